@@ -11,6 +11,7 @@
 #include "pavui/CardCallbacks.h"
 #include "pavui/NavigationCard.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
@@ -30,7 +31,7 @@ protected:
         m_pane.reset(new wm::rillwork::NavigationPane);
         m_navigation.reset(new pavui::NavigationContext(m_pane.get()));
         m_activity.reset(new pavui::ActivityContext);
-        m_card = new pavui::NavigationCard(m_navigation, m_services, m_activity, &m_invokeManager);
+        m_card = new pavui::NavigationCard(pavui::PageContext{m_navigation, m_activity, m_services}, &m_invokeManager);
         m_callbacks.reset(new pavui::CardCallbacks);
         m_callbacks->createGroupProfileBanner = [this](pavui::SpNavigationContext, const QString& groupUri) {
             m_banners << groupUri;

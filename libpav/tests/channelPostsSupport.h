@@ -9,6 +9,7 @@
 #include "pavui/ChannelPostActionHandler.h"
 #include "pavui/ChannelPostListItem.h"
 #include "pavui/ChannelPostRenderer.h"
+#include "pavui/PageContext.h"
 
 namespace pavui::test {
 
@@ -78,7 +79,7 @@ protected:
     ChannelPostListItem* makePostRow(SpNavigationContext navigation = {}, SpActivityContext activity = {}) {
         auto* item = new ChannelPostListItem(m_services->pavServices()->channelManager());
         auto* renderer = new ChannelPostRenderer(item, m_services);
-        auto* handler = new ChannelPostActionHandler(item, m_services, navigation, activity);
+        auto* handler = new ChannelPostActionHandler(item, PageContext{navigation, activity, m_services});
         handler->setObjectName("actionHandler");
         item->setUpdateFunction([renderer](const QVariant& value) { renderer->render(value); });
         return item;

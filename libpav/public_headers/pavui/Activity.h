@@ -5,6 +5,7 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -26,6 +27,10 @@ public:
 
     SpNavigationContext navigationContext() const { return m_navigationContext; }
     SpActivityContext activityContext() const { return m_activityContext; }
+    // This page's contexts with the services, for the pages, sheets and banners it opens.
+    PageContext pageContext(QSharedPointer<AllServices> services) const {
+        return PageContext{m_navigationContext, m_activityContext, std::move(services)};
+    }
 
     void finish();
     // Shows the toast through the activity context (modality 1) when there is one, then finishes.

@@ -7,6 +7,7 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "platform/rillwork/pickers/ContactPicker.h"
 
 #include <QtCore/QObject>
@@ -35,9 +36,7 @@ struct AttachItemType {
 class AttachItemsPane : public QObject {
     Q_OBJECT
 public:
-    AttachItemsPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                    QSharedPointer<AllServices> services, QObject* receiver, const char* slot, bool conference,
-                    bool channel);
+    AttachItemsPane(const PageContext& context, QObject* receiver, const char* slot, bool conference, bool channel);
     ~AttachItemsPane() override;
 
     wm::rillwork::Page* root() const { return m_root; }

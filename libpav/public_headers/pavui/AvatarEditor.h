@@ -4,6 +4,7 @@
 #define PAVUI_AVATAREDITOR_H
 
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 #include "platform/system/SystemToast.h"
 
 #include <QtCore/QByteArray>
@@ -21,16 +22,14 @@ class AllServices;
 class AvatarEditor : public Activity {
     Q_OBJECT
 public:
-    AvatarEditor(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                 QSharedPointer<AllServices> services);
+    AvatarEditor(const PageContext& context);
     ~AvatarEditor() override;
 
     wm::rillwork::Page* page() override { return m_page; }
 
     // The own picture tapped: the editor when there is a picture, the replacement pane when there
     // is none, and nothing yet while that is not known (it opens once it is).
-    static void openForOwnPicture(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                  QSharedPointer<AllServices> services, QObject* guard);
+    static void openForOwnPicture(const PageContext& context, QObject* guard);
 
 public slots:
     void changeAvatar();

@@ -6,6 +6,7 @@
 #define PAVUI_BASECONVERSATIONPANE_H
 
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 #include "pavui/ViewProfileParams.h"
 
 #include <QtCore/QSharedPointer>
@@ -35,8 +36,7 @@ public:
                                                 OpenProfileCallback, const QString&)>;
     static void setPaneFactory(PaneFactory factory);
 
-    BaseConversationPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                         QSharedPointer<AllServices> services, OpenProfileCallback openProfile, bool showToasts);
+    BaseConversationPane(const PageContext& context, OpenProfileCallback openProfile, bool showToasts);
     ~BaseConversationPane() override;
 
     wm::rillwork::Page* page() override = 0;

@@ -7,6 +7,7 @@
 
 #include "iface/ObservableListImpl.h"
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -32,8 +33,7 @@ class AllServices;
 class BlockedContactsActivity : public Activity {
     Q_OBJECT
 public:
-    BlockedContactsActivity(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                            QSharedPointer<AllServices> services);
+    BlockedContactsActivity(const PageContext& context);
     ~BlockedContactsActivity() override;
 
     wm::rillwork::Page* page() override { return m_page; }

@@ -7,6 +7,7 @@
 #define PAVUI_CARDCOMPOSER_H
 
 #include "pavui/NavigationCard.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QString>
 
@@ -20,8 +21,7 @@ public:
     // Opens a new groups tab page on the card's navigation context and returns it.
     using GroupsPageFactory = std::function<QObject*(const SpActivityContext&, const SpNavigationContext&)>;
 
-    CardComposer(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                 SpNavigationContext navigationContext, wm::system::InvokeManager* invokeManager,
+    CardComposer(const PageContext& context, wm::system::InvokeManager* invokeManager,
                  const wm::system::InvokeRequest& request, GroupsPageFactory groupsPageFactory,
                  QObject* parent = nullptr);
     ~CardComposer() override;

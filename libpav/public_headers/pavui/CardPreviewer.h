@@ -5,18 +5,17 @@
 
 #include "pavui/CardCallbacks.h"
 #include "pavui/NavigationCard.h"
+#include "pavui/PageContext.h"
 
 namespace pavui {
 
 class CardPreviewer : public NavigationCard {
     Q_OBJECT
 public:
-    CardPreviewer(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                  SpNavigationContext navigationContext, wm::system::InvokeManager* invokeManager,
+    CardPreviewer(const PageContext& context, wm::system::InvokeManager* invokeManager,
                   const wm::system::InvokeRequest& request, QObject* parent = nullptr);
     // The handlers open their pages through the callbacks.
-    CardPreviewer(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                  SpNavigationContext navigationContext, wm::system::InvokeManager* invokeManager,
+    CardPreviewer(const PageContext& context, wm::system::InvokeManager* invokeManager,
                   QSharedPointer<CardCallbacks> callbacks, const wm::system::InvokeRequest& request,
                   QObject* parent = nullptr);
 

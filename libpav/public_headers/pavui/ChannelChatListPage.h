@@ -9,6 +9,7 @@
 #include "pav/Conversation.h"
 #include "pavui/Activity.h"
 #include "pavui/ChatsPageElement.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -37,8 +38,7 @@ public:
     using Elements = iface::ObservableList<ChatsPageElement, iface::ObservableListImpl<ChatsPageElement>>;
 
     // The clock decides the chats' ages; without one, the wall clock and a timer.
-    ChannelChatListPage(const QString& channelUri, SpNavigationContext navigationContext,
-                        SpActivityContext activityContext, QSharedPointer<AllServices> services,
+    ChannelChatListPage(const QString& channelUri, const PageContext& context,
                         QSharedPointer<NavigationCallbacks> callbacks,
                         QSharedPointer<iface::Scheduler> clock = QSharedPointer<iface::Scheduler>());
     ~ChannelChatListPage() override;

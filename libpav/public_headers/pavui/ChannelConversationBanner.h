@@ -7,6 +7,7 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "pavui/ProfileBanner.h"
 #include "platform/rillwork/Control.h"
 
@@ -30,9 +31,7 @@ class AllServices;
 class ChannelConversationBanner : public wm::rillwork::CustomControl {
     Q_OBJECT
 public:
-    ChannelConversationBanner(const QString& conversationUri, QSharedPointer<AllServices> services,
-                              SpNavigationContext navigationContext, SpActivityContext activityContext,
-                              QObject* parent = nullptr);
+    ChannelConversationBanner(const QString& conversationUri, const PageContext& context, QObject* parent = nullptr);
     ~ChannelConversationBanner() override;
 
     // None until the conversation is known: a ProfileBanner of the subscriber on the owner's side,

@@ -7,6 +7,7 @@
 #include "pav/Channel.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "pavui/RowActionHandler.h"
 #include "platform/rillwork/Events.h"
 
@@ -25,8 +26,7 @@ class AllServices;
 class ChannelListItemActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
-    ChannelListItemActionHandler(wm::rillwork::Control* item, QSharedPointer<AllServices> services,
-                                 SpNavigationContext navigationContext, SpActivityContext activityContext);
+    ChannelListItemActionHandler(wm::rillwork::Control* item, const PageContext& context);
     ~ChannelListItemActionHandler() override;
 
     void setData(const QVariant& data);

@@ -8,6 +8,7 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -31,8 +32,7 @@ class ChannelOwnerProfilePage : public QObject {
     Q_OBJECT
 public:
     // The creation flag shows the prompt for a first profile (the create-channel page passes true).
-    ChannelOwnerProfilePage(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                            QSharedPointer<AllServices> services, bool creation, QObject* parent);
+    ChannelOwnerProfilePage(const PageContext& context, bool creation, QObject* parent);
     ~ChannelOwnerProfilePage() override;
 
     wm::rillwork::Sheet* sheet() const { return m_sheet; }

@@ -6,6 +6,7 @@
 #include "iface/ObservableListImpl.h"
 #include "pav/PendingChannelPost.h"
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -26,8 +27,7 @@ class ChannelPendingPostsPage : public Activity {
 public:
     using PendingPosts = iface::ObservableList<pav::PendingChannelPost>;
 
-    ChannelPendingPostsPage(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                            QSharedPointer<AllServices> services, const PendingPosts& pendingPosts);
+    ChannelPendingPostsPage(const PageContext& context, const PendingPosts& pendingPosts);
     ~ChannelPendingPostsPage() override;
 
     wm::rillwork::Page* page() override { return m_page; }

@@ -7,6 +7,7 @@
 #include "iface/ObservableListImpl.h"
 #include "pav/Channel.h"
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -19,8 +20,7 @@ class AllServices;
 class ChannelPickerViewer : public Activity {
     Q_OBJECT
 public:
-    ChannelPickerViewer(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                        SpNavigationContext navigationContext);
+    ChannelPickerViewer(const PageContext& context);
     ~ChannelPickerViewer() override;
 
     wm::rillwork::Page* page() override { return m_page; }

@@ -7,6 +7,7 @@
 #include "pav/ChannelPost.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "pavui/RowActionHandler.h"
 #include "platform/rillwork/Events.h"
 
@@ -26,8 +27,7 @@ class ChannelPostListItem;
 class ChannelPostActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
-    ChannelPostActionHandler(ChannelPostListItem* item, QSharedPointer<AllServices> services,
-                             SpNavigationContext navigationContext, SpActivityContext activityContext);
+    ChannelPostActionHandler(ChannelPostListItem* item, const PageContext& context);
     ~ChannelPostActionHandler() override;
 
     void setData(const QVariant& value);

@@ -6,6 +6,7 @@
 #include "pav/ChannelPostComment.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "pavui/RowActionHandler.h"
 #include "platform/rillwork/Events.h"
 
@@ -25,8 +26,7 @@ class ChannelPostCommentListItem;
 class ChannelPostCommentActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
-    ChannelPostCommentActionHandler(ChannelPostCommentListItem* item, QSharedPointer<AllServices> services,
-                                    SpNavigationContext navigationContext, SpActivityContext activityContext);
+    ChannelPostCommentActionHandler(ChannelPostCommentListItem* item, const PageContext& context);
     ~ChannelPostCommentActionHandler() override;
 
     void setData(const QVariant& value);

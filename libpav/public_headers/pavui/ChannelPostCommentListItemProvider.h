@@ -5,6 +5,7 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "platform/rillwork/ListItems.h"
 
 #include <QtCore/QSharedPointer>
@@ -16,8 +17,7 @@ class AllServices;
 class ChannelPostCommentListItemProvider : public wm::rillwork::ListItemProvider {
     Q_OBJECT
 public:
-    ChannelPostCommentListItemProvider(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                                       SpActivityContext activityContext, QObject* parent = nullptr);
+    ChannelPostCommentListItemProvider(const PageContext& context, QObject* parent = nullptr);
 
     wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, QString const& type) override;
     void updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* item, QString const& type,

@@ -5,6 +5,7 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "platform/rillwork/ListItems.h"
 
 #include <QtCore/QSharedPointer>
@@ -16,8 +17,7 @@ class AllServices;
 class ChannelPostListItemProvider : public wm::rillwork::ListItemProvider {
     Q_OBJECT
 public:
-    ChannelPostListItemProvider(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                                SpActivityContext activityContext, QObject* parent = nullptr);
+    ChannelPostListItemProvider(const PageContext& context, QObject* parent = nullptr);
 
     // The row type of a post element: "pav::PendingChannelPost" for a pending one, else "pav::ChannelPost".
     static QString itemType(const QVariant& data);

@@ -6,6 +6,7 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "platform/rillwork/Control.h"
 
 #include <QtCore/QPointer>
@@ -20,8 +21,7 @@ class ProfileBanner;
 class ChannelProfileBanner : public wm::rillwork::CustomControl {
     Q_OBJECT
 public:
-    ChannelProfileBanner(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                         SpActivityContext activityContext, const QString& channelUri, QObject* parent = nullptr);
+    ChannelProfileBanner(const PageContext& context, const QString& channelUri, QObject* parent = nullptr);
     ~ChannelProfileBanner() override;
 
     QString channelUri() const { return m_channelUri; }

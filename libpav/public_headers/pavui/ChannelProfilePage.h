@@ -6,6 +6,7 @@
 #define PAVUI_CHANNELPROFILEPAGE_H
 
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -29,8 +30,7 @@ class ChannelProfilePage : public Activity {
     Q_OBJECT
 public:
     // The callbacks are kept for the pages opened from here; they may be empty.
-    ChannelProfilePage(const QString& channelUri, SpNavigationContext navigationContext,
-                       SpActivityContext activityContext, QSharedPointer<AllServices> services,
+    ChannelProfilePage(const QString& channelUri, const PageContext& context,
                        QSharedPointer<NavigationCallbacks> callbacks);
     ~ChannelProfilePage() override;
 

@@ -5,6 +5,7 @@
 #define PAVUI_CHANNELSETTINGSPAGE_H
 
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -22,8 +23,7 @@ class AllServices;
 class ChannelSettingsPage : public Activity {
     Q_OBJECT
 public:
-    ChannelSettingsPage(const QString& channelUri, QSharedPointer<AllServices> services,
-                        SpNavigationContext navigationContext, SpActivityContext activityContext);
+    ChannelSettingsPage(const QString& channelUri, const PageContext& context);
     ~ChannelSettingsPage() override;
 
     wm::rillwork::Page* page() override { return m_page; }

@@ -5,6 +5,7 @@
 #define PAVUI_CHANNELSTATSPAGE_H
 
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -24,9 +25,7 @@ class ChannelStatsPage : public Activity {
     Q_OBJECT
 public:
     // Non-empty initial statistics are shown without a request while the first range is selected.
-    ChannelStatsPage(const QString& channelUri, SpNavigationContext navigationContext,
-                     SpActivityContext activityContext, QSharedPointer<AllServices> services,
-                     const QHash<QString, int>& initialStats);
+    ChannelStatsPage(const QString& channelUri, const PageContext& context, const QHash<QString, int>& initialStats);
     ~ChannelStatsPage() override;
 
     wm::rillwork::Page* page() override { return m_page; }

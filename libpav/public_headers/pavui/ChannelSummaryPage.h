@@ -7,6 +7,7 @@
 
 #include "pav/ChannelManager.h"
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -29,8 +30,7 @@ struct NavigationCallbacks;
 class ChannelSummaryPage : public Activity {
     Q_OBJECT
 public:
-    ChannelSummaryPage(const QString& channelUri, SpNavigationContext navigationContext,
-                       SpActivityContext activityContext, QSharedPointer<AllServices> services,
+    ChannelSummaryPage(const QString& channelUri, const PageContext& context,
                        QSharedPointer<NavigationCallbacks> callbacks);
     ~ChannelSummaryPage() override;
 

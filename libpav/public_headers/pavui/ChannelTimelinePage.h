@@ -10,6 +10,7 @@
 #include "pav/PendingChannelPost.h"
 #include "pavui/Activity.h"
 #include "pavui/ChannelPostElement.h"
+#include "pavui/PageContext.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/system/SystemToast.h"
@@ -35,8 +36,7 @@ struct NavigationCallbacks;
 class ChannelTimelinePage : public Activity {
     Q_OBJECT
 public:
-    ChannelTimelinePage(const QString& channelUri, SpNavigationContext navigationContext,
-                        SpActivityContext activityContext, QSharedPointer<AllServices> services,
+    ChannelTimelinePage(const QString& channelUri, const PageContext& context,
                         QSharedPointer<NavigationCallbacks> callbacks);
     ~ChannelTimelinePage() override;
 

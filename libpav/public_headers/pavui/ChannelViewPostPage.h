@@ -8,6 +8,7 @@
 #include "pav/ChannelManager.h"
 #include "pavui/Activity.h"
 #include "pavui/ChannelPostCommentList.h"
+#include "pavui/PageContext.h"
 #include "platform/system/InvokeManager.h"
 
 #include <QtCore/QPointer>
@@ -40,8 +41,7 @@ public:
     // Answers larger than this are dropped.
     static const qint64 st_maxPictureBytes = 16 * 1024 * 1024;
 
-    ChannelViewPostPage(QString postId, QString channelUri, SpNavigationContext navigationContext,
-                        SpActivityContext activityContext, QSharedPointer<AllServices> services);
+    ChannelViewPostPage(QString postId, QString channelUri, const PageContext& context);
     ~ChannelViewPostPage() override;
 
     wm::rillwork::Page* page() override { return m_page; }

@@ -6,6 +6,7 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/ChatListItemCallbacks.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QSharedPointer>
 
@@ -15,11 +16,10 @@ class AllServices;
 
 class ChatListItemContext {
 public:
-    ChatListItemContext(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                        SpActivityContext activityContext, QSharedPointer<ChatListItemCallbacks> callbacks)
-        : m_services(std::move(services)),
-          m_navigationContext(std::move(navigationContext)),
-          m_activityContext(std::move(activityContext)),
+    ChatListItemContext(const PageContext& context, QSharedPointer<ChatListItemCallbacks> callbacks)
+        : m_services(context.services),
+          m_navigationContext(context.navigation),
+          m_activityContext(context.activity),
           m_callbacks(std::move(callbacks)) {}
 
     QSharedPointer<AllServices> services() const { return m_services; }

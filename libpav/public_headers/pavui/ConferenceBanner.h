@@ -7,6 +7,7 @@
 #include "iface/WritableList.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "pavui/ViewProfileParams.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Image.h"
@@ -31,9 +32,8 @@ class ConferenceBanner : public wm::rillwork::CustomControl {
 public:
     using Members = iface::ObservableList<QMap<QString, QVariant>, iface::ObservableListImpl<QMap<QString, QVariant>>>;
 
-    ConferenceBanner(const QString& conversationUri, QSharedPointer<AllServices> services,
-                     OpenProfileCallback openProfile, SpNavigationContext navigationContext,
-                     SpActivityContext activityContext, wm::rillwork::Container* parent = nullptr);
+    ConferenceBanner(const QString& conversationUri, const PageContext& context, OpenProfileCallback openProfile,
+                     wm::rillwork::Container* parent = nullptr);
     ~ConferenceBanner() override;
 
     iface::WritableList<QString>::Handle participants() const { return m_participants; }

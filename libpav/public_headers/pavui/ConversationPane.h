@@ -5,6 +5,7 @@
 #define PAVUI_CONVERSATIONPANE_H
 
 #include "pavui/BaseConversationPane.h"
+#include "pavui/PageContext.h"
 #include "pavui/VoiceNoteRecorder.h"
 #include "platform/system/SystemToast.h"
 
@@ -53,15 +54,12 @@ public:
     using ClockFactory = std::function<QSharedPointer<iface::Scheduler>()>;
 
     // A new pane; the caller pushes it (the navigation context then owns it).
-    static ConversationPane* create(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                    QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
+    static ConversationPane* create(const PageContext& context, OpenProfileCallback viewProfile,
                                     const QString& conversationUri, bool showToastList, bool inVideoCall,
                                     ClockFactory clocks = ClockFactory());
-    static ConversationPane* createDefault(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                           QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
+    static ConversationPane* createDefault(const PageContext& context, OpenProfileCallback viewProfile,
                                            const QString& conversationUri);
-    static ConversationPane* createAndPush(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                           QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
+    static ConversationPane* createAndPush(const PageContext& context, OpenProfileCallback viewProfile,
                                            const QString& conversationUri);
     // Tapped toasts open their chats through createDefault (create does this too).
     static void registerPaneFactory();
@@ -123,9 +121,8 @@ public slots:
     void onFinished(wm::system::SystemUiResult::Type result);
 
 private:
-    ConversationPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                     QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
-                     const QString& conversationUri, bool showToastList, bool inVideoCall, ClockFactory clocks);
+    ConversationPane(const PageContext& context, OpenProfileCallback viewProfile, const QString& conversationUri,
+                     bool showToastList, bool inVideoCall, ClockFactory clocks);
 
     // The constructor's steps, in this order.
     wm::rillwork::Container* buildPage();

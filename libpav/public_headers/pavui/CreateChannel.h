@@ -9,6 +9,7 @@
 #include "pav/Location.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -27,10 +28,8 @@ class UserEdits;
 class CreateChannel : public QObject {
     Q_OBJECT
 public:
-    static void create(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                       QSharedPointer<AllServices> services);
-    CreateChannel(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                  QSharedPointer<AllServices> services);
+    static void create(const PageContext& context);
+    CreateChannel(const PageContext& context);
     ~CreateChannel() override;
 
     wm::rillwork::AbstractDialog* root() const { return m_root; }

@@ -10,6 +10,7 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/GroupIconPicker.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -34,8 +35,7 @@ class CreateGroupSheet : public QObject {
 public:
     using OpenLobby = std::function<void(SpNavigationContext, QString groupUri)>;
 
-    CreateGroupSheet(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                     QSharedPointer<AllServices> services, OpenLobby openLobby);
+    CreateGroupSheet(const PageContext& context, OpenLobby openLobby);
     // The same over the group manager alone.
     CreateGroupSheet(SpNavigationContext navigationContext, SpActivityContext activityContext,
                      QSharedPointer<pav::GroupManager> groupManager, OpenLobby openLobby);

@@ -6,6 +6,7 @@
 #define PAVUI_DISCOVERCHANNELSACTIVITY_H
 
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -26,8 +27,7 @@ class ScanBarCodeSheet;
 class DiscoverChannelsActivity : public Activity {
     Q_OBJECT
 public:
-    DiscoverChannelsActivity(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                             QSharedPointer<AllServices> services);
+    DiscoverChannelsActivity(const PageContext& context);
     ~DiscoverChannelsActivity() override;
 
     wm::rillwork::Page* page() override { return m_page; }

@@ -8,6 +8,7 @@
 
 #include "pav/Location.h"
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -30,8 +31,7 @@ class UserEdits;
 class EditChannel : public Activity {
     Q_OBJECT
 public:
-    EditChannel(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                QSharedPointer<AllServices> services, const QString& channelUri);
+    EditChannel(const PageContext& context, const QString& channelUri);
     ~EditChannel() override;
 
     wm::rillwork::Page* page() override { return m_root; }

@@ -6,6 +6,7 @@
 #define PAVUI_EXTERNALCHANNELPREVIEW_H
 
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -26,8 +27,7 @@ class ChannelMapLoader;
 class ExternalChannelPreview : public Activity {
     Q_OBJECT
 public:
-    ExternalChannelPreview(const QString& channelUri, SpNavigationContext navigationContext,
-                           SpActivityContext activityContext, QSharedPointer<AllServices> services, int joinMethod);
+    ExternalChannelPreview(const QString& channelUri, const PageContext& context, int joinMethod);
     ~ExternalChannelPreview() override;
 
     wm::rillwork::Page* page() override { return m_page; }
@@ -36,9 +36,7 @@ public:
 
     // The preview a chat's channel invitation opens: join method social invitation, pushed with
     // the back button shown.
-    static ExternalChannelPreview* pushFromInvitation(const QString& channelUri, SpNavigationContext navigationContext,
-                                                      SpActivityContext activityContext,
-                                                      QSharedPointer<AllServices> services);
+    static ExternalChannelPreview* pushFromInvitation(const QString& channelUri, const PageContext& context);
 
     // Fills the page from the channel record (run by the page's monitor).
     void populate();

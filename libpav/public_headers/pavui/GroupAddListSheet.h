@@ -8,6 +8,7 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/GroupListDeleteCallback.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -28,9 +29,8 @@ class SmartTextArea;
 class GroupAddListSheet : public QObject {
     Q_OBJECT
 public:
-    GroupAddListSheet(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                      QSharedPointer<AllServices> services, pav::GroupListsManager::ListView::Handle lists,
-                      QString groupUri, GroupListDeleteCallback deleteCallback);
+    GroupAddListSheet(const PageContext& context, pav::GroupListsManager::ListView::Handle lists, QString groupUri,
+                      GroupListDeleteCallback deleteCallback);
     ~GroupAddListSheet() override;
 
     wm::rillwork::Sheet* sheet() const { return m_sheet; }

@@ -7,6 +7,7 @@
 
 #include "pav/GroupContactManager.h"
 #include "pavui/GroupActivity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -27,8 +28,7 @@ class GroupContactPickerLayer;
 class GroupAdministratorListPage : public GroupActivity {
     Q_OBJECT
 public:
-    GroupAdministratorListPage(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                               SpActivityContext activityContext, QString groupUri);
+    GroupAdministratorListPage(const PageContext& context, QString groupUri);
     ~GroupAdministratorListPage() override;
 
     wm::rillwork::Page* page() override { return m_page; }

@@ -9,6 +9,7 @@
 #include "pav/GroupPicture.h"
 #include "pavui/GroupActivity.h"
 #include "pavui/GroupAlbumPicturesPaneCallbacks.h"
+#include "pavui/PageContext.h"
 #include "platform/rillwork/pickers/FilePicker.h"
 
 #include <QtCore/QPointer>
@@ -32,8 +33,7 @@ public:
     using Pictures = iface::ObservableList<pav::GroupPicture>;
 
     // Both callbacks are required.
-    GroupAlbumPicturesPane(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                           SpActivityContext activityContext, const QString& groupUri,
+    GroupAlbumPicturesPane(const PageContext& context, const QString& groupUri,
                            QSharedPointer<GroupAlbumPicturesPaneCallbacks> callbacks);
     ~GroupAlbumPicturesPane() override;
 

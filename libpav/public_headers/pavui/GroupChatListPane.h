@@ -6,6 +6,7 @@
 
 #include "pavui/GroupActivity.h"
 #include "pavui/GroupChatRows.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -31,9 +32,7 @@ class GroupPaneCallbacks;
 class GroupChatListPane : public GroupActivity {
     Q_OBJECT
 public:
-    GroupChatListPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                      QSharedPointer<AllServices> services, QString groupUri,
-                      QSharedPointer<GroupPaneCallbacks> callbacks);
+    GroupChatListPane(const PageContext& context, QString groupUri, QSharedPointer<GroupPaneCallbacks> callbacks);
     ~GroupChatListPane() override;
 
     wm::rillwork::Page* page() override { return m_page; }

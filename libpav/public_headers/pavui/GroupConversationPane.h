@@ -10,6 +10,7 @@
 #include "pav/GroupConversationManager.h"
 #include "pav/detail/HidingView.h"
 #include "pavui/BaseConversationPane.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -45,8 +46,7 @@ public:
     static const int st_typingDelayMs = 10000;
 
     // typingClock: the typing timer; a single-shot QTimer when null.
-    GroupConversationPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                          QSharedPointer<AllServices> services, QString conversationUri, ProfileBannerForGroup* banner,
+    GroupConversationPane(const PageContext& context, QString conversationUri, ProfileBannerForGroup* banner,
                           OpenProfileCallback callback,
                           QSharedPointer<iface::Scheduler> typingClock = QSharedPointer<iface::Scheduler>());
     ~GroupConversationPane() override;

@@ -8,6 +8,7 @@
 #include "pav/GroupEvent.h"
 #include "pavui/GroupActivity.h"
 #include "pavui/GroupEventListPaneCallbacks.h"
+#include "pavui/PageContext.h"
 #include "pavui/SectionList.h"
 
 #include <QtCore/QPointer>
@@ -29,8 +30,7 @@ public:
     using Model = pav::SectionList<QString, QVariant>;
 
     // Throws std::bad_function_call when the callbacks give no banner factory.
-    GroupEventListPane(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                       SpActivityContext activityContext, QString groupUri,
+    GroupEventListPane(const PageContext& context, QString groupUri,
                        QSharedPointer<GroupEventListPaneCallbacks> callbacks);
     ~GroupEventListPane() override;
 

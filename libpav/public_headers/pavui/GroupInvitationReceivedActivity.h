@@ -11,6 +11,7 @@
 #include "pav/PendingGroupInvitation.h"
 #include "pav/PinToUser.h"
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -22,10 +23,8 @@ class AllServices;
 class GroupInvitationReceivedActivity : public Activity {
     Q_OBJECT
 public:
-    GroupInvitationReceivedActivity(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                                    SpActivityContext activityContext, const QString& invitationId);
-    GroupInvitationReceivedActivity(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                                    SpActivityContext activityContext, const pav::PendingGroupInvitation& invitation);
+    GroupInvitationReceivedActivity(const PageContext& context, const QString& invitationId);
+    GroupInvitationReceivedActivity(const PageContext& context, const pav::PendingGroupInvitation& invitation);
     ~GroupInvitationReceivedActivity() override;
 
     wm::rillwork::Page* page() override { return m_page; }

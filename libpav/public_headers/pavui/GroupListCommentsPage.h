@@ -10,6 +10,7 @@
 #include "pav/GroupListsManager.h"
 #include "pavui/GroupActivity.h"
 #include "pavui/GroupListDeleteCallback.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -30,8 +31,7 @@ class SmartTextArea;
 class GroupListCommentsPage : public GroupActivity {
     Q_OBJECT
 public:
-    GroupListCommentsPage(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                          QSharedPointer<AllServices> services, pav::GroupListsManager::ListView::Handle groupLists,
+    GroupListCommentsPage(const PageContext& context, pav::GroupListsManager::ListView::Handle groupLists,
                           pav::GroupList list, QString groupUri, bool toastOnRemoval,
                           GroupListDeleteCallback listItemsCallbacks);
     ~GroupListCommentsPage() override;

@@ -9,6 +9,7 @@
 #include "pavui/GroupActivity.h"
 #include "pavui/GroupListDeleteCallback.h"
 #include "pavui/GroupListItemCounts.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -35,8 +36,7 @@ class SmartTextArea;
 class GroupListItemsPage : public GroupActivity {
     Q_OBJECT
 public:
-    GroupListItemsPage(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                       QSharedPointer<AllServices> services, pav::GroupListsManager::ListView::Handle groupLists,
+    GroupListItemsPage(const PageContext& context, pav::GroupListsManager::ListView::Handle groupLists,
                        QString groupUri, pav::GroupList list, GroupListDeleteCallback deleteCallback,
                        bool toastOnRemoval);
     ~GroupListItemsPage() override;

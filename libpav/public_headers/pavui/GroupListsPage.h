@@ -9,6 +9,7 @@
 #include "pav/GroupListsManager.h"
 #include "pavui/GroupActivity.h"
 #include "pavui/GroupListDeleteCallback.h"
+#include "pavui/PageContext.h"
 
 #include "platform/system/SystemToast.h"
 
@@ -38,8 +39,7 @@ class GroupListsPage : public GroupActivity {
 public:
     using BannerFactory = std::function<wm::rillwork::Control*(SpNavigationContext, QString)>;
 
-    GroupListsPage(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                   QSharedPointer<AllServices> services, QString groupUri, BannerFactory bannerFactory);
+    GroupListsPage(const PageContext& context, QString groupUri, BannerFactory bannerFactory);
     ~GroupListsPage() override;
 
     wm::rillwork::Page* page() override { return m_page; }

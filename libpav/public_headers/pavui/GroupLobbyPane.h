@@ -16,6 +16,7 @@
 #include "pavui/GroupActivity.h"
 #include "pavui/GroupAvatarLoader.h"
 #include "pavui/GroupLobbyCallbacks.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QPointer>
@@ -49,9 +50,7 @@ public:
     // Seconds since 1970.
     using Clock = std::function<qint64()>;
 
-    GroupLobbyPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                   QSharedPointer<AllServices> services, QString groupUri,
-                   QSharedPointer<GroupLobbyCallbacks> callbacks);
+    GroupLobbyPane(const PageContext& context, QString groupUri, QSharedPointer<GroupLobbyCallbacks> callbacks);
     ~GroupLobbyPane() override;
 
     wm::rillwork::Page* page() override { return m_page; }

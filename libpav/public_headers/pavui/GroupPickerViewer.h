@@ -7,6 +7,7 @@
 #include "iface/ObservableListImpl.h"
 #include "pav/Group.h"
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 #include "platform/rillwork/ListItems.h"
 
 #include <QtCore/QPointer>
@@ -26,8 +27,7 @@ class UIStyleManager;
 class GroupPickerViewer : public Activity {
     Q_OBJECT
 public:
-    GroupPickerViewer(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                      SpActivityContext activityContext);
+    GroupPickerViewer(const PageContext& context);
     // The same over the group manager and the row look.
     GroupPickerViewer(QSharedPointer<pav::GroupManager> groupManager, QSharedPointer<UILayoutManager> layout,
                       QSharedPointer<UIStyleManager> style, SpNavigationContext navigationContext,

@@ -14,6 +14,7 @@
 #include "pavui/GroupActivity.h"
 #include "pavui/GroupMemberListItem.h"
 #include "pavui/GroupProfilePaneCallbacks.h"
+#include "pavui/PageContext.h"
 #include "pavui/groupProfileLists.h"
 #include "platform/rillwork/Dialogs.h"
 
@@ -45,9 +46,7 @@ class GroupProfilePane : public GroupActivity {
 public:
     // The banner and viewProfile callbacks are required; openPictureComments is used when a
     // picture update is tapped.
-    GroupProfilePane(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                     QSharedPointer<AllServices> services, QString groupUri,
-                     QSharedPointer<GroupProfilePaneCallbacks> callbacks);
+    GroupProfilePane(const PageContext& context, QString groupUri, QSharedPointer<GroupProfilePaneCallbacks> callbacks);
     ~GroupProfilePane() override;
 
     wm::rillwork::Page* page() override { return m_page; }

@@ -9,6 +9,7 @@
 #include "pav/Group.h"
 #include "pav/GroupContactManager.h"
 #include "pavui/GroupActivity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -27,8 +28,7 @@ class GroupPasswordSheet;
 class GroupSettingsPane : public GroupActivity {
     Q_OBJECT
 public:
-    GroupSettingsPane(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                      SpActivityContext activityContext, QString groupUri);
+    GroupSettingsPane(const PageContext& context, QString groupUri);
     ~GroupSettingsPane() override;
 
     wm::rillwork::Page* page() override { return m_page; }

@@ -5,6 +5,7 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "platform/system/InvokeManager.h"
 
 #include <QtCore/QObject>
@@ -19,9 +20,7 @@ class NavigationCard : public QObject {
     Q_OBJECT
 public:
     // The invocation manager is not owned.
-    NavigationCard(SpNavigationContext navigationContext, QSharedPointer<AllServices> services,
-                   SpActivityContext activityContext, wm::system::InvokeManager* invokeManager,
-                   QObject* parent = nullptr);
+    NavigationCard(const PageContext& context, wm::system::InvokeManager* invokeManager, QObject* parent = nullptr);
 
     SpNavigationContext navigationContext() const { return m_navigationContext; }
     SpActivityContext activityContext() const { return m_activityContext; }

@@ -7,6 +7,7 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "pavui/ViewProfileParams.h"
 #include "platform/rillwork/Control.h"
 
@@ -35,9 +36,8 @@ class ProfileBanner;
 class OneToOneChatBanner : public wm::rillwork::CustomControl {
     Q_OBJECT
 public:
-    OneToOneChatBanner(const QString& conversationUri, QSharedPointer<AllServices> services,
-                       OpenProfileCallback viewProfile, SpNavigationContext navigationContext,
-                       SpActivityContext activityContext, bool inCall, QObject* parent = nullptr);
+    OneToOneChatBanner(const QString& conversationUri, const PageContext& context, OpenProfileCallback viewProfile,
+                       bool inCall, QObject* parent = nullptr);
     ~OneToOneChatBanner() override;
 
     bool extraVideoCallButtonsVisible() const;

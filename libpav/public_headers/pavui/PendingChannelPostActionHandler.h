@@ -5,6 +5,7 @@
 #include "pav/PendingChannelPost.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "pavui/RowActionHandler.h"
 #include "platform/rillwork/Events.h"
 
@@ -25,8 +26,7 @@ class PendingChannelPostActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
     // A child of the row, which gets the context menu handler.
-    PendingChannelPostActionHandler(ChannelPostListItem* item, QSharedPointer<AllServices> services,
-                                    SpNavigationContext navigationContext, SpActivityContext activityContext);
+    PendingChannelPostActionHandler(ChannelPostListItem* item, const PageContext& context);
     ~PendingChannelPostActionHandler() override;
 
     void setData(const QVariant& value);

@@ -8,6 +8,7 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/HorizontalScrollControlItemManager.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QSharedPointer>
 
@@ -19,8 +20,7 @@ class PictureCommentHScrollItemManager : public HorizontalScrollControlItemManag
 public:
     using Pictures = iface::ObservableList<pav::GroupPicture>;
 
-    PictureCommentHScrollItemManager(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                                     SpActivityContext activityContext, Pictures pictures);
+    PictureCommentHScrollItemManager(const PageContext& context, Pictures pictures);
     ~PictureCommentHScrollItemManager() override;
 
     HorizontalScrollControlItem* createItem(int index, wm::rillwork::Container* parent) override;

@@ -9,6 +9,7 @@
 #include "pav/GroupPicture.h"
 #include "pavui/GroupActivity.h"
 #include "pavui/HorizontalScrollControl.h"
+#include "pavui/PageContext.h"
 #include "pavui/PictureCommentPageParams.h"
 #include "pavui/SmartTextArea.h"
 
@@ -38,8 +39,7 @@ class SmartTextArea;
 class PictureCommentPage : public GroupActivity {
     Q_OBJECT
 public:
-    PictureCommentPage(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                       QSharedPointer<AllServices> services, const PictureCommentPageParams& params);
+    PictureCommentPage(const PageContext& context, const PictureCommentPageParams& params);
     ~PictureCommentPage() override;
 
     wm::rillwork::Page* page() override { return m_page; }

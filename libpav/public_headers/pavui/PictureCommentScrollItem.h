@@ -9,6 +9,7 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/HorizontalScrollControlItem.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 
@@ -36,9 +37,7 @@ public:
     static const int st_captionMs = 3000;
 
     // The contexts are the viewer page's: its comment rows compute nothing without them.
-    PictureCommentScrollItem(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                             SpActivityContext activityContext, int index, Pictures pictures,
-                             QObject* parent = nullptr);
+    PictureCommentScrollItem(const PageContext& context, int index, Pictures pictures, QObject* parent = nullptr);
     ~PictureCommentScrollItem() override;
 
     int index() const;

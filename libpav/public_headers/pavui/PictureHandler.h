@@ -6,6 +6,7 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "platform/system/InvokeManager.h"
 
 #include <QtCore/QObject>
@@ -19,9 +20,7 @@ class AllServices;
 class PictureHandler : public QObject {
     Q_OBJECT
 public:
-    PictureHandler(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                   SpNavigationContext navigationContext, const wm::system::InvokeRequest& request,
-                   QObject* parent = nullptr);
+    PictureHandler(const PageContext& context, const wm::system::InvokeRequest& request, QObject* parent = nullptr);
 
     // True when the viewer was opened.
     bool handle();

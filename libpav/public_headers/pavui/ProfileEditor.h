@@ -11,6 +11,7 @@
 #include "pav/RecentUpdate.h"
 #include "pav/StatusType.h"
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 #include "pavui/UpdatesElement.h"
 #include "pavui/ViewProfileParams.h"
 
@@ -48,10 +49,8 @@ class ProfileEditor : public Activity {
     Q_OBJECT
 public:
     // canStartChat: whether "Open Chat" is live (0 from pages already inside a chat).
-    ProfileEditor(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                  QSharedPointer<AllServices> services, const QString& uri, int canStartChat);
-    ProfileEditor(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                  QSharedPointer<AllServices> services, const ViewProfileParams& params);
+    ProfileEditor(const PageContext& context, const QString& uri, int canStartChat);
+    ProfileEditor(const PageContext& context, const ViewProfileParams& params);
     ~ProfileEditor() override;
 
     wm::rillwork::Page* page() override { return m_page; }

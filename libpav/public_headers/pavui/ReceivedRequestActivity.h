@@ -6,6 +6,7 @@
 
 #include "pavui/Activity.h"
 #include "pavui/CategoryUtil.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -18,8 +19,7 @@ class AllServices;
 class ReceivedRequestActivity : public Activity {
     Q_OBJECT
 public:
-    ReceivedRequestActivity(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                            QSharedPointer<AllServices> services, const QString& invitationId);
+    ReceivedRequestActivity(const PageContext& context, const QString& invitationId);
     ~ReceivedRequestActivity() override;
 
     wm::rillwork::Page* page() override { return m_page; }

@@ -9,6 +9,7 @@
 #include "pavui/FeedPageOpeners.h"
 #include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "pavui/RowActionHandler.h"
 
 #include <QtCore/QSharedPointer>
@@ -25,8 +26,7 @@ class HighlightingListItem;
 class RecentChannelUpdateActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
-    RecentChannelUpdateActionHandler(HighlightingListItem* item, QSharedPointer<AllServices> services,
-                                     SpActivityContext activityContext, SpNavigationContext navigationContext,
+    RecentChannelUpdateActionHandler(HighlightingListItem* item, const PageContext& context,
                                      NavigationCallbacks callbacks, FeedPageOpeners openers);
     ~RecentChannelUpdateActionHandler() override;
 
@@ -34,9 +34,7 @@ public:
     void setPost(const pav::ChannelPost& post) { m_post = post; }
 
     // The post's page, after marking an unread post of a channel the user does not own as read.
-    static void openPost(const pav::ChannelPost& post, const FeedPageOpeners& openers,
-                         SpNavigationContext navigationContext, SpActivityContext activityContext,
-                         QSharedPointer<AllServices> services);
+    static void openPost(const pav::ChannelPost& post, const FeedPageOpeners& openers, const PageContext& context);
 
 public slots:
     void handleOpenChannelPost();

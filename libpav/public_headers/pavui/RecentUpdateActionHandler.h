@@ -7,6 +7,7 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 #include "pavui/RowActionHandler.h"
 #include "pavui/Section.h"
 #include "pavui/UpdatesElement.h"
@@ -28,9 +29,7 @@ class HighlightingListItem;
 class RecentUpdateActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
-    RecentUpdateActionHandler(HighlightingListItem* item, QSharedPointer<AllServices> services,
-                              SpActivityContext activityContext, SpNavigationContext navigationContext,
-                              OpenProfileCallback viewProfile);
+    RecentUpdateActionHandler(HighlightingListItem* item, const PageContext& context, OpenProfileCallback viewProfile);
     ~RecentUpdateActionHandler() override;
 
     const QString& userUri() const { return m_userUri; }

@@ -5,6 +5,7 @@
 #define PAVUI_SETTINGSPAGE_H
 
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -18,8 +19,7 @@ class DeleteChatHistoryDialog;
 class SettingsPage : public Activity {
     Q_OBJECT
 public:
-    SettingsPage(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                 SpNavigationContext navigationContext);
+    SettingsPage(const PageContext& context);
     ~SettingsPage() override;
 
     wm::rillwork::Page* page() override { return m_page; }

@@ -6,6 +6,7 @@
 
 #include "pav/TpaDownloadInvitation.h"
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -17,8 +18,7 @@ class AllServices;
 class TpaInvitationRecievePage : public Activity {
     Q_OBJECT
 public:
-    TpaInvitationRecievePage(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                             QSharedPointer<AllServices> services, const pav::TpaDownloadInvitation& invitation);
+    TpaInvitationRecievePage(const PageContext& context, const pav::TpaDownloadInvitation& invitation);
     ~TpaInvitationRecievePage() override;
 
     wm::rillwork::Page* page() override { return m_page; }

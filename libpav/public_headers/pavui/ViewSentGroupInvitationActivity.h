@@ -8,6 +8,7 @@
 #include "pav/PinToUser.h"
 #include "pav/SentPendingGroupInvitation.h"
 #include "pavui/Activity.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
@@ -19,9 +20,7 @@ class AllServices;
 class ViewSentGroupInvitationActivity : public Activity {
     Q_OBJECT
 public:
-    ViewSentGroupInvitationActivity(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                    const pav::SentPendingGroupInvitation& invitation,
-                                    QSharedPointer<AllServices> services);
+    ViewSentGroupInvitationActivity(const PageContext& context, const pav::SentPendingGroupInvitation& invitation);
     ~ViewSentGroupInvitationActivity() override;
 
     wm::rillwork::Page* page() override { return m_page; }

@@ -8,6 +8,7 @@
 #include "pav/GroupListsManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -26,10 +27,8 @@ struct GroupListUpdateTarget {
     bool toastOnRemoval = false;
 };
 
-bool openGroupListUpdate(const SpNavigationContext& navigationContext, const SpActivityContext& activityContext,
-                         const QSharedPointer<AllServices>& services,
-                         const pav::GroupListsManager::ListView::Handle& lists, const GroupListUpdateTarget& target,
-                         const boost::function<void()>& gone);
+bool openGroupListUpdate(const PageContext& context, const pav::GroupListsManager::ListView::Handle& lists,
+                         const GroupListUpdateTarget& target, const boost::function<void()>& gone);
 
 bool openGroupEventUpdate(pav::GroupEventsManager& eventsManager,
                           const pav::GroupEventsManager::EventList::Handle& events, const QString& eventUri,

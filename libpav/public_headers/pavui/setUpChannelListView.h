@@ -7,6 +7,7 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QSharedPointer>
 
@@ -18,8 +19,7 @@ namespace pavui {
 
 class AllServices;
 
-void setUpChannelListView(wm::rillwork::ListView* listView, QSharedPointer<AllServices> services,
-                          SpNavigationContext navigationContext, SpActivityContext activityContext, bool grid);
+void setUpChannelListView(wm::rillwork::ListView* listView, const PageContext& context, bool grid);
 
 }  // namespace pavui
 

@@ -43,12 +43,9 @@ bool isHubTarget(const QString& target) {
 
 }  // namespace
 
-CardComposer::CardComposer(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                           SpNavigationContext navigationContext, wm::system::InvokeManager* invokeManager,
+CardComposer::CardComposer(const PageContext& context, wm::system::InvokeManager* invokeManager,
                            const InvokeRequest& request, GroupsPageFactory groupsPageFactory, QObject* parent)
-    : NavigationCard(std::move(navigationContext), std::move(services), std::move(activityContext), invokeManager,
-                     parent),
-      m_groupsPageFactory(std::move(groupsPageFactory)) {
+    : NavigationCard(context, invokeManager, parent), m_groupsPageFactory(std::move(groupsPageFactory)) {
     PAV_LOG(pav::LogFilter::Info) << "CardComposer started";
     const QString action = request.action();
     if (action == QLatin1String("wm.action.INVITEPAV") || action == QLatin1String("wm.action.VIEW") ||

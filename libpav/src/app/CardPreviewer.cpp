@@ -11,17 +11,13 @@ namespace pavui {
 
 using wm::system::InvokeRequest;
 
-CardPreviewer::CardPreviewer(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                             SpNavigationContext navigationContext, wm::system::InvokeManager* invokeManager,
+CardPreviewer::CardPreviewer(const PageContext& context, wm::system::InvokeManager* invokeManager,
                              const InvokeRequest& request, QObject* parent)
-    : CardPreviewer(std::move(services), std::move(activityContext), std::move(navigationContext), invokeManager,
-                    QSharedPointer<CardCallbacks>(new CardCallbacks), request, parent) {}
+    : CardPreviewer(context, invokeManager, QSharedPointer<CardCallbacks>(new CardCallbacks), request, parent) {}
 
-CardPreviewer::CardPreviewer(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                             SpNavigationContext navigationContext, wm::system::InvokeManager* invokeManager,
+CardPreviewer::CardPreviewer(const PageContext& context, wm::system::InvokeManager* invokeManager,
                              QSharedPointer<CardCallbacks> callbacks, const InvokeRequest& request, QObject* parent)
-    : NavigationCard(std::move(navigationContext), std::move(services), std::move(activityContext), invokeManager,
-                     parent),
+    : NavigationCard(context, invokeManager, parent),
       m_callbacks(callbacks ? std::move(callbacks) : QSharedPointer<CardCallbacks>(new CardCallbacks)) {
     PAV_LOG(pav::LogFilter::Info) << "CardPreviewer start card";
     if (!prv_handle(request)) sendError(QStringLiteral("failed to perform card action"));

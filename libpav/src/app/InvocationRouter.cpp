@@ -205,13 +205,14 @@ void InvocationRouter::prv_startPreviewerCard(const SpNavigationContext& navigat
     callbacks->openPictureComments = [this](SpNavigationContext n, const PictureCommentPageParams& p) {
         openPictureComments(n, p);
     };
-    m_card = new CardPreviewer(m_services, m_activityContext, navigationContext, m_invokeManager, callbacks, request,
-                               navigationPane());
+    m_card = new CardPreviewer(PageContext{navigationContext, m_activityContext, m_services}, m_invokeManager,
+                               callbacks, request, navigationPane());
 }
 
 void InvocationRouter::prv_startPictureCard(const SpNavigationContext& navigationContext,
                                             const InvokeRequest& request) {
-    auto* handler = new PictureHandler(m_services, m_activityContext, navigationContext, request, navigationPane());
+    auto* handler =
+        new PictureHandler(PageContext{navigationContext, m_activityContext, m_services}, request, navigationPane());
     m_card = handler;
     if (!handler->handle()) sendCardDone(QStringLiteral("error: failed to perform card action"));
 }
@@ -219,7 +220,7 @@ void InvocationRouter::prv_startPictureCard(const SpNavigationContext& navigatio
 void InvocationRouter::prv_startComposerCard(const SpNavigationContext& navigationContext,
                                              const InvokeRequest& request) {
     m_card = new CardComposer(
-        m_services, m_activityContext, navigationContext, m_invokeManager, request,
+        PageContext{navigationContext, m_activityContext, m_services}, m_invokeManager, request,
         [this](const SpActivityContext& activityContext, const SpNavigationContext&) -> QObject* {
             return createGroupsTabPage(activityContext);
         },
@@ -272,7 +273,8 @@ void InvocationRouter::handleNfcInvitation(const InvokeRequest& request) {
 void InvocationRouter::handleProfileBannerTapped(SpNavigationContext navigationContext) {
     if (!navigationContext) return;
     const QString uri = m_services->pavServices()->globalsManager()->profile().uri();
-    navigationContext->push(new ProfileEditor(navigationContext, m_activityContext, m_services, uri, 0), true);
+    navigationContext->push(new ProfileEditor(PageContext{navigationContext, m_activityContext, m_services}, uri, 0),
+                            true);
 }
 
 void InvocationRouter::prv_connectBanner(QObject* page) {
@@ -354,8 +356,8 @@ NavigationTab* InvocationRouter::createChannelsPage(SpActivityContext activityCo
 
 void InvocationRouter::viewProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) {
     if (!navigationContext) return;
-    auto* editor =
-        new ProfileEditor(navigationContext, m_activityContext, m_services, params.userUri(), params.firstFlag());
+    auto* editor = new ProfileEditor(PageContext{navigationContext, m_activityContext, m_services}, params.userUri(),
+                                     params.firstFlag());
     editor->setViewProfile([this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); });
     prv_push(navigationContext, editor);
 }
@@ -364,7 +366,8 @@ void InvocationRouter::openPictureComments(SpNavigationContext navigationContext
                                            bool flag) {
     if (!navigationContext) return;
     params.setToastOnRemoval(flag);
-    prv_push(navigationContext, new PictureCommentPage(navigationContext, m_activityContext, m_services, params));
+    prv_push(navigationContext,
+             new PictureCommentPage(PageContext{navigationContext, m_activityContext, m_services}, params));
 }
 
 void InvocationRouter::openPictureComments(SpNavigationContext navigationContext,
@@ -382,7 +385,7 @@ ProfileBannerForGroup* InvocationRouter::createGroupProfileBanner(SpNavigationCo
 }
 
 void InvocationRouter::openCreateGroupSheet(SpNavigationContext navigationContext) {
-    new CreateGroupSheet(navigationContext, m_activityContext, m_services,
+    new CreateGroupSheet(PageContext{navigationContext, m_activityContext, m_services},
                          [this](SpNavigationContext n, QString uri) { openGroupLobby(n, uri); });
 }
 
@@ -395,8 +398,9 @@ void InvocationRouter::openGroupPictures(SpNavigationContext navigationContext, 
     callbacks->openPictureComments = [this](SpNavigationContext n, PictureCommentPageParams p) {
         openPictureComments(n, p, false);
     };
-    prv_push(navigationContext,
-             new GroupAlbumPicturesPane(m_services, navigationContext, m_activityContext, groupUri, callbacks));
+    prv_push(
+        navigationContext,
+        new GroupAlbumPicturesPane(PageContext{navigationContext, m_activityContext, m_services}, groupUri, callbacks));
 }
 
 void InvocationRouter::openGroupLobby(SpNavigationContext navigationContext, const QString& groupUri) {
@@ -409,7 +413,7 @@ void InvocationRouter::openGroupLobby(SpNavigationContext navigationContext, con
     callbacks->openGroupProfile = [this](SpNavigationContext n, QString uri) { openGroupProfile(n, uri); };
     callbacks->conversationCallback = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
     prv_push(navigationContext,
-             new GroupLobbyPane(navigationContext, m_activityContext, m_services, groupUri, callbacks));
+             new GroupLobbyPane(PageContext{navigationContext, m_activityContext, m_services}, groupUri, callbacks));
 }
 
 void InvocationRouter::openGroupProfile(SpNavigationContext navigationContext, const QString& groupUri) {
@@ -423,13 +427,14 @@ void InvocationRouter::openGroupProfile(SpNavigationContext navigationContext, c
     };
     callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
     prv_push(navigationContext,
-             new GroupProfilePane(navigationContext, m_activityContext, m_services, groupUri, callbacks));
+             new GroupProfilePane(PageContext{navigationContext, m_activityContext, m_services}, groupUri, callbacks));
 }
 
 void InvocationRouter::openChannelProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) {
     if (!navigationContext) return;
-    prv_push(navigationContext, new ChannelProfilePage(params.secondText(), navigationContext, m_activityContext,
-                                                       m_services, QSharedPointer<NavigationCallbacks>()));
+    prv_push(navigationContext,
+             new ChannelProfilePage(params.secondText(), PageContext{navigationContext, m_activityContext, m_services},
+                                    QSharedPointer<NavigationCallbacks>()));
 }
 
 void InvocationRouter::openChannel(SpNavigationContext navigationContext, const QString& channelId) {
@@ -440,8 +445,9 @@ void InvocationRouter::openChannel(SpNavigationContext navigationContext, const 
         openChannelProfile(n, p);
     };
     callbacks->createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
-    prv_push(navigationContext,
-             new ChannelTimelinePage(channelId, navigationContext, m_activityContext, m_services, callbacks));
+    prv_push(
+        navigationContext,
+        new ChannelTimelinePage(channelId, PageContext{navigationContext, m_activityContext, m_services}, callbacks));
 }
 
 ChatListItemContext* InvocationRouter::createChatListItemContext(SpNavigationContext navigationContext) {
@@ -452,7 +458,7 @@ ChatListItemContext* InvocationRouter::createChatListItemContext(SpNavigationCon
         return createGroupProfileBanner(n, uri);
     };
     callbacks->openChannel = [this](SpNavigationContext n, const QString& id) { openChannel(n, id); };
-    return new ChatListItemContext(m_services, std::move(navigationContext), m_activityContext, callbacks);
+    return new ChatListItemContext(PageContext{std::move(navigationContext), m_activityContext, m_services}, callbacks);
 }
 
 }  // namespace pavui

@@ -467,7 +467,7 @@ void MainScreen::handleSettingsTriggered() {
     auto* tab = qobject_cast<NavigationTab*>(activeTab());
     if (!tab || !tab->navigationContext()) return;
     if (m_settingsItem) m_settingsItem->setEnabled(false);
-    auto* settings = new SettingsPage(m_services, m_activityContext, tab->navigationContext());
+    auto* settings = new SettingsPage(PageContext{tab->navigationContext(), m_activityContext, m_services});
     connect(settings, &QObject::destroyed, this, &MainScreen::handleSettingsActivityDestroyed);
     tab->navigationContext()->push(settings, true);
 }

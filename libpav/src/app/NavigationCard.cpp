@@ -9,13 +9,11 @@ namespace pavui {
 
 using wm::system::CardDoneMessage;
 
-NavigationCard::NavigationCard(SpNavigationContext navigationContext, QSharedPointer<AllServices> services,
-                               SpActivityContext activityContext, wm::system::InvokeManager* invokeManager,
-                               QObject* parent)
+NavigationCard::NavigationCard(const PageContext& context, wm::system::InvokeManager* invokeManager, QObject* parent)
     : QObject(parent),
-      m_navigationContext(std::move(navigationContext)),
-      m_services(std::move(services)),
-      m_activityContext(std::move(activityContext)),
+      m_navigationContext(context.navigation),
+      m_services(context.services),
+      m_activityContext(context.activity),
       m_invokeManager(invokeManager) {
     connect(m_invokeManager, &wm::system::InvokeManager::childCardDone, this, &NavigationCard::handleCardClosed);
     connect(m_navigationContext.data(), &NavigationContext::firstPagePushed, this, &NavigationCard::onFirstPagePushed);

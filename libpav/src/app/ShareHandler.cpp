@@ -73,7 +73,8 @@ bool ShareHandler::invoke(const wm::system::InvokeRequest& request) {
 
     if (m_target == QLatin1String("sys.wmgroups.sharehandler")) {
         PAV_LOG(pav::LogFilter::Info) << "Opening group picker";
-        auto* picker = new GroupPickerViewer(m_services, m_card->navigationContext(), m_card->activityContext());
+        auto* picker =
+            new GroupPickerViewer(PageContext{m_card->navigationContext(), m_card->activityContext(), m_services});
         connect(picker, &GroupPickerViewer::groupSelected, this, &ShareHandler::onPAVGroupSelectedCard);
         connect(picker, &GroupPickerViewer::onCanceled, this, &ShareHandler::handleSheetClosed);
         m_picker = picker;
@@ -112,8 +113,8 @@ ConversationPane* ShareHandler::prv_openChatWithContact(const QString& uri) {
         m_services->pavServices()->conversationManager()->conversationWithContact(uri);
     const SpNavigationContext navigation = m_card->navigationContext();
     ConversationPane* pane =
-        ConversationPane::create(navigation, m_card->activityContext(), m_services, m_callbacks->viewProfile,
-                                 conversation.conversationUri(), false, false);
+        ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
+                                 m_callbacks->viewProfile, conversation.conversationUri(), false, false);
     navigation->replaceTop(pane, true);
     return pane;
 }
@@ -202,8 +203,8 @@ void ShareHandler::prv_shareToGroup(const QString& groupUri, const QString& disc
         ProfileBannerForGroup* banner = m_callbacks->createGroupProfileBanner
                                             ? m_callbacks->createGroupProfileBanner(navigation, groupUri)
                                             : nullptr;
-        auto* pane = new GroupConversationPane(navigation, m_card->activityContext(), m_services, discussionUri, banner,
-                                               m_callbacks->viewProfile);
+        auto* pane = new GroupConversationPane(PageContext{navigation, m_card->activityContext(), m_services},
+                                               discussionUri, banner, m_callbacks->viewProfile);
         navigation->push(pane, true, false);
         pane->setText(sharedText());
     }
@@ -218,7 +219,8 @@ bool ShareHandler::prv_waitForChannelList() {
         prv_shareToChannel(list.at(0).uri());
     } else if (list.size() > 1) {
         PAV_USER_EVENT("Opening channel picker");
-        auto* picker = new ChannelPickerViewer(m_services, m_card->activityContext(), m_card->navigationContext());
+        auto* picker =
+            new ChannelPickerViewer(PageContext{m_card->navigationContext(), m_card->activityContext(), m_services});
         connect(picker, &ChannelPickerViewer::channelSelected, this, &ShareHandler::onPAVChannelSelectedCard);
         connect(picker, &ChannelPickerViewer::onCanceled, this, &ShareHandler::handleSheetClosed);
         m_picker = picker;

@@ -46,13 +46,12 @@ const QString st_inactiveKey = QStringLiteral("Inactive");
 
 }  // namespace
 
-ChannelChatListPage::ChannelChatListPage(const QString& channelUri, SpNavigationContext navigationContext,
-                                         SpActivityContext activityContext, QSharedPointer<AllServices> services,
+ChannelChatListPage::ChannelChatListPage(const QString& channelUri, const PageContext& context,
                                          QSharedPointer<NavigationCallbacks> callbacks,
                                          QSharedPointer<iface::Scheduler> clock)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
+    : Activity(context.navigation, context.activity),
       m_channelUri(channelUri),
-      m_services(std::move(services)),
+      m_services(context.services),
       m_callbacks(std::move(callbacks)),
       m_clock(new ChatAgeClock(std::move(clock))) {
     m_page = QmlDocumentMgr::instance()->createRootObject<Page>(QStringLiteral("asset:///ChannelChatListPage.qml"));
@@ -61,8 +60,8 @@ ChannelChatListPage::ChannelChatListPage(const QString& channelUri, SpNavigation
         return;
     }
     if (auto* bannerContainer = prv_child<Container>("channelProfileBanner"))
-        bannerContainer->add(new ChannelProfileBanner(m_services, Activity::navigationContext(),
-                                                      Activity::activityContext(), channelUri));
+        bannerContainer->add(new ChannelProfileBanner(
+            PageContext{Activity::navigationContext(), Activity::activityContext(), m_services}, channelUri));
     m_leadingVisualContainer = prv_child<Container>("leadingVisualContainer");
     if (QObject* action = prv_child("viewProfileAction"))
         connect(action, SIGNAL(triggered()), this, SLOT(onViewProfile()));
@@ -114,10 +113,10 @@ void ChannelChatListPage::prv_buildModel() {
         delete model;
         return;
     }
-    ChatListItemContext* context = m_callbacks && m_callbacks->createChatListItemContext
-                                       ? m_callbacks->createChatListItemContext(navigationContext())
-                                       : new ChatListItemContext(m_services, navigationContext(), activityContext(),
-                                                                 QSharedPointer<ChatListItemCallbacks>());
+    ChatListItemContext* context =
+        m_callbacks && m_callbacks->createChatListItemContext
+            ? m_callbacks->createChatListItemContext(navigationContext())
+            : new ChatListItemContext(pageContext(m_services), QSharedPointer<ChatListItemCallbacks>());
     list->setListItemProvider(new ChannelChatListItemProvider(QSharedPointer<ChatListItemContext>(context)));
     list->setDataModel(model);
     connect(list, SIGNAL(triggered(QVariantList)), this, SLOT(handleChatListTriggered(QVariantList)));
@@ -143,9 +142,8 @@ void ChannelChatListPage::handleChatListTriggered(QVariantList indexPath) {
     const QString uri = element.conversation().conversationUri();
     if (!uri.isEmpty()) {
         const OpenProfileCallback viewProfile = m_callbacks ? m_callbacks->viewProfile : OpenProfileCallback();
-        navigationContext()->push(
-            ConversationPane::create(navigationContext(), activityContext(), m_services, viewProfile, uri, true, false),
-            true);
+        navigationContext()->push(ConversationPane::create(pageContext(m_services), viewProfile, uri, true, false),
+                                  true);
     }
     if (list) list->clearSelection();
 }
@@ -160,12 +158,9 @@ void ChannelChatListPage::onViewProfile() {
     PAV_USER_EVENT("viewProfile");
     const pav::Channel channel = m_services->pavServices()->channelManager()->channel(m_channelUri);
     if (channel.fields().isOwner)
-        navigationContext()->push(
-            new ChannelSettingsPage(m_channelUri, m_services, navigationContext(), activityContext()), true);
+        navigationContext()->push(new ChannelSettingsPage(m_channelUri, pageContext(m_services)), true);
     else if (channel.fields().isSubscriber)
-        navigationContext()->push(
-            new ChannelProfilePage(m_channelUri, navigationContext(), activityContext(), m_services, m_callbacks),
-            true);
+        navigationContext()->push(new ChannelProfilePage(m_channelUri, pageContext(m_services), m_callbacks), true);
 }
 
 void ChannelChatListPage::onInviteToChannel() {

@@ -29,14 +29,12 @@ const int st_present = 0;
 
 }  // namespace
 
-ChannelConversationBanner::ChannelConversationBanner(const QString& conversationUri,
-                                                     QSharedPointer<AllServices> services,
-                                                     SpNavigationContext navigationContext,
-                                                     SpActivityContext activityContext, QObject* parent)
+ChannelConversationBanner::ChannelConversationBanner(const QString& conversationUri, const PageContext& context,
+                                                     QObject* parent)
     : wm::rillwork::CustomControl(parent),
-      m_services(std::move(services)),
-      m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)),
+      m_services(context.services),
+      m_navigationContext(context.navigation),
+      m_activityContext(context.activity),
       m_conversationUri(conversationUri) {
     m_root = new wm::rillwork::Container;
     m_root->setLayout(new wm::rillwork::DockLayout);
@@ -72,8 +70,8 @@ bool ChannelConversationBanner::prv_createInnerBanner() {
         m_innerBanner = new ProfileBanner(m_services, m_navigationContext, m_activityContext, prv_subscriber(), false);
         m_innerBanner->setObjectName(QStringLiteral("channelChatBannerForOwner"));
     } else {
-        m_innerBanner =
-            new ChannelProfileBanner(m_services, m_navigationContext, m_activityContext, conversation.channelUri());
+        m_innerBanner = new ChannelProfileBanner(PageContext{m_navigationContext, m_activityContext, m_services},
+                                                 conversation.channelUri());
         m_innerBanner->setObjectName(QStringLiteral("channelChatBannerForSubscriber"));
     }
     m_root->add(m_innerBanner);

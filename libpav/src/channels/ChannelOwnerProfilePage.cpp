@@ -41,13 +41,11 @@ const ProfileField st_fields[] = {
 
 }  // namespace
 
-ChannelOwnerProfilePage::ChannelOwnerProfilePage(SpNavigationContext navigationContext,
-                                                 SpActivityContext activityContext,
-                                                 QSharedPointer<AllServices> services, bool creation, QObject* parent)
+ChannelOwnerProfilePage::ChannelOwnerProfilePage(const PageContext& context, bool creation, QObject* parent)
     : QObject(parent),
-      m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)),
-      m_services(std::move(services)),
+      m_navigationContext(context.navigation),
+      m_activityContext(context.activity),
+      m_services(context.services),
       m_invalidCharacters(QStringLiteral("[:,]")),
       m_edits(new UserEdits(this)) {
     m_sheet = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Sheet>(

@@ -83,7 +83,7 @@ void ChannelPage::activate() {
     }
     m_listView = m_page->findChild<ListView*>(QStringLiteral("listView"));
     if (m_listView) {
-        setUpChannelListView(m_listView, m_services, m_navigationContext, m_activityContext, true);
+        setUpChannelListView(m_listView, PageContext{m_navigationContext, m_activityContext, m_services}, true);
         connect(m_listView, SIGNAL(triggered(QVariantList)), this, SLOT(handleTriggered(QVariantList)));
         m_listView->setDataModel(createChannelSections(m_services->pavServices()->channelManager()->channelList(),
                                                        LocaleManager::instance()));
@@ -173,27 +173,29 @@ void ChannelPage::prv_open(const pav::Channel& channel) {
     if (uri.isEmpty()) return;
     Activity* page = nullptr;
     if (channel.fields().isOwner)
-        page = new ChannelSummaryPage(uri, m_navigationContext, m_activityContext, m_services, m_callbacks);
+        page =
+            new ChannelSummaryPage(uri, PageContext{m_navigationContext, m_activityContext, m_services}, m_callbacks);
     else
-        page = new ChannelTimelinePage(uri, m_navigationContext, m_activityContext, m_services, m_callbacks);
+        page =
+            new ChannelTimelinePage(uri, PageContext{m_navigationContext, m_activityContext, m_services}, m_callbacks);
     m_navigationContext->push(page, true);
 }
 
 void ChannelPage::handleDiscoverChannelsAction() {
     PAV_USER_EVENT("discoverChannels");
-    auto* discover = new DiscoverChannelsActivity(m_navigationContext, m_activityContext, m_services);
+    auto* discover = new DiscoverChannelsActivity(PageContext{m_navigationContext, m_activityContext, m_services});
     connect(discover, &DiscoverChannelsActivity::profileBannerTapped, this, &ChannelPage::handleProfileBannerTapped);
     m_navigationContext->push(discover, true);
 }
 
 void ChannelPage::handleCreateChannelAction() {
     PAV_USER_EVENT("createChannel");
-    CreateChannel::create(m_navigationContext, m_activityContext, m_services);
+    CreateChannel::create(PageContext{m_navigationContext, m_activityContext, m_services});
 }
 
 void ChannelPage::handleEditChannelOwnerAction() {
     PAV_USER_EVENT("editChannelOwner");
-    new ChannelOwnerProfilePage(m_navigationContext, m_activityContext, m_services, false, this);
+    new ChannelOwnerProfilePage(PageContext{m_navigationContext, m_activityContext, m_services}, false, this);
 }
 
 void ChannelPage::onChannelUriChanged(QString text) {

@@ -23,18 +23,18 @@ namespace {
 // Post rows for pending posts.
 class ChannelPendingPostListItemProvider : public wm::rillwork::ListItemProvider {
 public:
-    ChannelPendingPostListItemProvider(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                                       SpActivityContext activityContext, QObject* parent)
+    ChannelPendingPostListItemProvider(const PageContext& context, QObject* parent)
         : wm::rillwork::ListItemProvider(parent),
-          m_services(std::move(services)),
-          m_navigationContext(std::move(navigationContext)),
-          m_activityContext(std::move(activityContext)) {}
+          m_services(context.services),
+          m_navigationContext(context.navigation),
+          m_activityContext(context.activity) {}
 
     wm::rillwork::VisualNode* createItem(wm::rillwork::ListView*, const QString&) override {
         auto* item = new ChannelPostListItem(m_services->pavServices()->channelManager());
         auto* renderer = new PendingChannelPostRenderer(item, m_services);
         item->setUpdateFunction([renderer](const QVariant& value) { renderer->render(value); });
-        auto* handler = new PendingChannelPostActionHandler(item, m_services, m_navigationContext, m_activityContext);
+        auto* handler =
+            new PendingChannelPostActionHandler(item, PageContext{m_navigationContext, m_activityContext, m_services});
         handler->setObjectName(QStringLiteral("actionHandler"));
         return item;
     }
@@ -58,11 +58,9 @@ private:
 
 }  // namespace
 
-ChannelPendingPostsPage::ChannelPendingPostsPage(SpNavigationContext navigationContext,
-                                                 SpActivityContext activityContext,
-                                                 QSharedPointer<AllServices> services, const PendingPosts& pendingPosts)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
-      m_services(std::move(services)),
+ChannelPendingPostsPage::ChannelPendingPostsPage(const PageContext& context, const PendingPosts& pendingPosts)
+    : Activity(context.navigation, context.activity),
+      m_services(context.services),
       m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
           QStringLiteral("asset:///ChannelPendingPostsPage.qml"))),
       m_pendingPosts(pendingPosts) {
@@ -71,8 +69,8 @@ ChannelPendingPostsPage::ChannelPendingPostsPage(SpNavigationContext navigationC
     });
     if (!m_page) return;
     if (auto* list = m_page->findChild<wm::rillwork::ListView*>(QStringLiteral("listView"))) {
-        list->setListItemProvider(new ChannelPendingPostListItemProvider(m_services, this->navigationContext(),
-                                                                         this->activityContext(), this));
+        list->setListItemProvider(new ChannelPendingPostListItemProvider(
+            PageContext{this->navigationContext(), this->activityContext(), m_services}, this));
         list->setDataModel(new pav::DataModelAdapter<pav::PendingChannelPost>(m_sorted, this));
     }
     if (auto* retry = m_page->findChild<QObject*>(QStringLiteral("retryPendingPosts")))

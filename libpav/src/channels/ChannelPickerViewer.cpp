@@ -22,10 +22,9 @@ const int st_titleBarVisible = 1;
 const int st_headerMode = 3;
 }  // namespace
 
-ChannelPickerViewer::ChannelPickerViewer(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                                         SpNavigationContext navigationContext)
-    : Activity(std::move(navigationContext), std::move(activityContext), false), m_page(new wm::rillwork::Page) {
-    const QSharedPointer<pav::PAVServices> pav = services ? services->pavServices() : nullptr;
+ChannelPickerViewer::ChannelPickerViewer(const PageContext& context)
+    : Activity(context.navigation, context.activity, false), m_page(new wm::rillwork::Page) {
+    const QSharedPointer<pav::PAVServices> pav = context.services ? context.services->pavServices() : nullptr;
     const pav::ChannelManager::Channels all =
         pav ? pav->channelManager()->channelList() : pav::ChannelManager::Channels();
     m_channels = iface::sort(iface::filter(all, [](const pav::Channel& c) { return c.fields().isOwner; }),
@@ -45,7 +44,7 @@ ChannelPickerViewer::ChannelPickerViewer(QSharedPointer<AllServices> services, S
     listLayout->setHeaderMode(st_headerMode);
     list->setLayout(listLayout);
     list->setDataModel(new pav::DataModelAdapter<pav::Channel>(m_channels, list));
-    list->setListItemProvider(new ChannelListItemManager(services));
+    list->setListItemProvider(new ChannelListItemManager(context.services));
     connect(list, SIGNAL(triggered(QVariantList)), this, SLOT(handleChannelTriggered(QVariantList)));
 
     m_page->setContent(list);

@@ -16,13 +16,11 @@
 
 namespace pavui {
 
-ChannelProfileBanner::ChannelProfileBanner(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                                           SpActivityContext activityContext, const QString& channelUri,
-                                           QObject* parent)
+ChannelProfileBanner::ChannelProfileBanner(const PageContext& context, const QString& channelUri, QObject* parent)
     : wm::rillwork::CustomControl(parent),
-      m_services(std::move(services)),
-      m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)),
+      m_services(context.services),
+      m_navigationContext(context.navigation),
+      m_activityContext(context.activity),
       m_channelUri(channelUri) {
     m_profileBanner = new ProfileBanner(m_services, m_navigationContext, m_activityContext, QString(), false);
     m_profileBanner->setObjectName(QStringLiteral("channelProfileBanner"));
@@ -68,11 +66,12 @@ void ChannelProfileBanner::onViewProfile() {
     if (!m_navigationContext) return;
     const pav::Channel channel = m_services->pavServices()->channelManager()->channel(m_channelUri);
     if (channel.fields().isOwner)
-        m_navigationContext->push(new EditChannel(m_navigationContext, m_activityContext, m_services, m_channelUri),
-                                  true);
+        m_navigationContext->push(
+            new EditChannel(PageContext{m_navigationContext, m_activityContext, m_services}, m_channelUri), true);
     else if (channel.fields().isSubscriber)
         m_navigationContext->push(
-            new ChannelProfilePage(m_channelUri, m_navigationContext, m_activityContext, m_services, {}), true);
+            new ChannelProfilePage(m_channelUri, PageContext{m_navigationContext, m_activityContext, m_services}, {}),
+            true);
 }
 
 }  // namespace pavui

@@ -30,11 +30,10 @@ using namespace wm::rillwork;
 
 }  // namespace
 
-ChannelProfilePage::ChannelProfilePage(const QString& channelUri, SpNavigationContext navigationContext,
-                                       SpActivityContext activityContext, QSharedPointer<AllServices> services,
+ChannelProfilePage::ChannelProfilePage(const QString& channelUri, const PageContext& context,
                                        QSharedPointer<NavigationCallbacks> callbacks)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
-      m_services(std::move(services)),
+    : Activity(context.navigation, context.activity),
+      m_services(context.services),
       m_callbacks(std::move(callbacks)),
       m_channelUri(channelUri) {
     m_page = QmlDocumentMgr::instance()->createRootObject<Page>(QStringLiteral("asset:///ChannelProfilePage.qml"));

@@ -10,11 +10,8 @@
 #include "platform/rillwork/Page.h"
 
 namespace pavui {
-ChannelSettingsPage::ChannelSettingsPage(const QString& channelUri, QSharedPointer<AllServices> services,
-                                         SpNavigationContext navigationContext, SpActivityContext activityContext)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
-      m_services(std::move(services)),
-      m_channelUri(channelUri) {
+ChannelSettingsPage::ChannelSettingsPage(const QString& channelUri, const PageContext& context)
+    : Activity(context.navigation, context.activity), m_services(context.services), m_channelUri(channelUri) {
     m_page = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
         QStringLiteral("asset:///ChannelSettingsPage.qml"));
     if (!m_page) {

@@ -46,12 +46,9 @@ int prv_range(int selectedIndex) {
 
 }  // namespace
 
-ChannelStatsPage::ChannelStatsPage(const QString& channelUri, SpNavigationContext navigationContext,
-                                   SpActivityContext activityContext, QSharedPointer<AllServices> services,
+ChannelStatsPage::ChannelStatsPage(const QString& channelUri, const PageContext& context,
                                    const QHash<QString, int>& initialStats)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
-      m_services(std::move(services)),
-      m_channelUri(channelUri) {
+    : Activity(context.navigation, context.activity), m_services(context.services), m_channelUri(channelUri) {
     wm::rillwork::QmlDocument* document = QmlDocumentMgr::createDocument(QStringLiteral("ChannelStatsPage.qml"), this);
     m_page = document->createRootObject<wm::rillwork::Page>();
     if (!m_page) {

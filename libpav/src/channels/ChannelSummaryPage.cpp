@@ -34,11 +34,10 @@ const int st_pictureSize = 720;
 
 }  // namespace
 
-ChannelSummaryPage::ChannelSummaryPage(const QString& channelUri, SpNavigationContext navigationContext,
-                                       SpActivityContext activityContext, QSharedPointer<AllServices> services,
+ChannelSummaryPage::ChannelSummaryPage(const QString& channelUri, const PageContext& context,
                                        QSharedPointer<NavigationCallbacks> callbacks)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
-      m_services(std::move(services)),
+    : Activity(context.navigation, context.activity),
+      m_services(context.services),
       m_callbacks(std::move(callbacks)),
       m_channelUri(channelUri) {
     const QSharedPointer<pav::ChannelManager> channels = prv_channels();
@@ -55,8 +54,8 @@ ChannelSummaryPage::ChannelSummaryPage(const QString& channelUri, SpNavigationCo
     }
     m_page->setProperty("channelUri", m_channelUri);
     if (auto* banner = m_page->findChild<Container*>(QStringLiteral("channelProfileBanner")))
-        banner->add(new ChannelProfileBanner(m_services, Activity::navigationContext(), Activity::activityContext(),
-                                             m_channelUri));
+        banner->add(new ChannelProfileBanner(
+            PageContext{Activity::navigationContext(), Activity::activityContext(), m_services}, m_channelUri));
     m_timelineTile = m_page->findChild<Container*>(QStringLiteral("channelLiveTileTimeline"));
     m_chatTile = m_page->findChild<Container*>(QStringLiteral("channelLiveTileChat"));
     m_statsTile = m_page->findChild<Container*>(QStringLiteral("channelLiveTileStats"));
@@ -141,24 +140,21 @@ void ChannelSummaryPage::prv_titleStep() {
 void ChannelSummaryPage::openTimelinePage() {
     PAV_USER_EVENT("openTimelinePage");
     if (!navigationContext() || !m_page) return;
-    navigationContext()->push(new ChannelTimelinePage(m_page->property("channelUri").toString(), navigationContext(),
-                                                      activityContext(), m_services, m_callbacks),
-                              true);
+    navigationContext()->push(
+        new ChannelTimelinePage(m_page->property("channelUri").toString(), pageContext(m_services), m_callbacks), true);
 }
 
 void ChannelSummaryPage::openChatListPage() {
     PAV_USER_EVENT("openChatListPage");
     if (!navigationContext() || !m_page) return;
-    navigationContext()->push(new ChannelChatListPage(m_page->property("channelUri").toString(), navigationContext(),
-                                                      activityContext(), m_services, m_callbacks),
-                              true);
+    navigationContext()->push(
+        new ChannelChatListPage(m_page->property("channelUri").toString(), pageContext(m_services), m_callbacks), true);
 }
 
 void ChannelSummaryPage::showChannelSettings() {
     PAV_USER_EVENT("showChannelSettings");
     if (navigationContext())
-        navigationContext()->push(
-            new ChannelSettingsPage(m_channelUri, m_services, navigationContext(), activityContext()), true);
+        navigationContext()->push(new ChannelSettingsPage(m_channelUri, pageContext(m_services)), true);
 }
 
 void ChannelSummaryPage::deleteChannel() {
@@ -182,9 +178,8 @@ void ChannelSummaryPage::onInviteClosed() {
 void ChannelSummaryPage::openStatsPage() {
     PAV_USER_EVENT("openStatsPage");
     if (!navigationContext() || !m_page) return;
-    navigationContext()->push(new ChannelStatsPage(m_page->property("channelUri").toString(), navigationContext(),
-                                                   activityContext(), m_services, m_statistics),
-                              true);
+    navigationContext()->push(
+        new ChannelStatsPage(m_page->property("channelUri").toString(), pageContext(m_services), m_statistics), true);
 }
 
 void ChannelSummaryPage::updateStatsValues(QString cookie, QHash<QString, int> statistics) {

@@ -41,12 +41,11 @@ using namespace wm::rillwork;
 
 }  // namespace
 
-ChannelTimelinePage::ChannelTimelinePage(const QString& channelUri, SpNavigationContext navigationContext,
-                                         SpActivityContext activityContext, QSharedPointer<AllServices> services,
+ChannelTimelinePage::ChannelTimelinePage(const QString& channelUri, const PageContext& context,
                                          QSharedPointer<NavigationCallbacks> callbacks)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
+    : Activity(context.navigation, context.activity),
       m_channelUri(channelUri),
-      m_services(std::move(services)),
+      m_services(context.services),
       m_page(QmlDocumentMgr::instance()->createRootObject<Page>(QStringLiteral("asset:///ChannelTimelinePage.qml"))),
       m_callbacks(std::move(callbacks)) {
     if (const QSharedPointer<pav::ChannelManager> channels = prv_channels()) {
@@ -65,8 +64,8 @@ ChannelTimelinePage::ChannelTimelinePage(const QString& channelUri, SpNavigation
     }
     const auto child = [this](const char* name) { return m_page->findChild<QObject*>(QLatin1String(name)); };
     if (auto* banner = m_page->findChild<Container*>(QStringLiteral("channelProfileBanner")))
-        banner->add(new ChannelProfileBanner(m_services, Activity::navigationContext(), Activity::activityContext(),
-                                             m_channelUri));
+        banner->add(new ChannelProfileBanner(
+            PageContext{Activity::navigationContext(), Activity::activityContext(), m_services}, m_channelUri));
     channelPage::triggerTo(child("viewProfileAction"), this, SLOT(onViewProfile()));
     channelPage::triggerTo(child("inviteAction"), this, SLOT(onInviteToChannel()));
     channelPage::triggerTo(child("deleteChannelAction"), this, SLOT(onDeleteChannel()));
@@ -93,8 +92,7 @@ ChannelTimelinePage::~ChannelTimelinePage() {
 void ChannelTimelinePage::prv_setUpList() {
     m_listView = m_page->findChild<ListView*>(QStringLiteral("listView"));
     if (!m_listView) return;
-    m_listView->setListItemProvider(
-        new ChannelPostListItemProvider(m_services, navigationContext(), activityContext(), m_listView));
+    m_listView->setListItemProvider(new ChannelPostListItemProvider(pageContext(m_services), m_listView));
     m_typeMapper.reset(createItemTypeMapper(
         [](const QVariant& data, const QVariantList&) { return ChannelPostListItemProvider::itemType(data); }));
     m_listView->setListItemTypeMapper(m_typeMapper.get());
@@ -272,8 +270,7 @@ void ChannelTimelinePage::handleTriggered(QVariantList indexPath) {
     if (post.id().isEmpty()) return;
     prv_markRead(post);
     if (navigationContext())
-        navigationContext()->push(
-            new ChannelViewPostPage(post.id(), m_channelUri, navigationContext(), activityContext(), m_services), true);
+        navigationContext()->push(new ChannelViewPostPage(post.id(), m_channelUri, pageContext(m_services)), true);
     if (m_listView) m_listView->clearSelection();
 }
 
@@ -303,11 +300,9 @@ void ChannelTimelinePage::onViewProfile() {
     if (!navigationContext()) return;
     const pav::ChannelFields& f = prv_channel().fields();
     if (f.isOwner)
-        navigationContext()->push(new EditChannel(navigationContext(), activityContext(), m_services, m_channelUri),
-                                  true);
+        navigationContext()->push(new EditChannel(pageContext(m_services), m_channelUri), true);
     else if (f.isSubscriber)
-        navigationContext()->push(
-            new ChannelProfilePage(m_channelUri, navigationContext(), activityContext(), m_services, {}), true);
+        navigationContext()->push(new ChannelProfilePage(m_channelUri, pageContext(m_services), {}), true);
 }
 
 void ChannelTimelinePage::onRetryClicked() {
@@ -342,8 +337,7 @@ void ChannelTimelinePage::onInviteClosed() {
 void ChannelTimelinePage::handlePendingPostClicked() {
     PAV_USER_EVENT("handlePendingPostClicked");
     if (navigationContext())
-        navigationContext()->push(
-            new ChannelPendingPostsPage(navigationContext(), activityContext(), m_services, m_pendingPosts), true);
+        navigationContext()->push(new ChannelPendingPostsPage(pageContext(m_services), m_pendingPosts), true);
 }
 
 void ChannelTimelinePage::handleFirstVisibleItemChanged(QVariantList indexPath) {

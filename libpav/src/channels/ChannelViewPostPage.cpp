@@ -51,12 +51,11 @@ bool prv_physicalKeyboard() { return wm::device::HardwareInfo().isPhysicalKeyboa
 
 }  // namespace
 
-ChannelViewPostPage::ChannelViewPostPage(QString postId, QString channelUri, SpNavigationContext navigationContext,
-                                         SpActivityContext activityContext, QSharedPointer<AllServices> services)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
+ChannelViewPostPage::ChannelViewPostPage(QString postId, QString channelUri, const PageContext& context)
+    : Activity(context.navigation, context.activity),
       m_postId(std::move(postId)),
       m_channelUri(std::move(channelUri)),
-      m_services(std::move(services)) {
+      m_services(context.services) {
     registerControlTypes();
     m_page = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
         QStringLiteral("asset:///ChannelViewPostPage.qml"));
@@ -77,8 +76,9 @@ ChannelViewPostPage::ChannelViewPostPage(QString postId, QString channelUri, SpN
     if (auto* content = prv_child<wm::rillwork::Container>("content")) {
         m_commentListView = std::make_unique<ChannelPostCommentList::View>(m_postView, content);
         m_commentListView->setListItemProvider(
-            new ChannelPostCommentListItemProvider(m_services, this->navigationContext(), this->activityContext(),
-                                                   m_commentListView->control()),
+            new ChannelPostCommentListItemProvider(
+                PageContext{this->navigationContext(), this->activityContext(), m_services},
+                m_commentListView->control()),
             [this] { prv_refresh(); });
         const QString channel = m_channelUri;
         // The post's id is its list key: the time it sorts by, a space, and the service's id.

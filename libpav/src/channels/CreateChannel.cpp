@@ -43,16 +43,10 @@ bool prv_alwaysValid(const QString&) { return false; }
 
 }  // namespace
 
-void CreateChannel::create(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                           QSharedPointer<AllServices> services) {
-    new CreateChannel(std::move(navigationContext), std::move(activityContext), std::move(services));
-}
+void CreateChannel::create(const PageContext& context) { new CreateChannel(context); }
 
-CreateChannel::CreateChannel(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                             QSharedPointer<AllServices> services)
-    : m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)),
-      m_services(std::move(services)) {
+CreateChannel::CreateChannel(const PageContext& context)
+    : m_navigationContext(context.navigation), m_activityContext(context.activity), m_services(context.services) {
     wm::rillwork::QmlDocument* document = QmlDocumentMgr::createDocument(QStringLiteral("CreateChannelPage.qml"), this);
     document->setContextProperty(QStringLiteral("app"), this);
     QObject* root = document->createRootObject();
@@ -232,7 +226,8 @@ void CreateChannel::onDone() {
     }
     if (!prv_nameAccepted()) return;
     if (!m_hasOwnerProfile) {
-        auto* owner = new ChannelOwnerProfilePage(m_navigationContext, m_activityContext, m_services, true, this);
+        auto* owner =
+            new ChannelOwnerProfilePage(PageContext{m_navigationContext, m_activityContext, m_services}, true, this);
         connect(owner, &ChannelOwnerProfilePage::done, this, &CreateChannel::sendCreateChannelRequest);
         return;
     }

@@ -37,10 +37,8 @@ const QString st_channelCodePrefix = QStringLiteral("pavc:");
 
 }  // namespace
 
-DiscoverChannelsActivity::DiscoverChannelsActivity(SpNavigationContext navigationContext,
-                                                   SpActivityContext activityContext,
-                                                   QSharedPointer<AllServices> services)
-    : Activity(std::move(navigationContext), std::move(activityContext)), m_services(std::move(services)) {
+DiscoverChannelsActivity::DiscoverChannelsActivity(const PageContext& context)
+    : Activity(context.navigation, context.activity), m_services(context.services) {
     m_page = QmlDocumentMgr::instance()->createRootObject<Page>(QStringLiteral("asset:///DiscoverChannelsPage.qml"));
     if (!m_page) {
         PAV_LOG(pav::LogFilter::Warning) << "DiscoverChannelsActivity: no page";
@@ -156,13 +154,12 @@ void DiscoverChannelsActivity::handleTriggered(QVariantList indexPath) {
     if (f.uri.isEmpty()) return;
     Activity* opened = nullptr;
     if (f.isOwner) {
-        opened = new EditChannel(navigationContext(), activityContext(), m_services, f.uri);
+        opened = new EditChannel(pageContext(m_services), f.uri);
     } else if (f.isSubscriber) {
-        opened = new ChannelProfilePage(f.uri, navigationContext(), activityContext(), m_services,
-                                        QSharedPointer<NavigationCallbacks>());
+        opened = new ChannelProfilePage(f.uri, pageContext(m_services), QSharedPointer<NavigationCallbacks>());
     } else {
-        auto* preview = new ExternalChannelPreview(f.uri, navigationContext(), activityContext(), m_services,
-                                                   pav::ChannelManager::FeaturedChannel);
+        auto* preview =
+            new ExternalChannelPreview(f.uri, pageContext(m_services), pav::ChannelManager::FeaturedChannel);
         connect(preview, &ExternalChannelPreview::channelJoinedSignal, this,
                 &DiscoverChannelsActivity::channelJoinedSlot);
         opened = preview;

@@ -49,10 +49,9 @@ bool prv_alwaysValid(const QString&) { return false; }
 
 }  // namespace
 
-EditChannel::EditChannel(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                         QSharedPointer<AllServices> services, const QString& channelUri)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
-      m_services(std::move(services)),
+EditChannel::EditChannel(const PageContext& context, const QString& channelUri)
+    : Activity(context.navigation, context.activity),
+      m_services(context.services),
       m_channelUri(channelUri),
       m_edits(new UserEdits(this)) {
     wm::rillwork::QmlDocument* document = QmlDocumentMgr::createDocument(QStringLiteral("EditChannelPage.qml"), this);

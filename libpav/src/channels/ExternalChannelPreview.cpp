@@ -31,11 +31,9 @@ using namespace wm::rillwork;
 
 }  // namespace
 
-ExternalChannelPreview::ExternalChannelPreview(const QString& channelUri, SpNavigationContext navigationContext,
-                                               SpActivityContext activityContext, QSharedPointer<AllServices> services,
-                                               int joinMethod)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
-      m_services(std::move(services)),
+ExternalChannelPreview::ExternalChannelPreview(const QString& channelUri, const PageContext& context, int joinMethod)
+    : Activity(context.navigation, context.activity),
+      m_services(context.services),
       m_channelUri(channelUri),
       m_joinMethod(joinMethod) {
     QmlDocument* document = QmlDocumentMgr::createDocument(QStringLiteral("ExternalChannelPreview.qml"), this);
@@ -62,13 +60,10 @@ ExternalChannelPreview::~ExternalChannelPreview() {
 }
 
 ExternalChannelPreview* ExternalChannelPreview::pushFromInvitation(const QString& channelUri,
-                                                                   SpNavigationContext navigationContext,
-                                                                   SpActivityContext activityContext,
-                                                                   QSharedPointer<AllServices> services) {
-    if (!navigationContext) return nullptr;
-    auto* preview = new ExternalChannelPreview(channelUri, navigationContext, std::move(activityContext),
-                                               std::move(services), pav::ChannelManager::SocialInvitation);
-    navigationContext->push(preview, true);
+                                                                   const PageContext& context) {
+    if (!context.navigation) return nullptr;
+    auto* preview = new ExternalChannelPreview(channelUri, context, pav::ChannelManager::SocialInvitation);
+    context.navigation->push(preview, true);
     return preview;
 }
 

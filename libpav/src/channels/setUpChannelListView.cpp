@@ -26,16 +26,14 @@ bool prv_isChannel(const QString& type) { return type == QLatin1String("pav::Cha
 // Headers, the menu and the update, shared by both forms.
 class ChannelListItemProviderBase : public wm::rillwork::ListItemProvider {
 public:
-    ChannelListItemProviderBase(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                                SpActivityContext activityContext)
-        : m_services(std::move(services)),
-          m_navigationContext(std::move(navigationContext)),
-          m_activityContext(std::move(activityContext)) {}
+    ChannelListItemProviderBase(const PageContext& context)
+        : m_services(context.services), m_navigationContext(context.navigation), m_activityContext(context.activity) {}
 
     VisualNode* createItem(ListView*, const QString& type) override {
         if (prv_isChannel(type)) {
             wm::rillwork::Control* item = pro_createChannel();
-            auto* handler = new ChannelListItemActionHandler(item, m_services, m_navigationContext, m_activityContext);
+            auto* handler =
+                new ChannelListItemActionHandler(item, PageContext{m_navigationContext, m_activityContext, m_services});
             handler->setObjectName(QStringLiteral("actionHandler"));
             return item;
         }
@@ -97,8 +95,7 @@ protected:
 
 }  // namespace
 
-void setUpChannelListView(ListView* listView, QSharedPointer<AllServices> services,
-                          SpNavigationContext navigationContext, SpActivityContext activityContext, bool grid) {
+void setUpChannelListView(ListView* listView, const PageContext& context, bool grid) {
     if (!listView) return;
     if (wm::rillwork::ListLayout* old = listView->layout()) {
         old->setParent(nullptr);
@@ -112,14 +109,14 @@ void setUpChannelListView(ListView* listView, QSharedPointer<AllServices> servic
     wm::rillwork::ListItemProvider* provider = nullptr;
     if (grid) {
         auto* gridLayout = new wm::rillwork::GridListLayout;
-        gridLayout->setColumnCount(services->uiServices()->uiLayoutManager()->gridListNumColumns());
+        gridLayout->setColumnCount(context.services->uiServices()->uiLayoutManager()->gridListNumColumns());
         gridLayout->setHorizontalCellSpacing(st_cellSpacing);
         gridLayout->setVerticalCellSpacing(st_cellSpacing);
         layout = gridLayout;
-        provider = new GridChannelListItemProvider(services, std::move(navigationContext), std::move(activityContext));
+        provider = new GridChannelListItemProvider(context);
     } else {
         layout = new wm::rillwork::StackListLayout;
-        provider = new ChannelListItemProvider(services, std::move(navigationContext), std::move(activityContext));
+        provider = new ChannelListItemProvider(context);
     }
     layout->setHeaderMode(st_stickyHeaders);
     listView->setLayout(layout);

@@ -49,12 +49,11 @@ QString prv_number(double value, const char* nanText) {
 
 }  // namespace
 
-AttachItemsPane::AttachItemsPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                 QSharedPointer<AllServices> services, QObject* receiver, const char* slot,
-                                 bool conference, bool channel)
-    : m_services(std::move(services)),
-      m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)),
+AttachItemsPane::AttachItemsPane(const PageContext& context, QObject* receiver, const char* slot, bool conference,
+                                 bool channel)
+    : m_services(context.services),
+      m_navigationContext(context.navigation),
+      m_activityContext(context.activity),
       m_conference(conference),
       m_channel(channel) {
     m_root = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(

@@ -41,11 +41,9 @@ BaseConversationPane::PaneFactory& BaseConversationPane::st_paneFactory() {
 
 void BaseConversationPane::setPaneFactory(PaneFactory factory) { st_paneFactory() = std::move(factory); }
 
-BaseConversationPane::BaseConversationPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                           QSharedPointer<AllServices> services, OpenProfileCallback openProfile,
-                                           bool showToasts)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
-      m_services(std::move(services)),
+BaseConversationPane::BaseConversationPane(const PageContext& context, OpenProfileCallback openProfile, bool showToasts)
+    : Activity(context.navigation, context.activity),
+      m_services(context.services),
       m_openProfile(std::move(openProfile)),
       m_showToasts(showToasts) {}
 

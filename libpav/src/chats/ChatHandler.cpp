@@ -156,7 +156,7 @@ bool ChatHandler::handleChatUri(const QUrl& url) {
     PAV_LOG(pav::LogFilter::Info) << "going to invoke chat with pav/tuq conversation id:" << id;
     const SpNavigationContext navigation = m_card->navigationContext();
     if (core) {
-        navigation->push(ConversationPane::create(navigation, m_card->activityContext(), m_services,
+        navigation->push(ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
                                                   m_callbacks->viewProfile, id, false, false),
                          true, false);
         return true;
@@ -164,8 +164,8 @@ bool ChatHandler::handleChatUri(const QUrl& url) {
     const QString groupUri = pav::GroupConversationManager::groupUriFromConversationUri(id);
     ProfileBannerForGroup* banner =
         m_callbacks->createGroupProfileBanner ? m_callbacks->createGroupProfileBanner(navigation, groupUri) : nullptr;
-    navigation->push(new GroupConversationPane(navigation, m_card->activityContext(), m_services, id, banner,
-                                               m_callbacks->viewProfile),
+    navigation->push(new GroupConversationPane(PageContext{navigation, m_card->activityContext(), m_services}, id,
+                                               banner, m_callbacks->viewProfile),
                      true, false);
     return true;
 }
@@ -174,7 +174,7 @@ void ChatHandler::openChatWithContact(const QString& contactUri, bool video) {
     const pav::Conversation conversation =
         m_services->pavServices()->conversationManager()->conversationWithContact(contactUri);
     const SpNavigationContext navigation = m_card->navigationContext();
-    navigation->push(ConversationPane::create(navigation, m_card->activityContext(), m_services,
+    navigation->push(ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
                                               m_callbacks->viewProfile, conversation.conversationUri(), false, video),
                      true, false);
 }

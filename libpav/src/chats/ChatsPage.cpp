@@ -95,7 +95,8 @@ private:
 ChatsPage::ChatsPage(QSharedPointer<AllServices> services, SpActivityContext activityContext,
                      QSharedPointer<ChatListItemCallbacks> callbacks)
     : NavigationTab(std::move(services), std::move(activityContext)),
-      m_itemContext(new ChatListItemContext(m_services, m_navigationContext, m_activityContext, std::move(callbacks))),
+      m_itemContext(new ChatListItemContext(PageContext{m_navigationContext, m_activityContext, m_services},
+                                            std::move(callbacks))),
       m_gate(new ChatsReadinessGate) {
     setImageSource(QUrl(QStringLiteral("file:///usr/share/icons/ic_start_pav_chat.png")));
 }
@@ -285,13 +286,15 @@ void ChatsPage::chatSelected(QVariantList indexPath) {
         ProfileBannerForGroup* banner = callbacks && callbacks->createGroupProfileBanner
                                             ? callbacks->createGroupProfileBanner(m_navigationContext, group.uri())
                                             : nullptr;
-        m_navigationContext->push(new GroupConversationPane(m_navigationContext, m_activityContext, m_services,
-                                                            element.uri(), banner, m_itemContext->viewProfile()),
-                                  true, false);
+        m_navigationContext->push(
+            new GroupConversationPane(PageContext{m_navigationContext, m_activityContext, m_services}, element.uri(),
+                                      banner, m_itemContext->viewProfile()),
+            true, false);
     } else {
-        m_navigationContext->push(ConversationPane::create(m_navigationContext, m_activityContext, m_services,
-                                                           m_itemContext->viewProfile(), element.uri(), true, false),
-                                  true, false);
+        m_navigationContext->push(
+            ConversationPane::create(PageContext{m_navigationContext, m_activityContext, m_services},
+                                     m_itemContext->viewProfile(), element.uri(), true, false),
+            true, false);
     }
     if (list) list->clearSelection();
 }

@@ -271,9 +271,10 @@ void ChatsPageLayout::handleStartChatContactSelected(QString uri) {
 void ChatsPageLayout::prv_openConversation(const QString& conversationUri) {
     const SpNavigationContext navigation = m_itemContext->navigationContext();
     if (!navigation || conversationUri.isEmpty()) return;
-    navigation->push(ConversationPane::create(navigation, m_itemContext->activityContext(), m_itemContext->services(),
-                                              m_itemContext->viewProfile(), conversationUri, true, false),
-                     true, false);
+    navigation->push(
+        ConversationPane::create(PageContext{navigation, m_itemContext->activityContext(), m_itemContext->services()},
+                                 m_itemContext->viewProfile(), conversationUri, true, false),
+        true, false);
 }
 
 void ChatsPageLayout::handleMultipersonChatClicked() {

@@ -45,14 +45,13 @@ public:
 
 }  // namespace
 
-ConferenceBanner::ConferenceBanner(const QString& conversationUri, QSharedPointer<AllServices> services,
-                                   OpenProfileCallback openProfile, SpNavigationContext navigationContext,
-                                   SpActivityContext activityContext, wm::rillwork::Container* parent)
+ConferenceBanner::ConferenceBanner(const QString& conversationUri, const PageContext& context,
+                                   OpenProfileCallback openProfile, wm::rillwork::Container* parent)
     : wm::rillwork::CustomControl(parent),
       m_participants(iface::WritableList<QString>::create()),
-      m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)),
-      m_services(std::move(services)),
+      m_navigationContext(context.navigation),
+      m_activityContext(context.activity),
+      m_services(context.services),
       m_openProfile(std::move(openProfile)) {
     const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
     QSharedPointer<pav::AvatarManager> avatars = pav ? pav->avatarManager() : nullptr;

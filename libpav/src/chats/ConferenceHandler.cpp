@@ -119,8 +119,8 @@ void ConferenceHandler::prv_openPicker(const QStringList& invitees) {
 
 void ConferenceHandler::prv_openChat(const QString& conversationUri) {
     const SpNavigationContext navigation = m_card->navigationContext();
-    navigation->push(ConversationPane::create(navigation, m_card->activityContext(), m_services, m_viewProfile,
-                                              conversationUri, false, false),
+    navigation->push(ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
+                                              m_viewProfile, conversationUri, false, false),
                      true, false);
 }
 

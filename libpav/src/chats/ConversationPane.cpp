@@ -94,38 +94,31 @@ void prv_logMessageSent(const QStringList& participants) {
 
 }  // namespace
 
-ConversationPane* ConversationPane::create(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                           QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
+ConversationPane* ConversationPane::create(const PageContext& context, OpenProfileCallback viewProfile,
                                            const QString& conversationUri, bool showToastList, bool inVideoCall,
                                            ClockFactory clocks) {
     registerPaneFactory();
-    return new ConversationPane(std::move(navigationContext), std::move(activityContext), std::move(services),
-                                std::move(viewProfile), conversationUri, showToastList, inVideoCall, std::move(clocks));
+    return new ConversationPane(context, std::move(viewProfile), conversationUri, showToastList, inVideoCall,
+                                std::move(clocks));
 }
 
-ConversationPane* ConversationPane::createDefault(SpNavigationContext navigationContext,
-                                                  SpActivityContext activityContext,
-                                                  QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
+ConversationPane* ConversationPane::createDefault(const PageContext& context, OpenProfileCallback viewProfile,
                                                   const QString& conversationUri) {
-    return create(std::move(navigationContext), std::move(activityContext), std::move(services), std::move(viewProfile),
-                  conversationUri, true, false);
+    return create(context, std::move(viewProfile), conversationUri, true, false);
 }
 
-ConversationPane* ConversationPane::createAndPush(SpNavigationContext navigationContext,
-                                                  SpActivityContext activityContext,
-                                                  QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
+ConversationPane* ConversationPane::createAndPush(const PageContext& context, OpenProfileCallback viewProfile,
                                                   const QString& conversationUri) {
-    ConversationPane* pane = createDefault(navigationContext, std::move(activityContext), std::move(services),
-                                           std::move(viewProfile), conversationUri);
-    if (navigationContext) navigationContext->push(pane, true, false);
+    ConversationPane* pane = createDefault(context, std::move(viewProfile), conversationUri);
+    if (context.navigation) context.navigation->push(pane, true, false);
     return pane;
 }
 
 void ConversationPane::registerPaneFactory() {
     setPaneFactory([](SpNavigationContext navigation, SpActivityContext activity, QSharedPointer<AllServices> services,
                       OpenProfileCallback viewProfile, const QString& uri) -> Activity* {
-        return createDefault(std::move(navigation), std::move(activity), std::move(services), std::move(viewProfile),
-                             uri);
+        return createDefault(PageContext{std::move(navigation), std::move(activity), std::move(services)},
+                             std::move(viewProfile), uri);
     });
 }
 
@@ -148,12 +141,10 @@ ItemClass* ConversationPane::createActionItem(const char* objectName, const char
     return item;
 }
 
-ConversationPane::ConversationPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                   QSharedPointer<AllServices> services, OpenProfileCallback viewProfile,
+ConversationPane::ConversationPane(const PageContext& context, OpenProfileCallback viewProfile,
                                    const QString& conversationUri, bool showToastList, bool inVideoCall,
                                    ClockFactory clocks)
-    : BaseConversationPane(std::move(navigationContext), std::move(activityContext), std::move(services),
-                           std::move(viewProfile), showToastList),
+    : BaseConversationPane(context, std::move(viewProfile), showToastList),
       m_conversationUri(conversationUri),
       inVideoCall(inVideoCall),
       m_clocks(std::move(clocks)) {
@@ -385,15 +376,13 @@ void ConversationPane::retranslate() {
         wm::rillwork::Control* banner = nullptr;
         if (current.isChannel()) {
             if (!qobject_cast<ChannelConversationBanner*>(old))
-                banner = new ChannelConversationBanner(m_conversationUri, m_services, navigationContext(),
-                                                       activityContext());
+                banner = new ChannelConversationBanner(m_conversationUri, pageContext(m_services));
         } else if (current.isConference()) {
             if (!qobject_cast<ConferenceBanner*>(old))
-                banner = new ConferenceBanner(m_conversationUri, m_services, m_openProfile, navigationContext(),
-                                              activityContext());
+                banner = new ConferenceBanner(m_conversationUri, pageContext(m_services), m_openProfile);
         } else if (!qobject_cast<OneToOneChatBanner*>(old)) {
-            auto* oneToOne = new OneToOneChatBanner(m_conversationUri, m_services, m_openProfile, navigationContext(),
-                                                    activityContext(), inVideoCall);
+            auto* oneToOne =
+                new OneToOneChatBanner(m_conversationUri, pageContext(m_services), m_openProfile, inVideoCall);
             connect(oneToOne, &OneToOneChatBanner::videoButtonClickedDuringVideoChat, this,
                     &ConversationPane::onVideoButtonClickedDuringVideoChat);
             if (m_editShortcut)

@@ -48,9 +48,8 @@ const int st_undoPressed = 1;
 void ConversationPane::showAttachItemsPane() {
     PAV_USER_EVENT("showAttachItemsPane");
     const pav::Conversation current = conversation();
-    auto* chooser =
-        new AttachItemsPane(navigationContext(), activityContext(), m_services, this,
-                            SLOT(attachItemTypeSelected(int, QVariant)), current.isConference(), current.isChannel());
+    auto* chooser = new AttachItemsPane(pageContext(m_services), this, SLOT(attachItemTypeSelected(int, QVariant)),
+                                        current.isConference(), current.isChannel());
     auto* sheet = new PageToSheetAdapter(chooser->root());
     chooser->setParent(sheet);
     sheet->setPeekEnabled(false);
@@ -257,8 +256,7 @@ void ConversationPane::sendVoiceNote() {
 void ConversationPane::onBubbleListControlUserAction(QVariant actionType, QVariant actionData) {
     if (actionType.toString() == QLatin1String("ReplyByVoiceNote")) enterVoiceNoteMode();
     if (actionType.toString() == QLatin1String("ChannelPreview"))
-        ExternalChannelPreview::pushFromInvitation(actionData.toString(), navigationContext(), activityContext(),
-                                                   m_services);
+        ExternalChannelPreview::pushFromInvitation(actionData.toString(), pageContext(m_services));
 }
 
 QByteArray ConversationPane::fitVcardToRecipient(const QByteArray& data) {

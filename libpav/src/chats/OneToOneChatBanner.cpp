@@ -99,13 +99,12 @@ wm::rillwork::Container* prv_chooserCell(const char* buttonName, const char* lab
 
 }  // namespace
 
-OneToOneChatBanner::OneToOneChatBanner(const QString& conversationUri, QSharedPointer<AllServices> services,
-                                       OpenProfileCallback viewProfile, SpNavigationContext navigationContext,
-                                       SpActivityContext activityContext, bool inCall, QObject* parent)
+OneToOneChatBanner::OneToOneChatBanner(const QString& conversationUri, const PageContext& context,
+                                       OpenProfileCallback viewProfile, bool inCall, QObject* parent)
     : wm::rillwork::CustomControl(parent),
-      m_services(std::move(services)),
-      m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)),
+      m_services(context.services),
+      m_navigationContext(context.navigation),
+      m_activityContext(context.activity),
       m_conversationUri(conversationUri),
       m_viewProfile(std::move(viewProfile)),
       m_inCall(inCall) {

@@ -12,13 +12,11 @@
 
 namespace pavui {
 
-PictureHandler::PictureHandler(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                               SpNavigationContext navigationContext, const wm::system::InvokeRequest& request,
-                               QObject* parent)
+PictureHandler::PictureHandler(const PageContext& context, const wm::system::InvokeRequest& request, QObject* parent)
     : QObject(parent),
-      m_allServices(std::move(services)),
-      m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)),
+      m_allServices(context.services),
+      m_navigationContext(context.navigation),
+      m_activityContext(context.activity),
       m_request(request) {}
 
 QString PictureHandler::groupPictureUri(const QString& text) {
@@ -97,8 +95,8 @@ void PictureHandler::openPicture(const QString& pictureUri) {
         .setGroupUri(groupUri);
     params.setToastOnRemoval(true);
     params.setCanScrollItems(false);
-    m_navigationContext->push(new PictureCommentPage(m_navigationContext, m_activityContext, m_allServices, params),
-                              true);
+    m_navigationContext->push(
+        new PictureCommentPage(PageContext{m_navigationContext, m_activityContext, m_allServices}, params), true);
 }
 
 }  // namespace pavui

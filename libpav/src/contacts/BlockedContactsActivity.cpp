@@ -105,11 +105,9 @@ private:
 
 }  // namespace
 
-BlockedContactsActivity::BlockedContactsActivity(SpNavigationContext navigationContext,
-                                                 SpActivityContext activityContext,
-                                                 QSharedPointer<AllServices> services)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
-      m_services(std::move(services)),
+BlockedContactsActivity::BlockedContactsActivity(const PageContext& context)
+    : Activity(context.navigation, context.activity),
+      m_services(context.services),
       m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
           QStringLiteral("asset:///BlockedContactList.qml"))) {
     m_showListMonitor = iface::ObservableMonitor::create([this] { updateShowList(); }, this, QString(), false);

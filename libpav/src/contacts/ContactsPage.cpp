@@ -393,7 +393,7 @@ void ContactsPage::prv_openConversation(const QString& conversationUri) {
         PAV_LOG(pav::LogFilter::Warning) << "ContactsPage: no conversation pane to open";
         return;
     }
-    m_navigationContext->push(ConversationPane::create(m_navigationContext, m_activityContext, m_services,
+    m_navigationContext->push(ConversationPane::create(PageContext{m_navigationContext, m_activityContext, m_services},
                                                        m_openProfile, conversationUri, true, false),
                               true, false);
 }

@@ -71,18 +71,18 @@ FeedPageOpeners prv_defaultOpeners() {
     FeedPageOpeners openers;
     openers.channelPostPage = [](const QString& postId, const QString& channelUri, SpNavigationContext navigation,
                                  SpActivityContext activity, QSharedPointer<AllServices> services) -> Activity* {
-        return new ChannelViewPostPage(postId, channelUri, navigation, activity, services);
+        return new ChannelViewPostPage(postId, channelUri, PageContext{navigation, activity, services});
     };
     openers.channelPage = [](const QString& channelUri, bool owned, SpNavigationContext navigation,
                              SpActivityContext activity, QSharedPointer<AllServices> services,
                              NavigationCallbacks callbacks) -> Activity* {
         const auto bundle = QSharedPointer<NavigationCallbacks>::create(std::move(callbacks));
-        if (owned) return new ChannelSummaryPage(channelUri, navigation, activity, services, bundle);
-        return new ChannelTimelinePage(channelUri, navigation, activity, services, bundle);
+        if (owned) return new ChannelSummaryPage(channelUri, PageContext{navigation, activity, services}, bundle);
+        return new ChannelTimelinePage(channelUri, PageContext{navigation, activity, services}, bundle);
     };
     openers.ownProfilePage = [](const QString& ownUri, SpNavigationContext navigation, SpActivityContext activity,
                                 QSharedPointer<AllServices> services) -> Activity* {
-        return new ProfileEditor(navigation, activity, services, ownUri, false);
+        return new ProfileEditor(PageContext{navigation, activity, services}, ownUri, false);
     };
     return openers;
 }
@@ -261,7 +261,7 @@ void RecentUpdatesPage::handleTopPageVisibilityChanged(bool visible) {
 void RecentUpdatesPage::prv_openChat(const QString& userUri) {
     const pav::Conversation conversation =
         m_services->pavServices()->conversationManager()->conversationWithContact(userUri);
-    m_navigationContext->push(ConversationPane::create(m_navigationContext, m_activityContext, m_services,
+    m_navigationContext->push(ConversationPane::create(PageContext{m_navigationContext, m_activityContext, m_services},
                                                        m_callbacks ? m_callbacks->viewProfile : OpenProfileCallback(),
                                                        conversation.conversationUri(), true, false),
                               true);
@@ -280,8 +280,8 @@ void RecentUpdatesPage::handleContactTriggered(QVariantList indexPath) {
         if (pav->globalsManager()->isMe(userUri) == pav::GlobalsManager::Me) return;
         prv_openChat(userUri);
     } else if (element.kind == channelPostKind()) {
-        RecentChannelUpdateActionHandler::openPost(element.channelPost, m_openers, m_navigationContext,
-                                                   m_activityContext, m_services);
+        RecentChannelUpdateActionHandler::openPost(element.channelPost, m_openers,
+                                                   PageContext{m_navigationContext, m_activityContext, m_services});
     } else if (element.kind == groupUpdateKind()) {
         const QString groupUri = m_services->groupManager()->groupForUpdate(element.groupUpdate.updateId()).uri();
         prv_openGroupUpdate(element.groupUpdate, groupUri);
@@ -372,7 +372,7 @@ bool RecentUpdatesPage::prv_openPicture(const pav::GroupPicturesManager::Picture
 
 bool RecentUpdatesPage::prv_openList(const pav::GroupListsManager::ListView::Handle& lists, const QString& groupUri,
                                      const QString& listUri, bool openComments) {
-    return openGroupListUpdate(m_navigationContext, m_activityContext, m_services, lists,
+    return openGroupListUpdate(PageContext{m_navigationContext, m_activityContext, m_services}, lists,
                                {groupUri, listUri, openComments, true},
                                [this] { prv_toast(tr("The list was deleted")); });
 }

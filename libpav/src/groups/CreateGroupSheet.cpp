@@ -41,12 +41,11 @@ SmartTextArea* addTextArea(wm::rillwork::Container* container, int max, const ch
 }
 }  // namespace
 
-CreateGroupSheet::CreateGroupSheet(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                   QSharedPointer<AllServices> services, OpenLobby openLobby)
-    : CreateGroupSheet(std::move(navigationContext), std::move(activityContext),
-                       services ? services->groupManager() : QSharedPointer<pav::GroupManager>(),
+CreateGroupSheet::CreateGroupSheet(const PageContext& context, OpenLobby openLobby)
+    : CreateGroupSheet(context.navigation, context.activity,
+                       context.services ? context.services->groupManager() : QSharedPointer<pav::GroupManager>(),
                        std::move(openLobby)) {
-    m_services = std::move(services);
+    m_services = context.services;
 }
 
 CreateGroupSheet::CreateGroupSheet(SpNavigationContext navigationContext, SpActivityContext activityContext,

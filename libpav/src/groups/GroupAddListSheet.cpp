@@ -32,13 +32,11 @@ QString newCookie() {
 
 }  // namespace
 
-GroupAddListSheet::GroupAddListSheet(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                     QSharedPointer<AllServices> services,
-                                     pav::GroupListsManager::ListView::Handle lists, QString groupUri,
-                                     GroupListDeleteCallback deleteCallback)
-    : m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)),
-      m_services(std::move(services)),
+GroupAddListSheet::GroupAddListSheet(const PageContext& context, pav::GroupListsManager::ListView::Handle lists,
+                                     QString groupUri, GroupListDeleteCallback deleteCallback)
+    : m_navigationContext(context.navigation),
+      m_activityContext(context.activity),
+      m_services(context.services),
       m_lists(std::move(lists)),
       m_groupUri(std::move(groupUri)),
       m_deleteCallback(std::move(deleteCallback)) {
@@ -173,8 +171,8 @@ void GroupAddListSheet::handleListCreated(const QStringList& listUris) {
     if (listUris.isEmpty()) return;
     const pav::GroupList list =
         m_services->groupManager()->groupListsManager()->groupList(m_groupUri, listUris.first());
-    auto* page = new GroupListItemsPage(m_navigationContext, m_activityContext, m_services, m_lists, m_groupUri, list,
-                                        m_deleteCallback, false);
+    auto* page = new GroupListItemsPage(PageContext{m_navigationContext, m_activityContext, m_services}, m_lists,
+                                        m_groupUri, list, m_deleteCallback, false);
     m_navigationContext->push(page, true);
     if (m_sheet) m_sheet->close();
 }

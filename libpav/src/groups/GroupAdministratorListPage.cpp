@@ -25,13 +25,11 @@ pav::GroupContactManager::MemberContacts byAdmin(const pav::GroupContactManager:
 }
 }  // namespace
 
-GroupAdministratorListPage::GroupAdministratorListPage(QSharedPointer<AllServices> services,
-                                                       SpNavigationContext navigationContext,
-                                                       SpActivityContext activityContext, QString groupUri)
-    : GroupActivity(services ? services->groupManager() : QSharedPointer<pav::GroupManager>(), groupUri,
-                    std::move(navigationContext), std::move(activityContext), false),
+GroupAdministratorListPage::GroupAdministratorListPage(const PageContext& context, QString groupUri)
+    : GroupActivity(context.services ? context.services->groupManager() : QSharedPointer<pav::GroupManager>(), groupUri,
+                    context.navigation, context.activity, false),
       m_groupUri(std::move(groupUri)),
-      m_services(std::move(services)) {
+      m_services(context.services) {
     if (!m_services) return;
     m_members = m_services->groupManager()->groupContactManager()->memberContacts(m_groupUri);
     m_administrators = byAdmin(m_members, true);

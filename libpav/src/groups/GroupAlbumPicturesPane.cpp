@@ -29,13 +29,10 @@ const int st_pickOne = 0;
 
 }  // namespace
 
-GroupAlbumPicturesPane::GroupAlbumPicturesPane(QSharedPointer<AllServices> services,
-                                               SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                               const QString& groupUri,
+GroupAlbumPicturesPane::GroupAlbumPicturesPane(const PageContext& context, const QString& groupUri,
                                                QSharedPointer<GroupAlbumPicturesPaneCallbacks> callbacks)
-    : GroupActivity(services->groupManager(), groupUri, std::move(navigationContext), std::move(activityContext), false,
-                    true),
-      m_allServices(std::move(services)),
+    : GroupActivity(context.services->groupManager(), groupUri, context.navigation, context.activity, false, true),
+      m_allServices(context.services),
       m_callbacks(std::move(callbacks)) {
     if (!m_callbacks || !m_callbacks->createGroupBanner || !m_callbacks->openPictureComments)
         throw std::bad_function_call();

@@ -19,13 +19,11 @@
 
 namespace pavui {
 
-GroupChatListPane::GroupChatListPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                     QSharedPointer<AllServices> services, QString groupUri,
+GroupChatListPane::GroupChatListPane(const PageContext& context, QString groupUri,
                                      QSharedPointer<GroupPaneCallbacks> callbacks)
-    : GroupActivity(services->groupManager(), std::move(groupUri), std::move(navigationContext),
-                    std::move(activityContext), false),
-      m_groupManager(services->groupManager()),
-      m_services(std::move(services)),
+    : GroupActivity(context.services->groupManager(), std::move(groupUri), context.navigation, context.activity, false),
+      m_groupManager(context.services->groupManager()),
+      m_services(context.services),
       m_callbacks(std::move(callbacks)) {
     m_page = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
         QStringLiteral("asset:///GroupChatListPane.qml"));
@@ -77,8 +75,7 @@ void GroupChatListPane::prv_pushChat(const QString& conversationUri) {
     ProfileBannerForGroup* banner = nullptr;
     if (m_callbacks && m_callbacks->createBanner) banner = m_callbacks->createBanner(navigationContext(), groupUri());
     const OpenProfileCallback callback = m_callbacks ? m_callbacks->conversationCallback : OpenProfileCallback();
-    navigationContext()->push(new GroupConversationPane(navigationContext(), activityContext(), m_services,
-                                                        conversationUri, banner, callback),
+    navigationContext()->push(new GroupConversationPane(pageContext(m_services), conversationUri, banner, callback),
                               true);
 }
 

@@ -65,14 +65,12 @@ private:
 
 }  // namespace
 
-GroupConversationPane::GroupConversationPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                             QSharedPointer<AllServices> services, QString conversationUri,
+GroupConversationPane::GroupConversationPane(const PageContext& context, QString conversationUri,
                                              ProfileBannerForGroup* banner, OpenProfileCallback callback,
                                              QSharedPointer<iface::Scheduler> typingClock)
-    : BaseConversationPane(std::move(navigationContext), std::move(activityContext), services, std::move(callback),
-                           true),
-      m_groupManager(services->groupManager()),
-      m_uiServices(services->uiServices()),
+    : BaseConversationPane(context, std::move(callback), true),
+      m_groupManager(context.services->groupManager()),
+      m_uiServices(context.services->uiServices()),
       m_conversations(m_groupManager->groupConversationManager()),
       m_conversationUri(std::move(conversationUri)),
       m_visibleMessages(new VisibleMessages(m_conversations->messages(m_conversationUri))),

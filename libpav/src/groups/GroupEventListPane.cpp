@@ -24,13 +24,12 @@
 
 namespace pavui {
 
-GroupEventListPane::GroupEventListPane(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                                       SpActivityContext activityContext, QString groupUri,
+GroupEventListPane::GroupEventListPane(const PageContext& context, QString groupUri,
                                        QSharedPointer<GroupEventListPaneCallbacks> callbacks)
-    : GroupActivity(services->groupManager(), groupUri, navigationContext, activityContext, false, true),
+    : GroupActivity(context.services->groupManager(), groupUri, context.navigation, context.activity, false, true),
       m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
           QStringLiteral("asset:///GroupEventListPane.qml"))),
-      m_services(std::move(services)),
+      m_services(context.services),
       m_groupUri(std::move(groupUri)),
       m_callbacks(std::move(callbacks)) {
     const QSharedPointer<pav::GroupEventsManager> events = m_services->groupManager()->groupEventsManager();
@@ -38,7 +37,7 @@ GroupEventListPane::GroupEventListPane(QSharedPointer<AllServices> services, SpN
         iface::sort<pav::GroupEvent>(iface::ObservableList<pav::GroupEvent>(events->events(m_groupUri).data()),
                                      &DateTimeToDataProviderMap::startsEarlier);
     if (!m_callbacks) throw std::bad_function_call();
-    wm::rillwork::Control* banner = m_callbacks->createGroupBanner(navigationContext, m_groupUri);
+    wm::rillwork::Control* banner = m_callbacks->createGroupBanner(context.navigation, m_groupUri);
     if (!m_page) return;
     auto* main = m_page->findChild<wm::rillwork::Container*>(QStringLiteral("mainContainer"));
     if (main && banner) main->insert(-1, banner);
@@ -47,7 +46,7 @@ GroupEventListPane::GroupEventListPane(QSharedPointer<AllServices> services, SpN
     m_listView = m_page->findChild<wm::rillwork::ListView*>(QStringLiteral("eventsList"));
     if (m_listView) {
         m_listView->setListItemProvider(new ComputedListItemManager<GroupEventListItem, GroupEventListPaneCallbacks>(
-            m_services, navigationContext, activityContext, QSharedPointer<GroupEventListPaneCallbacks>()));
+            m_services, context.navigation, context.activity, QSharedPointer<GroupEventListPaneCallbacks>()));
         connect(m_listView, SIGNAL(triggered(QVariantList)), this, SLOT(handleGroupEventTriggered(QVariantList)));
     }
     if (QObject* open = m_page->findChild<QObject*>(QStringLiteral("openCalendarAction")))

@@ -43,14 +43,13 @@ bool prv_earlier(pav::GroupListsManager::CommentList* comments, const pav::Group
 
 }  // namespace
 
-GroupListCommentsPage::GroupListCommentsPage(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                             QSharedPointer<AllServices> services,
+GroupListCommentsPage::GroupListCommentsPage(const PageContext& context,
                                              pav::GroupListsManager::ListView::Handle groupLists, pav::GroupList list,
                                              QString groupUri, bool toastOnRemoval,
                                              GroupListDeleteCallback listItemsCallbacks)
-    : GroupActivity(services->groupManager(), std::move(groupUri), std::move(navigationContext),
-                    std::move(activityContext), toastOnRemoval, true),
-      m_allServices(std::move(services)),
+    : GroupActivity(context.services->groupManager(), std::move(groupUri), context.navigation, context.activity,
+                    toastOnRemoval, true),
+      m_allServices(context.services),
       m_listsManager(m_allServices->groupManager()->groupListsManager()),
       m_list(std::move(list)),
       m_listItemsCallbacks(std::move(listItemsCallbacks)),
@@ -173,8 +172,8 @@ void GroupListCommentsPage::showListClicked() {
     // The list takes this page's place.
     if (!groupUri().isEmpty())
         navigationContext()->replaceTop(
-            new GroupListItemsPage(navigationContext(), activityContext(), m_allServices, m_groupLists, groupUri(),
-                                   m_list, m_listItemsCallbacks, m_toastOnRemoval),
+            new GroupListItemsPage(PageContext{navigationContext(), activityContext(), m_allServices}, m_groupLists,
+                                   groupUri(), m_list, m_listItemsCallbacks, m_toastOnRemoval),
             true);
     else
         navigationContext()->performPop(this);

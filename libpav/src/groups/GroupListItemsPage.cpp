@@ -69,13 +69,12 @@ private:
 
 }  // namespace
 
-GroupListItemsPage::GroupListItemsPage(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                       QSharedPointer<AllServices> services,
-                                       pav::GroupListsManager::ListView::Handle groupLists, QString groupUri,
-                                       pav::GroupList list, GroupListDeleteCallback deleteCallback, bool toastOnRemoval)
-    : GroupActivity(services->groupManager(), groupUri, std::move(navigationContext), std::move(activityContext),
-                    toastOnRemoval, true),
-      m_services(std::move(services)),
+GroupListItemsPage::GroupListItemsPage(const PageContext& context, pav::GroupListsManager::ListView::Handle groupLists,
+                                       QString groupUri, pav::GroupList list, GroupListDeleteCallback deleteCallback,
+                                       bool toastOnRemoval)
+    : GroupActivity(context.services->groupManager(), groupUri, context.navigation, context.activity, toastOnRemoval,
+                    true),
+      m_services(context.services),
       m_groupManager(m_services->groupManager()),
       m_groupLists(std::move(groupLists)),
       m_list(std::move(list)),
@@ -254,8 +253,8 @@ void GroupListItemsPage::onAddListItemClosed() {
 void GroupListItemsPage::commentsClicked() {
     PAV_USER_EVENT("commentsClicked");
     const SpNavigationContext navigation = navigationContext();
-    auto* comments = new GroupListCommentsPage(navigation, activityContext(), m_services, m_groupLists, m_list,
-                                               groupUri(), false, m_deleteCallback);
+    auto* comments = new GroupListCommentsPage(PageContext{navigation, activityContext(), m_services}, m_groupLists,
+                                               m_list, groupUri(), false, m_deleteCallback);
     // The comments take this page's place.
     navigation->replaceTop(comments, true);
 }

@@ -65,11 +65,10 @@ private:
 
 }  // namespace
 
-GroupListsPage::GroupListsPage(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                               QSharedPointer<AllServices> services, QString groupUri, BannerFactory bannerFactory)
-    : GroupActivity(services->groupManager(), std::move(groupUri), std::move(navigationContext),
-                    std::move(activityContext), false, true),
-      m_services(std::move(services)),
+GroupListsPage::GroupListsPage(const PageContext& context, QString groupUri, BannerFactory bannerFactory)
+    : GroupActivity(context.services->groupManager(), std::move(groupUri), context.navigation, context.activity, false,
+                    true),
+      m_services(context.services),
       m_groupManager(m_services->groupManager()),
       m_bannerFactory(std::move(bannerFactory)) {
     m_lists = m_groupManager->groupListsManager()->groupLists(this->groupUri());
@@ -158,8 +157,7 @@ void GroupListsPage::deleteList(const pav::GroupList& list) {
 
 void GroupListsPage::addClicked() {
     PAV_USER_EVENT("addClicked");
-    m_addListSheet.reset(new GroupAddListSheet(navigationContext(), activityContext(), m_services, m_lists, groupUri(),
-                                               deleteCallback()),
+    m_addListSheet.reset(new GroupAddListSheet(pageContext(m_services), m_lists, groupUri(), deleteCallback()),
                          &QObject::deleteLater);
 }
 
@@ -172,9 +170,8 @@ void GroupListsPage::updateSelected(QVariantList indexPath) {
     if (index < 0 || index >= m_lists->size()) return;
     const pav::GroupList list = m_lists->at(index);
     m_groupManager->groupListsManager()->clearListSplat(list.uri());
-    navigationContext()->push(new GroupListItemsPage(navigationContext(), activityContext(), m_services, m_lists,
-                                                     groupUri(), list, deleteCallback(), false),
-                              true);
+    navigationContext()->push(
+        new GroupListItemsPage(pageContext(m_services), m_lists, groupUri(), list, deleteCallback(), false), true);
 }
 
 void GroupListsPage::handleListActivationChanged(QVariantList indexPath, bool selected) {

@@ -79,11 +79,10 @@ void setText(wm::rillwork::Control* control, const QString& text) {
 
 }  // namespace
 
-GroupLobbyPane::GroupLobbyPane(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                               QSharedPointer<AllServices> services, QString groupUri,
+GroupLobbyPane::GroupLobbyPane(const PageContext& context, QString groupUri,
                                QSharedPointer<GroupLobbyCallbacks> callbacks)
-    : GroupActivity(services->groupManager(), groupUri, navigationContext, activityContext, true),
-      m_services(std::move(services)),
+    : GroupActivity(context.services->groupManager(), groupUri, context.navigation, context.activity, true),
+      m_services(context.services),
       m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
           QStringLiteral("asset:///GroupLobbyPane.qml"))),
       m_callbacks(std::move(callbacks)) {
@@ -93,7 +92,7 @@ GroupLobbyPane::GroupLobbyPane(SpNavigationContext navigationContext, SpActivity
     connect(&m_eventTimer, SIGNAL(timeout()), this, SLOT(updateEventTileTimerExpired()));
 
     if (m_page && m_callbacks && m_callbacks->createGroupBanner) {
-        if (ProfileBannerForGroup* banner = m_callbacks->createGroupBanner(navigationContext, groupUri)) {
+        if (ProfileBannerForGroup* banner = m_callbacks->createGroupBanner(context.navigation, groupUri)) {
             if (auto* container = m_page->findChild<wm::rillwork::Container*>(QStringLiteral("container")))
                 container->insert(-1, banner);
             else
@@ -403,7 +402,7 @@ void GroupLobbyPane::prv_pushConversation(const QString& conversationUri) {
                                         ? m_callbacks->createGroupBanner(navigationContext(), groupUri())
                                         : nullptr;
     navigationContext()->push(
-        new GroupConversationPane(navigationContext(), activityContext(), m_services, conversationUri, banner,
+        new GroupConversationPane(pageContext(m_services), conversationUri, banner,
                                   m_callbacks ? m_callbacks->conversationCallback : OpenProfileCallback()),
         true);
 }
@@ -421,8 +420,7 @@ void GroupLobbyPane::openChatList() {
     auto callbacks = QSharedPointer<GroupPaneCallbacks>::create(
         m_callbacks ? m_callbacks->createGroupBanner : GroupPaneCallbacks::CreateBanner(),
         m_callbacks ? m_callbacks->conversationCallback : OpenProfileCallback());
-    navigationContext()->push(
-        new GroupChatListPane(navigationContext(), activityContext(), m_services, groupUri(), callbacks), true);
+    navigationContext()->push(new GroupChatListPane(pageContext(m_services), groupUri(), callbacks), true);
 }
 
 void GroupLobbyPane::openPictures(wm::rillwork::TapEvent*) {
@@ -441,8 +439,7 @@ void GroupLobbyPane::openLists(wm::rillwork::TapEvent*) {
             return create(std::move(navigation), std::move(uri));
         };
     }
-    navigationContext()->push(
-        new GroupListsPage(navigationContext(), activityContext(), m_services, groupUri(), banner), true);
+    navigationContext()->push(new GroupListsPage(pageContext(m_services), groupUri(), banner), true);
 }
 
 void GroupLobbyPane::openCalendar(wm::rillwork::TapEvent*) {
@@ -455,8 +452,7 @@ void GroupLobbyPane::openCalendar(wm::rillwork::TapEvent*) {
             return create(std::move(navigation), std::move(uri));
         };
     }
-    navigationContext()->push(
-        new GroupEventListPane(m_services, navigationContext(), activityContext(), groupUri(), callbacks), true);
+    navigationContext()->push(new GroupEventListPane(pageContext(m_services), groupUri(), callbacks), true);
 }
 
 void GroupLobbyPane::viewGroupProfile() {
@@ -466,8 +462,7 @@ void GroupLobbyPane::viewGroupProfile() {
 
 void GroupLobbyPane::openGroupSettings() {
     PAV_USER_EVENT("openGroupSettings");
-    navigationContext()->push(new GroupSettingsPane(m_services, navigationContext(), activityContext(), groupUri()),
-                              true);
+    navigationContext()->push(new GroupSettingsPane(pageContext(m_services), groupUri()), true);
 }
 
 void GroupLobbyPane::addEvent() {
@@ -498,7 +493,7 @@ void GroupLobbyPane::onAddChatClosed() {
 
 void GroupLobbyPane::addList() {
     PAV_USER_EVENT("addList");
-    m_listSheet.reset(new GroupAddListSheet(navigationContext(), activityContext(), m_services,
+    m_listSheet.reset(new GroupAddListSheet(pageContext(m_services),
                                             m_services->groupManager()->groupListsManager()->groupLists(groupUri()),
                                             groupUri(), GroupListDeleteCallback()));
 }

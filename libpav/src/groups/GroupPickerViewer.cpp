@@ -25,11 +25,9 @@ const int st_headerMode = 3;
 bool isHeader(const QString& type) { return type == QLatin1String("header") || type == QLatin1String("headeritem"); }
 }  // namespace
 
-GroupPickerViewer::GroupPickerViewer(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                                     SpActivityContext activityContext)
-    : GroupPickerViewer(services->groupManager(), services->uiServices()->uiLayoutManager(),
-                        services->uiServices()->uiStyleManager(), std::move(navigationContext),
-                        std::move(activityContext)) {}
+GroupPickerViewer::GroupPickerViewer(const PageContext& context)
+    : GroupPickerViewer(context.services->groupManager(), context.services->uiServices()->uiLayoutManager(),
+                        context.services->uiServices()->uiStyleManager(), context.navigation, context.activity) {}
 
 GroupPickerViewer::GroupPickerViewer(QSharedPointer<pav::GroupManager> groupManager,
                                      QSharedPointer<UILayoutManager> layout, QSharedPointer<UIStyleManager> style,

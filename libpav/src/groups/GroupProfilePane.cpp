@@ -66,14 +66,12 @@ using Update = pav::GroupTimelineUpdateElement;
 
 }  // namespace
 
-GroupProfilePane::GroupProfilePane(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                   QSharedPointer<AllServices> services, QString groupUri,
+GroupProfilePane::GroupProfilePane(const PageContext& context, QString groupUri,
                                    QSharedPointer<GroupProfilePaneCallbacks> callbacks)
-    : GroupActivity(services->groupManager(), groupUri, std::move(navigationContext), std::move(activityContext), false,
-                    true),
+    : GroupActivity(context.services->groupManager(), groupUri, context.navigation, context.activity, false, true),
       m_callbacks(std::move(callbacks)),
-      m_groupManager(services->groupManager()),
-      m_services(std::move(services)),
+      m_groupManager(context.services->groupManager()),
+      m_services(context.services),
       m_pendingInvitations(new iface::ObservableListImpl<pav::PendingContact>) {
     if (!m_callbacks || !m_callbacks->createGroupBanner || !m_callbacks->viewProfile) throw std::bad_function_call();
     m_rowCallbacks.reset(new GroupMemberListItemCallbacks{m_callbacks->viewProfile});
@@ -317,7 +315,7 @@ void GroupProfilePane::prv_toast(const QString& text) {
 
 void GroupProfilePane::prv_openOwnProfile() {
     const QString own = m_services->pavServices()->globalsManager()->profile().uri();
-    navigationContext()->push(new ProfileEditor(navigationContext(), activityContext(), m_services, own, 0), true);
+    navigationContext()->push(new ProfileEditor(pageContext(m_services), own, 0), true);
 }
 
 void GroupProfilePane::memberSelected(QVariantList indexPath) {
@@ -358,9 +356,8 @@ bool GroupProfilePane::openMember(const QString& memberUri) {
     }
     case 0: {
         const QString chatUri = pav->conversationManager()->conversationWithContact(userUri).conversationUri();
-        navigationContext()->push(ConversationPane::create(navigationContext(), activityContext(), m_services,
-                                                           m_callbacks->viewProfile, chatUri, true, false),
-                                  true);
+        navigationContext()->push(
+            ConversationPane::create(pageContext(m_services), m_callbacks->viewProfile, chatUri, true, false), true);
         return true;
     }
     default: return false;
@@ -423,8 +420,7 @@ void GroupProfilePane::prv_openPicture(const QString& pictureUri, const GroupPic
 
 bool GroupProfilePane::prv_openList(const pav::GroupListsManager::ListView::Handle& lists, const QString& listUri,
                                     bool comments) {
-    return openGroupListUpdate(navigationContext(), activityContext(), m_services, lists,
-                               {groupUri(), listUri, comments, false},
+    return openGroupListUpdate(pageContext(m_services), lists, {groupUri(), listUri, comments, false},
                                [this] { prv_toast(tr("The list was deleted")); });
 }
 

@@ -28,13 +28,12 @@ void setVisible(QObject* control, bool visible) {
 }
 }  // namespace
 
-GroupSettingsPane::GroupSettingsPane(QSharedPointer<AllServices> services, SpNavigationContext navigationContext,
-                                     SpActivityContext activityContext, QString groupUri)
-    : GroupActivity(services ? services->groupManager() : QSharedPointer<pav::GroupManager>(), groupUri,
-                    std::move(navigationContext), std::move(activityContext), false, true),
-      m_groupManager(services ? services->groupManager() : QSharedPointer<pav::GroupManager>()),
+GroupSettingsPane::GroupSettingsPane(const PageContext& context, QString groupUri)
+    : GroupActivity(context.services ? context.services->groupManager() : QSharedPointer<pav::GroupManager>(), groupUri,
+                    context.navigation, context.activity, false, true),
+      m_groupManager(context.services ? context.services->groupManager() : QSharedPointer<pav::GroupManager>()),
       m_groupUri(std::move(groupUri)),
-      m_services(std::move(services)) {
+      m_services(context.services) {
     if (m_groupManager) m_group = m_groupManager->group(m_groupUri);
     m_page = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
         QStringLiteral("asset:///GroupSettingsPane.qml"));
@@ -113,8 +112,7 @@ void GroupSettingsPane::allowNonAdminCheckedChanged(bool isChecked) {
 void GroupSettingsPane::adminListButton_Clicked() {
     PAV_USER_EVENT("adminListButton_Clicked");
     if (!navigationContext()) return;
-    navigationContext()->push(
-        new GroupAdministratorListPage(m_services, navigationContext(), activityContext(), m_groupUri), true);
+    navigationContext()->push(new GroupAdministratorListPage(pageContext(m_services), m_groupUri), true);
 }
 
 void GroupSettingsPane::adminPasswordButton_Clicked() {

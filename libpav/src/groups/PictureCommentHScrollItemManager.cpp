@@ -5,19 +5,17 @@
 
 namespace pavui {
 
-PictureCommentHScrollItemManager::PictureCommentHScrollItemManager(QSharedPointer<AllServices> services,
-                                                                   SpNavigationContext navigationContext,
-                                                                   SpActivityContext activityContext, Pictures pictures)
-    : m_allServices(std::move(services)),
-      m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)),
+PictureCommentHScrollItemManager::PictureCommentHScrollItemManager(const PageContext& context, Pictures pictures)
+    : m_allServices(context.services),
+      m_navigationContext(context.navigation),
+      m_activityContext(context.activity),
       m_pictures(std::move(pictures)) {}
 
 PictureCommentHScrollItemManager::~PictureCommentHScrollItemManager() = default;
 
 HorizontalScrollControlItem* PictureCommentHScrollItemManager::createItem(int index, wm::rillwork::Container* parent) {
-    return new PictureCommentScrollItem(m_allServices, m_navigationContext, m_activityContext, index, m_pictures,
-                                        parent);
+    return new PictureCommentScrollItem(PageContext{m_navigationContext, m_activityContext, m_allServices}, index,
+                                        m_pictures, parent);
 }
 
 int PictureCommentHScrollItemManager::count() { return m_pictures.size(); }

@@ -75,13 +75,12 @@ private:
 
 }  // namespace
 
-PictureCommentPage::PictureCommentPage(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                       QSharedPointer<AllServices> services, const PictureCommentPageParams& params)
-    : GroupActivity(services->groupManager(), params.groupUri(), std::move(navigationContext),
-                    std::move(activityContext), params.toastOnRemoval(), true),
+PictureCommentPage::PictureCommentPage(const PageContext& context, const PictureCommentPageParams& params)
+    : GroupActivity(context.services->groupManager(), params.groupUri(), context.navigation, context.activity,
+                    params.toastOnRemoval(), true),
       m_pictures(params.pictures()),
       m_currentPictureUri(params.pictureUri()),
-      m_allServices(std::move(services)),
+      m_allServices(context.services),
       m_canScrollItems(params.canScrollItems()) {
     registerControlTypes();
     m_page = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
@@ -91,8 +90,8 @@ PictureCommentPage::PictureCommentPage(SpNavigationContext navigationContext, Sp
 
     m_scrollControl = prv_child<HorizontalScrollControl>("hScrollControl");
     if (m_scrollControl) {
-        m_itemManager = std::make_unique<PictureCommentHScrollItemManager>(m_allServices, Activity::navigationContext(),
-                                                                           Activity::activityContext(), m_pictures);
+        m_itemManager = std::make_unique<PictureCommentHScrollItemManager>(
+            PageContext{Activity::navigationContext(), Activity::activityContext(), m_allServices}, m_pictures);
         m_scrollControl->setItemManager(m_itemManager.get());
         m_scrollControl->setPage(m_page);
         m_scrollControl->setWidth(wm::device::DisplayInfo().pixelSize().width());

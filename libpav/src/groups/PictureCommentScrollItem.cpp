@@ -36,11 +36,9 @@ const int st_timeStyle = 4;
 
 }  // namespace
 
-PictureCommentScrollItem::PictureCommentScrollItem(QSharedPointer<AllServices> services,
-                                                   SpNavigationContext navigationContext,
-                                                   SpActivityContext activityContext, int index, Pictures pictures,
+PictureCommentScrollItem::PictureCommentScrollItem(const PageContext& context, int index, Pictures pictures,
                                                    QObject* parent)
-    : HorizontalScrollControlItem(parent), m_allServices(std::move(services)), m_pictures(std::move(pictures)) {
+    : HorizontalScrollControlItem(parent), m_allServices(context.services), m_pictures(std::move(pictures)) {
     m_root = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
         QStringLiteral("asset:///PictureCommentScrollItem.qml"));
     setRoot(m_root);
@@ -84,7 +82,7 @@ PictureCommentScrollItem::PictureCommentScrollItem(QSharedPointer<AllServices> s
         m_scrollState = wm::rillwork::ListScrollStateHandler::create(m_commentListView);
         m_commentListView->setListItemProvider(
             new ComputedListItemManager<CommentListItem, PictureCommentScrollItemCallbacks>(
-                m_allServices, std::move(navigationContext), std::move(activityContext), nullptr));
+                m_allServices, context.navigation, context.activity, nullptr));
         m_commentListView->setDataModel(new pav::DataModelAdapter<pav::PictureComment>(m_views->comments()));
         connect(m_scrollState.data(), &wm::rillwork::ListScrollStateHandler::atEndChanged, this,
                 &PictureCommentScrollItem::onCommentListAtEndChanged);

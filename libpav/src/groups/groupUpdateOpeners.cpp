@@ -5,10 +5,8 @@
 
 namespace pavui {
 
-bool openGroupListUpdate(const SpNavigationContext& navigationContext, const SpActivityContext& activityContext,
-                         const QSharedPointer<AllServices>& services,
-                         const pav::GroupListsManager::ListView::Handle& lists, const GroupListUpdateTarget& target,
-                         const boost::function<void()>& gone) {
+bool openGroupListUpdate(const PageContext& context, const pav::GroupListsManager::ListView::Handle& lists,
+                         const GroupListUpdateTarget& target, const boost::function<void()>& gone) {
     if (lists->live().isLoading()) return false;
     const int index = lists->indexOfUri(target.listUri);
     if (index < 0) {
@@ -17,15 +15,13 @@ bool openGroupListUpdate(const SpNavigationContext& navigationContext, const SpA
     }
     const pav::GroupList list = lists->at(index);
     if (target.comments)
-        navigationContext->push(
-            new GroupListCommentsPage(navigationContext, activityContext, services, lists, list, target.groupUri,
-                                      target.toastOnRemoval, GroupListDeleteCallback()),
-            true);
+        context.navigation->push(new GroupListCommentsPage(context, lists, list, target.groupUri, target.toastOnRemoval,
+                                                           GroupListDeleteCallback()),
+                                 true);
     else
-        navigationContext->push(
-            new GroupListItemsPage(navigationContext, activityContext, services, lists, target.groupUri, list,
-                                   GroupListDeleteCallback(), target.toastOnRemoval),
-            true);
+        context.navigation->push(new GroupListItemsPage(context, lists, target.groupUri, list,
+                                                        GroupListDeleteCallback(), target.toastOnRemoval),
+                                 true);
     return true;
 }
 

@@ -30,23 +30,15 @@ using namespace wm::rillwork;
 
 }  // namespace
 
-GroupInvitationReceivedActivity::GroupInvitationReceivedActivity(QSharedPointer<AllServices> services,
-                                                                 SpNavigationContext navigationContext,
-                                                                 SpActivityContext activityContext,
+GroupInvitationReceivedActivity::GroupInvitationReceivedActivity(const PageContext& context,
                                                                  const QString& invitationId)
-    : Activity(std::move(navigationContext), std::move(activityContext), true),
-      m_services(std::move(services)),
-      m_invitationId(invitationId) {
+    : Activity(context.navigation, context.activity, true), m_services(context.services), m_invitationId(invitationId) {
     prv_init();
 }
 
-GroupInvitationReceivedActivity::GroupInvitationReceivedActivity(QSharedPointer<AllServices> services,
-                                                                 SpNavigationContext navigationContext,
-                                                                 SpActivityContext activityContext,
+GroupInvitationReceivedActivity::GroupInvitationReceivedActivity(const PageContext& context,
                                                                  const pav::PendingGroupInvitation& invitation)
-    : Activity(std::move(navigationContext), std::move(activityContext), true),
-      m_invitation(invitation),
-      m_services(std::move(services)) {
+    : Activity(context.navigation, context.activity, true), m_invitation(invitation), m_services(context.services) {
     prv_init();
 }
 

@@ -202,18 +202,20 @@ void InvitationsPage::prv_triggeredReceived(const QString& type, const QVariant&
             pav->requestManager()->deleteInvitation({invitation.id(), false, false});
             return;
         }
-        m_navigationContext->push(
-            new ReceivedRequestActivity(m_navigationContext, m_activityContext, m_services, invitation.id()), true);
+        m_navigationContext->push(new ReceivedRequestActivity(
+                                      PageContext{m_navigationContext, m_activityContext, m_services}, invitation.id()),
+                                  true);
     } else if (isType<pav::PendingGroupInvitation>(type)) {
         m_navigationContext->push(
-            new GroupInvitationReceivedActivity(m_services, m_navigationContext, m_activityContext,
+            new GroupInvitationReceivedActivity(PageContext{m_navigationContext, m_activityContext, m_services},
                                                 item.value<pav::PendingGroupInvitation>()),
             true);
     } else if (isType<pav::TpaDownloadInvitation>(type)) {
         const pav::TpaDownloadInvitation invitation = item.value<pav::TpaDownloadInvitation>();
         if (!invitation.read()) pav->socialPlatformManager()->markTpaDownloadInvitationRead(invitation.id());
         m_navigationContext->push(
-            new TpaInvitationRecievePage(m_navigationContext, m_activityContext, m_services, invitation), true);
+            new TpaInvitationRecievePage(PageContext{m_navigationContext, m_activityContext, m_services}, invitation),
+            true);
     }
 }
 
@@ -227,8 +229,8 @@ void InvitationsPage::prv_triggeredSent(const QString& type, const QVariant& ite
             true);
     } else if (isType<pav::SentPendingGroupInvitation>(type)) {
         m_navigationContext->push(
-            new ViewSentGroupInvitationActivity(m_navigationContext, m_activityContext,
-                                                item.value<pav::SentPendingGroupInvitation>(), m_services),
+            new ViewSentGroupInvitationActivity(PageContext{m_navigationContext, m_activityContext, m_services},
+                                                item.value<pav::SentPendingGroupInvitation>()),
             true);
     }
 }

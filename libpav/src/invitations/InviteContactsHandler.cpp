@@ -13,7 +13,8 @@ InviteContactsHandler::InviteContactsHandler(QSharedPointer<AllServices> service
     : QObject(card), m_services(std::move(services)), m_card(card) {
     PAV_LOG(pav::LogFilter::Info) << "received contact invitation to open: " << invitationUri;
     m_card->navigationContext()->push(
-        new ReceivedRequestActivity(m_card->navigationContext(), m_card->activityContext(), m_services, invitationUri),
+        new ReceivedRequestActivity(PageContext{m_card->navigationContext(), m_card->activityContext(), m_services},
+                                    invitationUri),
         true);
 }
 

@@ -12,9 +12,10 @@ InviteGroupsHandler::InviteGroupsHandler(QSharedPointer<AllServices> services, c
                                          NavigationCard* card)
     : QObject(card), m_services(std::move(services)), m_card(card) {
     PAV_LOG(pav::LogFilter::Info) << "received group invitation to open: " << invitationId;
-    m_card->navigationContext()->push(new GroupInvitationReceivedActivity(m_services, m_card->navigationContext(),
-                                                                          m_card->activityContext(), invitationId),
-                                      true);
+    m_card->navigationContext()->push(
+        new GroupInvitationReceivedActivity(
+            PageContext{m_card->navigationContext(), m_card->activityContext(), m_services}, invitationId),
+        true);
 }
 
 }  // namespace pavui

@@ -17,11 +17,9 @@
 #include "platform/rillwork/Page.h"
 
 namespace pavui {
-ReceivedRequestActivity::ReceivedRequestActivity(SpNavigationContext navigationContext,
-                                                 SpActivityContext activityContext,
-                                                 QSharedPointer<AllServices> services, const QString& invitationId)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
-      m_services(std::move(services)),
+ReceivedRequestActivity::ReceivedRequestActivity(const PageContext& context, const QString& invitationId)
+    : Activity(context.navigation, context.activity),
+      m_services(context.services),
       m_invitationId(invitationId),
       m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
           QStringLiteral("asset:///ReceivedRequest.qml"))),

@@ -18,14 +18,12 @@
 #include "platform/rillwork/Page.h"
 
 namespace pavui {
-TpaInvitationRecievePage::TpaInvitationRecievePage(SpNavigationContext navigationContext,
-                                                   SpActivityContext activityContext,
-                                                   QSharedPointer<AllServices> services,
+TpaInvitationRecievePage::TpaInvitationRecievePage(const PageContext& context,
                                                    const pav::TpaDownloadInvitation& invitation)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
+    : Activity(context.navigation, context.activity),
       m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
           QStringLiteral("asset:///TpaInvitationRecievePage.qml"))),
-      m_services(std::move(services)),
+      m_services(context.services),
       m_invitation(invitation) {
     if (!m_page) return;
     if (QObject* download = m_page->findChild<QObject*>(QStringLiteral("downloadAction")))

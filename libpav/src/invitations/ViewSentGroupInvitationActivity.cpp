@@ -17,15 +17,13 @@
 #include "platform/rillwork/Page.h"
 
 namespace pavui {
-ViewSentGroupInvitationActivity::ViewSentGroupInvitationActivity(SpNavigationContext navigationContext,
-                                                                 SpActivityContext activityContext,
-                                                                 const pav::SentPendingGroupInvitation& invitation,
-                                                                 QSharedPointer<AllServices> services)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
+ViewSentGroupInvitationActivity::ViewSentGroupInvitationActivity(const PageContext& context,
+                                                                 const pav::SentPendingGroupInvitation& invitation)
+    : Activity(context.navigation, context.activity),
       m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
           QStringLiteral("asset:///SentGroupInvitation.qml"))),
       m_invitation(invitation),
-      m_services(std::move(services)) {
+      m_services(context.services) {
     if (!m_page) return;
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     m_page->setProperty("groupName", pav->groupManager()->group(m_invitation.groupUri().toLower()).name());

@@ -44,9 +44,8 @@ void showDefault(wm::rillwork::ImageView* view) {
 
 }  // namespace
 
-AvatarEditor::AvatarEditor(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                           QSharedPointer<AllServices> services)
-    : Activity(std::move(navigationContext), std::move(activityContext)), m_services(std::move(services)) {
+AvatarEditor::AvatarEditor(const PageContext& context)
+    : Activity(context.navigation, context.activity), m_services(context.services) {
     m_page =
         QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(QStringLiteral("asset:///AvatarEditor.qml"));
     if (!m_page) return;
@@ -62,21 +61,19 @@ AvatarEditor::~AvatarEditor() {
     if (m_page && !m_page->parent()) delete m_page.data();
 }
 
-void AvatarEditor::openForOwnPicture(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                                     QSharedPointer<AllServices> services, QObject* guard) {
+void AvatarEditor::openForOwnPicture(const PageContext& context, QObject* guard) {
     new iface::RunUntilTrue(
-        [navigationContext, activityContext, services] {
-            const QSharedPointer<pav::PAVServices> pav = services->pavServices();
+        [context] {
+            const QSharedPointer<pav::PAVServices> pav = context.services->pavServices();
             const QString uri = pav->globalsManager()->profile().uri();
             switch (pav->avatarManager()->avatarState(uri)) {
             case pav::AvatarManager::HasAvatar:
-                if (navigationContext)
-                    navigationContext->push(new AvatarEditor(navigationContext, activityContext, services), true);
+                if (context.navigation) context.navigation->push(new AvatarEditor(context), true);
                 return true;
             case pav::AvatarManager::NoAvatar:
-                if (navigationContext)
-                    navigationContext->push(
-                        new ReplacePicturePane(navigationContext, activityContext, pav->globalsManager()), true);
+                if (context.navigation)
+                    context.navigation->push(
+                        new ReplacePicturePane(context.navigation, context.activity, pav->globalsManager()), true);
                 return true;
             default: return false;
             }

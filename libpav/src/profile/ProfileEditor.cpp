@@ -105,10 +105,9 @@ void prv_tapTo(Control* control, QObject* receiver, const char* slot) {
 
 }  // namespace
 
-ProfileEditor::ProfileEditor(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                             QSharedPointer<AllServices> services, const QString& uri, int canStartChat)
-    : Activity(std::move(navigationContext), std::move(activityContext)),
-      m_services(std::move(services)),
+ProfileEditor::ProfileEditor(const PageContext& context, const QString& uri, int canStartChat)
+    : Activity(context.navigation, context.activity),
+      m_services(context.services),
       m_uri(uri),
       m_canStartChat(canStartChat != 0) {
     registerControlTypes();
@@ -122,10 +121,8 @@ ProfileEditor::ProfileEditor(SpNavigationContext navigationContext, SpActivityCo
     new iface::RunUntilTrue([this] { return prv_decideMode(); }, this);
 }
 
-ProfileEditor::ProfileEditor(SpNavigationContext navigationContext, SpActivityContext activityContext,
-                             QSharedPointer<AllServices> services, const ViewProfileParams& params)
-    : ProfileEditor(std::move(navigationContext), std::move(activityContext), std::move(services), params.userUri(),
-                    params.firstFlag() ? 1 : 0) {}
+ProfileEditor::ProfileEditor(const PageContext& context, const ViewProfileParams& params)
+    : ProfileEditor(context, params.userUri(), params.firstFlag() ? 1 : 0) {}
 
 ProfileEditor::~ProfileEditor() {
     if (m_services) m_services->pavServices()->groupManager()->setPersonalQRCodeDisplayed(false, QString());
@@ -601,7 +598,7 @@ void ProfileEditor::customEditorClosed() {
 void ProfileEditor::showAvatar(TapEvent*) {
     PAV_USER_EVENT("showAvatar");
     if (m_isMe) {
-        AvatarEditor::openForOwnPicture(navigationContext(), activityContext(), m_services, this);
+        AvatarEditor::openForOwnPicture(pageContext(m_services), this);
         return;
     }
     delete m_preview.data();
@@ -622,9 +619,9 @@ void ProfileEditor::startChat() {
     const pav::Conversation conversation =
         m_services->pavServices()->conversationManager()->conversationWithContact(m_uri);
     if (conversation.conversationUri().isEmpty() || !navigationContext()) return;
-    navigationContext()->push(ConversationPane::create(navigationContext(), activityContext(), m_services,
-                                                       m_viewProfile, conversation.conversationUri(), true, false),
-                              true);
+    navigationContext()->push(
+        ConversationPane::create(pageContext(m_services), m_viewProfile, conversation.conversationUri(), true, false),
+        true);
 }
 
 void ProfileEditor::openContactCard() {

@@ -75,9 +75,8 @@ const char* const st_layout = "contactTabLayout";
 
 }  // namespace
 
-SettingsPage::SettingsPage(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                           SpNavigationContext navigationContext)
-    : Activity(std::move(navigationContext), std::move(activityContext)), m_services(std::move(services)) {
+SettingsPage::SettingsPage(const PageContext& context)
+    : Activity(context.navigation, context.activity), m_services(context.services) {
     wm::rillwork::QmlDocument* document = QmlDocumentMgr::createDocument(QStringLiteral("SettingsPage.qml"), this);
     document->setContextProperty(QStringLiteral("nfcManager"), m_services->pavServices()->nfcManager().data());
     m_page = document->createRootObject<wm::rillwork::Page>();
@@ -274,9 +273,7 @@ void SettingsPage::closeActivityIndicator() {
 
 void SettingsPage::launchBlockedContactsList() {
     PAV_USER_EVENT("blockedContactsList");
-    if (navigationContext())
-        navigationContext()->push(new BlockedContactsActivity(navigationContext(), activityContext(), m_services),
-                                  true);
+    if (navigationContext()) navigationContext()->push(new BlockedContactsActivity(pageContext(m_services)), true);
 }
 
 void SettingsPage::dumpProfilerData() {

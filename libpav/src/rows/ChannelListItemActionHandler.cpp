@@ -19,15 +19,12 @@ const int st_deleteAction = 2;
 
 }  // namespace
 
-ChannelListItemActionHandler::ChannelListItemActionHandler(wm::rillwork::Control* item,
-                                                           QSharedPointer<AllServices> services,
-                                                           SpNavigationContext navigationContext,
-                                                           SpActivityContext activityContext)
+ChannelListItemActionHandler::ChannelListItemActionHandler(wm::rillwork::Control* item, const PageContext& context)
     : RowActionHandler(item),
       m_item(item),
-      m_services(std::move(services)),
-      m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)) {}
+      m_services(context.services),
+      m_navigationContext(context.navigation),
+      m_activityContext(context.activity) {}
 
 ChannelListItemActionHandler::~ChannelListItemActionHandler() = default;
 
@@ -78,7 +75,8 @@ void ChannelListItemActionHandler::handleEditSettings() {
     PAV_USER_EVENT("handleEditSettings");
     if (!m_navigationContext) return;
     m_navigationContext->push(
-        new ChannelSettingsPage(m_channel.uri(), m_services, m_navigationContext, m_activityContext), true);
+        new ChannelSettingsPage(m_channel.uri(), PageContext{m_navigationContext, m_activityContext, m_services}),
+        true);
 }
 
 void ChannelListItemActionHandler::handleDeleteChannel() {

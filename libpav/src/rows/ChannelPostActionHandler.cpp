@@ -24,13 +24,11 @@ const char* const st_deleteAction = "deleteChannelPostAction";
 
 }  // namespace
 
-ChannelPostActionHandler::ChannelPostActionHandler(ChannelPostListItem* item, QSharedPointer<AllServices> services,
-                                                   SpNavigationContext navigationContext,
-                                                   SpActivityContext activityContext)
+ChannelPostActionHandler::ChannelPostActionHandler(ChannelPostListItem* item, const PageContext& context)
     : RowActionHandler(item),
-      m_services(std::move(services)),
-      m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)) {
+      m_services(context.services),
+      m_navigationContext(context.navigation),
+      m_activityContext(context.activity) {
     if (!item) return;
     if (item->root())
         m_highlight = item->root()->findChild<wm::rillwork::Container*>(QStringLiteral("messageHighlight"));
@@ -100,7 +98,8 @@ void ChannelPostActionHandler::handleDeleteChannelPost() {
 void ChannelPostActionHandler::handleCommentClicked() {
     PAV_USER_EVENT("handleCommentClicked");
     if (!m_navigationContext) return;
-    auto* page = new ChannelViewPostPage(m_post.id(), m_channelUri, m_navigationContext, m_activityContext, m_services);
+    auto* page = new ChannelViewPostPage(m_post.id(), m_channelUri,
+                                         PageContext{m_navigationContext, m_activityContext, m_services});
     m_navigationContext->push(page, true);
     page->focusCommentInput();
 }

@@ -19,13 +19,11 @@ const char* const st_flagAction = "flagCommentAction";
 }  // namespace
 
 ChannelPostCommentActionHandler::ChannelPostCommentActionHandler(ChannelPostCommentListItem* item,
-                                                                 QSharedPointer<AllServices> services,
-                                                                 SpNavigationContext navigationContext,
-                                                                 SpActivityContext activityContext)
+                                                                 const PageContext& context)
     : RowActionHandler(item),
-      m_services(std::move(services)),
-      m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)) {
+      m_services(context.services),
+      m_navigationContext(context.navigation),
+      m_activityContext(context.activity) {
     if (!item) return;
     if (item->root()) m_highlight = item->root()->findChild<wm::rillwork::Container*>(QStringLiteral("highlight"));
 }

@@ -6,19 +6,17 @@
 
 namespace pavui {
 
-ChannelPostCommentListItemProvider::ChannelPostCommentListItemProvider(QSharedPointer<AllServices> services,
-                                                                       SpNavigationContext navigationContext,
-                                                                       SpActivityContext activityContext,
-                                                                       QObject* parent)
+ChannelPostCommentListItemProvider::ChannelPostCommentListItemProvider(const PageContext& context, QObject* parent)
     : ListItemProvider(parent),
-      m_services(std::move(services)),
-      m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)) {}
+      m_services(context.services),
+      m_navigationContext(context.navigation),
+      m_activityContext(context.activity) {}
 
 wm::rillwork::VisualNode* ChannelPostCommentListItemProvider::createItem(wm::rillwork::ListView*, QString const&) {
     auto* item = new ChannelPostCommentListItem;
     auto* renderer = new ChannelPostCommentRenderer(item, m_services);
-    auto* handler = new ChannelPostCommentActionHandler(item, m_services, m_navigationContext, m_activityContext);
+    auto* handler =
+        new ChannelPostCommentActionHandler(item, PageContext{m_navigationContext, m_activityContext, m_services});
     handler->setObjectName(QStringLiteral("channelPostCommentHandler"));
     item->setUpdateFunction([renderer](const QVariant& value) { renderer->render(value); });
     return item;

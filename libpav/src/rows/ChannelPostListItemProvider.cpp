@@ -21,13 +21,11 @@ const char st_pendingType[] = "pav::PendingChannelPost";
 
 }  // namespace
 
-ChannelPostListItemProvider::ChannelPostListItemProvider(QSharedPointer<AllServices> services,
-                                                         SpNavigationContext navigationContext,
-                                                         SpActivityContext activityContext, QObject* parent)
+ChannelPostListItemProvider::ChannelPostListItemProvider(const PageContext& context, QObject* parent)
     : wm::rillwork::ListItemProvider(parent),
-      m_services(std::move(services)),
-      m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)) {}
+      m_services(context.services),
+      m_navigationContext(context.navigation),
+      m_activityContext(context.activity) {}
 
 QString ChannelPostListItemProvider::itemType(const QVariant& data) {
     return QLatin1String(ChannelPostElement::fromVariant(data).isPending ? st_pendingType : st_postType);
@@ -37,12 +35,14 @@ wm::rillwork::VisualNode* ChannelPostListItemProvider::createItem(wm::rillwork::
     auto* item = new ChannelPostListItem(m_services->pavServices()->channelManager());
     if (type == QLatin1String(st_postType)) {
         auto* renderer = new ChannelPostRenderer(item, m_services);
-        auto* handler = new ChannelPostActionHandler(item, m_services, m_navigationContext, m_activityContext);
+        auto* handler =
+            new ChannelPostActionHandler(item, PageContext{m_navigationContext, m_activityContext, m_services});
         handler->setObjectName(QStringLiteral("actionHandler"));
         item->setUpdateFunction([renderer](const QVariant& value) { renderer->render(value); });
     } else {
         auto* renderer = new PendingChannelPostRenderer(item, m_services);
-        auto* handler = new PendingChannelPostActionHandler(item, m_services, m_navigationContext, m_activityContext);
+        auto* handler =
+            new PendingChannelPostActionHandler(item, PageContext{m_navigationContext, m_activityContext, m_services});
         handler->setObjectName(QStringLiteral("actionHandler"));
         item->setUpdateFunction([renderer](const QVariant& value) { renderer->render(value); });
     }

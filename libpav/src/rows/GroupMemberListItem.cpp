@@ -176,9 +176,10 @@ void GroupMemberListItem::handleStartChatOrInviteToPav() {
         const QString userUri = pav->contactManager()->userForPin(pin).get().userUri();
         const QString chatUri = pav->conversationManager()->conversationWithContact(userUri).conversationUri();
         const OpenProfileCallback viewProfile = m_callbacks ? m_callbacks->viewProfile : OpenProfileCallback();
-        m_navigationContext->push(ConversationPane::create(m_navigationContext, m_activityContext, m_allservices,
-                                                           viewProfile, chatUri, true, false),
-                                  true);
+        m_navigationContext->push(
+            ConversationPane::create(PageContext{m_navigationContext, m_activityContext, m_allservices}, viewProfile,
+                                     chatUri, true, false),
+            true);
         return;
     }
     case GroupMemberRelation::NotAContact: {

@@ -21,15 +21,12 @@ const char* const st_deleteAction = "deleteChannelPostAction";
 
 }  // namespace
 
-PendingChannelPostActionHandler::PendingChannelPostActionHandler(ChannelPostListItem* item,
-                                                                 QSharedPointer<AllServices> services,
-                                                                 SpNavigationContext navigationContext,
-                                                                 SpActivityContext activityContext)
+PendingChannelPostActionHandler::PendingChannelPostActionHandler(ChannelPostListItem* item, const PageContext& context)
     : RowActionHandler(item),
       m_item(item),
-      m_services(std::move(services)),
-      m_navigationContext(std::move(navigationContext)),
-      m_activityContext(std::move(activityContext)) {
+      m_services(context.services),
+      m_navigationContext(context.navigation),
+      m_activityContext(context.activity) {
     if (!m_item) return;
     m_highlight = m_item->findChild<wm::rillwork::Container*>(QStringLiteral("messageHighlight"));
 }

@@ -14,14 +14,15 @@
 namespace pavui {
 namespace {}  // namespace
 
-RecentChannelUpdateActionHandler::RecentChannelUpdateActionHandler(
-    HighlightingListItem* item, QSharedPointer<AllServices> services, SpActivityContext activityContext,
-    SpNavigationContext navigationContext, NavigationCallbacks callbacks, FeedPageOpeners openers)
+RecentChannelUpdateActionHandler::RecentChannelUpdateActionHandler(HighlightingListItem* item,
+                                                                   const PageContext& context,
+                                                                   NavigationCallbacks callbacks,
+                                                                   FeedPageOpeners openers)
     : RowActionHandler(item),
       m_item(item),
-      m_activityContext(std::move(activityContext)),
-      m_services(std::move(services)),
-      m_navigationContext(std::move(navigationContext)),
+      m_activityContext(context.activity),
+      m_services(context.services),
+      m_navigationContext(context.navigation),
       m_callbacks(std::move(callbacks)),
       m_openers(std::move(openers)) {
     setObjectName(QStringLiteral("actionHandler"));
@@ -43,23 +44,22 @@ void RecentChannelUpdateActionHandler::writeTitles() {
 }
 
 void RecentChannelUpdateActionHandler::openPost(const pav::ChannelPost& post, const FeedPageOpeners& openers,
-                                                SpNavigationContext navigationContext,
-                                                SpActivityContext activityContext,
-                                                QSharedPointer<AllServices> services) {
-    const QSharedPointer<pav::ChannelManager> channels = services->pavServices()->channelManager();
+                                                const PageContext& context) {
+    const QSharedPointer<pav::ChannelManager> channels = context.services->pavServices()->channelManager();
     const pav::Channel channel = channels->channel(post.channelUri());
     if (!channel.fields().isOwner && !post.isRead()) channels->markPostsAsRead(post.channelUri(), {post.id()});
     if (!openers.channelPostPage) {
         PAV_LOG(pav::LogFilter::Warning) << "No channel post page to open";
         return;
     }
-    navigationContext->push(
-        openers.channelPostPage(post.id(), post.channelUri(), navigationContext, activityContext, services), true);
+    context.navigation->push(
+        openers.channelPostPage(post.id(), post.channelUri(), context.navigation, context.activity, context.services),
+        true);
 }
 
 void RecentChannelUpdateActionHandler::handleOpenChannelPost() {
     PAV_USER_EVENT("openChannelPost");
-    openPost(m_post, m_openers, m_navigationContext, m_activityContext, m_services);
+    openPost(m_post, m_openers, PageContext{m_navigationContext, m_activityContext, m_services});
 }
 
 void RecentChannelUpdateActionHandler::handleOpenChannel() {

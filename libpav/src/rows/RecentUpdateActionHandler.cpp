@@ -17,15 +17,13 @@
 namespace pavui {
 namespace {}  // namespace
 
-RecentUpdateActionHandler::RecentUpdateActionHandler(HighlightingListItem* item, QSharedPointer<AllServices> services,
-                                                     SpActivityContext activityContext,
-                                                     SpNavigationContext navigationContext,
+RecentUpdateActionHandler::RecentUpdateActionHandler(HighlightingListItem* item, const PageContext& context,
                                                      OpenProfileCallback viewProfile)
     : RowActionHandler(item),
       m_item(item),
-      m_activityContext(std::move(activityContext)),
-      m_services(std::move(services)),
-      m_navigationContext(std::move(navigationContext)),
+      m_activityContext(context.activity),
+      m_services(context.services),
+      m_navigationContext(context.navigation),
       m_viewProfile(std::move(viewProfile)) {
     setObjectName(QStringLiteral("actionHandler"));
 }
@@ -72,7 +70,7 @@ void RecentUpdateActionHandler::handleOpenChat() {
     PAV_USER_EVENT("openChat");
     const pav::Conversation conversation =
         m_services->pavServices()->conversationManager()->conversationWithContact(m_userUri);
-    m_navigationContext->push(ConversationPane::create(m_navigationContext, m_activityContext, m_services,
+    m_navigationContext->push(ConversationPane::create(PageContext{m_navigationContext, m_activityContext, m_services},
                                                        m_viewProfile, conversation.conversationUri(), true, false),
                               true);
 }

@@ -41,14 +41,14 @@ wm::rillwork::VisualNode* RecentUpdatesListItemProvider::createItem(wm::rillwork
     const ProfileViewCallbacks bundle = callbacks ? *callbacks : ProfileViewCallbacks();
     if (type == tpaUpdateKind()) {
         prv_bind(item, new RecentUpdateTpaRenderer(item, services, list));
-        new RecentUpdateActionHandler(item, services, activity, navigation, bundle.viewProfile);
+        new RecentUpdateActionHandler(item, PageContext{navigation, activity, services}, bundle.viewProfile);
     } else if (type == recentUpdateKind()) {
         prv_bind(item, new RecentUpdateRenderer(item, services));
-        new RecentUpdateActionHandler(item, services, activity, navigation, bundle.viewProfile);
+        new RecentUpdateActionHandler(item, PageContext{navigation, activity, services}, bundle.viewProfile);
     } else if (type == channelPostKind()) {
         prv_bind(item, new RecentChannelUpdateRenderer(item, services));
-        new RecentChannelUpdateActionHandler(item, services, activity, navigation, bundle.navigationCallbacks(),
-                                             m_page->pageOpeners());
+        new RecentChannelUpdateActionHandler(item, PageContext{navigation, activity, services},
+                                             bundle.navigationCallbacks(), m_page->pageOpeners());
     } else {
         prv_bind(item, new GroupTimelineUpdateElementRenderer(item, services, ui->timestampManager()));
         new GroupTimelineUpdateElementActionHandler(item, activity, navigation, services->groupManager(),

@@ -27,8 +27,8 @@ protected:
     }
 
     InvokeManager m_invokeManager;
-    pavui::NavigationCard m_card{m_context, nullptr, pavui::SpActivityContext(new pavui::ActivityContext),
-                                 &m_invokeManager};
+    pavui::NavigationCard m_card{
+        pavui::PageContext{m_context, pavui::SpActivityContext(new pavui::ActivityContext), {}}, &m_invokeManager};
 };
 
 TEST_F(NavigationCardTest, TheFirstPageShowsThePaneOnce) {

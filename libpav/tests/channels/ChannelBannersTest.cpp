@@ -49,7 +49,7 @@ protected:
                 {"customStatus", "open till 6"}};
     }
     ChannelProfileBanner* banner() {
-        m_banner = new ChannelProfileBanner(m_services, m_navigation, m_activity, st_channel);
+        m_banner = new ChannelProfileBanner(PageContext{m_navigation, m_activity, m_services}, st_channel);
         iface::testing::turnLoop();
         return m_banner;
     }
@@ -88,7 +88,8 @@ protected:
         iface::testing::turnLoop();
     }
     ChannelConversationBanner* conversationBanner() {
-        m_conversationBanner = new ChannelConversationBanner(st_chat, m_services, m_navigation, m_activity);
+        m_conversationBanner =
+            new ChannelConversationBanner(st_chat, PageContext{m_navigation, m_activity, m_services});
         iface::testing::turnLoop();
         return m_conversationBanner;
     }

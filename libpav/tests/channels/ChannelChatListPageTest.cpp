@@ -42,7 +42,7 @@ protected:
         m_clock->nowMs = st_now * 1000;
         m_navigationPane->push(m_root);
         m_callbacks->createChatListItemContext = [this](SpNavigationContext navigation) {
-            return new ChatListItemContext(m_services, navigation, m_activity, {});
+            return new ChatListItemContext(PageContext{navigation, m_activity, m_services}, {});
         };
     }
     void TearDown() override {
@@ -89,7 +89,8 @@ protected:
         const QJsonObject shown = record.isEmpty() ? channelRecord(owner) : record;
         knownChannel(shown);
         changeChannel(shown);
-        m_chats = new ChannelChatListPage(st_channel, m_navigation, m_activity, m_services, m_callbacks, m_clock);
+        m_chats = new ChannelChatListPage(st_channel, PageContext{m_navigation, m_activity, m_services}, m_callbacks,
+                                          m_clock);
         m_navigation->push(m_chats, true);
         iface::testing::turnLoop();
     }

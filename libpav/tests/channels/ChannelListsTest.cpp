@@ -100,7 +100,7 @@ protected:
     }
     QVariant variant(const QString& uri) { return pav::variantOf(channels().channel(uri)); }
     void setUp(bool grid) {
-        setUpChannelListView(&m_list, m_services, m_navigation, m_activity, grid);
+        setUpChannelListView(&m_list, PageContext{m_navigation, m_activity, m_services}, grid);
         iface::testing::turnLoop();
     }
     wm::rillwork::Header* header(int i) const { return qobject_cast<wm::rillwork::Header*>(m_list.rowAt({i})); }

@@ -23,7 +23,8 @@ protected:
         ChannelFormsTest::prv_release();
     }
     void open(bool creation) {
-        m_page = new ChannelOwnerProfilePage(SpNavigationContext(), m_activity, m_services, creation, nullptr);
+        m_page =
+            new ChannelOwnerProfilePage(PageContext{SpNavigationContext(), m_activity, m_services}, creation, nullptr);
         ASSERT_NE(m_page->sheet(), nullptr);
         connect();
         iface::testing::turnLoop();

@@ -71,7 +71,7 @@ protected:
         const ChannelPendingPostsPage::PendingPosts mine =
             iface::filter(ChannelPendingPostsPage::PendingPosts(channels().pendingPosts()),
                           [](const pav::PendingChannelPost& p) { return p.channelUri() == st_channel; });
-        m_page = new ChannelPendingPostsPage(SpNavigationContext(), m_activity, m_services, mine);
+        m_page = new ChannelPendingPostsPage(PageContext{SpNavigationContext(), m_activity, m_services}, mine);
         ASSERT_NE(m_page->page(), nullptr);
         iface::testing::turnLoop();
     }

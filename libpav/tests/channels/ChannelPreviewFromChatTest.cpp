@@ -39,8 +39,9 @@ TEST_F(ChannelPreviewFromChatTest, AChannelPreviewActionPushesThePreview) {
     ASSERT_TRUE(m_core.waitFor([&] { return conversations.conversationPresence("pavpim://conversation/c1") == 0; }));
     wm::rillwork::NavigationPane::ImmediateTransitions immediate;
     SpNavigationContext navigation(new NavigationContext(m_pane.get()));
-    ConversationPane* chat = ConversationPane::create(navigation, SpActivityContext(new ActivityContext), m_services,
-                                                      OpenProfileCallback(), "pavpim://conversation/c1", true, false);
+    ConversationPane* chat =
+        ConversationPane::create(PageContext{navigation, SpActivityContext(new ActivityContext), m_services},
+                                 OpenProfileCallback(), "pavpim://conversation/c1", true, false);
     navigation->push(chat, true);
     m_core.serve();
 

@@ -68,7 +68,7 @@ protected:
     void open(const QJsonObject& channel) {
         knownChannel(channel);
         requests();
-        m_page = new ChannelProfilePage(st_channel, m_navigation, m_activity, m_services, {});
+        m_page = new ChannelProfilePage(st_channel, PageContext{m_navigation, m_activity, m_services}, {});
         m_navigation->push(m_page, true);
         iface::testing::turnLoop();
     }
@@ -178,7 +178,7 @@ TEST_F(ChannelProfilePageTest, TheBarcodeActionOpensOnlyTheSheetOfTheLatestRefre
 
 TEST_F(ChannelProfilePageTest, TheBarcodeActionBeforeAnyRefreshOpensNothing) {
     // Without services the page never refreshes, so it holds no barcode sheet.
-    ChannelProfilePage page(st_channel, m_navigation, m_activity, nullptr, {});
+    ChannelProfilePage page(st_channel, PageContext{m_navigation, m_activity, nullptr}, {});
     ASSERT_EQ(page.barcodeSheet(), nullptr);
     page.page()->findChild<wm::rillwork::AbstractActionItem*>("showBarcodeAction")->trigger();
     EXPECT_TRUE(wm::rillwork::AbstractDialog::openSheets().isEmpty());

@@ -41,7 +41,7 @@ protected:
     ChannelSettingsPage* settings(const QJsonObject& record) {
         knownChannel(record);
         requests();
-        m_settings = new ChannelSettingsPage(st_channel, m_services, m_navigation, m_activity);
+        m_settings = new ChannelSettingsPage(st_channel, PageContext{m_navigation, m_activity, m_services});
         m_navigation->push(m_settings, true);
         iface::testing::turnLoop();
         return m_settings;
@@ -68,7 +68,7 @@ protected:
     }
 
     ChannelStatsPage* stats(const QHash<QString, int>& initial) {
-        m_stats = new ChannelStatsPage(st_channel, m_navigation, m_activity, m_services, initial);
+        m_stats = new ChannelStatsPage(st_channel, PageContext{m_navigation, m_activity, m_services}, initial);
         return m_stats;
     }
     QList<int> shown() const {

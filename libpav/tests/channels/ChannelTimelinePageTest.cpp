@@ -42,7 +42,7 @@ protected:
     }
     void openPage() {
         requests();
-        m_page = new ChannelTimelinePage(st_channel, m_navigation, m_activity, m_services, {});
+        m_page = new ChannelTimelinePage(st_channel, PageContext{m_navigation, m_activity, m_services}, {});
         m_navigation->push(m_page, true);
         iface::testing::turnLoop();
     }
@@ -78,7 +78,7 @@ TEST_F(ChannelTimelinePageTest, ActionItemsWaitForTheRecordThenFollowOwnership) 
     // A page for a channel whose record has not come adds nothing.
     requests();
     QPointer<ChannelTimelinePage> early =
-        new ChannelTimelinePage("pavpim://channel/ex/LATE", m_navigation, m_activity, m_services, {});
+        new ChannelTimelinePage("pavpim://channel/ex/LATE", PageContext{m_navigation, m_activity, m_services}, {});
     iface::testing::turnLoop();
     EXPECT_EQ(early->page()->actionCount(), 3);
     EXPECT_FALSE(early->page()->findChild<QObject*>("startChatAction"));

@@ -52,7 +52,7 @@ protected:
     }
     void open(bool commentsEnabled = true, const QJsonObject& post = postRecord(st_post, "Title")) {
         knownChannel(channelRecord(st_channel, false, commentsEnabled));
-        m_page = new ChannelViewPostPage(st_post, st_channel, m_navigation, m_activity, m_services);
+        m_page = new ChannelViewPostPage(st_post, st_channel, PageContext{m_navigation, m_activity, m_services});
         m_navigation->push(m_page, true);
         channelPosts(st_channel, {post, postRecord(st_older, "Older")});
         postComments(st_channel, "p1", {commentRecord("c2", "second", "Bo"), commentRecord("c1", "first", "Ann")});

@@ -47,7 +47,7 @@ protected:
     // The sheet as on a device that passed the introduction before.
     void open(bool introduced = true) {
         m_services->pavServices()->optionsManager()->setValue("createdChannel", introduced);
-        m_page = new CreateChannel(SpNavigationContext(), m_activity, m_services);
+        m_page = new CreateChannel(PageContext{SpNavigationContext(), m_activity, m_services});
         ASSERT_NE(m_page->root(), nullptr);
         iface::testing::turnLoop();
     }
@@ -101,7 +101,7 @@ TEST_F(CreateChannelTest, TheFirstDoneOnlyLeavesTheIntroduction) {
 
     // From then on the sheet opens without it, the focus in the name.
     delete m_page.data();
-    m_page = new CreateChannel(SpNavigationContext(), m_activity, m_services);
+    m_page = new CreateChannel(PageContext{SpNavigationContext(), m_activity, m_services});
     EXPECT_FALSE(root()->property("showIntroPage").toBool());
     EXPECT_TRUE(field("channelName")->isFocused());
 }

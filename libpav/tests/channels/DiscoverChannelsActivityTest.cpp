@@ -66,7 +66,7 @@ protected:
         ChannelPagesTest::TearDown();
     }
     void open() {
-        m_discover = new DiscoverChannelsActivity(m_navigation, m_activity, m_services);
+        m_discover = new DiscoverChannelsActivity(PageContext{m_navigation, m_activity, m_services});
         m_navigation->push(m_discover, true);
         iface::testing::turnLoop();
         requests();

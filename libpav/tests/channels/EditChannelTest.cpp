@@ -60,7 +60,7 @@ protected:
     }
     void open(const QJsonObject& channel = stored()) {
         knownChannel(channel);
-        m_page = new EditChannel(SpNavigationContext(), m_activity, m_services, st_uri);
+        m_page = new EditChannel(PageContext{SpNavigationContext(), m_activity, m_services}, st_uri);
         ASSERT_NE(m_page->page(), nullptr);
         iface::testing::turnLoop();
     }

@@ -74,7 +74,8 @@ protected:
     }
     void open(const QJsonObject& channel, int joinMethod = pav::ChannelManager::FeaturedChannel) {
         knownChannel(channel);
-        m_preview = new ExternalChannelPreview(st_channel, m_navigation, m_activity, m_services, joinMethod);
+        m_preview =
+            new ExternalChannelPreview(st_channel, PageContext{m_navigation, m_activity, m_services}, joinMethod);
         m_navigation->push(m_preview, true);
         iface::testing::turnLoop();
         requests();

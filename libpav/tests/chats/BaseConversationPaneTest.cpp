@@ -29,7 +29,8 @@ class TestPane : public BaseConversationPane {
 public:
     TestPane(QSharedPointer<AllServices> services, bool showToasts, SpNavigationContext navigation = {},
              OpenProfileCallback openProfile = {})
-        : BaseConversationPane(std::move(navigation), {}, std::move(services), std::move(openProfile), showToasts) {
+        : BaseConversationPane(PageContext{std::move(navigation), {}, std::move(services)}, std::move(openProfile),
+                               showToasts) {
         m_page = new wm::rillwork::Page;
         m_stackContainer = new Container;
         m_stackContainer->setObjectName("stackContainer");

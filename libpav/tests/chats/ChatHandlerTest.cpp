@@ -169,14 +169,14 @@ TEST_F(ChatHandlerTest, AnApplicationThatIsNotInternalEndsTheCard) {
 TEST_F(ChatHandlerTest, ThePreviewerCardHandsRequestsToTheHandlers) {
     QObject cards;
     putChat("c5");
-    new CardPreviewer(m_services, m_activity, m_navigation, &m_invokeManager, m_callbacks,
+    new CardPreviewer(PageContext{m_navigation, m_activity, m_services}, &m_invokeManager, m_callbacks,
                       request("wm.action.OPEN", "", "uib:vnd.wm.pav:acct:item:pav-chat://pav?convID=c5"), &cards);
     EXPECT_EQ(paneUri(), "c5");
-    new CardPreviewer(m_services, m_activity, m_navigation, &m_invokeManager, m_callbacks,
+    new CardPreviewer(PageContext{m_navigation, m_activity, m_services}, &m_invokeManager, m_callbacks,
                       request("wm.action.PAVCONF", "", "", "no map"), &cards);
     EXPECT_EQ(reasons(), QStringList{"error:failed to perform card action"});
     new CardPreviewer(
-        m_services, m_activity, m_navigation, &m_invokeManager, m_callbacks,
+        PageContext{m_navigation, m_activity, m_services}, &m_invokeManager, m_callbacks,
         request("wm.action.PAVCHAT", "vnd.wm.pav.item", "",
                 "data:json:{\"syncId\":\"pav-chat://tuq?convID=tuqpim%253A%252F%252Fconversation%252F2-1\"}"),
         &cards);

@@ -44,7 +44,7 @@ class ChatsPageLayoutTest : public pav::test::BubbleFixture {
 protected:
     void SetUp() override {
         BubbleFixture::SetUp();
-        m_context.reset(new ChatListItemContext(m_services, {}, m_activity, {}));
+        m_context.reset(new ChatListItemContext(PageContext{{}, m_activity, m_services}, {}));
         m_layout = std::make_unique<ChatsPageLayout>(m_context, nullptr);
         m_list = child<wm::rillwork::ListView>(m_layout->page(), "listView");
         zel::ccl::Recorder::reset();

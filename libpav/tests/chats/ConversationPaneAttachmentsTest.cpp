@@ -80,8 +80,8 @@ protected:
             m_navigationPane.reset(new wm::rillwork::NavigationPane);
             m_navigation.reset(new NavigationContext(m_navigationPane.get()));
         }
-        ConversationPane* pane =
-            ConversationPane::create(m_navigation, m_activity, m_services, OpenProfileCallback(), uri, true, false);
+        ConversationPane* pane = ConversationPane::create(PageContext{m_navigation, m_activity, m_services},
+                                                          OpenProfileCallback(), uri, true, false);
         m_navigation->push(pane, true);
         m_core.serve();
         return pane;

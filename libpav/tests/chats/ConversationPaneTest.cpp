@@ -80,7 +80,7 @@ protected:
             m_navigation.reset(new NavigationContext(m_navigationPane.get()));
         }
         ConversationPane* pane = ConversationPane::create(
-            m_navigation, m_activity, m_services,
+            PageContext{m_navigation, m_activity, m_services},
             [this](SpNavigationContext, const ViewProfileParams& p) { m_opened << p; }, uri, true, inVideoCall,
             m_clocks.factory());
         m_navigation->push(pane, true);
@@ -357,7 +357,7 @@ TEST_F(ConversationPaneTest, ABannerMadeBeforeTheChatIsListedShowsThePartner) {
     profile("Me", "Mine");
     m_core.put("user", {{"uri", st_ann}, {"displayName", "Ann"}, {"personalMessage", "At the gym"}});
     std::unique_ptr<OneToOneChatBanner> made(
-        new OneToOneChatBanner(st_chat, m_services, {}, SpNavigationContext(), m_activity, false));
+        new OneToOneChatBanner(st_chat, PageContext{SpNavigationContext(), m_activity, m_services}, {}, false));
     EXPECT_EQ(conversations().conversationPresence(st_chat), 2) << "made while the chats load";
     ASSERT_TRUE(m_core.waitFor([&] {
         m_services->pavServices()->globalsManager()->profile();

@@ -28,7 +28,7 @@ protected:
         QJsonObject cid = user("u:c", "Cid", "cc03");
         cid["blockRecentUpdates"] = true;
         users({user("u:a", "Ann", "aa01"), user("u:b", "Bob", "bb02"), cid});
-        m_activity.reset(new BlockedContactsActivity(SpNavigationContext(), m_context, m_services));
+        m_activity.reset(new BlockedContactsActivity(PageContext{SpNavigationContext(), m_context, m_services}));
         ASSERT_NE(m_activity->page(), nullptr);
         m_list = m_activity->page()->findChild<wm::rillwork::ListView*>("listView");
         ASSERT_NE(m_list, nullptr);

@@ -66,7 +66,8 @@ protected:
         m_callbacks->openPictureComments = [this](SpNavigationContext, PictureCommentPageParams params) {
             m_opened << params;
         };
-        m_albumPane = new GroupAlbumPicturesPane(m_services, m_navigation, m_activity, picturesGroupUri, m_callbacks);
+        m_albumPane = new GroupAlbumPicturesPane(PageContext{m_navigation, m_activity, m_services}, picturesGroupUri,
+                                                 m_callbacks);
         m_navigation->push(m_albumPane, true, true);
         settle();
         return m_albumPane;
@@ -171,7 +172,7 @@ TEST_F(GroupAlbumPicturesTest, ATapOpensTheViewerOnTheWholeAlbumAndLeavingClears
 TEST_F(GroupAlbumPicturesTest, WithoutABannerTheAlbumCannotBeBuilt) {
     auto callbacks = QSharedPointer<GroupAlbumPicturesPaneCallbacks>::create();
     callbacks->openPictureComments = [](SpNavigationContext, PictureCommentPageParams) {};
-    EXPECT_THROW(GroupAlbumPicturesPane(m_services, m_navigation, m_activity, picturesGroupUri, callbacks),
+    EXPECT_THROW(GroupAlbumPicturesPane(PageContext{m_navigation, m_activity, m_services}, picturesGroupUri, callbacks),
                  std::bad_function_call);
 }
 
@@ -211,7 +212,7 @@ TEST_F(GroupAlbumPicturesTest, ThePictureHandlerOpensOnlyAGroupPictureLink) {
         wm::system::InvokeRequest request;
         request.setAction(row.action);
         request.setUri(QUrl(row.uri));
-        PictureHandler handler(m_services, m_activity, m_navigation, request);
+        PictureHandler handler(PageContext{m_navigation, m_activity, m_services}, request);
         EXPECT_EQ(handler.handle(), row.opens);
         settle();
         auto* viewer = m_pane->top() ? m_pane->top()->findChild<PictureCommentPage*>() : nullptr;

@@ -134,7 +134,7 @@ protected:
                 return new ProfileBannerForGroup(services, groupUri, navigation, activity, {});
             },
             {}));
-        auto* pane = new GroupChatListPane(m_navigation, m_activity, m_services, listsGroupUri, callbacks);
+        auto* pane = new GroupChatListPane(PageContext{m_navigation, m_activity, m_services}, listsGroupUri, callbacks);
         m_navigation->push(pane, false);
         settle();
         return pane;

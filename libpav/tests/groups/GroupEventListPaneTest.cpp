@@ -105,7 +105,8 @@ protected:
             banner->setObjectName("banner " + uri);
             return banner;
         };
-        auto* pane = new GroupEventListPane(m_services, m_navigation, m_activity, listsGroupUri, callbacks);
+        auto* pane =
+            new GroupEventListPane(PageContext{m_navigation, m_activity, m_services}, listsGroupUri, callbacks);
         m_navigation->push(pane, true);
         settle();
         return pane;
@@ -276,7 +277,7 @@ TEST_F(GroupEventListPaneTest, RebuildsReplaceTheModelWithoutGrowth) {
 TEST_F(GroupEventListPaneTest, AMissingBannerFactoryFailsTheConstruction) {
     m_navigationPane = std::make_unique<wm::rillwork::NavigationPane>();
     m_navigation.reset(new NavigationContext(m_navigationPane.get()));
-    EXPECT_THROW(GroupEventListPane(m_services, m_navigation, m_activity, listsGroupUri,
+    EXPECT_THROW(GroupEventListPane(PageContext{m_navigation, m_activity, m_services}, listsGroupUri,
                                     QSharedPointer<GroupEventListPaneCallbacks>::create()),
                  std::bad_function_call);
 }

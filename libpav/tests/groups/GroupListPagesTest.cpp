@@ -69,8 +69,8 @@ protected:
         listItems(items);
     }
     GroupListItemsPage* openItems(GroupListDeleteCallback callback = {}) {
-        auto* page = new GroupListItemsPage(m_navigation, m_activity, m_services, m_groupLists, listsGroupUri,
-                                            m_groupLists->at(0), callback, false);
+        auto* page = new GroupListItemsPage(PageContext{m_navigation, m_activity, m_services}, m_groupLists,
+                                            listsGroupUri, m_groupLists->at(0), callback, false);
         m_navigation->push(page, true);
         settle();
         return page;
@@ -271,7 +271,7 @@ TEST_F(GroupListPagesTest, AListDeletedElsewhereClosesItsPagesWithTheToast) {
 TEST_F(GroupListPagesTest, ListsPageRowsOpenAndDeleteWithUndo) {
     listGroupLists({listJson(choresUri, "Chores"), listJson("tuqpim://groupList/2", "Shopping")});
     listItems({itemJson("1", "a"), itemJson("2", "b"), itemJson("3", "c")});
-    auto* lists = new GroupListsPage(m_navigation, m_activity, m_services, listsGroupUri, {});
+    auto* lists = new GroupListsPage(PageContext{m_navigation, m_activity, m_services}, listsGroupUri, {});
     m_navigation->push(lists, false);
     settle();
     auto* listView = child<wm::rillwork::ListView>(lists->page(), "listsList");
@@ -329,7 +329,7 @@ TEST_F(GroupListPagesTest, ListsPageRowsOpenAndDeleteWithUndo) {
 
 TEST_F(GroupListPagesTest, AddListSheetValidatesAndOpensTheNewList) {
     chores();
-    GroupAddListSheet sheet(m_navigation, m_activity, m_services, m_groupLists, listsGroupUri, {});
+    GroupAddListSheet sheet(PageContext{m_navigation, m_activity, m_services}, m_groupLists, listsGroupUri, {});
     ASSERT_NE(sheet.sheet(), nullptr);
     auto* title = child<SmartTextArea>(sheet.sheet(), "title");
     ASSERT_NE(title, nullptr);
@@ -383,8 +383,8 @@ QJsonObject commentJson(const char* id, const char* time, const char* message) {
 
 TEST_F(GroupListPagesTest, CommentsPageOrdersByTimeSendsTrimmedAndGivesWayToTheList) {
     chores();
-    auto* page = new GroupListCommentsPage(m_navigation, m_activity, m_services, m_groupLists, m_groupLists->at(0),
-                                           listsGroupUri, false, {});
+    auto* page = new GroupListCommentsPage(PageContext{m_navigation, m_activity, m_services}, m_groupLists,
+                                           m_groupLists->at(0), listsGroupUri, false, {});
     m_navigation->push(page, true);
     settle();
     wm::rillwork::Page* root = page->page();
@@ -428,8 +428,8 @@ TEST_F(GroupListPagesTest, CommentsPageOrdersByTimeSendsTrimmedAndGivesWayToTheL
 // Comments of one second: each one that arrives goes after those already shown, on every path.
 TEST_F(GroupListPagesTest, CommentsOfEqualTimesKeepTheirArrivalOrder) {
     chores();
-    auto* page = new GroupListCommentsPage(m_navigation, m_activity, m_services, m_groupLists, m_groupLists->at(0),
-                                           listsGroupUri, false, {});
+    auto* page = new GroupListCommentsPage(PageContext{m_navigation, m_activity, m_services}, m_groupLists,
+                                           m_groupLists->at(0), listsGroupUri, false, {});
     m_navigation->push(page, true);
     settle();
     listAll("groupListComment", choresUri, {commentJson("z", "1000", "first"), commentJson("a", "1000", "second")});
@@ -446,7 +446,7 @@ TEST_F(GroupListPagesTest, CommentsOfEqualTimesKeepTheirArrivalOrder) {
 
 TEST_F(GroupListPagesTest, TapToStartOpensTheAddListSheetAndHidesWhileADeleteWaits) {
     listGroupLists({});
-    auto* lists = new GroupListsPage(m_navigation, m_activity, m_services, listsGroupUri, {});
+    auto* lists = new GroupListsPage(PageContext{m_navigation, m_activity, m_services}, listsGroupUri, {});
     m_navigation->push(lists, false);
     settle();
     auto* container = child<wm::rillwork::Container>(lists->page(), "tapToStartContainer");
@@ -478,7 +478,7 @@ TEST_F(GroupListPagesTest, TapToStartOpensTheAddListSheetAndHidesWhileADeleteWai
 
 TEST_F(GroupListPagesTest, AddListAnswerNamingNoListLeavesTheSheetOpen) {
     chores();
-    GroupAddListSheet sheet(m_navigation, m_activity, m_services, m_groupLists, listsGroupUri, {});
+    GroupAddListSheet sheet(PageContext{m_navigation, m_activity, m_services}, m_groupLists, listsGroupUri, {});
     auto* title = child<SmartTextArea>(sheet.sheet(), "title");
     auto* create = child<wm::rillwork::AbstractActionItem>(sheet.sheet(), "createAction");
     title->textArea()->type("Shopping");
@@ -513,7 +513,7 @@ TEST_F(GroupListPagesTest, AddListAnswerNamingNoListLeavesTheSheetOpen) {
 // The request's own later answer naming the list still opens it.
 TEST_F(GroupListPagesTest, AnAnswerNamingNoListThenOneNamingItOpensTheList) {
     chores();
-    GroupAddListSheet sheet(m_navigation, m_activity, m_services, m_groupLists, listsGroupUri, {});
+    GroupAddListSheet sheet(PageContext{m_navigation, m_activity, m_services}, m_groupLists, listsGroupUri, {});
     child<SmartTextArea>(sheet.sheet(), "title")->textArea()->type("Shopping");
     child<wm::rillwork::AbstractActionItem>(sheet.sheet(), "createAction")->trigger();
     const auto requests = sent();

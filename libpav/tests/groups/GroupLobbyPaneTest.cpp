@@ -111,7 +111,7 @@ protected:
         };
         callbacks->openGroupPictures = [this](SpNavigationContext, QString uri) { m_opened << "pictures " + uri; };
         callbacks->openGroupProfile = [this](SpNavigationContext, QString uri) { m_opened << "profile " + uri; };
-        auto* pane = new GroupLobbyPane(m_navigation, m_activity, m_services, listsGroupUri, callbacks);
+        auto* pane = new GroupLobbyPane(PageContext{m_navigation, m_activity, m_services}, listsGroupUri, callbacks);
         m_navigation->push(pane, true);
         settle();
         return pane;

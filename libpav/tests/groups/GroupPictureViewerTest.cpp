@@ -50,7 +50,7 @@ protected:
             .setPictureUri(pictureUri(picture))
             .setGroupUri(picturesGroupUri);
         params.setCanScrollItems(canScroll);
-        m_page = new PictureCommentPage(m_navigation, m_activity, m_services, params);
+        m_page = new PictureCommentPage(PageContext{m_navigation, m_activity, m_services}, params);
         m_navigation->push(m_page, true);
         settle();
         return m_page;

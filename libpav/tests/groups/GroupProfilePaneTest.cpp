@@ -104,7 +104,8 @@ protected:
         for (int i = 0; i < 3; ++i) pavtest::turnAndDelete();
     }
     GroupProfilePane* open() {
-        auto* pane = show(new GroupProfilePane(m_navigation, m_context, m_services, st_group, m_callbacks));
+        auto* pane =
+            show(new GroupProfilePane(PageContext{m_navigation, m_context, m_services}, st_group, m_callbacks));
         settle();
         return pane;
     }

@@ -114,7 +114,7 @@ protected:
     GroupSettingsPane* open() {
         m_navigationPane = std::make_unique<NavigationPane>();
         m_navigation.reset(new NavigationContext(m_navigationPane.get()));
-        auto* pane = new GroupSettingsPane(m_services, m_navigation, m_activity, listsGroupUri);
+        auto* pane = new GroupSettingsPane(PageContext{m_navigation, m_activity, m_services}, listsGroupUri);
         m_navigation->push(pane, false);
         settle();
         m_pane = pane;

@@ -208,7 +208,7 @@ TEST_F(ChannelInvitationsTest, ThePickerListsOwnedChannelsInNameOrder) {
         return QJsonObject{
             {"uri", uri}, {"displayName", name}, {"isOwner", owner}, {"description", QString("about ") + name}};
     };
-    ChannelPickerViewer viewer(m_services, m_activity, SpNavigationContext());
+    ChannelPickerViewer viewer(PageContext{SpNavigationContext(), m_activity, m_services});
     QStringList events;
     QObject::connect(&viewer, &ChannelPickerViewer::channelSelected,
                      [&](const pav::Channel& c) { events << "selected " + c.uri(); });

@@ -72,10 +72,10 @@ protected:
                                            "New");
     }
     GroupInvitationReceivedActivity* open(const pav::PendingGroupInvitation& invitation) {
-        return show(new GroupInvitationReceivedActivity(m_services, m_navigation, m_context, invitation));
+        return show(new GroupInvitationReceivedActivity(PageContext{m_navigation, m_context, m_services}, invitation));
     }
     GroupInvitationReceivedActivity* open(const QString& id) {
-        return show(new GroupInvitationReceivedActivity(m_services, m_navigation, m_context, id));
+        return show(new GroupInvitationReceivedActivity(PageContext{m_navigation, m_context, m_services}, id));
     }
     QString text(const char* name) const { return find<Label>(name) ? find<Label>(name)->text() : "<none>"; }
     bool enabled(const char* action) const { return find<ActionItem>(action)->isEnabled(); }

@@ -64,10 +64,11 @@ protected:
         QObject::connect(&m_invokeManager, &InvokeManager::invoked, &m_cards, [this](const InvokeRequest& request) {
             const QStringList previewers = {"sys.pav.sharehandler", "sys.pav.chathandler", "sys.pav.conferencehandler"};
             if (previewers.contains(request.target()))
-                new CardPreviewer(m_services, m_context, m_navigation, &m_invokeManager, request, &m_cards);
+                new CardPreviewer(PageContext{m_navigation, m_context, m_services}, &m_invokeManager, request,
+                                  &m_cards);
             else
-                m_composer = new CardComposer(m_services, m_context, m_navigation, &m_invokeManager, request,
-                                              m_groupsPageFactory, &m_cards);
+                m_composer = new CardComposer(PageContext{m_navigation, m_context, m_services}, &m_invokeManager,
+                                              request, m_groupsPageFactory, &m_cards);
         });
     }
     void prv_release() override {

@@ -134,7 +134,7 @@ protected:
         setDefaultCategory(1);
     }
     ReceivedRequestActivity* open() {
-        return show(new ReceivedRequestActivity(m_navigation, m_context, m_services, st_seven));
+        return show(new ReceivedRequestActivity(PageContext{m_navigation, m_context, m_services}, st_seven));
     }
     // The screen on the loaded list, its read change taken.
     void openLoaded(const QJsonObject& fields = {}) {

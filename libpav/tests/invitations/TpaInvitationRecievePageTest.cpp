@@ -29,7 +29,7 @@ protected:
         users({user("u:a", "Ann", "aa01")});
     }
     void open(const QString& tpaUri = "tpa://app/1", const QString& timestamp = "1700000000") {
-        show(new TpaInvitationRecievePage(m_navigation, m_context, m_services,
+        show(new TpaInvitationRecievePage(PageContext{m_navigation, m_context, m_services},
                                           pav::TpaDownloadInvitation(tpaUri, "New", "d1", "u:a", timestamp, true)));
     }
     // The list "tpa": one application, with a store id when given.

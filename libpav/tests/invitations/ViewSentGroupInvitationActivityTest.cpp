@@ -32,7 +32,7 @@ protected:
     void open(const QString& invitee, const QString& groupUri = "tuqpim://group/1", bool declined = false) {
         pav::SentPendingGroupInvitation invitation(groupUri, "sg3", invitee, 1700000000, "Come along");
         invitation.editFields().invitationRejectedByInvitee = declined;
-        show(new ViewSentGroupInvitationActivity(m_navigation, m_context, invitation, m_services));
+        show(new ViewSentGroupInvitationActivity(PageContext{m_navigation, m_context, m_services}, invitation));
     }
     QString relative(qint64 seconds) const {
         return m_services->uiServices()->timestampManager()->formatRelativeTime(seconds, 2);

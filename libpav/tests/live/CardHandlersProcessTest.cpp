@@ -36,7 +36,7 @@ struct Card {
     explicit Card(const QSharedPointer<AllServices>& services)
         : pane(new wm::rillwork::NavigationPane),
           navigation(new NavigationContext(pane.get())),
-          card(new NavigationCard(navigation, services, activity, &invokeManager)) {}
+          card(new NavigationCard(PageContext{navigation, activity, services}, &invokeManager)) {}
     ~Card() {
         if (auto* application = wm::rillwork::Application::instance()) application->setScene(nullptr);
         card.reset();

@@ -119,7 +119,7 @@ TEST_F(ChannelChatListProcessTest, AFollowersChatIsActiveForThreeDaysOnTheOwners
             "A's chat list of the channel shows the chat as active",
             [&] {
                 m_clock->nowMs = QDateTime::currentMSecsSinceEpoch();
-                m_chats = new ChannelChatListPage(st_channel, m_navigation, m_activity, m_uiA->services,
+                m_chats = new ChannelChatListPage(st_channel, PageContext{m_navigation, m_activity, m_uiA->services},
                                                   QSharedPointer<NavigationCallbacks>::create(), m_clock);
                 m_navigation->push(m_chats, true);
             },

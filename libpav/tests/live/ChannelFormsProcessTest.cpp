@@ -92,7 +92,8 @@ TEST_F(ChannelFormsProcessTest, AOwnerCreatesAndEditsAChannel) {
         .step(
             "A saves the owner profile",
             [&] {
-                owner = new ChannelOwnerProfilePage(SpNavigationContext(), m_activity, m_uiA->services, false, nullptr);
+                owner = new ChannelOwnerProfilePage(PageContext{SpNavigationContext(), m_activity, m_uiA->services},
+                                                    false, nullptr);
                 type(owner->field("fullNameField"), " Ann Owner ");
                 type(owner->field("businessNameField"), "Ann's News");
                 type(owner->field("city"), "Waterloo");
@@ -110,7 +111,7 @@ TEST_F(ChannelFormsProcessTest, AOwnerCreatesAndEditsAChannel) {
                 EXPECT_EQ(saved.value("businessName").toString(), "Ann's News");
                 EXPECT_EQ(saved.value("address").toObject().value("city").toString(), "Waterloo");
                 m_uiA->services->pavServices()->optionsManager()->setValue("createdChannel", true);
-                create = new CreateChannel(SpNavigationContext(), m_activity, m_uiA->services);
+                create = new CreateChannel(PageContext{SpNavigationContext(), m_activity, m_uiA->services});
                 QImage image(48, 48, QImage::Format_RGB32);
                 image.fill(Qt::darkGreen);
                 const QString path = write("channel.png", QByteArray());
@@ -148,7 +149,7 @@ TEST_F(ChannelFormsProcessTest, AOwnerCreatesAndEditsAChannel) {
                 const std::vector<std::string> pictures = uploads();
                 ASSERT_EQ(pictures.size(), 1u);
                 EXPECT_NE(pictures[0].find("PNG"), std::string::npos);
-                m_edit = new EditChannel(SpNavigationContext(), m_activity, m_uiA->services, st_channel);
+                m_edit = new EditChannel(PageContext{SpNavigationContext(), m_activity, m_uiA->services}, st_channel);
             },
             afterUiEvents([&] { return m_edit->field("channelTitle")->text() == "Daily News"; }))
         .step(

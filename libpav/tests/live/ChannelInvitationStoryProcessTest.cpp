@@ -126,7 +126,7 @@ TEST_F(ChannelInvitationStoryProcessTest, AInvitesBWhoPreviewsSubscribesAndVisit
                                  [&](const QVariant& action, const QVariant& data) {
                                      if (action.toString() == "ChannelPreview")
                                          preview = ExternalChannelPreview::pushFromInvitation(
-                                             data.toString(), m_navigationB, m_activityB, m_uiB->services);
+                                             data.toString(), PageContext{m_navigationB, m_activityB, m_uiB->services});
                                  });
                 received()->findChild<wm::rillwork::Button*>("previewButton")->click();
             },
@@ -149,7 +149,8 @@ TEST_F(ChannelInvitationStoryProcessTest, AInvitesBWhoPreviewsSubscribesAndVisit
         .step(
             "B's channel profile page tells the core of the visit and shows the channel",
             [&] {
-                profile = new ChannelProfilePage(st_channel, m_navigationB, m_activityB, m_uiB->services, {});
+                profile =
+                    new ChannelProfilePage(st_channel, PageContext{m_navigationB, m_activityB, m_uiB->services}, {});
                 m_navigationB->push(profile, true);
             },
             afterUiEvents([&] {

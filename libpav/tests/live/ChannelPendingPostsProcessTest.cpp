@@ -157,7 +157,8 @@ TEST_F(ChannelPendingPostsProcessTest, AOwnerPostsRetriesAndCancels) {
                 const ChannelPendingPostsPage::PendingPosts mine =
                     iface::filter(ChannelPendingPostsPage::PendingPosts(channels().pendingPosts()),
                                   [](const pav::PendingChannelPost& p) { return p.channelUri() == st_channel; });
-                m_page = new ChannelPendingPostsPage(SpNavigationContext(), m_activity, m_uiA->services, mine);
+                m_page =
+                    new ChannelPendingPostsPage(PageContext{SpNavigationContext(), m_activity, m_uiA->services}, mine);
                 // What the rows showed as each post arrived.
                 auto* list = m_page->page()->findChild<wm::rillwork::ListView*>("listView");
                 QObject::connect(list->dataModel(), &wm::rillwork::DataModel::itemAdded,

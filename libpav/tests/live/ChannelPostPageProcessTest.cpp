@@ -105,8 +105,8 @@ protected:
             .step(
                 "B opens the post",
                 [&] {
-                    m_page = new ChannelViewPostPage(m_posts->at(0).id(), st_channel, SpNavigationContext(), m_activity,
-                                                     m_uiB->services);
+                    m_page = new ChannelViewPostPage(m_posts->at(0).id(), st_channel,
+                                                     PageContext{SpNavigationContext(), m_activity, m_uiB->services});
                 },
                 afterUiEvents([&] { return view("titleText").toString() == "Fresh bread"; }));
     }
@@ -154,8 +154,8 @@ TEST_F(ChannelPostPageProcessTest, BOpensAPostAndViewsItsPicture) {
             "B opens the post",
             [&] {
                 postId = m_posts->at(0).id();
-                m_page =
-                    new ChannelViewPostPage(postId, st_channel, SpNavigationContext(), m_activity, m_uiB->services);
+                m_page = new ChannelViewPostPage(postId, st_channel,
+                                                 PageContext{SpNavigationContext(), m_activity, m_uiB->services});
             },
             afterUiEvents([&] { return view("titleText").toString() == "Fresh bread"; }))
         .step(

@@ -141,7 +141,8 @@ TEST_F(ChannelSettingsProcessTest, TheOwnersSwitchesAndStatistics) {
         .step(
             "A opens the settings page: the switches show the channel's settings",
             [&] {
-                m_settings = new ChannelSettingsPage(st_channel, m_uiA->services, SpNavigationContext(), m_activity);
+                m_settings = new ChannelSettingsPage(st_channel,
+                                                     PageContext{SpNavigationContext(), m_activity, m_uiA->services});
             },
             afterUiEvents([&] {
                 return m_settings->page()->property("chatWithMembers").toBool() &&
@@ -183,7 +184,8 @@ TEST_F(ChannelSettingsProcessTest, TheOwnersSwitchesAndStatistics) {
             [&] {
                 EXPECT_EQ(updates(), QList<QJsonObject>{QJsonObject({{"moderationOn", true}})});
                 serveStatistics(100);
-                m_stats = new ChannelStatsPage(st_channel, SpNavigationContext(), m_activity, m_uiA->services, {});
+                m_stats = new ChannelStatsPage(st_channel,
+                                               PageContext{SpNavigationContext(), m_activity, m_uiA->services}, {});
             },
             afterUiEvents([&] { return shown() == from(100); }))
         .step(

@@ -107,7 +107,8 @@ TEST_F(ChannelTimelineStoryProcessTest, BReadsTheTimelineAndGetsOneToastForANewP
         .step(
             "B's timeline shows the channel's posts",
             [&] {
-                timeline = new ChannelTimelinePage(st_channel, m_navigationB, m_activityB, m_uiB->services, {});
+                timeline =
+                    new ChannelTimelinePage(st_channel, PageContext{m_navigationB, m_activityB, m_uiB->services}, {});
                 m_navigationB->push(timeline, true);
                 posts = channelsOnB().channelPosts(st_channel);
             },

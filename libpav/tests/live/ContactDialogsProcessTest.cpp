@@ -297,8 +297,8 @@ TEST_F(ContactDialogsProcessTest, ADeletedCategoryComesBackByUndoAndAnIgnoredCon
         .step(
             "the blocked contacts list C",
             [&] {
-                blocked = std::make_unique<pavui::BlockedContactsActivity>(pavui::SpNavigationContext(), page.m_context,
-                                                                           services);
+                blocked = std::make_unique<pavui::BlockedContactsActivity>(
+                    pavui::PageContext{pavui::SpNavigationContext(), page.m_context, services});
             },
             afterUiEvents([&] { return blocked->page()->property("showList").toBool(); }))
         .step(

@@ -214,7 +214,10 @@ TEST_F(ConversationUiProcessTest, TheChatRowFollowsTypingAndTheDraftAndTheBanner
                 return !conference.isEmpty();
             }))
         .step(
-            "A's banner", [&] { m_banner.reset(new ConferenceBanner(conference, m_uis[0]->services, {}, {}, {})); },
+            "A's banner",
+            [&] {
+                m_banner.reset(new ConferenceBanner(conference, PageContext{{}, {}, m_uis[0]->services}, {}));
+            },
             afterUiEvents([&] {
                 auto* count = m_banner->findChild<wm::rillwork::Label*>("numMembers");
                 return count && count->text() == "2" && m_banner->members().size() == 2;

@@ -60,7 +60,8 @@ struct AdminPhone : test::GroupPagesPhone {
                services->groupManager()->hasGroup(group);
     }
     void openSettings() {
-        navigation->push(new pavui::GroupSettingsPane(services, navigation, activity, group), false);
+        navigation->push(new pavui::GroupSettingsPane(pavui::PageContext{navigation, activity, services}, group),
+                         false);
     }
     template <class T>
     T* pageActivity(int index) const {

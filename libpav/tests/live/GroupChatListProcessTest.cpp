@@ -58,7 +58,8 @@ struct ChatsPhone : test::GroupPagesPhone {
                 return new pavui::ProfileBannerForGroup(all, groupUri, navigation, context, {});
             },
             {}));
-        navigation->push(new pavui::GroupChatListPane(navigation, activity, services, group, callbacks), false);
+        navigation->push(
+            new pavui::GroupChatListPane(pavui::PageContext{navigation, activity, services}, group, callbacks), false);
     }
     wm::rillwork::Page* top() const { return pane ? pane->top() : nullptr; }
     template <class T>

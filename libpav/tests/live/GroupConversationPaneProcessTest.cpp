@@ -70,8 +70,8 @@ struct ChatPhone : test::GroupPagesPhone {
     void open() {
         clock = new StoryTypingClock;
         banner = new pavui::ProfileBannerForGroup(services, group, navigation, activity, {});
-        chatPage = new pavui::GroupConversationPane(navigation, activity, services, general(), banner, {},
-                                                    QSharedPointer<iface::Scheduler>(clock));
+        chatPage = new pavui::GroupConversationPane(pavui::PageContext{navigation, activity, services}, general(),
+                                                    banner, {}, QSharedPointer<iface::Scheduler>(clock));
         navigation->push(chatPage, true);
     }
     bool loaded() const { return chatPage && !chats->messagesLoading(chatPage->conversationUri()); }

@@ -166,8 +166,8 @@ void GroupInvitationStoryProcessTest::story(const QString& answer, const QString
         .step(
             "B opens the invitation by its id: A's name, the group and a new invitation",
             [&] {
-                showInvitation(new pavui::GroupInvitationReceivedActivity(pb.services, pb.navigation, pb.activity,
-                                                                          receivedB->at(0).invitationId()));
+                showInvitation(new pavui::GroupInvitationReceivedActivity(
+                    pavui::PageContext{pb.navigation, pb.activity, pb.services}, receivedB->at(0).invitationId()));
             },
             afterUiEvents([&] { return labelText(page(), "invitorName") == "Alice"; }))
         .step(
@@ -199,8 +199,8 @@ void GroupInvitationStoryProcessTest::story(const QString& answer, const QString
         .step(
             "B opens it again from the invitation list: the join is pending",
             [&] {
-                showInvitation(new pavui::GroupInvitationReceivedActivity(pb.services, pb.navigation, pb.activity,
-                                                                          receivedB->at(0)));
+                showInvitation(new pavui::GroupInvitationReceivedActivity(
+                    pavui::PageContext{pb.navigation, pb.activity, pb.services}, receivedB->at(0)));
             },
             afterUiEvents([&] { return labelText(page(), "invitationStatus") == pendingStatus; }))
         .step(

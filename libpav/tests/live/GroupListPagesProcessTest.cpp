@@ -138,7 +138,8 @@ TEST_F(GroupListPagesProcessTest, AListFilledCompletedAndDiscussedThroughThePage
             "A names a list in the add list sheet: its items page opens on it",
             [&] {
                 uiA.addList = std::make_unique<pavui::GroupAddListSheet>(
-                    uiA.navigation, uiA.activity, uiA.services, uiA.lists, group, pavui::GroupListDeleteCallback());
+                    pavui::PageContext{uiA.navigation, uiA.activity, uiA.services}, uiA.lists, group,
+                    pavui::GroupListDeleteCallback());
                 auto* title = childNamed<pavui::SmartTextArea>(uiA.addList->sheet(), "title");
                 ASSERT_NE(title, nullptr);
                 title->textArea()->type("Shopping");
@@ -190,10 +191,10 @@ TEST_F(GroupListPagesProcessTest, AListFilledCompletedAndDiscussedThroughThePage
             afterUiEvents([&] {
                 if (test::shownSections(uiA.items()) != sections) return false;
                 if (uiB.pane->count() == 0 && uiB.lists->size() == 1) {
-                    uiB.navigation->push(
-                        new pavui::GroupListItemsPage(uiB.navigation, uiB.activity, uiB.services, uiB.lists, group,
-                                                      uiB.lists->at(0), pavui::GroupListDeleteCallback(), false),
-                        true);
+                    uiB.navigation->push(new pavui::GroupListItemsPage(
+                                             pavui::PageContext{uiB.navigation, uiB.activity, uiB.services}, uiB.lists,
+                                             group, uiB.lists->at(0), pavui::GroupListDeleteCallback(), false),
+                                         true);
                 }
                 uiB.sortByCategory();
                 // The rows show their items a loop turn after the model has them.

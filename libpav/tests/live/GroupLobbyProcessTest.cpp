@@ -60,7 +60,8 @@ struct LobbyPhone : test::GroupPagesPhone {
             callbacks->createGroupBanner = [all, context](pavui::SpNavigationContext nav, QString groupUri) {
                 return new pavui::ProfileBannerForGroup(all, groupUri, nav, context, {});
             };
-            navigation->push(new pavui::GroupLobbyPane(navigation, context, all, uri, callbacks), true);
+            navigation->push(new pavui::GroupLobbyPane(pavui::PageContext{navigation, context, all}, uri, callbacks),
+                             true);
         };
         tab = std::make_unique<pavui::GroupsTabPage>(services, activity, openers);
         tab->tabSelected();
@@ -237,8 +238,8 @@ TEST_F(GroupLobbyInvitationProcessTest, AInvitesBFromTheLobbyAndTheGroupAppearsI
         .step(
             "B's received page shows A's invitation; B accepts",
             [&] {
-                received = new pavui::GroupInvitationReceivedActivity(uiB.services, uiB.navigation, uiB.activity,
-                                                                      receivedB->at(0).invitationId());
+                received = new pavui::GroupInvitationReceivedActivity(
+                    pavui::PageContext{uiB.navigation, uiB.activity, uiB.services}, receivedB->at(0).invitationId());
                 uiB.navigation->push(received, true);
             },
             afterUiEvents([&] {

@@ -88,10 +88,10 @@ struct PicturesPhone : test::GroupPagesPhone {
         callbacks->createGroupBanner = [](pavui::SpNavigationContext, QString) { return new wm::rillwork::Container; };
         callbacks->openPictureComments = [this](pavui::SpNavigationContext context,
                                                 pavui::PictureCommentPageParams params) {
-            viewer = new pavui::PictureCommentPage(context, activity, services, params);
+            viewer = new pavui::PictureCommentPage(pavui::PageContext{context, activity, services}, params);
             context->push(viewer, true);
         };
-        album = new pavui::GroupAlbumPicturesPane(services, navigation, activity, group, callbacks);
+        album = new pavui::GroupAlbumPicturesPane(pavui::PageContext{navigation, activity, services}, group, callbacks);
         navigation->push(album, true);
     }
     wm::rillwork::DataModel* albumModel() const {

@@ -58,7 +58,7 @@ struct ProfilePhone : test::GroupPagesPhone {
             return new pavui::ProfileBannerForGroup(services, uri, navigation, activity, {});
         };
         callbacks->viewProfile = [](pavui::SpNavigationContext, const pavui::ViewProfileParams&) {};
-        pane = new pavui::GroupProfilePane(navigation, activity, services, group, callbacks);
+        pane = new pavui::GroupProfilePane(pavui::PageContext{navigation, activity, services}, group, callbacks);
         navigation->push(pane, true);
     }
     QString description() const {

@@ -82,10 +82,10 @@ TEST_F(InvitationCardProcessTest, ACardOpenedWithBsPinInvitesB) {
             [&] {
                 m_alice = uiOf(m_a);
                 QObject::connect(&m_invokeManager, &InvokeManager::invoked, [this](const wm::system::InvokeRequest& r) {
-                    m_card =
-                        new CardComposer(m_alice, SpActivityContext::create(),
-                                         SpNavigationContext::create(m_pane.get()), &m_invokeManager, r,
-                                         [](const SpActivityContext&, const SpNavigationContext&) { return nullptr; });
+                    m_card = new CardComposer(
+                        PageContext{SpNavigationContext::create(m_pane.get()), SpActivityContext::create(), m_alice},
+                        &m_invokeManager, r,
+                        [](const SpActivityContext&, const SpNavigationContext&) { return nullptr; });
                 });
                 wm::system::InvokeRequest request;
                 request.setTarget("sys.pav.invitehandler");

@@ -88,9 +88,9 @@ TEST_F(ProfilePagesProcessTest, OwnPageCommitsNameMessageAndStatusToTheCore) {
             "A opens its own profile page",
             [&] {
                 openStack();
-                m_navigation->push(
-                    new ProfileEditor(m_navigation, m_activity, m_uiA->services, m_uiA->globals->profile().uri(), 0),
-                    true);
+                m_navigation->push(new ProfileEditor(PageContext{m_navigation, m_activity, m_uiA->services},
+                                                     m_uiA->globals->profile().uri(), 0),
+                                   true);
             },
             afterUiEvents([&] {
                 return top<ProfileEditor>() && top<ProfileEditor>()->isSetUp() &&
@@ -165,7 +165,8 @@ TEST_F(ProfilePagesProcessTest, ContactPageSetsTheNicknameAndOpensTheChat) {
             "A opens B's profile page: its updates segment lists B's update",
             [&] {
                 openStack();
-                m_navigation->push(new ProfileEditor(m_navigation, m_activity, m_uiA->services, st_peer, 1), true);
+                m_navigation->push(
+                    new ProfileEditor(PageContext{m_navigation, m_activity, m_uiA->services}, st_peer, 1), true);
             },
             afterUiEvents([&] {
                 auto* updates =
@@ -210,7 +211,7 @@ TEST_F(ProfilePagesProcessTest, SettingsKeepTheHistoryAfterTheWarning) {
             [&] {
                 m_uiA->conversations->sendTextMessage({st_peer}, "hello", false);
                 openStack();
-                m_navigation->push(new SettingsPage(m_uiA->services, m_activity, m_navigation), true);
+                m_navigation->push(new SettingsPage(PageContext{m_navigation, m_activity, m_uiA->services}), true);
             },
             afterUiEvents([&] {
                 return m_a.saw(R"("message":"hello")") && top<SettingsPage>() && !m_uiA->globals->keepChatHistory();
@@ -266,7 +267,7 @@ TEST_F(ProfilePagesProcessTest, SettingsDeleteTheHistory) {
                 m_uiA->conversations->sendTextMessage({st_peer}, "hello", false);
                 m_uiA->globals->setKeepChatHistory(true);
                 openStack();
-                m_navigation->push(new SettingsPage(m_uiA->services, m_activity, m_navigation), true);
+                m_navigation->push(new SettingsPage(PageContext{m_navigation, m_activity, m_uiA->services}), true);
             },
             afterUiEvents([&] {
                 return m_a.saw(R"("message":"hello")") && top<SettingsPage>() &&

@@ -230,7 +230,7 @@ TEST_F(ProfilePartsProcessTest, RemovingThePictureCanBeUndoneOnce) {
             "the editor removes it",
             [&] {
                 firstHash = profile.avatarHash();
-                editor = std::make_unique<AvatarEditor>(nullptr, m_activity, m_services);
+                editor = std::make_unique<AvatarEditor>(PageContext{nullptr, m_activity, m_services});
                 editor->page()->findChild<wm::rillwork::ActionItem*>("remove")->trigger();
             },
             // The picture shown follows the avatar manager, which hears of the removal after the profile.

@@ -121,7 +121,7 @@ protected:
         iface::testing::turnLoop();
     }
     ProfileEditor* open(const QString& uri, int canStartChat = 1) {
-        m_editor = new ProfileEditor(m_navigation, m_activity, m_services, uri, canStartChat);
+        m_editor = new ProfileEditor(PageContext{m_navigation, m_activity, m_services}, uri, canStartChat);
         m_navigation->push(m_editor, true);
         iface::testing::turnLoop();
         return m_editor;
@@ -437,7 +437,7 @@ TEST_F(ProfileEditorTest, StartChatOpensTheConversationUnlessOpenedFromAChat) {
                 .arg(st_bob));
     {
         // Opened from inside a chat: not pushed, only looked at.
-        ProfileEditor fromChat(m_navigation, m_activity, m_services, st_bob, 0);
+        ProfileEditor fromChat(PageContext{m_navigation, m_activity, m_services}, st_bob, 0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return fromChat.page()->actionCount() == 3; }, 5000));
         auto* startChat = fromChat.page()->findChild<wm::rillwork::ActionItem*>("startChat");
         ASSERT_NE(startChat, nullptr);

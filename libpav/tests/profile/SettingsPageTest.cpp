@@ -61,7 +61,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return globals().profile().uri() == "pavpim://user/id/me" && globals().nowPlayingMessageEnabled(); },
             5000));
-        m_settings = new SettingsPage(m_services, m_activity, m_navigation);
+        m_settings = new SettingsPage(PageContext{m_navigation, m_activity, m_services});
         m_navigation->push(m_settings, true);
         iface::testing::turnLoop();
         iface::testing::turnLoop();

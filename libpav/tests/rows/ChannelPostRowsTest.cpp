@@ -270,7 +270,8 @@ class ChannelPostCommentRowsTest : public ChannelPostRowsTest {
 protected:
     ChannelPostCommentListItem* commentRow() {
         if (!m_provider)
-            m_provider = std::make_unique<ChannelPostCommentListItemProvider>(m_services, nullptr, m_activity);
+            m_provider =
+                std::make_unique<ChannelPostCommentListItemProvider>(PageContext{nullptr, m_activity, m_services});
         auto* item = qobject_cast<ChannelPostCommentListItem*>(m_provider->createItem(nullptr, QString()));
         m_comments.emplace_back(item);
         return item;

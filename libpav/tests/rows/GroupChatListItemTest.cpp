@@ -49,7 +49,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_all->size() == 1; }, 5000));
         m_row = std::make_unique<HighlightingListItem>(m_services->uiServices()->uiLayoutManager(),
                                                        m_services->uiServices()->uiStyleManager(), true);
-        const QSharedPointer<ChatListItemContext> context(new ChatListItemContext(m_services, {}, m_activity, {}));
+        const QSharedPointer<ChatListItemContext> context(
+            new ChatListItemContext(PageContext{{}, m_activity, m_services}, {}));
         m_item = new GroupChatListItem(
             context, [this](SpNavigationContext, QString uri) { m_opened << uri; }, m_row.get());
         m_item->setChat(chatsPageElementVariant(ChatsPageElement(m_chats->conversation(generalUri), 0, false, true)));

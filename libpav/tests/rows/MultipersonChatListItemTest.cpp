@@ -36,7 +36,7 @@ protected:
         putContact(user(2), "Cid");
         m_row.reset(new HighlightingListItem(m_services->uiServices()->uiLayoutManager(),
                                              m_services->uiServices()->uiStyleManager(), true));
-        m_context.reset(new ChatListItemContext(m_services, {}, m_activity, {}));
+        m_context.reset(new ChatListItemContext(PageContext{{}, m_activity, m_services}, {}));
         m_item = new MultipersonChatListItem(m_context, m_row.get());
     }
     void TearDown() override {
