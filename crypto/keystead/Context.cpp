@@ -14,7 +14,7 @@ constexpr uint32_t st_seedLength = 32;
 // Registration steps in their order, each with the message of its failure.
 struct Registration {
     uint32_t (*call)(_kc_GlobalCtx);
-    const char* message;
+    char const* message;
 };
 
 constexpr Registration st_registrations[] = {

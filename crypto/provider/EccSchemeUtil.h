@@ -13,8 +13,8 @@ class ecc_TempPoint {
 public:
     ecc_TempPoint(const eca_CurveCtx* c, _kc_GlobalCtx g);
     ~ecc_TempPoint();
-    ecc_TempPoint(ecc_TempPoint const&) = delete;
-    ecc_TempPoint& operator=(ecc_TempPoint const&) = delete;
+    ecc_TempPoint(const ecc_TempPoint&) = delete;
+    ecc_TempPoint& operator=(const ecc_TempPoint&) = delete;
     bool valid() const { return m_point != nullptr; }
     eca_Point* get() const { return m_point; }
 

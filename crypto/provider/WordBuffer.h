@@ -19,8 +19,8 @@ public:
         volatile uint32_t* p = m_words;
         for (uint32_t i = 0; i < m_size; ++i) p[i] = 0;
     }
-    WordBuffer(WordBuffer const&) = delete;
-    WordBuffer& operator=(WordBuffer const&) = delete;
+    WordBuffer(const WordBuffer&) = delete;
+    WordBuffer& operator=(const WordBuffer&) = delete;
 
     uint32_t* get() { return m_words; }
     uint32_t& operator[](uint32_t i) { return m_words[i]; }

@@ -17,7 +17,7 @@ protected:
         for (auto& rng : m_rngs) EXPECT_EQ(RC_SUCCESS, hu_RngDestroy(&rng, m_g.get()));
     }
 
-    _kc_RNGCtx create(Bytes const& seed, hu_RngInputFn callback = nullptr, void* arg = nullptr) {
+    _kc_RNGCtx create(const Bytes& seed, hu_RngInputFn callback = nullptr, void* arg = nullptr) {
         _kc_RNGCtx rng = nullptr;
         EXPECT_EQ(RC_SUCCESS, hu_RngCreate(uint32_t(seed.size()), seed.empty() ? nullptr : seed.data(), callback, arg,
                                            nullptr, &rng, m_g.get()));

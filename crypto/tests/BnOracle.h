@@ -27,7 +27,7 @@ using BnCtx = std::unique_ptr<BN_CTX, BnCtxFree>;
 
 inline Bn newBn() { return Bn(BN_new()); }
 
-inline Bn toBn(Words const& w) {
+inline Bn toBn(const Words& w) {
     std::vector<uint8_t> be;
     for (size_t i = w.size(); i-- > 0;)
         for (int b = 3; b >= 0; --b) be.push_back(uint8_t(w[i] >> (8 * b)));
@@ -55,7 +55,7 @@ inline std::string hex(const BIGNUM* bn) {
     return out;
 }
 
-inline std::string hex(Words const& w) { return hex(toBn(w).get()); }
+inline std::string hex(const Words& w) { return hex(toBn(w).get()); }
 
 // Random words, with a random number of leading words cleared now and then, and runs of all-ones words.
 inline Words randomWords(std::mt19937& rng, size_t n, bool sparse = true) {

@@ -11,7 +11,7 @@ namespace pav::crypto::test {
 
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes fromHex(std::string const& hex) {
+inline Bytes fromHex(const std::string& hex) {
     Bytes out;
     std::string digits;
     for (char c : hex)
@@ -31,7 +31,7 @@ inline std::string toHex(const uint8_t* data, size_t n) {
     return out;
 }
 
-inline std::string toHex(Bytes const& b) { return toHex(b.data(), b.size()); }
+inline std::string toHex(const Bytes& b) { return toHex(b.data(), b.size()); }
 
 inline Bytes randomBytes(std::mt19937& rng, size_t n) {
     Bytes out(n);
@@ -39,7 +39,7 @@ inline Bytes randomBytes(std::mt19937& rng, size_t n) {
     return out;
 }
 
-inline Bytes asBytes(std::string const& s) { return Bytes(s.begin(), s.end()); }
+inline Bytes asBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 }  // namespace pav::crypto::test
 

@@ -49,7 +49,7 @@ inline std::string certificateDer(X509* certificate) {
 }
 
 // A certificate for the subject's key, signed by the issuer (self-signed when issuer is null).
-inline Certificate makeCertificate(EVP_PKEY* subjectKey, char const* commonName, long serial, EVP_PKEY* issuerKey,
+inline Certificate makeCertificate(EVP_PKEY* subjectKey, const char* commonName, long serial, EVP_PKEY* issuerKey,
                                    X509* issuer) {
     Certificate cert(X509_new(), X509_free);
     X509_set_version(cert.get(), 2);
@@ -58,7 +58,7 @@ inline Certificate makeCertificate(EVP_PKEY* subjectKey, char const* commonName,
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 86400);
     X509_set_pubkey(cert.get(), subjectKey);
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<unsigned char const*>(commonName), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
     X509_set_issuer_name(cert.get(), issuer ? X509_get_subject_name(issuer) : name);
     EXPECT_GT(X509_sign(cert.get(), issuerKey ? issuerKey : subjectKey, EVP_sha256()), 0);
     return cert;
@@ -74,26 +74,26 @@ struct TestPki {
 };
 
 // RSA PKCS#1 v1.5 signature with SHA-256.
-inline std::string signSha256(EVP_PKEY* key, std::string const& message) {
+inline std::string signSha256(EVP_PKEY* key, const std::string& message) {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     size_t n = 0;
     EXPECT_EQ(1, EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key));
-    EXPECT_EQ(1, EVP_DigestSign(ctx.get(), nullptr, &n, reinterpret_cast<unsigned char const*>(message.data()),
+    EXPECT_EQ(1, EVP_DigestSign(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(message.data()),
                                 message.size()));
     std::string sig(n, '\0');
     EXPECT_EQ(1, EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(&sig[0]), &n,
-                                reinterpret_cast<unsigned char const*>(message.data()), message.size()));
+                                reinterpret_cast<const unsigned char*>(message.data()), message.size()));
     sig.resize(n);
     return sig;
 }
 
 // RSA PKCS#1 v1.5 decryption; empty on failure.
-inline std::string rsaDecrypt(EVP_PKEY* key, std::string const& ciphertext) {
+inline std::string rsaDecrypt(EVP_PKEY* key, const std::string& ciphertext) {
     std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(key, nullptr), EVP_PKEY_CTX_free);
     if (EVP_PKEY_decrypt_init(ctx.get()) != 1 || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1)
         return {};
     size_t n = 0;
-    auto const* in = reinterpret_cast<unsigned char const*>(ciphertext.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(ciphertext.data());
     if (EVP_PKEY_decrypt(ctx.get(), nullptr, &n, in, ciphertext.size()) != 1) return {};
     std::string out(n, '\0');
     if (EVP_PKEY_decrypt(ctx.get(), reinterpret_cast<unsigned char*>(&out[0]), &n, in, ciphertext.size()) != 1)

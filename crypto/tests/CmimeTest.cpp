@@ -15,7 +15,7 @@ std::string const st_separator = "\n\n\n-------o-------\n\xE2\x80\x8B";
 std::string const st_sectionEnd = "\n\n\xE2\x80\x8B\xE2\x80\x8B";
 
 // A body around the given text bytes, with the length written in the given bytes.
-std::string rawBody(std::string const& textBytes, char encoding = 0, std::string lengthBytes = "") {
+std::string rawBody(const std::string& textBytes, char encoding = 0, std::string lengthBytes = "") {
     std::string body(
         "\x02\x10\x04\x03"
         "abc"
@@ -33,17 +33,17 @@ struct Parsed {
     std::string text, binary;
 };
 
-Parsed parsed(std::string const& body) {
+Parsed parsed(const std::string& body) {
     Parsed p{};
     p.result = parse(body, p.text, p.binary);
     return p;
 }
 
-std::string errorOf(std::string const& body) {
+std::string errorOf(const std::string& body) {
     std::string text, binary;
     try {
         parse(body, text, binary);
-    } catch (invalid_message const& e) {
+    } catch (const invalid_message& e) {
         return e.what();
     }
     return "no error";
@@ -78,7 +78,7 @@ TEST(Cmime, RoundTrips) {
         {std::string(20000, 'x'), std::string(5000, '\x7f')},
         {"a -------o------- b", std::string("z")},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         std::string body;
         ASSERT_TRUE(build("to", "from", c.text, c.binary, body));
         Parsed p = parsed(body);
@@ -98,7 +98,7 @@ TEST(Cmime, LengthWidth) {
         {16383 - 14, std::string("\xff\x7f", 2)},  // the largest two-group length
         {16384 - 14, std::string("\x81\x80\x00", 3)},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         std::string body;
         ASSERT_TRUE(build("", "", std::string(c.textSize, 'a'), boost::none, body));
         // Headers: 2 + 2 + 2 + 1, content type 5.
@@ -126,7 +126,7 @@ TEST(Cmime, GroupsBodyIsNotParsedHere) {
 // Text that merely looks like a section is text: it is neither lost nor taken for a groups body.
 TEST(Cmime, TextThatLooksLikeASection) {
     std::string const texts[] = {"meet at 9:30", "tuq:QUJD", "1:QUJD", "a\n-------o-------\n5:abc"};
-    for (auto const& text : texts) {
+    for (const auto& text : texts) {
         Parsed p = parsed(rawBody(st_marker + "\n" + text + "\r\n"));
         EXPECT_TRUE(p.result) << text;
         EXPECT_EQ(text, p.text);
@@ -187,7 +187,7 @@ TEST(Cmime, Errors) {
         // A separator with no section after it.
         {rawBody(text + st_separator), unrecognized},
     };
-    for (auto const& c : cases) EXPECT_EQ(prefix + c.message, errorOf(c.body)) << c.message;
+    for (const auto& c : cases) EXPECT_EQ(prefix + c.message, errorOf(c.body)) << c.message;
     EXPECT_EQ("hello", parsed(good).text);
 }
 
@@ -213,7 +213,7 @@ TEST(Cmime, Utf16BodiesMatchPythonCodecs) {
         "\xE4\xBD\xA0\xE5\xA5\xBD \xF0\x9F\x98\x80 \xF0\x9D\x84\x9E",  // CJK, emoji, musical symbol (surrogate pairs)
         "line\r\nbreaks\n",
     };
-    for (auto const& text : texts) {
+    for (const auto& text : texts) {
         for (bool withSection : {false, true}) {
             std::string utf8 = "before" + st_marker + "\n" + text;
             if (withSection) utf8 += st_separator + "4:AAEC" + st_sectionEnd;

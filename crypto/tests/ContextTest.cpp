@@ -64,14 +64,14 @@ TEST(Context, FailingSeedIsReported) {
     try {
         Context context(true);
         FAIL() << "no error";
-    } catch (pav::crypto::keystead_error const& e) {
+    } catch (const pav::crypto::keystead_error& e) {
         EXPECT_STREQ("pav::crypto::keystead_error: Could not generate a seed; error=61442", e.what());
         EXPECT_EQ(0xF002u, e.code());
     }
     try {
         pav::crypto::keystead::makeContext();
         FAIL() << "no error";
-    } catch (pav::crypto::random_error const& e) {
+    } catch (const pav::crypto::random_error& e) {
         EXPECT_STREQ(
             "pav::crypto::random_error: pav::crypto::keystead_error: Could not generate a seed; "
             "error=61442; error=61442",
@@ -87,7 +87,7 @@ TEST(Context, CheckAndErrorTexts) {
     try {
         pav::crypto::keystead::check(0xE101, "Could not create default context");
         FAIL() << "no error";
-    } catch (pav::crypto::keystead_error const& e) {
+    } catch (const pav::crypto::keystead_error& e) {
         EXPECT_STREQ("pav::crypto::keystead_error: Could not create default context; error=57601", e.what());
         EXPECT_EQ(0xE101u, e.code());
     }

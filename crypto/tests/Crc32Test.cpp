@@ -15,8 +15,8 @@ TEST(Crc32, ComplementOfZlib) {
     for (auto& c : random) c = char(rng());
     std::string const cases[] = {
         "", "a", "123456789", std::string(1, '\0'), std::string(78, '\xff'), random, std::string("DEVY\0\2", 6)};
-    for (auto const& c : cases) {
-        uint32_t zlibCrc = uint32_t(::crc32(0, reinterpret_cast<Bytef const*>(c.data()), uInt(c.size())));
+    for (const auto& c : cases) {
+        uint32_t zlibCrc = uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(c.data()), uInt(c.size())));
         EXPECT_EQ(~zlibCrc, pav::key_nego::crc32(c.data(), c.size())) << c.size();
     }
     EXPECT_EQ(0xFFFFFFFFu, pav::key_nego::crc32("", 0));

@@ -13,7 +13,7 @@ namespace {
 using namespace pav::crypto;
 using namespace pav::crypto::test;
 
-std::string bnParam(EVP_PKEY* key, char const* name) {
+std::string bnParam(EVP_PKEY* key, const char* name) {
     BIGNUM* bn = nullptr;
     EXPECT_EQ(1, EVP_PKEY_get_bn_param(key, name, &bn));
     std::string out(size_t(BN_num_bytes(bn)), '\0');
@@ -39,7 +39,7 @@ TEST(Der, MalformedKeysAreRefusedQuietly) {
     Key key = rsaKey(1024);
     std::string der = spkiDer(key.get());
     std::string n("untouched"), e("untouched");
-    for (std::string const& bad : {std::string(), der.substr(0, der.size() - 1), std::string("\x30\x03\x02\x01\x05", 5),
+    for (const std::string& bad : {std::string(), der.substr(0, der.size() - 1), std::string("\x30\x03\x02\x01\x05", 5),
                                    std::string(64, '\xff')}) {
         EXPECT_FALSE(rsaPublicKeyFromDer(bad, n, e));
         EXPECT_EQ("untouched", n);
@@ -48,13 +48,13 @@ TEST(Der, MalformedKeysAreRefusedQuietly) {
 }
 
 // One CA and server certificate for the suite: 2048-bit keys take a while.
-TestPki const& pki() {
+const TestPki& pki() {
     static TestPki const instance;
     return instance;
 }
 
 TEST(Der, CertificateKeyAndSerial) {
-    std::string const& der = pki().serverDer;
+    const std::string& der = pki().serverDer;
     std::string publicKey;
     ASSERT_TRUE(publicKeyFromCertificate(der.data(), der.size(), publicKey));
     EXPECT_EQ(pkcs1Der(pki().serverKey.get()), publicKey);

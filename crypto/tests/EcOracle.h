@@ -40,8 +40,8 @@ public:
         m_points.clear();
         ecc_CurveFree(&m_curve, m_g.get());
     }
-    EcOracle(EcOracle const&) = delete;
-    EcOracle& operator=(EcOracle const&) = delete;
+    EcOracle(const EcOracle&) = delete;
+    EcOracle& operator=(const EcOracle&) = delete;
 
     const eca_CurveCtx* curve() const { return m_curve; }
     const fp_FieldCtx* field() const { return m_curve->field; }
@@ -60,14 +60,14 @@ public:
         return {toWords(x.get(), 5), toWords(y.get(), 5)};
     }
 
-    EcPoint point(Affine const& a) const {
+    EcPoint point(const Affine& a) const {
         EcPoint P(EC_POINT_new(group()));
         EC_POINT_set_affine_coordinates(group(), P.get(), toBn(a.first).get(), toBn(a.second).get(), bn());
         return P;
     }
 
     // k P (P null: k G) by OpenSSL; k of any length.
-    Affine mul(Words const& k, const EC_POINT* P = nullptr) const {
+    Affine mul(const Words& k, const EC_POINT* P = nullptr) const {
         EcPoint R(EC_POINT_new(group()));
         Bn kb = toBn(k);
         if (P)
@@ -77,12 +77,12 @@ public:
         return affine(R.get());
     }
 
-    Affine mulG(Words const& k) const { return mul(k); }
+    Affine mulG(const Words& k) const { return mul(k); }
 
     static Affine of(const eca_Point* P) { return {Words(P->x, P->x + 5), Words(P->y, P->y + 5)}; }
 
     // A point object of our own, freed with the oracle.
-    eca_Point* newPoint(Affine const& a) {
+    eca_Point* newPoint(const Affine& a) {
         eca_Point* P = nullptr;
         EXPECT_EQ(0u, ecc_PointNew(m_curve, &P, g()));
         for (int i = 0; i < 5; ++i) {

@@ -19,7 +19,7 @@ protected:
         return EcOracle::of(P);
     }
 
-    eca_JacPoint jac(Affine const& a, bool atInfinity = false) const {
+    eca_JacPoint jac(const Affine& a, bool atInfinity = false) const {
         eca_JacPoint J{};
         for (int i = 0; i < 5; ++i) {
             J.x[i] = a.first[i];
@@ -29,7 +29,7 @@ protected:
         return J;
     }
 
-    Affine affine(eca_JacPoint const& J) {
+    Affine affine(const eca_JacPoint& J) {
         eca_Point* R = o.newPoint(infinity);
         eca_toAffine(o.curve(), &J, R);
         return EcOracle::of(R);

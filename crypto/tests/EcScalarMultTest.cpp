@@ -40,7 +40,7 @@ protected:
     }
 
     // A public point with its own type-2 comb table, as key expansion builds it.
-    eca_Point* expanded(Affine const& a) {
+    eca_Point* expanded(const Affine& a) {
         eca_Point* P = o.newPoint(a);
         uint32_t size = 0;
         EXPECT_EQ(0u, o.curve()->combTableSize(o.curve(), 2, &size));
@@ -51,7 +51,7 @@ protected:
         return P;
     }
 
-    static uint32_t expectedCode(Affine const& a) { return a.first == Words(5, 0) ? RC_POINT_AT_INFINITY : 0; }
+    static uint32_t expectedCode(const Affine& a) { return a.first == Words(5, 0) ? RC_POINT_AT_INFINITY : 0; }
 };
 
 TEST_F(EcScalarMultTest, StoredTableOfGIsReproduced) {
@@ -101,7 +101,7 @@ TEST_F(EcScalarMultTest, GeneratorMultiplesAgreeWithOpenSsl) {
     eca_Point* G = c->basePoint;
     eca_Point* plainG = o.newPoint(EcOracle::of(G));
     eca_Point* R = o.newPoint(infinity);
-    for (Words const& k : scalars(40)) {
+    for (const Words& k : scalars(40)) {
         Affine expected = o.mulG(k);
         EXPECT_EQ(expectedCode(expected), eca_fpCombMult(c, k.data(), G, R, o.g())) << hex(k);
         EXPECT_EQ(expected, EcOracle::of(R)) << "comb " << hex(k);
@@ -117,7 +117,7 @@ TEST_F(EcScalarMultTest, VariableBaseAgreesWithOpenSsl) {
     eca_Point* P = o.newPoint(base);
     eca_Point* E = expanded(base);
     eca_Point* R = o.newPoint(infinity);
-    for (Words const& k : scalars(30)) {
+    for (const Words& k : scalars(30)) {
         Affine expected = o.mul(k, ref.get());
         EXPECT_EQ(expectedCode(expected), eca_fpMult(c, k.data(), P, R, o.g()));
         EXPECT_EQ(expected, EcOracle::of(R)) << "naf " << hex(k);
@@ -168,8 +168,8 @@ TEST_F(EcScalarMultTest, LinearCombinationsAgreeWithOpenSsl) {
     eca_Point* R = o.newPoint(infinity);
     std::vector<Words> ks = scalars(12);
     for (size_t i = 0; i < ks.size(); ++i) {
-        Words const& k1 = ks[i];
-        Words const& k2 = ks[(i * 7 + 3) % ks.size()];
+        const Words& k1 = ks[i];
+        const Words& k2 = ks[(i * 7 + 3) % ks.size()];
         EcPoint sum(EC_POINT_new(o.group()));
         EC_POINT_mul(o.group(), sum.get(), toBn(k1).get(), Qref.get(), toBn(k2).get(), o.bn());
         Affine expected = o.affine(sum.get());

@@ -29,7 +29,7 @@ struct EvpCtxFree {
 using EvpCtx = std::unique_ptr<EVP_PKEY_CTX, EvpCtxFree>;
 
 // An OpenSSL secp160r1 key from our 21-byte private value and uncompressed public point.
-inline EvpKey opensslKey(Bytes const& priv, Bytes const& pubUncompressed) {
+inline EvpKey opensslKey(const Bytes& priv, const Bytes& pubUncompressed) {
     OSSL_PARAM_BLD* bld = OSSL_PARAM_BLD_new();
     OSSL_PARAM_BLD_push_utf8_string(bld, OSSL_PKEY_PARAM_GROUP_NAME, "secp160r1", 0);
     BIGNUM* d = nullptr;
@@ -95,7 +95,7 @@ protected:
         return m_keys.back();
     }
 
-    std::pair<_kc_PrivateKey, _kc_PublicKey> set(Bytes const& priv, Bytes const& pub) {
+    std::pair<_kc_PrivateKey, _kc_PublicKey> set(const Bytes& priv, const Bytes& pub) {
         _kc_PrivateKey k = nullptr;
         _kc_PublicKey q = nullptr;
         EXPECT_EQ(RC_SUCCESS, husw_ECCKeySet(m_params, uint32_t(priv.size()), priv.empty() ? nullptr : priv.data(),
@@ -125,7 +125,7 @@ protected:
         return out;
     }
 
-    EvpKey asOpenssl(std::pair<_kc_PrivateKey, _kc_PublicKey> const& k) {
+    EvpKey asOpenssl(const std::pair<_kc_PrivateKey, _kc_PublicKey>& k) {
         return opensslKey(k.first ? privateValue(k.first) : Bytes(), publicValue(k.second));
     }
 

@@ -113,7 +113,7 @@ TEST_F(EccKeysTest, PointDecodingRefusesPointsOffTheCurve) {
     cases.insert(cases.end(), noRoot.begin(), noRoot.end());
     Bytes shortValue(good.begin(), good.end() - 1);
     cases.push_back({"one byte short", shortValue, RC_PUBLIC_LENGTH_INVALID});
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         _kc_PublicKey q = nullptr;
         EXPECT_EQ(c.code,
                   husw_ECCKeySet(params(), 0, nullptr, uint32_t(c.value.size()), c.value.data(), nullptr, &q, g()))
@@ -152,7 +152,7 @@ TEST_F(EccKeysTest, PrivateValuesOutsideTheOrderAreRefused) {
         {"2^168 - 1", std::string(42, 'f'), RC_PRIVATE_KEY_INVALID},
         {"all ones above n", "01" + std::string(40, 'f'), RC_PRIVATE_KEY_INVALID},
     };
-    for (Case const& c : cases) {
+    for (const Case& c : cases) {
         Bytes d = fromHex(c.hex);
         ASSERT_EQ(21u, d.size()) << c.name;
         _kc_PrivateKey k = nullptr;

@@ -24,7 +24,7 @@ protected:
         return out;
     }
 
-    static Bytes x963(Bytes const& z, Bytes const& info, size_t keyLen) {
+    static Bytes x963(const Bytes& z, const Bytes& info, size_t keyLen) {
         EVP_KDF* kdf = EVP_KDF_fetch(nullptr, "X963KDF", nullptr);
         EVP_KDF_CTX* ctx = EVP_KDF_CTX_new(kdf);
         OSSL_PARAM params[4];
@@ -140,7 +140,7 @@ TEST_F(EcdhTest, KdfArgumentChecks) {
         {20, nullptr, 0, 20, key.data(), RC_INPUT_MISSING},
         {0, z.data(), 0, 20, key.data(), RC_INPUT_LENGTH_INVALID},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(c.code, husw_KDFANSISHA1Derive(c.zLen, c.z, c.infoLen, nullptr, c.keyLen, c.key, g()));
         EXPECT_EQ(c.code, husw_KDFIEEEDerive(c.zLen, c.z, c.infoLen, nullptr, c.keyLen, c.key, g()));
     }
@@ -164,12 +164,12 @@ TEST_F(EcdhTest, WrappedAgreementIsKdfOfRawSecret) {
 TEST_F(EcdhTest, MqvMatchesTheStandardPrimitive) {
     EC_GROUP* group = EC_GROUP_new_by_curve_name(NID_secp160r1);
     BN_CTX* bn = BN_CTX_new();
-    auto point = [&](Bytes const& uncompressed) {
+    auto point = [&](const Bytes& uncompressed) {
         EC_POINT* P = EC_POINT_new(group);
         EC_POINT_oct2point(group, P, uncompressed.data(), uncompressed.size(), bn);
         return P;
     };
-    auto avf = [&](Bytes const& uncompressed) {
+    auto avf = [&](const Bytes& uncompressed) {
         BIGNUM* x = BN_bin2bn(uncompressed.data() + 1, 20, nullptr);
         BN_mask_bits(x, 81);
         BN_set_bit(x, 81);

@@ -18,7 +18,7 @@ struct Signature {
 
 class EcdsaTest : public EccFixture {
 protected:
-    Signature sign(_kc_PrivateKey priv, Bytes const& digest, SignFn fn = husw_ECDSANoHashSign) {
+    Signature sign(_kc_PrivateKey priv, const Bytes& digest, SignFn fn = husw_ECDSANoHashSign) {
         Signature sig{Bytes(21), Bytes(21)};
         uint32_t sLen = 21, rLen = 21;
         EXPECT_EQ(RC_SUCCESS, fn(params(), priv, uint32_t(digest.size()), digest.data(), &sLen, sig.s.data(), &rLen,
@@ -27,7 +27,7 @@ protected:
     }
 
     // {code, result}
-    std::pair<uint32_t, uint32_t> verify(_kc_PublicKey pub, Bytes const& digest, Signature const& sig,
+    std::pair<uint32_t, uint32_t> verify(_kc_PublicKey pub, const Bytes& digest, const Signature& sig,
                                          VerifyFn fn = husw_ECDSANoHashVerify) {
         uint32_t result = 7;
         uint32_t rc = fn(params(), pub, uint32_t(digest.size()), digest.data(), uint32_t(sig.s.size()), sig.s.data(),
@@ -35,7 +35,7 @@ protected:
         return {rc, result};
     }
 
-    static Bytes der(Signature const& sig) {
+    static Bytes der(const Signature& sig) {
         ECDSA_SIG* e = ECDSA_SIG_new();
         ECDSA_SIG_set0(e, BN_bin2bn(sig.r.data(), int(sig.r.size()), nullptr),
                        BN_bin2bn(sig.s.data(), int(sig.s.size()), nullptr));
@@ -47,7 +47,7 @@ protected:
         return bytes;
     }
 
-    static Signature fromDer(Bytes const& bytes) {
+    static Signature fromDer(const Bytes& bytes) {
         const unsigned char* p = bytes.data();
         ECDSA_SIG* e = d2i_ECDSA_SIG(nullptr, &p, long(bytes.size()));
         Signature sig{Bytes(21), Bytes(21)};
@@ -57,14 +57,14 @@ protected:
         return sig;
     }
 
-    static bool opensslVerify(EVP_PKEY* key, Bytes const& digest, Signature const& sig) {
+    static bool opensslVerify(EVP_PKEY* key, const Bytes& digest, const Signature& sig) {
         EvpCtx ctx(EVP_PKEY_CTX_new(key, nullptr));
         EVP_PKEY_verify_init(ctx.get());
         Bytes d = der(sig);
         return EVP_PKEY_verify(ctx.get(), d.data(), d.size(), digest.data(), digest.size()) == 1;
     }
 
-    static Signature opensslSign(EVP_PKEY* key, Bytes const& digest) {
+    static Signature opensslSign(EVP_PKEY* key, const Bytes& digest) {
         EvpCtx ctx(EVP_PKEY_CTX_new(key, nullptr));
         EVP_PKEY_sign_init(ctx.get());
         size_t len = 0;
@@ -102,7 +102,7 @@ TEST_F(EcdsaTest, ExpandedPublicKeyVerifiesTheSame) {
         signed_.emplace_back(digest, sign(k.first, digest));
     }
     ASSERT_EQ(RC_SUCCESS, husw_ECCKeyExpand(params(), 0, k.second, g()));
-    for (auto const& [digest, sig] : signed_) {
+    for (const auto& [digest, sig] : signed_) {
         EXPECT_EQ(std::make_pair(RC_SUCCESS, 1u), verify(k.second, digest, sig));
         Bytes other = digest;
         other[0] ^= 1;
@@ -128,7 +128,7 @@ TEST_F(EcdsaTest, MalformedSignaturesAreRefused) {
     Bytes digest = randomBytes(m_random, 20);
     Signature good = sign(k.first, digest);
     Bytes n = fromHex("0100000000000000000001f4c8f927aed3ca752257"), zero(21, 0);
-    for (Signature const& bad :
+    for (const Signature& bad :
          {Signature{n, good.r}, Signature{good.s, n}, Signature{zero, good.r}, Signature{good.s, zero}}) {
         EXPECT_EQ(std::make_pair(RC_SIGNATURE_INVALID, 0u), verify(k.second, digest, bad));
         EXPECT_EQ(std::make_pair(RC_SIGNATURE_INVALID, 0u), verify(k.second, digest, bad, husw_ECNRNoHashVerify));

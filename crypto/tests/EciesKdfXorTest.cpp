@@ -11,8 +11,8 @@ struct Choice {
 
 class EciesKdfXorTest : public EccFixture {
 protected:
-    uint32_t encrypt(_kc_PublicKey pub, Choice const& c, Bytes const& msg, Bytes& ct, Bytes const& info1 = {},
-                     Bytes const& info2 = {}) {
+    uint32_t encrypt(_kc_PublicKey pub, const Choice& c, const Bytes& msg, Bytes& ct, const Bytes& info1 = {},
+                     const Bytes& info2 = {}) {
         uint32_t len = 0;
         uint32_t rc = husw_ECIESKDFXOREncrypt(params(), pub, c.variant, c.cofactor, c.macId, uint32_t(info2.size()),
                                               info2.data(), c.kdfId, uint32_t(info1.size()), info1.data(),
@@ -24,8 +24,8 @@ protected:
                                        uint32_t(msg.size()), msg.data(), &len, ct.data(), g());
     }
 
-    uint32_t decrypt(_kc_PrivateKey priv, Choice const& c, Bytes const& ct, Bytes& msg, Bytes const& info1 = {},
-                     Bytes const& info2 = {}) {
+    uint32_t decrypt(_kc_PrivateKey priv, const Choice& c, const Bytes& ct, Bytes& msg, const Bytes& info1 = {},
+                     const Bytes& info2 = {}) {
         msg.assign(ct.size(), 0);
         uint32_t len = uint32_t(msg.size());
         uint32_t rc = husw_ECIESKDFXORDecrypt(params(), priv, c.variant, c.cofactor, c.macId, uint32_t(info2.size()),
@@ -43,7 +43,7 @@ TEST_F(EciesKdfXorTest, RoundTripsForEveryOption) {
         {2, 0, 24, 3, 32}, {0, 0, 516, 5, 16}, {1, 0, 521, 2, 16}, {2, 0, 522, 262, 16},
     };
     Bytes msg = randomBytes(m_random, 37), info1 = asBytes("kdf"), info2 = asBytes("mac");
-    for (Choice const& c : choices) {
+    for (const Choice& c : choices) {
         Bytes ct, out;
         ASSERT_EQ(RC_SUCCESS, encrypt(k.second, c, msg, ct, info1, info2)) << c.macId;
         EXPECT_EQ(21 + msg.size() + c.tagLen, ct.size()) << c.macId;

@@ -10,7 +10,7 @@ namespace {
 
 class EciesTest : public EccFixture {
 protected:
-    Bytes encrypt(_kc_PublicKey pub, Bytes const& msg, Bytes const& info1 = {}, Bytes const& info2 = {}) {
+    Bytes encrypt(_kc_PublicKey pub, const Bytes& msg, const Bytes& info1 = {}, const Bytes& info2 = {}) {
         uint32_t len = 0;
         EXPECT_EQ(RC_SUCCESS,
                   husw_ECIESEncrypt(params(), pub, uint32_t(info1.size()), info1.data(), uint32_t(info2.size()),
@@ -22,8 +22,8 @@ protected:
         return ct;
     }
 
-    std::pair<uint32_t, Bytes> decrypt(_kc_PrivateKey priv, Bytes const& ct, Bytes const& info1 = {},
-                                       Bytes const& info2 = {}) {
+    std::pair<uint32_t, Bytes> decrypt(_kc_PrivateKey priv, const Bytes& ct, const Bytes& info1 = {},
+                                       const Bytes& info2 = {}) {
         Bytes msg(ct.size() + 1, 0x5A);
         uint32_t len = uint32_t(msg.size());
         uint32_t rc = husw_ECIESDecrypt(params(), priv, uint32_t(info1.size()), info1.data(), uint32_t(info2.size()),

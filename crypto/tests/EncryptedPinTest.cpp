@@ -13,13 +13,13 @@ namespace {
 
 using namespace pav::crypto;
 
-std::string hexOf(std::string const& bytes) {
+std::string hexOf(const std::string& bytes) {
     std::string out;
     orv::string::hex::append(out, bytes.data(), bytes.size());
     return out;
 }
 
-std::string decoded(std::string const& text) {
+std::string decoded(const std::string& text) {
     std::string out;
     EXPECT_TRUE(orv::string::base64::decode(out, text));
     return out;
@@ -39,7 +39,7 @@ TEST(EncryptedPin, OpensWithOpensslEnc) {
         {32, std::string("\x00\x01\xfe\xff", 4) + std::string(40, 'k'), false},
         {32, "", true},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         std::string key;
         for (size_t i = 0; i < c.keySize; ++i) key += char(i * 37 + 11);
         std::string text;
@@ -118,14 +118,14 @@ TEST(EncryptedPin, DecryptPin) {
     try {
         decryptPin(key, text);
         FAIL();
-    } catch (pin_encryption_error const& e) {
+    } catch (const pin_encryption_error& e) {
         EXPECT_EQ(std::string("pav::crypto::pin_encryption_error: Failed to decrypt pin: orv::pin::invalid_pin: xyz"),
                   e.what());
     }
     try {
         decryptPin(std::string(24, 'q'), text);
         FAIL();
-    } catch (pin_encryption_error const& e) {
+    } catch (const pin_encryption_error& e) {
         EXPECT_EQ(std::string("pav::crypto::pin_encryption_error: Failed to decrypt pin"), e.what());
     }
 }

@@ -34,8 +34,8 @@ public:
         EXPECT_EQ(RC_SUCCESS, hu_GlobalCtxSetProvHashSha512Ptrs(m_g, &sha512));
     }
     ~GlobalCtxGuard() { hu_GlobalCtxDestroy(&m_g); }
-    GlobalCtxGuard(GlobalCtxGuard const&) = delete;
-    GlobalCtxGuard& operator=(GlobalCtxGuard const&) = delete;
+    GlobalCtxGuard(const GlobalCtxGuard&) = delete;
+    GlobalCtxGuard& operator=(const GlobalCtxGuard&) = delete;
 
     _kc_GlobalCtx get() const { return m_g; }
 

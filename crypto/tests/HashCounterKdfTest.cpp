@@ -18,7 +18,7 @@ const hash_Methods st_sha1 = {
 const hash_Methods st_sha256 = {
     32, &husw_SHA256Begin, &husw_SHA256Hash, &husw_SHA256End, &husw_SHA256DigestGet, &husw_SHA256CtxReset, 0};
 
-Bytes derive(hash_Methods const& h, Bytes const& z, Bytes const& info, uint32_t counter, size_t outLen) {
+Bytes derive(const hash_Methods& h, const Bytes& z, const Bytes& info, uint32_t counter, size_t outLen) {
     Bytes out(outLen, 0xEE);
     EXPECT_EQ(RC_SUCCESS, kdf_HashCounter(&h, uint32_t(z.size()), z.data(), uint32_t(info.size()), info.data(), counter,
                                           uint32_t(outLen), out.data(), nullptr));
@@ -26,7 +26,7 @@ Bytes derive(hash_Methods const& h, Bytes const& z, Bytes const& info, uint32_t 
 }
 
 // SHA-1(Z || counter || info), independently.
-Bytes sha1Block(Bytes const& z, uint32_t counter, Bytes const& info) {
+Bytes sha1Block(const Bytes& z, uint32_t counter, const Bytes& info) {
     Bytes input = z;
     for (int s = 24; s >= 0; s -= 8) input.push_back(uint8_t(counter >> s));
     input.insert(input.end(), info.begin(), info.end());
@@ -35,7 +35,7 @@ Bytes sha1Block(Bytes const& z, uint32_t counter, Bytes const& info) {
     return out;
 }
 
-Bytes opensslX963(const char* digest, Bytes const& z, Bytes const& info, size_t outLen) {
+Bytes opensslX963(const char* digest, const Bytes& z, const Bytes& info, size_t outLen) {
     EVP_KDF* kdf = EVP_KDF_fetch(nullptr, "X963KDF", nullptr);
     EVP_KDF_CTX* ctx = EVP_KDF_CTX_new(kdf);
     OSSL_PARAM params[] = {

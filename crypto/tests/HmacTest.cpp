@@ -42,13 +42,13 @@ const Family st_families[] = {
     PAV_HMAC_FAMILY(SHA512, SHA512_CTX_SIZE, 64, 128, EVP_sha512),
 };
 
-Family const& family(std::string const& name) {
-    for (auto const& f : st_families)
+const Family& family(const std::string& name) {
+    for (const auto& f : st_families)
         if (name == f.name) return f;
     throw std::invalid_argument(name);
 }
 
-hmac_Ctx makeCtx(Family const& f) {
+hmac_Ctx makeCtx(const Family& f) {
     hmac_Ctx c;
     std::memset(&c, 0, sizeof c);
     c.tag = HMAC_CTX_TAG;
@@ -63,7 +63,7 @@ hmac_Ctx makeCtx(Family const& f) {
     return c;
 }
 
-Bytes mac(Family const& f, Bytes const& key, Bytes const& data, uint32_t outLen) {
+Bytes mac(const Family& f, const Bytes& key, const Bytes& data, uint32_t outLen) {
     hmac_Ctx c = makeCtx(f);
     EXPECT_EQ(RC_SUCCESS, hmac_Init(uint32_t(key.size()), key.data(), nullptr, &c, nullptr));
     EXPECT_EQ(RC_SUCCESS, hmac_Update(&c, uint32_t(data.size()), data.data(), nullptr));
@@ -159,7 +159,7 @@ const Vector st_vectors[] = {
 };
 
 TEST(Hmac, PublishedVectors) {
-    for (auto const& v : st_vectors) {
+    for (const auto& v : st_vectors) {
         uint32_t outLen = uint32_t(std::strlen(v.mac) / 2);
         EXPECT_EQ(v.mac, toHex(mac(family(v.family), v.key, asBytes(v.data), outLen)))
             << v.family << " key of " << v.key.size() << " bytes, \"" << v.data.substr(0, 20) << "\"";
@@ -168,7 +168,7 @@ TEST(Hmac, PublishedVectors) {
 
 TEST(Hmac, RandomKeysAndDataAgainstOpenSsl) {
     std::mt19937 rng(61);
-    for (auto const& f : st_families) {
+    for (const auto& f : st_families) {
         for (int round = 0; round < 60; ++round) {
             Bytes key = randomBytes(rng, rng() % (2 * f.blockLen + 2));
             Bytes data = randomBytes(rng, rng() % 700);
@@ -182,7 +182,7 @@ TEST(Hmac, RandomKeysAndDataAgainstOpenSsl) {
 }
 
 TEST(Hmac, PiecewiseUpdatesAndFinalKeepsOuterKeyed) {
-    Family const& f = family("SHA1");
+    const Family& f = family("SHA1");
     hmac_Ctx c = makeCtx(f);
     Bytes key = repeat(0x0b, 20);
     ASSERT_EQ(RC_SUCCESS, hmac_Init(20, key.data(), nullptr, &c, nullptr));
@@ -202,7 +202,7 @@ TEST(Hmac, PiecewiseUpdatesAndFinalKeepsOuterKeyed) {
 }
 
 TEST(Hmac, TruncatedAndOversizedOutput) {
-    Family const& f = family("SHA1");
+    const Family& f = family("SHA1");
     Bytes key = asBytes("Jefe"), data = asBytes("what do ya want for nothing?");
     EXPECT_EQ("effcdf6ae5eb2fa2d274", toHex(mac(f, key, data, 10)));
 

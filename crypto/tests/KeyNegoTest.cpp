@@ -33,7 +33,7 @@ class SerxBuilder {
 public:
     explicit SerxBuilder(std::string header = st_serxHeader) : m_body(std::move(header)) {}
 
-    SerxBuilder& field(unsigned type, std::string const& value) {
+    SerxBuilder& field(unsigned type, const std::string& value) {
         orv::bits::TleWriter tle(type, m_body);
         m_body += value;
         tle.finish();
@@ -45,18 +45,18 @@ public:
         return field(type, value);
     }
     std::string unsignedBytes() const { return m_body; }
-    SerxBuilder& raw(std::string const& bytes) {
+    SerxBuilder& raw(const std::string& bytes) {
         m_body += bytes;
         return *this;
     }
     // The usual fields: key, validity around now, packet integrity.
-    SerxBuilder& standard(std::string const& shortTermKey, int64_t now) {
+    SerxBuilder& standard(const std::string& shortTermKey, int64_t now) {
         return field(18, shortTermKey)
             .time(19, uint64_t(now - 60) * 1000 + 999)
             .time(20, uint64_t(now + 3600) * 1000)
             .field(64, "");
     }
-    std::string signedWith(EVP_PKEY* key, std::string const& trailer = "") const {
+    std::string signedWith(EVP_PKEY* key, const std::string& trailer = "") const {
         std::string message = m_body + '\0';
         std::string signature = signSha256(key, message);
         orv::bits::appendVarLength64(signature.size(), message);
@@ -83,8 +83,8 @@ protected:
     static std::string shortTermDer() { return spkiDer(st_shortTerm->get()); }
 
     // readSerx over the whole text; the position must end at the end.
-    static Serx read(std::string const& bytes, int64_t now, long skewSeconds = 18000) {
-        char const* position = bytes.data();
+    static Serx read(const std::string& bytes, int64_t now, long skewSeconds = 18000) {
+        const char* position = bytes.data();
         Serx serx = readSerx(position, bytes.data() + bytes.size(), seconds(skewSeconds), now);
         EXPECT_EQ(bytes.data() + bytes.size(), position);
         return serx;
@@ -92,11 +92,11 @@ protected:
 
     // The text of the error that reading raises; the position stays where it was.
     template <class Error>
-    static std::string error(std::string const& bytes, int64_t now, long skewSeconds = 18000) {
-        char const* position = bytes.data();
+    static std::string error(const std::string& bytes, int64_t now, long skewSeconds = 18000) {
+        const char* position = bytes.data();
         try {
             readSerx(position, bytes.data() + bytes.size(), seconds(skewSeconds), now);
-        } catch (Error const& e) {
+        } catch (const Error& e) {
             EXPECT_EQ(bytes.data(), position);
             return e.what();
         }
@@ -120,12 +120,12 @@ TEST_F(KeyNego, ExchangeCompletes) {
 
     // Server: reads the Nego and finds its certificate's serial number.
     ASSERT_EQ(std::string("NEGO\0\2", 6), negoBytes.substr(0, 6));
-    char const* p = negoBytes.data() + 6;
-    char const* end = negoBytes.data() + negoBytes.size();
+    const char* p = negoBytes.data() + 6;
+    const char* end = negoBytes.data() + negoBytes.size();
     orv::bits::TleReader serial(p, end);
     EXPECT_EQ(17u, serial.type);
-    ASN1_INTEGER const* expected = X509_get0_serialNumber(st_pki->server.get());
-    EXPECT_EQ(std::string(reinterpret_cast<char const*>(ASN1_STRING_get0_data(expected)),
+    const ASN1_INTEGER* expected = X509_get0_serialNumber(st_pki->server.get());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(ASN1_STRING_get0_data(expected)),
                           size_t(ASN1_STRING_length(expected))),
               std::string(serial.payloadBegin, serial.payloadEnd));
     p = serial.payloadEnd;
@@ -161,7 +161,7 @@ TEST_F(KeyNego, ExchangeCompletes) {
     std::string expectedPlain = std::string("DEVY\0\2", 6) + "\x21\x20" + encryptionKey + "\x23\x20" + deviceAuthKey +
                                 std::string("\x40\x01\x01\x00", 4);
     EXPECT_EQ(expectedPlain, plain.substr(0, 78));
-    uint32_t crc = ~uint32_t(::crc32(0, reinterpret_cast<Bytef const*>(plain.data()), 78));
+    uint32_t crc = ~uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(plain.data()), 78));
     EXPECT_EQ(crc, devy.crc32);
     std::string crcBytes{char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
     EXPECT_EQ(crcBytes, plain.substr(78));
@@ -174,7 +174,7 @@ TEST_F(KeyNego, CertificateGivenExplicitly) {
     EXPECT_EQ(std::string("\x01\x23\x45\x67\x89\xAB\xCD", 7), nego.serialNumber);
 
     std::string bytes = SerxBuilder().standard(shortTermDer(), m_now).signedWith(st_pki->serverKey.get());
-    char const* position = bytes.data();
+    const char* position = bytes.data();
     EXPECT_THROW(readSerx(position, bytes.data() + bytes.size(), seconds(0), m_now), invalid_message);
     Serx serx = readSerx(position, bytes.data() + bytes.size(), seconds(0), m_now, st_pki->serverDer);
     EXPECT_EQ(shortTermDer(), serx.shortTermPublicKey);
@@ -205,7 +205,7 @@ TEST_F(KeyNego, NegoOfACertificateWithoutSerial) {
     try {
         Nego nego("bundle", "garbage");
         FAIL();
-    } catch (invalid_message const& e) {
+    } catch (const invalid_message& e) {
         EXPECT_EQ(std::string(
                       "pav::key_nego::invalid_message: Failed to extract the serial number from the X509 certificate"),
                   e.what());
@@ -218,7 +218,7 @@ TEST_F(KeyNego, SerxFailures) {
     std::string const good = SerxBuilder().standard(key, m_now).signedWith(server);
     std::string const prefix = "pav::key_nego::invalid_message: Serx: ";
     struct Case {
-        char const* name;
+        const char* name;
         std::string bytes;
         std::string text;
     } const cases[] = {
@@ -253,7 +253,7 @@ TEST_F(KeyNego, SerxFailures) {
         {"signature length unreadable", std::string("SERX\0\2\0\x80", 8),
          "orv::bits::invalid_varlength_encoding: 0x80 at offset=7"},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         std::string text = error<invalid_message>(c.bytes, m_now);
         if (c.text.empty()) {
             // No end marker: the field loop runs into the end.
@@ -305,7 +305,7 @@ TEST_F(KeyNego, ValidityWithSkew) {
               error<public_key_expired>(past, now, 29));
     // Whole seconds of the skew count.
     EXPECT_NE("no error", error<public_key_expired>(past, now, 0));
-    char const* position = past.data();
+    const char* position = past.data();
     EXPECT_THROW(readSerx(position, past.data() + past.size(), boost::posix_time::microseconds(29999999), now),
                  public_key_expired);
 }
@@ -347,11 +347,11 @@ TEST_F(KeyNego, DevyRefusals) {
         // 82 bytes do not fit under a 512-bit key with PKCS#1 v1.5 padding.
         {key, key, spkiDer(rsaKey(512).get()), "Could not encrypt Devy"},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         try {
             Devy devy(c.encryptionKey, c.deviceAuthKey, 1, c.publicKey);
             ADD_FAILURE() << c.text;
-        } catch (invalid_message const& e) {
+        } catch (const invalid_message& e) {
             EXPECT_EQ("pav::key_nego::invalid_message: " + c.text, e.what());
         }
     }

@@ -18,7 +18,7 @@ struct ModCtxFree {
 };
 using ModCtx = std::unique_ptr<rsa_ModCtx, ModCtxFree>;
 
-ModCtx make(Words const& m, bool montgomery) {
+ModCtx make(const Words& m, bool montgomery) {
     rsa_ModCtx* c = nullptr;
     uint32_t bits = uint32_t(32 * m.size());
     uint32_t rc =
@@ -40,7 +40,7 @@ Words randomModulus(std::mt19937& rng, uint32_t bits, bool odd) {
 }
 
 // A value below m in the context's working size.
-Words residue(std::mt19937& rng, rsa_ModCtx const* c, BIGNUM const* m, BN_CTX* bnCtx) {
+Words residue(std::mt19937& rng, const rsa_ModCtx* c, const BIGNUM* m, BN_CTX* bnCtx) {
     Bn x = toBn(randomWords(rng, c->ke));
     BN_nnmod(x.get(), x.get(), m, bnCtx);
     return toWords(x.get(), c->ke);
@@ -89,7 +89,7 @@ TEST(ModArith, ReduceMultiplySquareAgainstOpenSsl) {
         Bn M = toBn(m);
         ModCtx plain = make(m, false);
         ModCtx mont = odd ? make(m, true) : nullptr;
-        for (rsa_ModCtx const* c : {plain.get(), mont.get()}) {
+        for (const rsa_ModCtx* c : {plain.get(), mont.get()}) {
             if (!c) continue;
             uint32_t ke = c->ke;
             // W = 2^(32 (k + 1)) mod m
@@ -121,7 +121,7 @@ TEST(ModArith, ReduceMultiplySquareAgainstOpenSsl) {
         }
         if (mont) {
             // a b R^-1 mod m, R = 2^(32 ke)
-            rsa_ModCtx const* c = mont.get();
+            const rsa_ModCtx* c = mont.get();
             Words a = residue(rng, c, M.get(), bnCtx.get()), b = residue(rng, c, M.get(), bnCtx.get());
             Words out(c->ke);
             rsa_MontMult(c, a.data(), b.data(), out.data(), nullptr);

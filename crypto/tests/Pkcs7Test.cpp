@@ -13,7 +13,7 @@ TEST(Pkcs7, PadAddsOneToBlockSizeBytes) {
         size_t length;
         size_t added;
     } const cases[] = {{0, 16}, {1, 15}, {14, 2}, {15, 1}, {16, 16}, {17, 15}, {31, 1}, {32, 16}};
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         std::string bytes(c.length, 'x');
         pkcs7Pad(bytes, 16);
         ASSERT_EQ(c.length + c.added, bytes.size()) << c.length;
@@ -32,7 +32,7 @@ TEST(Pkcs7, InvalidPaddingIsLeftAlone) {
         std::string(13, 'a') + "\x02\x03\x03",  // not all equal
         std::string(12, 'a') + "\x04\x04\x05\x04",
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         std::string bytes = c;
         EXPECT_FALSE(pkcs7Unpad(bytes, 16));
         EXPECT_EQ(c, bytes);

@@ -21,7 +21,7 @@ TEST(Ppid, MatchesOpensslDigest) {
         {std::string(1000, 'q'), "x"},
     };
     std::string previous;
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         shell.write("input",
                     "ORV PPID"
                     "PAV Platform" +

@@ -30,7 +30,7 @@ protected:
     }
 
     // Raw RSA with OpenSSL: no padding added or removed, or PKCS #1 v1.5.
-    static Bytes crypt(bool encrypt, int padding, Bytes const& in) {
+    static Bytes crypt(bool encrypt, int padding, const Bytes& in) {
         EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key(), nullptr);
         EXPECT_EQ(1, encrypt ? EVP_PKEY_encrypt_init(ctx) : EVP_PKEY_decrypt_init(ctx));
         EXPECT_EQ(1, EVP_PKEY_CTX_set_rsa_padding(ctx, padding));
@@ -102,7 +102,7 @@ TEST_F(RsaPaddingTest, MalformedBlocksAreRefusedAlike) {
         {"no separator", k - 7, 0x11},
         {"padding of 7 bytes", 9, 0x00},
     };
-    for (auto const& c : cases) {
+    for (const auto& c : cases) {
         Bytes bad = good;
         bad[c.index] = c.value;
         uint8_t out[k];

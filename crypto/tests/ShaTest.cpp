@@ -26,7 +26,7 @@ struct Family {
     const EVP_MD* (*openssl)();
 };
 
-void PrintTo(Family const& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
 
 #define PAV_FAMILY(NAME, LEN, BLOCK, MD)                                                               \
     Family {                                                                                           \
@@ -40,7 +40,7 @@ const Family st_families[] = {
     PAV_FAMILY(SHA512, 64, 128, EVP_sha512),
 };
 
-Bytes oracle(Family const& f, Bytes const& data) {
+Bytes oracle(const Family& f, const Bytes& data) {
     Bytes out(EVP_MAX_MD_SIZE);
     unsigned len = 0;
     EVP_Digest(data.data(), data.size(), out.data(), &len, f.openssl(), nullptr);
@@ -50,8 +50,8 @@ Bytes oracle(Family const& f, Bytes const& data) {
 
 class ShaTest : public ::testing::TestWithParam<Family> {
 protected:
-    Bytes digest(Bytes const& data) {
-        Family const& f = GetParam();
+    Bytes digest(const Bytes& data) {
+        const Family& f = GetParam();
         _kc_Context ctx = nullptr;
         EXPECT_EQ(RC_SUCCESS, f.begin(f.digestLen, nullptr, &ctx, m_g.get()));
         EXPECT_EQ(RC_SUCCESS, f.hash(ctx, uint32_t(data.size()), data.data(), m_g.get()));
@@ -98,7 +98,7 @@ const Example st_examples[] = {
 
 TEST_P(ShaTest, FipsExamples) {
     int seen = 0;
-    for (auto const& ex : st_examples) {
+    for (const auto& ex : st_examples) {
         if (std::string(ex.family) != GetParam().name) continue;
         ++seen;
         EXPECT_EQ(ex.digest, toHex(digest(asBytes(ex.message)))) << ex.family << " of \"" << ex.message << "\"";
@@ -108,7 +108,7 @@ TEST_P(ShaTest, FipsExamples) {
 
 TEST_P(ShaTest, RandomMessagesOfManyLengthsMatchOpenSsl) {
     std::mt19937 rng(1234);
-    Family const& f = GetParam();
+    const Family& f = GetParam();
     for (size_t len = 0; len <= 3 * f.blockLen + 3; ++len) {
         Bytes data = randomBytes(rng, len);
         ASSERT_EQ(toHex(oracle(f, data)), toHex(digest(data))) << "length " << len;
@@ -120,7 +120,7 @@ TEST_P(ShaTest, RandomMessagesOfManyLengthsMatchOpenSsl) {
 }
 
 TEST_P(ShaTest, PiecewiseFeedingDigestGetAndDuplicate) {
-    Family const& f = GetParam();
+    const Family& f = GetParam();
     std::mt19937 rng(99);
     Bytes data = randomBytes(rng, 5 * f.blockLen + 17);
     _kc_Context ctx = nullptr;
@@ -152,7 +152,7 @@ TEST_P(ShaTest, PiecewiseFeedingDigestGetAndDuplicate) {
 }
 
 TEST_P(ShaTest, ResetAndOneShot) {
-    Family const& f = GetParam();
+    const Family& f = GetParam();
     Bytes abc = asBytes("abc");
     _kc_Context ctx = nullptr;
     ASSERT_EQ(RC_SUCCESS, f.begin(f.digestLen, nullptr, &ctx, m_g.get()));
@@ -170,7 +170,7 @@ TEST_P(ShaTest, ResetAndOneShot) {
 }
 
 TEST_P(ShaTest, ArgumentErrors) {
-    Family const& f = GetParam();
+    const Family& f = GetParam();
     _kc_Context ctx = reinterpret_cast<_kc_Context>(0x1);
     EXPECT_EQ(RC_CONTEXT_OUT_MISSING, f.begin(f.digestLen, nullptr, nullptr, m_g.get()));
     EXPECT_EQ(RC_DIGEST_LENGTH_UNSUPPORTED, f.begin(f.digestLen == 32 ? 20 : 32, nullptr, &ctx, m_g.get()));
@@ -202,7 +202,7 @@ TEST_P(ShaTest, ArgumentErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ShaTest, ::testing::ValuesIn(st_families),
-                         [](auto const& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShaDispatch, UnregisteredFamilyAndMissingContext) {
     _kc_GlobalCtx g = nullptr;

@@ -22,22 +22,22 @@ public:
     ~Shell() {
         if (!m_dir.empty()) std::system(("rm -rf '" + m_dir + "'").c_str());
     }
-    Shell(Shell const&) = delete;
-    Shell& operator=(Shell const&) = delete;
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
 
     bool ok() const { return !m_dir.empty(); }
-    std::string path(std::string const& name) const { return m_dir + "/" + name; }
+    std::string path(const std::string& name) const { return m_dir + "/" + name; }
 
-    void write(std::string const& name, std::string const& bytes) const {
+    void write(const std::string& name, const std::string& bytes) const {
         std::ofstream(path(name), std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     }
-    std::string read(std::string const& name) const {
+    std::string read(const std::string& name) const {
         std::ifstream in(path(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     // Runs the command in the folder; its standard output, and whether it exited with 0.
-    bool run(std::string const& command, std::string& output) const {
+    bool run(const std::string& command, std::string& output) const {
         output.clear();
         FILE* pipe = popen(("cd '" + m_dir + "' && " + command).c_str(), "r");
         if (!pipe) return false;

@@ -26,18 +26,18 @@ std::string randomText(std::mt19937& rng, size_t n) {
 }
 
 // OpenSSL's AES-CBC with or without its PKCS#7 padding.
-std::string opensslCbc(bool encrypt, std::string const& key, std::string const& iv, std::string const& in, bool pad) {
-    EVP_CIPHER const* cipher = key.size() == 16   ? EVP_aes_128_cbc()
+std::string opensslCbc(bool encrypt, const std::string& key, const std::string& iv, const std::string& in, bool pad) {
+    const EVP_CIPHER* cipher = key.size() == 16   ? EVP_aes_128_cbc()
                                : key.size() == 24 ? EVP_aes_192_cbc()
                                                   : EVP_aes_256_cbc();
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    EXPECT_EQ(1, EVP_CipherInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<unsigned char const*>(key.data()),
-                                   reinterpret_cast<unsigned char const*>(iv.data()), encrypt ? 1 : 0));
+    EXPECT_EQ(1, EVP_CipherInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                                   reinterpret_cast<const unsigned char*>(iv.data()), encrypt ? 1 : 0));
     EVP_CIPHER_CTX_set_padding(ctx.get(), pad ? 1 : 0);
     std::string out(in.size() + 32, '\0');
     int n = 0, m = 0;
     auto* o = reinterpret_cast<unsigned char*>(&out[0]);
-    EXPECT_EQ(1, EVP_CipherUpdate(ctx.get(), o, &n, reinterpret_cast<unsigned char const*>(in.data()), int(in.size())));
+    EXPECT_EQ(1, EVP_CipherUpdate(ctx.get(), o, &n, reinterpret_cast<const unsigned char*>(in.data()), int(in.size())));
     EXPECT_EQ(1, EVP_CipherFinal_ex(ctx.get(), o + n, &m));
     out.resize(size_t(n + m));
     return out;

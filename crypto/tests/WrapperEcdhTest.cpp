@@ -25,20 +25,20 @@ public:
     using Point = std::unique_ptr<EC_POINT, decltype(&EC_POINT_free)>;
     using Number = std::unique_ptr<BIGNUM, decltype(&BN_free)>;
 
-    Number number(std::string const& bytes) const {
-        return Number(BN_bin2bn(reinterpret_cast<unsigned char const*>(bytes.data()), int(bytes.size()), nullptr),
+    Number number(const std::string& bytes) const {
+        return Number(BN_bin2bn(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), nullptr),
                       BN_free);
     }
     // The point with the compressed encoding; null when there is none.
-    Point decode(std::string const& bytes) const {
+    Point decode(const std::string& bytes) const {
         Point p(EC_POINT_new(m_group.get()), EC_POINT_free);
-        if (!EC_POINT_oct2point(m_group.get(), p.get(), reinterpret_cast<unsigned char const*>(bytes.data()),
+        if (!EC_POINT_oct2point(m_group.get(), p.get(), reinterpret_cast<const unsigned char*>(bytes.data()),
                                 bytes.size(), m_bn.get()))
             return Point(nullptr, EC_POINT_free);
         return p;
     }
     // k times the point (the generator when point is null), compressed (21 bytes).
-    std::string times(std::string const& k, EC_POINT const* point) const {
+    std::string times(const std::string& k, const EC_POINT* point) const {
         Point r(EC_POINT_new(m_group.get()), EC_POINT_free);
         Number n = number(k);
         if (point)
@@ -109,9 +109,9 @@ TEST(WrapperEcdh, PointNotOnTheCurveIsRefused) {
 
 // The candidate point as the key pair derives it: SHA-1 of the secret, top bit cleared, counted up
 // until x is on the curve.
-std::string candidateOf(Curve const& curve, std::string const& secret) {
+std::string candidateOf(const Curve& curve, const std::string& secret) {
     std::string candidate(21, '\x02');
-    SHA1(reinterpret_cast<unsigned char const*>(secret.data()), secret.size(),
+    SHA1(reinterpret_cast<const unsigned char*>(secret.data()), secret.size(),
          reinterpret_cast<unsigned char*>(&candidate[1]));
     for (;;) {
         candidate[1] = char(candidate[1] & 0x7F);
@@ -125,7 +125,7 @@ TEST(WrapperEcdh, DeriveKeyPair) {
     Curve curve;
     ContextHolder holder = makeContext();
     std::set<std::string> privateKeys;
-    for (std::string const& secret : {std::string("shared secret"), std::string(), std::string("\x00\xff", 2)}) {
+    for (const std::string& secret : {std::string("shared secret"), std::string(), std::string("\x00\xff", 2)}) {
         std::string candidate = candidateOf(curve, secret);
         auto point = curve.decode(candidate);
         for (int run = 0; run < 3; ++run) {

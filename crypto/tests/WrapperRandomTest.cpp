@@ -30,7 +30,7 @@ TEST(WrapperRandom, ContextWithoutGeneratorThrowsRandomError) {
     try {
         appendRandom(holder, bytes, 4);
         FAIL() << "no error";
-    } catch (pav::crypto::random_error const& e) {
+    } catch (const pav::crypto::random_error& e) {
         EXPECT_EQ(0, std::string(e.what()).find("pav::crypto::random_error: Can't generate random data; error="));
         EXPECT_NE(0u, e.code());
     }

@@ -17,7 +17,7 @@ protected:
         delete st_pki;
         st_pki = nullptr;
     }
-    static bool verify(std::string const& signature, std::string const& message, std::string const& certificate) {
+    static bool verify(const std::string& signature, const std::string& message, const std::string& certificate) {
         return verifySha256Signature(signature, message.data(), message.size(), certificate.data(), certificate.size());
     }
     static TestPki* st_pki;
@@ -58,7 +58,7 @@ TEST_F(WrapperRsa, MalformedCertificateIsRefusedQuietly) {
 
 TEST_F(WrapperRsa, EncryptOpensWithOpenssl) {
     Key key = rsaKey(1024);
-    for (std::string const& der : {spkiDer(key.get()), pkcs1Der(key.get())}) {
+    for (const std::string& der : {spkiDer(key.get()), pkcs1Der(key.get())}) {
         std::string const plaintext("DEVY\0\2 some bytes", 17);
         std::string a, b;
         ASSERT_TRUE(rsaEncrypt(der, plaintext, a));
