@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
 
 namespace pav::test {
 namespace {
@@ -88,8 +89,12 @@ TEST_F(PpsServerTest, TwoUiClientsThroughTheEnvelope) {
         .step(
             "dropped envelopes",
             [&] {
-                EXPECT_EQ((std::vector<std::string>{m_connected[0] + " " + json, m_connected[1] + " " + notJson}),
-                          m_received);
+                // The two clients' requests may arrive in either order.
+                std::vector<std::string> expected{m_connected[0] + " " + json, m_connected[1] + " " + notJson};
+                std::vector<std::string> received = m_received;
+                std::sort(expected.begin(), expected.end());
+                std::sort(received.begin(), received.end());
+                EXPECT_EQ(expected, received);
                 ASSERT_TRUE(one.write("msg::PAV\ndat:json:{\"setup\":{\"password\":\"hunter2\"}}\n"));
                 ASSERT_TRUE(one.write("msg::pav\ndat:b64:e30=\n"));
                 ASSERT_TRUE(one.write("msg::pav\ndat::{}\n"));
