@@ -30,7 +30,7 @@ TEST(GeocodingTest, NoProviderByDefaultAndScriptedPlacesNextTurn) {
     address.setCity("Waterloo");
 
     std::unique_ptr<QGeoSearchReply> reply(provider.searchManager()->geocode(address));
-    QSignalSpy finished(reply.get(), SIGNAL(finished()));
+    QSignalSpy finished(reply.get(), &QGeoSearchReply::finished);
     EXPECT_FALSE(reply->isFinished());
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(finished.size(), 1);

@@ -31,8 +31,8 @@ QList<int> states(QSignalSpy const& spy) {
 
 TEST_F(MediaTest, VoiceNotePlaybackReportsEachStateNextTurn) {
     MediaPlayer player;
-    QSignalSpy changed(&player, SIGNAL(mediaStateChanged(wm::multimedia::MediaState::Type)));
-    QSignalSpy completed(&player, SIGNAL(playbackCompleted()));
+    QSignalSpy changed(&player, &MediaPlayer::mediaStateChanged);
+    QSignalSpy completed(&player, &MediaPlayer::playbackCompleted);
     player.setSourceUrl(QUrl::fromLocalFile("/tmp/voicenote.m4a"));
     ASSERT_EQ(MediaObject::instances<MediaPlayer>(), QList<MediaPlayer*>{&player});
 
@@ -57,8 +57,8 @@ TEST_F(MediaTest, VoiceNotePlaybackReportsEachStateNextTurn) {
 
 TEST_F(MediaTest, FailuresAndRefusedTransitionsReportErrors) {
     AudioRecorder recorder;
-    QSignalSpy errors(&recorder, SIGNAL(error(wm::multimedia::MediaError::Type, unsigned int)));
-    QSignalSpy changed(&recorder, SIGNAL(mediaStateChanged(wm::multimedia::MediaState::Type)));
+    QSignalSpy errors(&recorder, &AudioRecorder::error);
+    QSignalSpy changed(&recorder, &AudioRecorder::mediaStateChanged);
     // No output yet: refused.
     EXPECT_EQ(recorder.record(), MediaError::InvalidState);
 
@@ -79,9 +79,9 @@ TEST_F(MediaTest, FailuresAndRefusedTransitionsReportErrors) {
 
 TEST_F(MediaTest, NowPlayingKeysReachTheAcquiredConnection) {
     NowPlayingConnection connection;
-    QSignalSpy acquired(&connection, SIGNAL(acquired()));
-    QSignalSpy paused(&connection, SIGNAL(pause()));
-    QSignalSpy revoked(&connection, SIGNAL(revoked()));
+    QSignalSpy acquired(&connection, &NowPlayingConnection::acquired);
+    QSignalSpy paused(&connection, &NowPlayingConnection::pause);
+    QSignalSpy revoked(&connection, &NowPlayingConnection::revoked);
     connection.mediaKey("pause");
     EXPECT_EQ(paused.size(), 0);
 

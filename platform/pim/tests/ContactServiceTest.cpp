@@ -62,9 +62,9 @@ TEST_F(ContactServiceTest, ListsTheFixtureThroughTheAppsFilters) {
 
 TEST_F(ContactServiceTest, ChangesAreAnnouncedEvenFromPoolThreads) {
     ContactService service;
-    QSignalSpy added(&service, SIGNAL(contactsAdded(QList<int>)));
-    QSignalSpy deleted(&service, SIGNAL(contactsDeleted(QList<int>)));
-    QSignalSpy changed(&service, SIGNAL(contactsChanged(QList<int>)));
+    QSignalSpy added(&service, &ContactService::contactsAdded);
+    QSignalSpy deleted(&service, &ContactService::contactsDeleted);
+    QSignalSpy changed(&service, &ContactService::contactsChanged);
 
     Contact eve = service.contactFromVCard(
         "BEGIN:VCARD\r\nFN:Eve Evans\r\nEMAIL;TYPE=work:eve@example.com\r\n"

@@ -24,7 +24,7 @@ TEST(LocationTest, MapImageOfTheViewArrivesNextTurn) {
     markers.add(here);
 
     wm::rillwork::maps::MapImageGenerator generator(&view, &markers);
-    QSignalSpy finished(&generator, SIGNAL(finished(wm::rillwork::maps::MapImageGenerator*)));
+    QSignalSpy finished(&generator, &wm::rillwork::maps::MapImageGenerator::finished);
     generator.start();
     EXPECT_EQ(finished.size(), 0);
     QCoreApplication::sendPostedEvents();

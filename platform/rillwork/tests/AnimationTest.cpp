@@ -21,8 +21,8 @@ TEST(AnimationTest, PlaySetsEndValuesAndEndsOnTheNextTurn) {
     group->add(fade);
     group->add(slide);
     group->setTarget(&banner);
-    QSignalSpy ended(group, SIGNAL(ended()));
-    QSignalSpy fadeEnded(fade, SIGNAL(ended()));
+    QSignalSpy ended(group, &AbstractAnimation::ended);
+    QSignalSpy fadeEnded(fade, &AbstractAnimation::ended);
 
     group->play();
     EXPECT_FLOAT_EQ(banner.opacity(), 0.0f);
@@ -37,7 +37,7 @@ TEST(AnimationTest, StoppedAnimationDoesNotEnd) {
     Container banner;
     FadeTransition fade;
     fade.setTarget(&banner);
-    QSignalSpy ended(&fade, SIGNAL(ended()));
+    QSignalSpy ended(&fade, &AbstractAnimation::ended);
     fade.play();
     fade.stop();
     nextTurn();

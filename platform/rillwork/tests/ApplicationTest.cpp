@@ -18,7 +18,7 @@ TEST(ApplicationTest, SceneChangesAreAnnouncedOnce) {
     Application* app = Application::instance();
     ASSERT_NE(app, nullptr);
     Page page;
-    QSignalSpy changed(app, SIGNAL(sceneChanged(wm::rillwork::AbstractPane*)));
+    QSignalSpy changed(app, &Application::sceneChanged);
 
     app->setScene(&page);
     app->setScene(&page);
@@ -34,9 +34,9 @@ TEST(ApplicationTest, SceneChangesAreAnnouncedOnce) {
 
 TEST(ApplicationTest, WindowStatesComeOnlyFromHooks) {
     Application* app = Application::instance();
-    QSignalSpy thumbnail(app, SIGNAL(thumbnail()));
-    QSignalSpy fullscreen(app, SIGNAL(fullscreen()));
-    QSignalSpy posted(app->mainWindow(), SIGNAL(posted()));
+    QSignalSpy thumbnail(app, &Application::thumbnail);
+    QSignalSpy fullscreen(app, &Application::fullscreen);
+    QSignalSpy posted(app->mainWindow(), &Window::posted);
     QCoreApplication::processEvents();
     EXPECT_EQ(thumbnail.size() + fullscreen.size() + posted.size(), 0);
 
@@ -51,7 +51,7 @@ TEST(ApplicationTest, WindowStatesComeOnlyFromHooks) {
 
 TEST(ApplicationTest, ThemeChangeReportsTheNewStyle) {
     ThemeSupport* theme = Application::instance()->themeSupport();
-    QSignalSpy changed(theme, SIGNAL(themeChanged(const wm::rillwork::Theme*)));
+    QSignalSpy changed(theme, &ThemeSupport::themeChanged);
     EXPECT_EQ(theme->theme()->colorTheme()->style(), VisualStyle::Bright);
 
     theme->setVisualStyle(VisualStyle::Dark);

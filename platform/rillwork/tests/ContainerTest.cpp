@@ -44,7 +44,7 @@ TEST(ContainerTest, InsertPlacesOrAppendsAndReplaceReports) {
     EXPECT_EQ(row.indexOf(c), 2);
     EXPECT_EQ(row.count(), 4);
 
-    QSignalSpy replaced(&row, SIGNAL(controlReplaced(wm::rillwork::Control*, wm::rillwork::Control*)));
+    QSignalSpy replaced(&row, &Container::controlReplaced);
     auto* d = new Label;
     row.replace(1, d);
     ASSERT_EQ(replaced.size(), 1);

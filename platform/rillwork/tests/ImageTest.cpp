@@ -62,7 +62,7 @@ TEST(ImageTest, TrackerReportsOnTheNextTurn) {
     };
     for (Case const& c : cases) {
         ImageTracker tracker{QUrl(c.source)};
-        QSignalSpy changed(&tracker, SIGNAL(stateChanged(wm::rillwork::ResourceState::Type)));
+        QSignalSpy changed(&tracker, &ImageTracker::stateChanged);
         EXPECT_EQ(tracker.state(), ResourceState::Loading);
         EXPECT_EQ(changed.size(), 0);
         nextTurn();
@@ -77,7 +77,7 @@ TEST(XmlDataModelTest, ItemsAreTheElementsUnderTheRoot) {
                "<emoticons><emoticon text=\":)\" image=\"smile.png\"/>"
                "<emoticon text=\":(\"><name>sad</name></emoticon></emoticons>");
     XmlDataModel model;
-    QSignalSpy changed(&model, SIGNAL(itemsChanged(wm::rillwork::DataModelChangeType::Type)));
+    QSignalSpy changed(&model, &XmlDataModel::itemsChanged);
     model.setSource(QUrl("emoticons/all_emoticons.xml"));
     EXPECT_EQ(changed.size(), 1);
     ASSERT_EQ(model.childCount({}), 2);

@@ -168,7 +168,7 @@ TEST(ListViewTest, SelectionFollowsItsRowAndReachesListeners) {
     auto& mirror = *new ListMirror(&list);
     list.setListItemProvider(&mirror);
     list.setDataModel(&model);
-    QSignalSpy changes(&list, SIGNAL(selectionChanged(QVariantList, bool)));
+    QSignalSpy changes(&list, &ListView::selectionChanged);
 
     list.select({1});
     ASSERT_EQ(changes.size(), 1);
@@ -199,8 +199,8 @@ TEST(ListViewTest, PressAndTriggerReportTheRow) {
     auto& mirror = *new ListMirror(&list);
     list.setListItemProvider(&mirror);
     list.setDataModel(&model);
-    QSignalSpy activation(&list, SIGNAL(activationChanged(QVariantList, bool)));
-    QSignalSpy triggered(&list, SIGNAL(triggered(QVariantList)));
+    QSignalSpy activation(&list, &ListView::activationChanged);
+    QSignalSpy triggered(&list, &ListView::triggered);
 
     list.press({0}, true);
     EXPECT_TRUE(qobject_cast<MirrorRow*>(list.rowAt({0}))->active());
@@ -331,8 +331,8 @@ TEST(ListViewTest, ScrollStateAndMultiSelectHandlers) {
     ListView list;
     ListScrollStateHandler* scroll = ListScrollStateHandler::create(&list);
     EXPECT_EQ(scroll->listView(), &list);
-    QSignalSpy atEnd(scroll, SIGNAL(atEndChanged(bool)));
-    QSignalSpy first(scroll, SIGNAL(firstVisibleItemChanged(QVariantList)));
+    QSignalSpy atEnd(scroll, &ListScrollStateHandler::atEndChanged);
+    QSignalSpy first(scroll, &ListScrollStateHandler::firstVisibleItemChanged);
     scroll->setState(false, false, true, {3});
     scroll->setState(false, false, true, {3});
     EXPECT_EQ(atEnd.size(), 1);
@@ -340,7 +340,7 @@ TEST(ListViewTest, ScrollStateAndMultiSelectHandlers) {
     EXPECT_EQ(first[0][0].toList(), (QVariantList{3}));
 
     MultiSelectHandler* multi = list.multiSelectHandler();
-    QSignalSpy active(multi, SIGNAL(activeChanged(bool)));
+    QSignalSpy active(multi, &MultiSelectHandler::activeChanged);
     auto* remove = new DeleteActionItem;
     remove->setObjectName("deleteSelected");
     multi->addAction(remove);

@@ -23,7 +23,7 @@ TEST(OptionListTest, SelectionIsAnnouncedOnChangeAndFollowsRemovals) {
     sort.add(date);
     Option* status = option("Status", 3);
     sort.add(status);
-    QSignalSpy changed(&sort, SIGNAL(selectedIndexChanged(int)));
+    QSignalSpy changed(&sort, &DropDown::selectedIndexChanged);
     EXPECT_EQ(sort.selectedIndex(), -1);
     EXPECT_FALSE(sort.selectedValue().isValid());
 
@@ -58,7 +58,7 @@ TEST(OptionListTest, AnOptionSelectedAfterItWasAddedBecomesTheSelection) {
     Option* list = option("List", "list");
     layout.add(grid);
     layout.add(list);
-    QSignalSpy changed(&layout, SIGNAL(selectedIndexChanged(int)));
+    QSignalSpy changed(&layout, &DropDown::selectedIndexChanged);
     list->setSelected(true);
     EXPECT_EQ(layout.selectedOption(), list);
     grid->setSelected(true);

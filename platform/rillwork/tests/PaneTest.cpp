@@ -17,8 +17,8 @@ namespace {
 
 TEST(NavigationPaneTest, PushAndPopChangeAtOnceAndEndOnTheNextTurn) {
     NavigationPane pane;
-    QSignalSpy pushed(&pane, SIGNAL(pushTransitionEnded(wm::rillwork::Page*)));
-    QSignalSpy popped(&pane, SIGNAL(popTransitionEnded(wm::rillwork::Page*)));
+    QSignalSpy pushed(&pane, &NavigationPane::pushTransitionEnded);
+    QSignalSpy popped(&pane, &NavigationPane::popTransitionEnded);
     auto* list = new Page;
     auto* chat = new Page;
 
@@ -49,7 +49,7 @@ TEST(NavigationPaneTest, PushAndPopChangeAtOnceAndEndOnTheNextTurn) {
 
 TEST(NavigationPaneTest, InsertClampsAndRemoveNeverDeletes) {
     NavigationPane pane;
-    QSignalSpy pushed(&pane, SIGNAL(pushTransitionEnded(wm::rillwork::Page*)));
+    QSignalSpy pushed(&pane, &NavigationPane::pushTransitionEnded);
     auto* first = new Page;
     auto* second = new Page;
     auto* third = new Page;
@@ -71,7 +71,7 @@ TEST(NavigationPaneTest, InsertClampsAndRemoveNeverDeletes) {
 
 TEST(NavigationPaneTest, ImmediateTransitionsForTests) {
     NavigationPane pane;
-    QSignalSpy pushed(&pane, SIGNAL(pushTransitionEnded(wm::rillwork::Page*)));
+    QSignalSpy pushed(&pane, &NavigationPane::pushTransitionEnded);
     NavigationPane::setTransitionsImmediate(true);
     pane.push(new Page);
     NavigationPane::setTransitionsImmediate(false);
@@ -80,7 +80,7 @@ TEST(NavigationPaneTest, ImmediateTransitionsForTests) {
 
 TEST(TabbedPaneTest, ActiveTabSignalsOnlyOnChange) {
     TabbedPane tabs;
-    QSignalSpy changed(&tabs, SIGNAL(activeTabChanged(wm::rillwork::Tab*)));
+    QSignalSpy changed(&tabs, &TabbedPane::activeTabChanged);
     auto* chats = new Tab;
     auto* contacts = new Tab;
     tabs.add(chats);
@@ -122,8 +122,8 @@ TEST(PageTest, ActionsAreKeptAcrossRemoveAll) {
 TEST(DialogTest, OpenAndCloseSignalAtOnceAndCloseDoesNotDelete) {
     auto* sheet = new Sheet;
     QPointer<Sheet> guard(sheet);
-    QSignalSpy opened(sheet, SIGNAL(opened()));
-    QObject::connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
+    QSignalSpy opened(sheet, &Sheet::opened);
+    QObject::connect(sheet, &Sheet::closed, sheet, &Sheet::deleteLater);
     sheet->setContent(new Page);
 
     sheet->open();
@@ -159,7 +159,7 @@ TEST(ContextMenuTest, ShowingPopulatesThenShowsTheControlsActionSets) {
 
 TEST(ActionTest, ShortcutTriggersItsActionAndDisabledActionsStayQuiet) {
     ActionItem reply;
-    QSignalSpy triggered(&reply, SIGNAL(triggered()));
+    QSignalSpy triggered(&reply, &ActionItem::triggered);
     auto* key = new SystemShortcut(SystemShortcuts::Reply);
     reply.addShortcut(key);
     key->trigger();

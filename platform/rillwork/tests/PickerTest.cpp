@@ -21,9 +21,9 @@ TEST(PickerTest, FilePickerAnswersTheScriptedFilesNextTurnThenCloses) {
     picker.setType(pickers::FileType::Picture);
     picker.setMode(pickers::FilePickerMode::Picker);
     picker.setImageCropEnabled(true);
-    QSignalSpy selected(&picker, SIGNAL(fileSelected(const QStringList&)));
-    QSignalSpy canceled(&picker, SIGNAL(canceled()));
-    QSignalSpy closed(&picker, SIGNAL(pickerClosed()));
+    QSignalSpy selected(&picker, &pickers::FilePicker::fileSelected);
+    QSignalSpy canceled(&picker, &pickers::FilePicker::canceled);
+    QSignalSpy closed(&picker, &pickers::FilePicker::pickerClosed);
 
     pickers::FilePicker::setNextResult({"/accounts/shared/camera/IMG_0001.jpg"});
     picker.open();
@@ -44,7 +44,7 @@ TEST(PickerTest, FilePickerAnswersTheScriptedFilesNextTurnThenCloses) {
 
 TEST(PickerTest, ContactAndEventPickersAnswerNextTurn) {
     pickers::ContactPicker contacts;
-    QSignalSpy chosen(&contacts, SIGNAL(contactSelected(int)));
+    QSignalSpy chosen(&contacts, &pickers::ContactPicker::contactSelected);
     pickers::ContactPicker::setNextContact(3);
     contacts.open();
     nextTurn();
@@ -52,8 +52,8 @@ TEST(PickerTest, ContactAndEventPickersAnswerNextTurn) {
     EXPECT_EQ(chosen[0][0].toInt(), 3);
 
     pickers::CalendarEventPicker events;
-    QSignalSpy failed(&events, SIGNAL(error(wm::rillwork::pickers::CalendarEventPickerError::Type)));
-    QSignalSpy picked(&events, SIGNAL(eventSelected(const QByteArray&)));
+    QSignalSpy failed(&events, &pickers::CalendarEventPicker::error);
+    QSignalSpy picked(&events, &pickers::CalendarEventPicker::eventSelected);
     pickers::CalendarEventPicker::setNextError(pickers::CalendarEventPickerError::InvalidEvent);
     events.open();
     pickers::CalendarEventPicker::setNextEvent("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
@@ -84,7 +84,7 @@ TEST(PickerTest, PlacePickerReturnsTheScriptedPlaceAtOnce) {
 
 TEST(PickerTest, CameraOpensNextTurnAndTheDetectorReportsCodes) {
     multimedia::Camera camera;
-    QSignalSpy opened(&camera, SIGNAL(cameraOpened()));
+    QSignalSpy opened(&camera, &multimedia::Camera::cameraOpened);
     camera.open(multimedia::CameraUnit::Rear);
     EXPECT_EQ(opened.size(), 0);
     nextTurn();
@@ -94,7 +94,7 @@ TEST(PickerTest, CameraOpensNextTurnAndTheDetectorReportsCodes) {
     EXPECT_TRUE(camera.isViewfinderActive());
 
     multimedia::BarcodeDetector detector;
-    QSignalSpy detected(&detector, SIGNAL(detected(const QString&, wm::rillwork::multimedia::BarcodeFormat::Type)));
+    QSignalSpy detected(&detector, &multimedia::BarcodeDetector::detected);
     detector.detect("pin:2100000A");
     ASSERT_EQ(detected.size(), 1);
     EXPECT_EQ(detected[0][0].toString(), "pin:2100000A");

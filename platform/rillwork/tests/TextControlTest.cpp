@@ -10,8 +10,8 @@ namespace {
 
 TEST(TextControlTest, SetTextCountsAsEditAndCommit) {
     TextField field;
-    QSignalSpy changing(&field, SIGNAL(textChanging(QString)));
-    QSignalSpy changed(&field, SIGNAL(textChanged(QString)));
+    QSignalSpy changing(&field, &AbstractTextControl::textChanging);
+    QSignalSpy changed(&field, &AbstractTextControl::textChanged);
     field.setText("hello");
     EXPECT_EQ(changing.size(), 1);
     ASSERT_EQ(changed.size(), 1);
@@ -21,10 +21,10 @@ TEST(TextControlTest, SetTextCountsAsEditAndCommit) {
 
 TEST(TextControlTest, TypingCommitsOnFocusLossOrSubmit) {
     TextArea area;
-    QSignalSpy changing(&area, SIGNAL(textChanging(QString)));
-    QSignalSpy changed(&area, SIGNAL(textChanged(QString)));
-    QSignalSpy submitted(area.input(), SIGNAL(submitted(wm::rillwork::AbstractTextControl*)));
-    QSignalSpy focus(&area, SIGNAL(focusedChanged(bool)));
+    QSignalSpy changing(&area, &AbstractTextControl::textChanging);
+    QSignalSpy changed(&area, &AbstractTextControl::textChanged);
+    QSignalSpy submitted(area.input(), &TextInputProperties::submitted);
+    QSignalSpy focus(&area, &Control::focusedChanged);
 
     area.requestFocus();
     area.type("h");
@@ -56,7 +56,7 @@ TEST(TextControlTest, TheSingleLineFilterDropsTypedLineBreaks) {
     TextField field;
     SingleLineTextFilter filter;
     field.setTextFilter(&filter);
-    QSignalSpy changing(&field, SIGNAL(textChanging(QString)));
+    QSignalSpy changing(&field, &AbstractTextControl::textChanging);
     for (const Case& c : {Case{"one line", "one line"}, Case{"two\nlines", "twolines"}, Case{"crlf\r\n", "crlf"},
                           Case{"\n", ""}, Case{"para\u2029graph\u2028", "paragraph"}}) {
         field.type(QString::fromUtf8(c.typed));

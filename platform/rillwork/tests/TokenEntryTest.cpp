@@ -39,8 +39,8 @@ TEST(TokenEntryTest, CompletionsBecomeTokensOnTheUiThread) {
     auto* handler = new Recipients(&entry);
     entry.setTokenHandler(handler);
     entry.activateCompletionThreading();
-    QSignalSpy added(&entry, SIGNAL(tokenAdded(wm::extensions::rillwork::tokenentry::TokenData* const)));
-    QSignalSpy removed(&entry, SIGNAL(tokenRemoved(wm::extensions::rillwork::tokenentry::TokenData* const)));
+    QSignalSpy added(&entry, &wm::extensions::rillwork::tokenentry::TokenEntry::tokenAdded);
+    QSignalSpy removed(&entry, &wm::extensions::rillwork::tokenentry::TokenEntry::tokenRemoved);
 
     QList<te::TokenData*> completions = entry.typeQuery("al");
     ASSERT_EQ(completions.size(), 2);

@@ -52,13 +52,13 @@ TEST(AvailabilityTest, ContactStateCrossesQueuedConnectionsAndVariants) {
 
     QAvailabilityDataModel model;
     model.append(QVariant::fromValue(state));
-    QSignalSpy updated(&model, SIGNAL(itemUpdated(QVariantList)));
+    QSignalSpy updated(&model, &QAvailabilityDataModel::itemUpdated);
     model.replace(0, QVariant::fromValue(QAvailability::contactState("2100000A", 0)));
     EXPECT_EQ(updated.size(), 1);
     EXPECT_EQ(model.value(0).value<QAvailability::ContactState>().state, 0);
 
     QVChatStatus status;
-    QSignalSpy policy(&status, SIGNAL(vchatPolicyChanged(QVChatStatus::VChatPolicy)));
+    QSignalSpy policy(&status, &QVChatStatus::vchatPolicyChanged);
     EXPECT_EQ(status.vchatPolicy(), QVChatStatus::VChatAllowed);
     QVChatStatus::setVChatPolicy(QVChatStatus::VChatNotAllowed);
     EXPECT_EQ(policy.size(), 1);

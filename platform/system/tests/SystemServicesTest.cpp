@@ -40,7 +40,7 @@ TEST_F(SystemServicesTest, InvocationsAreRecordedAndAnsweredNextTurn) {
     share.setFileTransferMode(4);
 
     std::unique_ptr<InvokeReply> reply(manager.invoke(share));
-    QSignalSpy finished(reply.get(), SIGNAL(finished()));
+    QSignalSpy finished(reply.get(), &InvokeReply::finished);
     EXPECT_FALSE(reply->isFinished());
     nextTurn();
     ASSERT_EQ(finished.size(), 1);
@@ -103,7 +103,7 @@ TEST_F(SystemServicesTest, ToastButtonAnswersNextTurnAndCancelIsSilent) {
     SystemToast toast;
     toast.setBody("Message deleted");
     toast.button()->setLabel("Undo");
-    QSignalSpy finished(&toast, SIGNAL(finished(wm::system::SystemUiResult::Type)));
+    QSignalSpy finished(&toast, &SystemToast::finished);
     toast.show();
     ASSERT_EQ(SystemToast::shownToasts(), QList<SystemToast*>{&toast});
     EXPECT_EQ(SystemToast::shownToasts()[0]->button()->label(), "Undo");
@@ -126,7 +126,7 @@ TEST_F(SystemServicesTest, DialogConfirmation) {
     SystemDialog dialog;
     dialog.setTitle("Delete chat?");
     dialog.confirmButton()->setLabel("Delete");
-    QSignalSpy finished(&dialog, SIGNAL(finished(wm::system::SystemUiResult::Type)));
+    QSignalSpy finished(&dialog, &SystemDialog::finished);
     dialog.show();
     ASSERT_EQ(SystemDialog::shownDialogs().size(), 1);
     EXPECT_TRUE(SystemToast::shownToasts().isEmpty());
@@ -147,8 +147,8 @@ TEST_F(SystemServicesTest, ClipboardAndLocale) {
 
     LocaleHandler region(LocaleType::Region);
     LocaleHandler language(LocaleType::Language);
-    QSignalSpy regionChanged(&region, SIGNAL(changed()));
-    QSignalSpy languageChanged(&language, SIGNAL(changed()));
+    QSignalSpy regionChanged(&region, &LocaleHandler::changed);
+    QSignalSpy languageChanged(&language, &LocaleHandler::changed);
     LocaleHandler::setSystemLocale(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(regionChanged.size(), 1);
     EXPECT_EQ(languageChanged.size(), 1);
@@ -159,8 +159,8 @@ TEST_F(SystemServicesTest, ClipboardAndLocale) {
 TEST_F(SystemServicesTest, NfcShareReportsTheTapNextTurn) {
     NfcShareManager nfc;
     registerMetaTypes();
-    QSignalSpy finished(&nfc, SIGNAL(finished(wm::system::NfcShareSuccess::Type)));
-    QSignalSpy failed(&nfc, SIGNAL(error(wm::system::NfcShareError::Type)));
+    QSignalSpy finished(&nfc, &NfcShareManager::finished);
+    QSignalSpy failed(&nfc, &NfcShareManager::error);
     EXPECT_EQ(nfc.setShareContent("text/plain", "pin:2100000A"), NfcShareError::NoContentToShare);
     nfc.tap();
     nextTurn();

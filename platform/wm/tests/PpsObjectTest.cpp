@@ -33,7 +33,7 @@ TEST_F(PpsObjectTest, PublishedAttributesReachASubscriber) {
 
     PpsObject reader("/pps/system/settings");
     ASSERT_TRUE(reader.open(wm::PpsOpenMode::Subscribe));
-    QSignalSpy ready(&reader, SIGNAL(readyRead()));
+    QSignalSpy ready(&reader, &PpsObject::readyRead);
     ASSERT_TRUE(ready.wait(60000));
     QByteArray first = reader.read(&ok);
     ASSERT_TRUE(ok);
@@ -102,7 +102,7 @@ TEST(DeviceInfoTest, HooksSetWhatTheAppReads) {
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     wm::MemoryInfo memory;
-    QSignalSpy low(&memory, SIGNAL(lowMemory(wm::LowMemoryWarningLevel::Type)));
+    QSignalSpy low(&memory, &wm::MemoryInfo::lowMemory);
     wm::MemoryInfo::warn(wm::LowMemoryWarningLevel::HighPriority);
     ASSERT_EQ(low.size(), 1);
     EXPECT_EQ(low[0][0].value<wm::LowMemoryWarningLevel::Type>(), wm::LowMemoryWarningLevel::HighPriority);
