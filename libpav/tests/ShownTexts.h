@@ -6,7 +6,7 @@
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/VisualNode.h"
 
-#include <QStringList>
+#include <QtCore/QStringList>
 
 namespace pav::test {
 

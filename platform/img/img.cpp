@@ -1,12 +1,12 @@
 #include "platform/img/img.h"
 
-#include <QtCore/QBuffer>
-#include <QtCore/QByteArray>
-#include <QtCore/QIODevice>
-#include <QtGui/QImage>
-#include <QtGui/QImageReader>
-#include <QtGui/QImageWriter>
-#include <QtGui/QTransform>
+#include <QBuffer>
+#include <QByteArray>
+#include <QIODevice>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTransform>
 
 #include <fcntl.h>
 #include <sys/stat.h>

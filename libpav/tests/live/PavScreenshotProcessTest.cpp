@@ -3,11 +3,11 @@
 #include "PavApp.h"
 #include "testing/phone/UiApp.h"
 
-#include <QDir>
-#include <QImage>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTemporaryDir>
+#include <QtCore/QDir>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
