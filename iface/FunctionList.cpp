@@ -6,7 +6,7 @@ FunctionList<void()>::FunctionList() : m_disposer([this](QObject* object) { remo
 
 void FunctionList<void()>::add(const QueuedFunctor& functor) {
     if (!functor.context || !functor.functor) return;
-    QObject::connect(functor.context.data(), SIGNAL(destroyed(QObject*)), &m_disposer, SLOT(handleDestroyed(QObject*)),
+    QObject::connect(functor.context.data(), &QObject::destroyed, &m_disposer, &DisposeFunctorAdapter::handleDestroyed,
                      Qt::UniqueConnection);
     m_entries.append(Entry(new QueuedFunctor(functor)));
 }

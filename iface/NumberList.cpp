@@ -27,7 +27,7 @@ NumberList::NumberList(const ObservableValue<Range>& source) : m_source(source) 
     const Range r = m_source->get();
     m_first = r.first;
     m_end = r.second;
-    connect(m_source.data(), SIGNAL(observableChanged()), this, SLOT(handleObservableChanged()));
+    connect(m_source.data(), &ObservableImpl::observableChanged, this, &NumberList::handleObservableChanged);
 }
 
 QString NumberList::className() const { return m_source->className() + QStringLiteral(" -> NumberList"); }

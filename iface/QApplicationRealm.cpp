@@ -5,7 +5,7 @@
 namespace iface {
 
 QApplicationRealm::QApplicationRealm() {
-    QObject::connect(this, SIGNAL(itemQueued()), this, SLOT(execute()), Qt::QueuedConnection);
+    QObject::connect(this, &QApplicationRealm::itemQueued, this, &QApplicationRealm::execute, Qt::QueuedConnection);
 }
 
 void QApplicationRealm::post(const QueuedFunctor& functor) {

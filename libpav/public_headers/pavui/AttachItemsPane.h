@@ -36,7 +36,7 @@ struct AttachItemType {
 class AttachItemsPane : public QObject {
     Q_OBJECT
 public:
-    AttachItemsPane(const PageContext& context, QObject* receiver, const char* slot, bool conference, bool channel);
+    AttachItemsPane(const PageContext& context, bool conference, bool channel);
     ~AttachItemsPane() override;
 
     wm::rillwork::Page* root() const { return m_root; }

@@ -136,7 +136,7 @@ private:
 
     pav::Conversation conversation() const;
     template <class ItemClass>
-    ItemClass* createActionItem(const char* objectName, const char* image, const char* slot);
+    ItemClass* createActionItem(const char* objectName, const char* image, void (ConversationPane::*slot)());
     void updateSendAction();
     void setupActions(bool voiceNoteMode);
     void updateActionsForChannel();

@@ -96,7 +96,9 @@ private:
     void prv_startPreviewerCard(const SpNavigationContext& navigationContext, const wm::system::InvokeRequest& request);
     void prv_startPictureCard(const SpNavigationContext& navigationContext, const wm::system::InvokeRequest& request);
     void prv_startComposerCard(const SpNavigationContext& navigationContext, const wm::system::InvokeRequest& request);
-    void prv_connectBanner(QObject* page);
+    // The tab's profileBannerTapped opens the profile editor.
+    template <class Tab>
+    void prv_connectBanner(Tab* page);
     void prv_push(const SpNavigationContext& navigationContext, Activity* activity);
 
     QPointer<wm::rillwork::Application> m_application;

@@ -4,6 +4,7 @@
 #ifndef PAVUI_RESTOREFROMEMAILSHEET_H
 #define PAVUI_RESTOREFROMEMAILSHEET_H
 
+#include "pavui/ReceiverSlot.h"
 #include "platform/rillwork/Dialogs.h"
 
 #include <QtCore/QObject>
@@ -24,8 +25,8 @@ class AllServices;
 class RestoreFromEmailSheet : public QObject {
     Q_OBJECT
 public:
-    // The sheet's closed() reaches the receiver's slot (a SLOT() text).
-    RestoreFromEmailSheet(const QSharedPointer<AllServices>& services, const QObject* receiver, const char* slot);
+    // The sheet's closed() reaches the receiver's slot.
+    RestoreFromEmailSheet(const QSharedPointer<AllServices>& services, const ReceiverSlot& onClosed);
     ~RestoreFromEmailSheet() override;
 
     wm::rillwork::Sheet* sheet() const { return m_sheet; }

@@ -2,6 +2,7 @@
 #ifndef PAVUI_SETUPCOMPLETE_H
 #define PAVUI_SETUPCOMPLETE_H
 
+#include "pavui/ReceiverSlot.h"
 #include "pavui/SetupScreen.h"
 
 namespace pavui {
@@ -11,8 +12,8 @@ class AllServices;
 class SetupComplete : public SetupScreen {
     Q_OBJECT
 public:
-    // "Continue" calls the receiver's slot (a SLOT() text).
-    SetupComplete(const QSharedPointer<AllServices>& services, const QObject* receiver, const char* slot,
+    // "Continue" calls the receiver's slot.
+    SetupComplete(const QSharedPointer<AllServices>& services, const ReceiverSlot& onContinue,
                   QObject* parent = nullptr);
 
 private:

@@ -5,6 +5,7 @@
 
 #include "platform/rillwork/Dialogs.h"
 
+#include "pavui/ReceiverSlot.h"
 #include "pavui/SetupScreen.h"
 
 #include <QtCore/QObject>
@@ -28,9 +29,9 @@ class SetupWmidVerificationInProgress;
 class SetupDialog : public QObject {
     Q_OBJECT
 public:
-    // The dialog's closed() reaches the receiver's slot (a SLOT() text).
+    // The dialog's closed() reaches the receiver's slot.
     SetupDialog(const QSharedPointer<AllServices>& services, const QSharedPointer<ActivityContext>& context,
-                const QObject* receiver, const char* slot, ExitOperation exitOperation);
+                const ReceiverSlot& onClosed, ExitOperation exitOperation);
     // Closes the dialog without telling the receiver, and turns the menu on again.
     ~SetupDialog() override;
 

@@ -2,6 +2,7 @@
 #ifndef PAVUI_SETUPLEARNMOREDIALOG_H
 #define PAVUI_SETUPLEARNMOREDIALOG_H
 
+#include "pavui/ReceiverSlot.h"
 #include "platform/rillwork/Dialogs.h"
 
 #include <QtCore/QObject>
@@ -12,8 +13,8 @@ namespace pavui {
 class SetupLearnMoreDialog : public QObject {
     Q_OBJECT
 public:
-    // The dialog's closed() reaches the receiver's slot (a SLOT() text).
-    SetupLearnMoreDialog(const QObject* receiver, const char* slot);
+    // The dialog's closed() reaches the receiver's slot.
+    explicit SetupLearnMoreDialog(const ReceiverSlot& onClosed);
     ~SetupLearnMoreDialog() override;
 
     wm::rillwork::Dialog* dialog() const { return m_dialog; }

@@ -4,6 +4,8 @@
 #ifndef PAVUI_SETUPSCREEN_H
 #define PAVUI_SETUPSCREEN_H
 
+#include "pavui/ReceiverSlot.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 
 #include <QtCore/QObject>
@@ -37,7 +39,12 @@ protected:
     SetupScreen(const QString& document, QObject* parent);
 
     // clicked() of the named button to the receiver's slot; a missing button stays inert.
-    void pro_connectButton(const char* name, const QObject* receiver, const char* slot);
+    template <class Receiver, class Slot>
+    void pro_connectButton(const char* name, Receiver* receiver, Slot slot) {
+        if (wm::rillwork::Button* button = prv_button(name))
+            connect(button, &wm::rillwork::Button::clicked, receiver, slot);
+    }
+    void pro_connectButton(const char* name, const ReceiverSlot& target);
     // A monitor over the procedure, its first run requested at once.
     void pro_monitor(boost::function<void()> procedure);
     // Logs the user event and runs the exit operation, when there is one.
@@ -46,6 +53,8 @@ protected:
     void pro_setProperty(const char* name, const QVariant& value);
 
 private:
+    wm::rillwork::Button* prv_button(const char* name) const;
+
     QPointer<wm::rillwork::Container> m_root;
     QSharedPointer<iface::ObservableMonitor> m_monitor;
 };

@@ -3,6 +3,7 @@
 #ifndef PAVUI_SETUPWITHOUTRESTOREDIALOG_H
 #define PAVUI_SETUPWITHOUTRESTOREDIALOG_H
 
+#include "pavui/ReceiverSlot.h"
 #include "platform/rillwork/Dialogs.h"
 
 #include <QtCore/QObject>
@@ -17,8 +18,8 @@ class AllServices;
 class SetupWithoutRestoreDialog : public QObject {
     Q_OBJECT
 public:
-    // The dialog's closed() reaches the receiver's slot (a SLOT() text).
-    SetupWithoutRestoreDialog(const QSharedPointer<AllServices>& services, const QObject* receiver, const char* slot);
+    // The dialog's closed() reaches the receiver's slot.
+    SetupWithoutRestoreDialog(const QSharedPointer<AllServices>& services, const ReceiverSlot& onClosed);
     ~SetupWithoutRestoreDialog() override;
 
     wm::rillwork::Dialog* dialog() const { return m_dialog; }

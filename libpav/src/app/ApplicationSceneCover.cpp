@@ -39,10 +39,10 @@ ApplicationSceneCover::ApplicationSceneCover(QSharedPointer<AllServices> service
     // The window flags follow the application from now on.
     m_services->uiServices()->applicationStateMonitor();
     m_rotateTimer.setSingleShot(true);
-    connect(&m_rotateTimer, SIGNAL(timeout()), this, SLOT(setSceneCover()));
+    connect(&m_rotateTimer, &QTimer::timeout, this, &ApplicationSceneCover::setSceneCover);
     if (auto* application = wm::rillwork::Application::instance()) {
-        connect(application, SIGNAL(thumbnail()), this, SLOT(onThumbnail()));
-        connect(application, SIGNAL(fullscreen()), this, SLOT(onFullscreen()));
+        connect(application, &wm::rillwork::Application::thumbnail, this, &ApplicationSceneCover::onThumbnail);
+        connect(application, &wm::rillwork::Application::fullscreen, this, &ApplicationSceneCover::onFullscreen);
     }
 }
 
@@ -56,7 +56,7 @@ void ApplicationSceneCover::prv_buildList() {
         recentUpdateVisibility(pav), allGroupUpdates(m_services->groupManager()),
         iface::ObservableList<pav::ChannelPost>());
     m_updates = m_feed->sorted();
-    connect(m_updates.data(), SIGNAL(itemAdded(int)), this, SLOT(updateAddedMonitor(int)));
+    connect(m_updates.data(), &iface::ObservableListBase::itemAdded, this, &ApplicationSceneCover::updateAddedMonitor);
     m_listBuilt = true;
 }
 

@@ -11,11 +11,16 @@ namespace {
 using Writable = iface::WritableObservableValue<bool>;
 
 // The application's signal and the slot it drives.
-const char* const st_connections[][2] = {
-    {SIGNAL(thumbnail()), SLOT(onThumbnail())},     {SIGNAL(fullscreen()), SLOT(onFullscreen())},
-    {SIGNAL(invisible()), SLOT(onInvisible())},     {SIGNAL(swipeDown()), SLOT(onSwipeDown())},
-    {SIGNAL(asleep()), SLOT(onAsleep())},           {SIGNAL(awake()), SLOT(onAwake())},
-    {SIGNAL(aboutToQuit()), SLOT(onAboutToQuit())},
+const struct {
+    void (wm::rillwork::Application::*signal)();
+    void (ApplicationStateMonitor::*slot)();
+} st_connections[] = {
+    {&wm::rillwork::Application::thumbnail, &ApplicationStateMonitor::onThumbnail},
+    {&wm::rillwork::Application::fullscreen, &ApplicationStateMonitor::onFullscreen},
+    {&wm::rillwork::Application::invisible, &ApplicationStateMonitor::onInvisible},
+    {&wm::rillwork::Application::swipeDown, &ApplicationStateMonitor::onSwipeDown},
+    {&wm::rillwork::Application::asleep, &ApplicationStateMonitor::onAsleep},
+    {&wm::rillwork::Application::awake, &ApplicationStateMonitor::onAwake},
 };
 
 void prv_logSlot(const char* name, int level = 1) { PAV_LOG(level) << "ApplicationStateMonitor::" << name; }
@@ -29,8 +34,9 @@ ApplicationStateMonitor::ApplicationStateMonitor(QObject* parent)
       m_fullscreen(Writable::create(false)),
       m_asleep(Writable::create(false)),
       m_aboutToQuit(Writable::create(false)) {
-    QCoreApplication* application = wm::rillwork::Application::instance();
-    for (const auto& connection : st_connections) connect(application, connection[0], this, connection[1]);
+    wm::rillwork::Application* application = wm::rillwork::Application::instance();
+    for (const auto& connection : st_connections) connect(application, connection.signal, this, connection.slot);
+    connect(application, &QCoreApplication::aboutToQuit, this, &ApplicationStateMonitor::onAboutToQuit);
 }
 
 ApplicationStateMonitor::~ApplicationStateMonitor() = default;

@@ -27,13 +27,13 @@ void CardInvokerUtil::invokeFile(const QString& path) {
     if (!reply) return;
     reply->setParent(nullptr);
     m_reply.reset(reply);
-    connect(reply, SIGNAL(finished()), this, SLOT(verifyInvokeFileCardReply()));
+    connect(reply, &wm::system::InvokeReply::finished, this, &CardInvokerUtil::verifyInvokeFileCardReply);
 }
 
 void CardInvokerUtil::verifyInvokeFileCardReply() {
     auto* reply = qobject_cast<wm::system::InvokeReply*>(sender());
     if (!reply) return;
-    disconnect(reply, SIGNAL(finished()), this, SLOT(verifyInvokeFileCardReply()));
+    disconnect(reply, &wm::system::InvokeReply::finished, this, &CardInvokerUtil::verifyInvokeFileCardReply);
     if (reply->error() == 0) return;
     m_toast.reset(new wm::system::SystemToast);
     m_toast->setBody(tr("Unsupported file format"));

@@ -16,6 +16,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 
@@ -33,12 +34,13 @@ Dialog* loadDialog(const char* document, QObject* owner) {
 }
 
 // The confirm button runs the owner's slot first, then the caller's; closing ends the owner.
-void connectDialog(Dialog* dialog, QObject* owner, const char* confirmSlot, QObject* receiver, const char* slot) {
-    if (QObject* button = dialog->findChild<QObject*>(QStringLiteral("actionButton"))) {
-        QObject::connect(button, SIGNAL(clicked()), owner, confirmSlot);
+template <class Owner>
+void connectDialog(Dialog* dialog, Owner* owner, void (Owner::*confirmSlot)(), QObject* receiver, const char* slot) {
+    if (auto* button = dialog->findChild<wm::rillwork::Button*>(QStringLiteral("actionButton"))) {
+        QObject::connect(button, &wm::rillwork::Button::clicked, owner, confirmSlot);
         if (receiver && slot) QObject::connect(button, SIGNAL(clicked()), receiver, slot);
     }
-    QObject::connect(dialog, SIGNAL(closed()), owner, SLOT(deleteLater()));
+    QObject::connect(dialog, &Dialog::closed, owner, &QObject::deleteLater);
 }
 
 // A text area that never reports a problem, placed in the named container of the dialog.
@@ -94,7 +96,7 @@ public:
         m_dialog->setProperty("dialogTitle", tr("Delete invitation?"));
         m_dialog->setProperty("actionLabel", tr("Delete"));
         m_dialog->setProperty("labelText", tr("This person will no longer see your invitation."));
-        connectDialog(m_dialog, this, SLOT(onDelete()), receiver, slot);
+        connectDialog(m_dialog, this, &DeleteOutgoingPendingContactDialog::onDelete, receiver, slot);
         m_dialog->open();
     }
 
@@ -125,7 +127,7 @@ public:
         m_dialog->setProperty("dialogTitle", tr("Delete invitation?"));
         m_dialog->setProperty("actionLabel", tr("Delete"));
         m_dialog->setProperty("labelText", tr("This person will no longer be able to accept your invitation."));
-        connectDialog(m_dialog, this, SLOT(onDelete()), receiver, slot);
+        connectDialog(m_dialog, this, &DeleteSentGroupInvitationDialog::onDelete, receiver, slot);
         m_dialog->open();
     }
 
@@ -154,7 +156,7 @@ public:
 
     void show(QObject* receiver, const char* slot) {
         if (!prv_load("IgnoreGroupInvitationLayer.qml")) return;
-        connectDialog(m_dialog, this, SLOT(onIgnore()), receiver, slot);
+        connectDialog(m_dialog, this, &IgnoreGroupInvitationDialog::onIgnore, receiver, slot);
         m_dialog->setProperty("sender", m_invitation.inviterDisplayName());
         m_dialog->open();
     }
@@ -184,7 +186,7 @@ public:
     void show(QObject* receiver, const char* slot) {
         if (!prv_load("ChannelInvitationMessageDialog.qml")) return;
         const QPointer<SmartTextArea> field = addTextField(m_dialog, "messageContainer", "message", 250);
-        connectDialog(m_dialog, this, SLOT(onSend()), receiver, slot);
+        connectDialog(m_dialog, this, &ChannelInvitationDialog::onSend, receiver, slot);
         m_dialog->open();
         field->requestFocus();
         liveText(this, [field] {
@@ -220,7 +222,7 @@ public:
 
     void show(QObject* receiver, const char* slot) {
         if (!prv_load("DownloadInviteIgnoreDialog.qml")) return;
-        connectDialog(m_dialog, this, SLOT(onIgnore()), receiver, slot);
+        connectDialog(m_dialog, this, &DownloadInviteIgnoreDialog::onIgnore, receiver, slot);
         m_dialog->open();
         liveText(this, [this] {
             if (!m_dialog) return;
@@ -259,13 +261,13 @@ public:
     void show(QObject* receiver, const char* slot) {
         if (!prv_load("SecurityQuestionDialog.qml")) return;
         const QPointer<SmartTextArea> field = addTextField(m_dialog, "answerContainer", "answer", 32);
-        connect(field, SIGNAL(textChanging(QString)), this, SLOT(onTextChanging(QString)));
+        connect(field, &SmartTextArea::textChanging, this, &GroupSecurityQuestionDialog::onTextChanging);
         liveText(this, [field] {
             if (field) field->setHintText(tr("Enter answer here"));
             LocaleManager::trackLocale();
         });
         m_dialog->setProperty("question", m_invitation.securityQuestion());
-        connectDialog(m_dialog, this, SLOT(onOK()), receiver, slot);
+        connectDialog(m_dialog, this, &GroupSecurityQuestionDialog::onOK, receiver, slot);
         m_dialog->open();
     }
 
@@ -293,9 +295,9 @@ public:
     void show(QObject* receiver, const char* slot) {
         if (!prv_load("SecurityQuestionDialog.qml")) return;
         const QPointer<SmartTextArea> field = addTextField(m_dialog, "answerContainer", "answer", 32);
-        connect(field, SIGNAL(textChanging(QString)), this, SLOT(onTextChanging(QString)));
+        connect(field, &SmartTextArea::textChanging, this, &SecurityQuestionDialog::onTextChanging);
         m_dialog->setProperty("question", m_requests->pendingContact(m_invitationId).securityQuestion());
-        connectDialog(m_dialog, this, SLOT(onOK()), receiver, slot);
+        connectDialog(m_dialog, this, &SecurityQuestionDialog::onOK, receiver, slot);
         m_dialog->open();
         liveText(this, [field] {
             if (field) field->setHintText(tr("Enter answer here"));
@@ -333,7 +335,7 @@ public:
 
     void show(QObject* receiver, const char* slot) {
         if (!prv_load("IgnoreInvitationLayer.qml")) return;
-        connectDialog(m_dialog, this, SLOT(onIgnore()), receiver, slot);
+        connectDialog(m_dialog, this, &IgnoreInvitationDialog::onIgnore, receiver, slot);
         m_dialog->open();
         liveText(this, [this] {
             if (m_dialog) m_dialog->setProperty("contactName", m_contacts->contact(m_userUri).name());

@@ -277,9 +277,9 @@ void InvocationRouter::handleProfileBannerTapped(SpNavigationContext navigationC
                             true);
 }
 
-void InvocationRouter::prv_connectBanner(QObject* page) {
-    connect(page, SIGNAL(profileBannerTapped(SpNavigationContext)), this,
-            SLOT(handleProfileBannerTapped(SpNavigationContext)));
+template <class Tab>
+void InvocationRouter::prv_connectBanner(Tab* page) {
+    connect(page, &Tab::profileBannerTapped, this, &InvocationRouter::handleProfileBannerTapped);
 }
 
 void InvocationRouter::prv_push(const SpNavigationContext& navigationContext, Activity* activity) {

@@ -23,8 +23,8 @@ LocaleManager::LocaleManager()
       m_settings(new wm::PpsObject(QStringLiteral("/pps/system/settings"))),
       m_collator(QLocale()) {
     handleLocaleChanged();
-    connect(m_localeHandler.data(), SIGNAL(changed()), this, SLOT(handleLocaleChanged()));
-    connect(m_settings.data(), SIGNAL(readyRead()), this, SLOT(handleTimeFormatChanged()));
+    connect(m_localeHandler.data(), &wm::system::LocaleHandler::changed, this, &LocaleManager::handleLocaleChanged);
+    connect(m_settings.data(), &wm::PpsObject::readyRead, this, &LocaleManager::handleTimeFormatChanged);
     if (!m_settings->open(wm::PpsOpenMode::Subscribe)) {
         PAV_LOG(2) << "Unable to open settings pps: " << m_settings->errorString();
     }

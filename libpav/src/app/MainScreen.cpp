@@ -128,8 +128,7 @@ MainScreen::MainScreen(QSharedPointer<AllServices> services, SpActivityContext a
                                      QStringLiteral("updateChannelsMarker"), true);
 
     if (auto* application = wm::rillwork::Application::instance())
-        connect(application, SIGNAL(sceneChanged(wm::rillwork::AbstractPane*)), this,
-                SLOT(handleSceneChanged(wm::rillwork::AbstractPane*)));
+        connect(application, &wm::rillwork::Application::sceneChanged, this, &MainScreen::handleSceneChanged);
     connect(this, &TabbedPane::activeTabChanged, this, &MainScreen::handleActiveTabChanged);
     connect(this, &TabbedPane::sidebarStateChanged, this, &MainScreen::overflowStateChanged);
     connect(m_services->groupManager().data(), &pav::GroupManager::groupAdded, this, &MainScreen::handleGroupAdded);
@@ -139,7 +138,7 @@ MainScreen::MainScreen(QSharedPointer<AllServices> services, SpActivityContext a
         add(tab);
     m_previousTab = m_chatsTab;
 
-    QTimer::singleShot(0, this, SLOT(loadChatsTab()));
+    QTimer::singleShot(0, this, &MainScreen::loadChatsTab);
 }
 
 MainScreen::~MainScreen() {
@@ -160,12 +159,13 @@ void MainScreen::forgetKnownContacts() { knownContacts() = KnownContacts(); }
 void MainScreen::prv_buildMenu() {
     auto* menu = new wm::rillwork::Menu();
     m_helpItem = new wm::rillwork::HelpActionItem();
-    connect(m_helpItem.data(), SIGNAL(triggered()), this, SLOT(handleHelpTriggered()));
+    connect(m_helpItem.data(), &wm::rillwork::HelpActionItem::triggered, this, &MainScreen::handleHelpTriggered);
     m_scanItem = new wm::rillwork::ActionItem();
     m_scanItem->setImageSource(QUrl(QStringLiteral("asset:///images/QRCode.png")));
-    connect(m_scanItem.data(), SIGNAL(triggered()), this, SLOT(onBarcodeShown()));
+    connect(m_scanItem.data(), &wm::rillwork::ActionItem::triggered, this, &MainScreen::onBarcodeShown);
     m_settingsItem = new wm::rillwork::SettingsActionItem();
-    connect(m_settingsItem.data(), SIGNAL(triggered()), this, SLOT(handleSettingsTriggered()));
+    connect(m_settingsItem.data(), &wm::rillwork::SettingsActionItem::triggered, this,
+            &MainScreen::handleSettingsTriggered);
     menu->setHelpAction(m_helpItem);
     menu->addAction(m_scanItem);
     menu->setSettingsAction(m_settingsItem);

@@ -10,7 +10,7 @@ NetworkManager::NetworkManager(QObject* parent)
       m_ppsObject(new wm::PpsObject(QStringLiteral("/pps/services/networking/status_public"))),
       m_networkAvailable(iface::WritableObservableValue<bool>::create(true)) {
     if (m_ppsObject->open(wm::PpsOpenMode::Subscribe))
-        connect(m_ppsObject.data(), SIGNAL(readyRead()), this, SLOT(handleNetworkChanged()));
+        connect(m_ppsObject.data(), &wm::PpsObject::readyRead, this, &NetworkManager::handleNetworkChanged);
     else
         PAV_LOG(2) << "Failed to open network pps service";
 }

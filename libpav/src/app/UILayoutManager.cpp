@@ -19,8 +19,8 @@ const Dimensions st_landscape = {119, 20, 40, 4, 0.79f, 100, 20, 20, 160, 3, 100
 UILayoutManager::UILayoutManager(QObject* parent)
     : QObject(parent), m_orientationObservable(iface::WritableObservableValue<int>::create(0)), m_dimensions() {
     wm::rillwork::OrientationSupport* orientation = wm::rillwork::OrientationSupport::instance();
-    connect(orientation, SIGNAL(orientationAboutToChange(wm::rillwork::UIOrientation::Type)), this,
-            SLOT(handleOrientationAboutToChange(wm::rillwork::UIOrientation::Type)));
+    connect(orientation, &wm::rillwork::OrientationSupport::orientationAboutToChange, this,
+            &UILayoutManager::handleOrientationAboutToChange);
     prv_compute(orientation->orientation());
 }
 

@@ -51,8 +51,7 @@ UIStyleManager::UIStyleManager(QObject* parent)
       m_themeObservable(iface::WritableObservableValue<int>::create(0)),
       m_chatTextStyle(new wm::rillwork::TextStyle(this)) {
     wm::rillwork::ThemeSupport* themes = wm::rillwork::Application::instance()->themeSupport();
-    connect(themes, SIGNAL(themeChanged(const wm::rillwork::Theme*)), this,
-            SLOT(handleThemeChanged(const wm::rillwork::Theme*)));
+    connect(themes, &wm::rillwork::ThemeSupport::themeChanged, this, &UIStyleManager::handleThemeChanged);
     handleThemeChanged(themes->theme());
 }
 

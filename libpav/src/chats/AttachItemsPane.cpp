@@ -49,8 +49,7 @@ QString prv_number(double value, const char* nanText) {
 
 }  // namespace
 
-AttachItemsPane::AttachItemsPane(const PageContext& context, QObject* receiver, const char* slot, bool conference,
-                                 bool channel)
+AttachItemsPane::AttachItemsPane(const PageContext& context, bool conference, bool channel)
     : m_services(context.services),
       m_navigationContext(context.navigation),
       m_activityContext(context.activity),
@@ -64,7 +63,6 @@ AttachItemsPane::AttachItemsPane(const PageContext& context, QObject* receiver, 
     }
     m_monitor = new iface::ObservableMonitor([this] { prv_fillList(); }, this, QString(), false);
     m_monitor->evaluate();
-    if (receiver && slot) connect(this, SIGNAL(attached(int, QVariant)), receiver, slot);
     if (m_root) {
         if (auto* cancel = m_root->findChild<wm::rillwork::ActionItem*>(QStringLiteral("cancelAction")))
             connect(cancel, &wm::rillwork::AbstractActionItem::triggered, this, &AttachItemsPane::finish);

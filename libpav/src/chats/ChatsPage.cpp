@@ -135,7 +135,7 @@ void ChatsPage::activate() {
     m_page = m_layout->page();
     auto* edit = new SystemShortcut;
     edit->setType(0xF221);
-    connect(edit, SIGNAL(triggered()), this, SLOT(handleProfileBannerTapped()));
+    connect(edit, &SystemShortcut::triggered, this, &ChatsPage::handleProfileBannerTapped);
     m_page->addShortcut(edit);
 
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
@@ -147,7 +147,7 @@ void ChatsPage::activate() {
     m_displayedChats = m_chats.allChats;
 
     m_profileBanner = new ProfileBanner(m_services, m_navigationContext, m_activityContext, QString(), true);
-    connect(m_profileBanner, SIGNAL(profileBannerTapped()), this, SLOT(handleProfileBannerTapped()));
+    connect(m_profileBanner, &ProfileBanner::profileBannerTapped, this, &ChatsPage::handleProfileBannerTapped);
     if (auto* content = qobject_cast<Container*>(m_page->content()))
         content->insert(0, m_profileBanner);
     else
@@ -166,15 +166,15 @@ void ChatsPage::activate() {
         m_typeMapper.reset(
             createItemTypeMapper([](const QVariant& data, const QVariantList&) { return chatItemType(data); }));
         list->setListItemTypeMapper(m_typeMapper.get());
-        connect(list, SIGNAL(triggered(QVariantList)), this, SLOT(chatSelected(QVariantList)));
+        connect(list, &ListView::triggered, this, &ChatsPage::chatSelected);
     }
     iface::ObservableMonitor::create([this] { prv_updateDropDownVisibility(); }, this, QString(), false)->evaluate();
     iface::ObservableMonitor::create([this] { prv_updateCategoryOptions(); }, this, QString(), false)->evaluate();
     if (DropDown* dropDown = prv_dropDown())
-        connect(dropDown, SIGNAL(selectedIndexChanged(int)), this, SLOT(handleFilterChatList(int)));
+        connect(dropDown, &DropDown::selectedIndexChanged, this, &ChatsPage::handleFilterChatList);
     prv_attachDataModel();
-    connect(m_navigationContext.data(), SIGNAL(topPageVisibilityChanged(bool)), this,
-            SLOT(handleTopPageVisibilityChanged(bool)));
+    connect(m_navigationContext.data(), &NavigationContext::topPageVisibilityChanged, this,
+            &ChatsPage::handleTopPageVisibilityChanged);
 }
 
 void ChatsPage::deactivate() { handleTopPageVisibilityChanged(false); }
@@ -187,8 +187,8 @@ void ChatsPage::prv_attachDataModel() {
     list->setDataModel(m_dataModel);
     delete previous;
     if (m_scrollStateHandler)
-        connect(m_scrollStateHandler, SIGNAL(atBeginningChanged(bool)), this, SLOT(onAtBeginningChanged(bool)),
-                Qt::UniqueConnection);
+        connect(m_scrollStateHandler, &ListScrollStateHandler::atBeginningChanged, this,
+                &ChatsPage::onAtBeginningChanged, Qt::UniqueConnection);
 }
 
 void ChatsPage::handleFilterChatList(int selectedIndex) {

@@ -46,18 +46,20 @@ using namespace wm::rillwork;
 
 const char* const st_optionValues[] = {"all", "pav", "channel", "group"};
 
-SystemShortcut* prv_systemShortcut(int type, QObject* receiver, const char* slot) {
+using Slot = void (ChatsPageLayout::*)();
+
+SystemShortcut* prv_systemShortcut(int type, ChatsPageLayout* receiver, Slot slot) {
     auto* shortcut = new SystemShortcut;
     shortcut->setType(type);
-    QObject::connect(shortcut, SIGNAL(triggered()), receiver, slot);
+    QObject::connect(shortcut, &SystemShortcut::triggered, receiver, slot);
     return shortcut;
 }
 
-ActionItem* prv_action(const char* name, const char* image, QObject* receiver, const char* slot) {
+ActionItem* prv_action(const char* name, const char* image, ChatsPageLayout* receiver, Slot slot) {
     auto* action = new ActionItem;
     action->setObjectName(QLatin1String(name));
     action->setImageSource(QUrl(QLatin1String(image)));
-    QObject::connect(action, SIGNAL(triggered()), receiver, slot);
+    QObject::connect(action, &ActionItem::triggered, receiver, slot);
     return action;
 }
 
@@ -70,11 +72,11 @@ ChatsPageLayout::ChatsPageLayout(QSharedPointer<ChatListItemContext> itemContext
     m_page = new Page;
 
     m_inviteShortcut = new Shortcut;
-    connect(m_inviteShortcut, SIGNAL(triggered()), this, SLOT(handleInviteActionClicked()));
-    m_page->addShortcut(prv_systemShortcut(0xF050, this, SLOT(handleShortcutScrollTop())));
-    m_page->addShortcut(prv_systemShortcut(0xF232, this, SLOT(handleShortcutScrollTop())));
-    m_page->addShortcut(prv_systemShortcut(0xF233, this, SLOT(handleShortcutScrollBottom())));
-    m_page->addShortcut(prv_systemShortcut(0xF057, this, SLOT(handleShortcutScrollBottom())));
+    connect(m_inviteShortcut, &Shortcut::triggered, this, &ChatsPageLayout::handleInviteActionClicked);
+    m_page->addShortcut(prv_systemShortcut(0xF050, this, &ChatsPageLayout::handleShortcutScrollTop));
+    m_page->addShortcut(prv_systemShortcut(0xF232, this, &ChatsPageLayout::handleShortcutScrollTop));
+    m_page->addShortcut(prv_systemShortcut(0xF233, this, &ChatsPageLayout::handleShortcutScrollBottom));
+    m_page->addShortcut(prv_systemShortcut(0xF057, this, &ChatsPageLayout::handleShortcutScrollBottom));
 
     m_dropDown = new DropDown;
     m_dropDown->setObjectName(QStringLiteral("dropDown"));
@@ -109,9 +111,9 @@ ChatsPageLayout::ChatsPageLayout(QSharedPointer<ChatListItemContext> itemContext
     m_listView->setLeadingVisual(header);
     m_listView->setMultiSelectAction(new MultiSelectActionItem);
     m_listView->setVisible(false);
-    connect(m_listView, SIGNAL(selectionChanged(QVariantList, bool)), this,
-            SLOT(onListItemSelection(QVariantList, bool)));
-    connect(m_listView->multiSelectHandler(), SIGNAL(activeChanged(bool)), this, SLOT(multiSelectModeChanged(bool)));
+    connect(m_listView, &ListView::selectionChanged, this, &ChatsPageLayout::onListItemSelection);
+    connect(m_listView->multiSelectHandler(), &MultiSelectHandler::activeChanged, this,
+            &ChatsPageLayout::multiSelectModeChanged);
 
     ImageView* emptyImage = createImageView(QStringLiteral("asset:///images/emptyTabs/no_chats_guy.png"));
     m_emptyLabel = UiControls::createLabel(QStringLiteral("emptyLabel"));
@@ -145,14 +147,14 @@ ChatsPageLayout::ChatsPageLayout(QSharedPointer<ChatListItemContext> itemContext
     m_page->setContent(stack);
 
     m_inviteAction = prv_action("inviteAction", "file:///usr/share/icons/ic_invite_to_pav.png", this,
-                                SLOT(handleInviteActionClicked()));
+                                &ChatsPageLayout::handleInviteActionClicked);
     m_inviteAction->addShortcut(m_inviteShortcut);
     m_multiChatAction = prv_action("multiChatAction", "asset:///images/MainScreen/overflow/multichat.png", this,
-                                   SLOT(handleMultipersonChatClicked()));
+                                   &ChatsPageLayout::handleMultipersonChatClicked);
     m_broadcastAction = prv_action("broadcastAction", "asset:///images/MainScreen/overflow/broadcast.png", this,
-                                   SLOT(handleBroadcastActionClicked()));
+                                   &ChatsPageLayout::handleBroadcastActionClicked);
     m_startChatAction = prv_action("startChatAction", "file:///usr/share/icons/ic_start_pav_chat.png", this,
-                                   SLOT(handleStartChatActionClicked()));
+                                   &ChatsPageLayout::handleStartChatActionClicked);
     auto* startShortcut = new SystemShortcut;
     startShortcut->setType(0xF220);
     m_startChatAction->addShortcut(startShortcut);
@@ -223,7 +225,7 @@ void ChatsPageLayout::multiSelectModeChanged(bool active) {
     m_endAction = new DeleteActionItem;
     m_endAction->setObjectName(QStringLiteral("endMultiChats"));
     handler->addAction(m_endAction);
-    connect(m_endAction, SIGNAL(triggered()), this, SLOT(handleEndMultiChats()));
+    connect(m_endAction, &DeleteActionItem::triggered, this, &ChatsPageLayout::handleEndMultiChats);
     prv_retranslate();
 }
 

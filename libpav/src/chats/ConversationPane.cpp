@@ -128,7 +128,8 @@ QString ConversationPane::transferDirectory(const QString& conversationUri) {
 }
 
 template <class ItemClass>
-ItemClass* ConversationPane::createActionItem(const char* objectName, const char* image, const char* slot) {
+ItemClass* ConversationPane::createActionItem(const char* objectName, const char* image,
+                                              void (ConversationPane::*slot)()) {
     ItemClass* item = nullptr;
     if constexpr (std::is_same_v<ItemClass, PingActionItem>)
         item = new PingActionItem(&m_offBar, m_clocks ? m_clocks() : QSharedPointer<iface::Scheduler>());
@@ -136,8 +137,8 @@ ItemClass* ConversationPane::createActionItem(const char* objectName, const char
         item = new ItemClass(&m_offBar);
     item->setObjectName(QLatin1String(objectName));
     if (image) item->setImageSource(QUrl(QLatin1String(image)));
-    connect(item, SIGNAL(triggered()), this, SLOT(handleActionTriggered()));
-    connect(item, SIGNAL(triggered()), this, slot);
+    connect(item, &ItemClass::triggered, this, &ConversationPane::handleActionTriggered);
+    connect(item, &ItemClass::triggered, this, slot);
     return item;
 }
 
@@ -199,26 +200,28 @@ wm::rillwork::Container* ConversationPane::buildPage() {
 void ConversationPane::createActions() {
     m_attachAction = createActionItem<wm::rillwork::ActionItem>(
         "attach", "asset:///images/MainScreen/ConversationPane/ConversationPaneAttach.png",
-        SLOT(showAttachItemsPane()));
+        &ConversationPane::showAttachItemsPane);
     m_pingAction = createActionItem<PingActionItem>(
-        "sendPing", "asset:///images/MainScreen/ConversationPane/ConversationPanePing.png", SLOT(ping()));
+        "sendPing", "asset:///images/MainScreen/ConversationPane/ConversationPanePing.png", &ConversationPane::ping);
     m_sendAction = createActionItem<wm::rillwork::ActionItem>(
-        "sendMessage", "asset:///images/MainScreen/ConversationPane/ConversationPaneSend.png", SLOT(onSendClicked()));
+        "sendMessage", "asset:///images/MainScreen/ConversationPane/ConversationPaneSend.png",
+        &ConversationPane::onSendClicked);
     m_inviteOthersAction = createActionItem<wm::rillwork::ActionItem>(
-        "inviteOthers", "asset:///images/MainScreen/NavigationBar/invites.png", SLOT(inviteOthers()));
-    m_copyChatAction =
-        createActionItem<wm::rillwork::ActionItem>("copyChat", "asset:///images/ic_copy.png", SLOT(copyChat()));
+        "inviteOthers", "asset:///images/MainScreen/NavigationBar/invites.png", &ConversationPane::inviteOthers);
+    m_copyChatAction = createActionItem<wm::rillwork::ActionItem>("copyChat", "asset:///images/ic_copy.png",
+                                                                  &ConversationPane::copyChat);
     m_emailChatAction = createActionItem<wm::rillwork::ActionItem>(
-        "emailChat", "asset:///images/MainScreen/overflow/email.png", SLOT(emailChat()));
-    m_endChatAction = createActionItem<wm::rillwork::DeleteActionItem>("endChat", nullptr, SLOT(endChat()));
+        "emailChat", "asset:///images/MainScreen/overflow/email.png", &ConversationPane::emailChat);
+    m_endChatAction = createActionItem<wm::rillwork::DeleteActionItem>("endChat", nullptr, &ConversationPane::endChat);
     m_sendVoiceNoteAction = createActionItem<wm::rillwork::ActionItem>(
-        "sendVoiceNote", "asset:///images/MainScreen/ConversationPane/voiceNote/Send.png", SLOT(sendVoiceNote()));
+        "sendVoiceNote", "asset:///images/MainScreen/ConversationPane/voiceNote/Send.png",
+        &ConversationPane::sendVoiceNote);
     m_reRecordVoiceNoteAction = createActionItem<wm::rillwork::ActionItem>(
         "reRecordVoiceNote", "asset:///images/MainScreen/ConversationPane/voiceNote/Re-record.png",
-        SLOT(rerecordVoiceNote()));
+        &ConversationPane::rerecordVoiceNote);
     m_quitVoiceNoteModeAction = createActionItem<wm::rillwork::ActionItem>(
         "quitVoiceNoteMode", "asset:///images/MainScreen/ConversationPane/voiceNote/Cancel.png",
-        SLOT(quitVoiceNoteMode()));
+        &ConversationPane::quitVoiceNoteMode);
 }
 
 void ConversationPane::buildBubbleList(wm::rillwork::Container* messageList) {

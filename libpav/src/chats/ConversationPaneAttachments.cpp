@@ -48,8 +48,8 @@ const int st_undoPressed = 1;
 void ConversationPane::showAttachItemsPane() {
     PAV_USER_EVENT("showAttachItemsPane");
     const pav::Conversation current = conversation();
-    auto* chooser = new AttachItemsPane(pageContext(m_services), this, SLOT(attachItemTypeSelected(int, QVariant)),
-                                        current.isConference(), current.isChannel());
+    auto* chooser = new AttachItemsPane(pageContext(m_services), current.isConference(), current.isChannel());
+    connect(chooser, &AttachItemsPane::attached, this, &ConversationPane::attachItemTypeSelected);
     auto* sheet = new PageToSheetAdapter(chooser->root());
     chooser->setParent(sheet);
     sheet->setPeekEnabled(false);

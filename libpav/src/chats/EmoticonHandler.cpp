@@ -40,15 +40,15 @@ EmoticonHandler::EmoticonHandler(wm::rillwork::Control* inputArea, wm::rillwork:
         m_emoticonContainer = m_inputArea->findChild<wm::rillwork::Container*>(QStringLiteral("emoticonContainer"));
     }
     if (!prv_physicalKeyboard() && m_vkbManager) {
-        connect(m_vkbManager.data(), SIGNAL(onkeyboardShow()), this, SLOT(onKeyboardShown()));
-        connect(m_vkbManager.data(), SIGNAL(onkeyboardHide()), this, SLOT(onKeyboardHidden()));
-        connect(m_vkbManager.data(), SIGNAL(onkeyboardHeightChanged(int)), this, SLOT(onKeyboardHeight(int)));
+        connect(m_vkbManager.data(), &VkbManager::onkeyboardShow, this, &EmoticonHandler::onKeyboardShown);
+        connect(m_vkbManager.data(), &VkbManager::onkeyboardHide, this, &EmoticonHandler::onKeyboardHidden);
+        connect(m_vkbManager.data(), &VkbManager::onkeyboardHeightChanged, this, &EmoticonHandler::onKeyboardHeight);
     }
     if (!m_emoticons || !m_page) {
         PAV_LOG(pav::LogFilter::Warning) << "One argument is null and this class may cause a segfault";
     }
-    connect(wm::rillwork::OrientationSupport::instance(), SIGNAL(orientationChanged(wm::rillwork::UIOrientation::Type)),
-            this, SLOT(onOrientationChanged(wm::rillwork::UIOrientation::Type)));
+    connect(wm::rillwork::OrientationSupport::instance(), &wm::rillwork::OrientationSupport::orientationChanged, this,
+            &EmoticonHandler::onOrientationChanged);
 }
 
 bool EmoticonHandler::isVisible() const { return m_emoticons && m_emoticons->isVisible(); }

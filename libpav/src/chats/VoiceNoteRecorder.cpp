@@ -76,29 +76,28 @@ VoiceNoteRecorder::VoiceNoteRecorder(wm::rillwork::Control* parent, Clock clock)
     static const int st_registered = qRegisterMetaType<VnActionBarState>();
     Q_UNUSED(st_registered);
     prv_buildContent();
-    connect(m_nowPlaying, SIGNAL(acquired()), this, SLOT(onNpAcquired()));
-    connect(m_nowPlaying, SIGNAL(pause()), this, SLOT(onNpPause()));
-    connect(m_nowPlaying, SIGNAL(play()), this, SLOT(onNpPlay()));
-    connect(m_nowPlaying, SIGNAL(revoked()), this, SLOT(onNpRevoked()));
+    using wm::multimedia::MediaPlayer;
+    using wm::multimedia::NowPlayingConnection;
+    connect(m_nowPlaying, &NowPlayingConnection::acquired, this, &VoiceNoteRecorder::onNpAcquired);
+    connect(m_nowPlaying, &NowPlayingConnection::pause, this, &VoiceNoteRecorder::onNpPause);
+    connect(m_nowPlaying, &NowPlayingConnection::play, this, &VoiceNoteRecorder::onNpPlay);
+    connect(m_nowPlaying, &NowPlayingConnection::revoked, this, &VoiceNoteRecorder::onNpRevoked);
     m_nowPlaying->setPreemptible(true);
     m_nowPlaying->setOverlayStyle(1);
     m_nowPlaying->setNextEnabled(false);
     m_nowPlaying->setPreviousEnabled(false);
     m_acquired = m_nowPlaying->acquire() == 0;
-    connect(m_recorder, SIGNAL(durationChanged(unsigned int)), this, SLOT(onARecDurationChanged(unsigned int)));
-    connect(m_recorder, SIGNAL(error(wm::multimedia::MediaError::Type, unsigned int)), this,
-            SLOT(onARecError(wm::multimedia::MediaError::Type, unsigned int)));
-    connect(m_recorder, SIGNAL(mediaStateChanged(wm::multimedia::MediaState::Type)), this,
-            SLOT(onARecMediaStateChanged(wm::multimedia::MediaState::Type)));
+    using wm::multimedia::AudioRecorder;
+    connect(m_recorder, &AudioRecorder::durationChanged, this, &VoiceNoteRecorder::onARecDurationChanged);
+    connect(m_recorder, &AudioRecorder::error, this, &VoiceNoteRecorder::onARecError);
+    connect(m_recorder, &AudioRecorder::mediaStateChanged, this, &VoiceNoteRecorder::onARecMediaStateChanged);
     m_player->setVideoOutput(0);
     m_player->setRepeatMode(0);
-    connect(m_player, SIGNAL(durationChanged(unsigned int)), this, SLOT(onMPlyDurationChanged(unsigned int)));
-    connect(m_player, SIGNAL(error(wm::multimedia::MediaError::Type, unsigned int)), this,
-            SLOT(onMPlyError(wm::multimedia::MediaError::Type, unsigned int)));
-    connect(m_player, SIGNAL(mediaStateChanged(wm::multimedia::MediaState::Type)), this,
-            SLOT(onMPlyMediaStateChanged(wm::multimedia::MediaState::Type)));
-    connect(m_player, SIGNAL(playbackCompleted()), this, SLOT(onMPlyPlaybackCompleted()));
-    connect(m_player, SIGNAL(positionChanged(unsigned int)), this, SLOT(onMPlyPositionChanged(unsigned int)));
+    connect(m_player, &MediaPlayer::durationChanged, this, &VoiceNoteRecorder::onMPlyDurationChanged);
+    connect(m_player, &MediaPlayer::error, this, &VoiceNoteRecorder::onMPlyError);
+    connect(m_player, &MediaPlayer::mediaStateChanged, this, &VoiceNoteRecorder::onMPlyMediaStateChanged);
+    connect(m_player, &MediaPlayer::playbackCompleted, this, &VoiceNoteRecorder::onMPlyPlaybackCompleted);
+    connect(m_player, &MediaPlayer::positionChanged, this, &VoiceNoteRecorder::onMPlyPositionChanged);
     reset(false);
     m_texts =
         iface::ObservableMonitor::createShared([this] { prv_retranslate(); }, QStringLiteral("voiceNoteTexts"), true);

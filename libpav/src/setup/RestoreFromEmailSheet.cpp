@@ -18,20 +18,19 @@
 
 namespace pavui {
 
-RestoreFromEmailSheet::RestoreFromEmailSheet(const QSharedPointer<AllServices>& services, const QObject* receiver,
-                                             const char* slot)
+RestoreFromEmailSheet::RestoreFromEmailSheet(const QSharedPointer<AllServices>& services, const ReceiverSlot& onClosed)
     : m_services(services),
       m_sheet(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Sheet>(
           QStringLiteral("asset:///AccountPickerSheet.qml"), this)) {
     if (!m_sheet) return;
     if (auto* add = prv_find<wm::rillwork::AbstractActionItem>("addAccountAction"))
-        connect(add, SIGNAL(triggered()), this, SLOT(addAccount()));
+        connect(add, &wm::rillwork::AbstractActionItem::triggered, this, &RestoreFromEmailSheet::addAccount);
     if (auto* refresh = prv_find<wm::rillwork::AbstractActionItem>("refreshAccountsAction"))
-        connect(refresh, SIGNAL(triggered()), this, SLOT(refreshAccounts()));
+        connect(refresh, &wm::rillwork::AbstractActionItem::triggered, this, &RestoreFromEmailSheet::refreshAccounts);
     if (auto* list = prv_find<wm::rillwork::ListView>("accountPickerListView"))
-        connect(list, SIGNAL(triggered(QVariantList)), this, SLOT(handleAccountTriggered(QVariantList)));
-    if (receiver && slot) connect(m_sheet.data(), SIGNAL(closed()), receiver, slot);
-    connect(m_sheet.data(), SIGNAL(closed()), this, SLOT(deleteLater()));
+        connect(list, &wm::rillwork::ListView::triggered, this, &RestoreFromEmailSheet::handleAccountTriggered);
+    onClosed.connect(m_sheet.data(), &wm::rillwork::Sheet::closed);
+    connect(m_sheet.data(), &wm::rillwork::Sheet::closed, this, &QObject::deleteLater);
     refreshAccounts();
     m_sheet->open();
 }

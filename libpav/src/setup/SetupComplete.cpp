@@ -4,10 +4,10 @@
 
 namespace pavui {
 
-SetupComplete::SetupComplete(const QSharedPointer<AllServices>& services, const QObject* receiver, const char* slot,
+SetupComplete::SetupComplete(const QSharedPointer<AllServices>& services, const ReceiverSlot& onContinue,
                              QObject* parent)
     : SetupScreen(QStringLiteral("SetupComplete"), parent), m_services(services) {
-    pro_connectButton("Continue", receiver, slot);
+    pro_connectButton("Continue", onContinue);
 }
 
 }  // namespace pavui

@@ -27,7 +27,7 @@ void prv_setMenuEnabled(bool enabled) {
 }  // namespace
 
 SetupDialog::SetupDialog(const QSharedPointer<AllServices>& services, const QSharedPointer<ActivityContext>& context,
-                         const QObject* receiver, const char* slot, ExitOperation exitOperation)
+                         const ReceiverSlot& onClosed, ExitOperation exitOperation)
     : m_services(services),
       m_activityContext(context),
       m_dialog(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
@@ -35,7 +35,7 @@ SetupDialog::SetupDialog(const QSharedPointer<AllServices>& services, const QSha
       m_exitOperation(std::move(exitOperation)) {
     prv_setMenuEnabled(false);
     if (!m_dialog) return;
-    if (receiver && slot) connect(m_dialog.data(), SIGNAL(closed()), receiver, slot);
+    onClosed.connect(m_dialog.data(), &wm::rillwork::Dialog::closed);
     m_dialog->open();
 }
 
@@ -65,7 +65,7 @@ void SetupDialog::showSetupInProgress() {
 }
 
 void SetupDialog::showSetupComplete() {
-    prv_show(m_complete, [this] { return new SetupComplete(m_services, this, SLOT(handleSetupComplete())); });
+    prv_show(m_complete, [this] { return new SetupComplete(m_services, {this, &SetupDialog::handleSetupComplete}); });
 }
 
 void SetupDialog::showRestoreOptions() {

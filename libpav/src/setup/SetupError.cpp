@@ -89,8 +89,8 @@ SetupError::SetupError(const QSharedPointer<AllServices>& services, const QStrin
       m_services(services),
       m_errorKey(errorKey),
       m_exitOperation(std::move(exitOperation)) {
-    pro_connectButton("exit", this, SLOT(handleExitApplication()));
-    pro_connectButton("retry", this, SLOT(handleRetrySetup()));
+    pro_connectButton("exit", this, &SetupError::handleExitApplication);
+    pro_connectButton("retry", this, &SetupError::handleRetrySetup);
     pro_monitor([this] { prv_update(); });
 }
 

@@ -3,6 +3,7 @@
 #include "pav/Log.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/setupInvoke.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/InvokeManager.h"
 
@@ -26,10 +27,11 @@ wm::rillwork::Page* SetupIncompleteCard::create() {
 }
 
 SetupIncompleteCard::SetupIncompleteCard(wm::rillwork::Page* page) : QObject(page) {
-    if (QObject* exit = page->findChild<QObject*>(QStringLiteral("Exit")))
-        connect(exit, SIGNAL(clicked()), this, SLOT(onCancelClicked()));
-    if (QObject* go = page->findChild<QObject*>(QStringLiteral("Continue")))
-        connect(go, SIGNAL(clicked()), this, SLOT(onContinueClicked()));
+    using wm::rillwork::Button;
+    if (auto* exit = page->findChild<Button*>(QStringLiteral("Exit")))
+        connect(exit, &Button::clicked, this, &SetupIncompleteCard::onCancelClicked);
+    if (auto* go = page->findChild<Button*>(QStringLiteral("Continue")))
+        connect(go, &Button::clicked, this, &SetupIncompleteCard::onContinueClicked);
 }
 
 void SetupIncompleteCard::onContinueClicked() {

@@ -1,18 +1,19 @@
 #include "pavui/SetupLearnMoreDialog.h"
 
 #include "pavui/QmlDocumentMgr.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
 
 namespace pavui {
 
-SetupLearnMoreDialog::SetupLearnMoreDialog(const QObject* receiver, const char* slot)
+SetupLearnMoreDialog::SetupLearnMoreDialog(const ReceiverSlot& onClosed)
     : m_dialog(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
           QStringLiteral("asset:///SetupLearnMoreDialog.qml"), this)) {
     if (!m_dialog) return;
-    if (QObject* close = m_dialog->findChild<QObject*>(QStringLiteral("closeButton")))
-        connect(close, SIGNAL(clicked()), this, SLOT(onClose()));
-    if (receiver && slot) connect(m_dialog.data(), SIGNAL(closed()), receiver, slot);
-    connect(m_dialog.data(), SIGNAL(closed()), this, SLOT(deleteLater()));
+    if (auto* close = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("closeButton")))
+        connect(close, &wm::rillwork::Button::clicked, this, &SetupLearnMoreDialog::onClose);
+    onClosed.connect(m_dialog.data(), &wm::rillwork::Dialog::closed);
+    connect(m_dialog.data(), &wm::rillwork::Dialog::closed, this, &QObject::deleteLater);
     m_dialog->open();
 }
 

@@ -107,7 +107,7 @@ void SetupManager::prv_run() {
 SetupDialog* SetupManager::prv_dialog() {
     if (!m_dialog)
         m_dialog = QSharedPointer<SetupDialog>(
-            new SetupDialog(m_services, m_activityContext, this, SLOT(handleSetupComplete()), m_exitOperation),
+            new SetupDialog(m_services, m_activityContext, {this, &SetupManager::handleSetupComplete}, m_exitOperation),
             &QObject::deleteLater);
     return m_dialog.data();
 }

@@ -63,10 +63,10 @@ SetupRestoreOptions::SetupRestoreOptions(const QSharedPointer<AllServices>& serv
             connect(tap, &wm::rillwork::TapHandler::tapped, this, &SetupRestoreOptions::handleLearnMoreTapped);
         }
     }
-    pro_connectButton("Desktop", this, SLOT(handleRestoreDesktopClicked()));
-    pro_connectButton("Email", this, SLOT(handleRestoreEmailClicked()));
-    pro_connectButton("Continue", this, SLOT(handleContinueClicked()));
-    pro_connectButton("Exit", this, SLOT(handleExitApplication()));
+    pro_connectButton("Desktop", this, &SetupRestoreOptions::handleRestoreDesktopClicked);
+    pro_connectButton("Email", this, &SetupRestoreOptions::handleRestoreEmailClicked);
+    pro_connectButton("Continue", this, &SetupRestoreOptions::handleContinueClicked);
+    pro_connectButton("Exit", this, &SetupRestoreOptions::handleExitApplication);
     if (m_migrationObject->open(wm::PpsOpenMode::Subscribe)) {
         connect(m_migrationObject.data(), &wm::PpsObject::readyRead, this,
                 &SetupRestoreOptions::handleMigrationFinished);
@@ -128,18 +128,21 @@ void SetupRestoreOptions::hideToast() {
 
 void SetupRestoreOptions::handleRestoreEmailClicked() {
     PAV_USER_EVENT("restoreEmailClicked");
-    if (!m_emailSheet) m_emailSheet = new RestoreFromEmailSheet(m_services, this, SLOT(handleSheetClosed()));
+    if (!m_emailSheet)
+        m_emailSheet = new RestoreFromEmailSheet(m_services, {this, &SetupRestoreOptions::handleSheetClosed});
 }
 
 void SetupRestoreOptions::handleContinueClicked() {
     PAV_USER_EVENT("continueClicked");
     if (!m_withoutRestoreDialog)
-        m_withoutRestoreDialog = new SetupWithoutRestoreDialog(m_services, this, SLOT(handleSheetClosed()));
+        m_withoutRestoreDialog =
+            new SetupWithoutRestoreDialog(m_services, {this, &SetupRestoreOptions::handleSheetClosed});
 }
 
 void SetupRestoreOptions::handleLearnMoreTapped(wm::rillwork::TapEvent*) {
     PAV_USER_EVENT("learnMoreTouched");
-    if (!m_learnMoreDialog) m_learnMoreDialog = new SetupLearnMoreDialog(this, SLOT(handleSheetClosed()));
+    if (!m_learnMoreDialog)
+        m_learnMoreDialog = new SetupLearnMoreDialog({this, &SetupRestoreOptions::handleSheetClosed});
 }
 
 void SetupRestoreOptions::handleSheetClosed() {

@@ -18,10 +18,12 @@ SetupScreen::~SetupScreen() {
     delete m_root.data();
 }
 
-void SetupScreen::pro_connectButton(const char* name, const QObject* receiver, const char* slot) {
-    if (!m_root) return;
-    if (QObject* button = m_root->findChild<QObject*>(QString::fromLatin1(name)))
-        connect(button, SIGNAL(clicked()), receiver, slot);
+void SetupScreen::pro_connectButton(const char* name, const ReceiverSlot& target) {
+    if (wm::rillwork::Button* button = prv_button(name)) target.connect(button, &wm::rillwork::Button::clicked);
+}
+
+wm::rillwork::Button* SetupScreen::prv_button(const char* name) const {
+    return m_root ? m_root->findChild<wm::rillwork::Button*>(QString::fromLatin1(name)) : nullptr;
 }
 
 void SetupScreen::pro_monitor(boost::function<void()> procedure) {

@@ -14,8 +14,8 @@ SetupSwitchDevices::SetupSwitchDevices(const QSharedPointer<AllServices>& servic
     : SetupScreen(QStringLiteral("SetupSwitchDevices"), parent),
       m_services(services),
       m_exitOperation(std::move(exitOperation)) {
-    pro_connectButton("Switch", this, SLOT(handleSwitchClicked()));
-    pro_connectButton("Exit", this, SLOT(handleExitApplication()));
+    pro_connectButton("Switch", this, &SetupSwitchDevices::handleSwitchClicked);
+    pro_connectButton("Exit", this, &SetupSwitchDevices::handleExitApplication);
     pro_monitor([this] { pro_setProperty("wmidEmail", m_services->uiServices()->wmidManager()->username().get()); });
 }
 

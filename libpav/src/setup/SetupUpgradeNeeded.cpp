@@ -11,8 +11,8 @@ SetupUpgradeNeeded::SetupUpgradeNeeded(const QSharedPointer<AllServices>& servic
     : SetupScreen(QStringLiteral("SetupUpgradeNeeded"), parent),
       m_services(services),
       m_exitOperation(std::move(exitOperation)) {
-    pro_connectButton("Upgrade", this, SLOT(handleUpgradeClicked()));
-    pro_connectButton("Exit", this, SLOT(handleExitApplication()));
+    pro_connectButton("Upgrade", this, &SetupUpgradeNeeded::handleUpgradeClicked);
+    pro_connectButton("Exit", this, &SetupUpgradeNeeded::handleExitApplication);
 }
 
 void SetupUpgradeNeeded::handleUpgradeClicked() {

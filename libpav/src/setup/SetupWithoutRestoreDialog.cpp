@@ -7,22 +7,24 @@
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
 #include "pavui/WMIDManager.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
 
 namespace pavui {
 
 SetupWithoutRestoreDialog::SetupWithoutRestoreDialog(const QSharedPointer<AllServices>& services,
-                                                     const QObject* receiver, const char* slot)
+                                                     const ReceiverSlot& onClosed)
     : m_services(services),
       m_dialog(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
           QStringLiteral("asset:///SetupWithoutRestoreDialog.qml"), this)) {
     if (!m_dialog) return;
-    if (QObject* action = m_dialog->findChild<QObject*>(QStringLiteral("actionButton")))
-        connect(action, SIGNAL(clicked()), this, SLOT(onContinue()));
-    if (QObject* cancel = m_dialog->findChild<QObject*>(QStringLiteral("cancelButton")))
-        connect(cancel, SIGNAL(clicked()), this, SLOT(onCancel()));
-    if (receiver && slot) connect(m_dialog.data(), SIGNAL(closed()), receiver, slot);
-    connect(m_dialog.data(), SIGNAL(closed()), this, SLOT(deleteLater()));
+    using wm::rillwork::Button;
+    if (auto* action = m_dialog->findChild<Button*>(QStringLiteral("actionButton")))
+        connect(action, &Button::clicked, this, &SetupWithoutRestoreDialog::onContinue);
+    if (auto* cancel = m_dialog->findChild<Button*>(QStringLiteral("cancelButton")))
+        connect(cancel, &Button::clicked, this, &SetupWithoutRestoreDialog::onCancel);
+    onClosed.connect(m_dialog.data(), &wm::rillwork::Dialog::closed);
+    connect(m_dialog.data(), &wm::rillwork::Dialog::closed, this, &QObject::deleteLater);
     m_dialog->open();
 }
 

@@ -7,8 +7,8 @@ namespace pavui {
 
 SetupWmidError::SetupWmidError(ExitOperation exitOperation, QObject* parent)
     : SetupScreen(QStringLiteral("SetupWmidError"), parent), m_exitOperation(std::move(exitOperation)) {
-    pro_connectButton("settings", this, SLOT(handleOpenSettings()));
-    pro_connectButton("Exit", this, SLOT(handleExitApplication()));
+    pro_connectButton("settings", this, &SetupWmidError::handleOpenSettings);
+    pro_connectButton("Exit", this, &SetupWmidError::handleExitApplication);
 }
 
 void SetupWmidError::handleOpenSettings() {

@@ -44,8 +44,8 @@ protected:
         BubbleFixture::TearDown();
     }
     AttachItemsPane& open(bool conference = false, bool channel = false) {
-        m_pane.reset(new AttachItemsPane(PageContext{{}, {}, m_services}, &m_receiver,
-                                         SLOT(attachItemTypeSelected(int, QVariant)), conference, channel));
+        m_pane.reset(new AttachItemsPane(PageContext{{}, {}, m_services}, conference, channel));
+        QObject::connect(m_pane.get(), &AttachItemsPane::attached, &m_receiver, &Receiver::attachItemTypeSelected);
         m_closing.reset(new QSignalSpy(m_pane.get(), &AttachItemsPane::onClosing));
         return *m_pane;
     }

@@ -322,7 +322,7 @@ TEST_F(SetupScreensTest, ButtonsOfTheSmallScreens) {
 
     // "Continue" of the complete screen reaches the given slot.
     QPointer<QObject> receiver(new QObject);
-    SetupComplete complete(m_services, receiver, SLOT(deleteLater()));
+    SetupComplete complete(m_services, {receiver.data(), &QObject::deleteLater});
     click(complete, "Continue");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(receiver.isNull());
@@ -359,8 +359,8 @@ TEST_F(SetupScreensTest, TheDialogSwapsScreensAndKeepsThem) {
     ASSERT_NE(application, nullptr);
     QObject receiver;
     {
-        SetupDialog dialog(m_services, QSharedPointer<ActivityContext>(new ActivityContext), &receiver,
-                           SLOT(deleteLater()), m_exit);
+        SetupDialog dialog(m_services, QSharedPointer<ActivityContext>(new ActivityContext),
+                           {&receiver, &QObject::deleteLater}, m_exit);
         EXPECT_FALSE(application->isMenuEnabled());
         ASSERT_NE(dialog.dialog(), nullptr);
         EXPECT_TRUE(dialog.dialog()->isOpened());
@@ -428,7 +428,7 @@ TEST_F(SetupScreensTest, EachScreenSaysWhatIsHappeningAndWhatItsChoicesDo) {
          {"Unable to Complete Setup", "Your Wintermoss ID could not be verified.",
           "Settings opens your Wintermoss ID settings, where you can sign in again."}},
         {"complete",
-         [&] { return std::make_unique<SetupComplete>(m_services, &receiver, SLOT(deleteLater())); },
+         [&] { return std::make_unique<SetupComplete>(m_services, ReceiverSlot(&receiver, &QObject::deleteLater)); },
          {"Setup complete", "PAV is ready. Continue to open your chats and contacts."}},
     };
     for (const auto& c : cases) {
