@@ -80,7 +80,7 @@ private:
     void prv_refreshStep();
     void prv_newPostStep();
     bool prv_newPostToastStep();
-    wm::rillwork::ActionItem* prv_addAction(const char* name, const char* image, const char* slot);
+    wm::rillwork::ActionItem* prv_addAction(const char* name, const char* image, void (ChannelTimelinePage::*slot)());
 
     QString m_channelUri;
     QSharedPointer<AllServices> m_services;

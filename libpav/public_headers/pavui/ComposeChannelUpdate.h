@@ -6,6 +6,7 @@
 #define PAVUI_COMPOSECHANNELUPDATE_H
 
 #include "pavui/ActivityContext.h"
+#include "pavui/ClosedSlot.h"
 #include "pavui/EmoticonHandler.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/pickers/FilePicker.h"
@@ -36,8 +37,9 @@ public:
                          SpActivityContext activityContext, QObject* parent = nullptr);
     ~ComposeChannelUpdate() override;
 
-    // The sheet's closed() to the receiver's slot.
-    void connectClosed(const QObject* receiver, const char* slot);
+    // The sheet's closed() to the slot.
+    void connectClosed(const ClosedSlot& closedSlot);
+    void connectClosed(const QObject* receiver, const char* slot) { connectClosed(ClosedSlot(receiver, slot)); }
     // Shared text stands in "postContent".
     void setContent(const QString& text);
     // The one file, as if it had been picked.

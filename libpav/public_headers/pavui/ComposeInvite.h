@@ -4,6 +4,7 @@
 #define PAVUI_COMPOSEINVITE_H
 
 #include "pavui/ActivityContext.h"
+#include "pavui/ClosedSlot.h"
 #include "platform/rillwork/Dialogs.h"
 
 #include <QtCore/QSharedPointer>
@@ -17,9 +18,13 @@ class ComposeInviteActivity;
 class ComposeInvite : public wm::rillwork::Sheet {
     Q_OBJECT
 public:
-    // receiver and slot (a SLOT() text) may both be null. The sheet opens at once.
+    // The sheet opens at once.
     ComposeInvite(const QSharedPointer<AllServices>& services, const SpActivityContext& activityContext,
-                  QObject* receiver, const char* slot, const QString& presetValue, const QString& presetDisplayName);
+                  const ClosedSlot& closedSlot, const QString& presetValue, const QString& presetDisplayName);
+    // receiver and slot (a SLOT() text) may both be null.
+    ComposeInvite(const QSharedPointer<AllServices>& services, const SpActivityContext& activityContext,
+                  QObject* receiver, const char* slot, const QString& presetValue, const QString& presetDisplayName)
+        : ComposeInvite(services, activityContext, ClosedSlot(receiver, slot), presetValue, presetDisplayName) {}
     ~ComposeInvite() override;
 
     ComposeInviteActivity* activity() const { return m_activity; }

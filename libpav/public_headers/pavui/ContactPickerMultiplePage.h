@@ -13,6 +13,8 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QStringList>
 
+#include <type_traits>
+
 namespace wm::rillwork {
 class ListView;
 class Page;
@@ -38,6 +40,12 @@ public:
     wm::rillwork::ListView* listView() const;
     void selectAll();
     int selectionCount() const;
+    // contactsSelected(QStringList) to the receiver's slot.
+    template <class Receiver, class Slot, std::enable_if_t<std::is_member_function_pointer<Slot>::value, int> = 0>
+    void connectContactsSelected(const Receiver* receiver, Slot slot) {
+        connect(this, &ContactPickerMultiplePage::contactsSelected, receiver, slot);
+    }
+    // The same with a SLOT() text.
     void connectContactsSelected(const QObject* receiver, const char* slot);
     QStringList selectedUris() const { return m_selected.values(); }
 

@@ -9,6 +9,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 
+#include <type_traits>
+
 namespace wm::rillwork {
 class ListView;
 class Page;
@@ -30,6 +32,15 @@ public:
     // Opens a picker over the contacts in a sheet that closes, and goes, when a contact is chosen or
     // the picker is cancelled; the receiver's slot gets the chosen user URI. False when the picker
     // has no page.
+    template <class Receiver, class Slot, std::enable_if_t<std::is_member_function_pointer<Slot>::value, int> = 0>
+    static bool openSheet(QSharedPointer<AllServices> services, const Receiver* receiver, Slot slot) {
+        ContactPickerSingleSheet* picker = prv_create(std::move(services));
+        if (!picker) return false;
+        connect(picker, &ContactPickerSingleSheet::contactSelected, receiver, slot);
+        prv_openSheet(picker);
+        return true;
+    }
+    // The same with a SLOT() text.
     static bool openSheet(QSharedPointer<AllServices> services, QObject* receiver, const char* slot);
 
     virtual wm::rillwork::Page* page() const { return m_page; }
@@ -46,6 +57,10 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // A picker over the contact manager's contacts; null when it has no page.
+    static ContactPickerSingleSheet* prv_create(QSharedPointer<AllServices> services);
+    static void prv_openSheet(ContactPickerSingleSheet* picker);
+
     ContactSearchKey m_searchKey;
     wm::rillwork::Page* m_page;
     wm::rillwork::ListView* m_listView = nullptr;

@@ -1,9 +1,10 @@
 // Asks for the name of a new contact category and creates it; open once constructed. A name that
-// exists already (ignoring case) is refused with "showDuplicateError". The receiver's slot is called
-// when the dialog closes; it then reads createdCategoryId (0: nothing created) and categoryName.
+// exists already (ignoring case) is refused with "showDuplicateError". The slot is called when the
+// dialog closes; it then reads createdCategoryId (0: nothing created) and categoryName.
 #ifndef PAVUI_CREATECATEGORYDIALOG_H
 #define PAVUI_CREATECATEGORYDIALOG_H
 
+#include "pavui/ClosedSlot.h"
 #include "platform/rillwork/Dialogs.h"
 
 #include <QtCore/QObject>
@@ -19,8 +20,7 @@ class SmartTextField;
 class CreateCategoryDialog : public QObject {
     Q_OBJECT
 public:
-    CreateCategoryDialog(QSharedPointer<AllServices> services, QObject* receiver, const char* slot,
-                         QObject* parent = nullptr);
+    CreateCategoryDialog(QSharedPointer<AllServices> services, const ClosedSlot& closedSlot, QObject* parent = nullptr);
     // Closes the dialog when it is still open.
     ~CreateCategoryDialog() override;
 

@@ -9,6 +9,7 @@
 
 #include "pav/InvitationProperties.h"
 #include "pavui/ActivityContext.h"
+#include "pavui/ClosedSlot.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 
 #include <QtCore/QObject>
@@ -35,9 +36,14 @@ public:
     using TokenData = wm::extensions::rillwork::tokenentry::TokenData;
     using TokenEntry = wm::extensions::rillwork::tokenentry::TokenEntry;
 
-    // receiver and slot (a SLOT() text) may both be null; they hear the sheet's closed().
+    // The slot hears the sheet's closed().
     GroupComposeInvite(QSharedPointer<AllServices> services, SpActivityContext activityContext, const QString& groupUri,
-                       QObject* receiver, const char* slot, QObject* parent = nullptr);
+                       const ClosedSlot& closedSlot, QObject* parent = nullptr);
+    // receiver and slot (a SLOT() text) may both be null.
+    GroupComposeInvite(QSharedPointer<AllServices> services, SpActivityContext activityContext, const QString& groupUri,
+                       QObject* receiver, const char* slot, QObject* parent = nullptr)
+        : GroupComposeInvite(std::move(services), std::move(activityContext), groupUri, ClosedSlot(receiver, slot),
+                             parent) {}
     ~GroupComposeInvite() override;
 
     void close();

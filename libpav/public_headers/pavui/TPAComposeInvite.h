@@ -5,6 +5,7 @@
 #define PAVUI_TPACOMPOSEINVITE_H
 
 #include "pavui/CategoryUtil.h"
+#include "pavui/ClosedSlot.h"
 #include "platform/system/InvokeManager.h"
 
 #include <QtCore/QObject>
@@ -25,11 +26,15 @@ class SmartTextArea;
 class TPAComposeInvite : public QObject {
     Q_OBJECT
 public:
-    // The receiver's slot (a SLOT() text) hears when the sheet closes; the texts and the integer
-    // marked unused are not read.
+    // The slot hears when the sheet closes; the texts and the integer marked unused are not read.
+    TPAComposeInvite(QSharedPointer<AllServices> services, const ClosedSlot& closedSlot, const QString& unused,
+                     const QString& displayName, QObject* parent, int unusedNumber, const QString& invocationData);
+    // receiver and closedSlot (a SLOT() text) may both be null.
     TPAComposeInvite(QSharedPointer<AllServices> services, QObject* receiver, const char* closedSlot,
                      const QString& unused, const QString& displayName, QObject* parent, int unusedNumber,
-                     const QString& invocationData);
+                     const QString& invocationData)
+        : TPAComposeInvite(std::move(services), ClosedSlot(receiver, closedSlot), unused, displayName, parent,
+                           unusedNumber, invocationData) {}
     ~TPAComposeInvite() override;
 
     // The platform manager's answer: the recipient is known and can be invited.

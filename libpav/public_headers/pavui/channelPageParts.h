@@ -3,11 +3,12 @@
 #ifndef PAVUI_CHANNELPAGEPARTS_H
 #define PAVUI_CHANNELPAGEPARTS_H
 
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Events.h"
+#include "platform/rillwork/Gestures.h"
 
+#include <QtCore/QObject>
 #include <QtCore/QString>
-
-class QObject;
 
 namespace pav {
 class Location;
@@ -15,10 +16,22 @@ class Location;
 
 namespace pavui::channelPage {
 
+// Gives the control a new tap handler; null when it is no control.
+wm::rillwork::TapHandler* addTapHandler(QObject* control);
+
 // Gives the control a tap handler whose tapped(wm::rillwork::TapEvent*) goes to the slot.
-void tapTo(QObject* control, const QObject* receiver, const char* slot);
+template <class Receiver, class Slot>
+void tapTo(QObject* control, const Receiver* receiver, Slot slot) {
+    if (auto* handler = addTapHandler(control))
+        QObject::connect(handler, &wm::rillwork::TapHandler::tapped, receiver, slot);
+}
+
 // Connects an action item's triggered() to the slot.
-void triggerTo(QObject* action, const QObject* receiver, const char* slot);
+template <class Receiver, class Slot>
+void triggerTo(QObject* action, const Receiver* receiver, Slot slot) {
+    if (auto* item = qobject_cast<wm::rillwork::AbstractActionItem*>(action))
+        QObject::connect(item, &wm::rillwork::AbstractActionItem::triggered, receiver, slot);
+}
 // Sets the text control's text, never read as markup.
 void setText(QObject* control, const QString& text);
 // A row's highlight shows while its context menu is compact and goes when the menu hides.

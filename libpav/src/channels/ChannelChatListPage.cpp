@@ -63,12 +63,12 @@ ChannelChatListPage::ChannelChatListPage(const QString& channelUri, const PageCo
         bannerContainer->add(new ChannelProfileBanner(
             PageContext{Activity::navigationContext(), Activity::activityContext(), m_services}, channelUri));
     m_leadingVisualContainer = prv_child<Container>("leadingVisualContainer");
-    if (QObject* action = prv_child("viewProfileAction"))
-        connect(action, SIGNAL(triggered()), this, SLOT(onViewProfile()));
-    if (QObject* action = prv_child("inviteAction"))
-        connect(action, SIGNAL(triggered()), this, SLOT(onInviteToChannel()));
-    if (QObject* action = prv_child("deleteChannelAction"))
-        connect(action, SIGNAL(triggered()), this, SLOT(onDeleteChannel()));
+    if (auto* action = prv_child<AbstractActionItem>("viewProfileAction"))
+        connect(action, &AbstractActionItem::triggered, this, &ChannelChatListPage::onViewProfile);
+    if (auto* action = prv_child<AbstractActionItem>("inviteAction"))
+        connect(action, &AbstractActionItem::triggered, this, &ChannelChatListPage::onInviteToChannel);
+    if (auto* action = prv_child<AbstractActionItem>("deleteChannelAction"))
+        connect(action, &AbstractActionItem::triggered, this, &ChannelChatListPage::onDeleteChannel);
     prv_buildModel();
     iface::ObservableMonitor::create([this] { prv_update(); }, this, QStringLiteral("channelChatListPage"), true);
 }
@@ -119,7 +119,7 @@ void ChannelChatListPage::prv_buildModel() {
             : new ChatListItemContext(pageContext(m_services), QSharedPointer<ChatListItemCallbacks>());
     list->setListItemProvider(new ChannelChatListItemProvider(QSharedPointer<ChatListItemContext>(context)));
     list->setDataModel(model);
-    connect(list, SIGNAL(triggered(QVariantList)), this, SLOT(handleChatListTriggered(QVariantList)));
+    connect(list, &ListView::triggered, this, &ChannelChatListPage::handleChatListTriggered);
 }
 
 void ChannelChatListPage::prv_update() {

@@ -21,12 +21,14 @@
 #include "pavui/ScanBarCodeSheet.h"
 #include "pavui/channelSections.h"
 #include "pavui/setUpChannelListView.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
 
 #include <QtCore/QUrl>
 
@@ -84,13 +86,13 @@ void ChannelPage::activate() {
     m_listView = m_page->findChild<ListView*>(QStringLiteral("listView"));
     if (m_listView) {
         setUpChannelListView(m_listView, PageContext{m_navigationContext, m_activityContext, m_services}, true);
-        connect(m_listView, SIGNAL(triggered(QVariantList)), this, SLOT(handleTriggered(QVariantList)));
+        connect(m_listView, &ListView::triggered, this, &ChannelPage::handleTriggered);
         m_listView->setDataModel(createChannelSections(m_services->pavServices()->channelManager()->channelList(),
                                                        LocaleManager::instance()));
     }
 
     m_profileBanner = new ProfileBanner(m_services, m_navigationContext, m_activityContext, QString(), true);
-    connect(m_profileBanner, SIGNAL(profileBannerTapped()), this, SLOT(handleProfileBannerTapped()));
+    connect(m_profileBanner, &ProfileBanner::profileBannerTapped, this, &ChannelPage::handleProfileBannerTapped);
     if (auto* stack = m_page->findChild<Container*>(QStringLiteral("stackContainer")))
         stack->insert(0, m_profileBanner);
     else
@@ -98,17 +100,17 @@ void ChannelPage::activate() {
 
     const struct {
         const char* name;
-        const char* slot;
+        void (ChannelPage::*slot)();
     } actions[] = {
-        {"discoverChannelsAction", SLOT(handleDiscoverChannelsAction())},
-        {"createChannelAction", SLOT(handleCreateChannelAction())},
-        {"editChannelOwnerProfile", SLOT(handleEditChannelOwnerAction())},
+        {"discoverChannelsAction", &ChannelPage::handleDiscoverChannelsAction},
+        {"createChannelAction", &ChannelPage::handleCreateChannelAction},
+        {"editChannelOwnerProfile", &ChannelPage::handleEditChannelOwnerAction},
     };
     for (const auto& action : actions)
-        if (QObject* item = m_page->findChild<QObject*>(QLatin1String(action.name)))
-            connect(item, SIGNAL(triggered()), this, action.slot);
-    if (QObject* field = m_page->findChild<QObject*>(QStringLiteral("channelUriField")))
-        connect(field, SIGNAL(textChanging(QString)), this, SLOT(onChannelUriChanged(QString)));
+        if (auto* item = m_page->findChild<AbstractActionItem*>(QLatin1String(action.name)))
+            connect(item, &AbstractActionItem::triggered, this, action.slot);
+    if (auto* field = m_page->findChild<AbstractTextControl*>(QStringLiteral("channelUriField")))
+        connect(field, &AbstractTextControl::textChanging, this, &ChannelPage::onChannelUriChanged);
 
     iface::ObservableMonitor::create([this] { prv_updateEmptyState(); }, this, QStringLiteral("channelTabEmpty"), true);
 
@@ -116,8 +118,8 @@ void ChannelPage::activate() {
         pane->insert(1, m_page);
         setContent(pane);
     }
-    connect(m_navigationContext.data(), SIGNAL(topPageVisibilityChanged(bool)), this,
-            SLOT(handleTopPageVisibilityChanged(bool)));
+    connect(m_navigationContext.data(), &NavigationContext::topPageVisibilityChanged, this,
+            &ChannelPage::handleTopPageVisibilityChanged);
 }
 
 void ChannelPage::prv_rememberNames() {

@@ -12,6 +12,7 @@
 #include "pavui/PendingChannelPostRenderer.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/listSupport.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
@@ -73,10 +74,10 @@ ChannelPendingPostsPage::ChannelPendingPostsPage(const PageContext& context, con
             PageContext{this->navigationContext(), this->activityContext(), m_services}, this));
         list->setDataModel(new pav::DataModelAdapter<pav::PendingChannelPost>(m_sorted, this));
     }
-    if (auto* retry = m_page->findChild<QObject*>(QStringLiteral("retryPendingPosts")))
-        connect(retry, SIGNAL(triggered()), this, SLOT(handleRetry()));
-    if (auto* cancel = m_page->findChild<QObject*>(QStringLiteral("cancelPendingPosts")))
-        connect(cancel, SIGNAL(triggered()), this, SLOT(handleCancel()));
+    if (auto* retry = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("retryPendingPosts")))
+        connect(retry, &wm::rillwork::AbstractActionItem::triggered, this, &ChannelPendingPostsPage::handleRetry);
+    if (auto* cancel = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("cancelPendingPosts")))
+        connect(cancel, &wm::rillwork::AbstractActionItem::triggered, this, &ChannelPendingPostsPage::handleCancel);
     m_page->setProperty("numPendingPost", m_pendingPosts.size());
     new iface::ObservableMonitor([this] { prv_updateProperties(); }, this);
 }

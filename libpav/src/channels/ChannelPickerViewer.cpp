@@ -32,7 +32,7 @@ ChannelPickerViewer::ChannelPickerViewer(const PageContext& context)
 
     auto* cancel = new wm::rillwork::ActionItem;
     cancel->setTitle(QStringLiteral("Cancel"));
-    connect(cancel, SIGNAL(triggered()), this, SIGNAL(onCanceled()));
+    connect(cancel, &wm::rillwork::ActionItem::triggered, this, &ChannelPickerViewer::onCanceled);
     auto* titleBar = new wm::rillwork::TitleBar;
     titleBar->setVisibility(st_titleBarVisible);
     titleBar->setDismissAction(cancel);
@@ -45,7 +45,7 @@ ChannelPickerViewer::ChannelPickerViewer(const PageContext& context)
     list->setLayout(listLayout);
     list->setDataModel(new pav::DataModelAdapter<pav::Channel>(m_channels, list));
     list->setListItemProvider(new ChannelListItemManager(context.services));
-    connect(list, SIGNAL(triggered(QVariantList)), this, SLOT(handleChannelTriggered(QVariantList)));
+    connect(list, &wm::rillwork::ListView::triggered, this, &ChannelPickerViewer::handleChannelTriggered);
 
     m_page->setContent(list);
     m_page->setTitleBar(titleBar);

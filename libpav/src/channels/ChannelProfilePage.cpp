@@ -41,15 +41,15 @@ ChannelProfilePage::ChannelProfilePage(const QString& channelUri, const PageCont
         PAV_LOG(pav::LogFilter::Warning) << "ChannelProfilePage: no page";
         return;
     }
-    channelPage::tapTo(prv_child("pavDetail"), this, SLOT(handlePavDetailClicked(wm::rillwork::TapEvent*)));
-    channelPage::tapTo(prv_child("mapImage"), this, SLOT(handleMapImageTapped(wm::rillwork::TapEvent*)));
-    channelPage::triggerTo(prv_child("copyPavPinAction"), this, SLOT(handleCopyPavPin()));
-    channelPage::triggerTo(prv_child("copyPhoneNumberAction"), this, SLOT(handleCopyPhoneNumber()));
-    channelPage::triggerTo(prv_child("copyEmailAction"), this, SLOT(handleCopyEmail()));
-    channelPage::triggerTo(prv_child("copyWebsiteAction"), this, SLOT(handleCopyWebsite()));
-    channelPage::triggerTo(prv_child("copyLocationAction"), this, SLOT(handleCopyLocation()));
-    channelPage::triggerTo(prv_child("showBarcodeAction"), this, SLOT(handleShowBarcodeAction()));
-    channelPage::triggerTo(prv_child("startChatAction"), this, SLOT(handleStartChatAction()));
+    channelPage::tapTo(prv_child("pavDetail"), this, &ChannelProfilePage::handlePavDetailClicked);
+    channelPage::tapTo(prv_child("mapImage"), this, &ChannelProfilePage::handleMapImageTapped);
+    channelPage::triggerTo(prv_child("copyPavPinAction"), this, &ChannelProfilePage::handleCopyPavPin);
+    channelPage::triggerTo(prv_child("copyPhoneNumberAction"), this, &ChannelProfilePage::handleCopyPhoneNumber);
+    channelPage::triggerTo(prv_child("copyEmailAction"), this, &ChannelProfilePage::handleCopyEmail);
+    channelPage::triggerTo(prv_child("copyWebsiteAction"), this, &ChannelProfilePage::handleCopyWebsite);
+    channelPage::triggerTo(prv_child("copyLocationAction"), this, &ChannelProfilePage::handleCopyLocation);
+    channelPage::triggerTo(prv_child("showBarcodeAction"), this, &ChannelProfilePage::handleShowBarcodeAction);
+    channelPage::triggerTo(prv_child("startChatAction"), this, &ChannelProfilePage::handleStartChatAction);
     m_map = new ChannelMapLoader(prv_child<ImageView>("mapImage"), this);
     if (const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr)
         pav->channelManager()->markChannelVisited(m_channelUri);

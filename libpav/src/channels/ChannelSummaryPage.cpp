@@ -59,13 +59,14 @@ ChannelSummaryPage::ChannelSummaryPage(const QString& channelUri, const PageCont
     m_timelineTile = m_page->findChild<Container*>(QStringLiteral("channelLiveTileTimeline"));
     m_chatTile = m_page->findChild<Container*>(QStringLiteral("channelLiveTileChat"));
     m_statsTile = m_page->findChild<Container*>(QStringLiteral("channelLiveTileStats"));
-    channelPage::tapTo(m_timelineTile, this, SLOT(openTimelinePage()));
-    channelPage::tapTo(m_statsTile, this, SLOT(openStatsPage()));
+    channelPage::tapTo(m_timelineTile, this, &ChannelSummaryPage::openTimelinePage);
+    channelPage::tapTo(m_statsTile, this, &ChannelSummaryPage::openStatsPage);
     // The chat tile opens the channel's chats.
-    channelPage::tapTo(m_chatTile, this, SLOT(openChatListPage()));
+    channelPage::tapTo(m_chatTile, this, &ChannelSummaryPage::openChatListPage);
     channelPage::triggerTo(m_page->findChild<QObject*>(QStringLiteral("channelSettingsAction")), this,
-                           SLOT(showChannelSettings()));
-    channelPage::triggerTo(m_page->findChild<QObject*>(QStringLiteral("inviteAction")), this, SLOT(invitePavContact()));
+                           &ChannelSummaryPage::showChannelSettings);
+    channelPage::triggerTo(m_page->findChild<QObject*>(QStringLiteral("inviteAction")), this,
+                           &ChannelSummaryPage::invitePavContact);
 
     if (auto* remove = m_page->findChild<DeleteActionItem*>(QStringLiteral("deleteChannelAction"))) {
         const pav::Channel channel = channels ? channels->channel(m_channelUri) : pav::Channel();
@@ -73,7 +74,7 @@ ChannelSummaryPage::ChannelSummaryPage(const QString& channelUri, const PageCont
             m_page->removeAction(remove);
             delete remove;
         } else {
-            connect(remove, SIGNAL(triggered()), this, SLOT(deleteChannel()));
+            connect(remove, &DeleteActionItem::triggered, this, &ChannelSummaryPage::deleteChannel);
         }
     }
     iface::ObservableMonitor::create([this] { prv_lastPostStep(); }, this, QStringLiteral("channelSummaryLastPost"),
@@ -165,9 +166,9 @@ void ChannelSummaryPage::deleteChannel() {
 
 void ChannelSummaryPage::invitePavContact() {
     PAV_USER_EVENT("invitePavContact");
-    m_inviteSheet.reset(
-        new ChannelComposeInvite(m_services, activityContext(), m_channelUri, this, SLOT(onInviteClosed())),
-        &QObject::deleteLater);
+    m_inviteSheet.reset(new ChannelComposeInvite(m_services, activityContext(), m_channelUri,
+                                                 {this, &ChannelSummaryPage::onInviteClosed}),
+                        &QObject::deleteLater);
 }
 
 void ChannelSummaryPage::onInviteClosed() {

@@ -25,6 +25,7 @@
 #include "pavui/channelPageParts.h"
 #include "pavui/listSupport.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListHandlers.h"
@@ -66,13 +67,14 @@ ChannelTimelinePage::ChannelTimelinePage(const QString& channelUri, const PageCo
     if (auto* banner = m_page->findChild<Container*>(QStringLiteral("channelProfileBanner")))
         banner->add(new ChannelProfileBanner(
             PageContext{Activity::navigationContext(), Activity::activityContext(), m_services}, m_channelUri));
-    channelPage::triggerTo(child("viewProfileAction"), this, SLOT(onViewProfile()));
-    channelPage::triggerTo(child("inviteAction"), this, SLOT(onInviteToChannel()));
-    channelPage::triggerTo(child("deleteChannelAction"), this, SLOT(onDeleteChannel()));
-    if (QObject* retry = child("retryFailedPosts")) connect(retry, SIGNAL(clicked()), this, SLOT(onRetryClicked()));
-    if (QObject* cancel = child("cancelFailedPosts"))
-        connect(cancel, SIGNAL(clicked()), this, SLOT(onCancelPendingPostClicked()));
-    channelPage::tapTo(child("pendingLabel"), this, SLOT(handlePendingPostClicked()));
+    channelPage::triggerTo(child("viewProfileAction"), this, &ChannelTimelinePage::onViewProfile);
+    channelPage::triggerTo(child("inviteAction"), this, &ChannelTimelinePage::onInviteToChannel);
+    channelPage::triggerTo(child("deleteChannelAction"), this, &ChannelTimelinePage::onDeleteChannel);
+    if (auto* retry = qobject_cast<ImageButton*>(child("retryFailedPosts")))
+        connect(retry, &ImageButton::clicked, this, &ChannelTimelinePage::onRetryClicked);
+    if (auto* cancel = qobject_cast<ImageButton*>(child("cancelFailedPosts")))
+        connect(cancel, &ImageButton::clicked, this, &ChannelTimelinePage::onCancelPendingPostClicked);
+    channelPage::tapTo(child("pendingLabel"), this, &ChannelTimelinePage::handlePendingPostClicked);
     connect(m_leaveDialog, &wm::system::SystemDialog::finished, this, &ChannelTimelinePage::onFinished);
     prv_setUpList();
 
@@ -167,11 +169,12 @@ void ChannelTimelinePage::prv_toast(const QString& text) {
                                            nullptr, wm::system::SystemUiModality::Type(1));
 }
 
-ActionItem* ChannelTimelinePage::prv_addAction(const char* name, const char* image, const char* slot) {
+ActionItem* ChannelTimelinePage::prv_addAction(const char* name, const char* image,
+                                               void (ChannelTimelinePage::*slot)()) {
     auto* action = new ActionItem;
     action->setObjectName(QLatin1String(name));
     action->setImageSource(QUrl(QLatin1String(image)));
-    connect(action, SIGNAL(triggered()), this, slot);
+    connect(action, &ActionItem::triggered, this, slot);
     m_page->addAction(action, 2);
     return action;
 }
@@ -183,8 +186,8 @@ bool ChannelTimelinePage::prv_actionStep() {
     const bool owner = channel.fields().isOwner;
     m_page->setProperty("channelIsOwner", owner);
     if (owner) {
-        m_composeUpdateAction =
-            prv_addAction("composeUpdateAction", "asset:///images/Channels/ic_compose.png", SLOT(onComposeUpdate()));
+        m_composeUpdateAction = prv_addAction("composeUpdateAction", "asset:///images/Channels/ic_compose.png",
+                                              &ChannelTimelinePage::onComposeUpdate);
         m_editChannelAction = new ActionItem(this);
         m_editChannelAction->setObjectName(QStringLiteral("editChannelAction"));
         m_editChannelAction->setImageSource(QUrl(QStringLiteral("asset:///images/Channels/ic_edit.png")));
@@ -193,8 +196,8 @@ bool ChannelTimelinePage::prv_actionStep() {
             delete remove;
         }
     } else {
-        m_startChatAction =
-            prv_addAction("startChatAction", "file:///usr/share/icons/ic_start_pav_chat.png", SLOT(onStartChat()));
+        m_startChatAction = prv_addAction("startChatAction", "file:///usr/share/icons/ic_start_pav_chat.png",
+                                          &ChannelTimelinePage::onStartChat);
         m_startChatAction->setEnabled(true);
     }
     return true;
@@ -319,9 +322,9 @@ void ChannelTimelinePage::onCancelPendingPostClicked() {
 
 void ChannelTimelinePage::onInviteToChannel() {
     PAV_USER_EVENT("onInviteToChannel");
-    m_inviteSheet.reset(
-        new ChannelComposeInvite(m_services, activityContext(), m_channelUri, this, SLOT(onInviteClosed())),
-        &QObject::deleteLater);
+    m_inviteSheet.reset(new ChannelComposeInvite(m_services, activityContext(), m_channelUri,
+                                                 {this, &ChannelTimelinePage::onInviteClosed}),
+                        &QObject::deleteLater);
 }
 
 void ChannelTimelinePage::onStartChat() {

@@ -61,11 +61,11 @@ ComposeChannelUpdate::ComposeChannelUpdate(const QString& channelUri, QSharedPoi
         connect(m_content.data(), &SmartTextArea::focusedChanged, this, &ComposeChannelUpdate::onFocusChangedPost);
 
     if (auto* send = m_sheet->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("sendAction")))
-        connect(send, SIGNAL(triggered()), this, SLOT(onSend()));
-    if (auto* attach = m_sheet->findChild<wm::rillwork::Control*>(QStringLiteral("attachPicture")))
-        connect(attach, SIGNAL(clicked()), this, SLOT(attachPicture()));
-    if (auto* remove = m_sheet->findChild<wm::rillwork::Control*>(QStringLiteral("removeImagePost")))
-        connect(remove, SIGNAL(clicked()), this, SLOT(removePicture()));
+        connect(send, &wm::rillwork::AbstractActionItem::triggered, this, &ComposeChannelUpdate::onSend);
+    if (auto* attach = m_sheet->findChild<wm::rillwork::ImageButton*>(QStringLiteral("attachPicture")))
+        connect(attach, &wm::rillwork::ImageButton::clicked, this, &ComposeChannelUpdate::attachPicture);
+    if (auto* remove = m_sheet->findChild<wm::rillwork::ImageButton*>(QStringLiteral("removeImagePost")))
+        connect(remove, &wm::rillwork::ImageButton::clicked, this, &ComposeChannelUpdate::removePicture);
     connect(m_sheet.data(), &wm::rillwork::Sheet::closed, this, &ComposeChannelUpdate::onClosed);
 
     m_emoticonInputArea = m_sheet->findChild<wm::rillwork::Container*>(QStringLiteral("emoticonInputArea"));
@@ -102,9 +102,7 @@ SmartTextArea* ComposeChannelUpdate::prv_setUpField(const char* name) {
     return field;
 }
 
-void ComposeChannelUpdate::connectClosed(const QObject* receiver, const char* slot) {
-    if (m_sheet) connect(m_sheet.data(), SIGNAL(closed()), receiver, slot);
-}
+void ComposeChannelUpdate::connectClosed(const ClosedSlot& closedSlot) { closedSlot.connectTo(m_sheet); }
 
 void ComposeChannelUpdate::setContent(const QString& text) {
     if (m_content) m_content->setText(text, false);
@@ -156,9 +154,10 @@ void ComposeChannelUpdate::attachPicture() {
         m_filePicker->setType(wm::rillwork::pickers::FileType::Picture);
         m_filePicker->setTitle(tr("Select Picture"));
         m_filePicker->setMode(wm::rillwork::pickers::FilePickerMode::Picker);
-        connect(m_filePicker.data(), SIGNAL(fileSelected(const QStringList&)), this,
-                SLOT(handleFileSelected(const QStringList&)));
-        connect(m_filePicker.data(), SIGNAL(canceled()), this, SLOT(handlePictureCropperCanceled()));
+        connect(m_filePicker.data(), &wm::rillwork::pickers::FilePicker::fileSelected, this,
+                &ComposeChannelUpdate::handleFileSelected);
+        connect(m_filePicker.data(), &wm::rillwork::pickers::FilePicker::canceled, this,
+                &ComposeChannelUpdate::handlePictureCropperCanceled);
     }
     m_filePicker->open();
 }

@@ -56,7 +56,7 @@ CreateChannel::CreateChannel(const PageContext& context)
         m_root->setParent(document);
         connect(m_root.data(), &wm::rillwork::AbstractDialog::closed, this, &QObject::deleteLater);
         if (auto* location = m_root->findChild<wm::rillwork::ImageButton*>(QStringLiteral("locationButton")))
-            connect(location, SIGNAL(clicked()), this, SLOT(showPlacePicker()));
+            connect(location, &wm::rillwork::ImageButton::clicked, this, &CreateChannel::showPlacePicker);
     }
 
     m_name = new SmartTextField(

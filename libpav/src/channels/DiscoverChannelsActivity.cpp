@@ -46,7 +46,8 @@ DiscoverChannelsActivity::DiscoverChannelsActivity(const PageContext& context)
     }
     m_profileBanner =
         new ProfileBanner(m_services, Activity::navigationContext(), Activity::activityContext(), QString(), true);
-    connect(m_profileBanner, SIGNAL(profileBannerTapped()), this, SLOT(handleProfileBannerTapped()));
+    connect(m_profileBanner, &ProfileBanner::profileBannerTapped, this,
+            &DiscoverChannelsActivity::handleProfileBannerTapped);
     if (auto* top = m_page->findChild<Container*>(QStringLiteral("topContainer")))
         top->insert(0, m_profileBanner);
     else
@@ -54,20 +55,20 @@ DiscoverChannelsActivity::DiscoverChannelsActivity(const PageContext& context)
 
     m_channelUriField = m_page->findChild<TextField*>(QStringLiteral("channelUriField"));
     if (m_channelUriField)
-        connect(m_channelUriField, SIGNAL(textChanging(QString)), this, SLOT(onChannelUriChanged(QString)));
+        connect(m_channelUriField, &TextField::textChanging, this, &DiscoverChannelsActivity::onChannelUriChanged);
     if (auto* join = m_page->findChild<ImageButton*>(QStringLiteral("joinChannel")))
-        connect(join, SIGNAL(clicked()), this, SLOT(onJoinChannel()));
+        connect(join, &ImageButton::clicked, this, &DiscoverChannelsActivity::onJoinChannel);
 
     m_scanAction = new ActionItem;
     m_scanAction->setObjectName(QStringLiteral("scanToJoinAction"));
     m_scanAction->setImageSource(QUrl(QStringLiteral("asset:///images/QRCode.png")));
     m_scanAction->setTitle(tr("Scan to Join"));
-    connect(m_scanAction, SIGNAL(triggered()), this, SLOT(onBarcodeShown()));
+    connect(m_scanAction, &ActionItem::triggered, this, &DiscoverChannelsActivity::onBarcodeShown);
     m_page->addAction(m_scanAction, ActionBarPlacement::OnBar);
 
     // The list view keeps its connection; the monitor only renews the model after a locale change.
     if (auto* list = m_page->findChild<ListView*>(QStringLiteral("featuredChannelsListView")))
-        connect(list, SIGNAL(triggered(QVariantList)), this, SLOT(handleTriggered(QVariantList)));
+        connect(list, &ListView::triggered, this, &DiscoverChannelsActivity::handleTriggered);
     iface::ObservableMonitor::create([this] { setupFeaturedList(); }, this, QStringLiteral("featuredChannels"), true);
 }
 

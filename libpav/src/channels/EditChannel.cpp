@@ -84,15 +84,15 @@ EditChannel::EditChannel(const PageContext& context, const QString& channelUri)
     m_edits->watch(prv_find<wm::rillwork::ToggleButton>("displayMapInProfile"), SIGNAL(checkedChanged(bool)));
 
     if (auto* barcode = prv_find<wm::rillwork::ActionItem>("barcodeAction"))
-        connect(barcode, SIGNAL(triggered()), this, SLOT(handleShowBarcodeAction()));
+        connect(barcode, &wm::rillwork::ActionItem::triggered, this, &EditChannel::handleShowBarcodeAction);
     if (auto* button = prv_find<wm::rillwork::Button>("editDetailsButton"))
-        connect(button, SIGNAL(clicked()), this, SLOT(handleEditDetails()));
+        connect(button, &wm::rillwork::Button::clicked, this, &EditChannel::handleEditDetails);
     if (auto* button = prv_find<wm::rillwork::Button>("editLocationButton"))
-        connect(button, SIGNAL(clicked()), this, SLOT(handleEditLocation()));
+        connect(button, &wm::rillwork::Button::clicked, this, &EditChannel::handleEditLocation);
     if (auto* button = prv_find<wm::rillwork::ImageButton>("locationButton"))
-        connect(button, SIGNAL(clicked()), this, SLOT(showPlacePicker()));
+        connect(button, &wm::rillwork::ImageButton::clicked, this, &EditChannel::showPlacePicker);
     if (auto* button = prv_find<wm::rillwork::ImageButton>("editButton"))
-        connect(button, SIGNAL(clicked()), this, SLOT(handleEditClicked()));
+        connect(button, &wm::rillwork::ImageButton::clicked, this, &EditChannel::handleEditClicked);
     // Names, descriptions and statuses are plain text, never markup.
     if (auto* label = prv_find<wm::rillwork::Label>("title")) label->setTextFormat(wm::rillwork::TextFormat::Plain);
     for (const char* name : {"description", "statusMessage"})

@@ -42,14 +42,14 @@ ExternalChannelPreview::ExternalChannelPreview(const QString& channelUri, const 
         PAV_LOG(pav::LogFilter::Warning) << "ExternalChannelPreview: no page";
         return;
     }
-    channelPage::tapTo(prv_child("pavDetail"), this, SLOT(handlePavDetailClicked(wm::rillwork::TapEvent*)));
-    channelPage::tapTo(prv_child("mapImage"), this, SLOT(handleMapImageTapped(wm::rillwork::TapEvent*)));
-    channelPage::triggerTo(prv_child("copyPavPinAction"), this, SLOT(handleCopyPavPin()));
-    channelPage::triggerTo(prv_child("copyPhoneNumberAction"), this, SLOT(handleCopyPhoneNumber()));
-    channelPage::triggerTo(prv_child("copyEmailAction"), this, SLOT(handleCopyEmail()));
-    channelPage::triggerTo(prv_child("copyWebsiteAction"), this, SLOT(handleCopyWebsite()));
-    channelPage::triggerTo(prv_child("copyLocationAction"), this, SLOT(handleCopyLocation()));
-    channelPage::triggerTo(prv_child("joinAction"), this, SLOT(handleJoinAction()));
+    channelPage::tapTo(prv_child("pavDetail"), this, &ExternalChannelPreview::handlePavDetailClicked);
+    channelPage::tapTo(prv_child("mapImage"), this, &ExternalChannelPreview::handleMapImageTapped);
+    channelPage::triggerTo(prv_child("copyPavPinAction"), this, &ExternalChannelPreview::handleCopyPavPin);
+    channelPage::triggerTo(prv_child("copyPhoneNumberAction"), this, &ExternalChannelPreview::handleCopyPhoneNumber);
+    channelPage::triggerTo(prv_child("copyEmailAction"), this, &ExternalChannelPreview::handleCopyEmail);
+    channelPage::triggerTo(prv_child("copyWebsiteAction"), this, &ExternalChannelPreview::handleCopyWebsite);
+    channelPage::triggerTo(prv_child("copyLocationAction"), this, &ExternalChannelPreview::handleCopyLocation);
+    channelPage::triggerTo(prv_child("joinAction"), this, &ExternalChannelPreview::handleJoinAction);
     m_map = new ChannelMapLoader(prv_child<ImageView>("mapImage"), this);
     iface::ObservableMonitor::create([this] { populate(); }, this, QStringLiteral("externalChannelPreview"), true);
 }

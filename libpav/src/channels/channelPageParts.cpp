@@ -10,16 +10,12 @@
 
 namespace pavui::channelPage {
 
-void tapTo(QObject* control, const QObject* receiver, const char* slot) {
+wm::rillwork::TapHandler* addTapHandler(QObject* control) {
     auto* target = qobject_cast<wm::rillwork::Control*>(control);
-    if (!target) return;
+    if (!target) return nullptr;
     auto* handler = new wm::rillwork::TapHandler(target);
     target->addGestureHandler(handler);
-    QObject::connect(handler, SIGNAL(tapped(wm::rillwork::TapEvent*)), receiver, slot);
-}
-
-void triggerTo(QObject* action, const QObject* receiver, const char* slot) {
-    if (action) QObject::connect(action, SIGNAL(triggered()), receiver, slot);
+    return handler;
 }
 
 void setText(QObject* control, const QString& text) {

@@ -120,15 +120,16 @@ BlockedContactsActivity::BlockedContactsActivity(const PageContext& context)
         list->setListItemProvider(provider);
         m_typeMapper.reset(createItemTypeMapper(ItemTypeFunction()));
         list->setListItemTypeMapper(m_typeMapper.get());
-        connect(list, SIGNAL(activationChanged(QVariantList, bool)), this,
-                SLOT(onActivationChanged(QVariantList, bool)));
-        if (auto* remove = list->multiSelectHandler()->findChild<QObject*>(QStringLiteral("removeMultiBlocked")))
-            connect(remove, SIGNAL(triggered()), this, SLOT(onRemoveMultipleClicked()));
+        connect(list, &wm::rillwork::ListView::activationChanged, this, &BlockedContactsActivity::onActivationChanged);
+        if (auto* remove = list->multiSelectHandler()->findChild<wm::rillwork::AbstractActionItem*>(
+                QStringLiteral("removeMultiBlocked")))
+            connect(remove, &wm::rillwork::AbstractActionItem::triggered, this,
+                    &BlockedContactsActivity::onRemoveMultipleClicked);
     }
-    if (auto* remove = m_page->findChild<QObject*>(QStringLiteral("removeAction")))
-        connect(remove, SIGNAL(triggered()), this, SLOT(onRemoveClicked()));
-    if (auto* toggle = m_page->findChild<QObject*>(QStringLiteral("toggleView")))
-        connect(toggle, SIGNAL(selectedIndexChanged(int)), this, SLOT(switchView(int)));
+    if (auto* remove = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("removeAction")))
+        connect(remove, &wm::rillwork::AbstractActionItem::triggered, this, &BlockedContactsActivity::onRemoveClicked);
+    if (auto* toggle = m_page->findChild<wm::rillwork::OptionList*>(QStringLiteral("toggleView")))
+        connect(toggle, &wm::rillwork::OptionList::selectedIndexChanged, this, &BlockedContactsActivity::switchView);
     switchView(0);
 }
 

@@ -11,9 +11,11 @@
 #include "pavui/DataModelAdapter.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
 #include "platform/wm/device/DeviceInfo.h"
 
 #include <QtCore/QTimerEvent>
@@ -38,14 +40,16 @@ ContactPickerMultiplePage::ContactPickerMultiplePage(QSharedPointer<AllServices>
     setParent(m_page);
     if (wm::rillwork::ListView* list = listView()) {
         list->setListItemProvider(new ContactPickerListItemManager(m_services));
-        connect(list, SIGNAL(selectionChanged(QVariantList, bool)), this,
-                SLOT(onListItemSelection(QVariantList, bool)));
+        connect(list, &wm::rillwork::ListView::selectionChanged, this, &ContactPickerMultiplePage::onListItemSelection);
     }
-    if (QObject* cancel = prv_child("cancelAction"))
-        connect(cancel, SIGNAL(triggered()), this, SLOT(onCancelClicked()));
-    if (QObject* done = prv_child("doneAction")) connect(done, SIGNAL(triggered()), this, SLOT(onDoneClicked()));
-    if (QObject* field = prv_child("searchField"))
-        connect(field, SIGNAL(textChanging(QString)), this, SLOT(handleSearchKeywordChanged(QString)));
+    if (auto* cancel = qobject_cast<wm::rillwork::AbstractActionItem*>(prv_child("cancelAction")))
+        connect(cancel, &wm::rillwork::AbstractActionItem::triggered, this,
+                &ContactPickerMultiplePage::onCancelClicked);
+    if (auto* done = qobject_cast<wm::rillwork::AbstractActionItem*>(prv_child("doneAction")))
+        connect(done, &wm::rillwork::AbstractActionItem::triggered, this, &ContactPickerMultiplePage::onDoneClicked);
+    if (auto* field = qobject_cast<wm::rillwork::AbstractTextControl*>(prv_child("searchField")))
+        connect(field, &wm::rillwork::AbstractTextControl::textChanging, this,
+                &ContactPickerMultiplePage::handleSearchKeywordChanged);
     m_page->setProperty("showSelectAllAction", showSelectAllAction);
 }
 
@@ -61,16 +65,11 @@ void ContactPickerMultiplePage::setup(const ContactList& contacts, const QString
     if (!list) return;
     auto* model = new pav::DataModelAdapter<pav::Contact>(m_contacts);
     list->setDataModel(model);
-    connect(model,
-            SIGNAL(itemsChanged(wm::rillwork::DataModelChangeType::Type,
-                                QSharedPointer<wm::rillwork::DataModel::IndexMapper>)),
-            this,
-            SLOT(handleItemsChanged(wm::rillwork::DataModelChangeType::Type,
-                                    QSharedPointer<wm::rillwork::DataModel::IndexMapper>)));
+    connect(model, &wm::rillwork::DataModel::itemsChanged, this, &ContactPickerMultiplePage::handleItemsChanged);
     // A contact shown again one at a time comes back chosen as well.
     connect(model, &wm::rillwork::DataModel::itemAdded, this,
             [this] { handleItemsChanged(wm::rillwork::DataModelChangeType::AddRemove); });
-    connect(model, SIGNAL(itemUpdated(QVariantList)), this, SLOT(onContactUpdated(QVariantList)));
+    connect(model, &wm::rillwork::DataModel::itemUpdated, this, &ContactPickerMultiplePage::onContactUpdated);
 }
 
 void ContactPickerMultiplePage::setCategoryName(const QString& name) {

@@ -13,7 +13,9 @@ PageToSheetAdapter* ContactPickerMultiplePageSheetWrapper::show(ContactPickerMul
 
 ContactPickerMultiplePageSheetWrapper::ContactPickerMultiplePageSheetWrapper(ContactPickerMultiplePage* picker)
     : QObject(nullptr), m_sheet(new PageToSheetAdapter(picker->page())) {
-    connect(picker, SIGNAL(contactsSelected(QStringList)), this, SLOT(handleClose()));
+    // QObject is a private base: Qt cannot reach the slot through a member pointer, so a lambda with
+    // the wrapper as context calls it.
+    connect(picker, &ContactPickerMultiplePage::contactsSelected, this, [this] { handleClose(); });
     setParent(m_sheet);
     m_sheet->setPeekEnabled(true);
     m_sheet->open();

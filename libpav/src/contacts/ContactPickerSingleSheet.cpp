@@ -10,9 +10,11 @@
 #include "pavui/DataModelAdapter.h"
 #include "pavui/PageToSheetAdapter.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
 
 #include <QtCore/QTimerEvent>
 
@@ -38,30 +40,39 @@ ContactPickerSingleSheet::ContactPickerSingleSheet(QSharedPointer<AllServices> s
     if (m_listView) {
         m_listView->setDataModel(new pav::DataModelAdapter<pav::Contact>(m_contacts));
         m_listView->setListItemProvider(new ContactPickerListItemManager(services));
-        connect(m_listView, SIGNAL(triggered(QVariantList)), this, SLOT(listItemSelected(QVariantList)));
+        connect(m_listView, &wm::rillwork::ListView::triggered, this, &ContactPickerSingleSheet::listItemSelected);
     }
-    if (QObject* cancel = m_page->findChild<QObject*>(QStringLiteral("cancelAction")))
-        connect(cancel, SIGNAL(triggered()), this, SIGNAL(onCanceled()));
-    if (QObject* field = m_page->findChild<QObject*>(QStringLiteral("searchField")))
-        connect(field, SIGNAL(textChanging(QString)), this, SLOT(handleSearchKeywordChanged(QString)));
+    if (auto* cancel = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("cancelAction")))
+        connect(cancel, &wm::rillwork::AbstractActionItem::triggered, this, &ContactPickerSingleSheet::onCanceled);
+    if (auto* field = m_page->findChild<wm::rillwork::AbstractTextControl*>(QStringLiteral("searchField")))
+        connect(field, &wm::rillwork::AbstractTextControl::textChanging, this,
+                &ContactPickerSingleSheet::handleSearchKeywordChanged);
     m_focusTimer = startTimer(st_focusDelayMs);
 }
 
 ContactPickerSingleSheet::~ContactPickerSingleSheet() = default;
 
 bool ContactPickerSingleSheet::openSheet(QSharedPointer<AllServices> services, QObject* receiver, const char* slot) {
-    auto* picker = new ContactPickerSingleSheet(std::move(services));
-    if (!picker->page()) {
-        delete picker;
-        return false;
-    }
+    ContactPickerSingleSheet* picker = prv_create(std::move(services));
+    if (!picker) return false;
     connect(picker, SIGNAL(contactSelected(QString)), receiver, slot);
+    prv_openSheet(picker);
+    return true;
+}
+
+ContactPickerSingleSheet* ContactPickerSingleSheet::prv_create(QSharedPointer<AllServices> services) {
+    auto* picker = new ContactPickerSingleSheet(std::move(services));
+    if (picker->page()) return picker;
+    delete picker;
+    return nullptr;
+}
+
+void ContactPickerSingleSheet::prv_openSheet(ContactPickerSingleSheet* picker) {
     auto* sheet = new PageToSheetAdapter(picker->page());
     sheet->open();
-    connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
-    connect(picker, SIGNAL(onCanceled()), sheet, SLOT(close()));
-    connect(picker, SIGNAL(contactSelected(QString)), sheet, SLOT(close()));
-    return true;
+    connect(sheet, &PageToSheetAdapter::closed, sheet, &QObject::deleteLater);
+    connect(picker, &ContactPickerSingleSheet::onCanceled, sheet, &PageToSheetAdapter::close);
+    connect(picker, &ContactPickerSingleSheet::contactSelected, sheet, &PageToSheetAdapter::close);
 }
 
 void ContactPickerSingleSheet::listItemSelected(QVariantList indexPath) {

@@ -120,9 +120,9 @@ void ContactsPage::activate() {
     m_listView = m_page->findChild<wm::rillwork::ListView*>(QStringLiteral("listView"));
 
     m_profileBanner = new ProfileBanner(m_services, m_navigationContext, m_activityContext, QString(), true);
-    connect(m_profileBanner, SIGNAL(profileBannerTapped()), this, SLOT(handleProfileBannerTapped()));
-    if (QObject* edit = prv_child("editShortcut"))
-        connect(edit, SIGNAL(triggered()), this, SLOT(handleProfileBannerTapped()));
+    connect(m_profileBanner, &ProfileBanner::profileBannerTapped, this, &ContactsPage::handleProfileBannerTapped);
+    if (auto* edit = qobject_cast<wm::rillwork::AbstractActionItem*>(prv_child("editShortcut")))
+        connect(edit, &wm::rillwork::AbstractActionItem::triggered, this, &ContactsPage::handleProfileBannerTapped);
     if (auto* content = qobject_cast<wm::rillwork::Container*>(m_page->content()))
         content->insert(0, m_profileBanner);
     else
@@ -131,42 +131,44 @@ void ContactsPage::activate() {
     m_layoutMonitor = iface::ObservableMonitor::create([this] { contactLayoutChanged(); }, this, QString(), false);
     m_layoutMonitor->evaluate();
     if (m_listView)
-        connect(m_listView, SIGNAL(triggered(QVariantList)), this, SLOT(handleContactTriggered(QVariantList)));
+        connect(m_listView, &wm::rillwork::ListView::triggered, this, &ContactsPage::handleContactTriggered);
     if (wm::rillwork::DropDown* dropDown = prv_dropDown()) {
         handleFilterContactsChanged(dropDown->selectedIndex());
-        connect(dropDown, SIGNAL(selectedIndexChanged(int)), this, SLOT(handleFilterContactsChanged(int)));
+        connect(dropDown, &wm::rillwork::DropDown::selectedIndexChanged, this,
+                &ContactsPage::handleFilterContactsChanged);
     }
-    if (QObject* field = prv_child("searchField"))
-        connect(field, SIGNAL(textChanging(QString)), this, SLOT(handleSearchKeywordChanged(QString)));
+    if (auto* field = qobject_cast<wm::rillwork::AbstractTextControl*>(prv_child("searchField")))
+        connect(field, &wm::rillwork::AbstractTextControl::textChanging, this,
+                &ContactsPage::handleSearchKeywordChanged);
 
-    const struct {
+    struct Action {
         const char* name;
-        const char* slot;
-    } actions[] = {
-        {"inviteAction", SLOT(handleInviteActionClicked())},
-        {"chatAction", SLOT(handleStartChatClicked())},
-        {"multiChatAction", SLOT(handleMultipersonChatClicked())},
-        {"broadcastAction", SLOT(handleBroadcastActionClicked())},
-        {"renameCategory", SLOT(handleRenameCategory())},
-        {"moveToCategory", SLOT(handleMoveContactsToCategory())},
-        {"delCategory", SLOT(handleDeleteCategory())},
-        {"newCategoryAction", SLOT(handleCreateCategoryClicked())},
+        void (ContactsPage::*slot)();
+    };
+    const Action actions[] = {
+        {"inviteAction", &ContactsPage::handleInviteActionClicked},
+        {"chatAction", &ContactsPage::handleStartChatClicked},
+        {"multiChatAction", &ContactsPage::handleMultipersonChatClicked},
+        {"broadcastAction", &ContactsPage::handleBroadcastActionClicked},
+        {"renameCategory", &ContactsPage::handleRenameCategory},
+        {"moveToCategory", &ContactsPage::handleMoveContactsToCategory},
+        {"delCategory", &ContactsPage::handleDeleteCategory},
+        {"newCategoryAction", &ContactsPage::handleCreateCategoryClicked},
     };
     for (const auto& action : actions)
-        if (QObject* item = prv_child(action.name)) connect(item, SIGNAL(triggered()), this, action.slot);
+        if (auto* item = qobject_cast<wm::rillwork::AbstractActionItem*>(prv_child(action.name)))
+            connect(item, &wm::rillwork::AbstractActionItem::triggered, this, action.slot);
     if (m_listView) {
-        const struct {
-            const char* name;
-            const char* slot;
-        } multiActions[] = {
-            {"startChatMultiContacts", SLOT(handleStartMultiChatWithContacts())},
-            {"sendBroadcastMultiContacts", SLOT(handleBroadcastMultiContacts())},
-            {"changeCategoriesMultiContacts", SLOT(handleChangeMultiContactCategories())},
-            {"deleteMultiContacts", SLOT(handleDeleteMultiContacts())},
+        const Action multiActions[] = {
+            {"startChatMultiContacts", &ContactsPage::handleStartMultiChatWithContacts},
+            {"sendBroadcastMultiContacts", &ContactsPage::handleBroadcastMultiContacts},
+            {"changeCategoriesMultiContacts", &ContactsPage::handleChangeMultiContactCategories},
+            {"deleteMultiContacts", &ContactsPage::handleDeleteMultiContacts},
         };
         for (const auto& action : multiActions)
-            if (auto* item = m_listView->multiSelectHandler()->findChild<QObject*>(QLatin1String(action.name)))
-                connect(item, SIGNAL(triggered()), this, action.slot);
+            if (auto* item = m_listView->multiSelectHandler()->findChild<wm::rillwork::AbstractActionItem*>(
+                    QLatin1String(action.name)))
+                connect(item, &wm::rillwork::AbstractActionItem::triggered, this, action.slot);
     }
 
     m_categoryOptionsMonitor =
@@ -177,8 +179,8 @@ void ContactsPage::activate() {
         pane->insert(1, m_page);
         setContent(pane);
     }
-    connect(m_navigationContext.data(), SIGNAL(topPageVisibilityChanged(bool)), this,
-            SLOT(handleTopPageVisibilityChanged(bool)));
+    connect(m_navigationContext.data(), &NavigationContext::topPageVisibilityChanged, this,
+            &ContactsPage::handleTopPageVisibilityChanged);
     if (wm::device::HardwareInfo().isPhysicalKeyboardDevice())
         if (auto* field = qobject_cast<wm::rillwork::Control*>(prv_child("searchField"))) field->requestFocus();
 }
@@ -400,7 +402,7 @@ void ContactsPage::prv_openConversation(const QString& conversationUri) {
 
 void ContactsPage::handleStartChatClicked() {
     PAV_USER_EVENT("start chat clicked");
-    ContactPickerSingleSheet::openSheet(m_services, this, SLOT(handleStartChatContactSelected(QString)));
+    ContactPickerSingleSheet::openSheet(m_services, this, &ContactsPage::handleStartChatContactSelected);
 }
 
 void ContactsPage::handleStartChatContactSelected(QString uri) {
@@ -415,7 +417,7 @@ void ContactsPage::handleMultipersonChatClicked() {
         delete picker;
         return;
     }
-    picker->connectContactsSelected(this, SLOT(handleMultiChatContactsSelected(QStringList)));
+    picker->connectContactsSelected(this, &ContactsPage::handleMultiChatContactsSelected);
     picker->setup(m_services->pavServices()->contactManager()->contacts(), {});
 }
 
@@ -449,9 +451,9 @@ void ContactsPage::handleBroadcastMultiContacts() {
 void ContactsPage::handleInviteActionClicked() {
     PAV_USER_EVENT("inviteActionClicked");
     // Deleted later: the sheet's own closing signal releases it.
-    m_composeInvite.reset(
-        new ComposeInvite(m_services, m_activityContext, this, SLOT(handleInviteSheetClosed()), QString(), QString()),
-        &QObject::deleteLater);
+    m_composeInvite.reset(new ComposeInvite(m_services, m_activityContext,
+                                            {this, &ContactsPage::handleInviteSheetClosed}, QString(), QString()),
+                          &QObject::deleteLater);
 }
 
 void ContactsPage::handleInviteSheetClosed() {
@@ -514,8 +516,9 @@ void ContactsPage::handleDeleteMultiContacts() {
 void ContactsPage::handleCreateCategoryClicked() {
     PAV_USER_EVENT("createCategoryClicked");
     // Deleted later: the dialog's own signal releases it.
-    m_createCategoryDialog.reset(new CreateCategoryDialog(m_services, this, SLOT(handleCreateCategoryDialogClosed())),
-                                 &QObject::deleteLater);
+    m_createCategoryDialog.reset(
+        new CreateCategoryDialog(m_services, {this, &ContactsPage::handleCreateCategoryDialogClosed}),
+        &QObject::deleteLater);
 }
 
 void ContactsPage::handleCreateCategoryDialogClosed() {
@@ -530,7 +533,7 @@ void ContactsPage::handleCreateCategoryDialogClosed() {
         delete picker;
         return;
     }
-    picker->connectContactsSelected(this, SLOT(handleContactsToMoveToNewCategorySelected(QStringList)));
+    picker->connectContactsSelected(this, &ContactsPage::handleContactsToMoveToNewCategorySelected);
     picker->setup(m_services->pavServices()->contactManager()->contacts(), {});
     picker->setCategoryName(m_createCategoryDialog->categoryName());
     picker->showSkipAsCancel(false);
@@ -583,7 +586,7 @@ void ContactsPage::handleMoveContactsToCategory() {
         delete picker;
         return;
     }
-    picker->connectContactsSelected(this, SLOT(handleContactsToMoveSelected(QStringList)));
+    picker->connectContactsSelected(this, &ContactsPage::handleContactsToMoveSelected);
     picker->setup(contacts->contacts(), uris);
     picker->setCategoryName(category.name());
 }

@@ -9,6 +9,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextField.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 
@@ -19,19 +20,19 @@ const int st_maxNameLength = 64;
 
 }  // namespace
 
-CreateCategoryDialog::CreateCategoryDialog(QSharedPointer<AllServices> services, QObject* receiver, const char* slot,
+CreateCategoryDialog::CreateCategoryDialog(QSharedPointer<AllServices> services, const ClosedSlot& closedSlot,
                                            QObject* parent)
     : QObject(parent), m_services(std::move(services)) {
     m_dialog = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
         QStringLiteral("asset:///CreateCategoryDialog.qml"), this);
     if (!m_dialog) return;
-    if (auto* button = m_dialog->findChild<QObject*>(QStringLiteral("actionButton")))
-        connect(button, SIGNAL(clicked()), this, SLOT(onCreateClicked()));
+    if (auto* button = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("actionButton")))
+        connect(button, &wm::rillwork::Button::clicked, this, &CreateCategoryDialog::onCreateClicked);
     m_field = new SmartTextField([this](const QString& text) { return prv_isDuplicate(text); }, st_maxNameLength);
     m_field->setObjectName(QStringLiteral("categoryNameArea"));
     m_field->setHorizontalAlignment(3);
     m_field->setVerticalAlignment(2);
-    connect(m_field, SIGNAL(textChanging(QString)), this, SLOT(onTextChanging(QString)));
+    connect(m_field, &SmartTextField::textChanging, this, &CreateCategoryDialog::onTextChanging);
     if (auto* container = m_dialog->findChild<wm::rillwork::Container*>(QStringLiteral("contentContainer")))
         container->insert(0, m_field);
     else
@@ -45,7 +46,7 @@ CreateCategoryDialog::CreateCategoryDialog(QSharedPointer<AllServices> services,
         },
         this, QString(), false)
         ->evaluate();
-    if (receiver && slot) connect(m_dialog, SIGNAL(closed()), receiver, slot);
+    closedSlot.connectTo(m_dialog);
     m_field->requestFocus();
 }
 

@@ -26,11 +26,11 @@ DeleteContactDialog::DeleteContactDialog(QSharedPointer<ActivityContext> activit
         deleteLater();
         return;
     }
-    if (auto* button = m_dialog->findChild<QObject*>(QStringLiteral("actionButton")))
-        connect(button, SIGNAL(clicked()), this, SLOT(onDelete()));
+    if (auto* button = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("actionButton")))
+        connect(button, &wm::rillwork::Button::clicked, this, &DeleteContactDialog::onDelete);
     m_dialog->open();
     iface::ObservableMonitor::create([this] { prv_updateTexts(); }, this, QString(), false)->evaluate();
-    connect(m_dialog, SIGNAL(closed()), this, SLOT(deleteLater()));
+    connect(m_dialog, &wm::rillwork::Dialog::closed, this, &QObject::deleteLater);
 }
 
 void DeleteContactDialog::prv_updateTexts() {

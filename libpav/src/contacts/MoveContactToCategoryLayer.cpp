@@ -73,12 +73,13 @@ MoveContactToCategoryLayer::MoveContactToCategoryLayer(QSharedPointer<AllService
                                                      QSharedPointer<MoveContactToCategoryLayerCallbacks>::create());
         provider->setParent(this);
         list->setListItemProvider(provider);
-        connect(list, SIGNAL(triggered(QVariantList)), this, SLOT(handleCategorySelected(QVariantList)));
+        connect(list, &wm::rillwork::ListView::triggered, this, &MoveContactToCategoryLayer::handleCategorySelected);
     }
-    if (auto* action = m_layer->findChild<QObject*>(QStringLiteral("newCategoryAction")))
-        connect(action, SIGNAL(triggered()), this, SLOT(handleCreateCategoryClicked()));
+    if (auto* action = m_layer->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("newCategoryAction")))
+        connect(action, &wm::rillwork::AbstractActionItem::triggered, this,
+                &MoveContactToCategoryLayer::handleCreateCategoryClicked);
     m_layer->open();
-    connect(m_layer, SIGNAL(closed()), this, SLOT(deleteLater()));
+    connect(m_layer, &wm::rillwork::Sheet::closed, this, &QObject::deleteLater);
 }
 
 void MoveContactToCategoryLayer::prv_close() {
@@ -100,7 +101,8 @@ void MoveContactToCategoryLayer::handleCategorySelected(QVariantList indexPath) 
 void MoveContactToCategoryLayer::handleCreateCategoryClicked() {
     PAV_USER_EVENT("createCategoryClicked");
     m_createCategoryDialog = QSharedPointer<CreateCategoryDialog>(
-        new CreateCategoryDialog(m_services, this, SLOT(handleCreateCategoryDialogClosed())), &QObject::deleteLater);
+        new CreateCategoryDialog(m_services, {this, &MoveContactToCategoryLayer::handleCreateCategoryDialogClosed}),
+        &QObject::deleteLater);
 }
 
 void MoveContactToCategoryLayer::handleCreateCategoryDialogClosed() {

@@ -25,8 +25,9 @@ void PimContactPickerSheet::open() {
         m_initialised = true;
         m_picker->setKindFilters({AttributeKind::Email, AttributeKind::InstantMessaging});
         m_picker->setSubKindFilters({qMakePair(int(AttributeKind::InstantMessaging), int(AttributeSubKind::Pin))});
-        connect(m_picker, SIGNAL(canceled()), this, SLOT(cancel()));
-        connect(m_picker, SIGNAL(contactSelected(int)), this, SLOT(onContactSelected(int)));
+        connect(m_picker, &wm::rillwork::pickers::ContactPicker::canceled, this, &PimContactPickerSheet::cancel);
+        connect(m_picker, &wm::rillwork::pickers::ContactPicker::contactSelected, this,
+                &PimContactPickerSheet::onContactSelected);
     }
     m_picker->open();
 }

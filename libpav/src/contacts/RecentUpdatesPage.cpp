@@ -46,6 +46,7 @@
 #include "pavui/groupUpdateOpeners.h"
 #include "pavui/listSupport.h"
 #include "pavui/updatesPageRules.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListItems.h"
@@ -138,9 +139,10 @@ void RecentUpdatesPage::activate() {
         iface::ObservableList<pav::ChannelPost>(pav->channelManager()->recentChannelPosts().data()));
 
     m_profileBanner = new ProfileBanner(m_services, m_navigationContext, m_activityContext, QString(), true);
-    connect(m_profileBanner, SIGNAL(profileBannerTapped()), this, SLOT(handleProfileBannerTapped()));
-    if (QObject* edit = m_page->findChild<QObject*>(QStringLiteral("editShortcut")))
-        connect(edit, SIGNAL(triggered()), this, SLOT(handleProfileBannerTapped()));
+    connect(m_profileBanner, &ProfileBanner::profileBannerTapped, this, &RecentUpdatesPage::handleProfileBannerTapped);
+    if (auto* edit = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("editShortcut")))
+        connect(edit, &wm::rillwork::AbstractActionItem::triggered, this,
+                &RecentUpdatesPage::handleProfileBannerTapped);
     if (auto* content = qobject_cast<wm::rillwork::Container*>(m_page->content()))
         content->insert(0, m_profileBanner);
     else
@@ -155,13 +157,15 @@ void RecentUpdatesPage::activate() {
         auto* layout = new wm::rillwork::StackListLayout;
         layout->setHeaderMode(wm::rillwork::HeaderMode::Standard);
         m_listView->setLayout(layout);
-        connect(m_listView, SIGNAL(triggered(QVariantList)), this, SLOT(handleContactTriggered(QVariantList)));
+        connect(m_listView, &wm::rillwork::ListView::triggered, this, &RecentUpdatesPage::handleContactTriggered);
     }
     prv_setModel(m_feed->createModel());
     if (m_scrollStateHandler)
-        connect(m_scrollStateHandler, SIGNAL(atBeginningChanged(bool)), this, SLOT(onAtBeginningChanged(bool)));
-    if (QObject* invite = m_page->findChild<QObject*>(QStringLiteral("inviteAction")))
-        connect(invite, SIGNAL(triggered()), this, SLOT(handleInviteActionClicked()));
+        connect(m_scrollStateHandler, &wm::rillwork::ListScrollStateHandler::atBeginningChanged, this,
+                &RecentUpdatesPage::onAtBeginningChanged);
+    if (auto* invite = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("inviteAction")))
+        connect(invite, &wm::rillwork::AbstractActionItem::triggered, this,
+                &RecentUpdatesPage::handleInviteActionClicked);
     auto* dropDown = m_page->findChild<wm::rillwork::DropDown*>(QStringLiteral("dropDown"));
 
     if (wm::rillwork::NavigationPane* pane = m_navigationContext->navigationPane()) {
@@ -173,12 +177,12 @@ void RecentUpdatesPage::activate() {
     if (dropDown) {
         m_dropDownAdapter =
             new DropDownDataModelAdapter(dropDown, m_filters->createModel(), new CategoryDropDownManager);
-        connect(dropDown, SIGNAL(selectedIndexChanged(int)), this, SLOT(handleFilter(int)));
+        connect(dropDown, &wm::rillwork::DropDown::selectedIndexChanged, this, &RecentUpdatesPage::handleFilter);
     }
     m_emptyStateMonitor = iface::ObservableMonitor::create([this] { prv_updateEmptyState(); }, this, QString(), false);
     m_emptyStateMonitor->evaluate();
-    connect(m_navigationContext.data(), SIGNAL(topPageVisibilityChanged(bool)), this,
-            SLOT(handleTopPageVisibilityChanged(bool)));
+    connect(m_navigationContext.data(), &NavigationContext::topPageVisibilityChanged, this,
+            &RecentUpdatesPage::handleTopPageVisibilityChanged);
 }
 
 void RecentUpdatesPage::deactivate() { handleTopPageVisibilityChanged(false); }
@@ -235,9 +239,9 @@ void RecentUpdatesPage::handleFilter(int index) {
 
 void RecentUpdatesPage::handleInviteActionClicked() {
     PAV_USER_EVENT("inviteActionClicked");
-    m_inviteSheet.reset(
-        new ComposeInvite(m_services, m_activityContext, this, SLOT(handleInviteSheetClosed()), QString(), QString()),
-        &QObject::deleteLater);
+    m_inviteSheet.reset(new ComposeInvite(m_services, m_activityContext,
+                                          {this, &RecentUpdatesPage::handleInviteSheetClosed}, QString(), QString()),
+                        &QObject::deleteLater);
 }
 
 void RecentUpdatesPage::handleInviteSheetClosed() {
@@ -351,9 +355,9 @@ bool RecentUpdatesPage::prv_openMember(const QString& contactUri) {
         return true;
     }
     const QString name = m_services->groupManager()->groupContactManager()->displayName(contactUri);
-    m_inviteSheet.reset(
-        new ComposeInvite(m_services, m_activityContext, this, SLOT(handleInviteSheetClosed()), pin, name),
-        &QObject::deleteLater);
+    m_inviteSheet.reset(new ComposeInvite(m_services, m_activityContext,
+                                          {this, &RecentUpdatesPage::handleInviteSheetClosed}, pin, name),
+                        &QObject::deleteLater);
     return true;
 }
 

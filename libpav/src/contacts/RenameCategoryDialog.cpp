@@ -7,6 +7,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 
@@ -29,8 +30,8 @@ RenameCategoryDialog::RenameCategoryDialog(QSharedPointer<pav::ContactManager> c
         deleteLater();
         return;
     }
-    if (auto* button = m_dialog->findChild<QObject*>(QStringLiteral("actionButton")))
-        connect(button, SIGNAL(clicked()), this, SLOT(onRename()));
+    if (auto* button = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("actionButton")))
+        connect(button, &wm::rillwork::Button::clicked, this, &RenameCategoryDialog::onRename);
     m_field =
         new SmartTextArea([this](const QString& text) { return prv_isDuplicate(text); }, st_maxNameLength, nullptr);
     m_field->setObjectName(QStringLiteral("categoryNameArea"));
@@ -38,7 +39,7 @@ RenameCategoryDialog::RenameCategoryDialog(QSharedPointer<pav::ContactManager> c
     m_field->setVerticalAlignment(2);
     m_field->requestFocus();
     m_field->setText(m_currentName, false);
-    connect(m_field, SIGNAL(textChanging(QString)), this, SLOT(onTextChanging(QString)));
+    connect(m_field, &SmartTextArea::textChanging, this, &RenameCategoryDialog::onTextChanging);
     if (auto* container = m_dialog->findChild<wm::rillwork::Container*>(QStringLiteral("contentContainer")))
         container->insert(0, m_field);
     else
@@ -57,7 +58,7 @@ RenameCategoryDialog::RenameCategoryDialog(QSharedPointer<pav::ContactManager> c
         },
         this, QString(), false)
         ->evaluate();
-    connect(m_dialog, SIGNAL(closed()), this, SLOT(deleteLater()));
+    connect(m_dialog, &wm::rillwork::Dialog::closed, this, &QObject::deleteLater);
 }
 
 bool RenameCategoryDialog::prv_isDuplicate(const QString& text) {

@@ -34,8 +34,7 @@ QSharedPointer<pav::PAVServices> prv_pav(const QSharedPointer<AllServices>& serv
 }  // namespace
 
 ChannelComposeInvite::ChannelComposeInvite(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                                           const QString& channelUri, QObject* receiver, const char* slot,
-                                           QObject* parent)
+                                           const QString& channelUri, const ClosedSlot& closedSlot, QObject* parent)
     : QObject(parent),
       m_services(std::move(services)),
       m_activityContext(std::move(activityContext)),
@@ -73,7 +72,7 @@ ChannelComposeInvite::ChannelComposeInvite(QSharedPointer<AllServices> services,
         send->setEnabled(false);
     }
     connect(m_sheet, &AbstractDialog::closed, this, &ChannelComposeInvite::onClosed);
-    if (receiver && slot) connect(m_sheet, SIGNAL(closed()), receiver, slot);
+    closedSlot.connectTo(m_sheet);
 
     const QString pin = pav ? pav->channelManager()->channel(m_channelUri).fields().pin : QString();
     m_barcodeSheet.reset(new ChannelBarcodeSheet(m_services, m_activityContext, pin), &QObject::deleteLater);
@@ -118,7 +117,7 @@ void ChannelComposeInvite::openContactPicker() {
         delete picker;
         return;
     }
-    picker->connectContactsSelected(this, SLOT(handleMultiChatContactsSelected(QStringList)));
+    picker->connectContactsSelected(this, &ChannelComposeInvite::handleMultiChatContactsSelected);
     const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
     picker->setup(pav ? ContactList(pav->contactManager()->contacts()) : ContactList(), {});
 }

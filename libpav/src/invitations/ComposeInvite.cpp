@@ -7,7 +7,7 @@
 namespace pavui {
 
 ComposeInvite::ComposeInvite(const QSharedPointer<AllServices>& services, const SpActivityContext& activityContext,
-                             QObject* receiver, const char* slot, const QString& presetValue,
+                             const ClosedSlot& closedSlot, const QString& presetValue,
                              const QString& presetDisplayName) {
     QPointer<ComposeInvite> self(this);
     m_activity = new ComposeInviteActivity(
@@ -21,7 +21,7 @@ ComposeInvite::ComposeInvite(const QSharedPointer<AllServices>& services, const 
     setContent(m_activity->page());
     m_activity->setParent(this);
     open();
-    if (receiver && slot) connect(this, SIGNAL(closed()), receiver, slot);
+    closedSlot.connectTo(this);
     connect(this, &ComposeInvite::closed, this, &ComposeInvite::onClosed);
 }
 

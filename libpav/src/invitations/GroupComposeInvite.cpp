@@ -52,7 +52,7 @@ QString prv_value(GroupComposeInvite::TokenData* token) {
 }  // namespace
 
 GroupComposeInvite::GroupComposeInvite(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                                       const QString& groupUri, QObject* receiver, const char* slot, QObject* parent)
+                                       const QString& groupUri, const ClosedSlot& closedSlot, QObject* parent)
     : QObject(parent),
       m_services(std::move(services)),
       m_activityContext(std::move(activityContext)),
@@ -105,7 +105,7 @@ GroupComposeInvite::GroupComposeInvite(QSharedPointer<AllServices> services, SpA
     m_answer = addField("answerContainer", "securityAnswer", st_answerMax, tr("Enter a response"));
 
     m_sheet->open();
-    if (receiver && slot) connect(m_sheet, SIGNAL(closed()), receiver, slot);
+    closedSlot.connectTo(m_sheet);
     iface::ObservableMonitor::create([this] { refresh(); }, this, QString(), true);
 }
 

@@ -21,6 +21,7 @@
 #include "pavui/ViewSentGroupInvitationActivity.h"
 #include "pavui/invitationLists.h"
 #include "pavui/recommendedContacts.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/ListView.h"
@@ -82,18 +83,20 @@ void InvitationsPage::activate() {
     m_listView = m_page->findChild<wm::rillwork::ListView*>(QStringLiteral("listView"));
 
     m_profileBanner = new ProfileBanner(m_services, m_navigationContext, m_activityContext, QString(), true);
-    connect(m_profileBanner, SIGNAL(profileBannerTapped()), this, SLOT(handleProfileBannerTapped()));
-    if (QObject* edit = m_page->findChild<QObject*>(QStringLiteral("editShortcut")))
-        connect(edit, SIGNAL(triggered()), this, SLOT(handleProfileBannerTapped()));
+    connect(m_profileBanner, &ProfileBanner::profileBannerTapped, this, &InvitationsPage::handleProfileBannerTapped);
+    if (auto* edit = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("editShortcut")))
+        connect(edit, &wm::rillwork::AbstractActionItem::triggered, this, &InvitationsPage::handleProfileBannerTapped);
     if (auto* stack = m_page->findChild<wm::rillwork::Container*>(QStringLiteral("stackContainer")))
         stack->insert(0, m_profileBanner);
     else
         m_profileBanner->setParent(m_page);
 
-    if (QObject* invite = m_page->findChild<QObject*>(QStringLiteral("inviteAction")))
-        connect(invite, SIGNAL(triggered()), this, SLOT(handleInviteActionClicked()));
-    if (QObject* toggle = m_page->findChild<wm::rillwork::SegmentedControl*>(QStringLiteral("toggleView")))
-        connect(toggle, SIGNAL(selectedIndexChanged(int)), this, SLOT(selectedIndexChanged(int)));
+    if (auto* invite = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("inviteAction")))
+        connect(invite, &wm::rillwork::AbstractActionItem::triggered, this,
+                &InvitationsPage::handleInviteActionClicked);
+    if (auto* toggle = m_page->findChild<wm::rillwork::SegmentedControl*>(QStringLiteral("toggleView")))
+        connect(toggle, &wm::rillwork::SegmentedControl::selectedIndexChanged, this,
+                &InvitationsPage::selectedIndexChanged);
 
     iface::ObservableMonitor::create([this] { initControls(); }, this, QString(), false)->evaluate();
     selectedIndexChanged(Received);
@@ -102,11 +105,11 @@ void InvitationsPage::activate() {
         setContent(pane);
         pane->insert(pane->count() + 1, m_page);
     }
-    connect(m_navigationContext.data(), SIGNAL(topPageVisibilityChanged(bool)), this,
-            SLOT(handleTopPageVisibilityChanged(bool)));
+    connect(m_navigationContext.data(), &NavigationContext::topPageVisibilityChanged, this,
+            &InvitationsPage::handleTopPageVisibilityChanged);
     if (m_listView) {
         m_listView->setListItemProvider(new InvitationListItemProvider(m_services, m_activityContext));
-        connect(m_listView, SIGNAL(triggered(QVariantList)), this, SLOT(triggered(QVariantList)));
+        connect(m_listView, &wm::rillwork::ListView::triggered, this, &InvitationsPage::triggered);
     }
 }
 

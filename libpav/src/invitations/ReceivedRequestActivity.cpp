@@ -13,6 +13,7 @@
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/categoryDropDown.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 
@@ -25,10 +26,10 @@ ReceivedRequestActivity::ReceivedRequestActivity(const PageContext& context, con
           QStringLiteral("asset:///ReceivedRequest.qml"))),
       m_categories(CategoryUtil::sortedCategories(m_services, true)) {
     if (!m_page) return;
-    if (QObject* accept = m_page->findChild<QObject*>(QStringLiteral("acceptAction")))
-        connect(accept, SIGNAL(triggered()), this, SLOT(onAccept()));
-    if (QObject* ignore = m_page->findChild<QObject*>(QStringLiteral("ignoreAction")))
-        connect(ignore, SIGNAL(triggered()), this, SLOT(showIgnoreSheet()));
+    if (auto* accept = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("acceptAction")))
+        connect(accept, &wm::rillwork::AbstractActionItem::triggered, this, &ReceivedRequestActivity::onAccept);
+    if (auto* ignore = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("ignoreAction")))
+        connect(ignore, &wm::rillwork::AbstractActionItem::triggered, this, &ReceivedRequestActivity::showIgnoreSheet);
     iface::ObservableMonitor::create([this] { updateView(); }, this, QString(), false)->evaluate();
 }
 

@@ -10,6 +10,7 @@
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/invitationLists.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Page.h"
 
 namespace pavui {
@@ -27,8 +28,8 @@ SentRequestActivity::SentRequestActivity(SpNavigationContext navigationContext, 
       m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
           QStringLiteral("asset:///SentRequestPage.qml"))) {
     if (!m_page) return;
-    if (QObject* cancel = m_page->findChild<QObject*>(QStringLiteral("cancel")))
-        connect(cancel, SIGNAL(triggered()), this, SLOT(showDeleteSheet()));
+    if (auto* cancel = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("cancel")))
+        connect(cancel, &wm::rillwork::AbstractActionItem::triggered, this, &SentRequestActivity::showDeleteSheet);
     iface::ObservableMonitor::create([this] { updateView(); }, this, QString(), false)->evaluate();
 }
 

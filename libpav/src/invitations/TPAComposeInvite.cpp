@@ -33,9 +33,8 @@ const pav::InvitationProperties::Type st_applicationType = 5;
 
 }  // namespace
 
-TPAComposeInvite::TPAComposeInvite(QSharedPointer<AllServices> services, QObject* receiver, const char* closedSlot,
-                                   const QString&, const QString& displayName, QObject* parent, int,
-                                   const QString& invocationData)
+TPAComposeInvite::TPAComposeInvite(QSharedPointer<AllServices> services, const ClosedSlot& closedSlot, const QString&,
+                                   const QString& displayName, QObject* parent, int, const QString& invocationData)
     : QObject(parent), m_services(std::move(services)) {
     registerControlTypes();
     m_sheet =
@@ -77,7 +76,7 @@ TPAComposeInvite::TPAComposeInvite(QSharedPointer<AllServices> services, QObject
     }
     if (m_sheet) {
         m_sheet->open();
-        if (receiver && closedSlot) connect(m_sheet, SIGNAL(closed()), receiver, closedSlot);
+        closedSlot.connectTo(m_sheet);
         connect(m_sheet, &AbstractDialog::closed, this, &TPAComposeInvite::onClosed);
     }
 }

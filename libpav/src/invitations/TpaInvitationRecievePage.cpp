@@ -14,6 +14,7 @@
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Page.h"
 
@@ -26,10 +27,11 @@ TpaInvitationRecievePage::TpaInvitationRecievePage(const PageContext& context,
       m_services(context.services),
       m_invitation(invitation) {
     if (!m_page) return;
-    if (QObject* download = m_page->findChild<QObject*>(QStringLiteral("downloadAction")))
-        connect(download, SIGNAL(triggered()), this, SLOT(onDownloadClicked()));
-    if (QObject* ignore = m_page->findChild<QObject*>(QStringLiteral("ignoreAction")))
-        connect(ignore, SIGNAL(triggered()), this, SLOT(showIgnoreSheet()));
+    if (auto* download = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("downloadAction")))
+        connect(download, &wm::rillwork::AbstractActionItem::triggered, this,
+                &TpaInvitationRecievePage::onDownloadClicked);
+    if (auto* ignore = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("ignoreAction")))
+        connect(ignore, &wm::rillwork::AbstractActionItem::triggered, this, &TpaInvitationRecievePage::showIgnoreSheet);
     iface::ObservableMonitor::create([this] { updateView(); }, this, QString(), false)->evaluate();
 }
 

@@ -13,6 +13,7 @@
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Page.h"
 
@@ -28,8 +29,9 @@ ViewSentGroupInvitationActivity::ViewSentGroupInvitationActivity(const PageConte
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     m_page->setProperty("groupName", pav->groupManager()->group(m_invitation.groupUri().toLower()).name());
     m_page->setProperty("declined", m_invitation.invitationRejectedByInvitee());
-    if (QObject* remove = m_page->findChild<QObject*>(QStringLiteral("deleteAction")))
-        connect(remove, SIGNAL(triggered()), this, SLOT(handleDelete()));
+    if (auto* remove = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("deleteAction")))
+        connect(remove, &wm::rillwork::AbstractActionItem::triggered, this,
+                &ViewSentGroupInvitationActivity::handleDelete);
     if (pav::UserUri::isPinUri(m_invitation.invitee()))
         m_owner = pav->contactManager()->userForPin(pav::UserUri::pinFromUserUri(m_invitation.invitee()));
     iface::ObservableMonitor::create([this] { updateView(); }, this, QString(), false)->evaluate();

@@ -215,7 +215,7 @@ TEST_F(ComposeChannelUpdateTest, SendingAddsOnePendingPostUnlessNothingWasWritte
         SCOPED_TRACE(c.what);
         delete m_compose.data();
         m_compose = new ComposeChannelUpdate(st_channel, m_services, m_activity);
-        QSignalSpy closed(m_compose->sheet(), SIGNAL(closed()));
+        QSignalSpy closed(m_compose->sheet(), &wm::rillwork::AbstractDialog::closed);
         title()->textArea()->type(c.title);
         content()->textArea()->type(c.content);
         requests();
@@ -340,7 +340,7 @@ TEST_F(ComposeChannelUpdateTest, SharedTextStandsInThePostFieldAndClosingReaches
     EXPECT_EQ(content()->text(), "Shared line");
     EXPECT_EQ(title()->text(), "");
     auto* receiver = new QObject;
-    m_compose->connectClosed(receiver, SLOT(deleteLater()));
+    m_compose->connectClosed({receiver, &QObject::deleteLater});
     QPointer<QObject> watched = receiver;
     requests();
     find<wm::rillwork::ActionItem>("sendAction")->trigger();

@@ -68,7 +68,7 @@ protected:
 TEST_F(CategoryDialogsTest, CreateRefusesAnExistingNameAndSendsTheTrimmedOne) {
     QPointer<QObject> receiver = new QObject;
     QScopedPointer<CreateCategoryDialog> dialog(
-        new CreateCategoryDialog(m_services, receiver.data(), SLOT(deleteLater())));
+        new CreateCategoryDialog(m_services, {receiver.data(), &QObject::deleteLater}));
     wm::rillwork::Dialog* d = dialog->dialog();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isOpened());

@@ -54,7 +54,8 @@ protected:
     }
     void compose(bool owner = true) {
         knownChannel(channel("Bakery", owner));
-        m_compose.reset(new ChannelComposeInvite(m_services, m_activity, st_channel, m_receiver, SLOT(deleteLater())));
+        m_compose.reset(
+            new ChannelComposeInvite(m_services, m_activity, st_channel, {m_receiver.data(), &QObject::deleteLater}));
         ASSERT_TRUE(m_compose->sheet());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 5000));
         requests();

@@ -319,7 +319,7 @@ TEST_F(GroupComposeInviteTest, WithoutAGroupNothingIsSentButTheSheetCloses) {
 
 TEST_F(GroupComposeInviteTest, CloseClosesTheSheetAndTellsTheReceiver) {
     QPointer<QObject> receiver(new QObject);
-    m_invite.reset(new GroupComposeInvite(m_services, m_context, st_group, receiver, SLOT(deleteLater())));
+    m_invite.reset(new GroupComposeInvite(m_services, m_context, st_group, {receiver.data(), &QObject::deleteLater}));
     m_invite->close();
     pavtest::turnAndDelete();
     EXPECT_FALSE(m_invite->sheet()->isOpened());
