@@ -27,12 +27,11 @@ class GroupContactPickerLayer;
 class ConfirmGroupDeleteDialog : public QObject {
     Q_OBJECT
 public:
-    // Opens the dialog; its closing calls the receiver's closedSlot (a SLOT() text).
-    ConfirmGroupDeleteDialog(QSharedPointer<AllServices> services, QString groupUri, const QObject* closedReceiver,
-                             const char* closedSlot, QObject* parent = nullptr);
+    // Opens the dialog; its closing emits closed().
+    ConfirmGroupDeleteDialog(QSharedPointer<AllServices> services, QString groupUri, QObject* parent = nullptr);
     // The same over the group manager alone.
     ConfirmGroupDeleteDialog(QSharedPointer<pav::GroupManager> groupManager, QString groupUri,
-                             const QObject* closedReceiver, const char* closedSlot, QObject* parent = nullptr);
+                             QObject* parent = nullptr);
     ~ConfirmGroupDeleteDialog() override;
 
     wm::rillwork::Dialog* dialog() const { return m_dialog; }
@@ -42,6 +41,7 @@ public:
 
 signals:
     void groupDeleted(bool groupDeleted);
+    void closed();
 
 public slots:
     void onDelete();

@@ -39,6 +39,10 @@ class SmartTextArea;
 class GroupAddListItemSheet : public QObject {
     Q_OBJECT
 public:
+    // Opens the sheet; its closing emits closed().
+    GroupAddListItemSheet(QSharedPointer<AllServices> services, QSharedPointer<ActivityContext> activityContext,
+                          QString groupUri, pav::GroupList list, bool isEdit, pav::GroupListItem item);
+    // The same, the closing also reaching closedSlot (a SLOT() text) of closedReceiver.
     GroupAddListItemSheet(QSharedPointer<AllServices> services, QSharedPointer<ActivityContext> activityContext,
                           QString groupUri, pav::GroupList list, const QObject* closedReceiver, const char* closedSlot,
                           bool isEdit, pav::GroupListItem item);
@@ -58,6 +62,9 @@ public:
     // Members and free-text assignees of the list's items and extra, by name, after "Add new..."
     // and "Not Assigned".
     QList<pav::GroupContact> assigneeOptions(const pav::GroupContact& extra);
+
+signals:
+    void closed();
 
 private slots:
     void addButtonClicked();

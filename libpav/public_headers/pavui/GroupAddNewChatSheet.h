@@ -31,14 +31,16 @@ public:
         std::function<void(const QStringList&)> function;
     };
 
-    // Opens at once; closed() of the dialog goes to closedSlot of closedReceiver when both are given.
+    // Opens at once; the dialog's closing emits closed().
     GroupAddNewChatSheet(QSharedPointer<AllServices> services, SpActivityContext activityContext, QString groupUri,
-                         CreatedCallback createdCallback, QObject* closedReceiver = nullptr,
-                         const char* closedSlot = nullptr);
+                         CreatedCallback createdCallback);
     ~GroupAddNewChatSheet() override;
 
     wm::rillwork::Dialog* dialog() const { return m_dialog; }
     void close();
+
+signals:
+    void closed();
 
 public slots:
     void createChatClicked();

@@ -22,11 +22,10 @@ class AllServices;
 class GroupContactPickerLayer : public QObject {
     Q_OBJECT
 public:
-    // Opens the sheet. The slots are SLOT() texts of the receiver; empty titles keep the
-    // document's.
-    GroupContactPickerLayer(QSharedPointer<AllServices> services, const QObject* receiver, const char* closedSlot,
-                            const char* selectedSlot, QString titleText, QString cancelText, QString doneText,
-                            pav::GroupContactManager::MemberContacts members, QObject* parent = nullptr);
+    // Opens the sheet; its closing emits closed(). Empty titles keep the document's.
+    GroupContactPickerLayer(QSharedPointer<AllServices> services, QString titleText, QString cancelText,
+                            QString doneText, pav::GroupContactManager::MemberContacts members,
+                            QObject* parent = nullptr);
     ~GroupContactPickerLayer() override;
 
     wm::rillwork::Sheet* sheet() const { return m_sheet; }
@@ -34,6 +33,7 @@ public:
 
 signals:
     void contactsSelected(QStringList list);
+    void closed();
 
 private slots:
     void onDoneClicked();

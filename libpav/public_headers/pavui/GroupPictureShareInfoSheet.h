@@ -6,6 +6,7 @@
 #define PAVUI_GROUPPICTURESHAREINFOSHEET_H
 
 #include "pavui/ActivityContext.h"
+#include "platform/rillwork/Dialogs.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -14,9 +15,6 @@
 
 namespace pav {
 class GroupManager;
-}
-namespace wm::rillwork {
-class Sheet;
 }
 
 namespace pavui {
@@ -41,6 +39,12 @@ public:
     ~GroupPictureShareInfoSheet() override;
 
     void close();
+    // The sheet's closed() reaches the receiver's member function.
+    template <class Receiver>
+    void connectClosed(const Receiver* receiver, void (Receiver::*slot)()) {
+        if (m_sheet) connect(m_sheet.data(), &wm::rillwork::Sheet::closed, receiver, slot);
+    }
+    // The same for a SLOT() text.
     void connectClosed(const QObject* receiver, const char* slot);
 
     wm::rillwork::Sheet* sheet() const;

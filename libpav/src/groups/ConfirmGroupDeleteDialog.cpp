@@ -29,15 +29,13 @@ pav::GroupContactManager::MemberContacts byAdmin(const pav::GroupContactManager:
 }  // namespace
 
 ConfirmGroupDeleteDialog::ConfirmGroupDeleteDialog(QSharedPointer<AllServices> services, QString groupUri,
-                                                   const QObject* closedReceiver, const char* closedSlot,
                                                    QObject* parent)
     : ConfirmGroupDeleteDialog(services ? services->groupManager() : QSharedPointer<pav::GroupManager>(),
-                               std::move(groupUri), closedReceiver, closedSlot, parent) {
+                               std::move(groupUri), parent) {
     m_services = std::move(services);
 }
 
 ConfirmGroupDeleteDialog::ConfirmGroupDeleteDialog(QSharedPointer<pav::GroupManager> groupManager, QString groupUri,
-                                                   const QObject* closedReceiver, const char* closedSlot,
                                                    QObject* parent)
     : QObject(parent),
       m_groupManager(std::move(groupManager)),
@@ -50,9 +48,9 @@ ConfirmGroupDeleteDialog::ConfirmGroupDeleteDialog(QSharedPointer<pav::GroupMana
     m_members = contacts->memberContacts(m_groupUri);
     m_administrators = byAdmin(m_members, true);
     m_otherMembers = byAdmin(m_members, false);
-    if (auto* action = childOf<QObject>(m_dialog, "actionButton"))
-        connect(action, SIGNAL(clicked()), this, SLOT(onDelete()));
-    if (closedReceiver && closedSlot) connect(m_dialog, SIGNAL(closed()), closedReceiver, closedSlot);
+    if (auto* action = childOf<wm::rillwork::Button>(m_dialog, "actionButton"))
+        connect(action, &wm::rillwork::Button::clicked, this, &ConfirmGroupDeleteDialog::onDelete);
+    connect(m_dialog.data(), &wm::rillwork::Dialog::closed, this, &ConfirmGroupDeleteDialog::closed);
     new iface::ObservableMonitor([this] { prv_updateTitle(); }, this);
     m_dialog->open();
 }
@@ -106,10 +104,13 @@ bool ConfirmGroupDeleteDialog::prv_leave() {
         handleAdminsToAdd(QStringList{m_otherMembers->at(0).member().uri()});
         return true;
     }
-    m_contactPicker.reset(new GroupContactPickerLayer(m_services, this, SLOT(handleContactPickerClosed()),
-                                                      SLOT(handleAdminsToAdd(QStringList)), tr("Select New Admin"),
-                                                      tr("Cancel"), tr("OK"), m_otherMembers),
-                          &QObject::deleteLater);
+    m_contactPicker.reset(
+        new GroupContactPickerLayer(m_services, tr("Select New Admin"), tr("Cancel"), tr("OK"), m_otherMembers),
+        &QObject::deleteLater);
+    connect(m_contactPicker.data(), &GroupContactPickerLayer::contactsSelected, this,
+            &ConfirmGroupDeleteDialog::handleAdminsToAdd);
+    connect(m_contactPicker.data(), &GroupContactPickerLayer::closed, this,
+            &ConfirmGroupDeleteDialog::handleContactPickerClosed);
     return true;
 }
 

@@ -59,20 +59,20 @@ CreateGroupSheet::CreateGroupSheet(SpNavigationContext navigationContext, SpActi
         QStringLiteral("asset:///CreateGroupPane.qml"));
     if (m_page) m_sheet->setContent(m_page);
     if (auto* close = prv_child<wm::rillwork::ActionItem>("closeButton"))
-        connect(close, SIGNAL(triggered()), m_sheet, SLOT(close()));
+        connect(close, &wm::rillwork::ActionItem::triggered, m_sheet.data(), &wm::rillwork::Sheet::close);
     if (auto* save = prv_child<wm::rillwork::ActionItem>("saveButton"))
-        connect(save, SIGNAL(triggered()), this, SLOT(saveGroup()));
+        connect(save, &wm::rillwork::ActionItem::triggered, this, &CreateGroupSheet::saveGroup);
     if (auto* icon = prv_child<wm::rillwork::ImageView>("groupIcon"))
-        connect(icon, SIGNAL(touch(wm::rillwork::TouchEvent*)), this, SLOT(selectIcon(wm::rillwork::TouchEvent*)));
+        connect(icon, &wm::rillwork::ImageView::touch, this, &CreateGroupSheet::selectIcon);
     SmartTextArea* name =
         addTextArea(prv_child<wm::rillwork::Container>("groupNameContainer"), st_nameMax, "groupName");
-    connect(name, SIGNAL(textChanging(QString)), this, SLOT(onGroupNameChanging(QString)));
+    connect(name, &SmartTextArea::textChanging, this, &CreateGroupSheet::onGroupNameChanging);
     SmartTextArea* description = addTextArea(prv_child<wm::rillwork::Container>("groupDescriptionContainer"),
                                              st_descriptionMax, "groupDescription");
     // Areas without a container go with the sheet.
     for (SmartTextArea* area : {name, description})
         if (!area->parent()) area->setParent(m_sheet);
-    connect(m_sheet, SIGNAL(closed()), this, SLOT(deleteLater()));
+    connect(m_sheet.data(), &wm::rillwork::Sheet::closed, this, &QObject::deleteLater);
     m_sheet->open();
     name->requestFocus();
     new iface::ObservableMonitor([this] { prv_updateHints(); }, this);

@@ -54,6 +54,14 @@ GroupAddListItemSheet::GroupAddListItemSheet(QSharedPointer<AllServices> service
                                              QSharedPointer<ActivityContext> activityContext, QString groupUri,
                                              pav::GroupList list, const QObject* closedReceiver, const char* closedSlot,
                                              bool isEdit, pav::GroupListItem item)
+    : GroupAddListItemSheet(std::move(services), std::move(activityContext), std::move(groupUri), std::move(list),
+                            isEdit, std::move(item)) {
+    if (m_sheet && closedReceiver && closedSlot) connect(m_sheet, SIGNAL(closed()), closedReceiver, closedSlot);
+}
+
+GroupAddListItemSheet::GroupAddListItemSheet(QSharedPointer<AllServices> services,
+                                             QSharedPointer<ActivityContext> activityContext, QString groupUri,
+                                             pav::GroupList list, bool isEdit, pav::GroupListItem item)
     : m_services(std::move(services)),
       m_activityContext(std::move(activityContext)),
       m_groupManager(m_services->groupManager()),
@@ -72,7 +80,8 @@ GroupAddListItemSheet::GroupAddListItemSheet(QSharedPointer<AllServices> service
         QStringLiteral("asset:///GroupAddListItemSheet.qml"), this);
     if (!m_sheet) return;
     m_page = m_sheet->content();
-    if (auto* add = prv_child<QObject>("addButton")) connect(add, SIGNAL(triggered()), this, SLOT(addButtonClicked()));
+    if (auto* add = prv_child<wm::rillwork::AbstractActionItem>("addButton"))
+        connect(add, &wm::rillwork::AbstractActionItem::triggered, this, &GroupAddListItemSheet::addButtonClicked);
 
     m_name = new SmartTextArea([](const QString&) { return false; }, st_nameMax, nullptr);
     m_name->setObjectName(QStringLiteral("item"));
@@ -99,14 +108,14 @@ GroupAddListItemSheet::GroupAddListItemSheet(QSharedPointer<AllServices> service
             auto* action = new wm::rillwork::ActionItem;
             action->setImageSource(QUrl(QStringLiteral("asset:///images/GroupsGeneral/ic_done.png")));
             action->setTitle(tr("Mark Complete"));
-            connect(action, SIGNAL(triggered()), this, SLOT(markComplete()));
+            connect(action, &wm::rillwork::ActionItem::triggered, this, &GroupAddListItemSheet::markComplete);
             m_page->addAction(action, wm::rillwork::ActionBarPlacement::OnBar);
         }
         if (m_page && !m_item.isDeleted()) {
             auto* action = new wm::rillwork::ActionItem;
             action->setImageSource(QUrl(QStringLiteral("asset:///images/GroupsGeneral/ic_remove.png")));
             action->setTitle(tr("Delete Item"));
-            connect(action, SIGNAL(triggered()), this, SLOT(deleteItem()));
+            connect(action, &wm::rillwork::ActionItem::triggered, this, &GroupAddListItemSheet::deleteItem);
             m_page->addAction(action, wm::rillwork::ActionBarPlacement::OnBar);
         }
         if (auto* add = prv_child<wm::rillwork::AbstractActionItem>("addButton")) add->setEnabled(false);
@@ -119,21 +128,24 @@ GroupAddListItemSheet::GroupAddListItemSheet(QSharedPointer<AllServices> service
     // The first run before the selection slots are connected: its selections change nothing.
     (new iface::ObservableMonitor([this] { refresh(); }, this, QString(), false))->evaluate();
 
-    if (auto* d = prv_child<QObject>("categoryDropDown"))
-        connect(d, SIGNAL(selectedIndexChanged(int)), this, SLOT(categorySelectionChange(int)));
-    if (auto* d = prv_child<QObject>("priorityDropDown"))
-        connect(d, SIGNAL(selectedIndexChanged(int)), this, SLOT(prioritySelectionChange(int)));
-    if (auto* d = prv_child<QObject>("assignToDropDown"))
-        connect(d, SIGNAL(selectedIndexChanged(int)), this, SLOT(assignToSelectionChange(int)));
-    if (auto* d = prv_child<QObject>("listDropDown"))
-        connect(d, SIGNAL(selectedIndexChanged(int)), this, SLOT(listSelectionChange(int)));
-    if (auto* toggle = prv_child<QObject>("assignDueDateToggle"))
-        connect(toggle, SIGNAL(checkedChanged(bool)), this, SLOT(assignDueDateToggleCheckedChanged(bool)));
-    if (closedReceiver && closedSlot) connect(m_sheet, SIGNAL(closed()), closedReceiver, closedSlot);
-    connect(m_name, SIGNAL(textChanging(QString)), this, SLOT(itemNameChanging(QString)));
-    if (picker) connect(picker, SIGNAL(valueChanged(QDateTime)), this, SLOT(dueDateChanged(QDateTime)));
-    if (auto* shortcut = prv_child<QObject>("editShortcut"))
-        connect(shortcut, SIGNAL(triggered()), m_name, SLOT(requestFocus()));
+    using wm::rillwork::OptionList;
+    if (auto* d = prv_child<OptionList>("categoryDropDown"))
+        connect(d, &OptionList::selectedIndexChanged, this, &GroupAddListItemSheet::categorySelectionChange);
+    if (auto* d = prv_child<OptionList>("priorityDropDown"))
+        connect(d, &OptionList::selectedIndexChanged, this, &GroupAddListItemSheet::prioritySelectionChange);
+    if (auto* d = prv_child<OptionList>("assignToDropDown"))
+        connect(d, &OptionList::selectedIndexChanged, this, &GroupAddListItemSheet::assignToSelectionChange);
+    if (auto* d = prv_child<OptionList>("listDropDown"))
+        connect(d, &OptionList::selectedIndexChanged, this, &GroupAddListItemSheet::listSelectionChange);
+    if (auto* toggle = prv_child<wm::rillwork::AbstractToggleButton>("assignDueDateToggle"))
+        connect(toggle, &wm::rillwork::AbstractToggleButton::checkedChanged, this,
+                &GroupAddListItemSheet::assignDueDateToggleCheckedChanged);
+    connect(m_sheet.data(), &wm::rillwork::Sheet::closed, this, &GroupAddListItemSheet::closed);
+    connect(m_name.data(), &SmartTextArea::textChanging, this, &GroupAddListItemSheet::itemNameChanging);
+    if (picker)
+        connect(picker, &wm::rillwork::DateTimePicker::valueChanged, this, &GroupAddListItemSheet::dueDateChanged);
+    if (auto* shortcut = prv_child<wm::rillwork::AbstractShortcut>("editShortcut"))
+        connect(shortcut, &wm::rillwork::AbstractShortcut::triggered, m_name.data(), &SmartTextArea::requestFocus);
 }
 
 GroupAddListItemSheet::~GroupAddListItemSheet() {
@@ -354,8 +366,10 @@ void GroupAddListItemSheet::categorySelectionChange(int index) {
     if (index < 0) return;
     if (index == 0) {
         m_newCategoryDialog.reset(new GroupListNewCategoryDialog, &QObject::deleteLater);
-        connect(m_newCategoryDialog.data(), SIGNAL(categoryAdded(QString)), this, SLOT(newCategoryAdded(QString)));
-        connect(m_newCategoryDialog.data(), SIGNAL(cancelled()), this, SLOT(newCategoryDialogCancelled()));
+        connect(m_newCategoryDialog.data(), &GroupListNewCategoryDialog::categoryAdded, this,
+                &GroupAddListItemSheet::newCategoryAdded);
+        connect(m_newCategoryDialog.data(), &GroupListNewCategoryDialog::cancelled, this,
+                &GroupAddListItemSheet::newCategoryDialogCancelled);
         return;
     }
     auto* categories = prv_child<wm::rillwork::DropDown>("categoryDropDown");
@@ -398,8 +412,10 @@ void GroupAddListItemSheet::assignToSelectionChange(int index) {
     if (index < 0 || index >= m_assignees.size()) return;
     if (index == 0) {
         m_assignToDialog.reset(new GroupListAssignToDialog, &QObject::deleteLater);
-        connect(m_assignToDialog.data(), SIGNAL(nameAdded(QString)), this, SLOT(newAssignToAdded(QString)));
-        connect(m_assignToDialog.data(), SIGNAL(cancelled()), this, SLOT(assignToDialogCancelled()));
+        connect(m_assignToDialog.data(), &GroupListAssignToDialog::nameAdded, this,
+                &GroupAddListItemSheet::newAssignToAdded);
+        connect(m_assignToDialog.data(), &GroupListAssignToDialog::cancelled, this,
+                &GroupAddListItemSheet::assignToDialogCancelled);
         return;
     }
     const pav::GroupContact contact = m_assignees.at(index);

@@ -50,15 +50,14 @@ GroupAddListSheet::GroupAddListSheet(const PageContext& context, pav::GroupLists
         container->add(m_title);
     else
         m_title->setParent(m_sheet);
-    connect(m_title, SIGNAL(textChanging(QString)), this, SLOT(handleInput(QString)));
+    connect(m_title.data(), &SmartTextArea::textChanging, this, &GroupAddListSheet::handleInput);
     m_title->setSubmitKey(st_submitKey);
     m_sheet->open();
     m_title->requestFocus();
     (new iface::ObservableMonitor([this] { updateCreateAction(); }, this, QString(), false))->evaluate();
-    connect(m_title->input(), SIGNAL(submitted(wm::rillwork::AbstractTextControl*)), this,
-            SLOT(handleEnter(wm::rillwork::AbstractTextControl*)));
-    if (auto* create = m_sheet->findChild<QObject*>(QStringLiteral("createAction")))
-        connect(create, SIGNAL(triggered()), this, SLOT(createClicked()));
+    connect(m_title->input(), &wm::rillwork::TextInputProperties::submitted, this, &GroupAddListSheet::handleEnter);
+    if (auto* create = m_sheet->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("createAction")))
+        connect(create, &wm::rillwork::AbstractActionItem::triggered, this, &GroupAddListSheet::createClicked);
 }
 
 GroupAddListSheet::~GroupAddListSheet() {
@@ -97,9 +96,9 @@ bool GroupAddListSheet::validateTitle(const QString& title) {
 
 // Sets the field's text without hearing it as typing.
 void GroupAddListSheet::prv_setTitle(const QString& text) {
-    disconnect(m_title, SIGNAL(textChanging(QString)), this, SLOT(handleInput(QString)));
+    disconnect(m_title.data(), &SmartTextArea::textChanging, this, &GroupAddListSheet::handleInput);
     m_title->setText(text, false);
-    connect(m_title, SIGNAL(textChanging(QString)), this, SLOT(handleInput(QString)));
+    connect(m_title.data(), &SmartTextArea::textChanging, this, &GroupAddListSheet::handleInput);
 }
 
 void GroupAddListSheet::handleInput(QString text) {

@@ -7,6 +7,7 @@
 #include "pavui/AllServices.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/TextControls.h"
@@ -25,8 +26,7 @@ QString newCookie() { return QString::number(pav::RandomUtil::random32() & 0x7ff
 }  // namespace
 
 GroupAddNewChatSheet::GroupAddNewChatSheet(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                                           QString groupUri, CreatedCallback createdCallback, QObject* closedReceiver,
-                                           const char* closedSlot)
+                                           QString groupUri, CreatedCallback createdCallback)
     : m_services(std::move(services)),
       m_activityContext(std::move(activityContext)),
       m_groupUri(std::move(groupUri)),
@@ -41,18 +41,19 @@ GroupAddNewChatSheet::GroupAddNewChatSheet(QSharedPointer<AllServices> services,
     else
         m_topic->setParent(m_dialog);
     m_topic->setSubmitKey(st_submitKey);
-    connect(m_topic, SIGNAL(textChanging(QString)), this, SLOT(onChatNameChanging(QString)));
-    connect(m_topic->input(), SIGNAL(submitted(wm::rillwork::AbstractTextControl*)), this, SLOT(createChatClicked()));
-    if (auto* action = m_dialog->findChild<QObject*>(QStringLiteral("actionButton")))
-        connect(action, SIGNAL(clicked()), this, SLOT(createChatClicked()));
-    if (closedReceiver && closedSlot) connect(m_dialog, SIGNAL(closed()), closedReceiver, closedSlot);
+    connect(m_topic.data(), &SmartTextArea::textChanging, this, &GroupAddNewChatSheet::onChatNameChanging);
+    connect(m_topic->input(), &wm::rillwork::TextInputProperties::submitted, this,
+            &GroupAddNewChatSheet::createChatClicked);
+    if (auto* action = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("actionButton")))
+        connect(action, &wm::rillwork::Button::clicked, this, &GroupAddNewChatSheet::createChatClicked);
+    connect(m_dialog.data(), &wm::rillwork::Dialog::closed, this, &GroupAddNewChatSheet::closed);
     m_dialog->open();
     m_topic->requestFocus();
 }
 
 GroupAddNewChatSheet::~GroupAddNewChatSheet() {
     // The owner hears of a close it asked for itself only through its own call.
-    if (m_dialog) m_dialog->disconnect(SIGNAL(closed()));
+    if (m_dialog) disconnect(m_dialog.data(), &wm::rillwork::Dialog::closed, nullptr, nullptr);
     close();
 }
 

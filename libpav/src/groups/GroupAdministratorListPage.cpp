@@ -45,7 +45,7 @@ GroupAdministratorListPage::GroupAdministratorListPage(const PageContext& contex
         list->setDataModel(new pav::DataModelAdapter<pav::GroupMemberContact>(m_administrators, m_page));
     }
     if (auto* invite = m_page->findChild<wm::rillwork::ActionItem*>(QStringLiteral("inviteAction")))
-        connect(invite, SIGNAL(triggered()), this, SLOT(inviteClicked()));
+        connect(invite, &wm::rillwork::ActionItem::triggered, this, &GroupAdministratorListPage::inviteClicked);
 }
 
 GroupAdministratorListPage::~GroupAdministratorListPage() {
@@ -73,10 +73,13 @@ void GroupAdministratorListPage::handleGroupDeleted() { prv_closePicker(); }
 
 void GroupAdministratorListPage::inviteClicked() {
     PAV_USER_EVENT("inviteClicked");
-    m_contactPicker.reset(new GroupContactPickerLayer(m_services, this, SLOT(handleContactPickerClosed()),
-                                                      SLOT(handleAdminsToAdd(QStringList)), tr("Select Members"),
-                                                      tr("Cancel"), tr("Done"), m_otherMembers),
-                          &QObject::deleteLater);
+    m_contactPicker.reset(
+        new GroupContactPickerLayer(m_services, tr("Select Members"), tr("Cancel"), tr("Done"), m_otherMembers),
+        &QObject::deleteLater);
+    connect(m_contactPicker.data(), &GroupContactPickerLayer::contactsSelected, this,
+            &GroupAdministratorListPage::handleAdminsToAdd);
+    connect(m_contactPicker.data(), &GroupContactPickerLayer::closed, this,
+            &GroupAdministratorListPage::handleContactPickerClosed);
 }
 
 void GroupAdministratorListPage::handleAdminsToAdd(QStringList contactUris) {

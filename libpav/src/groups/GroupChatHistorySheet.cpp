@@ -20,7 +20,7 @@ GroupChatHistorySheet::GroupChatHistorySheet(QSharedPointer<pav::GroupConversati
           QStringLiteral("asset:///GroupMessageHistorySheet.qml"), this)) {
     if (!m_sheet) return;
     if (auto* done = m_sheet->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("doneAction")))
-        connect(done, SIGNAL(triggered()), this, SLOT(doneClicked()));
+        connect(done, &wm::rillwork::AbstractActionItem::triggered, this, &GroupChatHistorySheet::doneClicked);
     iface::ObservableMonitor::create([this] { prv_selectCurrentOption(); }, this, QString(), false)->evaluate();
     m_sheet->open();
 }

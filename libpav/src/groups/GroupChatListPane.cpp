@@ -11,6 +11,7 @@
 #include "pavui/ProfileBannerForGroup.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
@@ -41,11 +42,12 @@ GroupChatListPane::GroupChatListPane(const PageContext& context, QString groupUr
     m_listView = m_page->findChild<wm::rillwork::ListView*>(QStringLiteral("listView"));
     if (m_listView) {
         m_listView->setDataModel(new pav::DataModelAdapter<QVariantMap>(m_rows->rows(), this));
+        // deleteChat is declared in the page's QML.
         connect(m_listView, SIGNAL(deleteChat(QString)), this, SLOT(onDeleteChat(QString)));
-        connect(m_listView, SIGNAL(triggered(QVariantList)), this, SLOT(chatSelected(QVariantList)));
+        connect(m_listView.data(), &wm::rillwork::ListView::triggered, this, &GroupChatListPane::chatSelected);
     }
-    if (auto* start = m_page->findChild<QObject*>(QStringLiteral("startChat")))
-        connect(start, SIGNAL(triggered()), this, SLOT(addChat()));
+    if (auto* start = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("startChat")))
+        connect(start, &wm::rillwork::AbstractActionItem::triggered, this, &GroupChatListPane::addChat);
 }
 
 GroupChatListPane::~GroupChatListPane() {
@@ -84,9 +86,9 @@ void GroupChatListPane::addChat() {
     GroupAddNewChatSheet::CreatedCallback created;
     created.receiver = this;
     created.function = [this](const QStringList& uris) { openChat(uris); };
-    m_addChatSheet.reset(
-        new GroupAddNewChatSheet(m_services, activityContext(), groupUri(), created, this, SLOT(onAddChatClosed())),
-        &QObject::deleteLater);
+    m_addChatSheet.reset(new GroupAddNewChatSheet(m_services, activityContext(), groupUri(), created),
+                         &QObject::deleteLater);
+    connect(m_addChatSheet.data(), &GroupAddNewChatSheet::closed, this, &GroupChatListPane::onAddChatClosed);
 }
 
 void GroupChatListPane::onDeleteChat(QString conversationUri) {

@@ -20,10 +20,9 @@ T* childOf(QObject* root, const char* name) {
 }
 }  // namespace
 
-GroupContactPickerLayer::GroupContactPickerLayer(QSharedPointer<AllServices>, const QObject* receiver,
-                                                 const char* closedSlot, const char* selectedSlot, QString titleText,
-                                                 QString cancelText, QString doneText,
-                                                 pav::GroupContactManager::MemberContacts members, QObject* parent)
+GroupContactPickerLayer::GroupContactPickerLayer(QSharedPointer<AllServices>, QString titleText, QString cancelText,
+                                                 QString doneText, pav::GroupContactManager::MemberContacts members,
+                                                 QObject* parent)
     : QObject(parent),
       m_titleText(std::move(titleText)),
       m_cancelText(std::move(cancelText)),
@@ -35,9 +34,8 @@ GroupContactPickerLayer::GroupContactPickerLayer(QSharedPointer<AllServices>, co
     if (auto* list = childOf<wm::rillwork::ListView>(m_sheet, "contactPickerListView"))
         list->setDataModel(new pav::DataModelAdapter<pav::GroupMemberContact>(m_members, this));
     if (auto* done = childOf<wm::rillwork::ActionItem>(m_sheet, "doneAction"))
-        connect(done, SIGNAL(triggered()), this, SLOT(onDoneClicked()));
-    if (receiver && selectedSlot) connect(this, SIGNAL(contactsSelected(QStringList)), receiver, selectedSlot);
-    if (receiver && closedSlot) connect(m_sheet, SIGNAL(closed()), receiver, closedSlot);
+        connect(done, &wm::rillwork::ActionItem::triggered, this, &GroupContactPickerLayer::onDoneClicked);
+    connect(m_sheet.data(), &wm::rillwork::Sheet::closed, this, &GroupContactPickerLayer::closed);
     m_sheet->open();
     new iface::ObservableMonitor([this] { prv_updateTexts(); }, this);
 }

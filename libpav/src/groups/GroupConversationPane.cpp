@@ -100,14 +100,15 @@ GroupConversationPane::GroupConversationPane(const PageContext& context, QString
     else
         m_bubbleList->setParent(m_page);
 
-    const std::pair<const char*, const char*> actions[] = {{"sendMessage", SLOT(onSendClicked())},
-                                                           {"clearChat", SLOT(clearChat())},
-                                                           {"copyChat", SLOT(copyChat())},
-                                                           {"emailChat", SLOT(emailChat())},
-                                                           {"messageHistory", SLOT(showMessageHistory())}};
+    const std::pair<const char*, void (GroupConversationPane::*)()> actions[] = {
+        {"sendMessage", &GroupConversationPane::onSendClicked},
+        {"clearChat", &GroupConversationPane::clearChat},
+        {"copyChat", &GroupConversationPane::copyChat},
+        {"emailChat", &GroupConversationPane::emailChat},
+        {"messageHistory", &GroupConversationPane::showMessageHistory}};
     for (const auto& action : actions)
         if (wm::rillwork::AbstractActionItem* item = prv_action(action.first))
-            connect(item, SIGNAL(triggered()), this, action.second);
+            connect(item, &wm::rillwork::AbstractActionItem::triggered, this, action.second);
 
     m_stackContainer = m_page->findChild<wm::rillwork::Container*>(QStringLiteral("stackContainer"));
     initToasts(m_conversationUri);
@@ -193,7 +194,8 @@ void GroupConversationPane::prv_refreshConversationState() {
             deleteAction->setTitle(tr("Delete Chat"));
             deleteAction->setObjectName(QStringLiteral("deleteChat"));
             m_page->addAction(deleteAction);
-            connect(deleteAction, SIGNAL(triggered()), this, SLOT(confirmDeleteChat()));
+            connect(deleteAction, &wm::rillwork::DeleteActionItem::triggered, this,
+                    &GroupConversationPane::confirmDeleteChat);
         } else if (!wanted && existing) {
             m_page->removeAction(existing);
             delete existing;

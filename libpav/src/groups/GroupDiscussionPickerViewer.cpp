@@ -8,6 +8,7 @@
 #include "pavui/GroupChatRows.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListView.h"
 
@@ -29,10 +30,12 @@ GroupDiscussionPickerViewer::GroupDiscussionPickerViewer(QSharedPointer<AllServi
     m_listView = m_sheet->findChild<wm::rillwork::ListView*>(QStringLiteral("listView"));
     if (m_listView) {
         m_listView->setDataModel(new pav::DataModelAdapter<QVariantMap>(m_rows->rows(), this));
-        connect(m_listView, SIGNAL(triggered(QVariantList)), this, SLOT(handleDiscussionTriggered(QVariantList)));
+        connect(m_listView, &wm::rillwork::ListView::triggered, this,
+                &GroupDiscussionPickerViewer::handleDiscussionTriggered);
     }
-    if (auto* cancel = m_sheet->findChild<QObject*>(QStringLiteral("cancelAction")))
-        connect(cancel, SIGNAL(triggered()), this, SLOT(onCancelClicked()));
+    if (auto* cancel = m_sheet->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("cancelAction")))
+        connect(cancel, &wm::rillwork::AbstractActionItem::triggered, this,
+                &GroupDiscussionPickerViewer::onCancelClicked);
 }
 
 GroupDiscussionPickerViewer::~GroupDiscussionPickerViewer() {

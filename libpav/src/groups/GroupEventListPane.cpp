@@ -47,12 +47,14 @@ GroupEventListPane::GroupEventListPane(const PageContext& context, QString group
     if (m_listView) {
         m_listView->setListItemProvider(new ComputedListItemManager<GroupEventListItem, GroupEventListPaneCallbacks>(
             m_services, context.navigation, context.activity, QSharedPointer<GroupEventListPaneCallbacks>()));
-        connect(m_listView, SIGNAL(triggered(QVariantList)), this, SLOT(handleGroupEventTriggered(QVariantList)));
+        connect(m_listView.data(), &wm::rillwork::ListView::triggered, this,
+                &GroupEventListPane::handleGroupEventTriggered);
     }
-    if (QObject* open = m_page->findChild<QObject*>(QStringLiteral("openCalendarAction")))
-        connect(open, SIGNAL(triggered()), this, SLOT(onOpenCalendarClicked()));
-    if (QObject* add = m_page->findChild<QObject*>(QStringLiteral("addEventAction")))
-        connect(add, SIGNAL(triggered()), this, SLOT(onAddEventClicked()));
+    using wm::rillwork::AbstractActionItem;
+    if (auto* open = m_page->findChild<AbstractActionItem*>(QStringLiteral("openCalendarAction")))
+        connect(open, &AbstractActionItem::triggered, this, &GroupEventListPane::onOpenCalendarClicked);
+    if (auto* add = m_page->findChild<AbstractActionItem*>(QStringLiteral("addEventAction")))
+        connect(add, &AbstractActionItem::triggered, this, &GroupEventListPane::onAddEventClicked);
     iface::ObservableMonitor::create([this] { prv_rebuild(); }, this, QString(), false)->evaluate();
 }
 

@@ -58,7 +58,8 @@ GroupIconPicker::GroupIconPicker(QSharedPointer<pav::GroupManager> groupManager,
     if (m_page) {
         m_sheet->setContent(m_page);
         if (m_page->titleBar() && m_page->titleBar()->dismissAction())
-            connect(m_page->titleBar()->dismissAction(), SIGNAL(triggered()), m_sheet, SLOT(close()));
+            connect(m_page->titleBar()->dismissAction(), &wm::rillwork::ActionItem::triggered, m_sheet.data(),
+                    &wm::rillwork::Sheet::close);
 
         auto* model = new wm::rillwork::QListDataModel<wm::rillwork::Image>;
         const pav::GroupManager::Icons icons = groupManager ? groupManager->groupIcons() : pav::GroupManager::Icons();
@@ -66,7 +67,7 @@ GroupIconPicker::GroupIconPicker(QSharedPointer<pav::GroupManager> groupManager,
         if (auto* list = m_page->findChild<wm::rillwork::ListView*>(QStringLiteral("listView"))) {
             list->setListItemProvider(new GroupIconPickerListItemManager);
             list->setDataModel(model);
-            connect(list, SIGNAL(triggered(QVariantList)), this, SLOT(triggered(QVariantList)));
+            connect(list, &wm::rillwork::ListView::triggered, this, &GroupIconPicker::triggered);
         } else {
             delete model;
         }
@@ -76,10 +77,10 @@ GroupIconPicker::GroupIconPicker(QSharedPointer<pav::GroupManager> groupManager,
         custom->setImageSource(QUrl(QStringLiteral("asset:///images/ic_add.png")));
         custom->setTitle(tr("Add Picture"));
         m_page->addAction(custom, st_onBar);
-        connect(custom, SIGNAL(triggered()), this, SLOT(selectCustomIcon()));
+        connect(custom, &wm::rillwork::ActionItem::triggered, this, &GroupIconPicker::selectCustomIcon);
         new iface::ObservableMonitor([this] { prv_retranslate(); }, this);
     }
-    connect(m_sheet, SIGNAL(closed()), this, SLOT(deleteLater()));
+    connect(m_sheet.data(), &wm::rillwork::Sheet::closed, this, &QObject::deleteLater);
     m_sheet->open();
 }
 
@@ -113,9 +114,10 @@ void GroupIconPicker::selectCustomIcon() {
         m_filePicker->setMode(0);
         m_filePicker->setTitle(tr("Select Picture"));
         m_filePicker->setImageCropEnabled(true);
-        connect(m_filePicker, SIGNAL(fileSelected(QStringList)), this, SLOT(customTriggered(QStringList)));
-        connect(m_filePicker, SIGNAL(canceled()), this, SLOT(customCancelled()));
-        connect(m_filePicker, SIGNAL(pickerClosed()), this, SLOT(pickerClosed()));
+        using wm::rillwork::pickers::FilePicker;
+        connect(m_filePicker, &FilePicker::fileSelected, this, &GroupIconPicker::customTriggered);
+        connect(m_filePicker, &FilePicker::canceled, this, &GroupIconPicker::customCancelled);
+        connect(m_filePicker, &FilePicker::pickerClosed, this, &GroupIconPicker::pickerClosed);
     }
     m_filePicker->open();
 }

@@ -2,6 +2,7 @@
 
 #include "pav/Log.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/TextControls.h"
 
@@ -12,10 +13,10 @@ GroupListAssignToDialog::GroupListAssignToDialog(QObject* parent)
       m_dialog(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
           QStringLiteral("asset:///AddNewAssignedToDialog.qml"), this)) {
     if (!m_dialog) return;
-    if (auto* ok = m_dialog->findChild<QObject*>(QStringLiteral("actionButton")))
-        connect(ok, SIGNAL(clicked()), this, SLOT(onOK()));
-    if (auto* cancel = m_dialog->findChild<QObject*>(QStringLiteral("cancelButton")))
-        connect(cancel, SIGNAL(clicked()), this, SLOT(onCancel()));
+    if (auto* ok = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("actionButton")))
+        connect(ok, &wm::rillwork::Button::clicked, this, &GroupListAssignToDialog::onOK);
+    if (auto* cancel = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("cancelButton")))
+        connect(cancel, &wm::rillwork::Button::clicked, this, &GroupListAssignToDialog::onCancel);
     m_dialog->open();
     if (auto* field = m_dialog->findChild<wm::rillwork::TextField*>(QStringLiteral("assignTo"))) field->requestFocus();
 }

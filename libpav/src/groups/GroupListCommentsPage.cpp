@@ -73,25 +73,27 @@ GroupListCommentsPage::GroupListCommentsPage(const PageContext& context,
         auto* model = new pav::DataModelAdapter<pav::GroupListComment>(m_sortedComments);
         listView->setDataModel(model);
         listView->scrollToPosition(wm::rillwork::ScrollPosition::End);
-        connect(model, SIGNAL(itemAdded(QVariantList)), this, SLOT(handleItemAdded(QVariantList)));
+        connect(model, &wm::rillwork::DataModel::itemAdded, this, &GroupListCommentsPage::handleItemAdded);
     }
 
     m_input = prv_child<SmartTextArea>("input");
     if (m_input) {
         m_input->setMax(st_commentMax);
         m_input->setSubmitKey(st_submitKey);
-        connect(m_input, SIGNAL(textChanging(QString)), this, SLOT(onTextChanging(QString)));
-        connect(m_input->input(), SIGNAL(submitted(wm::rillwork::AbstractTextControl*)), this, SLOT(sendComment()));
+        connect(m_input.data(), &SmartTextArea::textChanging, this, &GroupListCommentsPage::onTextChanging);
+        connect(m_input->input(), &wm::rillwork::TextInputProperties::submitted, this,
+                &GroupListCommentsPage::sendComment);
     }
 
     if (auto* area = prv_child<wm::rillwork::Container>("convInputArea")) {
-        if (m_input) connect(m_input, SIGNAL(focusedChanged(bool)), this, SLOT(onFocusChanged(bool)));
+        if (m_input)
+            connect(m_input.data(), &SmartTextArea::focusedChanged, this, &GroupListCommentsPage::onFocusChanged);
+        // showVkb is declared in the page's QML.
         connect(area, SIGNAL(showVkb(bool)), this, SLOT(onShowVkb(bool)));
         if (auto* emoticons = area->findChild<wm::rillwork::Container*>(QStringLiteral("emoticons")))
-            connect(emoticons, SIGNAL(touch(wm::rillwork::TouchEvent*)), this,
-                    SLOT(blockPeek(wm::rillwork::TouchEvent*)));
+            connect(emoticons, &wm::rillwork::Container::touch, this, &GroupListCommentsPage::blockPeek);
         if (listView)
-            connect(listView, SIGNAL(touch(wm::rillwork::TouchEvent*)), this, SLOT(touchHandlerHideEmoticons()));
+            connect(listView, &wm::rillwork::ListView::touch, this, &GroupListCommentsPage::touchHandlerHideEmoticons);
         m_emoticonHandler =
             new EmoticonHandler(area, m_page, m_allServices->uiServices()->vkbManager(), m_page, false, 141, 105);
         onShowVkb(false);
@@ -100,10 +102,10 @@ GroupListCommentsPage::GroupListCommentsPage(const PageContext& context,
     auto* send = prv_child<wm::rillwork::AbstractActionItem>("sendComment");
     if (send) {
         send->setEnabled(false);
-        connect(send, SIGNAL(triggered()), this, SLOT(sendComment()));
+        connect(send, &wm::rillwork::AbstractActionItem::triggered, this, &GroupListCommentsPage::sendComment);
     }
-    if (auto* showList = prv_child<QObject>("showList"))
-        connect(showList, SIGNAL(triggered()), this, SLOT(showListClicked()));
+    if (auto* showList = prv_child<wm::rillwork::AbstractActionItem>("showList"))
+        connect(showList, &wm::rillwork::AbstractActionItem::triggered, this, &GroupListCommentsPage::showListClicked);
 
     new iface::ObservableMonitor([this] { updateHeader(); }, m_page, QString());
     new iface::ObservableMonitor([this] { checkListExists(); }, m_page, QString());

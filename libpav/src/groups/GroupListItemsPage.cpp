@@ -14,6 +14,7 @@
 #include "pavui/SmartTextArea.h"
 #include "pavui/groupListItemViews.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/ListView.h"
@@ -92,19 +93,22 @@ GroupListItemsPage::GroupListItemsPage(const PageContext& context, pav::GroupLis
         container->add(m_input);
     else
         m_input->setParent(m_page);
-    connect(m_input->input(), SIGNAL(submitted(wm::rillwork::AbstractTextControl*)), this, SLOT(addEmptyClicked()));
+    connect(m_input->input(), &wm::rillwork::TextInputProperties::submitted, this,
+            &GroupListItemsPage::addEmptyClicked);
 
     m_counts = std::make_unique<GroupListItemCounts>(iface::ObservableList<pav::GroupListItem>(m_items.data()),
                                                      groupListItemFacts(m_services));
 
     if (auto* filters = prv_child<wm::rillwork::DropDown>("filterByRadioGroup")) {
         filters->setSelectedIndex(2);
-        connect(filters, SIGNAL(selectedIndexChanged(int)), this, SLOT(setListDataModel(int)));
+        connect(filters, &wm::rillwork::DropDown::selectedIndexChanged, this,
+                qOverload<int>(&GroupListItemsPage::setListDataModel));
     }
     m_filter = AllItems;
     if (auto* sorts = prv_child<wm::rillwork::DropDown>("sortByRadioGroup")) {
         sorts->setSelectedIndex(0);
-        connect(sorts, SIGNAL(selectedIndexChanged(int)), this, SLOT(setListDataModel(int)));
+        connect(sorts, &wm::rillwork::DropDown::selectedIndexChanged, this,
+                qOverload<int>(&GroupListItemsPage::setListDataModel));
     }
     auto* itemsList = prv_child<wm::rillwork::ListView>("itemsList");
     if (itemsList)
@@ -112,16 +116,18 @@ GroupListItemsPage::GroupListItemsPage(const PageContext& context, pav::GroupLis
             m_services, this->navigationContext(), this->activityContext(), nullptr, m_list, this->groupUri()));
     setListDataModel();
 
-    if (itemsList) connect(itemsList, SIGNAL(triggered(QVariantList)), this, SLOT(showItemDetails(QVariantList)));
-    if (auto* button = prv_child<QObject>("addItemButton"))
-        connect(button, SIGNAL(clicked()), this, SLOT(addEmptyClicked()));
-    if (auto* action = prv_child<QObject>("addAction")) connect(action, SIGNAL(triggered()), this, SLOT(addClicked()));
-    if (auto* action = prv_child<QObject>("commentsAction"))
-        connect(action, SIGNAL(triggered()), this, SLOT(commentsClicked()));
-    if (auto* action = prv_child<QObject>("deleteListAction"))
-        connect(action, SIGNAL(triggered()), this, SLOT(deleteListClicked()));
-    if (auto* shortcut = prv_child<QObject>("editShortcut"))
-        connect(shortcut, SIGNAL(triggered()), m_input, SLOT(requestFocus()));
+    if (itemsList) connect(itemsList, &wm::rillwork::ListView::triggered, this, &GroupListItemsPage::showItemDetails);
+    if (auto* button = prv_child<wm::rillwork::Button>("addItemButton"))
+        connect(button, &wm::rillwork::Button::clicked, this, &GroupListItemsPage::addEmptyClicked);
+    using wm::rillwork::AbstractActionItem;
+    if (auto* action = prv_child<AbstractActionItem>("addAction"))
+        connect(action, &AbstractActionItem::triggered, this, &GroupListItemsPage::addClicked);
+    if (auto* action = prv_child<AbstractActionItem>("commentsAction"))
+        connect(action, &AbstractActionItem::triggered, this, &GroupListItemsPage::commentsClicked);
+    if (auto* action = prv_child<AbstractActionItem>("deleteListAction"))
+        connect(action, &AbstractActionItem::triggered, this, &GroupListItemsPage::deleteListClicked);
+    if (auto* shortcut = prv_child<wm::rillwork::AbstractShortcut>("editShortcut"))
+        connect(shortcut, &wm::rillwork::AbstractShortcut::triggered, m_input.data(), &SmartTextArea::requestFocus);
 
     new iface::ObservableMonitor([this] { checkListDeleted(); }, m_page, QString());
     new iface::ObservableMonitor([this] { updateView(); }, m_page, QString());
@@ -176,7 +182,8 @@ void GroupListItemsPage::updateView() {
             action->setObjectName(QStringLiteral("deleteCompletedItemsAction"));
             action->setTitle(tr("Delete Completed Items"));
             action->setImageSource(QUrl(QStringLiteral("asset:///images/SentRequestActivity/actionCancel.png")));
-            connect(action, SIGNAL(triggered()), this, SLOT(deleteCompletedItemsClicked()));
+            connect(action, &wm::rillwork::ActionItem::triggered, this,
+                    &GroupListItemsPage::deleteCompletedItemsClicked);
             m_page->addAction(action, wm::rillwork::ActionBarPlacement::Default);
         }
     } else if (action) {
@@ -228,9 +235,10 @@ void GroupListItemsPage::addEmptyClicked() {
 
 void GroupListItemsPage::addClicked() {
     PAV_USER_EVENT("addClicked");
-    m_itemSheet.reset(new GroupAddListItemSheet(m_services, activityContext(), groupUri(), m_list, this,
-                                                SLOT(onAddListItemClosed()), false, pav::GroupListItem()),
-                      &QObject::deleteLater);
+    m_itemSheet.reset(
+        new GroupAddListItemSheet(m_services, activityContext(), groupUri(), m_list, false, pav::GroupListItem()),
+        &QObject::deleteLater);
+    connect(m_itemSheet.data(), &GroupAddListItemSheet::closed, this, &GroupListItemsPage::onAddListItemClosed);
 }
 
 void GroupListItemsPage::showItemDetails(QVariantList indexPath) {
@@ -238,10 +246,11 @@ void GroupListItemsPage::showItemDetails(QVariantList indexPath) {
     auto* itemsList = prv_child<wm::rillwork::ListView>("itemsList");
     if (!itemsList || !itemsList->dataModel()) return;
     const auto item = iface::MapUtil::variantTo<pav::GroupListItem>(itemsList->dataModel()->data(indexPath));
-    if (!item.isDeleted())
-        m_itemSheet.reset(new GroupAddListItemSheet(m_services, activityContext(), groupUri(), m_list, this,
-                                                    SLOT(onAddListItemClosed()), true, item),
+    if (!item.isDeleted()) {
+        m_itemSheet.reset(new GroupAddListItemSheet(m_services, activityContext(), groupUri(), m_list, true, item),
                           &QObject::deleteLater);
+        connect(m_itemSheet.data(), &GroupAddListItemSheet::closed, this, &GroupListItemsPage::onAddListItemClosed);
+    }
     itemsList->clearSelection();
 }
 

@@ -3,6 +3,7 @@
 #include "pav/Log.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextField.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 
@@ -17,10 +18,10 @@ GroupListNewCategoryDialog::GroupListNewCategoryDialog(QObject* parent)
       m_dialog(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
           QStringLiteral("asset:///AddNewListCategoryDialog.qml"), this)) {
     if (!m_dialog) return;
-    if (auto* ok = m_dialog->findChild<QObject*>(QStringLiteral("actionButton")))
-        connect(ok, SIGNAL(clicked()), this, SLOT(onOK()));
-    if (auto* cancel = m_dialog->findChild<QObject*>(QStringLiteral("cancelButton")))
-        connect(cancel, SIGNAL(clicked()), this, SLOT(onCancel()));
+    if (auto* ok = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("actionButton")))
+        connect(ok, &wm::rillwork::Button::clicked, this, &GroupListNewCategoryDialog::onOK);
+    if (auto* cancel = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("cancelButton")))
+        connect(cancel, &wm::rillwork::Button::clicked, this, &GroupListNewCategoryDialog::onCancel);
     m_category = new SmartTextField([](const QString&) { return false; }, st_categoryMax);
     m_category->setObjectName(QStringLiteral("category"));
     m_category->setHintText(tr("Enter a category"));
@@ -28,7 +29,7 @@ GroupListNewCategoryDialog::GroupListNewCategoryDialog(QObject* parent)
         container->add(m_category);
     else
         m_category->setParent(m_dialog);
-    connect(m_category, SIGNAL(textChanging(QString)), this, SLOT(onTextChanging(QString)));
+    connect(m_category.data(), &SmartTextField::textChanging, this, &GroupListNewCategoryDialog::onTextChanging);
     m_dialog->open();
     m_category->requestFocus();
 }

@@ -99,14 +99,15 @@ GroupListsPage::GroupListsPage(const PageContext& context, QString groupUri, Ban
     if (listView) {
         listView->setDataModel(new pav::DataModelAdapter<QVariantMap>(iface::ObservableList<QVariantMap>(rows.data())));
         listView->setProperty("allowDelete", true);
-        connect(listView, SIGNAL(triggered(QVariantList)), this, SLOT(updateSelected(QVariantList)));
-        connect(listView, SIGNAL(activationChanged(QVariantList, bool)), this,
-                SLOT(handleListActivationChanged(QVariantList, bool)));
+        connect(listView, &wm::rillwork::ListView::triggered, this, &GroupListsPage::updateSelected);
+        connect(listView, &wm::rillwork::ListView::activationChanged, this,
+                &GroupListsPage::handleListActivationChanged);
     }
-    if (auto* add = prv_child<QObject>("addAction")) connect(add, SIGNAL(triggered()), this, SLOT(addClicked()));
+    if (auto* add = prv_child<wm::rillwork::AbstractActionItem>("addAction"))
+        connect(add, &wm::rillwork::AbstractActionItem::triggered, this, &GroupListsPage::addClicked);
     // "Tap to start" on an empty page starts a list as the add action does.
-    if (auto* start = prv_child<QObject>("tapToStartButton"))
-        connect(start, SIGNAL(clicked()), this, SLOT(addClicked()));
+    if (auto* start = prv_child<wm::rillwork::Button>("tapToStartButton"))
+        connect(start, &wm::rillwork::Button::clicked, this, &GroupListsPage::addClicked);
     new iface::ObservableMonitor([this] { updateHeader(); }, m_page, QString());
 }
 
@@ -193,8 +194,7 @@ void GroupListsPage::deleteListClicked() {
     const auto lists = m_groupManager->groupListsManager();
     lists->hideList(groupUri(), m_pendingDeleteUri);
     auto* handler = new SystemToastHandler(m_pendingDeleteUri, groupUri(), lists);
-    connect(handler, SIGNAL(toastResult(wm::system::SystemUiResult::Type)), this,
-            SLOT(handleGroupDeleteToastResult(wm::system::SystemUiResult::Type)));
+    connect(handler, &SystemToastHandler::toastResult, this, &GroupListsPage::handleGroupDeleteToastResult);
     if (activityContext())
         activityContext()->showSystemToast(
             tr("List deleted"), QUrl(), wm::system::SystemUiPosition::BottomCenter, tr("Undo"), handler,

@@ -89,7 +89,7 @@ GroupLobbyPane::GroupLobbyPane(const PageContext& context, QString groupUri,
     const QSharedPointer<pav::GroupManager> groups = m_services->groupManager();
     m_groupName = groups->group(groupUri).name();
     m_eventTimer.setSingleShot(true);
-    connect(&m_eventTimer, SIGNAL(timeout()), this, SLOT(updateEventTileTimerExpired()));
+    connect(&m_eventTimer, &QTimer::timeout, this, &GroupLobbyPane::updateEventTileTimerExpired);
 
     if (m_page && m_callbacks && m_callbacks->createGroupBanner) {
         if (ProfileBannerForGroup* banner = m_callbacks->createGroupBanner(context.navigation, groupUri)) {
@@ -100,16 +100,17 @@ GroupLobbyPane::GroupLobbyPane(const PageContext& context, QString groupUri,
         }
     }
     if (m_page) {
-        const std::pair<const char*, const char*> actions[] = {{"addPicture", SLOT(addPicture())},
-                                                               {"addList", SLOT(addList())},
-                                                               {"addEvent", SLOT(addEvent())},
-                                                               {"viewGroupProfile", SLOT(viewGroupProfile())},
-                                                               {"openGroupSettings", SLOT(openGroupSettings())},
-                                                               {"startChat", SLOT(addChat())},
-                                                               {"leaveGroup", SLOT(leaveGroup())}};
+        const std::pair<const char*, void (GroupLobbyPane::*)()> actions[] = {
+            {"addPicture", &GroupLobbyPane::addPicture},
+            {"addList", &GroupLobbyPane::addList},
+            {"addEvent", &GroupLobbyPane::addEvent},
+            {"viewGroupProfile", &GroupLobbyPane::viewGroupProfile},
+            {"openGroupSettings", &GroupLobbyPane::openGroupSettings},
+            {"startChat", &GroupLobbyPane::addChat},
+            {"leaveGroup", &GroupLobbyPane::leaveGroup}};
         for (const auto& action : actions)
-            if (QObject* item = m_page->findChild<QObject*>(QLatin1String(action.first)))
-                connect(item, SIGNAL(triggered()), this, action.second);
+            if (auto* item = m_page->findChild<wm::rillwork::AbstractActionItem*>(QLatin1String(action.first)))
+                connect(item, &wm::rillwork::AbstractActionItem::triggered, this, action.second);
     }
 
     m_members = iface::ObservableList<pav::GroupMember>(groups->groupContactManager()->groupMembers(groupUri).data());
@@ -163,19 +164,18 @@ void GroupLobbyPane::loadTiles() {
     m_pictureTile = tile("pictureLiveTile");
     m_listTile = tile("listLiveTile");
     m_eventTile = tile("eventLiveTile");
-    const std::pair<wm::rillwork::Control*, const char*> taps[] = {
-        {m_chatTile, SLOT(openChatList())},
-        {m_pictureTile, SLOT(openPictures(wm::rillwork::TapEvent*))},
-        {m_listTile, SLOT(openLists(wm::rillwork::TapEvent*))},
-        {m_eventTile, SLOT(openCalendar(wm::rillwork::TapEvent*))}};
-    for (const auto& tap : taps) {
-        if (!tap.first) continue;
-        auto* handler = new wm::rillwork::TapHandler(tap.first);
-        connect(handler, SIGNAL(tapped(wm::rillwork::TapEvent*)), this, tap.second);
-        tap.first->addGestureHandler(handler);
-    }
-    if (QObject* shortcut = m_page->findChild<QObject*>(QStringLiteral("chatShortcut")))
-        connect(shortcut, SIGNAL(triggered()), this, SLOT(openChatList()));
+    const auto onTap = [this](wm::rillwork::Control* tile, auto slot) {
+        if (!tile) return;
+        auto* handler = new wm::rillwork::TapHandler(tile);
+        connect(handler, &wm::rillwork::TapHandler::tapped, this, slot);
+        tile->addGestureHandler(handler);
+    };
+    onTap(m_chatTile, &GroupLobbyPane::openChatList);
+    onTap(m_pictureTile, &GroupLobbyPane::openPictures);
+    onTap(m_listTile, &GroupLobbyPane::openLists);
+    onTap(m_eventTile, &GroupLobbyPane::openCalendar);
+    if (auto* shortcut = m_page->findChild<wm::rillwork::AbstractShortcut*>(QStringLiteral("chatShortcut")))
+        connect(shortcut, &wm::rillwork::AbstractShortcut::triggered, this, &GroupLobbyPane::openChatList);
     iface::ObservableMonitor::create([this] { updateChatTile(); }, this, QString(), false)->evaluate();
     iface::ObservableMonitor::create([this] { prv_updateEventTile(); }, this, QString(), false)->evaluate();
     iface::ObservableMonitor::create([this] { prv_updatePictureTile(); }, this, QString(), false)->evaluate();
@@ -191,7 +191,7 @@ void GroupLobbyPane::prv_updateInviteAction() {
         action->setObjectName(QStringLiteral("inviteToPAV"));
         action->setTitle(tr("Invite"));
         action->setImageSource(QUrl(QStringLiteral("file:///usr/share/icons/ic_invite_to_pav_group.png")));
-        connect(action, SIGNAL(triggered()), this, SLOT(inviteMember()));
+        connect(action, &wm::rillwork::ActionItem::triggered, this, &GroupLobbyPane::inviteMember);
         m_page->addAction(action, 2);
         m_inviteAction = action;
     } else if (m_page && !mayInvite && m_inviteAction) {
@@ -477,8 +477,8 @@ void GroupLobbyPane::addChat() {
     GroupAddNewChatSheet::CreatedCallback created{this, [self](const QStringList& uris) {
                                                       if (self) self->proceedToGroupConversationPane(uris);
                                                   }};
-    m_chatSheet.reset(
-        new GroupAddNewChatSheet(m_services, activityContext(), groupUri(), created, this, SLOT(onAddChatClosed())));
+    m_chatSheet.reset(new GroupAddNewChatSheet(m_services, activityContext(), groupUri(), created));
+    connect(m_chatSheet.data(), &GroupAddNewChatSheet::closed, this, &GroupLobbyPane::onAddChatClosed);
 }
 
 void GroupLobbyPane::proceedToGroupConversationPane(QList<QString> uris) {
@@ -504,7 +504,8 @@ void GroupLobbyPane::addPicture() {
         m_filePicker = new wm::rillwork::pickers::FilePicker(this);
         m_filePicker->setMode(0);
         m_filePicker->setType(1);
-        connect(m_filePicker.data(), SIGNAL(fileSelected(QStringList)), this, SLOT(showAddPictureScreen(QStringList)));
+        connect(m_filePicker.data(), &wm::rillwork::pickers::FilePicker::fileSelected, this,
+                &GroupLobbyPane::showAddPictureScreen);
     }
     m_filePicker->open();
 }
@@ -514,7 +515,7 @@ void GroupLobbyPane::showAddPictureScreen(QStringList picturePath) {
     if (picturePath.isEmpty()) return;
     m_pictureSheet.reset(
         new GroupPictureShareInfoSheet(m_services, activityContext(), picturePath.first(), groupUri(), this));
-    m_pictureSheet->connectClosed(this, SLOT(onPictureInfoClosed()));
+    m_pictureSheet->connectClosed(this, &GroupLobbyPane::onPictureInfoClosed);
 }
 
 void GroupLobbyPane::onPictureInfoClosed() {
@@ -546,8 +547,9 @@ void GroupLobbyPane::leaveGroup() {
     PAV_USER_EVENT("leaveGroup");
     const pav::Group group = prv_group();
     if (group.isAdmin()) {
-        m_leaveDialog.reset(new ConfirmGroupDeleteDialog(m_services, groupUri(), this, SLOT(leaveGroupDialogClosed())));
-        connect(m_leaveDialog.data(), SIGNAL(groupDeleted(bool)), this, SLOT(onGroupDeleted(bool)));
+        m_leaveDialog.reset(new ConfirmGroupDeleteDialog(m_services, groupUri()));
+        connect(m_leaveDialog.data(), &ConfirmGroupDeleteDialog::closed, this, &GroupLobbyPane::leaveGroupDialogClosed);
+        connect(m_leaveDialog.data(), &ConfirmGroupDeleteDialog::groupDeleted, this, &GroupLobbyPane::onGroupDeleted);
         return;
     }
     const QPointer<GroupLobbyPane> self(this);

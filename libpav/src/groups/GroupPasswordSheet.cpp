@@ -50,35 +50,37 @@ GroupPasswordSheet::GroupPasswordSheet(QSharedPointer<pav::GroupManager> groupMa
       m_setMode(setMode),
       m_cookie(newCookie()) {
     if (m_groupManager) {
-        connect(m_groupManager.data(), SIGNAL(groupAddAdminResponse(QString, bool)), this,
-                SLOT(adminResponseReceived(QString, bool)));
+        connect(m_groupManager.data(), &pav::GroupManager::groupAddAdminResponse, this,
+                &GroupPasswordSheet::adminResponseReceived);
         m_group = m_groupManager->group(m_groupUri);
     }
     m_sheet = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Sheet>(
         QStringLiteral("asset:///GroupPasswordSheet.qml"), this);
     if (!m_sheet) return;
     if (auto* send = childOf<wm::rillwork::ActionItem>(m_sheet, "sendAction")) {
-        connect(send, SIGNAL(triggered()), this, SLOT(enterButtonClicked()));
+        connect(send, &wm::rillwork::ActionItem::triggered, this, &GroupPasswordSheet::enterButtonClicked);
         send->setEnabled(false);
     }
-    connect(m_sheet, SIGNAL(closed()), this, SLOT(onSheetClosed()));
+    connect(m_sheet.data(), &wm::rillwork::Sheet::closed, this, &GroupPasswordSheet::onSheetClosed);
     m_password = prv_addField("passwordContainer", "passwordInput");
     if (m_password) {
-        connect(m_password, SIGNAL(textChanging(QString)), this, SLOT(onPasswordChanging(QString)));
+        connect(m_password.data(), &SmartTextField::textChanging, this, &GroupPasswordSheet::onPasswordChanging);
         if (m_password->input())
-            connect(m_password->input(), SIGNAL(submitted(wm::rillwork::AbstractTextControl*)), this,
-                    SLOT(onPasswordSubmitted()));
+            connect(m_password->input(), &wm::rillwork::TextInputProperties::submitted, this,
+                    &GroupPasswordSheet::onPasswordSubmitted);
     }
     if (m_setMode) {
-        if (m_password) connect(m_password, SIGNAL(textChanged(QString)), this, SLOT(onPasswordChanged(QString)));
+        if (m_password)
+            connect(m_password.data(), &SmartTextField::textChanged, this, &GroupPasswordSheet::onPasswordChanged);
         m_confirm = prv_addField("confirmPwdContainer", "confirmPasswordInput");
         if (m_confirm) {
             m_confirm->setEnabled(false);
             if (m_confirm->input()) m_confirm->input()->setSubmitKey(st_submitKey);
-            connect(m_confirm, SIGNAL(textChanging(QString)), this, SLOT(onConfirmPasswordChanging(QString)));
+            connect(m_confirm.data(), &SmartTextField::textChanging, this,
+                    &GroupPasswordSheet::onConfirmPasswordChanging);
             if (m_confirm->input())
-                connect(m_confirm->input(), SIGNAL(submitted(wm::rillwork::AbstractTextControl*)), this,
-                        SLOT(onConfirmPasswordSubmitted()));
+                connect(m_confirm->input(), &wm::rillwork::TextInputProperties::submitted, this,
+                        &GroupPasswordSheet::onConfirmPasswordSubmitted);
         }
     } else if (m_password && m_password->input()) {
         m_password->input()->setSubmitKey(st_submitKey);
@@ -90,8 +92,8 @@ GroupPasswordSheet::GroupPasswordSheet(QSharedPointer<pav::GroupManager> groupMa
 
 GroupPasswordSheet::~GroupPasswordSheet() {
     if (m_groupManager)
-        disconnect(m_groupManager.data(), SIGNAL(groupAddAdminResponse(QString, bool)), this,
-                   SLOT(adminResponseReceived(QString, bool)));
+        disconnect(m_groupManager.data(), &pav::GroupManager::groupAddAdminResponse, this,
+                   &GroupPasswordSheet::adminResponseReceived);
     if (m_sheet) {
         m_sheet->disconnect(this);
         if (m_sheet->isOpened()) m_sheet->close();

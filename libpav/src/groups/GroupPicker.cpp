@@ -101,16 +101,15 @@ GroupPicker::GroupPicker(QSharedPointer<pav::GroupManager> groupManager, QShared
         all, [this](pav::Group group) { return canInviteInto(group); }, &GroupPicker::groupNameLess);
     if (!m_sheet) return;
     if (auto* list = m_sheet->findChild<wm::rillwork::ListView*>(QStringLiteral("all"))) {
-        connect(list, SIGNAL(selectionChanged(QVariantList, bool)), this,
-                SLOT(handleSelectionChanged(QVariantList, bool)));
+        connect(list, &wm::rillwork::ListView::selectionChanged, this, &GroupPicker::handleSelectionChanged);
         list->setListItemProvider(this);
         list->setDataModel(new pav::DataModelAdapter<pav::Group>(m_groups, list));
     }
-    if (auto* invite = m_sheet->findChild<QObject*>(QStringLiteral("inviteAction")))
-        connect(invite, SIGNAL(triggered()), this, SLOT(onInviteClicked()));
+    if (auto* invite = m_sheet->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("inviteAction")))
+        connect(invite, &wm::rillwork::AbstractActionItem::triggered, this, &GroupPicker::onInviteClicked);
     if (receiver && slot) connect(this, SIGNAL(groupsSelected(QStringList)), receiver, slot);
     m_sheet->open();
-    connect(m_sheet, SIGNAL(closed()), m_sheet, SLOT(deleteLater()));
+    connect(m_sheet.data(), &wm::rillwork::Sheet::closed, m_sheet.data(), &QObject::deleteLater);
 }
 
 GroupPicker::~GroupPicker() = default;

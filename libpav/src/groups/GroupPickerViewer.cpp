@@ -40,7 +40,7 @@ GroupPickerViewer::GroupPickerViewer(QSharedPointer<pav::GroupManager> groupMana
 
     auto* cancel = new wm::rillwork::ActionItem;
     cancel->setTitle(tr("Cancel"));
-    connect(cancel, SIGNAL(triggered()), this, SIGNAL(onCanceled()));
+    connect(cancel, &wm::rillwork::ActionItem::triggered, this, &GroupPickerViewer::onCanceled);
     auto* titleBar = new wm::rillwork::TitleBar;
     titleBar->setVisibility(st_titleBarVisible);
     titleBar->setDismissAction(cancel);
@@ -53,7 +53,7 @@ GroupPickerViewer::GroupPickerViewer(QSharedPointer<pav::GroupManager> groupMana
     list->setLayout(listLayout);
     list->setListItemProvider(new GroupListItemManager(std::move(layout), std::move(style)));
     list->setDataModel(new pav::DataModelAdapter<pav::Group>(m_groups, list));
-    connect(list, SIGNAL(triggered(QVariantList)), this, SLOT(handleGroupTriggered(QVariantList)));
+    connect(list, &wm::rillwork::ListView::triggered, this, &GroupPickerViewer::handleGroupTriggered);
 
     m_page->setContent(list);
     m_page->setTitleBar(titleBar);

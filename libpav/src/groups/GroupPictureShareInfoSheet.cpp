@@ -92,10 +92,10 @@ GroupPictureShareInfoSheet::GroupPictureShareInfoSheet(QSharedPointer<pav::Group
     m_sheet = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Sheet>(
         QStringLiteral("asset:///GroupPictureShareInfo.qml"), this);
     const QSharedPointer<pav::GroupPicturesManager> pictures = m_groupManager->groupPicturesManager();
-    connect(pictures.data(), SIGNAL(groupResizePictureResponse(QString, QString, QString)), this,
-            SLOT(handlePictureResizeResponse(QString, QString, QString)));
-    connect(pictures.data(), SIGNAL(groupPictureShareResponse(QString, QString)), this,
-            SLOT(handlePictureShareResponse(QString, QString)));
+    connect(pictures.data(), &pav::GroupPicturesManager::groupResizePictureResponse, this,
+            &GroupPictureShareInfoSheet::handlePictureResizeResponse);
+    connect(pictures.data(), &pav::GroupPicturesManager::groupPictureShareResponse, this,
+            &GroupPictureShareInfoSheet::handlePictureShareResponse);
     m_captionField = new SmartTextField([](const QString&) { return false; }, st_captionMax);
     m_captionField->setObjectName(QStringLiteral("textAreaCaption"));
     if (auto* input = m_captionField->input()) input->setSubmitKey(st_submitKey);
@@ -103,11 +103,11 @@ GroupPictureShareInfoSheet::GroupPictureShareInfoSheet(QSharedPointer<pav::Group
         container->add(m_captionField);
     else
         m_captionField->setParent(m_sheet ? static_cast<QObject*>(m_sheet) : this);
-    connect(m_captionField, SIGNAL(textChanging(QString)), this, SLOT(onTextChanging(QString)));
+    connect(m_captionField.data(), &SmartTextField::textChanging, this, &GroupPictureShareInfoSheet::onTextChanging);
     if (auto* voiceNote = prv_child<wm::rillwork::Button>("buttonAddVoiceNote"))
-        connect(voiceNote, SIGNAL(clicked()), this, SLOT(onAddVoiceNoteClicked()));
+        connect(voiceNote, &wm::rillwork::Button::clicked, this, &GroupPictureShareInfoSheet::onAddVoiceNoteClicked);
     if (auto* cancel = prv_child<wm::rillwork::ActionItem>("cancelAction"))
-        connect(cancel, SIGNAL(triggered()), this, SLOT(uploadCanceled()));
+        connect(cancel, &wm::rillwork::ActionItem::triggered, this, &GroupPictureShareInfoSheet::uploadCanceled);
     pictures->resizePictureForUpload(m_picturePath, QDir::tempPath() + QDir::separator(), m_groupUri);
     if (m_sheet) m_sheet->open();
     m_captionField->requestFocus();
@@ -115,8 +115,8 @@ GroupPictureShareInfoSheet::GroupPictureShareInfoSheet(QSharedPointer<pav::Group
 }
 
 GroupPictureShareInfoSheet::~GroupPictureShareInfoSheet() {
-    disconnect(m_groupManager->groupPicturesManager().data(),
-               SIGNAL(groupResizePictureResponse(QString, QString, QString)), this, nullptr);
+    disconnect(m_groupManager->groupPicturesManager().data(), &pav::GroupPicturesManager::groupResizePictureResponse,
+               this, nullptr);
     if (auto* view = prv_child<wm::rillwork::ImageView>("imageViewPictureToShare")) {
         view->resetImage();
         view->resetImageSource();
@@ -193,12 +193,13 @@ void GroupPictureShareInfoSheet::handlePictureResizeResponse(QString picturePath
         }
         if (m_captionField) {
             if (auto* input = m_captionField->input())
-                connect(input, SIGNAL(submitted(wm::rillwork::AbstractTextControl*)), this, SLOT(onUploadClicked()),
-                        Qt::UniqueConnection);
+                connect(input, &wm::rillwork::TextInputProperties::submitted, this,
+                        &GroupPictureShareInfoSheet::onUploadClicked, Qt::UniqueConnection);
             m_captionField->setEnabled(true);
         }
         if (auto* upload = prv_child<wm::rillwork::ActionItem>("buttonUpload"))
-            connect(upload, SIGNAL(triggered()), this, SLOT(onUploadClicked()), Qt::UniqueConnection);
+            connect(upload, &wm::rillwork::ActionItem::triggered, this, &GroupPictureShareInfoSheet::onUploadClicked,
+                    Qt::UniqueConnection);
     }
     // The view waits for the largest picture size.
     if (m_maxSize >= 1) prv_refresh();

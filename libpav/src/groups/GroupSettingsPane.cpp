@@ -40,22 +40,24 @@ GroupSettingsPane::GroupSettingsPane(const PageContext& context, QString groupUr
     if (m_groupManager)
         m_admins = iface::filter(m_groupManager->groupContactManager()->memberContacts(m_groupUri), &isAdminMember);
     if (!m_page) return;
-    if (QObject* toggle = prv_child("messageListIntegrationToggle"))
-        connect(toggle, SIGNAL(checkedChanged(bool)), this, SLOT(messageListIntegrationCheckedChanged(bool)));
-    if (QObject* label = prv_child("learnAboutAdminLabel"))
-        connect(label, SIGNAL(touch(wm::rillwork::TouchEvent*)), this,
-                SLOT(aboutGroupAdminsClicked(wm::rillwork::TouchEvent*)));
-    if (QObject* button = prv_child("adminListButton"))
-        connect(button, SIGNAL(clicked()), this, SLOT(adminListButton_Clicked()));
-    if (QObject* button = prv_child("adminPasswordButton"))
-        connect(button, SIGNAL(clicked()), this, SLOT(adminPasswordButton_Clicked()));
-    if (QObject* toggle = prv_child("allowNonAdminToggle"))
-        connect(toggle, SIGNAL(checkedChanged(bool)), this, SLOT(allowNonAdminCheckedChanged(bool)));
-    if (QObject* label = prv_child("learnAboutAdminLabel_NonAdmin"))
-        connect(label, SIGNAL(touch(wm::rillwork::TouchEvent*)), this,
-                SLOT(aboutGroupAdminsClicked(wm::rillwork::TouchEvent*)));
-    if (QObject* button = prv_child("adminPasswordButton_NonAdmin"))
-        connect(button, SIGNAL(clicked()), this, SLOT(adminPasswordButton_NonAdmin_Clicked()));
+    using wm::rillwork::AbstractToggleButton;
+    using wm::rillwork::Button;
+    using wm::rillwork::Label;
+    if (auto* toggle = qobject_cast<AbstractToggleButton*>(prv_child("messageListIntegrationToggle")))
+        connect(toggle, &AbstractToggleButton::checkedChanged, this,
+                &GroupSettingsPane::messageListIntegrationCheckedChanged);
+    if (auto* label = qobject_cast<Label*>(prv_child("learnAboutAdminLabel")))
+        connect(label, &Label::touch, this, &GroupSettingsPane::aboutGroupAdminsClicked);
+    if (auto* button = qobject_cast<Button*>(prv_child("adminListButton")))
+        connect(button, &Button::clicked, this, &GroupSettingsPane::adminListButton_Clicked);
+    if (auto* button = qobject_cast<Button*>(prv_child("adminPasswordButton")))
+        connect(button, &Button::clicked, this, &GroupSettingsPane::adminPasswordButton_Clicked);
+    if (auto* toggle = qobject_cast<AbstractToggleButton*>(prv_child("allowNonAdminToggle")))
+        connect(toggle, &AbstractToggleButton::checkedChanged, this, &GroupSettingsPane::allowNonAdminCheckedChanged);
+    if (auto* label = qobject_cast<Label*>(prv_child("learnAboutAdminLabel_NonAdmin")))
+        connect(label, &Label::touch, this, &GroupSettingsPane::aboutGroupAdminsClicked);
+    if (auto* button = qobject_cast<Button*>(prv_child("adminPasswordButton_NonAdmin")))
+        connect(button, &Button::clicked, this, &GroupSettingsPane::adminPasswordButton_NonAdmin_Clicked);
     new iface::ObservableMonitor([this] { prv_refreshSettings(); }, this);
 }
 
@@ -118,7 +120,7 @@ void GroupSettingsPane::adminListButton_Clicked() {
 void GroupSettingsPane::adminPasswordButton_Clicked() {
     PAV_USER_EVENT("adminPasswordButton_Clicked");
     m_passwordSheet.reset(new GroupPasswordSheet(m_groupManager, activityContext(), m_groupUri, true));
-    connect(m_passwordSheet.data(), SIGNAL(passwordAccepted(bool)), this, SLOT(passwordEntered(bool)));
+    connect(m_passwordSheet.data(), &GroupPasswordSheet::passwordAccepted, this, &GroupSettingsPane::passwordEntered);
 }
 
 void GroupSettingsPane::adminPasswordButton_NonAdmin_Clicked() {
@@ -128,7 +130,8 @@ void GroupSettingsPane::adminPasswordButton_NonAdmin_Clicked() {
 
 void GroupSettingsPane::passwordEntered(bool isPasswordChange) {
     if (m_passwordSheet)
-        disconnect(m_passwordSheet.data(), SIGNAL(passwordAccepted(bool)), this, SLOT(passwordEntered(bool)));
+        disconnect(m_passwordSheet.data(), &GroupPasswordSheet::passwordAccepted, this,
+                   &GroupSettingsPane::passwordEntered);
     auto* nonAdmin = qobject_cast<wm::rillwork::Control*>(prv_child("groupAdminSettingsForNonAdminContainer"));
     if (nonAdmin && nonAdmin->isVisible()) {
         nonAdmin->setVisible(false);
@@ -147,9 +150,9 @@ void GroupSettingsPane::aboutGroupAdminsClicked(wm::rillwork::TouchEvent* event)
     m_aboutDialog = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
         QStringLiteral("asset:///GroupAboutAdminDialog.qml"), this);
     if (!m_aboutDialog) return;
-    connect(m_aboutDialog, SIGNAL(closed()), this, SLOT(onAboutClosed()));
-    if (auto* close = m_aboutDialog->findChild<QObject*>(QStringLiteral("closeButton")))
-        connect(close, SIGNAL(clicked()), m_aboutDialog, SLOT(close()));
+    connect(m_aboutDialog, &wm::rillwork::Dialog::closed, this, &GroupSettingsPane::onAboutClosed);
+    if (auto* close = m_aboutDialog->findChild<wm::rillwork::Button*>(QStringLiteral("closeButton")))
+        connect(close, &wm::rillwork::Button::clicked, m_aboutDialog, &wm::rillwork::Dialog::close);
     m_aboutDialog->open();
 }
 

@@ -78,11 +78,11 @@ public:
         auto* open = new wm::rillwork::ActionItem;
         open->setObjectName(QStringLiteral("openGroup"));
         open->setImageSource(QUrl(QStringLiteral("asset:///images/ic_profile_pav.png")));
-        connect(open, SIGNAL(triggered()), this, SLOT(handleOpenGroupProfile()));
+        connect(open, &wm::rillwork::ActionItem::triggered, this, &GroupGridItem::handleOpenGroupProfile);
         auto* leave = new wm::rillwork::ActionItem;
         leave->setObjectName(QStringLiteral("leaveGroup"));
         leave->setImageSource(QUrl(QStringLiteral("asset:///images/GroupsGeneral/ic_chat_leave.png")));
-        connect(leave, SIGNAL(triggered()), this, SLOT(handleLeaveGroup()));
+        connect(leave, &wm::rillwork::ActionItem::triggered, this, &GroupGridItem::handleLeaveGroup);
         set->add(open);
         set->add(leave);
         addActionSet(set);
@@ -114,9 +114,11 @@ public slots:
         if (!m_callbacks) return;
         const pav::Group group = prv_groupManager()->group(prv_group().uri());
         if (group.isAdmin()) {
-            m_deleteDialog.reset(new ConfirmGroupDeleteDialog(m_callbacks->services, prv_group().uri(), this,
-                                                              SLOT(handleDeleteDialogClosed())));
-            connect(m_deleteDialog.data(), SIGNAL(groupDeleted(bool)), this, SLOT(onGroupDeleted(bool)));
+            m_deleteDialog.reset(new ConfirmGroupDeleteDialog(m_callbacks->services, prv_group().uri()));
+            connect(m_deleteDialog.data(), &ConfirmGroupDeleteDialog::closed, this,
+                    &GroupGridItem::handleDeleteDialogClosed);
+            connect(m_deleteDialog.data(), &ConfirmGroupDeleteDialog::groupDeleted, this,
+                    &GroupGridItem::onGroupDeleted);
             return;
         }
         const QPointer<GroupGridItem> self(this);
@@ -172,7 +174,7 @@ private:
                 set->setObjectName(QStringLiteral("actionSet"));
                 auto* remove = new wm::rillwork::ActionItem;
                 remove->setObjectName(QStringLiteral("deleteRestoreGroup"));
-                connect(remove, SIGNAL(triggered()), this, SLOT(handleDeleteGroupRestore()));
+                connect(remove, &wm::rillwork::ActionItem::triggered, this, &GroupGridItem::handleDeleteGroupRestore);
                 set->add(remove);
                 addActionSet(set);
             }
@@ -292,9 +294,10 @@ void GroupsTabPage::prv_build() {
         return;
     }
     m_banner = new ProfileBanner(m_services, m_navigationContext, m_activityContext, QString(), true);
-    connect(m_banner, SIGNAL(profileBannerTapped()), this, SLOT(handleProfileBannerTapped()));
-    if (QObject* edit = m_page->findChild<QObject*>(QStringLiteral("editShortcut")))
-        connect(edit, SIGNAL(triggered()), this, SLOT(handleProfileBannerTapped()));
+    connect(m_banner.data(), &ProfileBanner::profileBannerTapped, this, &GroupsTabPage::handleProfileBannerTapped);
+    using wm::rillwork::AbstractActionItem;
+    if (auto* edit = m_page->findChild<AbstractActionItem*>(QStringLiteral("editShortcut")))
+        connect(edit, &AbstractActionItem::triggered, this, &GroupsTabPage::handleProfileBannerTapped);
     if (auto* content = qobject_cast<wm::rillwork::Container*>(m_page->content()))
         content->insert(0, m_banner);
     else
@@ -314,14 +317,14 @@ void GroupsTabPage::prv_build() {
         m_typeMapper.reset(createItemTypeMapper(
             [](const QVariant& data, const QVariantList&) { return QString::fromLatin1(data.typeName()); }));
         m_listView->setListItemTypeMapper(m_typeMapper.get());
-        connect(m_listView, SIGNAL(triggered(QVariantList)), this, SLOT(groupSelected(QVariantList)));
+        connect(m_listView.data(), &wm::rillwork::ListView::triggered, this, &GroupsTabPage::groupSelected);
     }
-    if (QObject* invite = m_page->findChild<QObject*>(QStringLiteral("inviteAction")))
-        connect(invite, SIGNAL(triggered()), this, SLOT(handleInviteActionClicked()));
-    if (QObject* create = m_page->findChild<QObject*>(QStringLiteral("createGroup")))
-        connect(create, SIGNAL(triggered()), this, SLOT(createGroupClicked()));
-    if (QObject* scan = m_page->findChild<QObject*>(QStringLiteral("scanBarcode")))
-        connect(scan, SIGNAL(triggered()), this, SLOT(onBarcodeShown()));
+    if (auto* invite = m_page->findChild<AbstractActionItem*>(QStringLiteral("inviteAction")))
+        connect(invite, &AbstractActionItem::triggered, this, &GroupsTabPage::handleInviteActionClicked);
+    if (auto* create = m_page->findChild<AbstractActionItem*>(QStringLiteral("createGroup")))
+        connect(create, &AbstractActionItem::triggered, this, &GroupsTabPage::createGroupClicked);
+    if (auto* scan = m_page->findChild<AbstractActionItem*>(QStringLiteral("scanBarcode")))
+        connect(scan, &AbstractActionItem::triggered, this, &GroupsTabPage::onBarcodeShown);
 
     iface::ObservableMonitor::create([this] { prv_updateListState(); }, this, QString(), false)->evaluate();
 
@@ -329,8 +332,8 @@ void GroupsTabPage::prv_build() {
         setContent(pane);
         pane->insert(pane->count() + 1, m_page);
     }
-    connect(m_navigationContext.data(), SIGNAL(topPageVisibilityChanged(bool)), this,
-            SLOT(handleTopPageVisibilityChanged(bool)));
+    connect(m_navigationContext.data(), &NavigationContext::topPageVisibilityChanged, this,
+            &GroupsTabPage::handleTopPageVisibilityChanged);
 }
 
 void GroupsTabPage::prv_updateListState() {
@@ -385,7 +388,7 @@ void GroupsTabPage::onBarcodeShown() {
     delete m_scanSheet.data();
     m_scanSheet = new ScanBarCodeSheet(m_services, true, nullptr, tr("Scan to Join"));
     m_scanSheet->setParent(this);
-    connect(m_scanSheet.data(), SIGNAL(barCodeScanned(QString)), this, SLOT(onBarCodeScanned(QString)));
+    connect(m_scanSheet.data(), &ScanBarCodeSheet::barCodeScanned, this, &GroupsTabPage::onBarCodeScanned);
 }
 
 void GroupsTabPage::onBarCodeScanned(QString text) {
@@ -397,8 +400,8 @@ void GroupsTabPage::onBarCodeScanned(QString text) {
     m_qrCookie = newCookie();
     const QSharedPointer<pav::GroupManager> groups = m_services->groupManager();
     if (!m_qrConnected)
-        m_qrConnected = connect(groups.data(), SIGNAL(qrCodeResponded(QString, QString)), this,
-                                SLOT(onGroupBarcodeScannedResponse(QString, QString)));
+        m_qrConnected = connect(groups.data(), &pav::GroupManager::qrCodeResponded, this,
+                                &GroupsTabPage::onGroupBarcodeScannedResponse);
     groups->requestGroupAccess(text, m_qrCookie);
 }
 
@@ -409,8 +412,8 @@ void GroupsTabPage::onGroupBarcodeScannedResponse(QString cookie, QString status
         prv_toast(tr("Already a member"), wm::system::SystemUiPosition::TopCenter);
     else if (status == QLatin1String("AttemptingToJoin"))
         prv_toast(tr("Group Joined"), wm::system::SystemUiPosition::TopCenter);
-    disconnect(m_services->groupManager().data(), SIGNAL(qrCodeResponded(QString, QString)), this,
-               SLOT(onGroupBarcodeScannedResponse(QString, QString)));
+    disconnect(m_services->groupManager().data(), &pav::GroupManager::qrCodeResponded, this,
+               &GroupsTabPage::onGroupBarcodeScannedResponse);
     m_qrConnected = false;
 }
 

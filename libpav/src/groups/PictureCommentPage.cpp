@@ -422,7 +422,7 @@ void PictureCommentPage::handleAddCaptionClicked() {
         new GroupPictureShareInfoSheet(m_allServices, activityContext(), picture.picturePathThumbnail(), groupUri(),
                                        picture.caption(), picture.uri(), this),
         &QObject::deleteLater);
-    m_captionSheet->connectClosed(this, SLOT(onInfoPaneClosed()));
+    m_captionSheet->connectClosed(this, &PictureCommentPage::onInfoPaneClosed);
 }
 
 void PictureCommentPage::onInfoPaneClosed() {
@@ -480,12 +480,13 @@ void PictureCommentPage::prv_setupInputArea() {
     m_input = prv_child<SmartTextArea>("input");
     if (!area) return;
     if (m_input) connect(m_input.data(), &SmartTextArea::focusedChanged, this, &PictureCommentPage::onFocusChanged);
+    // showVkb is declared in the page's QML.
     connect(area, SIGNAL(showVkb(bool)), this, SLOT(onShowVkb(bool)));
     if (auto* emoticons = area->findChild<wm::rillwork::Container*>(QStringLiteral("emoticons")))
-        connect(emoticons, SIGNAL(touch(wm::rillwork::TouchEvent*)), this, SLOT(blockPeek(wm::rillwork::TouchEvent*)));
+        connect(emoticons, &wm::rillwork::Container::touch, this, &PictureCommentPage::blockPeek);
     if (m_scrollControl)
-        connect(m_scrollControl.data(), SIGNAL(touch(wm::rillwork::TouchEvent*)), this,
-                SLOT(touchHandlerHideEmoticons()));
+        connect(m_scrollControl.data(), &HorizontalScrollControl::touch, this,
+                &PictureCommentPage::touchHandlerHideEmoticons);
     m_emoticonHandler =
         new EmoticonHandler(area, m_page, m_allServices->uiServices()->vkbManager(), m_page, false, 141, 105);
     m_emoticonHandler->updateForKeyboard(false);

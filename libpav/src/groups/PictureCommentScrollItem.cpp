@@ -63,19 +63,19 @@ PictureCommentScrollItem::PictureCommentScrollItem(const PageContext& context, i
 
     auto* picture = m_root->findChild<wm::rillwork::ImageView*>(QStringLiteral("picture"));
     if (picture) {
-        connect(picture, SIGNAL(touch(wm::rillwork::TouchEvent*)), this,
-                SLOT(showImageCaption(wm::rillwork::TouchEvent*)));
+        connect(picture, &wm::rillwork::ImageView::touch, this,
+                qOverload<wm::rillwork::TouchEvent*>(&PictureCommentScrollItem::showImageCaption));
         auto* pinch = new wm::rillwork::PinchHandler(this);
         connect(pinch, &wm::rillwork::PinchHandler::pinchEnded, this, &PictureCommentScrollItem::onPinchEnd);
         auto* doubleTap = new wm::rillwork::DoubleTapHandler(this);
-        connect(doubleTap, SIGNAL(doubleTapped(wm::rillwork::DoubleTapEvent*)), this,
-                SLOT(onDoubleTap(wm::rillwork::DoubleTapEvent*)));
+        connect(doubleTap, &wm::rillwork::DoubleTapHandler::doubleTapped, this,
+                qOverload<wm::rillwork::DoubleTapEvent*>(&PictureCommentScrollItem::onDoubleTap));
         picture->addGestureHandler(pinch);
         picture->addGestureHandler(doubleTap);
     }
     if (auto* caption = m_root->findChild<wm::rillwork::Container*>(QStringLiteral("imageCaptionContainer")))
-        connect(caption, SIGNAL(touch(wm::rillwork::TouchEvent*)), this,
-                SLOT(showImageCaption(wm::rillwork::TouchEvent*)));
+        connect(caption, &wm::rillwork::Container::touch, this,
+                qOverload<wm::rillwork::TouchEvent*>(&PictureCommentScrollItem::showImageCaption));
 
     m_commentListView = m_root->findChild<wm::rillwork::ListView*>(QStringLiteral("commentListView"));
     if (m_commentListView) {

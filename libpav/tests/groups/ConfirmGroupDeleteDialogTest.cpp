@@ -57,8 +57,7 @@ TEST_F(ConfirmGroupDeleteDialogTest, EachMakeUpOfTheGroupSendsItsRequests) {
         SCOPED_TRACE(c.what);
         listGroups({R"({"uri":"tuqpim://group/1","name":"Hikers","isAdmin":true})"});
         int closings = 0;
-        QPointer<ConfirmGroupDeleteDialog> question =
-            new ConfirmGroupDeleteDialog(m_groups, groupOne, nullptr, nullptr);
+        QPointer<ConfirmGroupDeleteDialog> question = new ConfirmGroupDeleteDialog(m_groups, groupOne);
         QObject::connect(question->dialog(), &Dialog::closed, [&] { ++closings; });
         QStringList outcomes;
         QObject::connect(question.data(), &ConfirmGroupDeleteDialog::groupDeleted,
@@ -94,7 +93,7 @@ TEST_F(ConfirmGroupDeleteDialogTest, EachMakeUpOfTheGroupSendsItsRequests) {
 
 TEST_F(ConfirmGroupDeleteDialogTest, TheOnlyMemberIsOfferedTheDeleteAndOthersTheLeave) {
     listGroups({R"({"uri":"tuqpim://group/1","name":"<b>Hikers</b>","isAdmin":true})"});
-    ConfirmGroupDeleteDialog question(m_groups, groupOne, nullptr, nullptr);
+    ConfirmGroupDeleteDialog question(m_groups, groupOne);
     listMembers(groupOne, {"ME*"});
     settle();
     Dialog* dialog = question.dialog();
@@ -106,7 +105,7 @@ TEST_F(ConfirmGroupDeleteDialogTest, TheOnlyMemberIsOfferedTheDeleteAndOthersThe
     EXPECT_TRUE(child<ImageToggleButton>(dialog, "deleteCheckBox")->isChecked());
     EXPECT_EQ(dialog->property("actionLabel").toString(), "Delete Group");
 
-    ConfirmGroupDeleteDialog other(m_groups, "tuqpim://group/2", nullptr, nullptr);
+    ConfirmGroupDeleteDialog other(m_groups, "tuqpim://group/2");
     listMembers("tuqpim://group/2", {"ME*", "B"});
     settle();
     EXPECT_FALSE(child<Label>(other.dialog(), "lastMemberLabel")->isVisible());
@@ -116,13 +115,13 @@ TEST_F(ConfirmGroupDeleteDialogTest, TheOnlyMemberIsOfferedTheDeleteAndOthersThe
 
 TEST_F(ConfirmGroupDeleteDialogTest, ACheckedDeleteGoesAtOnceAndCloseAllClosesThePickerFirst) {
     listGroups({R"({"uri":"tuqpim://group/1","name":"Hikers","isAdmin":true})"});
-    ConfirmGroupDeleteDialog question(m_groups, groupOne, nullptr, nullptr);
+    ConfirmGroupDeleteDialog question(m_groups, groupOne);
     child<ImageToggleButton>(question.dialog(), "deleteCheckBox")->setChecked(true);
     child<Button>(question.dialog(), "actionButton")->click();
     EXPECT_EQ(requests(st_kinds), QStringList{"groupDelete"}) << "deleting needs no member list";
     EXPECT_FALSE(question.dialog()->isOpened());
 
-    ConfirmGroupDeleteDialog leaving(m_groups, groupOne, nullptr, nullptr);
+    ConfirmGroupDeleteDialog leaving(m_groups, groupOne);
     listMembers(groupOne, {"ME*", "B", "C"});
     child<Button>(leaving.dialog(), "actionButton")->click();
     settle();

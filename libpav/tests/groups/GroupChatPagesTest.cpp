@@ -296,7 +296,7 @@ TEST_F(GroupChatPagesTest, TheCookieAnswerReachesTheCallbackOnce) {
     callback.receiver = &receiver;
     callback.function = [&](const QStringList& uris) { heard << uris; };
     openSheet(callback);
-    QSignalSpy closed(m_sheet->dialog(), SIGNAL(closed()));
+    QSignalSpy closed(m_sheet->dialog(), &wm::rillwork::Dialog::closed);
     topic()->textArea()->type("Trip");
     topic()->textArea()->submit();
     const auto requests = sent();
@@ -334,8 +334,8 @@ TEST_F(GroupChatPagesTest, PickerSelectsRowsAndIgnoresOtherPaths) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->data({0}).toMap().value("name") == "Plans"; }, 5000));
     EXPECT_EQ(model->childCount({}), 2);
 
-    QSignalSpy selected(m_picker.get(), SIGNAL(discussionSelected(QString, QVariantMap)));
-    QSignalSpy closed(m_picker.get(), SIGNAL(pickerClosed()));
+    QSignalSpy selected(m_picker.get(), &GroupDiscussionPickerViewer::discussionSelected);
+    QSignalSpy closed(m_picker.get(), &GroupDiscussionPickerViewer::pickerClosed);
     for (const QVariantList& path : QList<QVariantList>{{}, {"header"}, {5}}) listView->trigger(path);
     EXPECT_EQ(selected.count(), 0);
     EXPECT_EQ(closed.count(), 0);

@@ -19,9 +19,8 @@ using namespace wm::rillwork;
 class GroupContactPickerLayerTest : public pavtest::GroupPagesFixture {
 protected:
     std::unique_ptr<GroupContactPickerLayer> open(const QString& cancel) {
-        std::unique_ptr<GroupContactPickerLayer> picker(
-            new GroupContactPickerLayer({}, nullptr, nullptr, nullptr, "Pick", cancel, "Done!",
-                                        m_groups->groupContactManager()->memberContacts(pavtest::groupOne)));
+        std::unique_ptr<GroupContactPickerLayer> picker(new GroupContactPickerLayer(
+            {}, "Pick", cancel, "Done!", m_groups->groupContactManager()->memberContacts(pavtest::groupOne)));
         QObject::connect(picker.get(), &GroupContactPickerLayer::contactsSelected,
                          [this](const QStringList& list) { m_events << "selected " + list.join(','); });
         QObject::connect(picker->sheet(), &Sheet::closed, [this] { m_events << "closed"; });

@@ -290,15 +290,15 @@ TEST_F(GroupListItemEditingTest, CategoryDialogReportsTheTextOrTheCancel) {
     field->textField()->type("");
     EXPECT_EQ(dialog.dialog()->property("rightButtonEnabled"), QVariant(false));
 
-    QSignalSpy added(&dialog, SIGNAL(categoryAdded(QString)));
-    QSignalSpy cancelled(&dialog, SIGNAL(cancelled()));
+    QSignalSpy added(&dialog, &GroupListNewCategoryDialog::categoryAdded);
+    QSignalSpy cancelled(&dialog, &GroupListNewCategoryDialog::cancelled);
     child<wm::rillwork::Button>(dialog.dialog(), "cancelButton")->click();
     EXPECT_EQ(cancelled.count(), 1);
     EXPECT_EQ(added.count(), 0);
 
     GroupListNewCategoryDialog second;
     child<SmartTextField>(second.dialog(), "category")->textField()->type(" Garden ");
-    QSignalSpy secondAdded(&second, SIGNAL(categoryAdded(QString)));
+    QSignalSpy secondAdded(&second, &GroupListNewCategoryDialog::categoryAdded);
     child<wm::rillwork::Button>(second.dialog(), "actionButton")->click();
     ASSERT_EQ(secondAdded.count(), 1);
     EXPECT_EQ(secondAdded[0][0].toString(), " Garden ") << "passed on unchanged";
@@ -309,7 +309,7 @@ TEST_F(GroupListItemEditingTest, AssignToDialogTakesAnyName) {
     GroupListAssignToDialog dialog;
     ASSERT_NE(dialog.dialog(), nullptr);
     EXPECT_TRUE(dialog.dialog()->isOpened());
-    QSignalSpy added(&dialog, SIGNAL(nameAdded(QString)));
+    QSignalSpy added(&dialog, &GroupListAssignToDialog::nameAdded);
     child<wm::rillwork::TextField>(dialog.dialog(), "assignTo")->type("Aunt May ");
     child<wm::rillwork::Button>(dialog.dialog(), "actionButton")->click();
     ASSERT_EQ(added.count(), 1);
@@ -320,9 +320,8 @@ TEST_F(GroupListItemEditingTest, AssignToDialogTakesAnyName) {
 TEST_F(GroupListItemEditingTest, AddSheetOptionsAndTheCreateRequest) {
     listItems({itemJson("1", "a", "garden", ""), itemJson("2", "b", "Garden", "Zed"),
                itemJson("3", "c", "garden", "Amy"), itemJson("4", "d", "", "")});
-    m_sheet = std::make_unique<GroupAddListItemSheet>(m_services, m_activity, st_groupUri,
-                                                      list("tuqpim://groupList/1", "Chores"), nullptr, nullptr, false,
-                                                      pav::GroupListItem());
+    m_sheet = std::make_unique<GroupAddListItemSheet>(
+        m_services, m_activity, st_groupUri, list("tuqpim://groupList/1", "Chores"), false, pav::GroupListItem());
     wm::rillwork::Sheet* sheet = m_sheet->sheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(child<wm::rillwork::TitleBar>(sheet, "titleBar")->title(), "Add Item");
@@ -369,8 +368,8 @@ TEST_F(GroupListItemEditingTest, EditSheetSaveFollowsChangesAndAMoveSendsEditThe
              QJsonObject{{"uri", "tuqpim://groupList/2"}, {"name", "Shopping"}}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_groupLists->size() == 2; }, 5000));
     const pav::GroupList chores = m_groupLists->at(0);
-    m_sheet = std::make_unique<GroupAddListItemSheet>(m_services, m_activity, st_groupUri, chores, nullptr, nullptr,
-                                                      true, m_items->at(0));
+    m_sheet =
+        std::make_unique<GroupAddListItemSheet>(m_services, m_activity, st_groupUri, chores, true, m_items->at(0));
     wm::rillwork::Sheet* sheet = m_sheet->sheet();
     ASSERT_NE(sheet, nullptr);
     auto* add = child<wm::rillwork::AbstractActionItem>(sheet, "addButton");
@@ -412,9 +411,8 @@ TEST_F(GroupListItemEditingTest, EditSheetSaveFollowsChangesAndAMoveSendsEditThe
 
 TEST_F(GroupListItemEditingTest, NewCategoryFromTheDialogIsSelectedAndKept) {
     listItems({itemJson("1", "a", "Garden", "")});
-    m_sheet = std::make_unique<GroupAddListItemSheet>(m_services, m_activity, st_groupUri,
-                                                      list("tuqpim://groupList/1", "Chores"), nullptr, nullptr, false,
-                                                      pav::GroupListItem());
+    m_sheet = std::make_unique<GroupAddListItemSheet>(
+        m_services, m_activity, st_groupUri, list("tuqpim://groupList/1", "Chores"), false, pav::GroupListItem());
     wm::rillwork::Sheet* sheet = m_sheet->sheet();
     auto* categories = child<wm::rillwork::DropDown>(sheet, "categoryDropDown");
     categories->setSelectedIndex(0);
