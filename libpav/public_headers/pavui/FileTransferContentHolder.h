@@ -17,6 +17,7 @@ namespace pavui {
 
 class AllServices;
 struct BubbleElement;
+class BubbleListControl;
 
 class FileTransferContentHolder {
 public:
@@ -25,7 +26,7 @@ public:
 
     // Makes the root container and sets it as the bubble's root. relay: the bubble whose
     // bubbleListControlUserAction passes on the typed contents' actions; null for none.
-    FileTransferContentHolder(wm::rillwork::CustomControl* bubble, QObject* relay, bool incoming);
+    FileTransferContentHolder(wm::rillwork::CustomControl* bubble, BubbleListControl* relay, bool incoming);
     // Takes the content out of the container and deletes it.
     ~FileTransferContentHolder();
     FileTransferContentHolder(const FileTransferContentHolder&) = delete;
@@ -40,7 +41,7 @@ public:
 private:
     void prv_drop();
 
-    QObject* m_relay;
+    BubbleListControl* m_relay;
     bool m_incoming;
     QString m_currentContentType;
     QPointer<wm::rillwork::Container> m_root;

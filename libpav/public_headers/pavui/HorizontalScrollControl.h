@@ -106,7 +106,7 @@ private:
     void prv_settle(int offset, int elapsedMs);
     void prv_springBack();
     // Moves the three items by `direction` spans (−1 towards the next), then calls `completed`.
-    void prv_animate(int direction, const char* completed);
+    void prv_animate(int direction, void (HorizontalScrollControl::*completed)());
     void prv_finishMove(int direction);
 
     int m_scrollState = Idle;

@@ -37,9 +37,9 @@ public:
 
 public slots:
     void handlePictureIconClicked(wm::rillwork::TapEvent* event) override;
-    void handleCancelButtonClicked();
-    void handleAcceptButtonClicked();
-    void handleDeclineButtonClicked();
+    void handleCancelButtonClicked() override;
+    void handleAcceptButtonClicked() override;
+    void handleDeclineButtonClicked() override;
     void handleSavePicture();
     void handleSetAsPAVProfilePicture();
     void handleRequestHighQuality();

@@ -7,15 +7,13 @@
 #include "pavui/BubbleListControl.h"
 #include "pavui/MonitoredRowControl.h"
 #include "platform/rillwork/Events.h"
+#include "platform/rillwork/Gestures.h"
 
 #include "platform/rillwork/Container.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
-namespace wm::rillwork {
-class ContextMenuHandler;
-}
 namespace pavui {
 
 class MonitoredBubbleListControl : public MonitoredRowControl<BubbleElement, BubbleListControl> {
@@ -27,7 +25,14 @@ public:
 
     // A new context menu handler on the bubble, its populating and visualStateChanged signals
     // connected to the bubble's slots onContextMenuShowing and onVisualStateChanged.
-    static wm::rillwork::ContextMenuHandler* attachContextMenu(wm::rillwork::Control* bubble);
+    template <class Bubble>
+    static wm::rillwork::ContextMenuHandler* attachContextMenu(Bubble* bubble) {
+        auto* handler = new wm::rillwork::ContextMenuHandler(bubble);
+        connect(handler, &wm::rillwork::ContextMenuHandler::populating, bubble, &Bubble::onContextMenuShowing);
+        connect(handler, &wm::rillwork::ContextMenuHandler::visualStateChanged, bubble, &Bubble::onVisualStateChanged);
+        bubble->setContextMenuHandler(handler);
+        return handler;
+    }
 
 public slots:
     // Logs the user event "contextMenuShowing".

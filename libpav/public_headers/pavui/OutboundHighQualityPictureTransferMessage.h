@@ -16,9 +16,9 @@ public:
     explicit OutboundHighQualityPictureTransferMessage(QSharedPointer<AllServices> services);
 
 public slots:
-    void handleCancelButtonClicked();
-    void handleAcceptButtonClicked();
-    void handleDeclineButtonClicked();
+    void handleCancelButtonClicked() override;
+    void handleAcceptButtonClicked() override;
+    void handleDeclineButtonClicked() override;
     void handlePictureIconClicked(wm::rillwork::TapEvent* event) override;
 
 protected:

@@ -44,6 +44,10 @@ public:
 
 public slots:
     virtual void handlePictureIconClicked(wm::rillwork::TapEvent* event) = 0;
+    // The state buttons' clicks (pro_connectCancel, pro_connectAcceptDecline); nothing by default.
+    virtual void handleCancelButtonClicked() {}
+    virtual void handleAcceptButtonClicked() {}
+    virtual void handleDeclineButtonClicked() {}
 
 protected:
     // The state widgets of the document, looked up at each update.

@@ -120,7 +120,8 @@ private:
     void prv_scroll(bool toEnd);
     void prv_placeAction(wm::rillwork::ActionItem* action, bool shown);
     bool prv_hasAction(wm::rillwork::ActionItem* action) const;
-    wm::rillwork::ActionItem* prv_action(const char* name, const char* image, const char* slot);
+    // A null slot leaves the action unconnected.
+    wm::rillwork::ActionItem* prv_action(const char* name, const char* image, void (ProfileEditor::*slot)());
     pav::Contact prv_contact() const;
     template <class T = QObject>
     T* prv_child(const char* name) const;

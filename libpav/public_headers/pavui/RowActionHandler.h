@@ -11,6 +11,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QVector>
 
+#include <type_traits>
+
 namespace iface {
 class ObservableMonitor;
 }
@@ -24,13 +26,22 @@ class RowActionHandler : public QObject {
     Q_OBJECT
 public:
     // One entry of a menu table: the action's object name, its image (null: none), the handler's
-    // slot its triggered() goes to (SLOT(...)) and its kind.
+    // slot its triggered() goes to and its kind. The slot is a member of the handler that builds
+    // the menu.
     struct Action {
         enum Kind { Plain, Delete, MultiSelect };
+        using Slot = void (RowActionHandler::*)();
+
+        template <class Handler>
+        Action(const char* objectName, const char* image, void (Handler::*slot)(), Kind kind = Plain)
+            : objectName(objectName), image(image), slot(static_cast<Slot>(slot)), kind(kind) {
+            static_assert(std::is_base_of<RowActionHandler, Handler>::value, "a slot of a row action handler");
+        }
+
         const char* objectName;
         const char* image;
-        const char* slot;
-        Kind kind = Plain;
+        Slot slot;
+        Kind kind;
     };
 
     void updateTitles();

@@ -44,7 +44,12 @@ public slots:
     void dumpProfilerData();
 
 private:
+    // The page's control of that name and type; null, with a warning, when there is none.
+    template <class T>
+    T* prv_control(const char* name) const;
+    // The toggles' signals are declared in the page's document: a SIGNAL() text.
     void prv_connect(const char* name, const char* signal, const char* slot);
+    void prv_connectClicked(const char* name, void (SettingsPage::*slot)());
     void prv_setOption(const char* key, const QVariant& value);
     void prv_showOptions();
     void prv_showGlobals();

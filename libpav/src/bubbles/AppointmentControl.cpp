@@ -30,18 +30,17 @@ AppointmentControl::AppointmentControl(QSharedPointer<AllServices> services)
       m_invokeManager(new wm::system::InvokeManager),
       m_actionSet(new wm::rillwork::ActionSet(this)),
       m_addToCalendarAction(new wm::rillwork::ActionItem(m_actionSet)) {
-    connect(m_invokeManager, SIGNAL(childCardDone(wm::system::CardDoneMessage)), this,
-            SLOT(onAppointmentCardDone(wm::system::CardDoneMessage)));
+    connect(m_invokeManager, &wm::system::InvokeManager::childCardDone, this,
+            &AppointmentControl::onAppointmentCardDone);
     m_addToCalendarAction->setObjectName(QStringLiteral("addToCalendar"));
     m_addToCalendarAction->setImageSource(QUrl(QStringLiteral("asset:///images/Bubble/ic_open_calendar.png")));
-    connect(m_addToCalendarAction, SIGNAL(triggered()), this, SLOT(handleAddToCaledar()));
+    connect(m_addToCalendarAction, &wm::rillwork::ActionItem::triggered, this, &AppointmentControl::handleAddToCaledar);
     m_actionSet->add(m_addToCalendarAction);
     m_thumbnail = pro_find<wm::rillwork::ImageView>("appointmentThumbnail");
     if (m_thumbnail) {
         auto* tap = new wm::rillwork::TapHandler(m_thumbnail);
         m_thumbnail->addGestureHandler(tap);
-        connect(tap, SIGNAL(tapped(wm::rillwork::TapEvent*)), this,
-                SLOT(handleAppointmentIconTapped(wm::rillwork::TapEvent*)));
+        connect(tap, &wm::rillwork::TapHandler::tapped, this, &AppointmentControl::handleAppointmentIconTapped);
     }
 }
 
@@ -122,7 +121,7 @@ void AppointmentControl::handleAddToCaledar() {
     if (!reply) return;
     reply->setParent(nullptr);
     m_invokeReply.reset(reply);
-    connect(reply, SIGNAL(finished()), this, SLOT(onInvokeAppointmentCardFinished()));
+    connect(reply, &wm::system::InvokeReply::finished, this, &AppointmentControl::onInvokeAppointmentCardFinished);
 }
 
 void AppointmentControl::handleViewInCalendar() { handleAddToCaledar(); }
@@ -134,7 +133,8 @@ void AppointmentControl::onAppointmentCardDone(const wm::system::CardDoneMessage
 void AppointmentControl::onInvokeAppointmentCardFinished() {
     PAV_USER_EVENT("appointmentCardFinished");
     if (!m_invokeReply) return;
-    disconnect(m_invokeReply.data(), SIGNAL(finished()), this, SLOT(onInvokeAppointmentCardFinished()));
+    disconnect(m_invokeReply.data(), &wm::system::InvokeReply::finished, this,
+               &AppointmentControl::onInvokeAppointmentCardFinished);
     (void)m_invokeReply->error();
 }
 

@@ -118,11 +118,12 @@ BubbleList::BubbleList(const QString& conversationUri, QSharedPointer<AllService
     m_scrollStateHandler = wm::rillwork::ListScrollStateHandler::Builder(m_listView);
     if (!sticks) {
         scrollToEnd(wm::rillwork::ScrollAnimation::Default);
-        connect(m_scrollStateHandler, SIGNAL(atEndChanged(bool)), this, SLOT(onAtEndChanged(bool)));
+        connect(m_scrollStateHandler, &wm::rillwork::ListScrollStateHandler::atEndChanged, this,
+                &BubbleList::onAtEndChanged);
     }
     setRoot(m_listView);
-    connect(m_itemManager, SIGNAL(bubbleListControlUserAction(QVariant, QVariant)), this,
-            SIGNAL(bubbleListControlUserAction(QVariant, QVariant)));
+    connect(m_itemManager, &MessageListItemManager::bubbleListControlUserAction, this,
+            &BubbleList::bubbleListControlUserAction);
 }
 
 // The rows go before the mapper that types them.

@@ -16,13 +16,13 @@ ChannelInvitationIncomingMessage::ChannelInvitationIncomingMessage(QSharedPointe
     channelInvitation::loadDocument(this, QStringLiteral("ChannelInvitationIncomingMessage.qml"));
     const struct {
         const char* name;
-        const char* slot;
-    } buttons[] = {{"joinButton", SLOT(onJoin())},
-                   {"previewButton", SLOT(handlePreviewClicked())},
-                   {"retryButton", SLOT(onJoin())}};
+        void (ChannelInvitationIncomingMessage::*slot)();
+    } buttons[] = {{"joinButton", &ChannelInvitationIncomingMessage::onJoin},
+                   {"previewButton", &ChannelInvitationIncomingMessage::handlePreviewClicked},
+                   {"retryButton", &ChannelInvitationIncomingMessage::onJoin}};
     for (const auto& b : buttons)
         if (auto* button = findChild<wm::rillwork::Button*>(QLatin1String(b.name)))
-            connect(button, SIGNAL(clicked()), this, b.slot);
+            connect(button, &wm::rillwork::Button::clicked, this, b.slot);
 }
 
 void ChannelInvitationIncomingMessage::setData(const BubbleElement& row) {

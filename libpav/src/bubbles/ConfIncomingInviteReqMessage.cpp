@@ -16,9 +16,9 @@ ConfIncomingInviteReqMessage::ConfIncomingInviteReqMessage(QSharedPointer<AllSer
     m_root = confEvent::loadDocument(this, QStringLiteral("ConfEventInviteRequestedMessage.qml"));
     if (!m_root) return;
     if (auto* allow = m_root->findChild<wm::rillwork::Button*>(QStringLiteral("allowBtn")))
-        connect(allow, SIGNAL(clicked()), this, SLOT(onAllow()));
+        connect(allow, &wm::rillwork::Button::clicked, this, &ConfIncomingInviteReqMessage::onAllow);
     if (auto* deny = m_root->findChild<wm::rillwork::Button*>(QStringLiteral("denyBtn")))
-        connect(deny, SIGNAL(clicked()), this, SLOT(onDeny()));
+        connect(deny, &wm::rillwork::Button::clicked, this, &ConfIncomingInviteReqMessage::onDeny);
 }
 
 void ConfIncomingInviteReqMessage::update() {

@@ -52,17 +52,17 @@ ContactCardControl::ContactCardControl(QSharedPointer<AllServices> services)
           actionItem("saveToContactsAction", "asset:///images/Bubble/ic_add_to_contacts.png", m_actionSet)),
       m_viewContactAction(
           actionItem("viewContactAction", "file:///usr/share/icons/ic_open_contacts.png", m_actionSet)) {
-    connect(m_inviteAction, SIGNAL(triggered()), this, SLOT(handleInviteToPAVTriggered()));
-    connect(m_saveToContactsAction, SIGNAL(triggered()), this, SLOT(handleSaveToContactsTriggered()));
-    connect(m_viewContactAction, SIGNAL(triggered()), this, SLOT(handleViewIncommingTriggered()));
+    using wm::rillwork::ActionItem;
+    connect(m_inviteAction, &ActionItem::triggered, this, &ContactCardControl::handleInviteToPAVTriggered);
+    connect(m_saveToContactsAction, &ActionItem::triggered, this, &ContactCardControl::handleSaveToContactsTriggered);
+    connect(m_viewContactAction, &ActionItem::triggered, this, &ContactCardControl::handleViewIncommingTriggered);
     m_actionSet->add(m_saveToContactsAction);
     m_actionSet->add(m_viewContactAction);
     m_icon = pro_find<wm::rillwork::ImageView>("icon");
     if (m_icon) {
         auto* tap = new wm::rillwork::TapHandler(m_icon);
         m_icon->addGestureHandler(tap);
-        connect(tap, SIGNAL(tapped(wm::rillwork::TapEvent*)), this,
-                SLOT(handleContactIconTapped(wm::rillwork::TapEvent*)));
+        connect(tap, &wm::rillwork::TapHandler::tapped, this, &ContactCardControl::handleContactIconTapped);
     }
 }
 

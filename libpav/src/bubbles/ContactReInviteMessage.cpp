@@ -27,9 +27,9 @@ ContactReInviteMessage::ContactReInviteMessage(QSharedPointer<AllServices> servi
     if (!m_root) return;
     setRoot(m_root);
     if (auto* reinvite = m_root->findChild<wm::rillwork::Button*>(QStringLiteral("reinvite")))
-        connect(reinvite, SIGNAL(clicked()), this, SLOT(onReInvite()));
+        connect(reinvite, &wm::rillwork::Button::clicked, this, &ContactReInviteMessage::onReInvite);
     if (auto* remove = m_root->findChild<wm::rillwork::Button*>(QStringLiteral("deleteContact")))
-        connect(remove, SIGNAL(clicked()), this, SLOT(onDeleteContact()));
+        connect(remove, &wm::rillwork::Button::clicked, this, &ContactReInviteMessage::onDeleteContact);
 }
 
 void ContactReInviteMessage::update() {

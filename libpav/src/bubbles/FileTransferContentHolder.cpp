@@ -15,7 +15,8 @@ namespace pavui {
 
 const char* const FileTransferContentHolder::st_missingId = "MISSING FILE TRANSFER ID";
 
-FileTransferContentHolder::FileTransferContentHolder(wm::rillwork::CustomControl* bubble, QObject* relay, bool incoming)
+FileTransferContentHolder::FileTransferContentHolder(wm::rillwork::CustomControl* bubble, BubbleListControl* relay,
+                                                     bool incoming)
     : m_relay(relay), m_incoming(incoming), m_root(new wm::rillwork::Container) {
     bubble->setRoot(m_root);
 }
@@ -53,8 +54,8 @@ void FileTransferContentHolder::update(const BubbleElement& row, const QSharedPo
             m_content = new OutboundFileTransferContent(services);
         if (m_root) m_root->add(m_content);
         if (typed && m_relay)
-            QObject::connect(typed, SIGNAL(bubbleListControlUserAction(QVariant, QVariant)), m_relay,
-                             SIGNAL(bubbleListControlUserAction(QVariant, QVariant)));
+            QObject::connect(typed, &BubbleListControl::bubbleListControlUserAction, m_relay,
+                             &BubbleListControl::bubbleListControlUserAction);
     }
     if (auto* inbound = qobject_cast<InboundFileTransferContent*>(m_content.data()))
         inbound->update(row, record);

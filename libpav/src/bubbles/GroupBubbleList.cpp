@@ -47,7 +47,8 @@ GroupBubbleList::GroupBubbleList(const Messages& messages, const SenderContacts&
     if (!sticks) {
         scrollToEnd(wm::rillwork::ScrollAnimation::Default);
         m_scrollStateHandler = wm::rillwork::ListScrollStateHandler::Builder(m_listView);
-        connect(m_scrollStateHandler, SIGNAL(atEndChanged(bool)), this, SLOT(onAtEndChanged(bool)));
+        connect(m_scrollStateHandler, &wm::rillwork::ListScrollStateHandler::atEndChanged, this,
+                &GroupBubbleList::onAtEndChanged);
     }
     setRoot(m_listView);
 }

@@ -81,7 +81,7 @@ void GroupTextMessage::onContextMenuShowing(wm::rillwork::ContextMenuShowingEven
         auto* action = new wm::rillwork::ActionItem;
         action->setObjectName(QLatin1String(st_copyAction));
         action->setImageSource(QUrl(QStringLiteral("asset:///images/ic_copy.png")));
-        connect(action, SIGNAL(triggered()), this, SLOT(onCopyMessageClicked()));
+        connect(action, &wm::rillwork::ActionItem::triggered, this, &GroupTextMessage::onCopyMessageClicked);
         auto* set = new wm::rillwork::ActionSet;
         set->add(action);
         addActionSet(set);

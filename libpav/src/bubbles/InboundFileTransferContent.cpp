@@ -47,10 +47,14 @@ InboundFileTransferContent::InboundFileTransferContent(QSharedPointer<AllService
     m_acceptDecline = pro_find<wm::rillwork::Container>("acceptDeclineContainer");
     m_background = pro_find<wm::rillwork::ImageView>("background");
     if (auto* tap = pro_makeTapHandler(m_icon))
-        connect(tap, SIGNAL(tapped(wm::rillwork::TapEvent*)), this, SLOT(handleIconTapped(wm::rillwork::TapEvent*)));
-    if (m_accept) connect(m_accept, SIGNAL(clicked()), this, SLOT(handleAcceptButtonClicked()));
-    if (m_decline) connect(m_decline, SIGNAL(clicked()), this, SLOT(handleDeclineButtonClicked()));
-    if (m_cancel) connect(m_cancel, SIGNAL(clicked()), this, SLOT(handleCancelButtonClicked()));
+        connect(tap, &wm::rillwork::TapHandler::tapped, this, &InboundFileTransferContent::handleIconTapped);
+    if (m_accept)
+        connect(m_accept, &wm::rillwork::Button::clicked, this, &InboundFileTransferContent::handleAcceptButtonClicked);
+    if (m_decline)
+        connect(m_decline, &wm::rillwork::Button::clicked, this,
+                &InboundFileTransferContent::handleDeclineButtonClicked);
+    if (m_cancel)
+        connect(m_cancel, &wm::rillwork::Button::clicked, this, &InboundFileTransferContent::handleCancelButtonClicked);
 }
 
 void InboundFileTransferContent::update(const BubbleElement& row, const pav::FileTransfer& fileTransfer) {
@@ -118,10 +122,10 @@ void InboundFileTransferContent::handleAcceptButtonClicked() {
     picker->setDefaultSaveFileNames({saveName(fileTransfer().suggestedFilename())});
     picker->setMode(FilePickerMode::Saver);
     picker->setAllowOverwrite(true);
-    connect(picker, SIGNAL(fileSelected(QStringList)), this, SLOT(handleFolderSelected(QStringList)));
-    connect(picker, SIGNAL(canceled()), this, SLOT(handleFolderSelectionCancelled()));
+    connect(picker, &FilePicker::fileSelected, this, &InboundFileTransferContent::handleFolderSelected);
+    connect(picker, &FilePicker::canceled, this, &InboundFileTransferContent::handleFolderSelectionCancelled);
     // A picker whose content goes first goes with it.
-    connect(this, SIGNAL(destroyed()), picker, SLOT(deleteLater()));
+    connect(this, &QObject::destroyed, picker, &QObject::deleteLater);
     picker->open();
 }
 

@@ -23,13 +23,13 @@ InboundJoinInvitationMessage::InboundJoinInvitationMessage(QSharedPointer<AllSer
     setRoot(root);
     const struct {
         const char* name;
-        const char* slot;
-    } buttons[] = {{"acceptButton", SLOT(onAcceptButtonClicked())},
-                   {"declineButton", SLOT(onDeclineButtonClicked())},
-                   {"ignoreButton", SLOT(onIgnoredButtonClicked())}};
+        void (InboundJoinInvitationMessage::*slot)();
+    } buttons[] = {{"acceptButton", &InboundJoinInvitationMessage::onAcceptButtonClicked},
+                   {"declineButton", &InboundJoinInvitationMessage::onDeclineButtonClicked},
+                   {"ignoreButton", &InboundJoinInvitationMessage::onIgnoredButtonClicked}};
     for (const auto& b : buttons)
         if (auto* button = root->findChild<wm::rillwork::Button*>(QLatin1String(b.name)))
-            connect(button, SIGNAL(clicked()), this, b.slot);
+            connect(button, &wm::rillwork::Button::clicked, this, b.slot);
     m_expiry = root->findChild<wm::rillwork::Label*>(QStringLiteral("expiry"));
     m_name = root->findChild<wm::rillwork::Label*>(QStringLiteral("name"));
     m_message = root->findChild<wm::rillwork::TextArea*>(QStringLiteral("message"));

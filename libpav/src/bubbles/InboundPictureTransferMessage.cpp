@@ -136,13 +136,15 @@ void InboundPictureTransferMessage::prv_showContextActions(const pav::PictureTra
     m_requestHQ->setTitle(tr("Request High Quality"));
     m_actionSet->setTitle(picture.suggestedFilename());
     if (pro_thumbnail()) pro_thumbnail()->addActionSet(m_actionSet);
-    connect(m_savePicture, SIGNAL(triggered()), this, SLOT(handleSavePicture()), Qt::UniqueConnection);
-    connect(m_setAsProfilePicture, SIGNAL(triggered()), this, SLOT(handleSetAsPAVProfilePicture()),
-            Qt::UniqueConnection);
+    connect(m_savePicture, &wm::rillwork::ActionItem::triggered, this,
+            &InboundPictureTransferMessage::handleSavePicture, Qt::UniqueConnection);
+    connect(m_setAsProfilePicture, &wm::rillwork::ActionItem::triggered, this,
+            &InboundPictureTransferMessage::handleSetAsPAVProfilePicture, Qt::UniqueConnection);
     if (m_actionSet->remove(m_requestHQ)) m_requestHQ->setParent(this);
     if (picture.higherQualityAvailable()) {
         m_actionSet->insert(2, m_requestHQ);
-        connect(m_requestHQ, SIGNAL(triggered()), this, SLOT(handleRequestHighQuality()), Qt::UniqueConnection);
+        connect(m_requestHQ, &wm::rillwork::ActionItem::triggered, this,
+                &InboundPictureTransferMessage::handleRequestHighQuality, Qt::UniqueConnection);
     }
 }
 
@@ -162,7 +164,8 @@ void InboundPictureTransferMessage::prv_remakeShareItem(const pav::PictureTransf
     m_shareItem->setImageSource(QUrl(QStringLiteral("asset:///images/Bubble/ic_share_image.png")));
     m_shareItem->setTitle(tr("Share"));
     m_actionSet->add(m_shareItem);
-    connect(m_shareItem, SIGNAL(triggered()), this, SLOT(createTempPicture()));
+    connect(m_shareItem, &wm::rillwork::InvokeActionItem::triggered, this,
+            &InboundPictureTransferMessage::createTempPicture);
 }
 
 bool InboundPictureTransferMessage::createTempPicture() {
@@ -226,8 +229,10 @@ void InboundPictureTransferMessage::handleSavePicture() {
     picker->setType(wm::rillwork::pickers::FileType::Picture);
     picker->setMode(wm::rillwork::pickers::FilePickerMode::Saver);
     picker->setDefaultSaveFileNames({savedPicturesFolder() + name.section(QLatin1Char('/'), -1)});
-    connect(picker, SIGNAL(fileSelected(QStringList)), this, SLOT(handleSaveFileSelected(QStringList)));
-    connect(picker, SIGNAL(canceled()), this, SLOT(handleSaveFileCancelled()));
+    connect(picker, &wm::rillwork::pickers::FilePicker::fileSelected, this,
+            &InboundPictureTransferMessage::handleSaveFileSelected);
+    connect(picker, &wm::rillwork::pickers::FilePicker::canceled, this,
+            &InboundPictureTransferMessage::handleSaveFileCancelled);
     picker->open();
 }
 

@@ -57,8 +57,7 @@ LocationMessage::LocationMessage(QSharedPointer<AllServices> services)
     }
     if (m_mapImage) {
         auto* tap = new wm::rillwork::TapHandler(m_mapImage);
-        connect(tap, SIGNAL(tapped(wm::rillwork::TapEvent*)), this,
-                SLOT(handleMapImageTapped(wm::rillwork::TapEvent*)));
+        connect(tap, &wm::rillwork::TapHandler::tapped, this, &LocationMessage::handleMapImageTapped);
         m_mapImage->addGestureHandler(tap);
     }
 }
@@ -127,15 +126,15 @@ void LocationMessage::prv_makeMap() {
         delete generator;
         delete view;
     });
-    connect(m_generator.data(), SIGNAL(finished(wm::rillwork::maps::MapImageGenerator*)), this,
-            SLOT(onMapImageGeneratorFinished(wm::rillwork::maps::MapImageGenerator*)));
+    connect(m_generator.data(), &wm::rillwork::maps::MapImageGenerator::finished, this,
+            &LocationMessage::onMapImageGeneratorFinished);
     m_generator->start();
 }
 
 void LocationMessage::onMapImageGeneratorFinished(wm::rillwork::maps::MapImageGenerator* generator) {
     if (m_generator)
-        disconnect(m_generator.data(), SIGNAL(finished(wm::rillwork::maps::MapImageGenerator*)), this,
-                   SLOT(onMapImageGeneratorFinished(wm::rillwork::maps::MapImageGenerator*)));
+        disconnect(m_generator.data(), &wm::rillwork::maps::MapImageGenerator::finished, this,
+                   &LocationMessage::onMapImageGeneratorFinished);
     if (!m_mapImage || !generator) return;
     const wm::rillwork::ImageData data = generator->imageData();
     if (usable(data)) {

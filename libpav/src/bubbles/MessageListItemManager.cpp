@@ -105,8 +105,8 @@ wm::rillwork::VisualNode* MessageListItemManager::createItem(wm::rillwork::ListV
     if (!item) return item;
     item->setTouchPropagationMode(st_touchPassesOn);
     if (auto* bubble = qobject_cast<BubbleListControl*>(item))
-        connect(bubble, SIGNAL(bubbleListControlUserAction(QVariant, QVariant)), this,
-                SIGNAL(bubbleListControlUserAction(QVariant, QVariant)));
+        connect(bubble, &BubbleListControl::bubbleListControlUserAction, this,
+                &MessageListItemManager::bubbleListControlUserAction);
     return item;
 }
 

@@ -16,16 +16,6 @@ MonitoredBubbleListControl::MonitoredBubbleListControl(QSharedPointer<AllService
     m_contextMenuHandler = attachContextMenu(this);
 }
 
-wm::rillwork::ContextMenuHandler* MonitoredBubbleListControl::attachContextMenu(wm::rillwork::Control* bubble) {
-    auto* handler = new wm::rillwork::ContextMenuHandler(bubble);
-    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), bubble,
-            SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
-    connect(handler, SIGNAL(visualStateChanged(wm::rillwork::ContextMenuVisualState::Type)), bubble,
-            SLOT(onVisualStateChanged(wm::rillwork::ContextMenuVisualState::Type)));
-    bubble->setContextMenuHandler(handler);
-    return handler;
-}
-
 void MonitoredBubbleListControl::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
     PAV_USER_EVENT("contextMenuShowing");
 }

@@ -20,15 +20,19 @@ OutboundFileTransferContent::OutboundFileTransferContent(QSharedPointer<AllServi
     m_background = pro_find<wm::rillwork::ImageView>("background");
     m_icon = pro_find<wm::rillwork::ImageView>("fileTransferIcon");
     if (auto* tap = pro_makeTapHandler(m_icon))
-        connect(tap, SIGNAL(tapped(wm::rillwork::TapEvent*)), this, SLOT(handleIconTapped(wm::rillwork::TapEvent*)));
+        connect(tap, &wm::rillwork::TapHandler::tapped, this, &OutboundFileTransferContent::handleIconTapped);
 }
 
 void OutboundFileTransferContent::update(const BubbleElement& row, const pav::FileTransfer& fileTransfer) {
     pro_drawCommon(row, fileTransfer);
     if (m_background) m_background->setImage(bubbleImage(row.section, false));
-    if (m_cancel) disconnect(m_cancel, SIGNAL(clicked()), this, SLOT(handleCancelButtonClicked()));
+    if (m_cancel)
+        disconnect(m_cancel, &wm::rillwork::Button::clicked, this,
+                   &OutboundFileTransferContent::handleCancelButtonClicked);
     m_cancel = pro_find<wm::rillwork::Button>("cancelButton");
-    if (m_cancel) connect(m_cancel, SIGNAL(clicked()), this, SLOT(handleCancelButtonClicked()));
+    if (m_cancel)
+        connect(m_cancel, &wm::rillwork::Button::clicked, this,
+                &OutboundFileTransferContent::handleCancelButtonClicked);
     auto* status = pro_find<wm::rillwork::Label>("statusLabel");
     auto* progress = pro_find<wm::rillwork::ProgressIndicator>("progressIndicator");
     auto* percent = pro_find<wm::rillwork::Label>("percentCompleteLabel");

@@ -47,8 +47,8 @@ PictureTransferBubble::PictureTransferBubble(QSharedPointer<AllServices> service
     if (m_thumbnail) {
         m_tapHandler = new wm::rillwork::TapHandler(m_thumbnail);
         m_thumbnail->addGestureHandler(m_tapHandler);
-        connect(m_tapHandler, SIGNAL(tapped(wm::rillwork::TapEvent*)), this,
-                SLOT(handlePictureIconClicked(wm::rillwork::TapEvent*)));
+        connect(m_tapHandler, &wm::rillwork::TapHandler::tapped, this,
+                &PictureTransferBubble::handlePictureIconClicked);
     }
 }
 
@@ -114,9 +114,10 @@ void PictureTransferBubble::pro_showThumbnail(const pav::PictureTransfer& pictur
 
 void PictureTransferBubble::pro_rebindButtons(const StateWidgets& widgets, const QString& acceptText,
                                               const QString& declineText) {
-    if (m_cancel) disconnect(m_cancel, SIGNAL(clicked()), this, SLOT(handleCancelButtonClicked()));
-    if (m_accept) disconnect(m_accept, SIGNAL(clicked()), this, SLOT(handleAcceptButtonClicked()));
-    if (m_decline) disconnect(m_decline, SIGNAL(clicked()), this, SLOT(handleDeclineButtonClicked()));
+    using wm::rillwork::Button;
+    if (m_cancel) disconnect(m_cancel, &Button::clicked, this, &PictureTransferBubble::handleCancelButtonClicked);
+    if (m_accept) disconnect(m_accept, &Button::clicked, this, &PictureTransferBubble::handleAcceptButtonClicked);
+    if (m_decline) disconnect(m_decline, &Button::clicked, this, &PictureTransferBubble::handleDeclineButtonClicked);
     m_cancel = widgets.cancel;
     m_accept = widgets.accept;
     m_decline = widgets.decline;
@@ -126,13 +127,18 @@ void PictureTransferBubble::pro_rebindButtons(const StateWidgets& widgets, const
 }
 
 void PictureTransferBubble::pro_connectCancel() {
-    if (m_cancel) connect(m_cancel, SIGNAL(clicked()), this, SLOT(handleCancelButtonClicked()), Qt::UniqueConnection);
+    if (m_cancel)
+        connect(m_cancel, &wm::rillwork::Button::clicked, this, &PictureTransferBubble::handleCancelButtonClicked,
+                Qt::UniqueConnection);
 }
 
 void PictureTransferBubble::pro_connectAcceptDecline() {
-    if (m_accept) connect(m_accept, SIGNAL(clicked()), this, SLOT(handleAcceptButtonClicked()), Qt::UniqueConnection);
+    if (m_accept)
+        connect(m_accept, &wm::rillwork::Button::clicked, this, &PictureTransferBubble::handleAcceptButtonClicked,
+                Qt::UniqueConnection);
     if (m_decline)
-        connect(m_decline, SIGNAL(clicked()), this, SLOT(handleDeclineButtonClicked()), Qt::UniqueConnection);
+        connect(m_decline, &wm::rillwork::Button::clicked, this, &PictureTransferBubble::handleDeclineButtonClicked,
+                Qt::UniqueConnection);
 }
 
 void PictureTransferBubble::pro_finish(const pav::PictureTransfer& picture) {

@@ -38,17 +38,15 @@ VoiceNoteContent::VoiceNoteContent(QSharedPointer<AllServices> services)
       m_saveAction(actionItem("saveVoiceNote", "asset:///images/GroupsGeneral/ic_save.png", m_actionSet)),
       m_replyAction(actionItem("replyByVoiceNote", "asset:///images/MainScreen/ConversationPane/voiceNote/Send.png",
                                m_actionSet)) {
-    connect(m_invokeManager, SIGNAL(childCardDone(wm::system::CardDoneMessage)), this,
-            SLOT(onChildCardDone(wm::system::CardDoneMessage)));
+    connect(m_invokeManager, &wm::system::InvokeManager::childCardDone, this, &VoiceNoteContent::onChildCardDone);
     m_voiceNoteButton = pro_find<wm::rillwork::ImageView>("voiceNoteButton");
     if (m_voiceNoteButton) {
         auto* tap = new wm::rillwork::TapHandler(m_voiceNoteButton);
         m_voiceNoteButton->addGestureHandler(tap);
-        connect(tap, SIGNAL(tapped(wm::rillwork::TapEvent*)), this,
-                SLOT(handleVoiceNoteButtonTapped(wm::rillwork::TapEvent*)));
+        connect(tap, &wm::rillwork::TapHandler::tapped, this, &VoiceNoteContent::handleVoiceNoteButtonTapped);
     }
-    connect(m_saveAction, SIGNAL(triggered()), this, SLOT(onSaveVoiceNote()));
-    connect(m_replyAction, SIGNAL(triggered()), this, SLOT(onReplyByVoicenote()));
+    connect(m_saveAction, &wm::rillwork::ActionItem::triggered, this, &VoiceNoteContent::onSaveVoiceNote);
+    connect(m_replyAction, &wm::rillwork::ActionItem::triggered, this, &VoiceNoteContent::onReplyByVoicenote);
     m_actionSet->add(m_saveAction);
     m_actionSet->add(m_replyAction);
 }
@@ -133,7 +131,7 @@ void VoiceNoteContent::handleVoiceNoteButtonTapped(wm::rillwork::TapEvent*) {
     if (reply) {
         reply->setParent(nullptr);
         m_invokeReply.reset(reply);
-        connect(reply, SIGNAL(finished()), this, SLOT(onInvokeFinished()));
+        connect(reply, &wm::system::InvokeReply::finished, this, &VoiceNoteContent::onInvokeFinished);
     }
     pro_clearSystemNotifications();
 }
@@ -143,7 +141,7 @@ void VoiceNoteContent::onChildCardDone(const wm::system::CardDoneMessage&) { PAV
 void VoiceNoteContent::onInvokeFinished() {
     PAV_USER_EVENT("invokeFinished");
     if (!m_invokeReply) return;
-    disconnect(m_invokeReply.data(), SIGNAL(finished()), this, SLOT(onInvokeFinished()));
+    disconnect(m_invokeReply.data(), &wm::system::InvokeReply::finished, this, &VoiceNoteContent::onInvokeFinished);
     (void)m_invokeReply->error();
 }
 
@@ -164,10 +162,10 @@ void VoiceNoteContent::onSaveVoiceNote() {
     picker->setDefaultSaveFileNames({QStringLiteral("Voice Note-%1.%2").arg(time, QStringLiteral("amr"))});
     picker->setTitle(tr("voice"));
     picker->setDirectories({pav::FileSystemManager::sharedRoot() + QStringLiteral("/voice")});
-    connect(picker, SIGNAL(fileSelected(QStringList)), this, SLOT(handleFileSelected(QStringList)));
-    connect(picker, SIGNAL(canceled()), this, SLOT(onCancelled()));
+    connect(picker, &wm::rillwork::pickers::FilePicker::fileSelected, this, &VoiceNoteContent::handleFileSelected);
+    connect(picker, &wm::rillwork::pickers::FilePicker::canceled, this, &VoiceNoteContent::onCancelled);
     // A picker whose content goes first goes with it.
-    connect(this, SIGNAL(destroyed()), picker, SLOT(deleteLater()));
+    connect(this, &QObject::destroyed, picker, &QObject::deleteLater);
     picker->open();
     pro_clearSystemNotifications();
 }

@@ -76,7 +76,7 @@ void VoiceNoteRecorder::prv_buildContent() {
     m_iconState->setPreferredWidth(164);
     m_iconState->setPreferredHeight(164);
     auto* tap = new rw::TapHandler;
-    connect(tap, SIGNAL(tapped(wm::rillwork::TapEvent*)), this, SLOT(handleTapped(wm::rillwork::TapEvent*)));
+    connect(tap, &rw::TapHandler::tapped, this, &VoiceNoteRecorder::handleTapped);
     m_iconState->addGestureHandler(tap);
     content->add(m_iconState);
 
@@ -105,7 +105,7 @@ void VoiceNoteRecorder::prv_buildContent() {
     m_slider->setHorizontalAlignment(rw::HorizontalAlignment::Fill);
     m_slider->setFromValue(0);
     m_slider->setVisible(false);
-    connect(m_slider, SIGNAL(valueChanged(float)), this, SLOT(onSliderValueChanged(float)));
+    connect(m_slider, &rw::Slider::valueChanged, this, &VoiceNoteRecorder::onSliderValueChanged);
     bars->add(m_progress);
     bars->add(m_slider);
 

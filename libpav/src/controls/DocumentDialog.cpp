@@ -36,9 +36,8 @@ void DocumentDialog::pro_setLabel(const char* name, const QString& text) {
     label->setText(text);
 }
 
-void DocumentDialog::pro_connectClicked(const char* child, const char* slot) {
-    QObject* sender = m_dialog ? m_dialog->findChild<QObject*>(QString::fromLatin1(child)) : nullptr;
-    if (sender) connect(sender, SIGNAL(clicked()), this, slot);
+wm::rillwork::Button* DocumentDialog::prv_button(const char* child) const {
+    return m_dialog ? m_dialog->findChild<wm::rillwork::Button*>(QString::fromLatin1(child)) : nullptr;
 }
 
 void DocumentDialog::pro_deleteOnClose() {

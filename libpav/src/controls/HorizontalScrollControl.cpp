@@ -200,7 +200,7 @@ void HorizontalScrollControl::animateToNext() {
         prv_springBack();
         return;
     }
-    prv_animate(-1, SLOT(onAnimateToNextCompleted()));
+    prv_animate(-1, &HorizontalScrollControl::onAnimateToNextCompleted);
 }
 
 void HorizontalScrollControl::animateToPrevious() {
@@ -208,10 +208,10 @@ void HorizontalScrollControl::animateToPrevious() {
         prv_springBack();
         return;
     }
-    prv_animate(1, SLOT(onAnimateToPreviousCompleted()));
+    prv_animate(1, &HorizontalScrollControl::onAnimateToPreviousCompleted);
 }
 
-void HorizontalScrollControl::prv_animate(int direction, const char* completed) {
+void HorizontalScrollControl::prv_animate(int direction, void (HorizontalScrollControl::*completed)()) {
     const int span = prv_span();
     m_animation = new ParallelAnimation(this);
     const auto move = [this](HorizontalScrollControlItem* item, int toX) {
@@ -226,7 +226,7 @@ void HorizontalScrollControl::prv_animate(int direction, const char* completed) 
     move(m_current, direction * span);
     move(m_next, span + direction * span);
     move(m_previous, -span + direction * span);
-    connect(m_animation, SIGNAL(ended()), this, completed);
+    connect(m_animation, &ParallelAnimation::ended, this, completed);
     prv_setScrollState(Animating);
     m_animation->play();
 }

@@ -8,7 +8,7 @@ InformationDialog::InformationDialog(const QString& content, const QString& titl
     pro_setLabel("infoTitle", title);
     pro_setLabel("infoContent", content);
     pro_setProperty("actionLabel", actionLabel);
-    pro_connectClicked("okButtonLabel", SLOT(handleOKClicked()));
+    pro_connectClicked("okButtonLabel", this, &InformationDialog::handleOKClicked);
     // However it closes, the dialog goes with it.
     pro_deleteOnClose();
     pro_open();

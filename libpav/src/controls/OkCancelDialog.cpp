@@ -13,8 +13,8 @@ OkCancelDialog::OkCancelDialog(const QString& title, const QString& labelText, c
     pro_setProperty("dismissLabel", dismissLabel);
     pro_setProperty("actionLabel", actionLabel);
     pro_setProperty("labelText", labelText);
-    pro_connectClicked("cancelButton", SLOT(handleCancelButtonClicked()));
-    pro_connectClicked("actionButton", SLOT(handleActionButtonClicked()));
+    pro_connectClicked("cancelButton", this, &OkCancelDialog::handleCancelButtonClicked);
+    pro_connectClicked("actionButton", this, &OkCancelDialog::handleActionButtonClicked);
     pro_deleteOnClose();
     pro_open();
 }

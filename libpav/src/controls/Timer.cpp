@@ -6,7 +6,7 @@ namespace pavui {
 
 Timer::Timer(QObject* parent) : CustomControl(parent), m_timer(new QTimer(this)) {
     m_timer->setSingleShot(true);
-    connect(m_timer, SIGNAL(timeout()), this, SIGNAL(timerCompleted()));
+    connect(m_timer, &QTimer::timeout, this, &Timer::timerCompleted);
 }
 
 Timer::~Timer() = default;

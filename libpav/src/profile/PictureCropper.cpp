@@ -109,8 +109,7 @@ PictureCropper::PictureCropper(const QString& originalUrl, bool resize) : m_orig
     if (m_tracker->state() == wm::rillwork::ResourceState::Loaded)
         onStateChanged(wm::rillwork::ResourceState::Loaded);
     else
-        connect(m_tracker, SIGNAL(stateChanged(wm::rillwork::ResourceState::Type)), this,
-                SLOT(onStateChanged(wm::rillwork::ResourceState::Type)));
+        connect(m_tracker, &wm::rillwork::ImageTracker::stateChanged, this, &PictureCropper::onStateChanged);
     if (!isSupported(m_originalUrl)) {
         m_toast.reset(new wm::system::SystemToast);
         m_toast->setBody(tr("This format is not supported for cropping."));
@@ -280,7 +279,7 @@ void PictureCropper::cropImage(const QString& currentUrl, const QRect& cropArea,
     m_watcher.disconnect(this);
     m_future = QtConcurrent::run([this, cropArea, scale] { return performCrop(m_currentUrl, cropArea, scale); });
     m_watcher.setFuture(m_future);
-    connect(&m_watcher, SIGNAL(finished()), this, SLOT(onCropCompleted()));
+    connect(&m_watcher, &QFutureWatcher<bool>::finished, this, &PictureCropper::onCropCompleted);
     if (m_cropIndicator) m_cropIndicator->setOpacity(1.0f);
     if (m_indicatorPlate) {
         m_indicatorPlate->setOpacity(0.7f);

@@ -94,9 +94,10 @@ void PictureCropperFactory::prv_startEdit(const QString& path) {
     request.setData(data);
     m_invokeReply.reset(m_invokeManager.invoke(request));
     m_invokeReply->setParent(nullptr);
-    connect(m_invokeReply.data(), SIGNAL(finished()), this, SLOT(pictureEditorCardFinished()));
-    connect(&m_invokeManager, SIGNAL(childCardDone(const wm::system::CardDoneMessage&)), this,
-            SLOT(pictureEditorCardDone(wm::system::CardDoneMessage)));
+    connect(m_invokeReply.data(), &wm::system::InvokeReply::finished, this,
+            &PictureCropperFactory::pictureEditorCardFinished);
+    connect(&m_invokeManager, &wm::system::InvokeManager::childCardDone, this,
+            &PictureCropperFactory::pictureEditorCardDone);
 }
 
 void PictureCropperFactory::pictureEditorCardFinished() {
@@ -111,9 +112,9 @@ void PictureCropperFactory::prv_openSheet() {
         return;
     }
     if (auto* cancelAction = m_sheet->findChild<wm::rillwork::ActionItem*>(QStringLiteral("cancel")))
-        connect(cancelAction, SIGNAL(triggered()), this, SLOT(cancel()));
+        connect(cancelAction, &wm::rillwork::ActionItem::triggered, this, &PictureCropperFactory::cancel);
     if (auto* accept = m_sheet->findChild<wm::rillwork::ActionItem*>(QStringLiteral("accept")))
-        connect(accept, SIGNAL(triggered()), this, SLOT(cropImage()));
+        connect(accept, &wm::rillwork::ActionItem::triggered, this, &PictureCropperFactory::cropImage);
     m_cropper = new PictureCropper(m_picturePath, false);
     m_cropper->setHorizontalAlignment(st_fill);
     m_cropper->setVerticalAlignment(st_fill);
@@ -121,8 +122,8 @@ void PictureCropperFactory::prv_openSheet() {
         container->add(m_cropper);
     else
         m_cropper->setParent(m_sheet);
-    connect(m_cropper, SIGNAL(failed(QString)), this, SLOT(handleFailed(QString)));
-    connect(m_cropper, SIGNAL(imageCropped(QString, QString)), this, SLOT(handleImageCropped(QString, QString)));
+    connect(m_cropper, &PictureCropper::failed, this, &PictureCropperFactory::handleFailed);
+    connect(m_cropper, &PictureCropper::imageCropped, this, &PictureCropperFactory::handleImageCropped);
     m_sheet->open();
 }
 

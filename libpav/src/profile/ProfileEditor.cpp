@@ -46,6 +46,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
@@ -96,10 +97,10 @@ T* prv_create(const char* name) {
     return QmlDocumentMgr::instance()->createRootObject<T>(QStringLiteral("asset:///") + QLatin1String(name));
 }
 
-void prv_tapTo(Control* control, QObject* receiver, const char* slot) {
+void prv_tapTo(Control* control, ProfileEditor* receiver, void (ProfileEditor::*slot)(TapEvent*)) {
     if (!control) return;
     auto* tap = new TapHandler(control);
-    QObject::connect(tap, SIGNAL(tapped(wm::rillwork::TapEvent*)), receiver, slot);
+    QObject::connect(tap, &TapHandler::tapped, receiver, slot);
     control->addGestureHandler(tap);
 }
 
@@ -158,17 +159,17 @@ bool ProfileEditor::prv_decideMode() {
 
 void ProfileEditor::prv_setUp() {
     m_barcodeSheet.reset(new BarcodeSheet(m_services, activityContext(), m_uri), &QObject::deleteLater);
-    m_barcodeAction = prv_action("showBarcodeSheet", "asset:///images/QRCode.png", SLOT(showBarcodeSheet()));
+    m_barcodeAction = prv_action("showBarcodeSheet", "asset:///images/QRCode.png", &ProfileEditor::showBarcodeSheet);
     m_page->addAction(m_barcodeAction, st_onBar);
     if (m_isMe)
         prv_setUpOwn();
     else
         prv_setUpContact();
-    for (const auto& shortcut : {std::make_pair(st_editShortcut, SLOT(handleEditShortcutPressed())),
-                                 std::make_pair(st_scrollTopShortcut, SLOT(handleShortcutScrollTop())),
-                                 std::make_pair(st_scrollBottomShortcut, SLOT(handleShortcutScrollBottom()))}) {
+    for (const auto& shortcut : {std::make_pair(st_editShortcut, &ProfileEditor::handleEditShortcutPressed),
+                                 std::make_pair(st_scrollTopShortcut, &ProfileEditor::handleShortcutScrollTop),
+                                 std::make_pair(st_scrollBottomShortcut, &ProfileEditor::handleShortcutScrollBottom)}) {
         auto* key = new SystemShortcut(shortcut.first);
-        connect(key, SIGNAL(triggered()), this, shortcut.second);
+        connect(key, &SystemShortcut::triggered, this, shortcut.second);
         m_page->addShortcut(key);
     }
     new iface::ObservableMonitor([this] { prv_refresh(); }, this, QStringLiteral("profileRefresh"));
@@ -178,11 +179,11 @@ void ProfileEditor::prv_setUp() {
     m_setUp = true;
 }
 
-ActionItem* ProfileEditor::prv_action(const char* name, const char* image, const char* slot) {
+ActionItem* ProfileEditor::prv_action(const char* name, const char* image, void (ProfileEditor::*slot)()) {
     auto* action = new ActionItem(this);
     action->setObjectName(QLatin1String(name));
     action->setImageSource(QUrl(QLatin1String(image)));
-    if (slot) connect(action, SIGNAL(triggered()), this, slot);
+    if (slot) connect(action, &ActionItem::triggered, this, slot);
     return action;
 }
 
@@ -191,8 +192,7 @@ void ProfileEditor::prv_setUpOwn() {
     if (auto* banner = prv_child<Container>("profileBannerContainer"); banner && top) banner->insert(0, top);
     m_topControl = top;
     if (top) {
-        prv_tapTo(top->findChild<Control*>(QStringLiteral("avatarImageView")), this,
-                  SLOT(showAvatar(wm::rillwork::TapEvent*)));
+        prv_tapTo(top->findChild<Control*>(QStringLiteral("avatarImageView")), this, &ProfileEditor::showAvatar);
         m_nameArea = top->findChild<SmartTextArea*>(QStringLiteral("contactNameTextArea"));
     }
     if (m_nameArea) {
@@ -230,7 +230,7 @@ void ProfileEditor::prv_setUpOwn() {
     m_customStatusEditor.reset(new CustomStatusEditor(m_services, navigationContext(), activityContext()),
                                &QObject::deleteLater);
     if (m_customStatusEditor->sheet())
-        connect(m_customStatusEditor->sheet(), SIGNAL(closed()), this, SLOT(customEditorClosed()));
+        connect(m_customStatusEditor->sheet(), &Sheet::closed, this, &ProfileEditor::customEditorClosed);
     new iface::ObservableMonitor(
         [this] {
             if (!m_nameArea) return;
@@ -248,9 +248,7 @@ void ProfileEditor::prv_setUpContact() {
     auto* top = prv_create<Container>("ContactProfileTopControl.qml");
     if (auto* banner = prv_child<Container>("profileBannerContainer"); banner && top) banner->insert(0, top);
     m_topControl = top;
-    if (top)
-        prv_tapTo(top->findChild<Control*>(QStringLiteral("avatarImageView")), this,
-                  SLOT(showAvatar(wm::rillwork::TapEvent*)));
+    if (top) prv_tapTo(top->findChild<Control*>(QStringLiteral("avatarImageView")), this, &ProfileEditor::showAvatar);
     m_nicknameLabel = new EditableLabel([this](const QString& text) { return prv_nameInvalid(text); },
                                         m_services->uiServices()->uiStyleManager(), 64);
     SmartTextArea* area = m_nicknameLabel->textArea();
@@ -274,12 +272,12 @@ void ProfileEditor::prv_setUpContact() {
     m_details = details;
     if (details) m_tpaLabel = details->findChild<Label*>(QStringLiteral("tpaLabel"));
     m_startChatAction = prv_action("startChat", "file:///usr/share/icons/ic_start_pav_chat.png",
-                                   m_canStartChat ? SLOT(startChat()) : nullptr);
+                                   m_canStartChat ? &ProfileEditor::startChat : nullptr);
     m_startChatAction->setEnabled(m_canStartChat);
     m_contactCardAction =
-        prv_action("contactCard", "file:///usr/share/icons/ic_open_contacts.png", SLOT(openContactCard()));
-    m_inviteAction =
-        prv_action("invite", "asset:///images/MainScreen/NavigationBar/invites.png", SLOT(onInviteActionTriggered()));
+        prv_action("contactCard", "file:///usr/share/icons/ic_open_contacts.png", &ProfileEditor::openContactCard);
+    m_inviteAction = prv_action("invite", "asset:///images/MainScreen/NavigationBar/invites.png",
+                                &ProfileEditor::onInviteActionTriggered);
     new iface::ObservableMonitor([this] { prv_refreshVideoChat(); }, this, QStringLiteral("profileVideoChat"));
     if (auto* segments = prv_child<SegmentedControl>("segmentedControl")) segments->setSelectedIndex(1);
 }
@@ -330,11 +328,11 @@ void ProfileEditor::prv_setUpEmoticons() {
     if (auto* emoticons = area->findChild<Container*>(QStringLiteral("emoticons")))
         connect(emoticons, SIGNAL(emoticonSelected(QString)), this, SLOT(onEmoticonSelected(QString)));
     if (auto* bottom = prv_child<Control>("profileBottomControl"))
-        connect(bottom, SIGNAL(touch(wm::rillwork::TouchEvent*)), this, SLOT(touchHandlerHideEmoticons()));
+        connect(bottom, &Control::touch, this, &ProfileEditor::touchHandlerHideEmoticons);
     m_emoticonHandler =
         new EmoticonHandler(area, m_page, m_services->uiServices()->vkbManager(), nullptr, true, 141, 105);
     prv_tapTo(area->findChild<Control*>(QStringLiteral("vkbOrEmoticonButton")), this,
-              SLOT(onEmoticonButtonTapped(wm::rillwork::TapEvent*)));
+              &ProfileEditor::onEmoticonButtonTapped);
     if (auto* bottom = prv_child<Container>("bottomContainer"))
         bottom->add(area);
     else
@@ -408,7 +406,7 @@ void ProfileEditor::prv_refreshContact() {
             const bool installed =
                 pav->globalsManager()->profile().installedApps().contains(contact.personalMessageTpaUri());
             if (installed || !tpa.bazaarlyId().isEmpty()) {
-                if (!m_tpaTapConnected) prv_tapTo(m_tpaLabel, this, SLOT(onTpaLabelClicked(wm::rillwork::TapEvent*)));
+                if (!m_tpaTapConnected) prv_tapTo(m_tpaLabel, this, &ProfileEditor::onTpaLabelClicked);
                 m_tpaTapConnected = true;
             } else {
                 m_tpaLabel->textStyle()->setColor(Color::fromARGB(0xFF4A4A4A));
@@ -632,8 +630,9 @@ void ProfileEditor::openContactCard() {
 void ProfileEditor::onInviteActionTriggered() {
     PAV_USER_EVENT("invite action triggered");
     const pav::Contact contact = prv_contact();
-    auto* invite = new ComposeInvite(m_services, activityContext(), this, SLOT(handleComposeInviteClosed()),
-                                     contact.pin(), contact.nickname());
+    auto* invite =
+        new ComposeInvite(m_services, activityContext(), ClosedSlot(this, &ProfileEditor::handleComposeInviteClosed),
+                          contact.pin(), contact.nickname());
     invite->setSent();
 }
 

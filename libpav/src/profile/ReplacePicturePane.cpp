@@ -47,8 +47,8 @@ void ReplacePicturePane::handleCameraSelected() {
     request.setTarget(QStringLiteral("sys.camera.card"));
     request.setData(QByteArrayLiteral("photo"));
     request.setMimeType(QStringLiteral("image/jpeg"));
-    connect(&m_invokeManager, SIGNAL(childCardDone(const wm::system::CardDoneMessage&)), this,
-            SLOT(handleCameraCardDone(wm::system::CardDoneMessage)), Qt::UniqueConnection);
+    connect(&m_invokeManager, &wm::system::InvokeManager::childCardDone, this,
+            &ReplacePicturePane::handleCameraCardDone, Qt::UniqueConnection);
     // The reply tells nothing the card's done message does not.
     m_invokeManager.invoke(request)->deleteLater();
 }
@@ -65,7 +65,7 @@ void ReplacePicturePane::handleFileSelected(QString filePath) {
 void ReplacePicturePane::prv_openCropper(const QString& path) {
     auto* factory = new PictureCropperFactory(m_globalsManager, activityContext());
     factory->setParent(this);
-    connect(factory, SIGNAL(finished()), this, SLOT(handleAvatarCropperClosed()));
+    connect(factory, &PictureCropperFactory::finished, this, &ReplacePicturePane::handleAvatarCropperClosed);
     factory->editAvatar(path);
 }
 

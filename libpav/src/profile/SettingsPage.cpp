@@ -43,10 +43,9 @@ public:
         pro_setProperty("actionLabel", tr("Continue"));
         pro_setProperty("labelText", tr("You have chosen to save your chats. This may not be permitted under local "
                                         "law. You should confirm that this is permitted before turning it on."));
-        pro_connectClicked("actionButton", SLOT(onSave()));
+        pro_connectClicked("actionButton", this, &SaveChatHistoryDialog::onSave);
+        pro_connectClicked("cancelButton", page, &SettingsPage::cancelSaveChatHistoryDialog);
         if (wm::rillwork::Dialog* d = dialog()) {
-            if (QObject* cancel = d->findChild<QObject*>(QStringLiteral("cancelButton")))
-                connect(cancel, SIGNAL(clicked()), page, SLOT(cancelSaveChatHistoryDialog()));
             connect(d, &wm::rillwork::AbstractDialog::closed, this, &SaveChatHistoryDialog::prv_closed);
         }
         pro_deleteOnClose();
@@ -96,9 +95,9 @@ SettingsPage::SettingsPage(const PageContext& context)
     prv_connect("nfcToggle", toggled, SLOT(nfcToggled(bool)));
     prv_connect("musicUpdateToggle", toggled, SLOT(musicUpdateToggleTouched(bool)));
     prv_connect("saveChatHistoryToggle", toggled, SLOT(saveChatHistoryChanged(bool)));
-    prv_connect("clearChatHistoryButton", SIGNAL(clicked()), SLOT(onClearChatHistoryClicked()));
-    prv_connect("blockedContactListButton", SIGNAL(clicked()), SLOT(launchBlockedContactsList()));
-    prv_connect("dumpProfilerData", SIGNAL(clicked()), SLOT(dumpProfilerData()));
+    prv_connectClicked("clearChatHistoryButton", &SettingsPage::onClearChatHistoryClicked);
+    prv_connectClicked("blockedContactListButton", &SettingsPage::launchBlockedContactsList);
+    prv_connectClicked("dumpProfilerData", &SettingsPage::dumpProfilerData);
     new iface::ObservableMonitor([this] { prv_showOptions(); }, this, QStringLiteral("settingsOptions"));
     new iface::ObservableMonitor([this] { prv_showGlobals(); }, this, QStringLiteral("settingsGlobals"));
     new iface::ObservableMonitor([this] { prv_showVideoChat(); }, this, QStringLiteral("settingsVideoChat"));
@@ -111,11 +110,22 @@ SettingsPage::~SettingsPage() {
 
 QString SettingsPage::title() const { return tr("Settings"); }
 
-void SettingsPage::prv_connect(const char* name, const char* signal, const char* slot) {
-    if (QObject* control = m_page->findChild<QObject*>(QLatin1String(name)))
-        connect(control, signal, this, slot);
-    else
+template <class T>
+T* SettingsPage::prv_control(const char* name) const {
+    T* control = m_page->findChild<T*>(QLatin1String(name));
+    if (!control) {
         PAV_LOG(pav::LogFilter::Warning) << "SettingsPage: no control " << name;
+    }
+    return control;
+}
+
+void SettingsPage::prv_connect(const char* name, const char* signal, const char* slot) {
+    if (QObject* control = prv_control<QObject>(name)) connect(control, signal, this, slot);
+}
+
+void SettingsPage::prv_connectClicked(const char* name, void (SettingsPage::*slot)()) {
+    if (auto* button = prv_control<wm::rillwork::Button>(name))
+        connect(button, &wm::rillwork::Button::clicked, this, slot);
 }
 
 // Monitors

@@ -31,10 +31,10 @@ void CategoryHeaderActionHandler::onContextMenuShowing(wm::rillwork::ContextMenu
     PAV_USER_EVENT("onContextMenuShowing");
     pro_buildMenu({
         {"renameCategoryAction", "asset:///images/MainScreen/overflow/ic_add_caption.png",
-         SLOT(handleRenameCategory())},
+         &CategoryHeaderActionHandler::handleRenameCategory},
         {"moveContactsToCategoryAction", "asset:///images/MainScreen/NavigationBar/contacts.png",
-         SLOT(handleMoveContactsToCategory())},
-        {"deleteCategoryAction", nullptr, SLOT(handleDeleteCategory()), Action::Delete},
+         &CategoryHeaderActionHandler::handleMoveContactsToCategory},
+        {"deleteCategoryAction", nullptr, &CategoryHeaderActionHandler::handleDeleteCategory, Action::Delete},
     });
     updateTitles();
 }
@@ -76,7 +76,7 @@ void CategoryHeaderActionHandler::handleMoveContactsToCategory() {
         delete picker;
         return;
     }
-    picker->connectContactsSelected(this, SLOT(onContactsSelected(QStringList)));
+    picker->connectContactsSelected(this, &CategoryHeaderActionHandler::onContactsSelected);
     picker->setup(contacts->contacts(), uris);
     picker->setCategoryName(m_category.name());
 }

@@ -49,9 +49,11 @@ void ChannelListItemActionHandler::onContextMenuShowing(wm::rillwork::ContextMen
     const int shape = prv_menuShape(m_channel);
     QVector<Action> actions;
     if (shape & st_editAction)
-        actions.append({"editSettingsAction", "asset:///images/Channels/ic_edit.png", SLOT(handleEditSettings())});
+        actions.append({"editSettingsAction", "asset:///images/Channels/ic_edit.png",
+                        &ChannelListItemActionHandler::handleEditSettings});
     if (shape & st_deleteAction)
-        actions.append({"deleteChannelAction", nullptr, SLOT(handleDeleteChannel()), Action::Delete});
+        actions.append(
+            {"deleteChannelAction", nullptr, &ChannelListItemActionHandler::handleDeleteChannel, Action::Delete});
     if (pro_buildMenu(actions)) m_builtShape = shape;
     updateTitles();
 }

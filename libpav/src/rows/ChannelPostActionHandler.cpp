@@ -68,8 +68,10 @@ void ChannelPostActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuSho
     const bool owner = item->isOwner();
     if (!owner && !m_post.isRead())
         m_services->pavServices()->channelManager()->markPostsAsRead(m_channelUri, QStringList{m_post.id()});
-    QVector<Action> actions{{st_copyAction, "asset:///images/ic_copy.png", SLOT(onCopyMessageClicked())}};
-    if (owner) actions.append({st_deleteAction, nullptr, SLOT(handleDeleteChannelPost()), Action::Delete});
+    QVector<Action> actions{
+        {st_copyAction, "asset:///images/ic_copy.png", &ChannelPostActionHandler::onCopyMessageClicked}};
+    if (owner)
+        actions.append({st_deleteAction, nullptr, &ChannelPostActionHandler::handleDeleteChannelPost, Action::Delete});
     if (pro_buildMenu(actions)) m_menuForOwner = owner;
     updateTitles();
 }

@@ -54,7 +54,8 @@ void ChannelPostCommentActionHandler::onContextMenuShowing(wm::rillwork::Context
     PAV_USER_EVENT("onContextMenuShowing");
     ChannelPostCommentListItem* item = prv_item();
     if (!item) return;
-    pro_buildMenu({{st_flagAction, "asset:///images/Channels/ic_flag.png", SLOT(onFlagCommentClicked())}});
+    pro_buildMenu({{st_flagAction, "asset:///images/Channels/ic_flag.png",
+                    &ChannelPostCommentActionHandler::onFlagCommentClicked}});
     updateTitles();
 }
 

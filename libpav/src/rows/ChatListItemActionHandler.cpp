@@ -85,8 +85,8 @@ void ChatListItemActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuSh
     wm::rillwork::Control* row = pro_row();
     if (!row) return;
     pro_buildMenu({
-        {st_viewProfile, "asset:///images/ic_profile_pav.png", SLOT(handleViewProfileClicked())},
-        {st_endChat, nullptr, SLOT(handleEndChat()), Action::Delete},
+        {st_viewProfile, "asset:///images/ic_profile_pav.png", &ChatListItemActionHandler::handleViewProfileClicked},
+        {st_endChat, nullptr, &ChatListItemActionHandler::handleEndChat, Action::Delete},
     });
     updateTitles();
     const QSharedPointer<AllServices> services = m_context ? m_context->services() : nullptr;

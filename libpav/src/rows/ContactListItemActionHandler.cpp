@@ -52,13 +52,16 @@ void ContactListItemActionHandler::setData(const QVariant& contact) {
 void ContactListItemActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
     PAV_USER_EVENT("onContextMenuShowing");
     pro_buildMenu({
-        {"viewProfileAction", "asset:///images/ic_profile_pav.png", SLOT(handleViewProfileClicked())},
-        {"inviteToGroupAction", "asset:///images/MainScreen/NavigationBar/groups.png", SLOT(handleInviteToGroup())},
+        {"viewProfileAction", "asset:///images/ic_profile_pav.png",
+         &ContactListItemActionHandler::handleViewProfileClicked},
+        {"inviteToGroupAction", "asset:///images/MainScreen/NavigationBar/groups.png",
+         &ContactListItemActionHandler::handleInviteToGroup},
         {"changeCategoryAction", "asset:///images/MainScreen/overflow/overflow_change_category.png",
-         SLOT(handleChangeCategory())},
-        {"openContactCardAction", "file:///usr/share/icons/ic_open_contacts.png", SLOT(handleOpenContactCard())},
-        {"deleteContactAction", nullptr, SLOT(handleDeleteContact()), Action::Delete},
-        {"selectMoreAction", nullptr, SLOT(handleEnableMultiSelectMode()), Action::MultiSelect},
+         &ContactListItemActionHandler::handleChangeCategory},
+        {"openContactCardAction", "file:///usr/share/icons/ic_open_contacts.png",
+         &ContactListItemActionHandler::handleOpenContactCard},
+        {"deleteContactAction", nullptr, &ContactListItemActionHandler::handleDeleteContact, Action::Delete},
+        {"selectMoreAction", nullptr, &ContactListItemActionHandler::handleEnableMultiSelectMode, Action::MultiSelect},
     });
     updateTitles();
     if (!m_page->services()->uiServices()->videoChatManager()->videoChatEnabled().get()) return;
@@ -97,7 +100,7 @@ void ContactListItemActionHandler::writeTitles() {
 void ContactListItemActionHandler::prv_removeVideoChatAction() {
     auto* action = m_item->findChild<wm::rillwork::ActionItem*>(QLatin1String(st_videoChatAction));
     if (!action) return;
-    disconnect(action, SIGNAL(triggered()), this, SLOT(handleStartVideoChat()));
+    disconnect(action, &wm::rillwork::ActionItem::triggered, this, &ContactListItemActionHandler::handleStartVideoChat);
     if (m_item->actionSetCount() > 0) m_item->actionSetAt(0)->remove(action);
     action->setParent(nullptr);
     delete action;
@@ -123,7 +126,8 @@ void ContactListItemActionHandler::updateVideoChatAction() {
         action = new wm::rillwork::ActionItem;
         action->setObjectName(QLatin1String(st_videoChatAction));
         m_item->actionSetAt(0)->insert(1, action);
-        connect(action, SIGNAL(triggered()), this, SLOT(handleStartVideoChat()));
+        connect(action, &wm::rillwork::ActionItem::triggered, this,
+                &ContactListItemActionHandler::handleStartVideoChat);
     }
     if (!action) return;
     switch (icon.type()) {

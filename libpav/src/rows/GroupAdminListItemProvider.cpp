@@ -60,7 +60,8 @@ public slots:
         if (m_row->actionSetCount() == 0) {
             auto* remove = new wm::rillwork::DeleteActionItem;
             remove->setObjectName(QStringLiteral("deleteAdminAction"));
-            connect(remove, SIGNAL(triggered()), this, SLOT(handleDeleteAdmin()));
+            connect(remove, &wm::rillwork::DeleteActionItem::triggered, this,
+                    &GroupAdminContactListItemRenderer::handleDeleteAdmin);
             auto* set = new wm::rillwork::ActionSet;
             set->add(remove);
             m_row->addActionSet(set);
@@ -114,8 +115,8 @@ wm::rillwork::VisualNode* GroupAdminListItemProvider::createItem(wm::rillwork::L
     auto* renderer = new GroupAdminContactListItemRenderer(row, groups, m_groupUri, groups->groupContactManager(),
                                                            groups->groupGlobalsManager()->selfUri());
     auto* handler = new wm::rillwork::ContextMenuHandler(row);
-    QObject::connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), renderer,
-                     SLOT(handleLongPressEvent(wm::rillwork::ContextMenuShowingEvent*)));
+    QObject::connect(handler, &wm::rillwork::ContextMenuHandler::populating, renderer,
+                     &GroupAdminContactListItemRenderer::handleLongPressEvent);
     row->setContextMenuHandler(handler);
     row->setAvatar([renderer](const QVariant& data) { renderer->setData(data); });
     return row;

@@ -82,7 +82,7 @@ GroupListItemsListItem::GroupListItemsListItem(const QString& type, const pav::G
     setRoot(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
         QStringLiteral("asset:///GroupListItemListItem.qml")));
     if (auto* check = childOf<wm::rillwork::CheckBox>(root(), "completedCheckBox"))
-        connect(check, SIGNAL(checkedChanged(bool)), this, SLOT(onCheckedChanged(bool)));
+        connect(check, &wm::rillwork::CheckBox::checkedChanged, this, &GroupListItemsListItem::onCheckedChanged);
 }
 
 GroupListItemsListItem::~GroupListItemsListItem() { m_itemSheet.reset(); }
@@ -157,24 +157,24 @@ void GroupListItemsListItem::prv_updateItem() {
     if (item.isDeleted()) {
         connect(addAction(set, new wm::rillwork::ActionItem, tr("Restore Deleted Item"),
                           "asset:///images/GroupsGeneral/ic_done.png"),
-                SIGNAL(triggered()), this, SLOT(handleRestoreDeletedClicked()));
+                &wm::rillwork::ActionItem::triggered, this, &GroupListItemsListItem::handleRestoreDeletedClicked);
         connect(addAction(set, new wm::rillwork::DeleteActionItem, tr("Remove Deleted Item"),
                           "asset:///images/GroupsGeneral/ic_remove.png"),
-                SIGNAL(triggered()), this, SLOT(handleRemoveDeletedClicked()));
+                &wm::rillwork::ActionItem::triggered, this, &GroupListItemsListItem::handleRemoveDeletedClicked);
         return;
     }
     if (completed)
         connect(addAction(set, new wm::rillwork::ActionItem, tr("Mark Incomplete"),
                           "asset:///images/GroupsGeneral/ic_mark_as_outstanding.png"),
-                SIGNAL(triggered()), this, SLOT(handleMarkOutstandingClicked()));
+                &wm::rillwork::ActionItem::triggered, this, &GroupListItemsListItem::handleMarkOutstandingClicked);
     else
         connect(addAction(set, new wm::rillwork::ActionItem, tr("Mark Complete"),
                           "asset:///images/GroupsGeneral/ic_done.png"),
-                SIGNAL(triggered()), this, SLOT(handleMarkCompletedClicked()));
+                &wm::rillwork::ActionItem::triggered, this, &GroupListItemsListItem::handleMarkCompletedClicked);
     connect(addAction(set, new wm::rillwork::ActionItem, tr("Edit"), "file:///usr/share/icons/ic_edit.png"),
-            SIGNAL(triggered()), this, SLOT(handleEditClicked()));
-    connect(addAction(set, new wm::rillwork::DeleteActionItem, tr("Delete Item"), nullptr), SIGNAL(triggered()), this,
-            SLOT(handleDeleteClicked()));
+            &wm::rillwork::ActionItem::triggered, this, &GroupListItemsListItem::handleEditClicked);
+    connect(addAction(set, new wm::rillwork::DeleteActionItem, tr("Delete Item"), nullptr),
+            &wm::rillwork::ActionItem::triggered, this, &GroupListItemsListItem::handleDeleteClicked);
 }
 
 // The member's display name (the local user's own name), else the PIN; the free text; or
@@ -222,9 +222,9 @@ void GroupListItemsListItem::handleMarkOutstandingClicked() {
 void GroupListItemsListItem::handleEditClicked() {
     PAV_USER_EVENT("handleEditClicked");
     if (!m_allservices) return;
-    m_itemSheet.reset(new GroupAddListItemSheet(m_allservices, m_activityContext, m_groupUri, m_list, this,
-                                                SLOT(handleAddListItemSheetClosed()), true, prv_item()),
-                      &QObject::deleteLater);
+    auto* sheet = new GroupAddListItemSheet(m_allservices, m_activityContext, m_groupUri, m_list, true, prv_item());
+    connect(sheet, &GroupAddListItemSheet::closed, this, &GroupListItemsListItem::handleAddListItemSheetClosed);
+    m_itemSheet.reset(sheet, &QObject::deleteLater);
 }
 
 void GroupListItemsListItem::handleDeleteClicked() {

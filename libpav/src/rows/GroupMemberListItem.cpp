@@ -195,7 +195,8 @@ void GroupMemberListItem::handleStartChatOrInviteToPav() {
             return;
         }
         handleInviteClosed();
-        m_inviteSheet = new ComposeInvite(m_allservices, m_activityContext, this, SLOT(handleInviteClosed()),
+        m_inviteSheet = new ComposeInvite(m_allservices, m_activityContext,
+                                          ClosedSlot(this, &GroupMemberListItem::handleInviteClosed),
                                           record.contact().pin(), record.contact().name());
         return;
     }

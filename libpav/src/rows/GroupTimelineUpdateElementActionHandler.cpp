@@ -60,8 +60,10 @@ void GroupTimelineUpdateElementActionHandler::handleUndoIgnoreGroupUpdate(wm::sy
 
 void GroupTimelineUpdateElementActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
     pro_buildMenu({
-        {"openGroupAction", "asset:///images/MainScreen/NavigationBar/groups.png", SLOT(handleOpenGroup())},
-        {"ignoreUpdateAction", nullptr, SLOT(handleIgnoreGroupUpdate()), Action::Delete},
+        {"openGroupAction", "asset:///images/MainScreen/NavigationBar/groups.png",
+         &GroupTimelineUpdateElementActionHandler::handleOpenGroup},
+        {"ignoreUpdateAction", nullptr, &GroupTimelineUpdateElementActionHandler::handleIgnoreGroupUpdate,
+         Action::Delete},
     });
     updateTitles();
 }

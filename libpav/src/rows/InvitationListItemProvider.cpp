@@ -42,6 +42,7 @@ namespace {
 
 using wm::rillwork::ActionItem;
 using wm::rillwork::ActionSet;
+using wm::rillwork::DataModel;
 using wm::rillwork::Header;
 
 const int st_timeMode = 4;
@@ -63,11 +64,12 @@ T recordOf(const QVariant& data) {
     return data.canConvert<T>() ? data.value<T>() : T();
 }
 
-ActionItem* newAction(const char* name, const char* image, QObject* receiver, const char* slot, bool isDelete = false) {
+template <class Receiver, class Slot>
+ActionItem* newAction(const char* name, const char* image, Receiver* receiver, Slot slot, bool isDelete = false) {
     ActionItem* action = isDelete ? new wm::rillwork::DeleteActionItem : new ActionItem;
     action->setObjectName(QLatin1String(name));
     if (image) action->setImageSource(QUrl(QLatin1String(image)));
-    QObject::connect(action, SIGNAL(triggered()), receiver, slot);
+    QObject::connect(action, &ActionItem::triggered, receiver, slot);
     return action;
 }
 
@@ -133,11 +135,12 @@ public slots:
         if (actionSet(m_row)) return;
         auto* set = new ActionSet;
         if (m_invitation.incoming()) {
-            set->add(newAction("acceptAction", "file:///usr/share/icons/ic_accept.png", this, SLOT(handleAccept())));
-            set->add(
-                newAction("ignoreAction", "asset:///images/GroupsGeneral/ic_ignore.png", this, SLOT(handleIgnore())));
+            set->add(newAction("acceptAction", "file:///usr/share/icons/ic_accept.png", this,
+                               &PendingContactListItemRenderer::handleAccept));
+            set->add(newAction("ignoreAction", "asset:///images/GroupsGeneral/ic_ignore.png", this,
+                               &PendingContactListItemRenderer::handleIgnore));
         } else {
-            set->add(newAction("deleteAction", nullptr, this, SLOT(handleDelete()), true));
+            set->add(newAction("deleteAction", nullptr, this, &PendingContactListItemRenderer::handleDelete, true));
         }
         m_row->addActionSet(set);
         m_texts->evaluate();
@@ -212,8 +215,9 @@ public slots:
         if (actionSet(m_row)) return;
         auto* set = new ActionSet;
         set->add(newAction("acceptAction", "asset:///images/MainScreen/overflow/downloadTpa.png", this,
-                           SLOT(handleAccept())));
-        set->add(newAction("ignoreAction", "asset:///images/GroupsGeneral/ic_ignore.png", this, SLOT(handleIgnore())));
+                           &TpaListItemRenderer::handleAccept));
+        set->add(newAction("ignoreAction", "asset:///images/GroupsGeneral/ic_ignore.png", this,
+                           &TpaListItemRenderer::handleIgnore));
         m_row->addActionSet(set);
         for (iface::ObservableMonitor* each : {m_enabled, m_times, m_description, m_title}) each->evaluate();
     }
@@ -292,8 +296,10 @@ public slots:
     void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
         if (actionSet(m_row)) return;
         auto* set = new ActionSet;
-        set->add(newAction("acceptAction", "file:///usr/share/icons/ic_accept.png", this, SLOT(handleAccept())));
-        set->add(newAction("ignoreAction", "asset:///images/GroupsGeneral/ic_ignore.png", this, SLOT(handleIgnore())));
+        set->add(newAction("acceptAction", "file:///usr/share/icons/ic_accept.png", this,
+                           &PendingGroupInvitationListItemRenderer::handleAccept));
+        set->add(newAction("ignoreAction", "asset:///images/GroupsGeneral/ic_ignore.png", this,
+                           &PendingGroupInvitationListItemRenderer::handleIgnore));
         m_row->addActionSet(set);
         m_texts->evaluate();
         m_title->evaluate();
@@ -393,7 +399,7 @@ public slots:
     void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
         if (actionSet(m_row)) return;
         auto* set = new ActionSet;
-        set->add(newAction("deleteAction", nullptr, this, SLOT(handleDelete()), true));
+        set->add(newAction("deleteAction", nullptr, this, &SentGroupInvitationListItemRenderer::handleDelete, true));
         m_row->addActionSet(set);
         m_texts->evaluate();
         m_title->evaluate();
@@ -453,18 +459,14 @@ public:
 
     void bind(wm::rillwork::ListView* list, const QString& key) {
         m_key = key;
-        wm::rillwork::DataModel* model = list ? list->dataModel() : nullptr;
+        DataModel* model = list ? list->dataModel() : nullptr;
         if (model != m_model) {
             if (m_model) disconnect(m_model, nullptr, this, nullptr);
             m_model = model;
             if (model) {
-                for (const char* signal : {SIGNAL(itemAdded(QVariantList)), SIGNAL(itemRemoved(QVariantList)),
-                                           SIGNAL(itemUpdated(QVariantList))})
-                    connect(model, signal, this, SLOT(recount()));
-                connect(model,
-                        SIGNAL(itemsChanged(wm::rillwork::DataModelChangeType::Type,
-                                            QSharedPointer<wm::rillwork::DataModel::IndexMapper>)),
-                        this, SLOT(recount()));
+                for (auto signal : {&DataModel::itemAdded, &DataModel::itemRemoved, &DataModel::itemUpdated})
+                    connect(model, signal, this, &HeaderCount::recount);
+                connect(model, &DataModel::itemsChanged, this, &HeaderCount::recount);
             }
         }
         recount();
@@ -483,15 +485,14 @@ public slots:
 
 private:
     Header* m_header;
-    QPointer<wm::rillwork::DataModel> m_model;
+    QPointer<DataModel> m_model;
     QString m_key;
 };
 
 template <class Renderer>
 Renderer* withMenu(HighlightingListItem* row, Renderer* renderer) {
     auto* handler = new wm::rillwork::ContextMenuHandler(row);
-    QObject::connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), renderer,
-                     SLOT(onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*)));
+    QObject::connect(handler, &wm::rillwork::ContextMenuHandler::populating, renderer, &Renderer::onContextMenuShowing);
     row->setContextMenuHandler(handler);
     return renderer;
 }

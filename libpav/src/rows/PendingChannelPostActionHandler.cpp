@@ -52,8 +52,8 @@ void PendingChannelPostActionHandler::onContextMenuShowing(wm::rillwork::Context
     PAV_USER_EVENT("onContextMenuShowing");
     if (!m_item) return;
     pro_buildMenu({
-        {st_copyAction, "asset:///images/ic_copy.png", SLOT(onCopyMessageClicked())},
-        {st_deleteAction, nullptr, SLOT(handleDeletePendingChannelPost()), Action::Delete},
+        {st_copyAction, "asset:///images/ic_copy.png", &PendingChannelPostActionHandler::onCopyMessageClicked},
+        {st_deleteAction, nullptr, &PendingChannelPostActionHandler::handleDeletePendingChannelPost, Action::Delete},
     });
     updateTitles();
 }

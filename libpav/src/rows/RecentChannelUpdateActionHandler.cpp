@@ -77,8 +77,9 @@ void RecentChannelUpdateActionHandler::handleOpenChannel() {
 
 void RecentChannelUpdateActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
     pro_buildMenu({
-        {"openChannelPost", "asset:///images/ic_view_post.png", SLOT(handleOpenChannelPost())},
-        {"openChannel", "asset:///images/ic_view_channel.png", SLOT(handleOpenChannel())},
+        {"openChannelPost", "asset:///images/ic_view_post.png",
+         &RecentChannelUpdateActionHandler::handleOpenChannelPost},
+        {"openChannel", "asset:///images/ic_view_channel.png", &RecentChannelUpdateActionHandler::handleOpenChannel},
     });
     updateTitles();
 }

@@ -95,9 +95,11 @@ void RecentUpdateActionHandler::handleUndoHideUpdate(wm::system::SystemUiResult:
 
 void RecentUpdateActionHandler::onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
     pro_buildMenu({
-        {"openChatAction", "file:///usr/share/icons/ic_start_pav_chat.png", SLOT(handleOpenChat())},
-        {"viewProfileAction", "asset:///images/ic_profile_pav.png", SLOT(handleViewProfileClicked())},
-        {"hideUpdatesAction", "asset:///images/ic_ignore_user.png", SLOT(handleHideUpdates()), Action::Delete},
+        {"openChatAction", "file:///usr/share/icons/ic_start_pav_chat.png", &RecentUpdateActionHandler::handleOpenChat},
+        {"viewProfileAction", "asset:///images/ic_profile_pav.png",
+         &RecentUpdateActionHandler::handleViewProfileClicked},
+        {"hideUpdatesAction", "asset:///images/ic_ignore_user.png", &RecentUpdateActionHandler::handleHideUpdates,
+         Action::Delete},
     });
     updateTitles();
 }

@@ -22,7 +22,7 @@ RecentUpdateTpaRenderer::RecentUpdateTpaRenderer(HighlightingListItem* item, QSh
       m_services(std::move(services)),
       m_listView(listView),
       m_labelMonitor(pro_monitor([this] { prv_updateLabel(); })) {
-    connect(item, SIGNAL(bottomRightTextTapped()), this, SLOT(handleTpaLabelClicked()));
+    connect(item, &HighlightingListItem::bottomRightTextTapped, this, &RecentUpdateTpaRenderer::handleTpaLabelClicked);
 }
 
 void RecentUpdateTpaRenderer::setData(const QVariant& data) {

@@ -68,11 +68,12 @@ void RecentUpdatesListItemProvider::updateItem(wm::rillwork::ListView*, wm::rill
         auto* handler = prv_handler<RecentUpdateActionHandler>(item);
         if (!handler) return;
         if (isRow) {
-            connect(item, SIGNAL(expandCollapseTapped()), handler, SLOT(handleExpandCollapseTapped()),
-                    Qt::UniqueConnection);
+            connect(item, &HighlightingListItem::expandCollapseTapped, handler,
+                    &RecentUpdateActionHandler::handleExpandCollapseTapped, Qt::UniqueConnection);
             handler->setRow(data.value<Section<UpdatesElement>>());
         } else {
-            disconnect(item, SIGNAL(expandCollapseTapped()), handler, SLOT(handleExpandCollapseTapped()));
+            disconnect(item, &HighlightingListItem::expandCollapseTapped, handler,
+                       &RecentUpdateActionHandler::handleExpandCollapseTapped);
             handler->clearRow();
         }
         handler->showExpandControl();

@@ -14,8 +14,8 @@ namespace pavui {
 RecommendedContactListItemRenderer::RecommendedContactListItemRenderer(HighlightingListItem* row)
     : RowRenderer(row), m_row(row) {
     auto* handler = new wm::rillwork::ContextMenuHandler(row);
-    connect(handler, SIGNAL(populating(wm::rillwork::ContextMenuShowingEvent*)), this,
-            SLOT(handleLongPressEvent(wm::rillwork::ContextMenuShowingEvent*)));
+    connect(handler, &wm::rillwork::ContextMenuHandler::populating, this,
+            &RecommendedContactListItemRenderer::handleLongPressEvent);
     row->setContextMenuHandler(handler);
 }
 
@@ -42,7 +42,7 @@ void RecommendedContactListItemRenderer::handleLongPressEvent(wm::rillwork::Cont
     auto* action = new wm::rillwork::ActionItem;
     action->setObjectName(QStringLiteral("openContactCardAction"));
     action->setImageSource(QUrl(QStringLiteral("file:///usr/share/icons/ic_open_contacts.png")));
-    connect(action, SIGNAL(triggered()), this, SLOT(openContactCard()));
+    connect(action, &wm::rillwork::ActionItem::triggered, this, &RecommendedContactListItemRenderer::openContactCard);
     auto* set = new wm::rillwork::ActionSet;
     set->add(action);
     m_row->addActionSet(set);

@@ -46,7 +46,7 @@ bool RowActionHandler::pro_buildMenu(const QVector<Action>& actions) {
         wm::rillwork::AbstractActionItem* action = prv_newAction(entry.kind);
         action->setObjectName(QLatin1String(entry.objectName));
         if (entry.image) action->setImageSource(QUrl(QLatin1String(entry.image)));
-        connect(action, SIGNAL(triggered()), this, entry.slot);
+        connect(action, &wm::rillwork::AbstractActionItem::triggered, this, entry.slot);
         set->add(action);
     }
     row->addActionSet(set);

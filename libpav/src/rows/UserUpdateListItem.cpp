@@ -63,8 +63,7 @@ void UserUpdateListItem::updateContent() {
         label->textStyle()->setColor(m_allservices->uiServices()->uiStyleManager()->tpaTextColor());
         if (!m_tpaTap) {
             m_tpaTap = new wm::rillwork::TapHandler;
-            connect(m_tpaTap, SIGNAL(tapped(wm::rillwork::TapEvent*)), this,
-                    SLOT(handleTpaLabelClicked(wm::rillwork::TapEvent*)));
+            connect(m_tpaTap, &wm::rillwork::TapHandler::tapped, this, &UserUpdateListItem::handleTpaLabelClicked);
             label->addGestureHandler(m_tpaTap);
         }
     } else {

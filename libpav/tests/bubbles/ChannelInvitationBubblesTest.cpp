@@ -82,7 +82,7 @@ TEST_F(ChannelInvitationBubblesTest, PreviewHandsTheChannelToThePane) {
     ChannelInvitationIncomingMessage bubble(m_services);
     bubble.setData(invitationRow(true));
     ASSERT_TRUE(m_core.waitFor([&] { return text(&bubble, "inviteMessageLabel") == "Follow us"; }));
-    QSignalSpy actions(&bubble, SIGNAL(bubbleListControlUserAction(QVariant, QVariant)));
+    QSignalSpy actions(&bubble, &BubbleListControl::bubbleListControlUserAction);
     click(&bubble, "previewButton");
     ASSERT_EQ(actions.size(), 1);
     EXPECT_EQ(actions.first().value(0).toString(), "ChannelPreview");
@@ -129,7 +129,7 @@ TEST_F(ChannelInvitationBubblesTest, TheItemManagerMakesTheBubbleOfEachDirection
         const char* className;
     } cases[] = {{"ChannelInvitationIncoming", "pavui::ChannelInvitationIncomingMessage"},
                  {"ChannelInvitationOutgoing", "pavui::ChannelInvitationOutgoingMessage"}};
-    QSignalSpy actions(&manager, SIGNAL(bubbleListControlUserAction(QVariant, QVariant)));
+    QSignalSpy actions(&manager, &MessageListItemManager::bubbleListControlUserAction);
     for (const auto& c : cases) {
         std::unique_ptr<wm::rillwork::VisualNode> item(manager.createItem(&list, c.type));
         ASSERT_NE(item, nullptr) << c.type;

@@ -373,7 +373,7 @@ TEST_F(TextBubblesTest, BubbleListScrollsToItsEndAndRelaysActions) {
     EXPECT_FALSE(list.listView()->lastScrollTarget().isValid()) << "the list sticks by itself";
 
     // A list without the policy: the list's own slot follows the handler.
-    QObject::connect(handler, SIGNAL(atEndChanged(bool)), &list, SLOT(onAtEndChanged(bool)));
+    QObject::connect(handler, &wm::rillwork::ListScrollStateHandler::atEndChanged, &list, &BubbleList::onAtEndChanged);
     handler->setState(false, true, false, {});
     list.listView()->scrollToPosition(0);
     handler->setState(false, true, true, {});

@@ -195,7 +195,7 @@ TEST_F(TransferContentsTest, SavingAVoiceNoteCopiesItOnceToThePickedPath) {
 TEST_F(TransferContentsTest, AVoiceReplyLeavesThroughTheInboundBubble) {
     publish({{"contentType", "audio/amr"}});
     InboundFileTransferMessage bubble(m_services);
-    QSignalSpy actions(&bubble, SIGNAL(bubbleListControlUserAction(QVariant, QVariant)));
+    QSignalSpy actions(&bubble, &BubbleListControl::bubbleListControlUserAction);
     bubble.setData(transferRow(true));
     auto* content = qobject_cast<VoiceNoteContent*>(bubble.content());
     ASSERT_NE(content, nullptr);

@@ -74,7 +74,7 @@ protected:
     }
     // Crops and waits for the answer; the path cropped.
     QString crop(const QRect& area, float scale) {
-        QSignalSpy cropped(m_cropper, SIGNAL(imageCropped(QString, QString)));
+        QSignalSpy cropped(m_cropper, &PictureCropper::imageCropped);
         m_cropper->cropImage(m_cropper->originalUrl(), area, scale);
         EXPECT_TRUE(cropped.wait(120000));
         return cropped.isEmpty() ? QString() : cropped[0][0].toString();
@@ -187,7 +187,7 @@ TEST_F(PictureCropperTest, CroppingReadsTheViewAndRunsOffTheUiThread) {
         answeredOn = QThread::currentThread();
         croppedPath = cropped;
     });
-    QSignalSpy done(m_cropper, SIGNAL(imageCropped(QString, QString)));
+    QSignalSpy done(m_cropper, &PictureCropper::imageCropped);
     m_cropper->cropImage();
     auto* indicator = child<wm::rillwork::ActivityIndicator>("cropIndicator");
     auto* plate = child<wm::rillwork::Container>("indicatorPlate");
@@ -216,7 +216,7 @@ TEST_F(PictureCropperTest, AGifShowsTheToastAndComesBackUncroppedAtOnce) {
     EXPECT_EQ(toast->body(), "This format is not supported for cropping.");
     EXPECT_EQ(toast->position(), 2);
     EXPECT_EQ(toast->modality(), 2);
-    QSignalSpy cropped(m_cropper, SIGNAL(imageCropped(QString, QString)));
+    QSignalSpy cropped(m_cropper, &PictureCropper::imageCropped);
     m_cropper->cropImage();
     ASSERT_EQ(cropped.size(), 1);
     EXPECT_EQ(cropped[0][0].toString(), gif);
