@@ -15,7 +15,7 @@ Filter& filter() {
 void setFilter(Filter f) { filter() = std::move(f); }
 
 bool isEnabled(const char* file, int level) {
-    Filter const& f = filter();
+    const Filter& f = filter();
     return !f || f(file, level);
 }
 

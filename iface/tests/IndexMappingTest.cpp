@@ -29,9 +29,9 @@ public:
                   else
                       emit itemsChanged(DataModelChangeType::Init);
               }) {}
-    int childCount(QVariantList const& path) override { return path.isEmpty() ? m_list->size() : 0; }
-    bool hasChildren(QVariantList const& path) override { return path.isEmpty(); }
-    QVariant data(QVariantList const& path) override {
+    int childCount(const QVariantList& path) override { return path.isEmpty() ? m_list->size() : 0; }
+    bool hasChildren(const QVariantList& path) override { return path.isEmpty(); }
+    QVariant data(const QVariantList& path) override {
         return path.size() == 1 ? QVariant(m_list->at(path[0].toInt())) : QVariant();
     }
 

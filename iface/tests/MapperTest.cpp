@@ -68,7 +68,7 @@ TEST(Mappers, Invert) {
         {{0, 1}, 0, {}},
         {{-5, 0}, 1, {1}},
     };
-    for (auto const& c : cases) EXPECT_EQ(IndexMapper::invert(c.newByOld, c.n), c.expected) << c.n;
+    for (const auto& c : cases) EXPECT_EQ(IndexMapper::invert(c.newByOld, c.n), c.expected) << c.n;
 }
 
 TEST(Mappers, ValidIndices) {
@@ -81,7 +81,7 @@ TEST(Mappers, ValidIndices) {
         {{3, -1, 0, -2, 3}, {3, 0, 3}},
         {{0}, {0}},
     };
-    for (auto const& c : cases) EXPECT_EQ(IndexMapper::validIndices(c.indices), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(IndexMapper::validIndices(c.indices), c.expected);
 }
 
 TEST(NumberList, FollowsItsRange) {

@@ -3,7 +3,7 @@
 namespace iface::ui {
 
 bool IndexMapperAdapter::newIndexPath(QVariantList* newIndexPath, int* replacementIndex,
-                                      QVariantList const& oldIndexPath) const {
+                                      const QVariantList& oldIndexPath) const {
     if (oldIndexPath.size() != 1 || !m_listMapper) {
         if (replacementIndex) *replacementIndex = -1;
         return false;

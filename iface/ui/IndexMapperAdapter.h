@@ -14,7 +14,7 @@ public:
 
     // Paths of another depth are never mapped (false, replacement -1).
     bool newIndexPath(QVariantList* newIndexPath, int* replacementIndex,
-                      QVariantList const& oldIndexPath) const override;
+                      const QVariantList& oldIndexPath) const override;
 
 private:
     QSharedPointer<ObservableListBase::IndexMapper> m_listMapper;

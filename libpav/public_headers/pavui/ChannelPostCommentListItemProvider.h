@@ -19,9 +19,9 @@ class ChannelPostCommentListItemProvider : public wm::rillwork::ListItemProvider
 public:
     ChannelPostCommentListItemProvider(const PageContext& context, QObject* parent = nullptr);
 
-    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, QString const& type) override;
-    void updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* item, QString const& type,
-                    QVariantList const& indexPath, QVariant const& data) override;
+    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, const QString& type) override;
+    void updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* item, const QString& type,
+                    const QVariantList& indexPath, const QVariant& data) override;
 
 private:
     QSharedPointer<AllServices> m_services;

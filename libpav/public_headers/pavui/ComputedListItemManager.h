@@ -111,12 +111,12 @@ public:
                                   std::move(callbacks)) {}
 
     // A new row of the one class this manager makes, given the item type when it takes one.
-    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, QString const& type) override {
+    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, const QString& type) override {
         return pro_adopt(prv_make(type), list);
     }
     // Rows of another class are left alone.
-    void updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* listItem, QString const& type,
-                    QVariantList const& indexPath, QVariant const& data) override {
+    void updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* listItem, const QString& type,
+                    const QVariantList& indexPath, const QVariant& data) override {
         auto* item = dynamic_cast<Item*>(listItem);
         if (!item) return;
         const bool isFirst = !indexPath.isEmpty() && indexPath.last().toInt() == 0;

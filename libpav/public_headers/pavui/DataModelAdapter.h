@@ -27,11 +27,11 @@ public:
           m_shown(detail::itemsOf(m_list)) {}
 
     // The number of items the view has been told about.
-    int childCount(QVariantList const& indexPath) override { return indexPath.isEmpty() ? m_shown.size() : 0; }
+    int childCount(const QVariantList& indexPath) override { return indexPath.isEmpty() ? m_shown.size() : 0; }
     // The root has children exactly when the list has elements; items never have any.
-    bool hasChildren(QVariantList const& indexPath) override { return indexPath.isEmpty() && !m_shown.isEmpty(); }
-    QString itemType(QVariantList const&) override { return QString(); }
-    QVariant data(QVariantList const& indexPath) override {
+    bool hasChildren(const QVariantList& indexPath) override { return indexPath.isEmpty() && !m_shown.isEmpty(); }
+    QString itemType(const QVariantList&) override { return QString(); }
+    QVariant data(const QVariantList& indexPath) override {
         int i = 0;
         if (indexPath.size() != 1 || !detail::pathIndex(indexPath, 0, m_list->size(), &i)) return QVariant();
         return variantOf(m_list->at(i));

@@ -6,7 +6,7 @@
 
 #include "iface/ObservableListImpl.h"
 #include "pav/GroupListItem.h"
-#include "pavui/groupListItemViews.h"
+#include "pavui/groupListItemsModel.h"
 
 #include <QtCore/QString>
 

@@ -74,7 +74,7 @@ public:
                                   QSharedPointer<GroupListItemsListItemCallbacks> callbacks, pav::GroupList list,
                                   QString groupUri);
 
-    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, QString const& type) override;
+    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, const QString& type) override;
 
 private:
     pav::GroupList m_list;

@@ -80,7 +80,7 @@ public:
                                   std::move(callbacks)),
           m_group(std::move(group)) {}
 
-    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, QString const& type) override {
+    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, const QString& type) override {
         return pro_adopt(new GroupMemberListItem(type, m_group), list);
     }
 

@@ -46,7 +46,7 @@ public:
                                   nullptr),
           m_groupUri(std::move(groupUri)) {}
 
-    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, QString const& type) override {
+    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, const QString& type) override {
         return pro_adopt(new GroupProfileUpdateListItem(type, m_groupUri), list);
     }
 

@@ -11,7 +11,7 @@
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Events.h"
 
-#include "pavui/textBubbleParts.h"
+#include "pavui/textBubbleLayout.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>

@@ -38,7 +38,7 @@ public:
     explicit LeadingVisualItemTypeMapper(ItemTypeFunction itemType = ItemTypeFunction())
         : m_itemType(std::move(itemType)) {}
 
-    QString itemType(QVariant const& data, QVariantList const& indexPath) override {
+    QString itemType(const QVariant& data, const QVariantList& indexPath) override {
         if (LeadingVisualListItemElement<E>::fromVariant(data).isLeadingVisual) return leadingVisualItemType();
         return m_itemType ? m_itemType(data, indexPath) : leadingVisualDataItemType();
     }
@@ -54,7 +54,7 @@ public:
                                   boost::function<void()> updater)
         : m_inner(inner), m_leadingVisual(leadingVisual), m_updater(std::move(updater)) {}
 
-    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, QString const& type) override {
+    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, const QString& type) override {
         if (type == leadingVisualItemType()) {
             auto* row = new LeadingVisualListItem(m_leadingVisual);
             row->setUpdater(m_updater);
@@ -65,8 +65,8 @@ public:
 
     // The leading row asks its monitor for one more run; a data row's element goes to the inner
     // provider as a variant of its own type.
-    void updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* row, QString const& type,
-                    QVariantList const& indexPath, QVariant const& data) override {
+    void updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* row, const QString& type,
+                    const QVariantList& indexPath, const QVariant& data) override {
         if (type == leadingVisualItemType()) {
             if (auto* leading = dynamic_cast<LeadingVisualListItem*>(row))
                 leading->monitor()->handleObservableChanged();

@@ -17,9 +17,9 @@ class RecentUpdatesListItemProvider : public wm::rillwork::ListItemProvider {
 public:
     explicit RecentUpdatesListItemProvider(RecentUpdatesPage* page);
 
-    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, QString const& type) override;
-    void updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* listItem, QString const& type,
-                    QVariantList const& indexPath, QVariant const& data) override;
+    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, const QString& type) override;
+    void updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* listItem, const QString& type,
+                    const QVariantList& indexPath, const QVariant& data) override;
 
 private:
     QPointer<RecentUpdatesPage> m_page;

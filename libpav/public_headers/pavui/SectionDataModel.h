@@ -42,7 +42,7 @@ public:
               m_newPositions(std::move(newPositions)),
               m_expanded(std::move(expanded)) {}
 
-        bool newIndexPath(QVariantList* newPath, int* replacementIndex, QVariantList const& oldPath) const override {
+        bool newIndexPath(QVariantList* newPath, int* replacementIndex, const QVariantList& oldPath) const override {
             int s = 0;
             if (oldPath.isEmpty() || oldPath.size() > 2 ||
                 !pav::detail::pathIndex(oldPath, 0, m_oldSections.size(), &s))
@@ -84,20 +84,20 @@ public:
         return new SectionDataModel(source, std::move(sameSection), std::move(sectionKey));
     }
 
-    int childCount(QVariantList const& indexPath) override {
+    int childCount(const QVariantList& indexPath) override {
         if (indexPath.isEmpty()) return m_sections.size();
         int s = 0;
         if (indexPath.size() != 1 || !prv_section(indexPath, &s) || !m_expanded.count(m_sections.at(s))) return 0;
         return m_sections.at(s).items.size() - 1;
     }
-    bool hasChildren(QVariantList const& indexPath) override {
+    bool hasChildren(const QVariantList& indexPath) override {
         return indexPath.isEmpty() || childCount(indexPath) > 0;
     }
-    QString itemType(QVariantList const& indexPath) override {
+    QString itemType(const QVariantList& indexPath) override {
         if (indexPath.size() == 1) return prv_element(indexPath, nullptr) ? QStringLiteral("SectionHeader") : QString();
         return indexPath.size() == 2 && prv_element(indexPath, nullptr) ? pav::metaTypeName<T>() : QString();
     }
-    QVariant data(QVariantList const& indexPath) override {
+    QVariant data(const QVariantList& indexPath) override {
         T element;
         int s = 0;
         if (indexPath.size() == 1 && prv_section(indexPath, &s)) return pav::variantOf(m_sections.at(s));
@@ -106,7 +106,7 @@ public:
     }
 
     // The element shown at a path: a header's first element, a child's own; T() elsewhere.
-    T elementAt(QVariantList const& indexPath) const {
+    T elementAt(const QVariantList& indexPath) const {
         T element;
         return prv_element(indexPath, &element) ? element : T();
     }

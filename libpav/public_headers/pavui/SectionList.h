@@ -69,17 +69,17 @@ public:
         return new SectionList(keys, sections, hideEmptySections, headerItemTypes);
     }
 
-    int childCount(QVariantList const& indexPath) override {
+    int childCount(const QVariantList& indexPath) override {
         if (indexPath.isEmpty()) return m_shownSections.size();
         SectionDataModelFunctorAdapter* section = indexPath.size() == 1 ? prv_shown(indexPath) : nullptr;
         if (!section) return 0;
         iface::ObservableTracker::noteRead(section->m_list.data());
         return section->m_shown.size();
     }
-    bool hasChildren(QVariantList const& indexPath) override {
+    bool hasChildren(const QVariantList& indexPath) override {
         return indexPath.isEmpty() || childCount(indexPath) > 0;
     }
-    QString itemType(QVariantList const& indexPath) override {
+    QString itemType(const QVariantList& indexPath) override {
         if (indexPath.size() == 1) {
             int k = 0;
             return prv_shownKey(indexPath, &k) ? m_headerItemTypes.get(m_keys.at(k)) : QString();
@@ -87,7 +87,7 @@ public:
         const QVariant item = indexPath.size() == 2 ? data(indexPath) : QVariant();
         return item.isValid() ? QString::fromLatin1(item.typeName()) : QString();
     }
-    QVariant data(QVariantList const& indexPath) override {
+    QVariant data(const QVariantList& indexPath) override {
         int k = 0;
         if (indexPath.size() == 1) return prv_shownKey(indexPath, &k) ? variantOf(m_keys.at(k)) : QVariant();
         SectionDataModelFunctorAdapter* section = indexPath.size() == 2 ? prv_shown(indexPath) : nullptr;

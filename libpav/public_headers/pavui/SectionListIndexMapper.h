@@ -26,7 +26,7 @@ public:
           m_changedSection(changedSection) {}
 
     // Paths that name no old header or item answer false with replacement -1.
-    bool newIndexPath(QVariantList* newPath, int* replacementIndex, QVariantList const& oldPath) const override {
+    bool newIndexPath(QVariantList* newPath, int* replacementIndex, const QVariantList& oldPath) const override {
         int s = 0;
         if (!detail::pathIndex(oldPath, 0, m_sectionMap.size(), &s)) return prv_gone(replacementIndex, -1);
         const int ns = m_sectionMap.at(s);

@@ -5,7 +5,7 @@
 
 #include "pavui/CopyableTextBubble.h"
 
-#include "pavui/textBubbleParts.h"
+#include "pavui/textBubbleLayout.h"
 
 #include <QtCore/QPointer>
 

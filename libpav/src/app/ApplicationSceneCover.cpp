@@ -15,7 +15,7 @@
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
 #include "pavui/groupTimelineFeed.h"
-#include "pavui/updatesPageRules.h"
+#include "pavui/updatesFilters.h"
 #include "pavui/userUpdateText.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Container.h"

@@ -6,7 +6,7 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/channelInvitationParts.h"
+#include "pavui/channelInvitationDrawing.h"
 #include "platform/rillwork/Buttons.h"
 
 namespace pavui {

@@ -5,7 +5,7 @@
 #include "pav/ChannelManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/channelInvitationParts.h"
+#include "pavui/channelInvitationDrawing.h"
 #include "platform/rillwork/Label.h"
 
 namespace pavui {

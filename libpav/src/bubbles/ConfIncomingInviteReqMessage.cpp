@@ -5,7 +5,7 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/confEventParts.h"
+#include "pavui/confEventBubbleText.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 

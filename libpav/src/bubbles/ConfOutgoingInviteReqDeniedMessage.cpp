@@ -6,7 +6,7 @@
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/BubbleElement.h"
-#include "pavui/confEventParts.h"
+#include "pavui/confEventBubbleText.h"
 #include "platform/rillwork/Container.h"
 
 namespace pavui {

@@ -2,7 +2,7 @@
 
 #include "pav/Conversation.h"
 #include "pavui/AllServices.h"
-#include "pavui/confEventParts.h"
+#include "pavui/confEventBubbleText.h"
 
 namespace pavui {
 

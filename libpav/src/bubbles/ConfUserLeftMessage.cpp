@@ -1,7 +1,7 @@
 #include "pavui/ConfUserLeftMessage.h"
 
 #include "pavui/AllServices.h"
-#include "pavui/confEventParts.h"
+#include "pavui/confEventBubbleText.h"
 
 namespace pavui {
 

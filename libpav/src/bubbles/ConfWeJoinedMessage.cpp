@@ -4,7 +4,7 @@
 #include "pav/Conversation.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/confEventParts.h"
+#include "pavui/confEventBubbleText.h"
 #include "platform/rillwork/Container.h"
 
 #include <QtCore/QStringList>

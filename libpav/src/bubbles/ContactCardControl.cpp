@@ -37,7 +37,7 @@ wm::rillwork::ActionItem* actionItem(const char* name, const char* image, QObjec
 }
 
 // A request through a manager made for the call; the reply is not kept.
-void invokeOnce(wm::system::InvokeRequest const& request) {
+void invokeOnce(const wm::system::InvokeRequest& request) {
     wm::system::InvokeManager manager;
     delete manager.invoke(request);
 }

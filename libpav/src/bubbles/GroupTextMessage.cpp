@@ -13,7 +13,7 @@
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/bubbleImages.h"
-#include "pavui/textBubbleParts.h"
+#include "pavui/textBubbleLayout.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"

@@ -7,7 +7,7 @@
 #include "pavui/bubbleImages.h"
 #include "pavui/listSupport.h"
 #include "pavui/messageStateIcon.h"
-#include "pavui/textBubbleParts.h"
+#include "pavui/textBubbleLayout.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"

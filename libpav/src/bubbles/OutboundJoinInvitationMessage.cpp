@@ -6,7 +6,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
-#include "pavui/joinInvitationParts.h"
+#include "pavui/joinInvitationExpiry.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/TextControls.h"

@@ -12,7 +12,7 @@
 #include "pavui/CopyUtil.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
-#include "pavui/channelPageParts.h"
+#include "pavui/channelControls.h"
 #include "pavui/locationAddressText.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Dialogs.h"

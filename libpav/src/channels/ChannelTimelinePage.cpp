@@ -22,7 +22,7 @@
 #include "pavui/ProfileBanner.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
-#include "pavui/channelPageParts.h"
+#include "pavui/channelControls.h"
 #include "pavui/listSupport.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"

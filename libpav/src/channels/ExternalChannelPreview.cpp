@@ -12,7 +12,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/QmlDocumentMgr.h"
-#include "pavui/channelPageParts.h"
+#include "pavui/channelControls.h"
 #include "pavui/locationAddressText.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"

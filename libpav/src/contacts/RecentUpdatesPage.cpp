@@ -45,7 +45,7 @@
 #include "pavui/groupTimelineFeed.h"
 #include "pavui/groupUpdateOpeners.h"
 #include "pavui/listSupport.h"
-#include "pavui/updatesPageRules.h"
+#include "pavui/updatesFilters.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ListHandlers.h"

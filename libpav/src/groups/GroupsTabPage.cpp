@@ -240,7 +240,7 @@ public:
     explicit GroupsComputedListItemManager(QSharedPointer<GroupsTabPageCallbacks> callbacks)
         : ComputedListItemManager(callbacks->services, callbacks->navigationContext, callbacks->activityContext,
                                   callbacks) {}
-    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView*, QString const& type) override {
+    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView*, const QString& type) override {
         return pro_adopt(new GroupGridItem(type), nullptr);
     }
 };

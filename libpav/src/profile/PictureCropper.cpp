@@ -39,7 +39,7 @@ QString withoutScheme(QString path) {
 }
 
 // Scaling, turning and writing want direct colour: a palette picture is decoded into it.
-int directColour(std::uintptr_t, img_t* img, img_format_t const* formats, unsigned count) {
+int directColour(std::uintptr_t, img_t* img, const img_format_t* formats, unsigned count) {
     if (count > 0 && (formats[0] & IMG_FMT_PALETTE)) {
         img->flags |= IMG_FORMAT;
         img->format = IMG_FMT_ARGB8888;

@@ -41,7 +41,7 @@
 #include "pavui/deviceContacts.h"
 #include "pavui/dropDownTexts.h"
 #include "pavui/profileLists.h"
-#include "pavui/profileNameRules.h"
+#include "pavui/profileTexts.h"
 #include "pavui/registerControlTypes.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"

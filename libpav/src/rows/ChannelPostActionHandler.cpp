@@ -10,7 +10,7 @@
 #include "pavui/CopyUtil.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/OkCancelDialog.h"
-#include "pavui/channelPageParts.h"
+#include "pavui/channelControls.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"

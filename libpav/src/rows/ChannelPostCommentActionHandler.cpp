@@ -5,7 +5,7 @@
 #include "pavui/ChannelPostCommentListItem.h"
 #include "pavui/ChannelPostCommentRenderer.h"
 #include "pavui/LocaleManager.h"
-#include "pavui/channelPageParts.h"
+#include "pavui/channelControls.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"

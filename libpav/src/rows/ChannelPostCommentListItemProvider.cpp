@@ -12,7 +12,7 @@ ChannelPostCommentListItemProvider::ChannelPostCommentListItemProvider(const Pag
       m_navigationContext(context.navigation),
       m_activityContext(context.activity) {}
 
-wm::rillwork::VisualNode* ChannelPostCommentListItemProvider::createItem(wm::rillwork::ListView*, QString const&) {
+wm::rillwork::VisualNode* ChannelPostCommentListItemProvider::createItem(wm::rillwork::ListView*, const QString&) {
     auto* item = new ChannelPostCommentListItem;
     auto* renderer = new ChannelPostCommentRenderer(item, m_services);
     auto* handler =
@@ -23,7 +23,7 @@ wm::rillwork::VisualNode* ChannelPostCommentListItemProvider::createItem(wm::ril
 }
 
 void ChannelPostCommentListItemProvider::updateItem(wm::rillwork::ListView*, wm::rillwork::VisualNode* node,
-                                                    QString const&, QVariantList const&, QVariant const& data) {
+                                                    const QString&, const QVariantList&, const QVariant& data) {
     auto* item = qobject_cast<ChannelPostCommentListItem*>(node);
     if (!item) return;
     item->setData(data);

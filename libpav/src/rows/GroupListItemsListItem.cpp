@@ -266,7 +266,7 @@ GroupListItemsListItemManager::GroupListItemsListItemManager(QSharedPointer<AllS
       m_list(std::move(list)),
       m_groupUri(std::move(groupUri)) {}
 
-wm::rillwork::VisualNode* GroupListItemsListItemManager::createItem(wm::rillwork::ListView* list, QString const& type) {
+wm::rillwork::VisualNode* GroupListItemsListItemManager::createItem(wm::rillwork::ListView* list, const QString& type) {
     return pro_adopt(new GroupListItemsListItem(type, m_list, m_groupUri, {}), list);
 }
 

@@ -8,7 +8,7 @@
 #include "pavui/CopyUtil.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/PendingChannelPostRenderer.h"
-#include "pavui/channelPageParts.h"
+#include "pavui/channelControls.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"

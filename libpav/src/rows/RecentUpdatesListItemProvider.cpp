@@ -31,7 +31,7 @@ Handler* prv_handler(wm::rillwork::VisualNode* item) {
 
 RecentUpdatesListItemProvider::RecentUpdatesListItemProvider(RecentUpdatesPage* page) : m_page(page) {}
 
-wm::rillwork::VisualNode* RecentUpdatesListItemProvider::createItem(wm::rillwork::ListView* list, QString const& type) {
+wm::rillwork::VisualNode* RecentUpdatesListItemProvider::createItem(wm::rillwork::ListView* list, const QString& type) {
     const QSharedPointer<AllServices> services = m_page->services();
     const QSharedPointer<UiServices> ui = services->uiServices();
     auto* item = new HighlightingListItem(ui->uiLayoutManager(), ui->uiStyleManager(), false);
@@ -58,7 +58,7 @@ wm::rillwork::VisualNode* RecentUpdatesListItemProvider::createItem(wm::rillwork
 }
 
 void RecentUpdatesListItemProvider::updateItem(wm::rillwork::ListView*, wm::rillwork::VisualNode* listItem,
-                                               QString const& type, QVariantList const&, QVariant const& data) {
+                                               const QString& type, const QVariantList&, const QVariant& data) {
     PAV_LOG(pav::LogFilter::Info) << "Type: " << type << ", Data: " << data.typeName();
     auto* item = qobject_cast<HighlightingListItem*>(listItem);
     if (!item) return;

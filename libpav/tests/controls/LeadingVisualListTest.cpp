@@ -39,13 +39,13 @@ public:
 
 class CommentProvider : public wm::rillwork::ListItemProvider {
 public:
-    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView*, QString const& type) override {
+    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView*, const QString& type) override {
         auto* row = new CommentRow;
         row->type = type;
         return row;
     }
-    void updateItem(wm::rillwork::ListView*, wm::rillwork::VisualNode* row, QString const&, QVariantList const&,
-                    QVariant const& data) override {
+    void updateItem(wm::rillwork::ListView*, wm::rillwork::VisualNode* row, const QString&, const QVariantList&,
+                    const QVariant& data) override {
         static_cast<CommentRow*>(row)->data = data;
     }
 };

@@ -24,7 +24,7 @@ protected:
 };
 
 // Pixels that are not white.
-int inked(QImage const& image) {
+int inked(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

@@ -16,7 +16,7 @@
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileEditor.h"
 #include "pavui/SmartTextArea.h"
-#include "pavui/profileNameRules.h"
+#include "pavui/profileTexts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"

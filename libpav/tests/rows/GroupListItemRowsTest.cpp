@@ -12,7 +12,7 @@
 #include "pavui/DataModelAdapter.h"
 #include "pavui/GroupListItemsListItem.h"
 #include "pavui/GroupProfileUpdateListItem.h"
-#include "pavui/groupListItemViews.h"
+#include "pavui/groupListItemsModel.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -62,7 +62,7 @@ class HeaderRows : public GroupListItemsListItemManager {
 public:
     HeaderRows(QSharedPointer<AllServices> services, SpActivityContext activity)
         : GroupListItemsListItemManager(std::move(services), nullptr, std::move(activity), nullptr) {}
-    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, QString const& type) override {
+    wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, const QString& type) override {
         return pro_adopt(new GroupListItemsListItem(type, pav::GroupList(), "tuqpim://group/1", {}), list);
     }
 };

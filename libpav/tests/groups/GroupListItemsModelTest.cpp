@@ -9,7 +9,7 @@
 #include "iface/tests/support.h"
 #include "pav/MetaType.h"
 #include "pavui/GroupListItemCounts.h"
-#include "pavui/groupListItemViews.h"
+#include "pavui/groupListItemsModel.h"
 #include "platform/system/LocaleHandler.h"
 
 #include <QtCore/QTimeZone>
@@ -105,7 +105,7 @@ QString shown(wm::rillwork::DataModel& model) {
     return sections.join(" | ");
 }
 
-class GroupListItemViewsTest : public ::testing::Test {
+class GroupListItemsModelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         st_previousTz = qgetenv("TZ");
@@ -138,7 +138,7 @@ protected:
     static inline QByteArray st_previousTz;
 };
 
-TEST_F(GroupListItemViewsTest, GroupingsAndModes) {
+TEST_F(GroupListItemsModelTest, GroupingsAndModes) {
     const struct {
         const char* grouping;
         int mode;
@@ -168,7 +168,7 @@ TEST_F(GroupListItemViewsTest, GroupingsAndModes) {
 }
 
 // The combinations the table above leaves out: every grouping under every filter.
-TEST_F(GroupListItemViewsTest, EveryGroupingUnderEveryOtherFilter) {
+TEST_F(GroupListItemsModelTest, EveryGroupingUnderEveryOtherFilter) {
     const struct {
         const char* grouping;
         int mode;
@@ -190,7 +190,7 @@ TEST_F(GroupListItemViewsTest, EveryGroupingUnderEveryOtherFilter) {
     }
 }
 
-TEST_F(GroupListItemViewsTest, FilterOptionsAndUnknownGroupings) {
+TEST_F(GroupListItemsModelTest, FilterOptionsAndUnknownGroupings) {
     const struct {
         const char* option;
         int expected;
@@ -207,7 +207,7 @@ TEST_F(GroupListItemViewsTest, FilterOptionsAndUnknownGroupings) {
         << "an item assigned to nobody is not the user's when the PIN is unknown";
 }
 
-TEST_F(GroupListItemViewsTest, OrderWithinASection) {
+TEST_F(GroupListItemsModelTest, OrderWithinASection) {
     const qint64 day = at(12, 9);
     const QList<pav::GroupListItem> items = {
         item({"1", "low", "", "Pending", "Low", day, "", "", false}),
@@ -223,7 +223,7 @@ TEST_F(GroupListItemViewsTest, OrderWithinASection) {
     EXPECT_EQ(rows(), "HeaderDue: earlier, high, Alpha, bravo, normal, low, odd | HeaderNoDueDate: undated");
 }
 
-TEST_F(GroupListItemViewsTest, DueSectionsFollowTheClockDay) {
+TEST_F(GroupListItemsModelTest, DueSectionsFollowTheClockDay) {
     const struct {
         qint64 due;
         const char* expected;
@@ -238,7 +238,7 @@ TEST_F(GroupListItemViewsTest, DueSectionsFollowTheClockDay) {
     }
 }
 
-TEST_F(GroupListItemViewsTest, ChangesReachTheListView) {
+TEST_F(GroupListItemsModelTest, ChangesReachTheListView) {
     show("CATEGORY", CompletedItems);
     ASSERT_EQ(rows(), "Home: Echo | work: beta");
 
@@ -262,7 +262,7 @@ TEST_F(GroupListItemViewsTest, ChangesReachTheListView) {
     EXPECT_EQ(rows(), "");
 }
 
-TEST_F(GroupListItemViewsTest, FixedSectionsFollowChanges) {
+TEST_F(GroupListItemsModelTest, FixedSectionsFollowChanges) {
     show("DUEDATE", OutstandingItems, {});
     ASSERT_EQ(rows(), "");
     m_source->insertAt(0, item({"1", "x", "", "Pending", "High", 0, "", "", false}));
@@ -273,7 +273,7 @@ TEST_F(GroupListItemViewsTest, FixedSectionsFollowChanges) {
     EXPECT_EQ(rows(), "");
 }
 
-TEST_F(GroupListItemViewsTest, FlatModelIgnoresTheFilter) {
+TEST_F(GroupListItemsModelTest, FlatModelIgnoresTheFilter) {
     const auto source = SourceList<pav::GroupListItem>::create(fiveItems());
     std::unique_ptr<wm::rillwork::DataModel> model(
         groupListItemsModel(source, "DATEADDED", OutstandingItems, testFacts(), LocaleManager::Handle()));
@@ -286,14 +286,14 @@ TEST_F(GroupListItemViewsTest, FlatModelIgnoresTheFilter) {
     EXPECT_EQ(model->itemType({0, 0}), QString());
 }
 
-TEST_F(GroupListItemViewsTest, GroupedModelPathsOfOtherDepths) {
+TEST_F(GroupListItemsModelTest, GroupedModelPathsOfOtherDepths) {
     show("PRIORITY", AllItems);
     EXPECT_TRUE(m_model->itemType({0, 0, 0}).isNull());
     EXPECT_FALSE(m_model->data({0, 0, 0}).isValid());
     EXPECT_FALSE(m_model->data({}).isValid());
 }
 
-TEST_F(GroupListItemViewsTest, HeaderIdentity) {
+TEST_F(GroupListItemsModelTest, HeaderIdentity) {
     const GroupListItemFacts facts = testFacts();
     const QList<pav::GroupListItem> items = fiveItems();
     const Header workA = headerForItem(items[0], "HeaderType_Category", facts);
@@ -321,7 +321,7 @@ TEST_F(GroupListItemViewsTest, HeaderIdentity) {
     EXPECT_EQ(pav::variantOf(workA).typeName(), QString("pav::GroupListItemHeader"));
 }
 
-TEST_F(GroupListItemViewsTest, HeadersOfAListFollowIt) {
+TEST_F(GroupListItemsModelTest, HeadersOfAListFollowIt) {
     auto source = SourceList<pav::GroupListItem>::create(fiveItems());
     const auto headers = groupListItemHeaders(source, "HeaderType_Category", testFacts(), LocaleManager::Handle());
     const auto titles = [&headers] {
@@ -338,7 +338,7 @@ TEST_F(GroupListItemViewsTest, HeadersOfAListFollowIt) {
     EXPECT_EQ(titles(), "Attic, work, Work, No Category");
 }
 
-TEST_F(GroupListItemViewsTest, FilterCountsFollowTheItems) {
+TEST_F(GroupListItemsModelTest, FilterCountsFollowTheItems) {
     auto source = SourceList<pav::GroupListItem>::create(fiveItems());
     const GroupListItemCounts counts(source, testFacts());
     const char* const options[] = {"OUTSTANDING", "COMPLETED", "DELETED", "ALL", "ASSIGNEDTOME"};
@@ -378,7 +378,7 @@ TEST_F(GroupListItemViewsTest, FilterCountsFollowTheItems) {
 
 // A renamed item keeps its place under its category: the view hears one row updated, whether its
 // section holds others or only it.
-TEST_F(GroupListItemViewsTest, RenamingAnItemUpdatesOneRow) {
+TEST_F(GroupListItemsModelTest, RenamingAnItemUpdatesOneRow) {
     const struct {
         int index;
         const char* name;
@@ -401,7 +401,7 @@ TEST_F(GroupListItemViewsTest, RenamingAnItemUpdatesOneRow) {
     }
 }
 
-TEST_F(GroupListItemViewsTest, OneItemsChangeNamesOnlyThatItemsAssignee) {
+TEST_F(GroupListItemsModelTest, OneItemsChangeNamesOnlyThatItemsAssignee) {
     QList<pav::GroupListItem> items;
     for (int i = 0; i < 200; ++i) {
         const QByteArray id = QByteArray::number(i);

@@ -1,7 +1,7 @@
 // What the conference event bubbles share: their document, the names they put into rich text
 // (escaped) and the time line.
-#ifndef PAVUI_CONFEVENTPARTS_H
-#define PAVUI_CONFEVENTPARTS_H
+#ifndef PAVUI_CONFEVENTBUBBLETEXT_H
+#define PAVUI_CONFEVENTBUBBLETEXT_H
 
 #include <QtCore/QString>
 

@@ -1,7 +1,7 @@
 // Small steps shared by the channel pages and rows: wiring their controls, showing texts as plain
 // text, row highlights and opening the platform's map at a channel's location.
-#ifndef PAVUI_CHANNELPAGEPARTS_H
-#define PAVUI_CHANNELPAGEPARTS_H
+#ifndef PAVUI_CHANNELCONTROLS_H
+#define PAVUI_CHANNELCONTROLS_H
 
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Events.h"

@@ -1,4 +1,4 @@
-#include "pavui/groupListItemViews.h"
+#include "pavui/groupListItemsModel.h"
 
 #include "iface/CachedObservableList.h"
 #include "iface/FilteredList.h"

@@ -1,4 +1,4 @@
-#include "pavui/confEventParts.h"
+#include "pavui/confEventBubbleText.h"
 
 #include "pav/ContactManager.h"
 #include "pav/Conversation.h"

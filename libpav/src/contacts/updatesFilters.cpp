@@ -1,4 +1,4 @@
-#include "pavui/updatesPageRules.h"
+#include "pavui/updatesFilters.h"
 
 #include "pav/ContactManager.h"
 #include "pav/PAVServices.h"

@@ -1,4 +1,4 @@
-#include "pavui/channelPageParts.h"
+#include "pavui/channelControls.h"
 
 #include "pav/Location.h"
 #include "platform/platform/LocationMapInvoker.h"

@@ -1,4 +1,4 @@
-#include "pavui/channelInvitationParts.h"
+#include "pavui/channelInvitationDrawing.h"
 
 #include "pav/ChannelImageManager.h"
 #include "pav/PAVServices.h"

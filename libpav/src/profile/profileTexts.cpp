@@ -1,4 +1,4 @@
-#include "pavui/profileNameRules.h"
+#include "pavui/profileTexts.h"
 
 #include <QtCore/QRegularExpression>
 

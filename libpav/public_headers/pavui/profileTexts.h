@@ -1,8 +1,8 @@
 // The rules of the display name on the profile page: smileys that start with a colon start with
 // "=" instead, and a name may then hold neither a colon nor a comma and may not be blank. Also the
 // flag text shown beside a profile's location.
-#ifndef PAVUI_PROFILENAMERULES_H
-#define PAVUI_PROFILENAMERULES_H
+#ifndef PAVUI_PROFILETEXTS_H
+#define PAVUI_PROFILETEXTS_H
 
 #include <QtCore/QString>
 

@@ -1,6 +1,6 @@
 // What the application join invitation bubbles share.
-#ifndef PAVUI_JOININVITATIONPARTS_H
-#define PAVUI_JOININVITATIONPARTS_H
+#ifndef PAVUI_JOININVITATIONEXPIRY_H
+#define PAVUI_JOININVITATIONEXPIRY_H
 
 #include <QtCore/QString>
 

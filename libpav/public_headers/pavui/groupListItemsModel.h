@@ -1,8 +1,8 @@
 // The views of a shared list's items page: the filter modes, the sections of each grouping (fixed
 // due-date and priority headers, computed category and assignee headers), the order of items
 // within a section, and the data model of a grouping.
-#ifndef PAVUI_GROUPLISTITEMVIEWS_H
-#define PAVUI_GROUPLISTITEMVIEWS_H
+#ifndef PAVUI_GROUPLISTITEMSMODEL_H
+#define PAVUI_GROUPLISTITEMSMODEL_H
 
 #include "iface/ObservableListImpl.h"
 #include "pav/GroupListItem.h"

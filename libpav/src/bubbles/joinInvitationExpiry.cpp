@@ -1,4 +1,4 @@
-#include "pavui/joinInvitationParts.h"
+#include "pavui/joinInvitationExpiry.h"
 
 #include "pav/TpaJoinInvitation.h"
 #include "pavui/TimestampManager.h"

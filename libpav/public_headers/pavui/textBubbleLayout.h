@@ -1,8 +1,8 @@
 // The parts the text bubbles share: their text label, the root properties of "Message.qml", the
 // avatar view in the header and the highlight while the context menu shows. A missing child or
 // root is skipped.
-#ifndef PAVUI_TEXTBUBBLEPARTS_H
-#define PAVUI_TEXTBUBBLEPARTS_H
+#ifndef PAVUI_TEXTBUBBLELAYOUT_H
+#define PAVUI_TEXTBUBBLELAYOUT_H
 
 #include "pavui/MessageSection.h"
 #include "platform/rillwork/Color.h"

@@ -1,4 +1,4 @@
-#include "pavui/textBubbleParts.h"
+#include "pavui/textBubbleLayout.h"
 
 #include "pavui/AllServices.h"
 #include "pavui/UILayoutManager.h"

@@ -1,7 +1,7 @@
 // What the channel invitation bubbles share: their document and the drawing of the sender, the
 // invitation's text, the channel and the message's time and state.
-#ifndef PAVUI_CHANNELINVITATIONPARTS_H
-#define PAVUI_CHANNELINVITATIONPARTS_H
+#ifndef PAVUI_CHANNELINVITATIONDRAWING_H
+#define PAVUI_CHANNELINVITATIONDRAWING_H
 
 #include <QtCore/QString>
 

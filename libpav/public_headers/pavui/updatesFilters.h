@@ -1,7 +1,7 @@
 // The feed rules as the updates page binds them to the services: which contact updates it shows
 // and what a drop-down option lets through.
-#ifndef PAVUI_UPDATESPAGERULES_H
-#define PAVUI_UPDATESPAGERULES_H
+#ifndef PAVUI_UPDATESFILTERS_H
+#define PAVUI_UPDATESFILTERS_H
 
 #include "pav/RecentUpdate.h"
 #include "pavui/UpdatesElement.h"
