@@ -6,6 +6,7 @@
 #define PAVUI_GROUPPICTURESHAREINFOSHEET_H
 
 #include "pavui/ActivityContext.h"
+#include "pavui/ReceiverSlot.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -41,7 +42,7 @@ public:
     ~GroupPictureShareInfoSheet() override;
 
     void close();
-    void connectClosed(const QObject* receiver, const char* slot);
+    void connectClosed(const ReceiverSlot<>& closedSlot);
 
     wm::rillwork::Sheet* sheet() const;
     SmartTextField* captionField() const;

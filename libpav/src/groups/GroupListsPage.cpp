@@ -196,9 +196,9 @@ void GroupListsPage::deleteListClicked() {
     connect(handler, SIGNAL(toastResult(wm::system::SystemUiResult::Type)), this,
             SLOT(handleGroupDeleteToastResult(wm::system::SystemUiResult::Type)));
     if (activityContext())
-        activityContext()->showSystemToast(
-            tr("List deleted"), QUrl(), wm::system::SystemUiPosition::BottomCenter, tr("Undo"), handler,
-            SLOT(handleToastResult(wm::system::SystemUiResult::Type)), wm::system::SystemUiModality::Application);
+        activityContext()->showSystemToast(tr("List deleted"), QUrl(), wm::system::SystemUiPosition::BottomCenter,
+                                           tr("Undo"), {handler, &SystemToastHandler::handleToastResult},
+                                           wm::system::SystemUiModality::Application);
 }
 
 void GroupListsPage::handleGroupDeleteToastResult(wm::system::SystemUiResult::Type) {
