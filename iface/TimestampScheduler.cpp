@@ -18,11 +18,12 @@ public:
     void start(int delayMs) override { m_timer.start(delayMs); }
     void stop() override { m_timer.stop(); }
     long long now() override { return QDateTime::currentMSecsSinceEpoch(); }
-    bool connectTimeout(QObject* receiver, const char* slot) override {
-        return QObject::connect(&m_timer, SIGNAL(timeout()), receiver, slot);
-    }
 
 private:
+    bool pro_connectTimeout(QObject* receiver, TimeoutSlot slot) override {
+        return QObject::connect(&m_timer, &QTimer::timeout, receiver, slot);
+    }
+
     QTimer m_timer;
 };
 
@@ -42,7 +43,7 @@ TimestampScheduler::TimestampScheduler(QSharedPointer<Scheduler> timer)
           return QExplicitlySharedDataPointer<TimeObservable>(new TimeObservable(this, timestamp));
       }),
       m_timer(std::move(timer)) {
-    if (m_timer) m_timer->connectTimeout(this, SLOT(timerCompleted()));
+    if (m_timer) m_timer->connectTimeout(this, &TimestampScheduler::timerCompleted);
 }
 
 TimestampScheduler::~TimestampScheduler() {
@@ -62,7 +63,7 @@ void TimestampScheduler::forget(int heapId) {
 QString TimestampScheduler::format(long long timestamp, const TimeRangeFormatter& formatter) {
     if (!m_timer) {
         m_timer.reset(new QTimerScheduler);
-        m_timer->connectTimeout(this, SLOT(timerCompleted()));
+        m_timer->connectTimeout(this, &TimestampScheduler::timerCompleted);
     }
     QExplicitlySharedDataPointer<TimeObservable> observable = m_cache.get(timestamp);
     ObservableTracker::noteRead(observable.data());

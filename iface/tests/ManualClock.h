@@ -2,26 +2,20 @@
 #ifndef IFACE_TESTS_MANUALCLOCK_H
 #define IFACE_TESTS_MANUALCLOCK_H
 
-#include "iface/Scheduler.h"
+#include "TimeoutRecorder.h"
 
-#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 
 namespace iface::testing {
 
-class ManualClock : public Scheduler {
+class ManualClock : public TimeoutRecorder {
 public:
     void start(int delayMs) override { starts.append(delayMs); }
     void stop() override {}
     long long now() override { return time; }
-    bool connectTimeout(QObject* r, const char* s) override {
-        receiver = r;
-        slot = s;
-        return true;
-    }
     // The timer runs out, whatever the time.
-    void fire() { QMetaObject::invokeMethod(receiver, "timerCompleted"); }
+    void fire() { timeout(); }
     // The time reaches the moment last asked for, and the timer runs out.
     void runOut() {
         time += starts.last();
@@ -30,8 +24,6 @@ public:
 
     long long time = 0;
     QList<int> starts;
-    QObject* receiver = nullptr;
-    QByteArray slot;
 };
 
 }  // namespace iface::testing

@@ -39,8 +39,8 @@ public:
 
 TEST(TimestampScheduler, ConnectsTheGivenTimer) {
     Fixture f;
-    EXPECT_EQ(f.clock->receiver, &f.scheduler);
-    EXPECT_EQ(f.clock->slot, QByteArray(SLOT(timerCompleted())));
+    EXPECT_EQ(f.clock->receiver.data(), &f.scheduler);
+    EXPECT_TRUE(f.clock->slot == static_cast<void (QObject::*)()>(&TimestampScheduler::timerCompleted));
 }
 
 TEST(TimestampScheduler, SameTimestampSharesOneObservableAndDeadline) {

@@ -2,21 +2,18 @@
 #ifndef LIBPAV_TESTS_MANUALSCHEDULER_H
 #define LIBPAV_TESTS_MANUALSCHEDULER_H
 
-#include "iface/Scheduler.h"
+#include "iface/tests/TimeoutRecorder.h"
 
-#include <QtCore/QByteArray>
 #include <QtCore/QList>
-#include <QtCore/QMetaObject>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 
-#include <cstring>
 #include <functional>
 
 namespace pavtest {
 
-class ManualScheduler : public iface::Scheduler {
+class ManualScheduler : public iface::testing::TimeoutRecorder {
 public:
     void start(int delayMs) override {
         delay = delayMs;
@@ -24,25 +21,17 @@ public:
     }
     void stop() override { running = false; }
     long long now() override { return nowMs; }
-    bool connectTimeout(QObject* r, const char* s) override {
-        receiver = r;
-        // A SLOT() text: a code digit, then the signature; the slot takes no arguments.
-        slot = QByteArray(s + 1).left(int(std::strlen(s + 1)) - 2);
-        return true;
-    }
     // Moves the clock on by the delay and runs the slot, as the timer running out would.
     void fire() {
         if (!running) return;
         running = false;
         nowMs += delay;
-        if (receiver) QMetaObject::invokeMethod(receiver.data(), slot.constData());
+        timeout();
     }
 
     int delay = -1;
     bool running = false;
     long long nowMs = 0;
-    QPointer<QObject> receiver;
-    QByteArray slot;
 };
 
 // Hands out manual schedulers and keeps them for the test, in the order made.

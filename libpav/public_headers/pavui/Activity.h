@@ -35,7 +35,7 @@ public:
     void finish();
     // Shows the toast through the activity context (modality 1) when there is one, then finishes.
     void finishWithToast(const QString& text, wm::system::SystemUiPosition::Type position, const QString& button,
-                         const QObject* receiver, const char* slot);
+                         const ActivityContext::ToastSlot& onResult);
 
 private:
     SpNavigationContext m_navigationContext;

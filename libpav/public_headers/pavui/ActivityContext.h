@@ -4,6 +4,7 @@
 #ifndef PAVUI_ACTIVITYCONTEXT_H
 #define PAVUI_ACTIVITYCONTEXT_H
 
+#include "pavui/ReceiverSlot.h"
 #include "platform/system/SystemToast.h"
 
 #include <QtCore/QObject>
@@ -21,12 +22,17 @@ public:
     // The toast on screen goes with the context.
     ~ActivityContext() override;
 
-    // receiver and slot (a SLOT() text) are connected to finishToast when both are given.
+    using ToastSlot = ReceiverSlot<wm::system::SystemUiResult::Type>;
+
+    // onResult is connected to finishToast.
+    void showSystemToast(const QString& text, const QUrl& icon, wm::system::SystemUiPosition::Type position,
+                         const QString& button, const ToastSlot& onResult,
+                         wm::system::SystemUiModality::Type modality = wm::system::SystemUiModality::Application);
+    // Without a receiver, application modal; invokable by name.
     Q_INVOKABLE void showSystemToast(
         const QString& text, const QUrl& icon = QUrl(),
         wm::system::SystemUiPosition::Type position = wm::system::SystemUiPosition::BottomCenter,
-        const QString& button = QString(), const QObject* receiver = nullptr, const char* slot = nullptr,
-        wm::system::SystemUiModality::Type modality = wm::system::SystemUiModality::Application);
+        const QString& button = QString());
 
     // The toast on screen, or null.
     wm::system::SystemToast* currentToast() const { return m_toast; }

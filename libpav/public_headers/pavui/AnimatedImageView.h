@@ -67,7 +67,7 @@ private:
     wm::rillwork::Image prv_shownImage() const;
     bool prv_animating() const;
     void prv_dropTimers();
-    QSharedPointer<iface::Scheduler> prv_startTimer(int ms, const char* slot);
+    QSharedPointer<iface::Scheduler> prv_startTimer(int ms, void (AnimatedImageView::*slot)());
 
     QString m_source;
     int m_timeToSoftStop = -1;

@@ -6,7 +6,7 @@
 #define PAVUI_CHANNELCOMPOSEINVITE_H
 
 #include "pavui/ActivityContext.h"
-#include "pavui/ClosedSlot.h"
+#include "pavui/ReceiverSlot.h"
 #include "pavui/SmartTextArea.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 
@@ -32,12 +32,7 @@ public:
     using TokenEntry = wm::extensions::rillwork::tokenentry::TokenEntry;
 
     ChannelComposeInvite(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                         const QString& channelUri, const ClosedSlot& closedSlot, QObject* parent = nullptr);
-    // receiver and slot (a SLOT() text) may both be null.
-    ChannelComposeInvite(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                         const QString& channelUri, QObject* receiver, const char* slot, QObject* parent = nullptr)
-        : ChannelComposeInvite(std::move(services), std::move(activityContext), channelUri, ClosedSlot(receiver, slot),
-                               parent) {}
+                         const QString& channelUri, const ReceiverSlot<>& closedSlot, QObject* parent = nullptr);
     ~ChannelComposeInvite() override;
 
     wm::rillwork::Sheet* sheet() const { return m_sheet; }

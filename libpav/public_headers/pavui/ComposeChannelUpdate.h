@@ -6,8 +6,8 @@
 #define PAVUI_COMPOSECHANNELUPDATE_H
 
 #include "pavui/ActivityContext.h"
-#include "pavui/ClosedSlot.h"
 #include "pavui/EmoticonHandler.h"
+#include "pavui/ReceiverSlot.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/pickers/FilePicker.h"
 
@@ -38,8 +38,7 @@ public:
     ~ComposeChannelUpdate() override;
 
     // The sheet's closed() to the slot.
-    void connectClosed(const ClosedSlot& closedSlot);
-    void connectClosed(const QObject* receiver, const char* slot) { connectClosed(ClosedSlot(receiver, slot)); }
+    void connectClosed(const ReceiverSlot<>& closedSlot);
     // Shared text stands in "postContent".
     void setContent(const QString& text);
     // The one file, as if it had been picked.

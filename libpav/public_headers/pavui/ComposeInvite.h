@@ -4,7 +4,7 @@
 #define PAVUI_COMPOSEINVITE_H
 
 #include "pavui/ActivityContext.h"
-#include "pavui/ClosedSlot.h"
+#include "pavui/ReceiverSlot.h"
 #include "platform/rillwork/Dialogs.h"
 
 #include <QtCore/QSharedPointer>
@@ -20,11 +20,7 @@ class ComposeInvite : public wm::rillwork::Sheet {
 public:
     // The sheet opens at once.
     ComposeInvite(const QSharedPointer<AllServices>& services, const SpActivityContext& activityContext,
-                  const ClosedSlot& closedSlot, const QString& presetValue, const QString& presetDisplayName);
-    // receiver and slot (a SLOT() text) may both be null.
-    ComposeInvite(const QSharedPointer<AllServices>& services, const SpActivityContext& activityContext,
-                  QObject* receiver, const char* slot, const QString& presetValue, const QString& presetDisplayName)
-        : ComposeInvite(services, activityContext, ClosedSlot(receiver, slot), presetValue, presetDisplayName) {}
+                  const ReceiverSlot<>& closedSlot, const QString& presetValue, const QString& presetDisplayName);
     ~ComposeInvite() override;
 
     ComposeInviteActivity* activity() const { return m_activity; }

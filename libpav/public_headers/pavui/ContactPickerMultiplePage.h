@@ -45,8 +45,6 @@ public:
     void connectContactsSelected(const Receiver* receiver, Slot slot) {
         connect(this, &ContactPickerMultiplePage::contactsSelected, receiver, slot);
     }
-    // The same with a SLOT() text.
-    void connectContactsSelected(const QObject* receiver, const char* slot);
     QStringList selectedUris() const { return m_selected.values(); }
 
 signals:

@@ -40,8 +40,6 @@ public:
         prv_openSheet(picker);
         return true;
     }
-    // The same with a SLOT() text.
-    static bool openSheet(QSharedPointer<AllServices> services, QObject* receiver, const char* slot);
 
     virtual wm::rillwork::Page* page() const { return m_page; }
 

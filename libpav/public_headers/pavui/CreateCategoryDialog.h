@@ -4,7 +4,7 @@
 #ifndef PAVUI_CREATECATEGORYDIALOG_H
 #define PAVUI_CREATECATEGORYDIALOG_H
 
-#include "pavui/ClosedSlot.h"
+#include "pavui/ReceiverSlot.h"
 #include "platform/rillwork/Dialogs.h"
 
 #include <QtCore/QObject>
@@ -20,7 +20,8 @@ class SmartTextField;
 class CreateCategoryDialog : public QObject {
     Q_OBJECT
 public:
-    CreateCategoryDialog(QSharedPointer<AllServices> services, const ClosedSlot& closedSlot, QObject* parent = nullptr);
+    CreateCategoryDialog(QSharedPointer<AllServices> services, const ReceiverSlot<>& closedSlot,
+                         QObject* parent = nullptr);
     // Closes the dialog when it is still open.
     ~CreateCategoryDialog() override;
 

@@ -4,6 +4,7 @@
 #define PAVUI_DELETECHATHISTORYDIALOG_H
 
 #include "pavui/DocumentDialog.h"
+#include "pavui/ReceiverSlot.h"
 
 #include <QtCore/QSharedPointer>
 
@@ -14,8 +15,8 @@ class AllServices;
 class DeleteChatHistoryDialog : public DocumentDialog {
     Q_OBJECT
 public:
-    // slot is a SLOT() text; the dialog opens at once.
-    DeleteChatHistoryDialog(QSharedPointer<AllServices> services, QObject* receiver, const char* slot,
+    // onDelete hears the action button; the dialog opens at once.
+    DeleteChatHistoryDialog(QSharedPointer<AllServices> services, const ReceiverSlot<>& onDelete,
                             QObject* parent = nullptr);
 
 public slots:

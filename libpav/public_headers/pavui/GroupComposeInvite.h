@@ -9,7 +9,7 @@
 
 #include "pav/InvitationProperties.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/ClosedSlot.h"
+#include "pavui/ReceiverSlot.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 
 #include <QtCore/QObject>
@@ -38,12 +38,7 @@ public:
 
     // The slot hears the sheet's closed().
     GroupComposeInvite(QSharedPointer<AllServices> services, SpActivityContext activityContext, const QString& groupUri,
-                       const ClosedSlot& closedSlot, QObject* parent = nullptr);
-    // receiver and slot (a SLOT() text) may both be null.
-    GroupComposeInvite(QSharedPointer<AllServices> services, SpActivityContext activityContext, const QString& groupUri,
-                       QObject* receiver, const char* slot, QObject* parent = nullptr)
-        : GroupComposeInvite(std::move(services), std::move(activityContext), groupUri, ClosedSlot(receiver, slot),
-                             parent) {}
+                       const ReceiverSlot<>& closedSlot, QObject* parent = nullptr);
     ~GroupComposeInvite() override;
 
     void close();

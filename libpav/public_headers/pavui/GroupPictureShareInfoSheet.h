@@ -6,6 +6,7 @@
 #define PAVUI_GROUPPICTURESHAREINFOSHEET_H
 
 #include "pavui/ActivityContext.h"
+#include "pavui/ReceiverSlot.h"
 #include "platform/rillwork/Dialogs.h"
 
 #include <QtCore/QObject>
@@ -39,13 +40,7 @@ public:
     ~GroupPictureShareInfoSheet() override;
 
     void close();
-    // The sheet's closed() reaches the receiver's member function.
-    template <class Receiver>
-    void connectClosed(const Receiver* receiver, void (Receiver::*slot)()) {
-        if (m_sheet) connect(m_sheet.data(), &wm::rillwork::Sheet::closed, receiver, slot);
-    }
-    // The same for a SLOT() text.
-    void connectClosed(const QObject* receiver, const char* slot);
+    void connectClosed(const ReceiverSlot<>& closedSlot);
 
     wm::rillwork::Sheet* sheet() const;
     SmartTextField* captionField() const;

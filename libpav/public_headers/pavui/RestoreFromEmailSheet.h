@@ -26,7 +26,7 @@ class RestoreFromEmailSheet : public QObject {
     Q_OBJECT
 public:
     // The sheet's closed() reaches the receiver's slot.
-    RestoreFromEmailSheet(const QSharedPointer<AllServices>& services, const ReceiverSlot& onClosed);
+    RestoreFromEmailSheet(const QSharedPointer<AllServices>& services, const ReceiverSlot<>& onClosed);
     ~RestoreFromEmailSheet() override;
 
     wm::rillwork::Sheet* sheet() const { return m_sheet; }

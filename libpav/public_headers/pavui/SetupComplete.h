@@ -13,7 +13,7 @@ class SetupComplete : public SetupScreen {
     Q_OBJECT
 public:
     // "Continue" calls the receiver's slot.
-    SetupComplete(const QSharedPointer<AllServices>& services, const ReceiverSlot& onContinue,
+    SetupComplete(const QSharedPointer<AllServices>& services, const ReceiverSlot<>& onContinue,
                   QObject* parent = nullptr);
 
 private:

@@ -31,7 +31,7 @@ class SetupDialog : public QObject {
 public:
     // The dialog's closed() reaches the receiver's slot.
     SetupDialog(const QSharedPointer<AllServices>& services, const QSharedPointer<ActivityContext>& context,
-                const ReceiverSlot& onClosed, ExitOperation exitOperation);
+                const ReceiverSlot<>& onClosed, ExitOperation exitOperation);
     // Closes the dialog without telling the receiver, and turns the menu on again.
     ~SetupDialog() override;
 

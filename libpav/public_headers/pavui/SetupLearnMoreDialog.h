@@ -14,7 +14,7 @@ class SetupLearnMoreDialog : public QObject {
     Q_OBJECT
 public:
     // The dialog's closed() reaches the receiver's slot.
-    explicit SetupLearnMoreDialog(const ReceiverSlot& onClosed);
+    explicit SetupLearnMoreDialog(const ReceiverSlot<>& onClosed);
     ~SetupLearnMoreDialog() override;
 
     wm::rillwork::Dialog* dialog() const { return m_dialog; }

@@ -44,7 +44,7 @@ protected:
         if (wm::rillwork::Button* button = prv_button(name))
             connect(button, &wm::rillwork::Button::clicked, receiver, slot);
     }
-    void pro_connectButton(const char* name, const ReceiverSlot& target);
+    void pro_connectButton(const char* name, const ReceiverSlot<>& target);
     // A monitor over the procedure, its first run requested at once.
     void pro_monitor(boost::function<void()> procedure);
     // Logs the user event and runs the exit operation, when there is one.

@@ -19,7 +19,7 @@ class SetupWithoutRestoreDialog : public QObject {
     Q_OBJECT
 public:
     // The dialog's closed() reaches the receiver's slot.
-    SetupWithoutRestoreDialog(const QSharedPointer<AllServices>& services, const ReceiverSlot& onClosed);
+    SetupWithoutRestoreDialog(const QSharedPointer<AllServices>& services, const ReceiverSlot<>& onClosed);
     ~SetupWithoutRestoreDialog() override;
 
     wm::rillwork::Dialog* dialog() const { return m_dialog; }

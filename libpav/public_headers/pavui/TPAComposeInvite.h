@@ -5,7 +5,7 @@
 #define PAVUI_TPACOMPOSEINVITE_H
 
 #include "pavui/CategoryUtil.h"
-#include "pavui/ClosedSlot.h"
+#include "pavui/ReceiverSlot.h"
 #include "platform/system/InvokeManager.h"
 
 #include <QtCore/QObject>
@@ -27,14 +27,8 @@ class TPAComposeInvite : public QObject {
     Q_OBJECT
 public:
     // The slot hears when the sheet closes; the texts and the integer marked unused are not read.
-    TPAComposeInvite(QSharedPointer<AllServices> services, const ClosedSlot& closedSlot, const QString& unused,
+    TPAComposeInvite(QSharedPointer<AllServices> services, const ReceiverSlot<>& closedSlot, const QString& unused,
                      const QString& displayName, QObject* parent, int unusedNumber, const QString& invocationData);
-    // receiver and closedSlot (a SLOT() text) may both be null.
-    TPAComposeInvite(QSharedPointer<AllServices> services, QObject* receiver, const char* closedSlot,
-                     const QString& unused, const QString& displayName, QObject* parent, int unusedNumber,
-                     const QString& invocationData)
-        : TPAComposeInvite(std::move(services), ClosedSlot(receiver, closedSlot), unused, displayName, parent,
-                           unusedNumber, invocationData) {}
     ~TPAComposeInvite() override;
 
     // The platform manager's answer: the recipient is known and can be invited.

@@ -17,12 +17,10 @@ public:
     explicit UserEdits(QObject* parent = nullptr) : QObject(parent) {}
 
     // The control counts as edited once it emits the change signal.
-    template <class Control, class Owner, class... Args>
-    void watch(Control* control, void (Owner::*changeSignal)(Args...)) {
+    template <class Control, class Signal>
+    void watch(Control* control, Signal changeSignal) {
         if (control) connect(control, changeSignal, this, &UserEdits::prv_changed);
     }
-    // The same with a SIGNAL() text.
-    void watch(QObject* control, const char* changeSignal);
     bool isEdited(const QObject* control) const { return m_edited.contains(control); }
     // Runs a change of the form that is not the user's.
     void program(const std::function<void()>& change);

@@ -26,9 +26,9 @@ void Activity::finish() {
 }
 
 void Activity::finishWithToast(const QString& text, wm::system::SystemUiPosition::Type position, const QString& button,
-                               const QObject* receiver, const char* slot) {
+                               const ActivityContext::ToastSlot& onResult) {
     if (m_activityContext)
-        m_activityContext->showSystemToast(text, QUrl(), position, button, receiver, slot,
+        m_activityContext->showSystemToast(text, QUrl(), position, button, onResult,
                                            wm::system::SystemUiModality::Application);
     else
         PAV_LOG(pav::LogFilter::Warning)

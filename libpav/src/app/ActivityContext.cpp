@@ -24,8 +24,7 @@ void ActivityContext::prv_disconnectReceivers() {
 
 void ActivityContext::showSystemToast(const QString& text, const QUrl& icon,
                                       wm::system::SystemUiPosition::Type position, const QString& button,
-                                      const QObject* receiver, const char* slot,
-                                      wm::system::SystemUiModality::Type modality) {
+                                      const ToastSlot& onResult, wm::system::SystemUiModality::Type modality) {
     if (SystemToast* replaced = m_toast) {
         m_toast.clear();
         // Its receivers get 4 as their one result; a late answer of the replaced toast reaches no one.
@@ -42,9 +41,14 @@ void ActivityContext::showSystemToast(const QString& text, const QUrl& icon,
     toast->setIcon(icon);
     toast->button()->setLabel(button);
     toast->setModality(modality);
-    if (receiver && slot) connect(this, SIGNAL(finishToast(wm::system::SystemUiResult::Type)), receiver, slot);
+    onResult.connect(this, &ActivityContext::finishToast);
     connect(toast, &SystemToast::finished, this, &ActivityContext::handleToastFinished);
     toast->show();
+}
+
+void ActivityContext::showSystemToast(const QString& text, const QUrl& icon,
+                                      wm::system::SystemUiPosition::Type position, const QString& button) {
+    showSystemToast(text, icon, position, button, {});
 }
 
 void ActivityContext::handleToastFinished(SystemUiResult::Type result) {

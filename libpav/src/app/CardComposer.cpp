@@ -84,10 +84,10 @@ void CardComposer::onGroupBarcodeScannedResponse(QString cookie, QString status)
     if (m_cookie.isEmpty() || cookie != m_cookie) return;
     if (status == QLatin1String("AlreadyAMember"))
         m_activityContext->showSystemToast(tr("Already a member"), QUrl(), wm::system::SystemUiPosition::TopCenter,
-                                           QString(), nullptr, nullptr, wm::system::SystemUiModality::Application);
+                                           QString(), {}, wm::system::SystemUiModality::Application);
     else if (status == QLatin1String("AttemptingToJoin"))
         m_activityContext->showSystemToast(tr("Joining Group"), QUrl(), wm::system::SystemUiPosition::TopCenter,
-                                           QString(), nullptr, nullptr, wm::system::SystemUiModality::Application);
+                                           QString(), {}, wm::system::SystemUiModality::Application);
     disconnect(m_services->groupManager().data(), &pav::GroupManager::qrCodeResponded, this,
                &CardComposer::onGroupBarcodeScannedResponse);
     m_cookie.clear();
@@ -132,8 +132,8 @@ bool CardComposer::showApplicationInviteWhenLoaded(const InvokeRequest& request)
     if (platform->isTpaListLoading()) return false;
     const QString groupId = QString::number(request.source().groupId());
     if (platform->isInternalTpa(groupId)) {
-        new TPAComposeInvite(m_services, this, SLOT(handleClosed()), QString(), QStringLiteral("Display Name"), this, 0,
-                             QString::fromUtf8(request.data()));
+        new TPAComposeInvite(m_services, {this, &CardComposer::handleClosed}, QString(), QStringLiteral("Display Name"),
+                             this, 0, QString::fromUtf8(request.data()));
     } else {
         // Nothing to show for an application that is not ours: the card ends rather than
         // leaving an empty page behind.

@@ -485,8 +485,8 @@ void MainScreen::handleProfileBannerTapped(SpNavigationContext navigationContext
 
 void MainScreen::prv_toast(const QString& text, int position) {
     if (m_activityContext)
-        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::Type(position), QString(),
-                                           nullptr, nullptr, wm::system::SystemUiModality::Application);
+        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::Type(position), QString(), {},
+                                           wm::system::SystemUiModality::Application);
 }
 
 }  // namespace pavui

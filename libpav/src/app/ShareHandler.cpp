@@ -67,7 +67,7 @@ bool ShareHandler::invoke(const wm::system::InvokeRequest& request) {
     }
 
     const QSharedPointer<iface::Scheduler> timer = m_clocks();
-    timer->connectTimeout(this, SLOT(recordCclStats()));
+    timer->connectTimeout(this, &ShareHandler::recordCclStats);
     timer->start(st_metricsDelayMs);
     m_metricsTimers << timer;
 
@@ -190,7 +190,7 @@ void ShareHandler::prv_shareToGroup(const QString& groupUri, const QString& disc
         auto* sheet = new GroupPictureShareInfoSheet(m_services, m_card->activityContext(), m_fileUrl.toLocalFile(),
                                                      groupUri, this);
         m_card->onFirstPagePushed();
-        sheet->connectClosed(this, SLOT(handleSheetClosed()));
+        sheet->connectClosed({this, &ShareHandler::handleSheetClosed});
     } else if (m_type == TEXT && discussionUri.isEmpty()) {
         auto* viewer = new GroupDiscussionPickerViewer(m_services, groupUri, true);
         viewer->setParent(this);
@@ -243,7 +243,7 @@ void ShareHandler::prv_shareToChannel(const QString& channelUri) {
         composer->setContent(sharedText());
     }
     m_card->onFirstPagePushed();
-    composer->connectClosed(this, SLOT(handleSheetClosed()));
+    composer->connectClosed({this, &ShareHandler::handleSheetClosed});
 }
 
 void ShareHandler::recordCclStats() {

@@ -42,7 +42,7 @@ void ChannelBarcodeSheet::onCopyPin() {
     CopyUtil::copyToClipboard(label ? label->text() : QString());
     if (m_activityContext)
         m_activityContext->showSystemToast(tr("PIN Copied"), QUrl(), wm::system::SystemUiPosition::Type(2), QString(),
-                                           nullptr, nullptr, wm::system::SystemUiModality::Type(1));
+                                           {}, wm::system::SystemUiModality::Type(1));
 }
 
 }  // namespace pavui

@@ -103,7 +103,7 @@ SmartTextField* ChannelOwnerProfilePage::prv_addField(const QString& name, int m
     auto* f = new SmartTextField([this](const QString& text) { return prv_invalid(text); }, max);
     f->setObjectName(name);
     f->setHintText(hint);
-    m_edits->watch(f, SIGNAL(textChanging(QString)));
+    m_edits->watch(f, &SmartTextField::textChanging);
     m_fields << f;
     if (auto* stack = m_sheet->findChild<wm::rillwork::Container*>(QStringLiteral("contentStack")))
         stack->add(f);

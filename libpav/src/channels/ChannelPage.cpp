@@ -207,8 +207,8 @@ void ChannelPage::onChannelUriChanged(QString text) {
 
 void ChannelPage::prv_toast(const QString& text, int position) {
     if (m_activityContext)
-        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::Type(position), QString(),
-                                           nullptr, nullptr, wm::system::SystemUiModality::Application);
+        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::Type(position), QString(), {},
+                                           wm::system::SystemUiModality::Application);
 }
 
 void ChannelPage::onSubscribeChannelError(pav::ChannelSubscriptionError error) {

@@ -102,7 +102,7 @@ void ChannelProfilePage::handleStartChatAction() {
     PAV_USER_EVENT("handleStartChat");
     if (activityContext())
         activityContext()->showSystemToast(tr("Chat feature is coming soon."), QUrl(),
-                                           wm::system::SystemUiPosition::Type(2), QString(), nullptr, nullptr,
+                                           wm::system::SystemUiPosition::Type(2), QString(), {},
                                            wm::system::SystemUiModality::Type(1));
 }
 

@@ -165,8 +165,8 @@ void ChannelTimelinePage::prv_markRead(const pav::ChannelPost& post) {
 
 void ChannelTimelinePage::prv_toast(const QString& text) {
     if (activityContext())
-        activityContext()->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::Type(2), QString(), nullptr,
-                                           nullptr, wm::system::SystemUiModality::Type(1));
+        activityContext()->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::Type(2), QString(), {},
+                                           wm::system::SystemUiModality::Type(1));
 }
 
 ActionItem* ChannelTimelinePage::prv_addAction(const char* name, const char* image,

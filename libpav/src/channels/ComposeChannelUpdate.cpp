@@ -102,7 +102,9 @@ SmartTextArea* ComposeChannelUpdate::prv_setUpField(const char* name) {
     return field;
 }
 
-void ComposeChannelUpdate::connectClosed(const ClosedSlot& closedSlot) { closedSlot.connectTo(m_sheet); }
+void ComposeChannelUpdate::connectClosed(const ReceiverSlot<>& closedSlot) {
+    closedSlot.connect(m_sheet.data(), &wm::rillwork::AbstractDialog::closed);
+}
 
 void ComposeChannelUpdate::setContent(const QString& text) {
     if (m_content) m_content->setText(text, false);
@@ -211,8 +213,8 @@ void ComposeChannelUpdate::prv_dropPicture() {
 
 void ComposeChannelUpdate::prv_toast(const QString& text) {
     if (m_activityContext)
-        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::BottomCenter, QString(), nullptr,
-                                           nullptr, wm::system::SystemUiModality::Application);
+        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::BottomCenter, QString(), {},
+                                           wm::system::SystemUiModality::Application);
 }
 
 void ComposeChannelUpdate::onFocusChangedTitle(bool focus) {

@@ -136,8 +136,8 @@ bool CreateChannel::prv_createdChannelBefore() {
 
 void CreateChannel::prv_toast(const QString& text) {
     if (m_activityContext)
-        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::BottomCenter, QString(), nullptr,
-                                           nullptr, wm::system::SystemUiModality::Application);
+        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::BottomCenter, QString(), {},
+                                           wm::system::SystemUiModality::Application);
 }
 
 void CreateChannel::handleFileSelected(QString path) {

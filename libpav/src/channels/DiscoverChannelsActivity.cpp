@@ -132,14 +132,14 @@ void DiscoverChannelsActivity::onBarCodeScanned(const QString& text) {
         PAV_LOG(pav::LogFilter::Info) << "DiscoverChannelsActivity::barcodeScanned: invalid pavc code " << text;
         if (activityContext())
             activityContext()->showSystemToast(tr("Must be a PAV Channels QR code"), QUrl(),
-                                               wm::system::SystemUiPosition::TopCenter, QString(), nullptr, nullptr,
+                                               wm::system::SystemUiPosition::TopCenter, QString(), {},
                                                wm::system::SystemUiModality::Application);
         return;
     }
     PAV_USER_EVENT("DiscoverChannelsActivity::barcodeScanned: about to join channelUri=") << pin;
     if (activityContext())
         activityContext()->showSystemToast(tr("Joining channel"), QUrl(), wm::system::SystemUiPosition::TopCenter,
-                                           QString(), nullptr, nullptr, wm::system::SystemUiModality::Application);
+                                           QString(), {}, wm::system::SystemUiModality::Application);
     prv_subscribe(pin, pav::ChannelManager::Barcode);
     finish();
 }

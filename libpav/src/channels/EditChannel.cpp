@@ -69,7 +69,7 @@ EditChannel::EditChannel(const PageContext& context, const QString& channelUri)
     title->setObjectName(QStringLiteral("channelTitle"));
     title->setVisible(false);
     m_fields << title;
-    m_edits->watch(title, SIGNAL(textChanging(QString)));
+    m_edits->watch(title, &SmartTextField::textChanging);
     if (auto* container = prv_find<wm::rillwork::Container>("channelContainer")) container->insert(0, title);
     prv_addField(QStringLiteral("phoneNumber"), QStringLiteral("phoneNumberContainer"), st_phoneInput, true);
     prv_addField(QStringLiteral("emailAddress"), QStringLiteral("emailAddressContainer"), st_emailInput, true)
@@ -78,10 +78,11 @@ EditChannel::EditChannel(const PageContext& context, const QString& channelUri)
     prv_addField(QStringLiteral("streetAddress"), QStringLiteral("streetAddressContainer"), st_defaultInput, false);
     prv_addField(QStringLiteral("city"), QStringLiteral("cityContainer"), st_defaultInput, false);
 
-    m_edits->watch(prv_find<wm::rillwork::TextArea>("description"), SIGNAL(textChanging(QString)));
-    m_edits->watch(prv_find<wm::rillwork::TextArea>("statusMessage"), SIGNAL(textChanging(QString)));
-    m_edits->watch(prv_find<wm::rillwork::DropDown>("country"), SIGNAL(selectedIndexChanged(int)));
-    m_edits->watch(prv_find<wm::rillwork::ToggleButton>("displayMapInProfile"), SIGNAL(checkedChanged(bool)));
+    m_edits->watch(prv_find<wm::rillwork::TextArea>("description"), &wm::rillwork::TextArea::textChanging);
+    m_edits->watch(prv_find<wm::rillwork::TextArea>("statusMessage"), &wm::rillwork::TextArea::textChanging);
+    m_edits->watch(prv_find<wm::rillwork::DropDown>("country"), &wm::rillwork::DropDown::selectedIndexChanged);
+    m_edits->watch(prv_find<wm::rillwork::ToggleButton>("displayMapInProfile"),
+                   &wm::rillwork::ToggleButton::checkedChanged);
 
     if (auto* barcode = prv_find<wm::rillwork::ActionItem>("barcodeAction"))
         connect(barcode, &wm::rillwork::ActionItem::triggered, this, &EditChannel::handleShowBarcodeAction);
@@ -128,7 +129,7 @@ SmartTextField* EditChannel::prv_addField(const QString& name, const QString& co
     f->setEnabled(false);
     f->setBackgroundVisible(false);
     m_fields << f;
-    m_edits->watch(f, SIGNAL(textChanging(QString)));
+    m_edits->watch(f, &SmartTextField::textChanging);
     if (auto* holder = prv_find<wm::rillwork::Container>(container.toLatin1().constData())) holder->add(f);
     return f;
 }

@@ -113,7 +113,7 @@ void ExternalChannelPreview::handlePavDetailClicked(TapEvent*) {
     PAV_USER_EVENT("handlePavDetailClicked");
     if (activityContext())
         activityContext()->showSystemToast(tr("Feature has not been implemented yet."), QUrl(),
-                                           wm::system::SystemUiPosition::Type(2), QString(), nullptr, nullptr,
+                                           wm::system::SystemUiPosition::Type(2), QString(), {},
                                            wm::system::SystemUiModality::Type(1));
 }
 

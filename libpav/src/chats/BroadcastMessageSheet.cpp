@@ -131,8 +131,7 @@ void BroadcastMessageSheet::onSendClicked() {
         m_activityContext->showSystemToast(
             QCoreApplication::translate("pavui::BroadcastMessageSheet", "Broadcast message sent to %n contact(s)", "",
                                         to.size()),
-            QUrl(), wm::system::SystemUiPosition::Type(2), QString(), nullptr, nullptr,
-            wm::system::SystemUiModality::Type(1));
+            QUrl(), wm::system::SystemUiPosition::Type(2), QString(), {}, wm::system::SystemUiModality::Type(1));
     if (m_sheet) m_sheet->close();
 }
 

@@ -10,7 +10,7 @@ namespace pavui {
 
 ChatAgeClock::ChatAgeClock(QSharedPointer<iface::Scheduler> scheduler)
     : m_scheduler(scheduler ? std::move(scheduler) : iface::createTimerScheduler()), m_tick(new iface::ObservableImpl) {
-    m_scheduler->connectTimeout(this, SLOT(timerCompleted()));
+    m_scheduler->connectTimeout(this, &ChatAgeClock::timerCompleted);
 }
 
 ChatAgeClock::~ChatAgeClock() { m_scheduler->stop(); }

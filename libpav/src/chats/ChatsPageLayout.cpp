@@ -253,13 +253,14 @@ void ChatsPageLayout::handleEndMultiChats() {
     pav_ccl::PAVCcl(QString()).logCustomEvent(QStringLiteral("onChatEnded"), attributes);
     if (const SpActivityContext activity = m_itemContext->activityContext())
         activity->showSystemToast(m_listView->selectionList().size() < 2 ? tr("You left the chat") : tr("Chats Ended"),
-                                  QUrl(), wm::system::SystemUiPosition::BottomCenter, QString(), nullptr, nullptr,
+                                  QUrl(), wm::system::SystemUiPosition::BottomCenter, QString(), {},
                                   wm::system::SystemUiModality::Application);
 }
 
 void ChatsPageLayout::handleStartChatActionClicked() {
     PAV_USER_EVENT("handleStartChatActionClicked");
-    ContactPickerSingleSheet::openSheet(m_itemContext->services(), this, SLOT(handleStartChatContactSelected(QString)));
+    ContactPickerSingleSheet::openSheet(m_itemContext->services(), this,
+                                        &ChatsPageLayout::handleStartChatContactSelected);
 }
 
 void ChatsPageLayout::handleStartChatContactSelected(QString uri) {
@@ -287,7 +288,7 @@ void ChatsPageLayout::handleMultipersonChatClicked() {
         delete picker;
         return;
     }
-    picker->connectContactsSelected(this, SLOT(handleMultiChatContactsSelected(QStringList)));
+    picker->connectContactsSelected(this, &ChatsPageLayout::handleMultiChatContactsSelected);
     picker->setup(services->pavServices()->contactManager()->contacts(), {});
 }
 
@@ -310,8 +311,8 @@ void ChatsPageLayout::handleBroadcastActionClicked() {
 void ChatsPageLayout::handleInviteActionClicked() {
     PAV_USER_EVENT("inviteActionClicked");
     // Deletes itself when its sheet closes.
-    auto* invite = new ComposeInvite(m_itemContext->services(), m_itemContext->activityContext(), nullptr, nullptr,
-                                     QString(), QString());
+    auto* invite =
+        new ComposeInvite(m_itemContext->services(), m_itemContext->activityContext(), {}, QString(), QString());
     invite->setSent();
 }
 

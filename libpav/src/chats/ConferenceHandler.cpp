@@ -105,8 +105,8 @@ void ConferenceHandler::prv_openPicker(const QStringList& invitees) {
     const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
     auto* picker = new ContactPickerMultiplePage(m_services, true);
     auto* adapter = new PageToActivityAdapter(picker->page(), m_card->navigationContext(), m_card->activityContext());
-    picker->connectContactsSelected(this, SLOT(onContactsSelected(QStringList)));
-    picker->connectContactsSelected(adapter, SLOT(closePage()));
+    picker->connectContactsSelected(this, &ConferenceHandler::onContactsSelected);
+    picker->connectContactsSelected(adapter, &PageToActivityAdapter::closePage);
     if (invitees.isEmpty()) {
         picker->setup(ContactList(contacts->contacts()), QStringList());
     } else {

@@ -155,7 +155,7 @@ ConversationPane::ConversationPane(const PageContext& context, OpenProfileCallba
 
     wm::rillwork::Container* messageList = buildPage();
     createActions();
-    if (m_typingTimer) m_typingTimer->connectTimeout(this, SLOT(timerCallback()));
+    if (m_typingTimer) m_typingTimer->connectTimeout(this, &ConversationPane::timerCallback);
     buildBubbleList(messageList);
     buildInputArea(messageList);
     addShortcuts();

@@ -144,7 +144,7 @@ void ConversationPane::cancelTransfer() {
     cancelTransferWithoutUndo();
     if (const SpActivityContext activity = activityContext())
         activity->showSystemToast(prv_tr("Attachment deleted"), QUrl(), wm::system::SystemUiPosition::MiddleCenter,
-                                  prv_tr("Undo"), this, SLOT(onUndoCancelTransfer(wm::system::SystemUiResult::Type)),
+                                  prv_tr("Undo"), {this, &ConversationPane::onUndoCancelTransfer},
                                   wm::system::SystemUiModality::Application);
 }
 

@@ -10,7 +10,7 @@ const int st_windowMs = 60000;
 
 PingActionItem::PingActionItem(QObject* parent, QSharedPointer<iface::Scheduler> clock)
     : wm::rillwork::ActionItem(parent), m_clock(clock ? clock : iface::createTimerScheduler()) {
-    m_clock->connectTimeout(this, SLOT(timerCompleted()));
+    m_clock->connectTimeout(this, &PingActionItem::timerCompleted);
     connect(this, &wm::rillwork::AbstractActionItem::triggered, this, &PingActionItem::increasePingCount);
 }
 

@@ -93,10 +93,6 @@ int ContactPickerMultiplePage::selectionCount() const {
     return list ? list->selectionList().size() : 0;
 }
 
-void ContactPickerMultiplePage::connectContactsSelected(const QObject* receiver, const char* slot) {
-    connect(this, SIGNAL(contactsSelected(QStringList)), receiver, slot);
-}
-
 void ContactPickerMultiplePage::onCancelClicked() {
     PAV_USER_EVENT("onCancelClicked");
     emit contactsSelected(QStringList());

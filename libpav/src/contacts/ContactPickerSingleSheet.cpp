@@ -52,14 +52,6 @@ ContactPickerSingleSheet::ContactPickerSingleSheet(QSharedPointer<AllServices> s
 
 ContactPickerSingleSheet::~ContactPickerSingleSheet() = default;
 
-bool ContactPickerSingleSheet::openSheet(QSharedPointer<AllServices> services, QObject* receiver, const char* slot) {
-    ContactPickerSingleSheet* picker = prv_create(std::move(services));
-    if (!picker) return false;
-    connect(picker, SIGNAL(contactSelected(QString)), receiver, slot);
-    prv_openSheet(picker);
-    return true;
-}
-
 ContactPickerSingleSheet* ContactPickerSingleSheet::prv_create(QSharedPointer<AllServices> services) {
     auto* picker = new ContactPickerSingleSheet(std::move(services));
     if (picker->page()) return picker;

@@ -563,8 +563,7 @@ void ContactsPage::handleDeleteCategory() {
     contacts->removeCategory(id);
     if (m_activityContext)
         m_activityContext->showSystemToast(tr("Category deleted"), QUrl(), wm::system::SystemUiPosition::BottomCenter,
-                                           tr("Undo"), this,
-                                           SLOT(handleUndoDeleteCategory(wm::system::SystemUiResult::Type)),
+                                           tr("Undo"), {this, &ContactsPage::handleUndoDeleteCategory},
                                            wm::system::SystemUiModality::Application);
 }
 

@@ -20,7 +20,7 @@ const int st_maxNameLength = 64;
 
 }  // namespace
 
-CreateCategoryDialog::CreateCategoryDialog(QSharedPointer<AllServices> services, const ClosedSlot& closedSlot,
+CreateCategoryDialog::CreateCategoryDialog(QSharedPointer<AllServices> services, const ReceiverSlot<>& closedSlot,
                                            QObject* parent)
     : QObject(parent), m_services(std::move(services)) {
     m_dialog = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
@@ -46,7 +46,7 @@ CreateCategoryDialog::CreateCategoryDialog(QSharedPointer<AllServices> services,
         },
         this, QString(), false)
         ->evaluate();
-    closedSlot.connectTo(m_dialog);
+    closedSlot.connect(m_dialog.data(), &wm::rillwork::AbstractDialog::closed);
     m_field->requestFocus();
 }
 

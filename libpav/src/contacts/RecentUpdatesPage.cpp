@@ -388,8 +388,8 @@ bool RecentUpdatesPage::prv_openEvent(const pav::GroupEventsManager::EventList::
 }
 
 void RecentUpdatesPage::prv_toast(const QString& text) {
-    m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::MiddleCenter, QString(), nullptr,
-                                       nullptr, wm::system::SystemUiModality::Application);
+    m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::MiddleCenter, QString(), {},
+                                       wm::system::SystemUiModality::Application);
 }
 
 }  // namespace pavui

@@ -87,7 +87,7 @@ void AnimatedImageView::prv_dropTimers() {
     }
 }
 
-QSharedPointer<iface::Scheduler> AnimatedImageView::prv_startTimer(int ms, const char* slot) {
+QSharedPointer<iface::Scheduler> AnimatedImageView::prv_startTimer(int ms, void (AnimatedImageView::*slot)()) {
     QSharedPointer<iface::Scheduler> timer = m_timers();
     timer->connectTimeout(this, slot);
     timer->start(ms);
@@ -103,7 +103,7 @@ void AnimatedImageView::startAnimation() {
         m_animator->setAnimatedImage(shown);
         m_animator->play();
     }
-    if (m_timeToSoftStop != -1) m_softStopTimer = prv_startTimer(m_timeToSoftStop, SLOT(softStop()));
+    if (m_timeToSoftStop != -1) m_softStopTimer = prv_startTimer(m_timeToSoftStop, &AnimatedImageView::softStop);
 }
 
 void AnimatedImageView::softStop() {
@@ -114,7 +114,7 @@ void AnimatedImageView::softStop() {
         return;
     }
     m_animator->stop(st_startAnchor, st_seekLoopEnd);
-    if (m_timeToHardStop != -1) m_hardStopTimer = prv_startTimer(m_timeToHardStop, SLOT(hardStop()));
+    if (m_timeToHardStop != -1) m_hardStopTimer = prv_startTimer(m_timeToHardStop, &AnimatedImageView::hardStop);
 }
 
 void AnimatedImageView::hardStop() {

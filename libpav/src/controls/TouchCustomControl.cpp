@@ -9,7 +9,7 @@ namespace pavui {
 
 TouchCustomControl::TouchCustomControl(QObject* parent, QSharedPointer<iface::Scheduler> clock)
     : CustomControl(parent), m_clock(clock ? clock : iface::createTimerScheduler()) {
-    m_clock->connectTimeout(this, SLOT(tapTimeout()));
+    m_clock->connectTimeout(this, &TouchCustomControl::tapTimeout);
     setTouchBlocked(false);
 }
 

@@ -38,11 +38,9 @@ void GroupActivity::onGroupDeleted(QString groupUri) {
         return;
     }
     if (m_deleted)
-        finishWithToast(tr("%1 Deleted").arg(m_groupName), wm::system::SystemUiPosition::MiddleCenter, QString(),
-                        nullptr, nullptr);
+        finishWithToast(tr("%1 Deleted").arg(m_groupName), wm::system::SystemUiPosition::MiddleCenter, QString(), {});
     else
-        finishWithToast(tr("Left %1").arg(m_groupName), wm::system::SystemUiPosition::BottomCenter, QString(), nullptr,
-                        nullptr);
+        finishWithToast(tr("Left %1").arg(m_groupName), wm::system::SystemUiPosition::BottomCenter, QString(), {});
 }
 
 }  // namespace pavui

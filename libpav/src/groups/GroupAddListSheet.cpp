@@ -86,7 +86,7 @@ bool GroupAddListSheet::validateTitle(const QString& title) {
         if (lists->at(i).name() != title) continue;
         if (m_activityContext)
             m_activityContext->showSystemToast(tr("That list already exists"), QUrl(),
-                                               wm::system::SystemUiPosition::MiddleCenter, QString(), nullptr, nullptr,
+                                               wm::system::SystemUiPosition::MiddleCenter, QString(), {},
                                                wm::system::SystemUiModality::Application);
         if (m_title) m_title->requestFocus();
         return false;

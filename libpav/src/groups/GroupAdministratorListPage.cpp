@@ -62,7 +62,7 @@ void GroupAdministratorListPage::prv_checkAdmin() {
     m_finishing = true;
     prv_closePicker();
     finishWithToast(tr("You are no longer an administrator"), wm::system::SystemUiPosition::MiddleCenter, QString(),
-                    nullptr, nullptr);
+                    {});
 }
 
 void GroupAdministratorListPage::prv_closePicker() {

@@ -108,7 +108,7 @@ void GroupAlbumPicturesPane::showAddPictureScreen(QStringList picturePath) {
     m_shareSheet.reset(
         new GroupPictureShareInfoSheet(m_allServices, activityContext(), picturePath.first(), groupUri(), this),
         &QObject::deleteLater);
-    m_shareSheet->connectClosed(this, &GroupAlbumPicturesPane::handlePictureInfoClosed);
+    m_shareSheet->connectClosed({this, &GroupAlbumPicturesPane::handlePictureInfoClosed});
 }
 
 void GroupAlbumPicturesPane::handlePictureInfoClosed() {

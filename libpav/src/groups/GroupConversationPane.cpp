@@ -127,7 +127,7 @@ GroupConversationPane::GroupConversationPane(const PageContext& context, QString
     }
     prv_enableSend(m_input ? m_input->text() : QString());
 
-    m_typingTimer->connectTimeout(this, SLOT(timerCallback()));
+    m_typingTimer->connectTimeout(this, &GroupConversationPane::timerCallback);
 
     const QSharedPointer<pav::GroupConversationManager> conversations = m_conversations;
     const QString uri = m_conversationUri;
@@ -279,7 +279,7 @@ void GroupConversationPane::clearChat() {
         return;
     }
     activityContext()->showSystemToast(tr("Chat cleared"), QUrl(), wm::system::SystemUiPosition::BottomCenter,
-                                       tr("Undo"), handler, SLOT(handleToastResult(wm::system::SystemUiResult::Type)));
+                                       tr("Undo"), {handler, &SystemToastHandler::handleToastResult});
 }
 
 QString GroupConversationPane::prv_transcript() const {

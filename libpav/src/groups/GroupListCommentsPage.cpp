@@ -142,7 +142,7 @@ void GroupListCommentsPage::checkListExists() {
         if (lists.at(i).uri() == m_list.uri()) return;
     if (m_toastOnRemoval)
         finishWithToast(tr("The list \"%1\" was deleted.").arg(m_list.name()),
-                        wm::system::SystemUiPosition::MiddleCenter, QString(), nullptr, nullptr);
+                        wm::system::SystemUiPosition::MiddleCenter, QString(), {});
     else
         finish();
 }

@@ -215,7 +215,7 @@ void GroupListItemsPage::checkListDeleted() {
         if (lists.at(i).uri() == m_list.uri()) return;
     if (m_itemSheet) m_itemSheet->closeSheet();
     finishWithToast(tr("The list \"%1\" was deleted.").arg(m_list.name()), wm::system::SystemUiPosition::MiddleCenter,
-                    QString(), nullptr, nullptr);
+                    QString(), {});
 }
 
 void GroupListItemsPage::addEmptyClicked() {
@@ -288,8 +288,8 @@ void GroupListItemsPage::deleteListClicked() {
     const auto lists = m_groupManager->groupListsManager();
     lists->hideList(groupUri(), m_list.uri());
     auto* handler = new SystemToastHandler(m_list.uri(), groupUri(), lists);
-    finishWithToast(tr("List deleted"), wm::system::SystemUiPosition::MiddleCenter, tr("Undo"), handler,
-                    SLOT(handleToastResult(wm::system::SystemUiResult::Type)));
+    finishWithToast(tr("List deleted"), wm::system::SystemUiPosition::MiddleCenter, tr("Undo"),
+                    {handler, &SystemToastHandler::handleToastResult});
 }
 
 }  // namespace pavui

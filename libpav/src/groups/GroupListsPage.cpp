@@ -196,9 +196,9 @@ void GroupListsPage::deleteListClicked() {
     auto* handler = new SystemToastHandler(m_pendingDeleteUri, groupUri(), lists);
     connect(handler, &SystemToastHandler::toastResult, this, &GroupListsPage::handleGroupDeleteToastResult);
     if (activityContext())
-        activityContext()->showSystemToast(
-            tr("List deleted"), QUrl(), wm::system::SystemUiPosition::BottomCenter, tr("Undo"), handler,
-            SLOT(handleToastResult(wm::system::SystemUiResult::Type)), wm::system::SystemUiModality::Application);
+        activityContext()->showSystemToast(tr("List deleted"), QUrl(), wm::system::SystemUiPosition::BottomCenter,
+                                           tr("Undo"), {handler, &SystemToastHandler::handleToastResult},
+                                           wm::system::SystemUiModality::Application);
 }
 
 void GroupListsPage::handleGroupDeleteToastResult(wm::system::SystemUiResult::Type) {

@@ -515,7 +515,7 @@ void GroupLobbyPane::showAddPictureScreen(QStringList picturePath) {
     if (picturePath.isEmpty()) return;
     m_pictureSheet.reset(
         new GroupPictureShareInfoSheet(m_services, activityContext(), picturePath.first(), groupUri(), this));
-    m_pictureSheet->connectClosed(this, &GroupLobbyPane::onPictureInfoClosed);
+    m_pictureSheet->connectClosed({this, &GroupLobbyPane::onPictureInfoClosed});
 }
 
 void GroupLobbyPane::onPictureInfoClosed() {
@@ -528,14 +528,14 @@ void GroupLobbyPane::inviteMember() {
     // 0: the service has not told its limit yet.
     if (m_maxMembers > 0 && m_members.size() >= m_maxMembers) {
         activityContext()->showSystemToast(tr("Max number of members reached"), QUrl(),
-                                           wm::system::SystemUiPosition::MiddleCenter, QString(), nullptr, nullptr,
+                                           wm::system::SystemUiPosition::MiddleCenter, QString(), {},
                                            wm::system::SystemUiModality::Application);
         return;
     }
     // Released from the sheet's own closed(): deleted once that is over.
-    m_inviteSheet.reset(
-        new GroupComposeInvite(m_services, activityContext(), groupUri(), this, SLOT(onInviteClosed()), this),
-        &QObject::deleteLater);
+    m_inviteSheet.reset(new GroupComposeInvite(m_services, activityContext(), groupUri(),
+                                               {this, &GroupLobbyPane::onInviteClosed}, this),
+                        &QObject::deleteLater);
 }
 
 void GroupLobbyPane::onInviteClosed() {

@@ -136,8 +136,8 @@ void GroupPictureShareInfoSheet::close() {
     if (m_sheet) m_sheet->close();
 }
 
-void GroupPictureShareInfoSheet::connectClosed(const QObject* receiver, const char* slot) {
-    if (m_sheet) connect(m_sheet, SIGNAL(closed()), receiver, slot);
+void GroupPictureShareInfoSheet::connectClosed(const ReceiverSlot<>& closedSlot) {
+    closedSlot.connect(m_sheet.data(), &wm::rillwork::AbstractDialog::closed);
 }
 
 bool GroupPictureShareInfoSheet::prv_readMaxSize() {
@@ -262,8 +262,8 @@ void GroupPictureShareInfoSheet::handlePictureShareResponse(QString cookie, QStr
 
 void GroupPictureShareInfoSheet::prv_toast(const QString& text, int position) {
     if (m_activityContext)
-        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::Type(position), QString(),
-                                           nullptr, nullptr, wm::system::SystemUiModality::Application);
+        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::Type(position), QString(), {},
+                                           wm::system::SystemUiModality::Application);
 }
 
 void GroupPictureShareInfoSheet::uploadCanceled() {

@@ -309,7 +309,7 @@ void GroupProfilePane::handleInviteClosed() {
 void GroupProfilePane::prv_deferred(std::function<bool()> opener) { new iface::RunUntilTrue(opener, this, QString()); }
 
 void GroupProfilePane::prv_toast(const QString& text) {
-    activityContext()->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::Type(0), QString(), nullptr, nullptr,
+    activityContext()->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::Type(0), QString(), {},
                                        wm::system::SystemUiModality::Type(1));
 }
 
@@ -351,7 +351,8 @@ bool GroupProfilePane::openMember(const QString& memberUri) {
         }
         handleInviteClosed();
         const QString name = m_groupManager->groupContactManager()->groupContact(memberUri).name();
-        m_inviteSheet = new ComposeInvite(m_services, activityContext(), this, SLOT(handleInviteClosed()), pin, name);
+        m_inviteSheet =
+            new ComposeInvite(m_services, activityContext(), {this, &GroupProfilePane::handleInviteClosed}, pin, name);
         return true;
     }
     case 0: {

@@ -59,8 +59,8 @@ bool isRestoringState(const QString& state) {
 
 void showToast(const SpActivityContext& context, const QString& text, int position) {
     if (context)
-        context->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::Type(position), QString(), nullptr,
-                                 nullptr, wm::system::SystemUiModality::Application);
+        context->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::Type(position), QString(), {},
+                                 wm::system::SystemUiModality::Application);
 }
 
 }  // namespace
@@ -361,8 +361,8 @@ void GroupsTabPage::handleProfileBannerTapped() {
 
 void GroupsTabPage::handleInviteActionClicked() {
     PAV_USER_EVENT("handleInviteActionClicked");
-    m_inviteSheet.reset(
-        new ComposeInvite(m_services, m_activityContext, this, SLOT(handleInviteClosed()), QString(), QString()));
+    m_inviteSheet.reset(new ComposeInvite(m_services, m_activityContext, {this, &GroupsTabPage::handleInviteClosed},
+                                          QString(), QString()));
 }
 
 void GroupsTabPage::handleInviteClosed() {

@@ -214,7 +214,7 @@ void PictureCommentPage::setupControls() {
         const int size = m_pictures.size();
         const int index = std::min(m_scrollControl->index(), size - 1);
         if (size == 0 || index < 0) {
-            finishWithToast(gone, SystemUiPosition::MiddleCenter, QString(), nullptr, nullptr);
+            finishWithToast(gone, SystemUiPosition::MiddleCenter, QString(), {});
             return;
         }
         m_scrollControl->showItem(index);
@@ -422,7 +422,7 @@ void PictureCommentPage::handleAddCaptionClicked() {
         new GroupPictureShareInfoSheet(m_allServices, activityContext(), picture.picturePathThumbnail(), groupUri(),
                                        picture.caption(), picture.uri(), this),
         &QObject::deleteLater);
-    m_captionSheet->connectClosed(this, &PictureCommentPage::onInfoPaneClosed);
+    m_captionSheet->connectClosed({this, &PictureCommentPage::onInfoPaneClosed});
 }
 
 void PictureCommentPage::onInfoPaneClosed() {
@@ -438,8 +438,8 @@ void PictureCommentPage::handleDeletePictureClicked() {
     const auto pictures = m_allServices->groupManager()->groupPicturesManager();
     pictures->hidePictureForDelete(groupUri(), picture.uri());
     auto* handler = new SystemToastHandler(picture.uri(), groupUri(), pictures);
-    finishWithToast(tr("Picture deleted"), SystemUiPosition::MiddleCenter, tr("Undo"), handler,
-                    SLOT(handleToastResult(wm::system::SystemUiResult::Type)));
+    finishWithToast(tr("Picture deleted"), SystemUiPosition::MiddleCenter, tr("Undo"),
+                    {handler, &SystemToastHandler::handleToastResult});
 }
 
 void PictureCommentPage::handleSharePictureClicked() { PAV_USER_EVENT("sharePictureClicked"); }

@@ -79,7 +79,7 @@ void BarcodeSheet::onCopyPin() {
     CopyUtil::copyToClipboard(label ? label->text() : QString());
     if (m_activityContext)
         m_activityContext->showSystemToast(tr("PIN Copied"), QUrl(), wm::system::SystemUiPosition::Type(2), QString(),
-                                           nullptr, nullptr, wm::system::SystemUiModality::Type(1));
+                                           {}, wm::system::SystemUiModality::Type(1));
 }
 
 }  // namespace pavui

@@ -34,7 +34,7 @@ QSharedPointer<pav::PAVServices> prv_pav(const QSharedPointer<AllServices>& serv
 }  // namespace
 
 ChannelComposeInvite::ChannelComposeInvite(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                                           const QString& channelUri, const ClosedSlot& closedSlot, QObject* parent)
+                                           const QString& channelUri, const ReceiverSlot<>& closedSlot, QObject* parent)
     : QObject(parent),
       m_services(std::move(services)),
       m_activityContext(std::move(activityContext)),
@@ -72,7 +72,7 @@ ChannelComposeInvite::ChannelComposeInvite(QSharedPointer<AllServices> services,
         send->setEnabled(false);
     }
     connect(m_sheet, &AbstractDialog::closed, this, &ChannelComposeInvite::onClosed);
-    closedSlot.connectTo(m_sheet);
+    closedSlot.connect(m_sheet.data(), &wm::rillwork::AbstractDialog::closed);
 
     const QString pin = pav ? pav->channelManager()->channel(m_channelUri).fields().pin : QString();
     m_barcodeSheet.reset(new ChannelBarcodeSheet(m_services, m_activityContext, pin), &QObject::deleteLater);

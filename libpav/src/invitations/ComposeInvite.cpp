@@ -2,12 +2,13 @@
 
 #include "pav/Log.h"
 #include "pavui/ComposeInviteActivity.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Page.h"
 
 namespace pavui {
 
 ComposeInvite::ComposeInvite(const QSharedPointer<AllServices>& services, const SpActivityContext& activityContext,
-                             const ClosedSlot& closedSlot, const QString& presetValue,
+                             const ReceiverSlot<>& closedSlot, const QString& presetValue,
                              const QString& presetDisplayName) {
     QPointer<ComposeInvite> self(this);
     m_activity = new ComposeInviteActivity(
@@ -21,7 +22,7 @@ ComposeInvite::ComposeInvite(const QSharedPointer<AllServices>& services, const 
     setContent(m_activity->page());
     m_activity->setParent(this);
     open();
-    closedSlot.connectTo(this);
+    closedSlot.connect(this, &wm::rillwork::AbstractDialog::closed);
     connect(this, &ComposeInvite::closed, this, &ComposeInvite::onClosed);
 }
 

@@ -407,7 +407,7 @@ void ComposeInviteActivity::sendInvitations(QList<InvitationProperties> pinInvit
     for (const EmailInvitationProperties& invite : emailInvites) requests->sendEmailInvitation(invite);
     if (activityContext())
         activityContext()->showSystemToast(tr("Invitation sent"), QUrl(), wm::system::SystemUiPosition::BottomCenter,
-                                           QString(), nullptr, nullptr, wm::system::SystemUiModality::Application);
+                                           QString(), {}, wm::system::SystemUiModality::Application);
     if (m_finish) m_finish();
 }
 
@@ -466,7 +466,7 @@ void ComposeInviteActivity::onBarCodeScanned(QString code) {
         InvitationProperties(0, barcode->pin, greeting, QString(), QString(), QString(), categoryId));
     if (activityContext())
         activityContext()->showSystemToast(tr("Invitation sent"), QUrl(), wm::system::SystemUiPosition::TopCenter,
-                                           QString(), nullptr, nullptr, wm::system::SystemUiModality::Application);
+                                           QString(), {}, wm::system::SystemUiModality::Application);
     if (m_finish) m_finish();
 }
 

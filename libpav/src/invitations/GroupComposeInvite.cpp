@@ -52,7 +52,7 @@ QString prv_value(GroupComposeInvite::TokenData* token) {
 }  // namespace
 
 GroupComposeInvite::GroupComposeInvite(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                                       const QString& groupUri, const ClosedSlot& closedSlot, QObject* parent)
+                                       const QString& groupUri, const ReceiverSlot<>& closedSlot, QObject* parent)
     : QObject(parent),
       m_services(std::move(services)),
       m_activityContext(std::move(activityContext)),
@@ -105,7 +105,7 @@ GroupComposeInvite::GroupComposeInvite(QSharedPointer<AllServices> services, SpA
     m_answer = addField("answerContainer", "securityAnswer", st_answerMax, tr("Enter a response"));
 
     m_sheet->open();
-    closedSlot.connectTo(m_sheet);
+    closedSlot.connect(m_sheet.data(), &wm::rillwork::AbstractDialog::closed);
     iface::ObservableMonitor::create([this] { refresh(); }, this, QString(), true);
 }
 
@@ -251,8 +251,8 @@ void GroupComposeInvite::onBarcodeShown() {
 
 void GroupComposeInvite::prv_toast(const QString& text) {
     if (m_activityContext)
-        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::TopCenter, QString(), nullptr,
-                                           nullptr, wm::system::SystemUiModality::Application);
+        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::TopCenter, QString(), {},
+                                           wm::system::SystemUiModality::Application);
 }
 
 void GroupComposeInvite::onBarCodeScanned(QString code) {

@@ -171,7 +171,7 @@ void GroupInvitationReceivedActivity::acceptInvitation() {
     }
     if (const SpActivityContext context = activityContext())
         context->showSystemToast(tr("Max number of groups reached"), QUrl(), wm::system::SystemUiPosition::MiddleCenter,
-                                 QString(), nullptr, nullptr, wm::system::SystemUiModality::Application);
+                                 QString(), {}, wm::system::SystemUiModality::Application);
     ignoreInvitation();
 }
 

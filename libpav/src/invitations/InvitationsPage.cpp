@@ -241,14 +241,13 @@ void InvitationsPage::prv_triggeredSent(const QString& type, const QVariant& ite
 void InvitationsPage::prv_triggeredRecommended(const QVariant& item) {
     if (!item.canConvert<wm::pim::contacts::Contact>()) return;
     const auto contact = item.value<wm::pim::contacts::Contact>();
-    auto* sheet = new ComposeInvite(m_services, m_activityContext, nullptr, nullptr, pimContactPin(contact),
-                                    contact.displayName());
+    auto* sheet = new ComposeInvite(m_services, m_activityContext, {}, pimContactPin(contact), contact.displayName());
     sheet->setSent();
 }
 
 void InvitationsPage::handleInviteActionClicked() {
     PAV_USER_EVENT("inviteActionClicked");
-    auto* sheet = new ComposeInvite(m_services, m_activityContext, nullptr, nullptr, QString(), QString());
+    auto* sheet = new ComposeInvite(m_services, m_activityContext, {}, QString(), QString());
     sheet->setSent();
 }
 

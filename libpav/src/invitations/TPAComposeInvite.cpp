@@ -33,8 +33,9 @@ const pav::InvitationProperties::Type st_applicationType = 5;
 
 }  // namespace
 
-TPAComposeInvite::TPAComposeInvite(QSharedPointer<AllServices> services, const ClosedSlot& closedSlot, const QString&,
-                                   const QString& displayName, QObject* parent, int, const QString& invocationData)
+TPAComposeInvite::TPAComposeInvite(QSharedPointer<AllServices> services, const ReceiverSlot<>& closedSlot,
+                                   const QString&, const QString& displayName, QObject* parent, int,
+                                   const QString& invocationData)
     : QObject(parent), m_services(std::move(services)) {
     registerControlTypes();
     m_sheet =
@@ -76,7 +77,7 @@ TPAComposeInvite::TPAComposeInvite(QSharedPointer<AllServices> services, const C
     }
     if (m_sheet) {
         m_sheet->open();
-        closedSlot.connectTo(m_sheet);
+        closedSlot.connect(m_sheet.data(), &wm::rillwork::AbstractDialog::closed);
         connect(m_sheet, &AbstractDialog::closed, this, &TPAComposeInvite::onClosed);
     }
 }

@@ -119,9 +119,9 @@ void AvatarEditor::prv_removed(const QByteArray& picture) {
     if (auto* view = m_page ? m_page->findChild<wm::rillwork::ImageView*>(QStringLiteral("avatarImageView")) : nullptr)
         showDefault(view);
     if (activityContext())
-        activityContext()->showSystemToast(
-            tr("Picture removed"), QUrl(), wm::system::SystemUiPosition::BottomCenter, tr("Undo"), this,
-            SLOT(handleUndoDeleteAvatar(wm::system::SystemUiResult::Type)), wm::system::SystemUiModality::Application);
+        activityContext()->showSystemToast(tr("Picture removed"), QUrl(), wm::system::SystemUiPosition::BottomCenter,
+                                           tr("Undo"), {this, &AvatarEditor::handleUndoDeleteAvatar},
+                                           wm::system::SystemUiModality::Application);
 }
 
 void AvatarEditor::handleUndoDeleteAvatar(wm::system::SystemUiResult::Type result) {

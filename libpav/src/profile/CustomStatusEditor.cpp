@@ -81,8 +81,8 @@ public slots:
         // Each toast reaches its own undo, which keeps the entry as it is now.
         auto* undo = new StatusDeletionUndo(manager, status, m_activityContext.data());
         m_activityContext->showSystemToast(
-            tr("Status message deleted"), QUrl(), wm::system::SystemUiPosition::BottomCenter, tr("Undo"), undo,
-            SLOT(undoDeletion(wm::system::SystemUiResult::Type)), wm::system::SystemUiModality::Application);
+            tr("Status message deleted"), QUrl(), wm::system::SystemUiPosition::BottomCenter, tr("Undo"),
+            {undo, &StatusDeletionUndo::undoDeletion}, wm::system::SystemUiModality::Application);
     }
     void onTap(wm::rillwork::TapEvent*) {
         PAV_USER_EVENT("onTap");

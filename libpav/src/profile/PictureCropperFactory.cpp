@@ -214,8 +214,8 @@ bool PictureCropperFactory::prv_conclude() {
 
 void PictureCropperFactory::prv_toast(const QString& text) {
     if (m_activityContext) {
-        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::BottomCenter, QString(), nullptr,
-                                           nullptr, wm::system::SystemUiModality::Global);
+        m_activityContext->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::BottomCenter, QString(), {},
+                                           wm::system::SystemUiModality::Global);
         return;
     }
     m_toast.reset(new wm::system::SystemToast);

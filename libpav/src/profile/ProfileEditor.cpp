@@ -630,9 +630,8 @@ void ProfileEditor::openContactCard() {
 void ProfileEditor::onInviteActionTriggered() {
     PAV_USER_EVENT("invite action triggered");
     const pav::Contact contact = prv_contact();
-    auto* invite =
-        new ComposeInvite(m_services, activityContext(), ClosedSlot(this, &ProfileEditor::handleComposeInviteClosed),
-                          contact.pin(), contact.nickname());
+    auto* invite = new ComposeInvite(m_services, activityContext(), {this, &ProfileEditor::handleComposeInviteClosed},
+                                     contact.pin(), contact.nickname());
     invite->setSent();
 }
 

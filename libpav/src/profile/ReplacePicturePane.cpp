@@ -76,7 +76,7 @@ void ReplacePicturePane::prv_setAvatar(const QString& path) {
     const bool changed = m_globalsManager && PictureCropperFactory::changeAvatar(*m_globalsManager, path);
     if (!changed && activityContext())
         activityContext()->showSystemToast(tr("Cannot use this picture"), QUrl(),
-                                           wm::system::SystemUiPosition::BottomCenter, QString(), nullptr, nullptr,
+                                           wm::system::SystemUiPosition::BottomCenter, QString(), {},
                                            wm::system::SystemUiModality::Application);
     emit avatarSet(changed);
 }

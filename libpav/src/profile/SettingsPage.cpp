@@ -259,7 +259,7 @@ void SettingsPage::cancelSaveChatHistoryDialog() {
 
 void SettingsPage::onClearChatHistoryClicked() {
     PAV_USER_EVENT("clearChatHistoryClicked");
-    m_deleteDialog = new DeleteChatHistoryDialog(m_services, this, SLOT(clearChatHistory()));
+    m_deleteDialog = new DeleteChatHistoryDialog(m_services, {this, &SettingsPage::clearChatHistory});
 }
 
 void SettingsPage::clearChatHistory() {

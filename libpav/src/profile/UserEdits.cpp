@@ -2,10 +2,6 @@
 
 namespace pavui {
 
-void UserEdits::watch(QObject* control, const char* changeSignal) {
-    if (control) connect(control, changeSignal, this, SLOT(prv_changed()));
-}
-
 void UserEdits::program(const std::function<void()>& change) {
     ++m_programming;
     change();

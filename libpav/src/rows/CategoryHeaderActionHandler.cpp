@@ -96,7 +96,7 @@ void CategoryHeaderActionHandler::handleDeleteCategory() {
     m_page->services()->pavServices()->contactManager()->removeCategory(m_category.id());
     if (const SpActivityContext context = m_page->activityContext())
         context->showSystemToast(tr("Category deleted"), QUrl(), wm::system::SystemUiPosition::BottomCenter, tr("Undo"),
-                                 this, SLOT(handleUndoDeleteCategory(wm::system::SystemUiResult::Type)));
+                                 {this, &CategoryHeaderActionHandler::handleUndoDeleteCategory});
 }
 
 void CategoryHeaderActionHandler::handleUndoDeleteCategory(wm::system::SystemUiResult::Type result) {

@@ -195,9 +195,9 @@ void GroupMemberListItem::handleStartChatOrInviteToPav() {
             return;
         }
         handleInviteClosed();
-        m_inviteSheet = new ComposeInvite(m_allservices, m_activityContext,
-                                          ClosedSlot(this, &GroupMemberListItem::handleInviteClosed),
-                                          record.contact().pin(), record.contact().name());
+        m_inviteSheet =
+            new ComposeInvite(m_allservices, m_activityContext, {this, &GroupMemberListItem::handleInviteClosed},
+                              record.contact().pin(), record.contact().name());
         return;
     }
     }
@@ -214,7 +214,7 @@ void GroupMemberListItem::handleRemoveFromGroup() {
     m_allservices->groupManager()->removeMember(m_group.uri(), record.member().uri());
     if (m_activityContext)
         m_activityContext->showSystemToast(tr("%1 is removed from the group").arg(record.contact().name()), QUrl(),
-                                           wm::system::SystemUiPosition::Type(0), QString(), nullptr, nullptr,
+                                           wm::system::SystemUiPosition::Type(0), QString(), {},
                                            wm::system::SystemUiModality::Type(1));
 }
 

@@ -47,8 +47,8 @@ void GroupTimelineUpdateElementActionHandler::handleIgnoreGroupUpdate() {
     m_hiddenGroupUri = group.uri();
     m_groupManager->setIgnoreUpdatesForThisGroup(m_hiddenGroupUri, true);
     m_activityContext->showSystemToast(tr("Updates hidden for %1").arg(group.name()), QUrl(),
-                                       wm::system::SystemUiPosition::BottomCenter, tr("Undo"), this,
-                                       SLOT(handleUndoIgnoreGroupUpdate(wm::system::SystemUiResult::Type)),
+                                       wm::system::SystemUiPosition::BottomCenter, tr("Undo"),
+                                       {this, &GroupTimelineUpdateElementActionHandler::handleUndoIgnoreGroupUpdate},
                                        wm::system::SystemUiModality::Application);
 }
 

@@ -330,7 +330,7 @@ public slots:
             invitations->removeInvitation(m_invitation.invitationId());
             if (m_context)
                 m_context->showSystemToast(prv_tr("Invitation deleted"), QUrl(), wm::system::SystemUiPosition::Type(0),
-                                           QString(), nullptr, nullptr, wm::system::SystemUiModality::Type(1));
+                                           QString(), {}, wm::system::SystemUiModality::Type(1));
             return;
         }
         DialogFactory::showIgnoreGroupInvitationDialog(invitations, m_invitation, nullptr, nullptr);

@@ -191,7 +191,7 @@ void ProfileBoxListItem::handleDeleteActivity() {
     m_allservices->pavServices()->socialPlatformManager()->removeProfileBoxItem(remove->property("itemId").toString());
     if (m_activityContext)
         m_activityContext->showSystemToast(tr("Activity deleted"), QUrl(), wm::system::SystemUiPosition::BottomCenter,
-                                           QString(), nullptr, nullptr, wm::system::SystemUiModality::Application);
+                                           QString(), {}, wm::system::SystemUiModality::Application);
 }
 
 }  // namespace pavui

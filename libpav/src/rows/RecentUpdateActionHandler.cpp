@@ -81,8 +81,8 @@ void RecentUpdateActionHandler::handleHideUpdates() {
     const QString name = contacts->contact(m_userUri).name();
     m_hiddenUri = m_userUri;
     m_activityContext->showSystemToast(
-        tr("Updates hidden for %1").arg(name), QUrl(), wm::system::SystemUiPosition::BottomCenter, tr("Undo"), this,
-        SLOT(handleUndoHideUpdate(wm::system::SystemUiResult::Type)), wm::system::SystemUiModality::Application);
+        tr("Updates hidden for %1").arg(name), QUrl(), wm::system::SystemUiPosition::BottomCenter, tr("Undo"),
+        {this, &RecentUpdateActionHandler::handleUndoHideUpdate}, wm::system::SystemUiModality::Application);
     contacts->blockRecentUpdates(m_hiddenUri);
 }
 

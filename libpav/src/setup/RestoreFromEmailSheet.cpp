@@ -18,7 +18,8 @@
 
 namespace pavui {
 
-RestoreFromEmailSheet::RestoreFromEmailSheet(const QSharedPointer<AllServices>& services, const ReceiverSlot& onClosed)
+RestoreFromEmailSheet::RestoreFromEmailSheet(const QSharedPointer<AllServices>& services,
+                                             const ReceiverSlot<>& onClosed)
     : m_services(services),
       m_sheet(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Sheet>(
           QStringLiteral("asset:///AccountPickerSheet.qml"), this)) {

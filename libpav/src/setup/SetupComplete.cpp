@@ -4,7 +4,7 @@
 
 namespace pavui {
 
-SetupComplete::SetupComplete(const QSharedPointer<AllServices>& services, const ReceiverSlot& onContinue,
+SetupComplete::SetupComplete(const QSharedPointer<AllServices>& services, const ReceiverSlot<>& onContinue,
                              QObject* parent)
     : SetupScreen(QStringLiteral("SetupComplete"), parent), m_services(services) {
     pro_connectButton("Continue", onContinue);

@@ -27,7 +27,7 @@ void prv_setMenuEnabled(bool enabled) {
 }  // namespace
 
 SetupDialog::SetupDialog(const QSharedPointer<AllServices>& services, const QSharedPointer<ActivityContext>& context,
-                         const ReceiverSlot& onClosed, ExitOperation exitOperation)
+                         const ReceiverSlot<>& onClosed, ExitOperation exitOperation)
     : m_services(services),
       m_activityContext(context),
       m_dialog(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(

@@ -6,7 +6,7 @@
 
 namespace pavui {
 
-SetupLearnMoreDialog::SetupLearnMoreDialog(const ReceiverSlot& onClosed)
+SetupLearnMoreDialog::SetupLearnMoreDialog(const ReceiverSlot<>& onClosed)
     : m_dialog(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
           QStringLiteral("asset:///SetupLearnMoreDialog.qml"), this)) {
     if (!m_dialog) return;

@@ -18,7 +18,7 @@ SetupScreen::~SetupScreen() {
     delete m_root.data();
 }
 
-void SetupScreen::pro_connectButton(const char* name, const ReceiverSlot& target) {
+void SetupScreen::pro_connectButton(const char* name, const ReceiverSlot<>& target) {
     if (wm::rillwork::Button* button = prv_button(name)) target.connect(button, &wm::rillwork::Button::clicked);
 }
 

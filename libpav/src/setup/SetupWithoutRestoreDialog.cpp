@@ -13,7 +13,7 @@
 namespace pavui {
 
 SetupWithoutRestoreDialog::SetupWithoutRestoreDialog(const QSharedPointer<AllServices>& services,
-                                                     const ReceiverSlot& onClosed)
+                                                     const ReceiverSlot<>& onClosed)
     : m_services(services),
       m_dialog(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
           QStringLiteral("asset:///SetupWithoutRestoreDialog.qml"), this)) {

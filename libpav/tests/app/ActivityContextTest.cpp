@@ -26,15 +26,13 @@ public slots:
     }
 };
 
-const char* const st_slot = SLOT(handleResult(wm::system::SystemUiResult::Type));
-
 class ActivityContextTest : public NavigationFixture {
 protected:
     ~ActivityContextTest() override { m_toasts.reset(); }
 
     void show(Receiver* receiver, const QString& text = QStringLiteral("toast")) {
-        m_toasts->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::BottomCenter, QString(), receiver,
-                                  st_slot);
+        m_toasts->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::BottomCenter, QString(),
+                                  {receiver, &Receiver::handleResult});
     }
 
     pavui::SpActivityContext m_toasts{new ActivityContext};
@@ -43,7 +41,7 @@ protected:
 TEST_F(ActivityContextTest, TheToastCarriesTheSettingsAndTheReceiverGetsItsResult) {
     Receiver receiver;
     m_toasts->showSystemToast("Deleted", QUrl("asset:///images/bin.png"), wm::system::SystemUiPosition::TopCenter,
-                              "Undo", &receiver, st_slot, wm::system::SystemUiModality::Global);
+                              "Undo", {&receiver, &Receiver::handleResult}, wm::system::SystemUiModality::Global);
     ASSERT_EQ(SystemToast::shownToasts().size(), 1);
     SystemToast* toast = SystemToast::shownToasts().first();
     EXPECT_EQ(toast->body(), "Deleted");
@@ -136,7 +134,8 @@ TEST_F(ActivityContextTest, AnActivityFinishesWithAToastOrAWarning) {
     m_context->push(withToast, true);
     iface::testing::turnLoop();
     Receiver receiver;
-    withToast->finishWithToast("Sent", wm::system::SystemUiPosition::MiddleCenter, "View", &receiver, st_slot);
+    withToast->finishWithToast("Sent", wm::system::SystemUiPosition::MiddleCenter, "View",
+                               {&receiver, &Receiver::handleResult});
     EXPECT_EQ(stack(), QStringList{"root"});
     SystemToast* toast = m_toasts->currentToast();
     ASSERT_NE(toast, nullptr);
@@ -152,7 +151,8 @@ TEST_F(ActivityContextTest, AnActivityFinishesWithAToastOrAWarning) {
     m_context->push(without, true);
     iface::testing::turnLoop();
     iface::testing::LogCapture log;
-    without->finishWithToast("Sent", wm::system::SystemUiPosition::MiddleCenter, "View", &receiver, st_slot);
+    without->finishWithToast("Sent", wm::system::SystemUiPosition::MiddleCenter, "View",
+                             {&receiver, &Receiver::handleResult});
     EXPECT_EQ(log.count("Activity is trying to show a toast, but was initialized without an ActivityContext"), 1);
     EXPECT_EQ(stack(), QStringList{"root"});
     EXPECT_TRUE(SystemToast::shownToasts().isEmpty());

@@ -58,7 +58,7 @@ protected:
         m_receiver.stop();
         m_receiver.setInterval(3600 * 1000);
         m_compose =
-            new TPAComposeInvite(m_services, &m_receiver, SLOT(start()), "unused", "Given Name", nullptr, 0, data);
+            new TPAComposeInvite(m_services, {&m_receiver, &QTimer::start}, "unused", "Given Name", nullptr, 0, data);
         QObject::connect(m_compose->sheet(), &AbstractDialog::closed, [this] { ++m_closed; });
         return m_compose;
     }

@@ -213,7 +213,7 @@ TEST_F(NavigationContextTest, AnActivityWithoutANavigationContextFinishesWithAWa
     QStringList events;
     TestActivity loose("loose", {}, {}, &events);
     iface::testing::LogCapture log;
-    loose.finishWithToast("Done", wm::system::SystemUiPosition::MiddleCenter, QString(), nullptr, nullptr);
+    loose.finishWithToast("Done", wm::system::SystemUiPosition::MiddleCenter, QString(), {});
     EXPECT_EQ(log.count("Activity is trying to finish, but was initialized without a NavigationContext"), 1);
     EXPECT_EQ(log.count("Activity is trying to show a toast, but was initialized without an ActivityContext"), 1);
     EXPECT_TRUE(events.isEmpty());

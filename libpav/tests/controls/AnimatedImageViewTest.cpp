@@ -6,6 +6,8 @@
 #include "platform/rillwork/Image.h"
 #include "platform/rillwork/ImageView.h"
 
+#include "iface/tests/TimeoutRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QList>
@@ -17,7 +19,7 @@ using wm::rillwork::Image;
 using wm::rillwork::ImageData;
 
 // One single-shot timer; fire() runs the connected slot.
-class HandTimer : public iface::Scheduler {
+class HandTimer : public iface::testing::TimeoutRecorder {
 public:
     void start(int delayMs) override {
         delay = delayMs;
@@ -25,21 +27,13 @@ public:
     }
     void stop() override { running = false; }
     long long now() override { return 0; }
-    bool connectTimeout(QObject* r, const char* s) override {
-        receiver = r;
-        // A SLOT() text: a code digit, then the signature.
-        slot = QByteArray(s + 1).left(int(strlen(s + 1)) - 2);
-        return true;
-    }
     void fire() {
         running = false;
-        QMetaObject::invokeMethod(receiver, slot.constData());
+        timeout();
     }
 
     int delay = -1;
     bool running = false;
-    QObject* receiver = nullptr;
-    QByteArray slot;
 };
 
 class AnimatedImageViewTest : public ::testing::Test {

@@ -30,6 +30,8 @@
 #include "platform/system/InvokeManager.h"
 #include "platform/wm/PpsObject.h"
 
+#include "iface/tests/TimeoutRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -43,7 +45,7 @@ using wm::rillwork::AbstractActionItem;
 const QString chatUri = QStringLiteral("tuqpim://conversation/1-7");
 
 // The typing timer, run by hand.
-class TypingClock : public iface::Scheduler {
+class TypingClock : public iface::testing::TimeoutRecorder {
 public:
     void start(int delayMs) override {
         starts << delayMs;
@@ -51,22 +53,14 @@ public:
     }
     void stop() override { running = false; }
     long long now() override { return 0; }
-    bool connectTimeout(QObject* r, const char* slot) override {
-        receiver = r;
-        method = QByteArray(slot + 1);
-        method.truncate(method.indexOf('('));
-        return true;
-    }
     void fire() {
         ASSERT_TRUE(running);
         running = false;
-        QMetaObject::invokeMethod(receiver, method.constData());
+        timeout();
     }
 
     QList<int> starts;
     bool running = false;
-    QObject* receiver = nullptr;
-    QByteArray method;
 };
 
 QJsonObject chatJson(const char* name, bool canDelete = true, const QStringList& typing = {},

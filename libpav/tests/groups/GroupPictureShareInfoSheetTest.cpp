@@ -226,7 +226,7 @@ TEST_F(GroupPictureShareInfoSheetTest, CancelSendsTheResizedPathAndCloses) {
         if (c.answered) resizeAnswer(picture, "Succeeded");
         bool closed = false;
         QObject receiver;
-        sheet->connectClosed(&receiver, &QObject::deleteLater);
+        sheet->connectClosed({&receiver, &QObject::deleteLater});
         QObject::connect(sheet->sheet(), &Sheet::closed, [&] { closed = true; });
         m_pipe.takeSent();
         child<ActionItem>(sheet, "cancelAction")->trigger();

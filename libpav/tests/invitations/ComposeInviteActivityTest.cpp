@@ -327,7 +327,7 @@ TEST_F(ComposeInviteActivityTest, WithNfcOffNoClosesThePageAndYesTurnsItOnUntilT
 TEST_F(ComposeInviteActivityTest, TheSheetGoesAfterClosingOnlyWhenMarkedSent) {
     for (const bool sent : {false, true}) {
         SCOPED_TRACE(sent);
-        QPointer<ComposeInvite> sheet = new ComposeInvite(m_services, m_context, nullptr, nullptr, "2a3b4c5d", "Ann");
+        QPointer<ComposeInvite> sheet = new ComposeInvite(m_services, m_context, {}, "2a3b4c5d", "Ann");
         EXPECT_TRUE(sheet->isOpened());
         EXPECT_FALSE(sheet->peekEnabled());
         ASSERT_NE(sheet->activity(), nullptr);

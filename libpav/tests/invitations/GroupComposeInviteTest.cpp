@@ -54,7 +54,7 @@ protected:
         AccountService::setAccounts({});
     }
     void open(const QString& groupUri = st_group) {
-        m_invite.reset(new GroupComposeInvite(m_services, m_context, groupUri, nullptr, nullptr));
+        m_invite.reset(new GroupComposeInvite(m_services, m_context, groupUri, {}));
         ASSERT_NE(m_invite->sheet(), nullptr);
         iface::testing::turnLoop();
         groupRequests();

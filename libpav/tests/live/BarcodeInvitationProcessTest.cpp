@@ -122,8 +122,7 @@ TEST_F(BarcodeInvitationProcessTest, AScannedBarcodeIsAcceptedAtOnce) {
         .step(
             "B scans it twice from the invitation sheet",
             [&] {
-                m_compose =
-                    new TPAComposeInvite(m_uis[1]->services, nullptr, nullptr, QString(), "Someone", nullptr, 0, "{}");
+                m_compose = new TPAComposeInvite(m_uis[1]->services, {}, QString(), "Someone", nullptr, 0, "{}");
                 m_compose->sheet()->findChild<wm::rillwork::AbstractActionItem*>("barcodeAction")->trigger();
                 const QList<wm::rillwork::AbstractDialog*> open = wm::rillwork::AbstractDialog::openSheets();
                 auto* scanner = qobject_cast<ScanBarCodeSheet*>(open.last()->parent());

@@ -100,7 +100,7 @@ TEST_F(ChannelInvitationStoryProcessTest, AInvitesBWhoPreviewsSubscribesAndVisit
     script
         .step(
             "A opens the composer for the channel, its default message names it",
-            [&] { m_compose = new ChannelComposeInvite(m_uiA->services, m_activityA, st_channel, nullptr, nullptr); },
+            [&] { m_compose = new ChannelComposeInvite(m_uiA->services, m_activityA, st_channel, {}); },
             afterUiEvents([&] { return message() == invitation; }))
         .step(
             "A types B's PIN, picks B and sends",

@@ -129,7 +129,7 @@ TEST_F(ContactDialogsProcessTest, CategoriesAreCreatedAndFilledAndADeletedContac
                 }
                 ASSERT_FALSE(bob.isEmpty());
                 ASSERT_FALSE(carol.isEmpty());
-                create = std::make_unique<pavui::CreateCategoryDialog>(services, pavui::ClosedSlot());
+                create = std::make_unique<pavui::CreateCategoryDialog>(services, nullptr);
                 typeAndConfirm(create->dialog(), " Family ");
                 EXPECT_NE(create->createdCategoryId(), 0);
             },

@@ -22,6 +22,8 @@
 #include "testing/phone/Phone.h"
 #include "testing/phone/Story.h"
 
+#include "iface/tests/TimeoutRecorder.h"
+
 #include <gtest/gtest.h>
 
 namespace pav {
@@ -33,25 +35,17 @@ using test::afterUiEvents;
 const QString group = "tuqpim://group/1";
 
 // The typing delay, ended by the story.
-class StoryTypingClock : public iface::Scheduler {
+class StoryTypingClock : public iface::testing::TimeoutRecorder {
 public:
     void start(int) override { running = true; }
     void stop() override { running = false; }
     long long now() override { return 0; }
-    bool connectTimeout(QObject* r, const char* slot) override {
-        receiver = r;
-        method = QByteArray(slot + 1);
-        method.truncate(method.indexOf('('));
-        return true;
-    }
     void fire() {
         running = false;
-        QMetaObject::invokeMethod(receiver, method.constData());
+        timeout();
     }
 
     bool running = false;
-    QObject* receiver = nullptr;
-    QByteArray method;
 };
 
 // One phone's chat page on the group's general discussion.

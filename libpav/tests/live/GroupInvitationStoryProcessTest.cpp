@@ -141,7 +141,7 @@ void GroupInvitationStoryProcessTest::story(const QString& answer, const QString
         .step(
             "A opens the compose sheet",
             [&] {
-                compose = new pavui::GroupComposeInvite(pa.services, pa.activity, group, nullptr, nullptr);
+                compose = new pavui::GroupComposeInvite(pa.services, pa.activity, group, {});
                 ASSERT_NE(compose->sheet(), nullptr);
             },
             afterUiEvents([&] {
