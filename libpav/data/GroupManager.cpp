@@ -320,15 +320,11 @@ QSharedPointer<GroupRestoreStatusManager> GroupManager::groupRestoreStatusManage
     return made(m_groupRestoreStatusManager, m_multiplexer);
 }
 
-void GroupManager::connectGroupDeleted(QObject* receiver, const char* slot, const QString& groupUri) {
-    ++m_deletedWatch[groupUri];
-    connect(this, SIGNAL(groupDeleted(QString)), receiver, slot);
-}
+void GroupManager::prv_watchDeleted(const QString& groupUri) { ++m_deletedWatch[groupUri]; }
 
-void GroupManager::disconnectGroupDeleted(QObject* receiver, const char* slot, const QString& groupUri) {
+void GroupManager::prv_unwatchDeleted(const QString& groupUri) {
     const auto watched = m_deletedWatch.find(groupUri);
     if (watched != m_deletedWatch.end() && --watched.value() <= 0) m_deletedWatch.erase(watched);
-    disconnect(this, SIGNAL(groupDeleted(QString)), receiver, slot);
 }
 
 void GroupManager::prv_onGroupAdded(GroupList& list, int index) {

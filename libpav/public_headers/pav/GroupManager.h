@@ -124,8 +124,16 @@ public:
     QSharedPointer<GroupRestoreStatusManager> groupRestoreStatusManager();
 
     // The receiver's slot hears groupDeleted while the group URI is watched.
-    void connectGroupDeleted(QObject* receiver, const char* slot, const QString& groupUri);
-    void disconnectGroupDeleted(QObject* receiver, const char* slot, const QString& groupUri);
+    template <class Receiver, class Slot>
+    void connectGroupDeleted(const Receiver* receiver, Slot slot, const QString& groupUri) {
+        prv_watchDeleted(groupUri);
+        connect(this, &GroupManager::groupDeleted, receiver, slot);
+    }
+    template <class Receiver, class Slot>
+    void disconnectGroupDeleted(const Receiver* receiver, Slot slot, const QString& groupUri) {
+        prv_unwatchDeleted(groupUri);
+        disconnect(this, &GroupManager::groupDeleted, receiver, slot);
+    }
 
     GroupList::Handle createGroupList();
     static TimelineList::Handle createGroupUpdatesList(const QString& groupUri,
@@ -142,6 +150,8 @@ private:
     void prv_clearSplat(const QString& groupUri, const char* splat);
     void prv_onGroupAdded(GroupList& list, int index);
     void prv_checkDeletedGroups(GroupList& list);
+    void prv_watchDeleted(const QString& groupUri);
+    void prv_unwatchDeleted(const QString& groupUri);
 
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
     QSharedPointer<ContactManager> m_contactManager;

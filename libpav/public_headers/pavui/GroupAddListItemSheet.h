@@ -1,7 +1,7 @@
 // The sheet that adds an item to a shared list, or shows and edits an existing one: its name,
 // category, priority, assignee and due date, and for an existing item its move to another list
-// of the group, marking it complete and deleting it. Opens on construction; its closed() goes to
-// the caller's receiver.
+// of the group, marking it complete and deleting it. Opens on construction and emits closed()
+// when it closes.
 #ifndef PAVUI_GROUPADDLISTITEMSHEET_H
 #define PAVUI_GROUPADDLISTITEMSHEET_H
 
@@ -42,10 +42,6 @@ public:
     // Opens the sheet; its closing emits closed().
     GroupAddListItemSheet(QSharedPointer<AllServices> services, QSharedPointer<ActivityContext> activityContext,
                           QString groupUri, pav::GroupList list, bool isEdit, pav::GroupListItem item);
-    // The same, the closing also reaching closedSlot (a SLOT() text) of closedReceiver.
-    GroupAddListItemSheet(QSharedPointer<AllServices> services, QSharedPointer<ActivityContext> activityContext,
-                          QString groupUri, pav::GroupList list, const QObject* closedReceiver, const char* closedSlot,
-                          bool isEdit, pav::GroupListItem item);
     ~GroupAddListItemSheet() override;
 
     // Closes the open dialogs and the sheet.

@@ -8,6 +8,7 @@
 
 #include "pav/Group.h"
 #include "pav/GroupContactManager.h"
+#include "pavui/ReceiverSlot.h"
 #include "platform/rillwork/ListItems.h"
 
 #include <QtCore/QHash>
@@ -32,11 +33,11 @@ class UIStyleManager;
 class GroupPicker : public wm::rillwork::ListItemProvider {
     Q_OBJECT
 public:
-    // The sheet is open on return; groupsSelected reaches the receiver's slot (a SLOT() text).
-    GroupPicker(QSharedPointer<AllServices> services, QString contactPin, const QObject* receiver, const char* slot);
+    // The sheet is open on return; groupsSelected reaches the receiver's slot, when it names one.
+    GroupPicker(QSharedPointer<AllServices> services, QString contactPin, const ReceiverSlot<QStringList>& onSelected);
     // The same over the group manager and the row look.
     GroupPicker(QSharedPointer<pav::GroupManager> groupManager, QSharedPointer<UILayoutManager> layout,
-                QSharedPointer<UIStyleManager> style, QString contactPin, const QObject* receiver, const char* slot);
+                QSharedPointer<UIStyleManager> style, QString contactPin, const ReceiverSlot<QStringList>& onSelected);
     ~GroupPicker() override;
 
     wm::rillwork::Sheet* sheet() const { return m_sheet; }

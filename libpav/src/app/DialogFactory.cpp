@@ -35,10 +35,10 @@ Dialog* loadDialog(const char* document, QObject* owner) {
 
 // The confirm button runs the owner's slot first, then the caller's; closing ends the owner.
 template <class Owner>
-void connectDialog(Dialog* dialog, Owner* owner, void (Owner::*confirmSlot)(), QObject* receiver, const char* slot) {
+void connectDialog(Dialog* dialog, Owner* owner, void (Owner::*confirmSlot)(), const ReceiverSlot<>& onConfirm) {
     if (auto* button = dialog->findChild<wm::rillwork::Button*>(QStringLiteral("actionButton"))) {
         QObject::connect(button, &wm::rillwork::Button::clicked, owner, confirmSlot);
-        if (receiver && slot) QObject::connect(button, SIGNAL(clicked()), receiver, slot);
+        onConfirm.connect(button, &wm::rillwork::Button::clicked);
     }
     QObject::connect(dialog, &Dialog::closed, owner, &QObject::deleteLater);
 }
@@ -91,12 +91,12 @@ public:
         : m_requests(std::move(requests)), m_context(std::move(context)), m_invitationId(invitationId) {}
     ~DeleteOutgoingPendingContactDialog() override { closeDialog(m_dialog); }
 
-    void show(QObject* receiver, const char* slot) {
+    void show(const ReceiverSlot<>& onConfirm) {
         if (!prv_load("BaseLabelDialog.qml")) return;
         m_dialog->setProperty("dialogTitle", tr("Delete invitation?"));
         m_dialog->setProperty("actionLabel", tr("Delete"));
         m_dialog->setProperty("labelText", tr("This person will no longer see your invitation."));
-        connectDialog(m_dialog, this, &DeleteOutgoingPendingContactDialog::onDelete, receiver, slot);
+        connectDialog(m_dialog, this, &DeleteOutgoingPendingContactDialog::onDelete, onConfirm);
         m_dialog->open();
     }
 
@@ -122,12 +122,12 @@ public:
         : m_groups(std::move(groups)), m_context(std::move(context)), m_invitationId(invitationId) {}
     ~DeleteSentGroupInvitationDialog() override { closeDialog(m_dialog); }
 
-    void show(QObject* receiver, const char* slot) {
+    void show(const ReceiverSlot<>& onConfirm) {
         if (!prv_load("BaseLabelDialog.qml")) return;
         m_dialog->setProperty("dialogTitle", tr("Delete invitation?"));
         m_dialog->setProperty("actionLabel", tr("Delete"));
         m_dialog->setProperty("labelText", tr("This person will no longer be able to accept your invitation."));
-        connectDialog(m_dialog, this, &DeleteSentGroupInvitationDialog::onDelete, receiver, slot);
+        connectDialog(m_dialog, this, &DeleteSentGroupInvitationDialog::onDelete, onConfirm);
         m_dialog->open();
     }
 
@@ -154,9 +154,9 @@ public:
         : m_invitations(std::move(invitations)), m_invitation(invitation) {}
     ~IgnoreGroupInvitationDialog() override { closeDialog(m_dialog); }
 
-    void show(QObject* receiver, const char* slot) {
+    void show(const ReceiverSlot<>& onConfirm) {
         if (!prv_load("IgnoreGroupInvitationLayer.qml")) return;
-        connectDialog(m_dialog, this, &IgnoreGroupInvitationDialog::onIgnore, receiver, slot);
+        connectDialog(m_dialog, this, &IgnoreGroupInvitationDialog::onIgnore, onConfirm);
         m_dialog->setProperty("sender", m_invitation.inviterDisplayName());
         m_dialog->open();
     }
@@ -183,10 +183,10 @@ public:
                             const QString& channelUri)
         : m_channels(std::move(channels)), m_invitees(invitees), m_channelUri(channelUri) {}
 
-    void show(QObject* receiver, const char* slot) {
+    void show(const ReceiverSlot<>& onConfirm) {
         if (!prv_load("ChannelInvitationMessageDialog.qml")) return;
         const QPointer<SmartTextArea> field = addTextField(m_dialog, "messageContainer", "message", 250);
-        connectDialog(m_dialog, this, &ChannelInvitationDialog::onSend, receiver, slot);
+        connectDialog(m_dialog, this, &ChannelInvitationDialog::onSend, onConfirm);
         m_dialog->open();
         field->requestFocus();
         liveText(this, [field] {
@@ -220,9 +220,9 @@ public:
                                const pav::TpaDownloadInvitation& invitation)
         : m_contacts(std::move(contacts)), m_platform(std::move(platform)), m_invitation(invitation) {}
 
-    void show(QObject* receiver, const char* slot) {
+    void show(const ReceiverSlot<>& onConfirm) {
         if (!prv_load("DownloadInviteIgnoreDialog.qml")) return;
-        connectDialog(m_dialog, this, &DownloadInviteIgnoreDialog::onIgnore, receiver, slot);
+        connectDialog(m_dialog, this, &DownloadInviteIgnoreDialog::onIgnore, onConfirm);
         m_dialog->open();
         liveText(this, [this] {
             if (!m_dialog) return;
@@ -258,7 +258,7 @@ public:
                                 const pav::PendingGroupInvitation& invitation)
         : m_invitations(std::move(invitations)), m_invitation(invitation) {}
 
-    void show(QObject* receiver, const char* slot) {
+    void show(const ReceiverSlot<>& onConfirm) {
         if (!prv_load("SecurityQuestionDialog.qml")) return;
         const QPointer<SmartTextArea> field = addTextField(m_dialog, "answerContainer", "answer", 32);
         connect(field, &SmartTextArea::textChanging, this, &GroupSecurityQuestionDialog::onTextChanging);
@@ -267,7 +267,7 @@ public:
             LocaleManager::trackLocale();
         });
         m_dialog->setProperty("question", m_invitation.securityQuestion());
-        connectDialog(m_dialog, this, &GroupSecurityQuestionDialog::onOK, receiver, slot);
+        connectDialog(m_dialog, this, &GroupSecurityQuestionDialog::onOK, onConfirm);
         m_dialog->open();
     }
 
@@ -292,12 +292,12 @@ public:
     SecurityQuestionDialog(QSharedPointer<pav::RequestManager> requests, const QString& invitationId, int categoryId)
         : m_requests(std::move(requests)), m_invitationId(invitationId), m_categoryId(categoryId) {}
 
-    void show(QObject* receiver, const char* slot) {
+    void show(const ReceiverSlot<>& onConfirm) {
         if (!prv_load("SecurityQuestionDialog.qml")) return;
         const QPointer<SmartTextArea> field = addTextField(m_dialog, "answerContainer", "answer", 32);
         connect(field, &SmartTextArea::textChanging, this, &SecurityQuestionDialog::onTextChanging);
         m_dialog->setProperty("question", m_requests->pendingContact(m_invitationId).securityQuestion());
-        connectDialog(m_dialog, this, &SecurityQuestionDialog::onOK, receiver, slot);
+        connectDialog(m_dialog, this, &SecurityQuestionDialog::onOK, onConfirm);
         m_dialog->open();
         liveText(this, [field] {
             if (field) field->setHintText(tr("Enter answer here"));
@@ -333,9 +333,9 @@ public:
           m_userUri(userUri) {}
     ~IgnoreInvitationDialog() override { closeDialog(m_dialog); }
 
-    void show(QObject* receiver, const char* slot) {
+    void show(const ReceiverSlot<>& onConfirm) {
         if (!prv_load("IgnoreInvitationLayer.qml")) return;
-        connectDialog(m_dialog, this, &IgnoreInvitationDialog::onIgnore, receiver, slot);
+        connectDialog(m_dialog, this, &IgnoreInvitationDialog::onIgnore, onConfirm);
         m_dialog->open();
         liveText(this, [this] {
             if (m_dialog) m_dialog->setProperty("contactName", m_contacts->contact(m_userUri).name());
@@ -362,54 +362,53 @@ private:
 
 void DialogFactory::showDeleteOutgoingPendingContactDialog(const QSharedPointer<pav::RequestManager>& requests,
                                                            const QSharedPointer<ActivityContext>& context,
-                                                           const QString& invitationId, QObject* receiver,
-                                                           const char* slot) {
-    (new DeleteOutgoingPendingContactDialog(requests, context, invitationId))->show(receiver, slot);
+                                                           const QString& invitationId,
+                                                           const ReceiverSlot<>& onConfirm) {
+    (new DeleteOutgoingPendingContactDialog(requests, context, invitationId))->show(onConfirm);
 }
 
 void DialogFactory::showDeleteSentGroupInvitationDialog(const QSharedPointer<pav::GroupManager>& groups,
                                                         const QSharedPointer<ActivityContext>& context,
-                                                        const QString& invitationId, QObject* receiver,
-                                                        const char* slot) {
-    (new DeleteSentGroupInvitationDialog(groups, context, invitationId))->show(receiver, slot);
+                                                        const QString& invitationId, const ReceiverSlot<>& onConfirm) {
+    (new DeleteSentGroupInvitationDialog(groups, context, invitationId))->show(onConfirm);
 }
 
 void DialogFactory::showIgnoreGroupInvitationDialog(const QSharedPointer<pav::GroupInvitationManager>& invitations,
-                                                    const pav::PendingGroupInvitation& invitation, QObject* receiver,
-                                                    const char* slot) {
-    (new IgnoreGroupInvitationDialog(invitations, invitation))->show(receiver, slot);
+                                                    const pav::PendingGroupInvitation& invitation,
+                                                    const ReceiverSlot<>& onConfirm) {
+    (new IgnoreGroupInvitationDialog(invitations, invitation))->show(onConfirm);
 }
 
 void DialogFactory::showChannelInvitationDialog(const QSharedPointer<pav::ChannelManager>& channels,
                                                 const QStringList& invitees, const QString& channelUri,
-                                                QObject* receiver, const char* slot) {
-    (new ChannelInvitationDialog(channels, invitees, channelUri))->show(receiver, slot);
+                                                const ReceiverSlot<>& onConfirm) {
+    (new ChannelInvitationDialog(channels, invitees, channelUri))->show(onConfirm);
 }
 
 void DialogFactory::showDownloadInviteIgnoreDialog(const QSharedPointer<pav::ContactManager>& contacts,
                                                    const QSharedPointer<pav::SocialPlatformManager>& platform,
-                                                   const pav::TpaDownloadInvitation& invitation, QObject* receiver,
-                                                   const char* slot) {
-    (new DownloadInviteIgnoreDialog(contacts, platform, invitation))->show(receiver, slot);
+                                                   const pav::TpaDownloadInvitation& invitation,
+                                                   const ReceiverSlot<>& onConfirm) {
+    (new DownloadInviteIgnoreDialog(contacts, platform, invitation))->show(onConfirm);
 }
 
 void DialogFactory::showGroupSecurityQuestionDialog(const QSharedPointer<pav::GroupInvitationManager>& invitations,
-                                                    const pav::PendingGroupInvitation& invitation, QObject* receiver,
-                                                    const char* slot) {
-    (new GroupSecurityQuestionDialog(invitations, invitation))->show(receiver, slot);
+                                                    const pav::PendingGroupInvitation& invitation,
+                                                    const ReceiverSlot<>& onConfirm) {
+    (new GroupSecurityQuestionDialog(invitations, invitation))->show(onConfirm);
 }
 
 void DialogFactory::showSecurityQuestionDialog(const QSharedPointer<pav::RequestManager>& requests,
-                                               const QString& invitationId, QObject* receiver, const char* slot,
+                                               const QString& invitationId, const ReceiverSlot<>& onConfirm,
                                                int categoryId) {
-    (new SecurityQuestionDialog(requests, invitationId, categoryId))->show(receiver, slot);
+    (new SecurityQuestionDialog(requests, invitationId, categoryId))->show(onConfirm);
 }
 
 void DialogFactory::showIgnoreInvitationDialog(const QSharedPointer<pav::ContactManager>& contacts,
                                                const QSharedPointer<pav::RequestManager>& requests,
-                                               const QString& invitationId, const QString& userUri, QObject* receiver,
-                                               const char* slot) {
-    (new IgnoreInvitationDialog(contacts, requests, invitationId, userUri))->show(receiver, slot);
+                                               const QString& invitationId, const QString& userUri,
+                                               const ReceiverSlot<>& onConfirm) {
+    (new IgnoreInvitationDialog(contacts, requests, invitationId, userUri))->show(onConfirm);
 }
 
 }  // namespace pavui

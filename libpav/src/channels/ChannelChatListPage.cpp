@@ -175,7 +175,7 @@ void ChannelChatListPage::onInviteToChannel() {
 void ChannelChatListPage::handleMultiChatContactsSelected(QStringList uris) {
     PAV_USER_EVENT("handleMultiChatContactsSelected");
     if (uris.isEmpty()) return;
-    DialogFactory::showChannelInvitationDialog(m_services->pavServices()->channelManager(), uris, m_channelUri, nullptr,
+    DialogFactory::showChannelInvitationDialog(m_services->pavServices()->channelManager(), uris, m_channelUri,
                                                nullptr);
 }
 

@@ -7,10 +7,6 @@
 
 namespace pavui {
 
-namespace {
-const char* const st_deletedSlot = SLOT(onGroupDeleted(QString));
-}
-
 GroupActivity::GroupActivity(QSharedPointer<pav::GroupManager> groupManager, QString groupUri,
                              SpNavigationContext navigationContext, SpActivityContext activityContext,
                              bool toastOnRemoval, bool flag)
@@ -20,12 +16,12 @@ GroupActivity::GroupActivity(QSharedPointer<pav::GroupManager> groupManager, QSt
       m_toastOnRemoval(toastOnRemoval) {
     if (m_groupUri.isEmpty() || !m_groupManager) return;
     m_groupName = m_groupManager->group(m_groupUri).name();
-    m_groupManager->connectGroupDeleted(this, st_deletedSlot, m_groupUri);
+    m_groupManager->connectGroupDeleted(this, &GroupActivity::onGroupDeleted, m_groupUri);
 }
 
 GroupActivity::~GroupActivity() {
     if (!m_groupUri.isEmpty() && m_groupManager)
-        m_groupManager->disconnectGroupDeleted(this, st_deletedSlot, m_groupUri);
+        m_groupManager->disconnectGroupDeleted(this, &GroupActivity::onGroupDeleted, m_groupUri);
 }
 
 void GroupActivity::onGroupDeleted(QString groupUri) {

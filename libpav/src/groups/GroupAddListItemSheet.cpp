@@ -52,15 +52,6 @@ void addOption(wm::rillwork::DropDown* dropDown, const QString& text, const QVar
 
 GroupAddListItemSheet::GroupAddListItemSheet(QSharedPointer<AllServices> services,
                                              QSharedPointer<ActivityContext> activityContext, QString groupUri,
-                                             pav::GroupList list, const QObject* closedReceiver, const char* closedSlot,
-                                             bool isEdit, pav::GroupListItem item)
-    : GroupAddListItemSheet(std::move(services), std::move(activityContext), std::move(groupUri), std::move(list),
-                            isEdit, std::move(item)) {
-    if (m_sheet && closedReceiver && closedSlot) connect(m_sheet, SIGNAL(closed()), closedReceiver, closedSlot);
-}
-
-GroupAddListItemSheet::GroupAddListItemSheet(QSharedPointer<AllServices> services,
-                                             QSharedPointer<ActivityContext> activityContext, QString groupUri,
                                              pav::GroupList list, bool isEdit, pav::GroupListItem item)
     : m_services(std::move(services)),
       m_activityContext(std::move(activityContext)),

@@ -82,14 +82,14 @@ private:
     pav::GroupContactManager::MemberList::Handle m_members;
 };
 
-GroupPicker::GroupPicker(QSharedPointer<AllServices> services, QString contactPin, const QObject* receiver,
-                         const char* slot)
+GroupPicker::GroupPicker(QSharedPointer<AllServices> services, QString contactPin,
+                         const ReceiverSlot<QStringList>& onSelected)
     : GroupPicker(services->groupManager(), services->uiServices()->uiLayoutManager(),
-                  services->uiServices()->uiStyleManager(), std::move(contactPin), receiver, slot) {}
+                  services->uiServices()->uiStyleManager(), std::move(contactPin), onSelected) {}
 
 GroupPicker::GroupPicker(QSharedPointer<pav::GroupManager> groupManager, QSharedPointer<UILayoutManager> layout,
-                         QSharedPointer<UIStyleManager> style, QString contactPin, const QObject* receiver,
-                         const char* slot)
+                         QSharedPointer<UIStyleManager> style, QString contactPin,
+                         const ReceiverSlot<QStringList>& onSelected)
     : m_groupManager(std::move(groupManager)),
       m_layout(std::move(layout)),
       m_style(std::move(style)),
@@ -107,7 +107,7 @@ GroupPicker::GroupPicker(QSharedPointer<pav::GroupManager> groupManager, QShared
     }
     if (auto* invite = m_sheet->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("inviteAction")))
         connect(invite, &wm::rillwork::AbstractActionItem::triggered, this, &GroupPicker::onInviteClicked);
-    if (receiver && slot) connect(this, SIGNAL(groupsSelected(QStringList)), receiver, slot);
+    onSelected.connect(this, &GroupPicker::groupsSelected);
     m_sheet->open();
     connect(m_sheet.data(), &wm::rillwork::Sheet::closed, m_sheet.data(), &QObject::deleteLater);
 }

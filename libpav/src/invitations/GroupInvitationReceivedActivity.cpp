@@ -161,8 +161,8 @@ void GroupInvitationReceivedActivity::acceptInvitation() {
     // A limit of 0 is not known yet and refuses nothing.
     if (m_maxGroups <= 0 || groups->groups()->size() < m_maxGroups) {
         if (!m_invitation.securityQuestion().isEmpty()) {
-            DialogFactory::showGroupSecurityQuestionDialog(groups->groupInvitationManager(), m_invitation, this,
-                                                           SLOT(onDialogClosed()));
+            DialogFactory::showGroupSecurityQuestionDialog(groups->groupInvitationManager(), m_invitation,
+                                                           {this, &GroupInvitationReceivedActivity::onDialogClosed});
             return;
         }
         groups->groupInvitationManager()->respondToInvitation(m_invitation, QStringLiteral("Accept"), QString());
@@ -184,7 +184,8 @@ void GroupInvitationReceivedActivity::ignoreInvitation() {
         prv_pop();
         return;
     }
-    DialogFactory::showIgnoreGroupInvitationDialog(invitations, m_invitation, this, SLOT(onDialogClosed()));
+    DialogFactory::showIgnoreGroupInvitationDialog(invitations, m_invitation,
+                                                   {this, &GroupInvitationReceivedActivity::onDialogClosed});
 }
 
 void GroupInvitationReceivedActivity::onDialogClosed() {

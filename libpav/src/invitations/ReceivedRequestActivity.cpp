@@ -73,7 +73,8 @@ void ReceivedRequestActivity::onAccept() {
     const QSharedPointer<pav::RequestManager> requests = m_services->pavServices()->requestManager();
     const pav::PendingContact invitation = requests->pendingContact(m_invitationId);
     if (!invitation.securityQuestion().isEmpty()) {
-        DialogFactory::showSecurityQuestionDialog(requests, m_invitationId, this, SLOT(onDialogClosed()), categoryId);
+        DialogFactory::showSecurityQuestionDialog(requests, m_invitationId,
+                                                  {this, &ReceivedRequestActivity::onDialogClosed}, categoryId);
         return;
     }
     requests->acceptInvitation({m_invitationId, categoryId, QString()});
@@ -84,7 +85,7 @@ void ReceivedRequestActivity::showIgnoreSheet() {
     PAV_USER_EVENT("showIgnoreSheet");
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     DialogFactory::showIgnoreInvitationDialog(pav->contactManager(), pav->requestManager(), m_invitationId, m_userUri,
-                                              this, SLOT(onDialogClosed()));
+                                              {this, &ReceivedRequestActivity::onDialogClosed});
 }
 
 void ReceivedRequestActivity::onDialogClosed() {

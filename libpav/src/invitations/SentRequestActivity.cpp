@@ -56,8 +56,8 @@ void SentRequestActivity::updateView() {
 void SentRequestActivity::showDeleteSheet() {
     PAV_USER_EVENT("deleteSheet");
     if (m_invitation.status() != pav::PendingContactStatus::Rejected) {
-        DialogFactory::showDeleteOutgoingPendingContactDialog(m_requests, activityContext(), m_invitationId, this,
-                                                              SLOT(onDeleteClosed()));
+        DialogFactory::showDeleteOutgoingPendingContactDialog(m_requests, activityContext(), m_invitationId,
+                                                              {this, &SentRequestActivity::onDeleteClosed});
         return;
     }
     m_requests->deleteInvitation({m_invitationId, false, false});

@@ -69,7 +69,7 @@ void TpaInvitationRecievePage::showIgnoreSheet() {
     PAV_USER_EVENT("showIgnoreSheet");
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     DialogFactory::showDownloadInviteIgnoreDialog(pav->contactManager(), pav->socialPlatformManager(), m_invitation,
-                                                  this, SLOT(onIgnoreClosed()));
+                                                  {this, &TpaInvitationRecievePage::onIgnoreClosed});
 }
 
 void TpaInvitationRecievePage::onIgnoreClosed() {

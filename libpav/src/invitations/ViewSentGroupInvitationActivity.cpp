@@ -75,7 +75,8 @@ void ViewSentGroupInvitationActivity::updateView() {
 void ViewSentGroupInvitationActivity::handleDelete() {
     PAV_USER_EVENT("delete");
     DialogFactory::showDeleteSentGroupInvitationDialog(m_services->pavServices()->groupManager(), activityContext(),
-                                                       m_invitation.invitationId(), this, SLOT(onDeleteClosed()));
+                                                       m_invitation.invitationId(),
+                                                       {this, &ViewSentGroupInvitationActivity::onDeleteClosed});
 }
 
 void ViewSentGroupInvitationActivity::onDeleteClosed() {

@@ -158,7 +158,7 @@ void ContactListItemActionHandler::handleViewProfileClicked() {
 
 void ContactListItemActionHandler::handleInviteToGroup() {
     PAV_USER_EVENT("inviteToGroup");
-    new GroupPicker(m_page->services(), m_contact.pin(), this, SLOT(onGroupsSelected(QStringList)));
+    new GroupPicker(m_page->services(), m_contact.pin(), {this, &ContactListItemActionHandler::onGroupsSelected});
 }
 
 void ContactListItemActionHandler::onGroupsSelected(QStringList selectedGroups) {

@@ -149,20 +149,19 @@ public slots:
     void handleAccept() {
         PAV_USER_EVENT("accept");
         if (!m_invitation.securityQuestion().isEmpty())
-            DialogFactory::showSecurityQuestionDialog(pro_pav().requestManager(), m_invitation.id(), nullptr, nullptr,
-                                                      -1);
+            DialogFactory::showSecurityQuestionDialog(pro_pav().requestManager(), m_invitation.id(), nullptr, -1);
         else
             pro_pav().requestManager()->acceptInvitation({m_invitation.id(), -1, QString()});
     }
     void handleIgnore() {
         DialogFactory::showIgnoreInvitationDialog(pro_pav().contactManager(), pro_pav().requestManager(),
-                                                  m_invitation.id(), m_invitation.userUri(), nullptr, nullptr);
+                                                  m_invitation.id(), m_invitation.userUri(), nullptr);
     }
     void handleDelete() {
         PAV_USER_EVENT("handleDelete");
         if (m_invitation.status() != pav::PendingContactStatus::Rejected)
             DialogFactory::showDeleteOutgoingPendingContactDialog(pro_pav().requestManager(), m_context,
-                                                                  m_invitation.id(), nullptr, nullptr);
+                                                                  m_invitation.id(), nullptr);
         else
             pro_pav().requestManager()->deleteInvitation({m_invitation.id(), false, false});
     }
@@ -229,7 +228,7 @@ public slots:
     void handleIgnore() {
         PAV_USER_EVENT("ignore");
         DialogFactory::showDownloadInviteIgnoreDialog(pro_pav().contactManager(), pro_pav().socialPlatformManager(),
-                                                      m_invitation, nullptr, nullptr);
+                                                      m_invitation, nullptr);
     }
 
 private:
@@ -311,8 +310,7 @@ public slots:
         // A limit of 0 is not known yet and refuses nothing.
         if (m_maxGroups <= 0 || count < m_maxGroups) {
             if (!m_invitation.securityQuestion().isEmpty())
-                DialogFactory::showGroupSecurityQuestionDialog(groups->groupInvitationManager(), m_invitation, nullptr,
-                                                               nullptr);
+                DialogFactory::showGroupSecurityQuestionDialog(groups->groupInvitationManager(), m_invitation, nullptr);
             else
                 groups->groupInvitationManager()->respondToInvitation(m_invitation, QStringLiteral("Accept"),
                                                                       QString());
@@ -333,7 +331,7 @@ public slots:
                                            QString(), {}, wm::system::SystemUiModality::Type(1));
             return;
         }
-        DialogFactory::showIgnoreGroupInvitationDialog(invitations, m_invitation, nullptr, nullptr);
+        DialogFactory::showIgnoreGroupInvitationDialog(invitations, m_invitation, nullptr);
     }
 
 private:
@@ -394,7 +392,7 @@ public slots:
     void handleDelete() {
         PAV_USER_EVENT("handleDelete");
         DialogFactory::showDeleteSentGroupInvitationDialog(pro_pav().groupManager(), m_context,
-                                                           m_invitation.invitationId(), nullptr, nullptr);
+                                                           m_invitation.invitationId(), nullptr);
     }
     void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
         if (actionSet(m_row)) return;

@@ -89,7 +89,7 @@ protected:
 
 TEST_F(DialogFactoryTest, EachDialogSendsItsRequestThenTheCallerIsToldAndTheDialogEnds) {
     const pav::TpaDownloadInvitation download("tpa://app/1", "New", "d1", "u:a", "5", false);
-    using Open = std::function<void(QObject*, const char*)>;
+    using Open = std::function<void(const ReceiverSlot<>&)>;
     using Fill = std::function<void(Dialog*)>;
     const Fill nothing = [](Dialog*) {};
     const auto answer = [](const char* text) {
@@ -100,37 +100,36 @@ TEST_F(DialogFactoryTest, EachDialogSendsItsRequestThenTheCallerIsToldAndTheDial
             for (const auto& [name, on] : boxes) setCheck(d, name, on);
         };
     };
-    const Open deleteContact = [&](QObject* r, const char* s) {
+    const Open deleteContact = [&](const ReceiverSlot<>& r) {
         DialogFactory::showDeleteOutgoingPendingContactDialog(pav().requestManager(), m_context,
-                                                              "pavpim://invitationid/7", r, s);
+                                                              "pavpim://invitationid/7", r);
     };
-    const Open deleteGroup = [&](QObject* r, const char* s) {
-        DialogFactory::showDeleteSentGroupInvitationDialog(pav().groupManager(), m_context, "sg3", r, s);
+    const Open deleteGroup = [&](const ReceiverSlot<>& r) {
+        DialogFactory::showDeleteSentGroupInvitationDialog(pav().groupManager(), m_context, "sg3", r);
     };
-    const Open ignoreGroup = [&](QObject* r, const char* s) {
+    const Open ignoreGroup = [&](const ReceiverSlot<>& r) {
         DialogFactory::showIgnoreGroupInvitationDialog(pav().groupManager()->groupInvitationManager(),
-                                                       groupInvitation(), r, s);
+                                                       groupInvitation(), r);
     };
-    const Open channel = [&](QObject* r, const char* s) {
-        DialogFactory::showChannelInvitationDialog(pav().channelManager(), {"u:a", "u:c"}, "channel://1", r, s);
+    const Open channel = [&](const ReceiverSlot<>& r) {
+        DialogFactory::showChannelInvitationDialog(pav().channelManager(), {"u:a", "u:c"}, "channel://1", r);
     };
-    const Open ignoreDownload = [&](QObject* r, const char* s) {
+    const Open ignoreDownload = [&](const ReceiverSlot<>& r) {
         DialogFactory::showDownloadInviteIgnoreDialog(pav().contactManager(), pav().socialPlatformManager(), download,
-                                                      r, s);
+                                                      r);
     };
-    const Open groupAnswer = [&](QObject* r, const char* s) {
+    const Open groupAnswer = [&](const ReceiverSlot<>& r) {
         DialogFactory::showGroupSecurityQuestionDialog(pav().groupManager()->groupInvitationManager(),
-                                                       groupInvitation(), r, s);
+                                                       groupInvitation(), r);
     };
     const auto contactAnswer = [&](int category) -> Open {
-        return [&, category](QObject* r, const char* s) {
-            DialogFactory::showSecurityQuestionDialog(pav().requestManager(), "pavpim://invitationid/7", r, s,
-                                                      category);
+        return [&, category](const ReceiverSlot<>& r) {
+            DialogFactory::showSecurityQuestionDialog(pav().requestManager(), "pavpim://invitationid/7", r, category);
         };
     };
-    const Open ignoreContact = [&](QObject* r, const char* s) {
+    const Open ignoreContact = [&](const ReceiverSlot<>& r) {
         DialogFactory::showIgnoreInvitationDialog(pav().contactManager(), pav().requestManager(),
-                                                  "pavpim://invitationid/7", "u:a", r, s);
+                                                  "pavpim://invitationid/7", "u:a", r);
     };
 
     const struct {
@@ -177,7 +176,7 @@ TEST_F(DialogFactoryTest, EachDialogSendsItsRequestThenTheCallerIsToldAndTheDial
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Receiver receiver;
-        c.open(&receiver, SLOT(confirmed()));
+        c.open({&receiver, &Receiver::confirmed});
         Dialog* d = opened();
         ASSERT_NE(d, nullptr);
         const QPointer<QObject> owner = d->parent();
@@ -210,7 +209,7 @@ TEST_F(DialogFactoryTest, EachDialogSendsItsRequestThenTheCallerIsToldAndTheDial
 
 TEST_F(DialogFactoryTest, ACancelledDialogSendsNothingAndEnds) {
     DialogFactory::showIgnoreInvitationDialog(pav().contactManager(), pav().requestManager(), "pavpim://invitationid/7",
-                                              "u:a", nullptr, nullptr);
+                                              "u:a", nullptr);
     Dialog* d = opened();
     ASSERT_NE(d, nullptr);
     const QPointer<QObject> owner = d->parent();
@@ -225,7 +224,7 @@ TEST_F(DialogFactoryTest, ACancelledDialogSendsNothingAndEnds) {
 
 TEST_F(DialogFactoryTest, NamesAreShownAsPlainText) {
     DialogFactory::showIgnoreGroupInvitationDialog(pav().groupManager()->groupInvitationManager(), groupInvitation(),
-                                                   nullptr, nullptr);
+                                                   nullptr);
     Dialog* d = opened();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->property("sender").toString(), "Bo <b>");
@@ -237,7 +236,7 @@ TEST_F(DialogFactoryTest, NamesAreShownAsPlainText) {
 
     DialogFactory::showDownloadInviteIgnoreDialog(
         pav().contactManager(), pav().socialPlatformManager(),
-        pav::TpaDownloadInvitation("tpa://app/1", "New", "d1", "u:a", "5", false), nullptr, nullptr);
+        pav::TpaDownloadInvitation("tpa://app/1", "New", "d1", "u:a", "5", false), nullptr);
     d = opened();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->property("contactName").toString(), "Ann");
@@ -249,7 +248,7 @@ TEST_F(DialogFactoryTest, NamesAreShownAsPlainText) {
 
 TEST_F(DialogFactoryTest, TheDeleteDialogsToastAndSayWhatIsDeleted) {
     DialogFactory::showDeleteOutgoingPendingContactDialog(pav().requestManager(), m_context, "pavpim://invitationid/7",
-                                                          nullptr, nullptr);
+                                                          nullptr);
     Dialog* d = opened();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->property("dialogTitle").toString(), "Delete invitation?");
@@ -260,7 +259,7 @@ TEST_F(DialogFactoryTest, TheDeleteDialogsToastAndSayWhatIsDeleted) {
     EXPECT_EQ(m_context->currentToast()->body(), "Invitation deleted");
     deleteLaterNow();
 
-    DialogFactory::showDeleteSentGroupInvitationDialog(pav().groupManager(), m_context, "sg3", nullptr, nullptr);
+    DialogFactory::showDeleteSentGroupInvitationDialog(pav().groupManager(), m_context, "sg3", nullptr);
     d = opened();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->property("labelText").toString(), "This person will no longer be able to accept your invitation.");
@@ -276,10 +275,9 @@ TEST_F(DialogFactoryTest, TheAnswerButtonFollowsTheTypedText) {
         SCOPED_TRACE(group ? "group" : "contact");
         if (group)
             DialogFactory::showGroupSecurityQuestionDialog(pav().groupManager()->groupInvitationManager(),
-                                                           groupInvitation(), nullptr, nullptr);
+                                                           groupInvitation(), nullptr);
         else
-            DialogFactory::showSecurityQuestionDialog(pav().requestManager(), "pavpim://invitationid/7", nullptr,
-                                                      nullptr, -1);
+            DialogFactory::showSecurityQuestionDialog(pav().requestManager(), "pavpim://invitationid/7", nullptr, -1);
         Dialog* d = opened();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->property("question").toString(), group ? "Peak?" : "Colour?");
@@ -296,7 +294,7 @@ TEST_F(DialogFactoryTest, TheAnswerButtonFollowsTheTypedText) {
         deleteLaterNow();
     }
     // An invitation no longer known asks an empty question.
-    DialogFactory::showSecurityQuestionDialog(pav().requestManager(), "pavpim://invitationid/99", nullptr, nullptr, -1);
+    DialogFactory::showSecurityQuestionDialog(pav().requestManager(), "pavpim://invitationid/99", nullptr, -1);
     Dialog* d = opened();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->property("question").toString(), "");
@@ -308,7 +306,7 @@ TEST_F(DialogFactoryTest, TheAnswerButtonFollowsTheTypedText) {
 TEST_F(DialogFactoryTest, ALanguageChangePutsTheDefaultChannelMessageBack) {
     QTemporaryDir root;
     setenv(zel::sysroot::environmentName, root.path().toUtf8().constData(), 1);
-    DialogFactory::showChannelInvitationDialog(pav().channelManager(), {"u:a"}, "channel://1", nullptr, nullptr);
+    DialogFactory::showChannelInvitationDialog(pav().channelManager(), {"u:a"}, "channel://1", nullptr);
     Dialog* d = opened();
     ASSERT_NE(d, nullptr);
     SmartTextArea* message = field(d, "message");

@@ -107,7 +107,7 @@ TEST_F(GroupManagerTest, AChangeOfAGroupNotListedIsItsArrival) {
 TEST_F(GroupManagerTest, AGroupLeavingTheListIsDeletedAlsoInAWholeList) {
     const GroupManager::GroupList::Handle groups = m_groups->groups();
     QTimer watcher;
-    m_groups->connectGroupDeleted(&watcher, SLOT(stop()), "tuqpim://group/1");
+    m_groups->connectGroupDeleted(&watcher, &QTimer::stop, "tuqpim://group/1");
     QStringList deleted;
     QObject::connect(m_groups.data(), &GroupManager::groupDeleted, [&](const QString& uri) { deleted << uri; });
     listGroup();
@@ -115,13 +115,13 @@ TEST_F(GroupManagerTest, AGroupLeavingTheListIsDeletedAlsoInAWholeList) {
     m_pipe.deliver(R"({"listAll":{"type":"group"}})");
     m_pipe.deliver(R"({"listChunk":{"type":"group","last":true,"elements":[{"uri":"tuqpim://group/3"}]}})");
     EXPECT_EQ(deleted, QStringList{"tuqpim://group/1"});
-    m_groups->disconnectGroupDeleted(&watcher, SLOT(stop()), "tuqpim://group/1");
+    m_groups->disconnectGroupDeleted(&watcher, &QTimer::stop, "tuqpim://group/1");
 }
 
 TEST_F(GroupManagerTest, OnlyAGroupThatWasListedIsDeletedAndOnlyOnce) {
     const GroupManager::GroupList::Handle groups = m_groups->groups();
     QTimer watcher;
-    m_groups->connectGroupDeleted(&watcher, SLOT(stop()), "tuqpim://group/3");
+    m_groups->connectGroupDeleted(&watcher, &QTimer::stop, "tuqpim://group/3");
     QStringList deleted;
     QObject::connect(m_groups.data(), &GroupManager::groupDeleted, [&](const QString& uri) { deleted << uri; });
     listGroup();
@@ -134,7 +134,7 @@ TEST_F(GroupManagerTest, OnlyAGroupThatWasListedIsDeletedAndOnlyOnce) {
     m_pipe.deliver(R"({"listAll":{"type":"group"}})");
     m_pipe.deliver(R"({"listChunk":{"type":"group","last":true,"elements":[]}})");
     EXPECT_EQ(deleted, QStringList{"tuqpim://group/3"});
-    m_groups->disconnectGroupDeleted(&watcher, SLOT(stop()), "tuqpim://group/3");
+    m_groups->disconnectGroupDeleted(&watcher, &QTimer::stop, "tuqpim://group/3");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
     }
     GroupPicker* open() {
         m_picker = new GroupPicker(m_groups, QSharedPointer<UILayoutManager>(new UILayoutManager),
-                                   QSharedPointer<UIStyleManager>(new UIStyleManager), "2a3b4c5d", nullptr, nullptr);
+                                   QSharedPointer<UIStyleManager>(new UIStyleManager), "2a3b4c5d", nullptr);
         QObject::connect(m_picker.data(), &GroupPicker::groupsSelected,
                          [this](const QStringList& uris) { m_chosen << uris.join(','); });
         m_sheet = m_picker->sheet();

@@ -645,7 +645,7 @@ TEST_F(GroupRequestsProcessTest, ServiceListsAndRepliesReachThePages) {
                              [&](const QString& cookie, bool accepted) {
                                  replies << "admin " + cookie + (accepted ? " yes" : " no");
                              });
-            m_groups->connectGroupDeleted(&watcher, SLOT(onGroupDeleted(QString)), "tuqpim://group/3");
+            m_groups->connectGroupDeleted(&watcher, &test::GroupDeletedWatcher::onGroupDeleted, "tuqpim://group/3");
             answerLists();
         },
         afterUiEvents([&] { return m_groups->hasGroup(groupOne) && restores->size() == 1 && pending() >= 2; }));
