@@ -66,6 +66,8 @@ QPoint SceneWindow::prv_scenePoint(QPointF const& position) const { return (posi
 
 void SceneWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
+    // A click takes the keyboard, with or without a window manager.
+    requestActivate();
     // The layout of what is there now, not of the last picture shown.
     prv_refresh();
     m_input.tap(m_renderer, prv_scenePoint(event->localPos()));
