@@ -161,14 +161,7 @@ TEST_F(PavWindowProcessTest, ClicksAndKeysOnTheWindowSendATextAndTheScreenShowsW
             },
             [&] { return activeTab().first == "chats"; })
         .step(
-            "B writes to A: B's chat is listed",
-            [&] {
-                ASSERT_TRUE(b.ui(Service::Core)
-                                .request(R"({"startChat":{"conversationUri":"pavpim://conversation/witha",)"
-                                         R"("invitee":"pavpim://user/id/1"}})"));
-                ASSERT_TRUE(b.ui(Service::Core)
-                                .request(R"({"textMessage":{"to":["pavpim://conversation/witha"],"text":"hi A"}})"));
-            },
+            "B writes to A: B's chat is listed", [&] { ASSERT_TRUE(writeToFirstPhone(b, "hi A")); },
             [&] { return rows().contains("hi A"); })
         .step(
             "a click on the chat opens its page",
