@@ -1,5 +1,5 @@
 // The scene in a window a person can use, on when $PAV_UI_WINDOW is set: drawn by the scene
-// renderer at 720x1280 logical pixels (scaled down, aspect kept, when the screen is smaller) and
+// renderer at 720x1280 logical pixels (scaled down to fit a smaller screen, its proportions kept) and
 // drawn again when the picture changes (checked every refreshMs and after each input). Clicks,
 // keys and the wheel reach the controls through SceneInput. Works on any Qt platform with a
 // display (xcb, vnc); the windowless ones show nothing.
