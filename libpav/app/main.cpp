@@ -5,6 +5,7 @@
 #include "pavui/InvokableApplication.h"
 #include "pavui/PAVWindowStateMonitor.h"
 #include "pavui/systemLogMessageHandler.h"
+#include "platform/rillwork/driver/SceneWindow.h"
 #include "platform/rillwork/driver/UiDriver.h"
 
 #include <QtCore/QSharedPointer>
@@ -16,6 +17,13 @@ int main(int argc, char** argv) {
     auto application = std::make_unique<pavui::InvokableApplication>(argc, argv);
     // Headless runs are driven through zeld; the driver goes with the application.
     if (qEnvironmentVariableIsSet("PAV_UI_DRIVER")) new wm::rillwork::UiDriver(application.get());
+    // With $PAV_UI_WINDOW the scene shows in a window on the display $QT_QPA_PLATFORM names (xcb,
+    // vnc) and takes clicks and keys; it goes before the pages it draws.
+    std::unique_ptr<wm::rillwork::SceneWindow> window;
+    if (qEnvironmentVariableIsSet("PAV_UI_WINDOW")) {
+        window = std::make_unique<wm::rillwork::SceneWindow>();
+        window->show();
+    }
     pavui::installSystemLogMessageHandler();
     // No seeding: Qt 5's random generators seed themselves, and cookies come from the secure one.
     QSharedPointer<iface::Realm> realm(new iface::QApplicationRealm);
@@ -24,6 +32,7 @@ int main(int argc, char** argv) {
     application->start(services, argc, argv);
     auto stateMonitor = std::make_unique<pavui::PAVWindowStateMonitor>(services);
     const int result = QCoreApplication::exec();
+    window.reset();
     // What quitting queued (the monitors' last runs, "Closed" among them) is delivered before they go.
     QCoreApplication::sendPostedEvents();
     stateMonitor.reset();

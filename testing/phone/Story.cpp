@@ -120,6 +120,14 @@ std::string logTails(std::vector<Phone*> const& phones, std::size_t bytes) {
     return out;
 }
 
+bool writeToFirstPhone(Phone& from, std::string const& text) {
+    return from.ui(Service::Core)
+               .request(R"({"startChat":{"conversationUri":"pavpim://conversation/witha",)"
+                        R"("invitee":"pavpim://user/id/1"}})") &&
+           from.ui(Service::Core)
+               .request(R"({"textMessage":{"to":["pavpim://conversation/witha"],"text":")" + text + R"("}})");
+}
+
 void makeContactsByInvitation(orv::test::Script& script, std::vector<Phone*> const& phones) {
     script.step(
         "setup with identity accounts",

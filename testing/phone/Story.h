@@ -30,6 +30,10 @@ void startPhones(orv::test::Script& script, Server& server, std::vector<Phone*> 
 void setUpPhones(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones);
 // Every phone becomes a contact of every other; done when each UI lists its new contacts.
 void makeContacts(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones);
+// The phone's core starts its one-to-one chat with the first phone's user (id 1, conversation
+// "witha") and writes the text in it; false when the core refuses a request.
+bool writeToFirstPhone(Phone& from, std::string const& text);
+
 // The ends of the phones' logs, for failure messages.
 std::string logTails(std::vector<Phone*> const& phones, std::size_t bytes = 4000);
 

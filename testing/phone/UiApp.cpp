@@ -61,7 +61,7 @@ std::string UiApp::logPath() const { return m_phone.root() + "/../pav.log"; }
 std::string UiApp::log() const { return readWhole(logPath()); }
 std::string UiApp::output() const { return readWhole(m_phone.root() + "/../pav.out"); }
 
-pid_t UiApp::start() {
+pid_t UiApp::start(std::vector<std::string> const& more) {
     if (m_pid > 0) throw std::logic_error("pav runs already on " + m_phone.pin());
     // The phone's package holds the translations where the program looks for them.
     boost::filesystem::path const installed = boost::filesystem::path(m_phone.root()) / zel::sysroot::translationFolder;
@@ -79,6 +79,7 @@ pid_t UiApp::start() {
     if (char const* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
     for (char const* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
         if (char const* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    environment.insert(environment.end(), more.begin(), more.end());
     m_pid = spawn(m_program, {}, std::move(environment), m_phone.root() + "/../pav.out");
     return m_pid;
 }

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 namespace pav::testing::phone {
 
@@ -27,7 +28,8 @@ public:
     UiApp(UiApp const&) = delete;
     UiApp& operator=(UiApp const&) = delete;
 
-    pid_t start();
+    // more: further environment entries ("NAME=VALUE"), e.g. a display for its window.
+    pid_t start(std::vector<std::string> const& more = {});
     // Waits until the driver answered its first scene; false when the program ended first.
     bool awaitStart();
     bool running() const { return m_pid > 0; }

@@ -67,13 +67,7 @@ TEST_F(PavChatsMarkerProcessTest, AMessageMarksTheChatsTabAndShowingItClearsTheM
             [&] { return tab("contacts") == "active" && tab("chats").empty(); })
         .step(
             "B writes to A: A's chats tab is marked",
-            [&] {
-                ASSERT_TRUE(m_b.ui(Service::Core)
-                                .request(R"({"startChat":{"conversationUri":"pavpim://conversation/witha",)"
-                                         R"("invitee":"pavpim://user/id/1"}})"));
-                ASSERT_TRUE(m_b.ui(Service::Core)
-                                .request(R"({"textMessage":{"to":["pavpim://conversation/witha"],"text":"hi"}})"));
-            },
+            [&] { ASSERT_TRUE(testing::phone::writeToFirstPhone(m_b, "hi")); },
             [&] { return tab("chats") == "marked"; })
         .step(
             "showing the chats tab clears the mark at A's core",

@@ -128,13 +128,7 @@ protected:
         ASSERT_TRUE(drive("trigger Send"));
     }
     // B's core writes to A in their one-to-one chat.
-    void textFromB(const std::string& text) {
-        ASSERT_TRUE(b.ui(Service::Core)
-                        .request(R"({"startChat":{"conversationUri":"pavpim://conversation/witha",)"
-                                 R"("invitee":"pavpim://user/id/1"}})"));
-        ASSERT_TRUE(b.ui(Service::Core)
-                        .request(R"({"textMessage":{"to":["pavpim://conversation/witha"],"text":")" + text + R"("}})"));
-    }
+    void textFromB(const std::string& text) { ASSERT_TRUE(writeToFirstPhone(b, text)); }
     // Replies to A's own groups client announcing the group chat with its mark cleared.
     std::size_t chatsUnmarked() {
         std::size_t n = 0;

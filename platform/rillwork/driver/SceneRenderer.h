@@ -49,6 +49,8 @@ public:
     QStringList const& faults() const { return m_faults; }
     // From the last render: every control, text and image drawn, where, and the faults.
     QJsonObject report() const;
+    // From the last render: what was drawn, in drawing order.
+    QList<detail::DrawnItem> const& items() const { return m_items; }
     // The file save() writes the report to.
     static QString reportPath(QString const& picture);
 

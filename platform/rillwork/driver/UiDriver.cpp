@@ -14,6 +14,7 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/UserActions.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 
@@ -35,15 +36,6 @@
 namespace wm::rillwork {
 
 namespace {
-
-// Hidden when the node or a visual ancestor below the root is hidden.
-bool prv_shown(QObject const* object, QObject const* root) {
-    for (QObject const* at = object; at && at != root; at = at->parent()) {
-        auto const* node = qobject_cast<VisualNode const*>(at);
-        if (node && !node->isVisible()) return false;
-    }
-    return true;
-}
 
 void prv_collect(QObject const* object, QObject const* root, QJsonArray& texts) {
     if (auto const* node = qobject_cast<VisualNode const*>(object); node && !node->isVisible()) return;
@@ -78,34 +70,12 @@ bool prv_named(QObject const* object, QString const& name) {
            object->property("text").toString() == name;
 }
 
-TabbedPane* prv_tabs() {
-    auto* application = Application::instance();
-    return application ? qobject_cast<TabbedPane*>(application->scene()) : nullptr;
-}
-
-// The pane the user looks at: the active tab's, else the scene.
-AbstractPane* prv_activePane() {
-    auto* application = Application::instance();
-    if (!application) return nullptr;
-    if (auto* tabs = prv_tabs()) return tabs->activeTab() ? tabs->activeTab()->content() : nullptr;
-    return application->scene();
-}
-
-// What the user acts on: the newest open sheet or dialog, else the active pane's top page.
-QObject* prv_front() {
-    QList<AbstractDialog*> const open = AbstractDialog::openSheets();
-    if (!open.isEmpty()) return open.last();
-    AbstractPane* pane = prv_activePane();
-    if (auto* navigation = qobject_cast<NavigationPane*>(pane)) return navigation->top();
-    return pane;
-}
-
 template <class T>
 T* prv_find(QObject* root, std::function<bool(T*)> const& match) {
     if (!root) return nullptr;
     if (auto* self = qobject_cast<T*>(root); self && match(self)) return self;
     for (T* candidate : root->findChildren<T*>())
-        if (prv_shown(candidate, root) && match(candidate)) return candidate;
+        if (user::shown(candidate, root) && match(candidate)) return candidate;
     return nullptr;
 }
 
@@ -116,17 +86,8 @@ QList<QObject*> prv_findAll(QObject* root, std::function<bool(T*)> const& match)
     if (!root) return found;
     if (auto* self = qobject_cast<T*>(root); self && match(self)) found << self;
     for (T* candidate : root->findChildren<T*>())
-        if (prv_shown(candidate, root) && match(candidate)) found << candidate;
+        if (user::shown(candidate, root) && match(candidate)) found << candidate;
     return found;
-}
-
-// Disabled when the object or an ancestor below the root says so.
-bool prv_enabled(QObject const* object, QObject const* root) {
-    for (QObject const* at = object; at && at != root; at = at->parent()) {
-        QVariant const enabled = at->property("enabled");
-        if (enabled.isValid() && !enabled.toBool()) return false;
-    }
-    return true;
 }
 
 QString prv_name(QObject const* object) {
@@ -147,7 +108,7 @@ QString prv_pick(QList<QObject*> const& found, QObject const* root, QString cons
     *picked = nullptr;
     QList<QObject*> reachable;
     for (QObject* object : found)
-        if (prv_enabled(object, root)) reachable << object;
+        if (user::enabled(object, root)) reachable << object;
     if (reachable.size() > 1) {
         QStringList names;
         for (QObject const* object : reachable) names << prv_name(object);
@@ -159,24 +120,6 @@ QString prv_pick(QList<QObject*> const& found, QObject const* root, QString cons
     }
     if (!found.isEmpty()) return QStringLiteral("\"%1\" is disabled").arg(name);
     return QString();
-}
-
-// Clicks or triggers the picked control; false when there is none. The control may be gone
-// afterwards (a sheet that closes frees its buttons), so nothing touches it after.
-bool prv_press(QObject* picked) {
-    if (auto* button = qobject_cast<Button*>(picked))
-        button->click();
-    else if (auto* image = qobject_cast<ImageButton*>(picked))
-        image->click();
-    else if (auto* toggle = qobject_cast<AbstractToggleButton*>(picked))
-        toggle->click();
-    else if (auto* action = qobject_cast<AbstractActionItem*>(picked))
-        action->trigger();
-    else if (auto* shortcut = qobject_cast<AbstractShortcut*>(picked))
-        shortcut->trigger();
-    else
-        return false;
-    return true;
 }
 
 // Of nested matches the innermost: a tap lands on the control that shows the text.
@@ -193,26 +136,14 @@ QList<QObject*> prv_innermost(QList<QObject*> const& found) {
     return kept;
 }
 
-// Walks a list's index paths depth first; stops when visit answers true.
-bool prv_walkRows(DataModel* model, QVariantList const& parent, std::function<bool(QVariantList const&)> const& visit) {
-    int const count = model->childCount(parent);
-    for (int i = 0; i < count; ++i) {
-        QVariantList path = parent;
-        path << i;
-        if (visit(path)) return true;
-        if (model->hasChildren(path) && prv_walkRows(model, path, visit)) return true;
-    }
-    return false;
-}
-
 // The shown list rows showing the text; several are named, not guessed.
 QString prv_tapRow(QObject* front, QString const& text, bool* tapped) {
     *tapped = false;
     QList<QPair<ListView*, QVariantList>> rows;
     QStringList names;
     for (ListView* list : front->findChildren<ListView*>()) {
-        if (!prv_shown(list, front) || !list->dataModel()) continue;
-        prv_walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
+        if (!user::shown(list, front) || !list->dataModel()) continue;
+        user::walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
             VisualNode* row = list->rowAt(path);
             QStringList const shown = row ? prv_texts(row) : QStringList();
             if (!shown.contains(text)) return false;
@@ -241,10 +172,10 @@ QString prv_tap(QObject* front, QString const& text) {
     buttons += prv_findAll<AbstractToggleButton>(front, [&](AbstractToggleButton* b) { return prv_named(b, text); });
     QObject* picked = nullptr;
     if (QString const error = prv_pick(buttons, front, text, &picked); !error.isEmpty()) return error;
-    if (prv_press(picked)) return QString();
+    if (user::press(picked)) return QString();
     // An option of a drop-down, segmented control or radio group: tapping it selects it.
     for (OptionList* options : front->findChildren<OptionList*>()) {
-        if (!prv_shown(options, front)) continue;
+        if (!user::shown(options, front)) continue;
         for (int i = 0; i < options->count(); ++i)
             if (options->at(i)->text() == text) {
                 options->setSelectedIndex(i);
@@ -292,7 +223,7 @@ QString prv_trigger(QObject* front, QString const& name) {
             prv_pick(prv_findAll<AbstractActionItem>(menu, [&](AbstractActionItem* a) { return prv_named(a, name); }),
                      menu, name, &picked);
     if (!error.isEmpty()) return error;
-    if (prv_press(picked)) return QString();
+    if (user::press(picked)) return QString();
     return QStringLiteral("no action \"%1\"").arg(name);
 }
 
@@ -300,18 +231,6 @@ AbstractTextControl* prv_textControl(QObject* front, QString const& name) {
     return prv_find<AbstractTextControl>(front, [&](AbstractTextControl* control) {
         return name.isEmpty() || control->objectName() == name || control->hintText() == name;
     });
-}
-
-QString prv_back() {
-    QList<AbstractDialog*> const open = AbstractDialog::openSheets();
-    if (!open.isEmpty()) {
-        open.last()->close();
-        return QString();
-    }
-    auto* pane = qobject_cast<NavigationPane*>(prv_activePane());
-    if (!pane || pane->count() < 2) return QStringLiteral("nothing to go back from");
-    pane->pop();
-    return QString();
 }
 
 QJsonArray prv_pages(AbstractPane* pane) {
@@ -329,9 +248,9 @@ QJsonArray prv_lists(QObject* front) {
     QJsonArray lists;
     if (!front) return lists;
     for (ListView* list : front->findChildren<ListView*>()) {
-        if (!prv_shown(list, front) || !list->dataModel()) continue;
+        if (!user::shown(list, front) || !list->dataModel()) continue;
         QJsonArray rows;
-        prv_walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
+        user::walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
             VisualNode* row = list->rowAt(path);
             rows.append(QJsonArray::fromStringList(row ? prv_texts(row) : QStringList()));
             return false;
@@ -370,7 +289,7 @@ QString prv_screenshot(Call const& call) {
 }
 
 QString prv_tab(Call const& call) {
-    TabbedPane* tabs = prv_tabs();
+    TabbedPane* tabs = user::tabs();
     if (!tabs) return QStringLiteral("the scene has no tabs");
     for (int i = 0; i < tabs->count(); ++i) {
         if (!prv_named(tabs->at(i), call.argument)) continue;
@@ -428,7 +347,7 @@ Command const st_commands[] = {
     {"dump", Needs::Nothing, [](Call const&) { return QString(); }},
     {"screenshot", Needs::Nothing, prv_screenshot},
     {"tab", Needs::Nothing, prv_tab},
-    {"back", Needs::Nothing, [](Call const&) { return prv_back(); }},
+    {"back", Needs::Nothing, [](Call const&) { return user::back(); }},
     {"invoke", Needs::Nothing, prv_invoke},
     {"pool", Needs::Nothing, prv_pool},
     {"toast", Needs::Nothing, prv_toast},
@@ -522,7 +441,7 @@ QString UiDriver::execute(QVariantMap const& command) {
     QString const name = space < 0 ? line : line.left(space);
     QString argument = space < 0 ? QString() : line.mid(space + 1).trimmed();
     if (argument.isEmpty()) argument = command.value("target").toString();
-    QObject* front = prv_front();
+    QObject* front = user::front();
     m_shot.clear();
     for (Command const& entry : st_commands) {
         if (name != QLatin1String(entry.name)) continue;
@@ -539,7 +458,7 @@ QJsonObject UiDriver::scene() const {
     auto* application = Application::instance();
     QJsonArray tabs;
     QJsonArray panes;
-    if (TabbedPane* tabbed = prv_tabs()) {
+    if (TabbedPane* tabbed = user::tabs()) {
         for (int i = 0; i < tabbed->count(); ++i) {
             Tab* tab = tabbed->at(i);
             tabs.append(QJsonObject{{"title", tab->title()},
@@ -566,7 +485,7 @@ QJsonObject UiDriver::scene() const {
     scene.insert("sheets", sheets);
     scene.insert("dialogs", dialogs);
     scene.insert("toasts", QJsonArray::fromStringList(system::SystemToast::recentBodies()));
-    scene.insert("lists", prv_lists(prv_front()));
+    scene.insert("lists", prv_lists(user::front()));
     return scene;
 }
 

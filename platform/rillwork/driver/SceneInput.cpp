@@ -1,0 +1,233 @@
+#include "platform/rillwork/driver/SceneInput.h"
+
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/UserActions.h"
+#include "platform/system/SystemToast.h"
+
+#include <algorithm>
+
+namespace wm::rillwork {
+
+namespace {
+
+QString const st_overflowMarker = QStringLiteral("⋮");
+
+// Sheets, dialogs and system dialogs cover what is under them; toasts do not.
+int prv_lowestReachableLayer() {
+    return int(AbstractDialog::openSheets().size() + system::SystemDialog::shownDialogs().size());
+}
+
+// Where a drawn thing takes taps: a tab or bar action its whole slot, anything else what it drew.
+QRect prv_area(SceneRenderer const& renderer, detail::DrawnItem const& item) {
+    QRect area = item.rect;
+    if (qobject_cast<Tab const*>(item.node) || qobject_cast<AbstractActionItem const*>(item.node))
+        area |= renderer.rectOf(item.node);
+    return area & item.clip;
+}
+
+bool prv_isOverflowMarker(detail::DrawnItem const& item) {
+    return item.kind == detail::DrawnItem::Text && qobject_cast<Page const*>(item.node) &&
+           item.shown == st_overflowMarker;
+}
+
+QObject* prv_tappable(QObject* node) {
+    for (QObject* at = node; at; at = at->parent()) {
+        if (qobject_cast<Tab*>(at) || qobject_cast<AbstractActionItem*>(at) || qobject_cast<AbstractShortcut*>(at) ||
+            qobject_cast<Button*>(at) || qobject_cast<ImageButton*>(at) || qobject_cast<AbstractToggleButton*>(at) ||
+            qobject_cast<Option*>(at) || qobject_cast<DropDown*>(at) || qobject_cast<AbstractTextControl*>(at) ||
+            qobject_cast<system::SystemUiButton*>(at))
+            return at;
+        if (auto* toast = qobject_cast<system::SystemToast*>(at)) return toast->button() ? toast : nullptr;
+        if (auto* list = qobject_cast<ListView*>(at->parent()); list && !user::rowPath(list, at).isEmpty()) return at;
+        if (at->findChild<TapHandler*>(QString(), Qt::FindDirectChildrenOnly)) return at;
+        // A page's own area is no control; neither is what lies beyond it.
+        if (qobject_cast<Page*>(at) || qobject_cast<AbstractDialog*>(at)) return nullptr;
+    }
+    return nullptr;
+}
+
+// The system dialog holding the button, and the result its tap gives.
+void prv_finishDialog(system::SystemUiButton* button) {
+    for (system::SystemDialog* dialog : system::SystemDialog::shownDialogs()) {
+        if (button == dialog->confirmButton())
+            system::SystemDialog::finish(dialog, system::SystemUiResult::ConfirmButtonSelection);
+        else if (button == dialog->cancelButton())
+            system::SystemDialog::finish(dialog, system::SystemUiResult::CancelButtonSelection);
+    }
+}
+
+// The list's rows in walking order with their paths.
+QList<QPair<QVariantList, QObject*>> prv_rows(ListView* list) {
+    QList<QPair<QVariantList, QObject*>> rows;
+    if (!list->dataModel()) return rows;
+    user::walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
+        rows.append({path, list->rowAt(path)});
+        return false;
+    });
+    return rows;
+}
+
+}  // namespace
+
+QObject* SceneInput::targetAt(SceneRenderer const& renderer, QPoint const& point) {
+    int const lowest = prv_lowestReachableLayer();
+    detail::DrawnItem const* top = nullptr;
+    for (detail::DrawnItem const& item : renderer.items())
+        if (item.layer >= lowest && (!top || item.layer >= top->layer) && prv_area(renderer, item).contains(point))
+            top = &item;
+    if (!top || !top->node) return nullptr;
+    auto* node = const_cast<QObject*>(top->node);
+    QObject* target = prv_isOverflowMarker(*top) ? node : prv_tappable(node);
+    return target && user::enabled(target, nullptr) ? target : nullptr;
+}
+
+bool SceneInput::tap(SceneRenderer const& renderer, QPoint const& point) {
+    if (m_menuPage) {
+        // An open menu takes the tap: its action, else it closes.
+        QList<QPair<AbstractActionItem*, QRect>> const rows = menu();
+        m_menuPage = nullptr;
+        for (auto const& [action, rect] : rows)
+            if (rect.contains(point) && user::enabled(action, nullptr)) return user::press(action);
+        return true;
+    }
+    QObject* target = targetAt(renderer, point);
+    return target && prv_act(target, renderer, point);
+}
+
+bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point) {
+    if (auto* page = qobject_cast<Page*>(target)) {
+        m_menuPage = page;
+        m_menuActions.clear();
+        for (int i = 0; i < page->actionCount(); ++i)
+            if (AbstractActionItem* action = page->actionAt(i); action && renderer.rectOf(action).isNull())
+                m_menuActions << action;
+        for (detail::DrawnItem const& item : renderer.items())
+            if (item.node == page && prv_isOverflowMarker(item) && item.rect.contains(point)) m_menuAnchor = item.rect;
+        return true;
+    }
+    if (auto* tab = qobject_cast<Tab*>(target)) {
+        if (TabbedPane* tabs = user::tabs()) tabs->setActiveTab(tab);
+        return true;
+    }
+    if (auto* option = qobject_cast<Option*>(target)) {
+        auto* options = qobject_cast<OptionList*>(option->parent());
+        if (!options) return false;
+        for (int i = 0; i < options->count(); ++i)
+            if (options->at(i) == option) options->setSelectedIndex(i);
+        if (auto* drop = qobject_cast<DropDown*>(options)) drop->setExpanded(false);
+        return true;
+    }
+    if (auto* drop = qobject_cast<DropDown*>(target)) {
+        drop->setExpanded(!drop->isExpanded());
+        return true;
+    }
+    if (auto* text = qobject_cast<AbstractTextControl*>(target)) {
+        prv_focus(text);
+        return true;
+    }
+    if (auto* button = qobject_cast<system::SystemUiButton*>(target)) {
+        prv_finishDialog(button);
+        return true;
+    }
+    if (auto* toast = qobject_cast<system::SystemToast*>(target)) {
+        system::SystemToast::finish(toast, system::SystemUiResult::ButtonSelection);
+        return true;
+    }
+    if (auto* list = qobject_cast<ListView*>(target->parent())) {
+        list->trigger(user::rowPath(list, target));
+        return true;
+    }
+    if (user::press(target)) return true;
+    if (auto* handler = target->findChild<TapHandler*>(QString(), Qt::FindDirectChildrenOnly)) {
+        handler->tap(float(point.x()), float(point.y()));
+        return true;
+    }
+    return false;
+}
+
+void SceneInput::prv_focus(AbstractTextControl* control) {
+    if (m_focused && m_focused != control) m_focused->loseFocus();
+    m_focused = control;
+    control->requestFocus();
+}
+
+AbstractTextControl* SceneInput::focused() const {
+    QObject* front = user::front();
+    if (!m_focused || !front || !user::shown(m_focused, front)) return nullptr;
+    for (QObject* at = m_focused; at; at = at->parent())
+        if (at == front) return m_focused;
+    return nullptr;
+}
+
+bool SceneInput::key(int key, QString const& text) {
+    if (key == Qt::Key_Escape) {
+        if (m_menuPage) {
+            m_menuPage = nullptr;
+            return true;
+        }
+        return user::back().isEmpty();
+    }
+    AbstractTextControl* field = focused();
+    if (!field) return false;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        field->submit();
+    else if (key == Qt::Key_Backspace)
+        field->type(field->text().left(field->text().size() - 1));
+    else if (!text.isEmpty() && text.at(0).isPrint())
+        field->type(field->text() + text);
+    else
+        return false;
+    return true;
+}
+
+bool SceneInput::scroll(SceneRenderer const& renderer, QPoint const& point, int rows) {
+    int const lowest = prv_lowestReachableLayer();
+    detail::DrawnItem const* top = nullptr;
+    for (detail::DrawnItem const& item : renderer.items())
+        if (item.layer >= lowest && (!top || item.layer >= top->layer) && (item.rect & item.clip).contains(point))
+            top = &item;
+    ListView* list = nullptr;
+    for (QObject* at = top ? const_cast<QObject*>(top->node) : nullptr; at && !list; at = at->parent())
+        list = qobject_cast<ListView*>(at);
+    if (!list || rows == 0) return false;
+    // The list shows the row it was last scrolled to at its bottom: the lowest row wholly shown.
+    QRect const view = renderer.rectOf(list);
+    QList<QPair<QVariantList, QObject*>> const all = prv_rows(list);
+    int bottom = -1;
+    for (int i = 0; i < all.size(); ++i) {
+        QRect const drawn = renderer.rectOf(all[i].second);
+        if (!drawn.isNull() && drawn.intersects(view) && drawn.bottom() <= view.bottom()) bottom = i;
+    }
+    int const wanted = bottom + rows;
+    if (wanted < 0 || all.isEmpty())
+        list->scrollToPosition(ScrollPosition::Beginning);
+    else
+        list->scrollToItem(all[std::min(wanted, int(all.size()) - 1)].first);
+    return true;
+}
+
+QList<QPair<AbstractActionItem*, QRect>> SceneInput::menu() const {
+    QList<QPair<AbstractActionItem*, QRect>> rows;
+    if (!m_menuPage || m_menuPage != user::front()) return rows;
+    QList<AbstractActionItem*> actions;
+    for (AbstractActionItem* action : m_menuActions)
+        if (action) actions << action;
+    int y = m_menuAnchor.top() - int(actions.size()) * menuRowHeight;
+    for (AbstractActionItem* action : actions) {
+        rows.append({action, QRect(m_menuAnchor.right() + 1 - menuWidth, y, menuWidth, menuRowHeight)});
+        y += menuRowHeight;
+    }
+    return rows;
+}
+
+}  // namespace wm::rillwork

@@ -1,0 +1,60 @@
+// A pointer and keyboard on the drawn scene, as a phone's touch screen and keyboard: a tap reaches
+// the control drawn under it (buttons, list rows, tabs, bar actions, the overflow menu and its
+// actions, toggles, drop-downs and their options, text fields, system dialog and toast buttons) and
+// acts on it as the driver's commands do (UserActions.h); keys go to the focused text field, Return
+// submits it, Escape goes back; the wheel scrolls the list under the pointer by rows. Points are
+// in scene pixels of the renderer's last picture. Nothing hidden, disabled or under an open sheet
+// or dialog is reached.
+#ifndef WM_RILLWORK_SCENEINPUT_H
+#define WM_RILLWORK_SCENEINPUT_H
+
+#include <QList>
+#include <QPair>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+namespace wm::rillwork {
+
+class AbstractActionItem;
+class AbstractTextControl;
+class Page;
+class SceneRenderer;
+
+class SceneInput {
+public:
+    // The control a tap at the point reaches: of what was drawn there, the topmost (highest layer,
+    // then last drawn), then the nearest of it and its ancestors that takes taps; the page itself
+    // for its overflow marker. Null when none does or it is disabled.
+    static QObject* targetAt(SceneRenderer const& renderer, QPoint const& point);
+
+    // Taps what the point reaches (the open overflow menu first); false when nothing took it.
+    bool tap(SceneRenderer const& renderer, QPoint const& point);
+    // A key pressed (Qt::Key) with the text it types; false when nothing took it.
+    bool key(int key, QString const& text);
+    // Scrolls the list under the point by rows, down for positive; false when there is none.
+    bool scroll(SceneRenderer const& renderer, QPoint const& point, int rows);
+
+    // The open overflow menu's actions and where each is drawn; empty when it is closed.
+    QList<QPair<AbstractActionItem*, QRect>> menu() const;
+    // The text field keys go to; null when none has been tapped or it is no longer in front.
+    AbstractTextControl* focused() const;
+
+    static constexpr int menuRowHeight = 88;
+    static constexpr int menuWidth = 420;
+
+private:
+    bool prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point);
+    void prv_focus(AbstractTextControl* control);
+
+    QPointer<AbstractTextControl> m_focused;
+    QPointer<Page> m_menuPage;
+    // The page's actions its bar did not show, and the overflow marker the menu opens from.
+    QList<QPointer<AbstractActionItem>> m_menuActions;
+    QRect m_menuAnchor;
+};
+
+}  // namespace wm::rillwork
+
+#endif

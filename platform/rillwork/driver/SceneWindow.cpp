@@ -1,0 +1,90 @@
+#include "platform/rillwork/driver/SceneWindow.h"
+
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/driver/detail/ScenePainter.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace wm::rillwork {
+
+SceneWindow::SceneWindow(int refreshMs) {
+    setTitle(QStringLiteral("pav"));
+    QRect const room = screen() ? screen()->availableGeometry() : QRect();
+    if (!room.isEmpty())
+        m_scale = std::min(
+            {1.0, qreal(room.width()) / SceneRenderer::frameWidth, qreal(room.height()) / SceneRenderer::frameHeight});
+    QSize const size(qRound(SceneRenderer::frameWidth * m_scale), qRound(SceneRenderer::frameHeight * m_scale));
+    setGeometry(QRect(room.topLeft(), size));
+    setMinimumSize(size);
+    setMaximumSize(size);
+    m_timer.setInterval(refreshMs);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { prv_refresh(); });
+    m_timer.start();
+    prv_refresh();
+}
+
+void SceneWindow::prv_refresh() {
+    QImage picture = m_renderer.render();
+    prv_drawMenu(picture);
+    if (picture == m_picture) return;
+    m_picture = picture;
+    update();
+}
+
+void SceneWindow::prv_drawMenu(QImage& picture) const {
+    auto const rows = m_input.menu();
+    if (rows.isEmpty()) return;
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(detail::look::font(detail::look::bodyPixels));
+    for (auto const& [action, rect] : rows) {
+        painter.setPen(detail::look::line);
+        painter.setBrush(Qt::white);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        painter.setPen(action->isEnabled() ? detail::look::ink : detail::look::grey);
+        painter.drawText(rect.adjusted(28, 0, -28, 0), Qt::AlignLeft | Qt::AlignVCenter, action->title());
+    }
+}
+
+void SceneWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_scale == 1) {
+        painter.drawImage(QPoint(0, 0), m_picture);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), size()), m_picture);
+}
+
+QPoint SceneWindow::prv_scenePoint(QPointF const& position) const { return (position / m_scale).toPoint(); }
+
+void SceneWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    // A click takes the keyboard, with or without a window manager.
+    requestActivate();
+    // The layout of what is there now, not of the last picture shown.
+    prv_refresh();
+    m_input.tap(m_renderer, prv_scenePoint(event->localPos()));
+    prv_refresh();
+}
+
+void SceneWindow::keyPressEvent(QKeyEvent* event) {
+    m_input.key(event->key(), event->text());
+    prv_refresh();
+}
+
+void SceneWindow::wheelEvent(QWheelEvent* event) {
+    int const steps = event->angleDelta().y() / 120;
+    if (steps == 0) return;
+    prv_refresh();
+    m_input.scroll(m_renderer, prv_scenePoint(event->position()), -steps);
+    prv_refresh();
+}
+
+}  // namespace wm::rillwork

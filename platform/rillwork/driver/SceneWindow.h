@@ -1,0 +1,46 @@
+// The scene in a window a person can use, on when $PAV_UI_WINDOW is set: drawn by the scene
+// renderer at 720x1280 logical pixels (scaled down to fit a smaller screen, its proportions kept) and
+// drawn again when the picture changes (checked every refreshMs and after each input). Clicks,
+// keys and the wheel reach the controls through SceneInput. Works on any Qt platform with a
+// display (xcb, vnc); the windowless ones show nothing.
+#ifndef WM_RILLWORK_SCENEWINDOW_H
+#define WM_RILLWORK_SCENEWINDOW_H
+
+#include "platform/rillwork/driver/SceneInput.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
+
+#include <QImage>
+#include <QRasterWindow>
+#include <QTimer>
+
+namespace wm::rillwork {
+
+class SceneWindow : public QRasterWindow {
+public:
+    explicit SceneWindow(int refreshMs = 100);
+
+    // The frame's scale on the screen (1: one window pixel per scene pixel).
+    qreal scale() const { return m_scale; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // Renders the scene, the open menu over it, and repaints when the picture differs.
+    void prv_refresh();
+    void prv_drawMenu(QImage& picture) const;
+    QPoint prv_scenePoint(QPointF const& position) const;
+
+    SceneRenderer m_renderer;
+    SceneInput m_input;
+    QImage m_picture;
+    QTimer m_timer;
+    qreal m_scale = 1;
+};
+
+}  // namespace wm::rillwork
+
+#endif

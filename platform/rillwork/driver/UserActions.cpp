@@ -1,0 +1,100 @@
+#include "platform/rillwork/driver/UserActions.h"
+
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/DataModel.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Page.h"
+
+namespace wm::rillwork::user {
+
+TabbedPane* tabs() {
+    auto* application = Application::instance();
+    return application ? qobject_cast<TabbedPane*>(application->scene()) : nullptr;
+}
+
+AbstractPane* activePane() {
+    auto* application = Application::instance();
+    if (!application) return nullptr;
+    if (auto* tabbed = tabs()) return tabbed->activeTab() ? tabbed->activeTab()->content() : nullptr;
+    return application->scene();
+}
+
+QObject* front() {
+    QList<AbstractDialog*> const open = AbstractDialog::openSheets();
+    if (!open.isEmpty()) return open.last();
+    AbstractPane* pane = activePane();
+    if (auto* navigation = qobject_cast<NavigationPane*>(pane)) return navigation->top();
+    return pane;
+}
+
+bool shown(QObject const* object, QObject const* root) {
+    for (QObject const* at = object; at && at != root; at = at->parent()) {
+        auto const* node = qobject_cast<VisualNode const*>(at);
+        if (node && !node->isVisible()) return false;
+    }
+    return true;
+}
+
+bool enabled(QObject const* object, QObject const* root) {
+    for (QObject const* at = object; at && at != root; at = at->parent()) {
+        QVariant const enabled = at->property("enabled");
+        if (enabled.isValid() && !enabled.toBool()) return false;
+    }
+    return true;
+}
+
+bool press(QObject* picked) {
+    if (auto* button = qobject_cast<Button*>(picked))
+        button->click();
+    else if (auto* image = qobject_cast<ImageButton*>(picked))
+        image->click();
+    else if (auto* toggle = qobject_cast<AbstractToggleButton*>(picked))
+        toggle->click();
+    else if (auto* action = qobject_cast<AbstractActionItem*>(picked))
+        action->trigger();
+    else if (auto* shortcut = qobject_cast<AbstractShortcut*>(picked))
+        shortcut->trigger();
+    else
+        return false;
+    return true;
+}
+
+QString back() {
+    QList<AbstractDialog*> const open = AbstractDialog::openSheets();
+    if (!open.isEmpty()) {
+        open.last()->close();
+        return QString();
+    }
+    auto* pane = qobject_cast<NavigationPane*>(activePane());
+    if (!pane || pane->count() < 2) return QStringLiteral("nothing to go back from");
+    pane->pop();
+    return QString();
+}
+
+bool walkRows(DataModel* model, QVariantList const& parent, std::function<bool(QVariantList const&)> const& visit) {
+    int const count = model->childCount(parent);
+    for (int i = 0; i < count; ++i) {
+        QVariantList path = parent;
+        path << i;
+        if (visit(path)) return true;
+        if (model->hasChildren(path) && walkRows(model, path, visit)) return true;
+    }
+    return false;
+}
+
+QVariantList rowPath(ListView* list, QObject const* row) {
+    QVariantList found;
+    if (!list->dataModel()) return found;
+    walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
+        if (list->rowAt(path) != row) return false;
+        found = path;
+        return true;
+    });
+    return found;
+}
+
+}  // namespace wm::rillwork::user

@@ -1,0 +1,47 @@
+// What a user's touch does to the scene, shared by the driver's commands and the window's clicks
+// and keys: what is in front, whether a control can be reached, and the presses themselves.
+#ifndef WM_RILLWORK_USERACTIONS_H
+#define WM_RILLWORK_USERACTIONS_H
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+class QObject;
+
+namespace wm::rillwork {
+class AbstractPane;
+class DataModel;
+class ListView;
+class TabbedPane;
+}  // namespace wm::rillwork
+
+namespace wm::rillwork::user {
+
+// The application's scene when it is a tabbed pane, else null.
+TabbedPane* tabs();
+// The pane the user looks at: the active tab's, else the scene.
+AbstractPane* activePane();
+// What the user acts on: the newest open sheet or dialog, else the active pane's top page.
+QObject* front();
+
+// Hidden when the object or a visual ancestor below the root is hidden (null root: any ancestor).
+bool shown(QObject const* object, QObject const* root);
+// Disabled when the object or an ancestor below the root says so (null root: any ancestor).
+bool enabled(QObject const* object, QObject const* root);
+
+// Clicks a button, image button or toggle, triggers an action or shortcut; false when the object
+// is none of these. The object may be gone afterwards (a sheet that closes frees its buttons).
+bool press(QObject* picked);
+// Closes the front sheet or dialog, else pops the active pane's top page; the error text.
+QString back();
+
+// Walks a list's index paths depth first; stops when visit answers true, and answers whether it did.
+bool walkRows(DataModel* model, QVariantList const& parent, std::function<bool(QVariantList const&)> const& visit);
+// The index path of a realised row of the list; empty when the node is none of its rows.
+QVariantList rowPath(ListView* list, QObject const* row);
+
+}  // namespace wm::rillwork::user
+
+#endif

@@ -1,0 +1,242 @@
+// A tap at a point of the drawn scene reaches the control drawn there, as the driver's tap would;
+// keys reach the tapped text field; the wheel scrolls the list under the pointer.
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
+#include "platform/rillwork/ArrayDataModel.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/SceneInput.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/tests/support.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace wm::rillwork;
+
+namespace {
+
+template <class T>
+T* named(T* object, QString const& name) {
+    object->setObjectName(name);
+    return object;
+}
+
+// Two tabs; the first holds a page with a list, a field, buttons (one disabled, one hidden), a
+// drop-down, actions on the bar and in its overflow menu.
+class SceneInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_tabs = new TabbedPane;
+        for (QString name : {"chats", "contacts"}) {
+            auto* tab = named(new Tab, name + "Tab");
+            tab->setTitle(name == "chats" ? "Chats" : "Contacts");
+            tab->setContent(new NavigationPane);
+            m_tabs->add(tab);
+        }
+        m_page = named(new Page, "chatsPage");
+        auto* content = new Container;
+        auto* label = named(new Label, "title");
+        label->setText("Recent chats");
+        content->add(label);
+        m_list = named(new ListView, "list");
+        auto* model = new ArrayDataModel;
+        for (int i = 0; i < 20; ++i) model->append(QString("Chat %1").arg(i));
+        m_list->setDataModel(model);
+        m_list->setPreferredHeight(400);
+        content->add(m_list);
+        m_field = named(new TextField, "input");
+        content->add(m_field);
+        m_button = named(new Button, "send");
+        m_button->setText("Send");
+        content->add(m_button);
+        auto* disabled = named(new Button, "disabled");
+        disabled->setText("Disabled");
+        disabled->setEnabled(false);
+        content->add(disabled);
+        auto* hidden = named(new Button, "hidden");
+        hidden->setText("Hidden");
+        hidden->setVisible(false);
+        content->add(hidden);
+        m_drop = named(new DropDown, "drop");
+        m_drop->setTitle("Colour");
+        for (QString text : {"Red", "Green"}) {
+            auto* option = named(new Option, text.toLower());
+            option->setText(text);
+            m_drop->add(option);
+        }
+        content->add(m_drop);
+        m_page->setContent(content);
+        for (QString title : {"Compose", "Find", "Settings", "Help"}) {
+            auto* action = named(new ActionItem, title.toLower());
+            action->setTitle(title);
+            m_page->addAction(action, title == "Help" ? ActionBarPlacement::InOverflow : ActionBarPlacement::Default);
+        }
+        qobject_cast<NavigationPane*>(m_tabs->at(0)->content())->push(m_page);
+        Application::instance()->setScene(m_tabs);
+        m_renderer.render();
+    }
+    void TearDown() override {
+        Application::instance()->setScene(nullptr);
+        delete m_tabs;
+    }
+    QString at(QPoint const& point) {
+        QObject* target = SceneInput::targetAt(m_renderer, point);
+        return target ? target->objectName() : QString();
+    }
+    // Renders, then taps.
+    bool tap(QPoint const& point) {
+        m_renderer.render();
+        return m_input.tap(m_renderer, point);
+    }
+    QPoint centre(QObject const* object) { return m_renderer.rectOf(object).center(); }
+
+    SceneRenderer m_renderer;
+    SceneInput m_input;
+    TabbedPane* m_tabs = nullptr;
+    Page* m_page = nullptr;
+    ListView* m_list = nullptr;
+    TextField* m_field = nullptr;
+    Button* m_button = nullptr;
+    DropDown* m_drop = nullptr;
+};
+
+// Scene points and what a tap there reaches: by object name, a list row by its title.
+TEST_F(SceneInputTest, APointReachesTheTopmostControlDrawnThere) {
+    struct Case {
+        QPoint point;
+        char const* reaches;
+    } const cases[] = {
+        {{100, 16}, ""},               // a label takes no taps
+        {{360, 75}, "Chat 0"},         // a list row
+        {{360, 160}, "Chat 1"},        //
+        {{360, 428}, "Chat 4"},        // a row the list cuts, where it shows
+        {{360, 440}, "input"},         // a text field
+        {{60, 560}, "send"},           // a button
+        {{400, 560}, ""},              // beside it
+        {{85, 640}, ""},               // a disabled button
+        {{360, 727}, "drop"},          // a drop-down
+        {{360, 900}, ""},              // the page below its controls
+        {{100, 1110}, "compose"},      // actions on the bar
+        {{300, 1070}, "find"},         //
+        {{540, 1160}, "settings"},     //
+        {{684, 1110}, "chatsPage"},    // the overflow marker opens the page's menu
+        {{180, 1200}, "chatsTab"},     // tabs, their whole slot
+        {{700, 1275}, "contactsTab"},  //
+    };
+    for (Case const& c : cases) {
+        QObject* target = SceneInput::targetAt(m_renderer, c.point);
+        QString const name = !target                           ? QString()
+                             : !target->objectName().isEmpty() ? target->objectName()
+                                                               : target->property("title").toString();
+        EXPECT_EQ(name.toStdString(), c.reaches) << c.point.x() << "," << c.point.y();
+    }
+}
+
+TEST_F(SceneInputTest, AnOpenDialogCoversThePage) {
+    auto* dialog = named(new Dialog, "dialog");
+    auto* ok = named(new Button, "ok");
+    ok->setText("OK");
+    dialog->setContent(ok);
+    dialog->open();
+    m_renderer.render();
+    EXPECT_EQ(SceneInput::targetAt(m_renderer, {60, 560}), nullptr);
+    EXPECT_EQ(SceneInput::targetAt(m_renderer, {180, 1200}), nullptr);
+    EXPECT_EQ(SceneInput::targetAt(m_renderer, centre(ok)), ok);
+    dialog->close();
+    delete dialog;
+}
+
+TEST_F(SceneInputTest, TapsActAsTheDriversCommands) {
+    QSignalSpy clicks(m_button, &Button::clicked);
+    QSignalSpy rows(m_list, &ListView::triggered);
+    EXPECT_TRUE(tap(centre(m_button)));
+    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_TRUE(tap({360, 160}));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().first().toList(), QVariantList{1});
+    EXPECT_FALSE(tap({85, 640}));
+    EXPECT_TRUE(tap({540, 1220}));
+    EXPECT_EQ(m_tabs->activeTab(), m_tabs->at(1));
+}
+
+TEST_F(SceneInputTest, ADropDownOpensAndATappedOptionIsSelected) {
+    EXPECT_TRUE(tap(centre(m_drop)));
+    EXPECT_TRUE(m_drop->isExpanded());
+    m_renderer.render();
+    EXPECT_TRUE(tap(centre(m_drop->at(1))));
+    EXPECT_EQ(m_drop->selectedIndex(), 1);
+    EXPECT_FALSE(m_drop->isExpanded());
+}
+
+TEST_F(SceneInputTest, TheOverflowMenuListsWhatTheBarDoesNotShow) {
+    auto* help = m_page->findChild<ActionItem*>("help");
+    QSignalSpy triggers(help, &ActionItem::triggered);
+    EXPECT_TRUE(tap({684, 1110}));
+    auto const menu = m_input.menu();
+    ASSERT_EQ(menu.size(), 1);
+    EXPECT_EQ(menu.first().first, help);
+    EXPECT_TRUE(tap(menu.first().second.center()));
+    EXPECT_EQ(triggers.size(), 1);
+    EXPECT_TRUE(m_input.menu().isEmpty());
+    // A tap beside an open menu closes it and reaches nothing.
+    QSignalSpy clicks(m_button, &Button::clicked);
+    EXPECT_TRUE(tap({684, 1110}));
+    EXPECT_TRUE(tap(centre(m_button)));
+    EXPECT_TRUE(m_input.menu().isEmpty());
+    EXPECT_EQ(clicks.size(), 0);
+}
+
+TEST_F(SceneInputTest, KeysGoToTheTappedFieldAndReturnSubmitsIt) {
+    EXPECT_FALSE(m_input.key(Qt::Key_H, "h"));
+    EXPECT_TRUE(tap(centre(m_field)));
+    EXPECT_TRUE(m_field->isFocused());
+    QSignalSpy submits(m_field->input(), &TextInputProperties::submitted);
+    struct Key {
+        int key;
+        char const* text;
+        char const* after;
+    } const keys[] = {
+        {Qt::Key_H, "h", "h"},           {Qt::Key_I, "i", "hi"},    {Qt::Key_Exclam, "!", "hi!"},
+        {Qt::Key_Backspace, "\b", "hi"}, {Qt::Key_Shift, "", "hi"},
+    };
+    for (Key const& key : keys) {
+        m_input.key(key.key, key.text);
+        EXPECT_EQ(m_field->text().toStdString(), key.after) << key.key;
+    }
+    EXPECT_TRUE(m_input.key(Qt::Key_Return, "\r"));
+    EXPECT_EQ(submits.size(), 1);
+}
+
+TEST_F(SceneInputTest, EscapeGoesBack) {
+    auto* pane = qobject_cast<NavigationPane*>(m_tabs->at(0)->content());
+    pane->push(new Page);
+    EXPECT_TRUE(m_input.key(Qt::Key_Escape, QString()));
+    EXPECT_EQ(pane->count(), 1);
+    EXPECT_FALSE(m_input.key(Qt::Key_Escape, QString()));
+}
+
+TEST_F(SceneInputTest, TheWheelScrollsTheListUnderThePointerByRows) {
+    // Rows 0 to 3 show whole; one row down shows row 4 at the bottom.
+    EXPECT_TRUE(m_input.scroll(m_renderer, {360, 160}, 1));
+    EXPECT_EQ(m_list->lastScrollTarget().toList(), QVariantList{4});
+    m_renderer.render();
+    EXPECT_EQ(SceneInput::targetAt(m_renderer, {360, 420})->property("title").toString(), "Chat 4");
+    EXPECT_TRUE(m_input.scroll(m_renderer, {360, 160}, 3));
+    EXPECT_EQ(m_list->lastScrollTarget().toList(), QVariantList{7});
+    m_renderer.render();
+    EXPECT_TRUE(m_input.scroll(m_renderer, {360, 160}, -10));
+    EXPECT_EQ(m_list->lastScrollTarget().toInt(), ScrollPosition::Beginning);
+    EXPECT_FALSE(m_input.scroll(m_renderer, {60, 560}, 1));
+}
+
+}  // namespace
