@@ -76,6 +76,22 @@ protected:
         ::close(fd);
     }
     int postsOnB() { return channelsOnB().channelPosts(st_channel)->size(); }
+    // Every posts request B's core made has been answered and its answer passed on to the UI.
+    bool postRequestsAnsweredOnB() {
+        const std::string log = m_b.log();
+        const std::string feeds = "/pavchannels/channels/CAFE01/feeds?";
+        int made = 0;
+        int done = 0;
+        for (std::size_t start = 0, end; start < log.size(); start = end + 1) {
+            end = log.find('\n', start);
+            if (end == std::string::npos) end = log.size();
+            const std::string line = log.substr(start, end - start);
+            if (line.find(feeds) == std::string::npos) continue;
+            made += line.find("]: Constructed") != std::string::npos;
+            done += line.find("]: Destroying") != std::string::npos;
+        }
+        return made > 0 && made == done;
+    }
     static QStringList toasts() {
         QStringList bodies;
         for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts()) bodies << toast->body();
@@ -112,7 +128,11 @@ TEST_F(ChannelTimelineStoryProcessTest, BReadsTheTimelineAndGetsOneToastForANewP
                 m_navigationB->push(timeline, true);
                 posts = channelsOnB().channelPosts(st_channel);
             },
-            afterUiEvents([&] { return posts->size() == 2 && !channelsOnB().channel(st_channel).fields().hasNewPost; }))
+            // A late answer to the page's own requests would reach the UI after the new post.
+            afterUiEvents([&] {
+                return posts->size() == 2 && !channelsOnB().channel(st_channel).fields().hasNewPost &&
+                       postRequestsAnsweredOnB();
+            }))
         .step(
             "B reads further down; a new post is pushed",
             [&] {
