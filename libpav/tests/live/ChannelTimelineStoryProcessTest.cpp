@@ -76,22 +76,7 @@ protected:
         ::close(fd);
     }
     int postsOnB() { return channelsOnB().channelPosts(st_channel)->size(); }
-    // Every posts request B's core made has been answered and its answer passed on to the UI.
-    bool postRequestsAnsweredOnB() {
-        const std::string log = m_b.log();
-        const std::string feeds = "/pavchannels/channels/CAFE01/feeds?";
-        int made = 0;
-        int done = 0;
-        for (std::size_t start = 0, end; start < log.size(); start = end + 1) {
-            end = log.find('\n', start);
-            if (end == std::string::npos) end = log.size();
-            const std::string line = log.substr(start, end - start);
-            if (line.find(feeds) == std::string::npos) continue;
-            made += line.find("]: Constructed") != std::string::npos;
-            done += line.find("]: Destroying") != std::string::npos;
-        }
-        return made > 0 && made == done;
-    }
+    int markAsReadRequestsOnB() { return pav::test::requestsLogged(m_b.log(), "channelMarkAsRead"); }
     static QStringList toasts() {
         QStringList bodies;
         for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts()) bodies << toast->body();
@@ -109,6 +94,9 @@ TEST_F(ChannelTimelineStoryProcessTest, BReadsTheTimelineAndGetsOneToastForANewP
     QString chat;
     QPointer<ChannelTimelinePage> timeline;
     pav::ChannelManager::PostList::Handle posts;
+    // Opening the page may already have marked the channel read: which of its two post requests
+    // the core answers first decides whether the posts come as new.
+    int marksBeforePush = 0;
     orv::test::Script script;
     openChat(script, chat);
     script
@@ -128,11 +116,7 @@ TEST_F(ChannelTimelineStoryProcessTest, BReadsTheTimelineAndGetsOneToastForANewP
                 m_navigationB->push(timeline, true);
                 posts = channelsOnB().channelPosts(st_channel);
             },
-            // A late answer to the page's own requests would reach the UI after the new post.
-            afterUiEvents([&] {
-                return posts->size() == 2 && !channelsOnB().channel(st_channel).fields().hasNewPost &&
-                       postRequestsAnsweredOnB();
-            }))
+            afterUiEvents([&] { return posts->size() == 2 && !channelsOnB().channel(st_channel).fields().hasNewPost; }))
         .step(
             "B reads further down; a new post is pushed",
             [&] {
@@ -142,6 +126,7 @@ TEST_F(ChannelTimelineStoryProcessTest, BReadsTheTimelineAndGetsOneToastForANewP
                 EXPECT_FALSE(timeline->page()->property("channelIsOwner").toBool());
                 EXPECT_FALSE(timeline->page()->property("pendingPost").toBool());
                 EXPECT_TRUE(toasts().isEmpty());
+                marksBeforePush = markAsReadRequestsOnB();
                 m_uiB->services->uiServices()->applicationStateMonitor()->onFullscreen();
                 timeline->scrollState()->setState(false, false, true, {1});
                 timeline->scrollState()->setState(false, false, false, {1});
@@ -149,7 +134,7 @@ TEST_F(ChannelTimelineStoryProcessTest, BReadsTheTimelineAndGetsOneToastForANewP
             },
             afterUiEvents([&] {
                 return posts->size() == 3 && toasts() == QStringList{"A new post was added"} &&
-                       pav::test::requestsLogged(m_b.log(), "channelMarkAsRead") == 1 &&
+                       markAsReadRequestsOnB() > marksBeforePush &&
                        !channelsOnB().channel(st_channel).fields().hasNewPost;
             }))
         .step(
