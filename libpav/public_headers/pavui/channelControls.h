@@ -1,5 +1,6 @@
 // Small steps shared by the channel pages and rows: wiring their controls, showing texts as plain
-// text, row highlights and opening the platform's map at a channel's location.
+// text, the contact block of a channel's profile and preview, row highlights and opening the
+// platform's map at a channel's location.
 #ifndef PAVUI_CHANNELCONTROLS_H
 #define PAVUI_CHANNELCONTROLS_H
 
@@ -12,6 +13,11 @@
 
 namespace pav {
 class Location;
+struct ChannelFields;
+}  // namespace pav
+
+namespace pavui {
+class ChannelMapLoader;
 }
 
 namespace pavui::channelPage {
@@ -32,6 +38,23 @@ void triggerTo(QObject* action, const Receiver* receiver, Slot slot) {
     if (auto* item = qobject_cast<wm::rillwork::AbstractActionItem*>(action))
         QObject::connect(item, &wm::rillwork::AbstractActionItem::triggered, receiver, slot);
 }
+// The page's child of that object name; null without a page.
+QObject* childOf(const QObject* page, const char* name);
+
+// Connects the contact block's detail and map taps and its copy actions to the receiver's slots
+// of the same names.
+template <class Receiver>
+void contactActionsTo(const QObject* page, const Receiver* receiver) {
+    tapTo(childOf(page, "pavDetail"), receiver, &Receiver::handlePavDetailClicked);
+    tapTo(childOf(page, "mapImage"), receiver, &Receiver::handleMapImageTapped);
+    triggerTo(childOf(page, "copyPavPinAction"), receiver, &Receiver::handleCopyPavPin);
+    triggerTo(childOf(page, "copyPhoneNumberAction"), receiver, &Receiver::handleCopyPhoneNumber);
+    triggerTo(childOf(page, "copyEmailAction"), receiver, &Receiver::handleCopyEmail);
+    triggerTo(childOf(page, "copyWebsiteAction"), receiver, &Receiver::handleCopyWebsite);
+    triggerTo(childOf(page, "copyLocationAction"), receiver, &Receiver::handleCopyLocation);
+}
+// Shows the contact block: name, description, status, phone, e-mail, web address, address and map.
+void showContactDetails(const QObject* page, const pav::ChannelFields& fields, ChannelMapLoader* map);
 // Sets the text control's text, never read as markup.
 void setText(QObject* control, const QString& text);
 // A row's highlight shows while its context menu is compact and goes when the menu hides.

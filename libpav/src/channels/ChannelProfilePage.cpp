@@ -14,7 +14,6 @@
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/channelControls.h"
 #include "pavui/locationAddressText.h"
-#include "platform/rillwork/Control.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Page.h"
@@ -41,13 +40,7 @@ ChannelProfilePage::ChannelProfilePage(const QString& channelUri, const PageCont
         PAV_LOG(pav::LogFilter::Warning) << "ChannelProfilePage: no page";
         return;
     }
-    channelPage::tapTo(prv_child("pavDetail"), this, &ChannelProfilePage::handlePavDetailClicked);
-    channelPage::tapTo(prv_child("mapImage"), this, &ChannelProfilePage::handleMapImageTapped);
-    channelPage::triggerTo(prv_child("copyPavPinAction"), this, &ChannelProfilePage::handleCopyPavPin);
-    channelPage::triggerTo(prv_child("copyPhoneNumberAction"), this, &ChannelProfilePage::handleCopyPhoneNumber);
-    channelPage::triggerTo(prv_child("copyEmailAction"), this, &ChannelProfilePage::handleCopyEmail);
-    channelPage::triggerTo(prv_child("copyWebsiteAction"), this, &ChannelProfilePage::handleCopyWebsite);
-    channelPage::triggerTo(prv_child("copyLocationAction"), this, &ChannelProfilePage::handleCopyLocation);
+    channelPage::contactActionsTo(m_page.data(), this);
     channelPage::triggerTo(prv_child("showBarcodeAction"), this, &ChannelProfilePage::handleShowBarcodeAction);
     channelPage::triggerTo(prv_child("startChatAction"), this, &ChannelProfilePage::handleStartChatAction);
     m_map = new ChannelMapLoader(prv_child<ImageView>("mapImage"), this);
@@ -80,16 +73,8 @@ void ChannelProfilePage::prv_refresh() {
     if (auto* avatar = prv_child<ImageView>("channelAvatar"))
         if (const pav::ChannelImageManager::ImagePtr image = pav->channelImageManager()->channelImage(m_channelUri))
             avatar->setImage(*image);
-    channelPage::setText(prv_child("title"), f.displayName.trimmed());
-    channelPage::setText(prv_child("description"), f.description.trimmed());
-    channelPage::setText(prv_child("status"), f.customStatus.trimmed());
+    channelPage::showContactDetails(m_page.data(), f, m_map.data());
     channelPage::setText(prv_child("pin"), f.pin.trimmed());
-    channelPage::setText(prv_child("phoneNumber"), f.phoneNumber.trimmed());
-    channelPage::setText(prv_child("emailAddress"), f.contactEmailAddress.trimmed());
-    channelPage::setText(prv_child("websiteAddress"), f.webAddress.trimmed());
-    if (auto* mapDetail = prv_child<Control>("mapDetail")) mapDetail->setVisible(f.showMap);
-    channelPage::setText(prv_child("address"), locationAddressText(f.location));
-    if (m_map) m_map->update(f.location, f.showMap);
     LocaleManager::trackLocale();
 }
 

@@ -42,13 +42,7 @@ ExternalChannelPreview::ExternalChannelPreview(const QString& channelUri, const 
         PAV_LOG(pav::LogFilter::Warning) << "ExternalChannelPreview: no page";
         return;
     }
-    channelPage::tapTo(prv_child("pavDetail"), this, &ExternalChannelPreview::handlePavDetailClicked);
-    channelPage::tapTo(prv_child("mapImage"), this, &ExternalChannelPreview::handleMapImageTapped);
-    channelPage::triggerTo(prv_child("copyPavPinAction"), this, &ExternalChannelPreview::handleCopyPavPin);
-    channelPage::triggerTo(prv_child("copyPhoneNumberAction"), this, &ExternalChannelPreview::handleCopyPhoneNumber);
-    channelPage::triggerTo(prv_child("copyEmailAction"), this, &ExternalChannelPreview::handleCopyEmail);
-    channelPage::triggerTo(prv_child("copyWebsiteAction"), this, &ExternalChannelPreview::handleCopyWebsite);
-    channelPage::triggerTo(prv_child("copyLocationAction"), this, &ExternalChannelPreview::handleCopyLocation);
+    channelPage::contactActionsTo(m_page.data(), this);
     channelPage::triggerTo(prv_child("joinAction"), this, &ExternalChannelPreview::handleJoinAction);
     m_map = new ChannelMapLoader(prv_child<ImageView>("mapImage"), this);
     iface::ObservableMonitor::create([this] { populate(); }, this, QStringLiteral("externalChannelPreview"), true);
@@ -85,15 +79,7 @@ void ExternalChannelPreview::populate() {
     if (auto* avatar = prv_child<ImageView>("channelAvatar"))
         if (const pav::ChannelImageManager::ImagePtr image = pav->channelImageManager()->channelImage(m_channelUri))
             avatar->setImage(*image);
-    channelPage::setText(prv_child("title"), f.displayName.trimmed());
-    channelPage::setText(prv_child("description"), f.description.trimmed());
-    channelPage::setText(prv_child("status"), f.customStatus.trimmed());
-    channelPage::setText(prv_child("phoneNumber"), f.phoneNumber.trimmed());
-    channelPage::setText(prv_child("emailAddress"), f.contactEmailAddress.trimmed());
-    channelPage::setText(prv_child("websiteAddress"), f.webAddress.trimmed());
-    if (auto* mapDetail = prv_child<Control>("mapDetail")) mapDetail->setVisible(f.showMap);
-    channelPage::setText(prv_child("address"), locationAddressText(f.location));
-    if (m_map) m_map->update(f.location, f.showMap);
+    channelPage::showContactDetails(m_page.data(), f, m_map.data());
     LocaleManager::trackLocale();
 }
 

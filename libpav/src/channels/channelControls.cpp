@@ -1,6 +1,9 @@
 #include "pavui/channelControls.h"
 
+#include "pav/Channel.h"
 #include "pav/Location.h"
+#include "pavui/ChannelMapLoader.h"
+#include "pavui/locationAddressText.h"
 #include "platform/platform/LocationMapInvoker.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Gestures.h"
@@ -16,6 +19,23 @@ wm::rillwork::TapHandler* addTapHandler(QObject* control) {
     auto* handler = new wm::rillwork::TapHandler(target);
     target->addGestureHandler(handler);
     return handler;
+}
+
+QObject* childOf(const QObject* page, const char* name) {
+    return page ? page->findChild<QObject*>(QLatin1String(name)) : nullptr;
+}
+
+void showContactDetails(const QObject* page, const pav::ChannelFields& fields, ChannelMapLoader* map) {
+    setText(childOf(page, "title"), fields.displayName.trimmed());
+    setText(childOf(page, "description"), fields.description.trimmed());
+    setText(childOf(page, "status"), fields.customStatus.trimmed());
+    setText(childOf(page, "phoneNumber"), fields.phoneNumber.trimmed());
+    setText(childOf(page, "emailAddress"), fields.contactEmailAddress.trimmed());
+    setText(childOf(page, "websiteAddress"), fields.webAddress.trimmed());
+    if (auto* mapDetail = qobject_cast<wm::rillwork::Control*>(childOf(page, "mapDetail")))
+        mapDetail->setVisible(fields.showMap);
+    setText(childOf(page, "address"), locationAddressText(fields.location));
+    if (map) map->update(fields.location, fields.showMap);
 }
 
 void setText(QObject* control, const QString& text) {
