@@ -4,8 +4,10 @@
 function(pav_component_sources out)
   set(found)
   foreach(dir ${ARGN})
-    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
-    list(FILTER files EXCLUDE REGEX "/(tests|bench)/")
+    # Matched below the folder only, so a checkout inside a folder named tests or bench still builds.
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*.cpp ${dir}/*.c)
+    list(FILTER files EXCLUDE REGEX "(^|/)(tests|bench)/")
+    list(TRANSFORM files PREPEND ${dir}/)
     list(APPEND found ${files})
   endforeach()
   set(${out} ${found} PARENT_SCOPE)
