@@ -59,8 +59,9 @@ void showContactDetails(const QObject* page, const pav::ChannelFields& fields, C
 void setText(QObject* control, const QString& text);
 // A row's highlight shows while its context menu is compact and goes when the menu hides.
 void followContextMenu(QObject* highlight, wm::rillwork::ContextMenuVisualState::Type state);
-// Opens the platform's map at the location's coordinates (texts that are not numbers give 0).
-void openMap(const pav::Location& location, const QString& name);
+// Opens the platform's map at the location's coordinates (texts that are not numbers give 0), named
+// by its address.
+void openMap(const pav::Location& location);
 
 }  // namespace pavui::channelPage
 

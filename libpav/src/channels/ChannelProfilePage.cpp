@@ -120,8 +120,7 @@ void ChannelProfilePage::handleCopyLocation() {
 
 void ChannelProfilePage::handleMapImageTapped(TapEvent*) {
     PAV_USER_EVENT("handleMapImageTapped");
-    const pav::Location location = prv_channel().fields().location;
-    channelPage::openMap(location, locationAddressText(location));
+    channelPage::openMap(prv_channel().fields().location);
 }
 
 }  // namespace pavui

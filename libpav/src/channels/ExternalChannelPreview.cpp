@@ -127,8 +127,7 @@ void ExternalChannelPreview::handleCopyLocation() {
 
 void ExternalChannelPreview::handleMapImageTapped(TapEvent*) {
     PAV_USER_EVENT("handleMapImageTapped");
-    const pav::Location location = prv_channel().fields().location;
-    channelPage::openMap(location, locationAddressText(location));
+    channelPage::openMap(prv_channel().fields().location);
 }
 
 }  // namespace pavui

@@ -54,11 +54,11 @@ void followContextMenu(QObject* highlight, wm::rillwork::ContextMenuVisualState:
         control->setVisible(true);
 }
 
-void openMap(const pav::Location& location, const QString& name) {
+void openMap(const pav::Location& location) {
     wm::platform::LocationMapInvoker invoker;
     invoker.setLocationLatitude(location.latitude().toDouble());
     invoker.setLocationLongitude(location.longitude().toDouble());
-    invoker.setLocationName(name);
+    invoker.setLocationName(locationAddressText(location));
     invoker.setGeocodeLocationEnabled(true);
     invoker.go();
 }
