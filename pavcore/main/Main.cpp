@@ -436,7 +436,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         m_link.sendDisplayName(recipients, displayName, true);
     };
     links.sendDisplayImage = [this](boost::optional<std::int64_t> const& pcid) { m_link.sendDisplayImage(pcid); };
-    links.sendUserProfileUpdateRequest = [this] { m_link.prv_sendUserProfileUpdateRequest(); };
+    links.sendUserProfileUpdateRequest = [this] { m_link.sendUserProfileUpdateRequest(); };
     links.updateSetupState = [this] { m_link.updateSetupState(); };
     links.sendPlatformNotification = [this](std::vector<orv::orv_im::Address> const& recipients,
                                             std::int32_t platformState) {

@@ -333,6 +333,9 @@ public:
     void sendDisplayName(std::vector<orv::orv_im::Address> const& addresses, std::string const& displayName,
                          bool includeOwnPins);
     void sendDisplayImageHash(std::vector<orv::orv_im::Address> const& addresses);
+    // The user's changed profile to the server; before the registration it waits for the setup
+    // check that follows it.
+    void sendUserProfileUpdateRequest();
     boost::optional<SetupError::type> prv_sendUserProfileGetRequest();
     void prv_sendUserProfileUpdateRequest();
     void prv_receiveUserProfileResponse(orv::orv_im::UserProfileResponse const& message,

@@ -41,6 +41,16 @@ boost::optional<std::string> sharedIf(bool shared, std::string const& text) {
 }
 }  // namespace
 
+void QmtVazozizur::sendUserProfileUpdateRequest() {
+    // A profile changed during the set-up (the UI names the user as it finishes) is saved unsynced:
+    // the setup check uploads it once the registration succeeded.
+    if (!m_profile.address.registrationId()) {
+        ORV_LOG(6) << st_className << ": UserProfileUpdateRequest waits for the registration";
+        return;
+    }
+    prv_sendUserProfileUpdateRequest();
+}
+
 void QmtVazozizur::prv_sendUserProfileUpdateRequest() {
     namespace im = orv::orv_im;
     if (!m_profile.address.registrationId()) {

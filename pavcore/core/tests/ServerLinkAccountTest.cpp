@@ -263,6 +263,25 @@ TEST_F(ServerLinkAccountTest, updateAnswerMarksOnlyTheConfirmedFieldsSynced) {
     EXPECT_EQ(2u, decode<im::UserProfileRequest>(m_sent[0]).fields());
 }
 
+// The UI names the user as the set-up ends, before the registration's answer: the change waits,
+// unsynced, for the registration, and is no failure.
+TEST_F(ServerLinkAccountTest, aProfileChangedBeforeTheRegistrationWaitsForIt) {
+    exec("update Users set RegIdIdent = null where UserId = 0");
+    rebuild();
+    markUnsynced();
+    m_log.clear();
+    m_link->sendUserProfileUpdateRequest();
+    EXPECT_TRUE(m_sent.empty());
+    for (auto const& record : m_log.records()) EXPECT_GT(record.severity, 3) << record.text;
+    EXPECT_FALSE(m_profile->displayNameSynced);
+
+    exec("update Users set RegIdIdent = " + std::to_string(ownRegId) + " where UserId = 0");
+    rebuild();
+    m_link->sendUserProfileUpdateRequest();
+    ASSERT_EQ(1u, m_sent.size());
+    EXPECT_EQ(7u, decode<im::UserProfileRequest>(m_sent[0]).fields());
+}
+
 TEST_F(ServerLinkAccountTest, downloadTakesTheServersProfile) {
     m_profile->userInitiatedSetup = true;
     EXPECT_EQ(boost::none, m_link->prv_sendUserProfileGetRequest());
