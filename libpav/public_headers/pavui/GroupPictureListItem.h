@@ -7,11 +7,15 @@
 #include "pavui/ComputedListItemManager.h"
 #include "pavui/GroupAlbumPicturesPaneCallbacks.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QString>
 
 namespace pavui {
 
 class GroupPictureListItem : public ComputedListItem<GroupAlbumPicturesPaneCallbacks> {
+    // Its texts under its own name, where the translation keeps them (without it, tr() would look
+    // under the base's).
+    Q_DECLARE_TR_FUNCTIONS(pavui::GroupPictureListItem)
 public:
     explicit GroupPictureListItem(const QString& type);
 

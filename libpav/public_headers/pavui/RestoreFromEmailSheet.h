@@ -6,17 +6,14 @@
 
 #include "pavui/ReceiverSlot.h"
 #include "platform/rillwork/Dialogs.h"
+// Included, not declared: lupdate, which reads this header, loses its way in a template's declaration.
+#include "platform/rillwork/QListDataModel.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantList>
-
-namespace wm::rillwork {
-template <class T>
-class QListDataModel;
-}  // namespace wm::rillwork
 
 namespace pavui {
 
