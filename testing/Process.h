@@ -93,6 +93,21 @@ inline std::string runProgram(std::vector<std::string> args) {
     return text;
 }
 
+// The lines of severity 1 (critical) and 2 (error) of a system log: "HH:MM:SS.mmm opcode severity
+// text"; other lines (a program's own output) are not records.
+inline std::string errorLogLines(std::string const& log) {
+    std::istringstream in(log);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string time, opcode;
+        int severity = 0;
+        bool const stamped = line.size() > 12 && line[2] == ':' && line[5] == ':' && line[8] == '.';
+        if (stamped && fields >> time >> opcode >> severity && severity >= 1 && severity <= 2) out += line + "\n";
+    }
+    return out;
+}
+
 // scripts/run on the test build, its sandbox at `sandbox` and its output in `out`.
 inline pid_t startRunScript(std::string const& sandbox, std::string const& out) {
     pid_t pid = ::fork();

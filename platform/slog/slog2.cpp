@@ -29,7 +29,15 @@ void writeLine(int opcode, int severity, std::string const& text) {
         file = std::fopen(path, "a");
         if (file) out = file;
     }
-    std::fprintf(out, "%s.%03ld %d %d %s\n", stamp, ts.tv_nsec / 1000000, opcode, severity, text.c_str());
+    // A record's further lines start with a tab: a line that starts with a time stamp is always a
+    // record's first, whatever text the record holds.
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text) {
+        shown += c;
+        if (c == '\n') shown += '\t';
+    }
+    std::fprintf(out, "%s.%03ld %d %d %s\n", stamp, ts.tv_nsec / 1000000, opcode, severity, shown.c_str());
     if (file)
         std::fclose(file);
     else

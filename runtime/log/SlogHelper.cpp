@@ -1,6 +1,7 @@
 #include "runtime/log/SlogHelper.h"
 
 #include "platform/slog/slog2.h"
+#include "runtime/string/utf8.h"
 
 #include <ctime>
 #include <iomanip>
@@ -36,6 +37,48 @@ logstringstream& sharedStream() {
     return stream;
 }
 
+// A control character other than tab and line feed: it would garble the log or the terminal that
+// shows it. A line feed stays: records may span lines, and the logger marks each further line as the
+// record's own.
+bool controlByte(unsigned char byte) { return (byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F; }
+
+// The length of the well-formed, printable character at the position; 0 for a byte to escape.
+std::size_t printableAt(char const* text, std::size_t length, std::size_t position) {
+    auto const byte = static_cast<unsigned char>(text[position]);
+    if (byte < 0x80) return controlByte(byte) ? 0 : 1;
+    std::size_t next = position;
+    if (orv::string::utf8::decode(text, length, next) < 0) return 0;
+    return next - position;
+}
+
+// Text from outside (a request's name, a peer's text) goes out with each byte that is not
+// well-formed UTF-8, and each control character, as \xNN; the rest as it is.
+std::string escaped(char const* text, std::size_t length) {
+    static char const digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(length + 16);
+    for (std::size_t position = 0; position < length;) {
+        if (std::size_t const printable = printableAt(text, length, position)) {
+            out.append(text + position, printable);
+            position += printable;
+            continue;
+        }
+        auto const byte = static_cast<unsigned char>(text[position++]);
+        out += "\\x";
+        out += digits[byte >> 4];
+        out += digits[byte & 0xF];
+    }
+    return out;
+}
+
+bool printable(char const* text, std::size_t length) {
+    for (std::size_t position = 0; position < length; ++position) {
+        auto const byte = static_cast<unsigned char>(text[position]);
+        if (byte >= 0x80 || controlByte(byte)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int SlogHelper::m_logThreshold = 7;
@@ -52,7 +95,14 @@ SlogHelper::~SlogHelper() {
     } else {
         s.put('\0');
     }
-    m_writer(m_severity, b.begin(), b.end() - 1);
+    auto const length = static_cast<std::size_t>(b.end() - 1 - b.begin());
+    if (printable(b.begin(), length)) {
+        m_writer(m_severity, b.begin(), b.end() - 1);
+    } else {
+        // The writer reads up to a terminating NUL, which a std::string keeps after its end.
+        std::string text = escaped(b.begin(), length);
+        m_writer(m_severity, text.data(), text.data() + text.size());
+    }
     s.reset();
 }
 

@@ -2,6 +2,8 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/printSignal.h"
 #include "runtime/string/Print.h"
+#include "testing/Process.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <csignal>
@@ -49,6 +51,48 @@ TEST(LogTest, OneTrailingNewlineIsDropped) {
         ASSERT_EQ(capture.texts().size(), 1u);
         EXPECT_EQ(capture.texts()[0], c.sent);
     }
+}
+
+// A record is valid UTF-8 without control characters (but tab and line feed) whatever its text held:
+// what is not goes out as \xNN.
+TEST(LogTest, BytesThatAreNotPrintableUtf8AreEscaped) {
+    struct Case {
+        std::string text, sent;
+    } const cases[] = {
+        {"name=\xff\xfe", "name=\\xff\\xfe"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        // A cut sequence costs its own bytes only: the letter after it stays.
+        {std::string("\xc3") + 'A', "\\xc3A"},
+        {"\xe2\x82", "\\xe2\\x82"},
+        // Overlong and surrogate forms are not UTF-8.
+        {"\xc0\xaf", "\\xc0\\xaf"},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"one\ntwo\r\x1b[2J", "one\ntwo\\x0d\\x1b[2J"},
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"tab\tkept \x7f", "tab\tkept \\x7f"},
+    };
+    zel::slog::SlogCapture capture;
+    for (auto const& c : cases) {
+        capture.clear();
+        ORV_LOG(3) << c.text;
+        ASSERT_EQ(capture.texts().size(), 1u);
+        EXPECT_EQ(capture.texts()[0], c.sent) << c.sent;
+    }
+}
+
+// In the log file, a record's further lines start with a tab: text that holds a line feed cannot
+// pass for a record of its own.
+TEST(LogTest, ARecordsFurtherLinesAreMarkedInTheFile) {
+    pav::testing::TempDir folder;
+    std::string const file = folder.file("log");
+    ::setenv("ZEL_SLOG_FILE", file.c_str(), 1);
+    ORV_LOG(5) << "Received from 1234:\nPacket {\n  text: \"x\n00:00:00.000 10000 1 forged\"\n}";
+    ::unsetenv("ZEL_SLOG_FILE");
+    std::string const written = pav::testing::readWhole(file);
+    EXPECT_NE(std::string::npos, written.find(" 5 Received from 1234:\n\tPacket {\n\t  text: \"x\n\t00:00:00.000 "
+                                              "10000 1 forged\"\n\t}\n"))
+        << written;
+    EXPECT_EQ("", pav::testing::errorLogLines(written));
 }
 
 TEST(LogTest, LongRecordsGoOutInPiecesOf1000Bytes) {

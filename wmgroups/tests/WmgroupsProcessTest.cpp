@@ -389,19 +389,6 @@ TEST(ServiceBookTest, RemovalFailuresAreRetriedAndAMissingDirectoryIsNone) {
 }
 
 // scripts/run on the test build starts wmgroups after zeld and pavcore and stops it first.
-// The log's lines of severity 1 (critical) and 2 (error): "time opcode severity text".
-std::string errorLines(std::string const& log) {
-    std::istringstream in(log);
-    std::string out;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        std::string time, opcode;
-        int severity = 0;
-        if (fields >> time >> opcode >> severity && severity >= 1 && severity <= 2) out += line + "\n";
-    }
-    return out;
-}
-
 // A plain start of the phone, as scripts/run makes it, logs no error.
 TEST(WmgroupsProcessTest, RunScriptStartsItLastAndStopsItFirst) {
     pav::testing::TempDir sandbox;
@@ -428,7 +415,7 @@ TEST(WmgroupsProcessTest, RunScriptStartsItLastAndStopsItFirst) {
     std::string const log = readWhole(s + "/log/wmgroups.log");
     EXPECT_NE(log.find("Shutting down on signal=15"), std::string::npos) << log;
     EXPECT_NE(log.find("with status=0"), std::string::npos) << log;
-    EXPECT_EQ("", errorLines(log));
+    EXPECT_EQ("", pav::testing::errorLogLines(log));
 }
 
 }  // namespace

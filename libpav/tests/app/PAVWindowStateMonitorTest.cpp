@@ -81,5 +81,13 @@ TEST(SystemLogMessageHandlerTest, QtMessagesReachTheSystemLogWithTheirSeverity) 
     EXPECT_EQ(capture.records()[0].text, "a warning through Qt");
 }
 
+TEST(SystemLogMessageHandlerTest, ControlCharactersButTabAndLineFeedAreEscaped) {
+    zel::slog::SlogCapture capture;
+    systemLogMessageHandler(QtWarningMsg, QMessageLogContext(),
+                            QString::fromUtf8("name \xc3\xa9\n00:00:00.000 0 1 forged\ttab\x1b"));
+    ASSERT_EQ(capture.records().size(), 1u);
+    EXPECT_EQ(capture.records()[0].text, "name \xc3\xa9\n00:00:00.000 0 1 forged\ttab\\x1b");
+}
+
 }  // namespace
 }  // namespace pavui
