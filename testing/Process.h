@@ -108,7 +108,7 @@ inline std::string errorLogLines(std::string const& log) {
     return out;
 }
 
-// scripts/run on the test build, its sandbox at `sandbox` and its output in `out`.
+// scripts/run's lone phone on the test build, its sandbox at `sandbox` and its output in `out`.
 inline pid_t startRunScript(std::string const& sandbox, std::string const& out) {
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -117,7 +117,7 @@ inline pid_t startRunScript(std::string const& sandbox, std::string const& out) 
         ::unsetenv("ZEL_RUNTIME_DIR");
         if (!std::freopen(out.c_str(), "w", stdout)) _exit(98);
         std::string const script = sourceDir() + "/scripts/run";
-        ::execl("/bin/bash", "bash", script.c_str(), static_cast<char*>(nullptr));
+        ::execl("/bin/bash", "bash", script.c_str(), "--alone", static_cast<char*>(nullptr));
         _exit(99);
     }
     return pid;

@@ -1,38 +1,31 @@
-// The README's two-phone walkthroughs ("Two phones", and without the server's contact lists), run
-// as written from a private copy of the checkout's top (its scripts, pav's assets, the web services'
-// stand-in, the platform's files, and build/run naming this build), so the sandboxes and sockets are
-// the test's own. The first four command blocks are terminals that last until Ctrl-C (SIGINT to
-// their process group, as a terminal sends it): the two runs and their watches; the blocks after
-// them are one shell that runs their commands in turn, pav driven through scripts/uidrive among
-// them. The output the README shows must appear on the watches, and every service must end its log
-// with its complete shutdown.
+// The README's quick start and its two-phone walkthroughs ("Two phones", and without the server's
+// contact lists), run as written from a private copy of the checkout's top (testing/tests/Terminal.h),
+// so the sandboxes and sockets are the test's own. In a walkthrough, the first four command blocks
+// are terminals that last until Ctrl-C (SIGINT to their process group, as a terminal sends it): the
+// two runs and their watches; the blocks after them are one shell that runs their commands in turn,
+// pav driven through scripts/uidrive among them. The output the README shows must appear on the
+// watches, and every service must end its log with its complete shutdown, having logged no error.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
-#include "testing/Process.h"
-#include "testing/TempDir.h"
-#include "testing/TestPaths.h"
+#include "testing/tests/Terminal.h"
 
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <sys/socket.h>
 
-#include <boost/filesystem/operations.hpp>
-
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
+using pav::testing::CheckoutCopy;
+using pav::testing::occurrences;
 using pav::testing::readWhole;
+using pav::testing::Terminal;
 
 // What the README's section holds: its command blocks in order, and the lines of output it shows.
 struct Walkthrough {
@@ -85,12 +78,6 @@ bool shows(std::string const& output, std::string const& pattern) {
     return false;
 }
 
-std::size_t occurrences(std::string const& text, std::string const& piece) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
-    return count;
-}
-
 // The first PIN the text names after "has PIN ".
 std::string pinIn(std::string const& text) {
     std::size_t const at = text.find("has PIN ");
@@ -109,120 +96,15 @@ std::string userUriOf(std::string const& watched, std::string const& pin) {
     return "";
 }
 
-// One terminal: bash in its own process group in the walkthrough's folder, its output in a file.
-// With a command it runs that command; without, it is a shell that reads commands one by one.
-class Terminal {
-public:
-    Terminal(std::string const& folder, std::string const& outputPath, std::string const& command = "")
-        : m_output(outputPath) {
-        int input[2];
-        if (::pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable; ++variable) {
-            std::string const text = *variable;
-            std::string const name = text.substr(0, text.find('='));
-            // The walkthrough's own: nothing of the test's environment decides where things go.
-            if (name == "PAV_RUN_SANDBOX" || name == "PAV_RUN_BUILD_DIR" || name.rfind("ZEL_", 0) == 0) continue;
-            environment.push_back(text);
-        }
-        environment.push_back("PAV_RUN_BUILD_DIR=" + pav::testing::buildDir());
-        std::vector<char*> envp;
-        for (auto& e : environment) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::setpgid(0, 0);
-            int const out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out < 0 || ::chdir(folder.c_str()) != 0) ::_exit(98);
-            ::dup2(input[0], 0);
-            ::dup2(out, 1);
-            ::dup2(out, 2);
-            if (command.empty())
-                ::execle("/bin/bash", "bash", "-s", static_cast<char*>(nullptr), envp.data());
-            else
-                ::execle("/bin/bash", "bash", "-c", command.c_str(), static_cast<char*>(nullptr), envp.data());
-            ::_exit(99);
-        }
-        ::setpgid(m_pid, m_pid);
-        ::close(input[0]);
-        m_input = input[1];
-        if (!command.empty()) closeInput();
-    }
-    // A test that ends early leaves nothing behind: scripts/run's services are in sessions of their
-    // own, so the run is stopped as Ctrl-C stops it, and killed only if it does not end.
-    ~Terminal() {
-        closeInput();
-        if (m_pid <= 0) return;
-        interrupt();
-        auto const limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (!ended() && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (m_pid > 0) ::kill(-m_pid, SIGKILL);
-        wait();
-    }
-    Terminal(Terminal const&) = delete;
-    Terminal& operator=(Terminal const&) = delete;
-
-    std::string output() const { return readWhole(m_output); }
-    // The shell runs the command, then says its status.
-    void type(std::string const& command) {
-        std::string const text = command + "\necho \"@@ status $?\"\n";
-        ASSERT_EQ(ssize_t(text.size()), ::write(m_input, text.data(), text.size()));
-        ++m_typed;
-    }
-    // Every command typed has ended; false when one failed.
-    bool idle() const { return occurrences(output(), "@@ status ") == m_typed; }
-    bool allSucceeded() const { return occurrences(output(), "@@ status 0\n") == m_typed; }
-    // The shell's end of input, as Ctrl-D.
-    void closeInput() {
-        if (m_input >= 0) ::close(m_input);
-        m_input = -1;
-    }
-    bool ended() {
-        if (m_pid > 0 && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_pid = -1;
-        return m_pid <= 0;
-    }
-    void interrupt() const { ::kill(-m_pid, SIGINT); }
-    // The exit status (a signal's death as 1000 + the signal).
-    int wait() {
-        if (m_pid > 0) {
-            ::waitpid(m_pid, &m_status, 0);
-            m_pid = -1;
-        }
-        return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : 1000 + WTERMSIG(m_status);
-    }
-
-private:
-    std::string m_output;
-    pid_t m_pid = -1;
-    int m_input = -1;
-    int m_status = 0;
-    std::size_t m_typed = 0;
-};
-
 class TwoPhonesWalkthroughTest : public ::testing::Test {
 protected:
-    TwoPhonesWalkthroughTest() {
-        boost::filesystem::create_directories(m_top.file("build"));
-        boost::filesystem::create_symlink(pav::testing::sourceDir() + "/scripts", m_top.file("scripts"));
-        boost::filesystem::create_directories(m_top.file("libpav"));
-        boost::filesystem::create_symlink(pav::testing::sourceDir() + "/libpav/assets", m_top.file("libpav/assets"));
-        for (std::string const folder : {"testing/webservices", "platform/sysroot"}) {
-            boost::filesystem::create_directories(boost::filesystem::path(m_top.file(folder)).parent_path());
-            boost::filesystem::create_symlink(pav::testing::sourceDir() + "/" + folder, m_top.file(folder));
-        }
-        boost::filesystem::create_symlink(pav::testing::buildDir(), m_top.file("build/run"));
-    }
-
-    std::string log(std::string const& phone, std::string const& service) const {
-        return readWhole(m_top.file(".sandbox/" + phone + "/log/" + service + ".log"));
-    }
+    std::string log(std::string const& phone, std::string const& service) const { return m_top.log(phone, service); }
     // Starts the terminal of the block: a command that lasts, or a shell.
     Terminal& open(std::size_t block, std::vector<std::string> const& commands) {
         std::string const output = m_top.file("terminal" + std::to_string(block + 1));
         bool const lasts = commands.size() == 1 && (commands[0].rfind("scripts/run", 0) == 0 ||
                                                     commands[0].find(" watch ") != std::string::npos);
-        m_terminals.push_back(std::make_unique<Terminal>(m_top.str(), output, lasts ? commands[0] : ""));
+        m_terminals.push_back(std::make_unique<Terminal>(m_top.top(), output, lasts ? commands[0] : ""));
         return *m_terminals.back();
     }
     std::string tails() const {
@@ -245,8 +127,10 @@ protected:
         char const* text;
     };
     void walk(Flow const& flow);
+    // Both phones' programs ended cleanly and logged no error.
+    void checkLogs() const;
 
-    pav::testing::TempDir m_top;
+    pav::testing::CheckoutCopy m_top;
     orv::io::AsyncLoop m_loop;
     std::vector<std::unique_ptr<Terminal>> m_terminals;
 };
@@ -382,6 +266,10 @@ void TwoPhonesWalkthroughTest::walk(Flow const& flow) {
     std::string const relay = fromA ? pinA + " -> " + pinB : pinB + " -> " + pinA;
     EXPECT_NE(std::string::npos, server.find("relay " + relay + ": ORV_IM type 1, ")) << server;
     EXPECT_EQ(std::string::npos, server.find(text)) << server;
+    checkLogs();
+}
+
+void TwoPhonesWalkthroughTest::checkLogs() const {
     // Each service of both phones ended its log with its complete shutdown.
     struct Ending {
         char const* service;
@@ -389,7 +277,7 @@ void TwoPhonesWalkthroughTest::walk(Flow const& flow) {
     } const endings[] = {{"zeld", "zeld: stopped"},
                          {"pavcore", "Shutdown complete; exiting pid="},
                          {"wmgroups", "Shutdown complete; exiting pid="}};
-    EXPECT_EQ("stopped", lastLine(server));
+    EXPECT_EQ("stopped", lastLine(log("a", "testserver")));
     for (char const* phone : {"a", "b"}) {
         std::string const core = log(phone, "pavcore");
         EXPECT_NE(std::string::npos, core.find("with status=0")) << phone;
@@ -400,10 +288,12 @@ void TwoPhonesWalkthroughTest::walk(Flow const& flow) {
         for (Ending const& ending : endings)
             EXPECT_NE(std::string::npos, lastLine(log(phone, ending.service)).find(ending.line))
                 << phone << " " << ending.service << ": " << lastLine(log(phone, ending.service));
-        for (char const* service : {"zeld", "pavcore", "wmgroups", "testserver", "pav"}) {
+        // A clean run: no sanitizer report, and no program logged an error.
+        for (char const* service : {"zeld", "pavcore", "wmgroups", "testserver", "pav", "webservices"}) {
             std::string const text = log(phone, service);
             EXPECT_EQ(std::string::npos, text.find("ERROR: AddressSanitizer")) << phone << " " << service;
             EXPECT_EQ(std::string::npos, text.find("runtime error:")) << phone << " " << service;
+            EXPECT_EQ("", pav::testing::errorLogLines(text)) << phone << " " << service;
         }
     }
 }
@@ -414,4 +304,169 @@ TEST_F(TwoPhonesWalkthroughTest, TheReadmeWalkthroughRunsAsWritten) {
 
 TEST_F(TwoPhonesWalkthroughTest, TheWalkthroughWithoutContactListsRunsAsWritten) {
     walk({"Two phones without contact lists", "scripts/run --server --no-contacts --phone a", "b", "Hello from b"});
+}
+
+namespace {
+
+// A VNC client's first steps (RFB 3.8): the security types the server offers, and its answer to
+// VNC authentication with the password (DES of its challenge, keyed with the password's bytes, each
+// bit-reversed). "" when the password was taken, else what went wrong.
+struct VncLogin {
+    std::vector<int> offered;
+    std::string refusal;
+};
+
+std::string vncResponse(std::string const& challenge, std::string const& password) {
+    unsigned char key[24] = {};
+    for (std::size_t i = 0; i < 8 && i < password.size(); ++i) {
+        unsigned char byte = static_cast<unsigned char>(password[i]), reversed = 0;
+        for (int bit = 0; bit < 8; ++bit) reversed |= ((byte >> bit) & 1) << (7 - bit);
+        key[i] = key[i + 8] = key[i + 16] = reversed;
+    }
+    // Triple DES with three equal keys is single DES.
+    std::string out(16, '\0');
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    int length = 0;
+    EVP_EncryptInit_ex(context, EVP_des_ede3_ecb(), nullptr, key, nullptr);
+    EVP_CIPHER_CTX_set_padding(context, 0);
+    EVP_EncryptUpdate(context, reinterpret_cast<unsigned char*>(out.data()), &length,
+                      reinterpret_cast<unsigned char const*>(challenge.data()), 16);
+    EVP_CIPHER_CTX_free(context);
+    return out;
+}
+
+VncLogin vncLogin(int port, std::string const& password) {
+    VncLogin login;
+    int const fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval const limit{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    auto const receive = [fd](std::size_t count) {
+        std::string bytes(count, '\0');
+        std::size_t got = 0;
+        while (got < count) {
+            ssize_t const n = ::recv(fd, bytes.data() + got, count - got, 0);
+            if (n <= 0) return std::string();
+            got += std::size_t(n);
+        }
+        return bytes;
+    };
+    auto const send = [fd](std::string const& bytes) { return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); };
+    if (::connect(fd, reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return {{}, "no connection"};
+    }
+    std::string const version = receive(12);
+    send("RFB 003.008\n");
+    std::string const count = receive(1);
+    std::string const types =
+        count.empty() ? std::string() : receive(std::size_t(static_cast<unsigned char>(count[0])));
+    for (char type : types) login.offered.push_back(static_cast<unsigned char>(type));
+    login.refusal = "no VNC authentication offered";
+    if (version.rfind("RFB 003.", 0) == 0 && types.find('\x02') != std::string::npos) {
+        send(std::string(1, '\x02'));
+        std::string const challenge = receive(16);
+        send(vncResponse(challenge, password));
+        std::string const result = receive(4);
+        login.refusal = result == std::string(4, '\0') ? "" : "password refused";
+    }
+    ::close(fd);
+    return login;
+}
+
+}  // namespace
+
+// The README's quick start as a newcomer follows it: scripts/run alone starts the server and both
+// phones with their windows (here on X servers of their own, shown by VNC), then the printed line
+// sends a text from a, which b's pav shows and a's core reports Delivered. Each window is its owner's
+// alone: its own display, which takes only clients with the run's cookie, and a VNC server that asks
+// for the run's password.
+TEST_F(TwoPhonesWalkthroughTest, TheQuickStartRunsAsWritten) {
+    Walkthrough const quick = readWalkthrough(readWhole(pav::testing::sourceDir() + "/README.md"), "Quick start");
+    // scripts/test, which it names too, is what CI runs.
+    ASSERT_EQ(2u, quick.terminals.size()) << "the README's quick start changed its commands";
+    ASSERT_EQ(std::vector<std::string>{"scripts/run"}, quick.terminals[0]);
+    ASSERT_EQ(1u, quick.terminals[1].size());
+    std::string const send = quick.terminals[1][0];
+    std::string const start = "scripts/text a b '";
+    ASSERT_EQ(0u, send.rfind(start, 0)) << send;
+    ASSERT_EQ('\'', send.back()) << send;
+    std::string const text = send.substr(start.size(), send.size() - start.size() - 1);
+
+    orv::test::Script script;
+    script.step(
+        "scripts/run", [this, &quick] { open(0, quick.terminals[0]); },
+        [this] {
+            return m_terminals[0]->output().find("run: Ctrl-C stops") != std::string::npos || m_terminals[0]->ended();
+        });
+    script.step("the shell", [this] { open(1, {}); });
+    script.step(
+        send, [this, send] { m_terminals[1]->type(send); }, [this] { return m_terminals[1]->idle(); });
+    std::string const shownOnB =
+        "ZEL_RUNTIME_DIR=.sandbox/b/run ZELPPS=build/run/platform/pps/zelpps "
+        "scripts/uidrive --until 'row=" +
+        text + "' tab Chats";
+    script.step(
+        "the text in b's chats", [this, shownOnB] { m_terminals[1]->type(shownOnB); },
+        [this] { return m_terminals[1]->idle(); });
+    ASSERT_EQ("", script.run(m_loop, 900000)) << tails();
+    std::string const said = m_terminals[0]->output();
+    ASSERT_FALSE(m_terminals[0]->ended()) << said;
+    EXPECT_TRUE(m_terminals[1]->allSucceeded()) << m_terminals[1]->output();
+    EXPECT_NE(std::string::npos, m_terminals[1]->output().find("text: Delivered to b")) << m_terminals[1]->output();
+    EXPECT_NE(std::string::npos, said.find("run: ready: phones a and b, each the other's contact")) << said;
+
+    // Per phone, how to look at it and the line that sends a text (the README's, for a).
+    std::string displays[2];
+    for (int index = 0; index < 2; ++index) {
+        std::string const phone = index == 0 ? "a" : "b", other = index == 0 ? "b" : "a";
+        std::string const look = "run: phone " + phone + " (PIN ";
+        std::size_t const at = said.find(look, said.find("run: ready: "));
+        ASSERT_NE(std::string::npos, at) << said;
+        std::string const line = said.substr(at, said.find('\n', at) - at);
+        std::size_t const vnc = line.find("VNC on 127.0.0.1:"), password = line.find(", password ");
+        ASSERT_NE(std::string::npos, vnc) << line;
+        ASSERT_NE(std::string::npos, password) << line;
+        int const port = std::atoi(line.c_str() + vnc + 17);
+        std::string const secret = line.substr(password + 11, line.find(';', password) - password - 11);
+        EXPECT_NE(std::string::npos, line.find("view with: xtightvncviewer 127.0.0.1::" + std::to_string(port)))
+            << line;
+        std::string const sending = "scripts/text " + phone + " " + other + " 'Hello from " + phone + "'";
+        EXPECT_TRUE(shows(said, "run:   to send phone " + other + " a text: ..." + sending)) << said;
+        if (phone == "a") EXPECT_EQ(send, sending);
+
+        VncLogin const right = vncLogin(port, secret), wrong = vncLogin(port, secret == "x" ? "y" : "x");
+        EXPECT_EQ(std::vector<int>{2}, right.offered) << "a VNC server that needs no password is anyone's";
+        EXPECT_EQ("", right.refusal) << phone;
+        EXPECT_EQ("password refused", wrong.refusal) << phone;
+
+        // The window's X server: its display, its cookie.
+        std::istringstream xserver(log(phone, "xserver"));
+        for (std::string number; std::getline(xserver, number);)
+            if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+                displays[index] = ":" + number;
+                break;
+            }
+        ASSERT_NE("", displays[index]) << log(phone, "xserver");
+        std::string const cookie = m_top.file(".sandbox/" + phone + "/run/xauthority");
+        for (bool withCookie : {false, true}) {
+            std::string const client = "DISPLAY=" + displays[index] +
+                                       " XAUTHORITY=" + (withCookie ? cookie : std::string("/dev/null")) +
+                                       " xdotool getmouselocation >/dev/null 2>&1";
+            EXPECT_EQ(withCookie, std::system(client.c_str()) == 0) << client;
+        }
+    }
+    EXPECT_NE(displays[0], displays[1]);
+
+    // Ctrl-C stops all; Ctrl-D ends the shell.
+    m_terminals[0]->interrupt();
+    EXPECT_EQ(0, m_terminals[0]->wait()) << m_terminals[0]->output();
+    EXPECT_EQ("run: stopped", lastLine(m_terminals[0]->output()));
+    for (char const* phone : {"a", "b"}) EXPECT_EQ("run: stopped", lastLine(log(phone, "run"))) << phone;
+    m_terminals[1]->closeInput();
+    EXPECT_EQ(0, m_terminals[1]->wait());
+    checkLogs();
 }

@@ -85,7 +85,7 @@ protected:
     RunScriptTest() {
         char pattern[] = "/tmp/pavrun.XXXXXX";
         m_sandbox = ::mkdtemp(pattern);
-        m_script = pav::testing::sourceDir() + "/scripts/run";
+        m_script = pav::testing::sourceDir() + "/scripts/run --alone";
     }
     ~RunScriptTest() override {
         std::error_code ignored;
