@@ -436,7 +436,9 @@ TEST_F(TwoPhonesWalkthroughTest, TheQuickStartRunsAsWritten) {
             << line;
         std::string const sending = "scripts/text " + phone + " " + other + " 'Hello from " + phone + "'";
         EXPECT_TRUE(shows(said, "run:   to send phone " + other + " a text: ..." + sending)) << said;
-        if (phone == "a") EXPECT_EQ(send, sending);
+        if (phone == "a") {
+            EXPECT_EQ(send, sending);
+        }
 
         VncLogin const right = vncLogin(port, secret), wrong = vncLogin(port, secret == "x" ? "y" : "x");
         EXPECT_EQ(std::vector<int>{2}, right.offered) << "a VNC server that needs no password is anyone's";
