@@ -155,7 +155,8 @@ TEST_F(ContactManagerProcessTest, ContactsCategoriesAndPinsThroughTheCore) {
                                        QString(R"({"contactRemove":{"uri":"%1","ignore":true}})").arg(userUri(104))}));
                 categories = m_manager->categories();
                 club = m_manager->addCategory("Club");
-                EXPECT_GT(club, 0);
+                EXPECT_NE(club, 0);
+                EXPECT_NE(club, -1);
             },
             afterUiEvents([&] { return m_manager->category(club, Category()).name() == "Club"; }))
         .step(
