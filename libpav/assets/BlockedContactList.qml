@@ -5,6 +5,7 @@ Page {
     id: page
     objectName: "blockedContactList"
     property bool showList: false
+    titleBar: TitleBar { title: qsTr("Blocked Contacts") }
     Container {
         contextActions: [
             ActionSet { objectName: "actionSet" }
@@ -29,9 +30,12 @@ Page {
             objectName: "emptyListLabel"
             text: qsTr("Nothing is blocked.")
             visible: !page.showList
+            leftMargin: 20
+            topMargin: 20
         }
     }
     actions: [
-        ActionItem { objectName: "removeAction"; title: qsTr("Unblock") }
+        // Nothing to unblock while nothing is listed.
+        ActionItem { objectName: "removeAction"; title: qsTr("Unblock"); enabled: page.showList }
     ]
 }

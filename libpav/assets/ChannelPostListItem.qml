@@ -1,5 +1,7 @@
 import wm.rillwork 1.0
 
+// One post of a timeline: its title and time, its text, its picture, then its counts and the
+// buttons to hype and comment; a line under it parts it from the next.
 Container {
     objectName: "channelPostListItem"
     property string titleText: ""
@@ -14,15 +16,61 @@ Container {
     property bool failedPost: false
     property bool commentsEnabled: false
     property bool isLast: false
+    horizontalAlignment: 3
     Container { objectName: "messageHighlight"; visible: false }
-    Label { objectName: "title"; textFormat: 1; text: titleText }
-    Label { objectName: "content"; textFormat: 1; multiline: true; text: postText }
-    ImageView { objectName: "postImage"; visible: false }
-    Label { objectName: "time"; text: timeText }
-    Label { objectName: "readCountLabel"; text: readCount; visible: isOwner }
-    Label { objectName: "commentCountLabel"; text: commentCount }
-    Label { objectName: "likeCountLabel"; text: likeCount }
-    ImageButton { objectName: "hypeButton"; visible: !isPending }
-    ImageButton { objectName: "commentButton"; visible: !isPending && commentsEnabled }
-    ImageButton { objectName: "cancelButton"; visible: isPending && failedPost }
+    Container {
+        horizontalAlignment: 3
+        leftPadding: 20
+        rightPadding: 20
+        topPadding: 16
+        bottomPadding: 8
+        Container {
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Label {
+                objectName: "title"
+                textFormat: 1
+                text: titleText
+                textStyle.fontWeight: 2
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            Label { objectName: "time"; text: timeText; textStyle.fontSize: 80; verticalAlignment: 1 }
+        }
+        Label { objectName: "content"; textFormat: 1; multiline: true; text: postText }
+        ImageView { objectName: "postImage"; visible: false; scalingMethod: 2; horizontalAlignment: 1; topMargin: 8 }
+        Container {
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            topPadding: 8
+            ImageButton {
+                objectName: "hypeButton"
+                visible: !isPending
+                defaultImageSource: hyped ? "asset:///images/GroupsGeneral/ic_unlike.png"
+                                          : "asset:///images/GroupsGeneral/ic_like.png"
+                preferredWidth: 56
+                preferredHeight: 56
+                verticalAlignment: 1
+            }
+            Label { objectName: "likeCountLabel"; text: likeCount; textStyle.fontSize: 80; verticalAlignment: 1; leftMargin: 8; rightMargin: 20 }
+            ImageButton {
+                objectName: "commentButton"
+                visible: !isPending && commentsEnabled
+                defaultImageSource: "asset:///images/GroupsGeneral/ic_comments.png"
+                preferredWidth: 56
+                preferredHeight: 56
+                verticalAlignment: 1
+            }
+            Label { objectName: "commentCountLabel"; text: commentCount; textStyle.fontSize: 80; verticalAlignment: 1; leftMargin: 8; rightMargin: 20 }
+            Label { objectName: "readCountLabel"; text: readCount; visible: isOwner; textStyle.fontSize: 80; verticalAlignment: 1 }
+            ImageButton {
+                objectName: "cancelButton"
+                visible: isPending && failedPost
+                defaultImageSource: "asset:///images/GroupsGeneral/ic_remove.png"
+                preferredWidth: 56
+                preferredHeight: 56
+                verticalAlignment: 1
+            }
+        }
+    }
+    Divider {}
 }

@@ -5,31 +5,36 @@ Page {
     objectName: "channelViewPostPage"
     property bool hyped: false
     property bool isPostDeleted: false
+    titleBar: TitleBar { title: qsTr("Post") }
     actions: [
         ActionItem {
             objectName: "comment"
             title: qsTr("Comment")
-            actionBarPlacement: 1
+            imageSource: "asset:///images/GroupsGeneral/ic_comments.png"
+            actionBarPlacement: 2
         },
         ActionItem {
             objectName: "hype"
             title: hyped ? qsTr("Unhype") : qsTr("Hype")
-            actionBarPlacement: 1
+            imageSource: hyped ? "asset:///images/GroupsGeneral/ic_unlike.png" : "asset:///images/GroupsGeneral/ic_like.png"
+            actionBarPlacement: 2
         }
     ]
     Container {
         objectName: "root"
         Container {
+            id: content
             objectName: "content"
             property bool showIndicator: false
-            ActivityIndicator { objectName: "indicator" }
+            ActivityIndicator { objectName: "indicator"; visible: content.showIndicator }
         }
         Label { objectName: "postDeleted"; visible: isPostDeleted; text: qsTr("This post has been deleted.") }
         Container {
             objectName: "commentInputArea"
             signal showVkb(bool show)
             property bool showEmoticonButton: true
-            SmartTextArea { objectName: "input" }
+            horizontalAlignment: 3
+            SmartTextArea { objectName: "input"; hintText: qsTr("Write a comment") }
             Container { objectName: "emoticonContainer"; Container { objectName: "emoticons" } }
         }
     }

@@ -10,7 +10,7 @@ Container {
             objectName: "emoticonButton"
             onClicked: showVkb(!showEmoticonButton)
         }
-        SmartTextArea { objectName: "input" }
+        SmartTextArea { objectName: "input"; hintText: qsTr("Write a message") }
         ImageButton { objectName: "attachButton" }
     }
     Container {

@@ -27,7 +27,7 @@ Page {
             objectName: "convInputArea"
             signal showVkb(bool show)
             property bool showEmoticonButton: true
-            SmartTextArea { objectName: "input" }
+            SmartTextArea { objectName: "input"; hintText: qsTr("Write a comment") }
             Container { objectName: "emoticonContainer"; Container { objectName: "emoticons" } }
         }
     }

@@ -11,12 +11,17 @@ Page {
             actionBarPlacement: 2
         }
     ]
+    // Stacked from the bottom: the group's banner, which the page adds last, heads it as on every
+    // group page; the pictures follow it.
     Container {
         objectName: "mainContainer"
+        layout: StackLayout { orientation: 1 }
+        ListView { objectName: "picturesList"; visible: listVisible }
         Container {
             objectName: "tapToStartContainer"
-            Label { text: qsTr("Tap Add to share a picture with the group") }
+            leftPadding: 20
+            topPadding: 20
+            Label { objectName: "tapToStartLabel"; text: qsTr("Tap Add to share a picture with the group") }
         }
-        ListView { objectName: "picturesList"; visible: listVisible }
     }
 }

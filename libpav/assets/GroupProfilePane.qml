@@ -31,7 +31,7 @@ Page {
             }
             Container {
                 objectName: "membersView"
-                Label { objectName: "numberOfMembers"; text: numberOfMembersStr }
+                Label { objectName: "numberOfMembers"; text: qsTr("Members (%1)").arg(numberOfMembersStr); leftMargin: 20; topMargin: 10 }
                 ListView { objectName: "membersListView" }
             }
         }

@@ -2,7 +2,7 @@ import wm.rillwork 1.0
 
 Page {
     objectName: "groupSettingsPane"
-    titleBar: TitleBar { title: qsTr("Settings") }
+    titleBar: TitleBar { title: qsTr("Group Settings") }
     ScrollView {
         Container {
             objectName: "infoContainer"

@@ -19,14 +19,16 @@ Page {
             Option { text: qsTr("Sent (%1)").arg(page.numSent) }
             Option { text: qsTr("Recommended (%1)").arg(page.numRecommended) }
         }
-        ListView {
-            objectName: "listView"
-        }
+        // Right under the segments, and only for a view that lists none.
         Label {
             objectName: "emptyLabel"
             text: qsTr("No invitations")
-            // Only under a view that lists none.
             visible: [page.numReceived, page.numSent, page.numRecommended][toggleView.selectedIndex] === 0
+            leftMargin: 20
+            topMargin: 20
+        }
+        ListView {
+            objectName: "listView"
         }
     }
 }

@@ -12,9 +12,11 @@ Container {
             horizontalAlignment: 3
             leftPadding: 8
             rightPadding: 16
+            // Its text starts where the run's first bubble (Message) starts its own.
             Container {
                 objectName: "textBackgroundContainer"
                 horizontalAlignment: 3
+                leftPadding: 8
             }
         }
         ImageView {

@@ -7,6 +7,7 @@ Page {
     property bool canScrollItems: true
     property bool showConversationInputArea: true
     property int ciaHeight: 0
+    titleBar: TitleBar { title: qsTr("Pictures") }
     actions: [
         ActionItem {
             objectName: "sendComment"
@@ -30,7 +31,7 @@ Page {
             objectName: "convInputArea"
             signal showVkb(bool show)
             property bool showEmoticonButton: true
-            SmartTextArea { objectName: "input" }
+            SmartTextArea { objectName: "input"; hintText: qsTr("Write a comment") }
             Container { objectName: "emoticonContainer"; Container { objectName: "emoticons" } }
         }
         attachedObjects: [

@@ -1,6 +1,7 @@
 import wm.rillwork 1.0
 
-// A voice note: header, the play button, name, description, size and progress, state.
+// A voice note: its header, then the play button beside what it is (how long it plays, its size),
+// its description, progress and state.
 Container {
     property bool isIncoming: false
     property int progressFromValue: 0
@@ -12,6 +13,7 @@ Container {
     property bool descriptionVisible: false
     property string fileName
     property string status
+    property string noteLength
     layout: DockLayout {}
     horizontalAlignment: 3
     leftPadding: isIncoming ? 45 : 15
@@ -31,9 +33,11 @@ Container {
             objectName: "header"
             horizontalAlignment: 3
             layout: StackLayout { orientation: 2 }
+            bottomPadding: 6
             Label {
                 objectName: "contact"
                 textStyle.fontWeight: 2
+                textStyle.fontSize: 90
                 layoutProperties: StackLayoutProperties { spaceQuota: 1 }
                 textFormat: 1
             }
@@ -43,26 +47,37 @@ Container {
                 verticalAlignment: 1
             }
         }
-        ImageView {
-            objectName: "voiceNoteButton"
-            preferredWidth: 120
-            preferredHeight: 120
-            scalingMethod: 2
-            imageSource: "asset:///images/file/music_160x160.png"
-        }
-        Label {
-            objectName: "fileNameLabel"
-            text: fileName
+        Container {
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            ImageView {
+                objectName: "voiceNoteButton"
+                preferredWidth: 81
+                preferredHeight: 81
+                scalingMethod: 2
+                verticalAlignment: 1
+                rightMargin: 16
+                imageSource: "asset:///images/MainScreen/ConversationPane/voiceNote/play.png"
+            }
+            Container {
+                verticalAlignment: 1
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                Label {
+                    objectName: "lengthLabel"
+                    text: noteLength.length > 0 ? qsTr("Voice note, %1").arg(noteLength) : qsTr("Voice note")
+                }
+                Label {
+                    objectName: "percentCompleteLabel"
+                    text: percentCompleteLabel
+                    textStyle.fontSize: 80
+                }
+            }
         }
         Label {
             objectName: "descriptionLabel"
             text: voiceNoteDescription
             visible: descriptionVisible
             multiline: true
-        }
-        Label {
-            objectName: "percentCompleteLabel"
-            text: percentCompleteLabel
         }
         ProgressIndicator {
             objectName: "progressIndicator"
@@ -75,7 +90,14 @@ Container {
         Label {
             objectName: "statusLabel"
             text: status
+            textStyle.fontSize: 80
             multiline: true
+        }
+        // What the note is kept as, for saving it.
+        Label {
+            objectName: "fileNameLabel"
+            text: fileName
+            textStyle.fontSize: 80
         }
     }
 }

@@ -60,7 +60,10 @@ Contact::Contact(const QString& uri, const QString& emailAddress, const QString&
 
 QString Contact::name() const {
     if (!m_d->nickname.isEmpty()) return m_d->nickname;
-    if (!m_d->displayName.isEmpty()) return m_d->displayName;
+    // The core names a contact without a name by its PIN, as it was typed or received: any case.
+    if (!m_d->displayName.isEmpty())
+        return m_d->pins.contains(m_d->displayName, Qt::CaseInsensitive) ? m_d->displayName.toUpper()
+                                                                         : m_d->displayName;
     const QString first = pin();
     return first.isEmpty() ? m_d->emailAddress : first.toUpper();
 }

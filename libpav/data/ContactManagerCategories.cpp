@@ -65,9 +65,10 @@ QSharedPointer<JsonWriter> namedCategoryRequest(const char* name, int id, const 
 
 int ContactManager::addCategory(const QString& name) {
     const CategoryList::Handle list = categories();
-    // 0 is the id of an empty category and -1 means none: only positive ids are drawn.
+    // Any 32-bit value but 0, the id of an empty category, and -1 to -4, which the pages read as "none"
+    // and the updates' fixed filters.
     int id = 0;
-    while (id == 0 || list->indexOfKey(id) >= 0) id = static_cast<int>(RandomUtil::random32() & 0x7fffffffU);
+    while ((id <= 0 && id >= -4) || list->indexOfKey(id) >= 0) id = static_cast<int>(RandomUtil::random32());
     m_multiplexer->requests().send(namedCategoryRequest("requestListAdd", id, name));
     return id;
 }

@@ -2,7 +2,11 @@
 
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ListHandlers.h"
+#include "platform/rillwork/ListItemComponent.h"
 #include "platform/rillwork/ListItems.h"
+#include "platform/rillwork/detail/QmlList.h"
+
+#include <algorithm>
 
 namespace wm::rillwork {
 
@@ -50,6 +54,17 @@ void ListView::setDataModel(DataModel* model) {
 }
 
 ListItemProvider* ListView::listItemProvider() const { return m_provider; }
+
+void ListView::addListItemComponent(ListItemComponent* component) {
+    if (!component || m_components.contains(component)) return;
+    component->setParent(this);
+    m_components << component;
+}
+
+QQmlListProperty<ListItemComponent> ListView::listItemComponentList() {
+    return detail::qmlList<ListView, ListItemComponent, &ListView::addListItemComponent,
+                           &ListView::listItemComponentCount, &ListView::listItemComponentAt>(this);
+}
 
 void ListView::setListItemProvider(ListItemProvider* provider) {
     if (provider == m_provider) return;
@@ -127,15 +142,19 @@ QString ListView::prv_type(QVariantList const& indexPath, QVariant const& data) 
     return m_mapper ? m_mapper->itemType(data, indexPath) : m_model->itemType(indexPath);
 }
 
-VisualNode* ListView::prv_create(QString const& type) {
+VisualNode* ListView::prv_create(QString const& type, QVariant const& data) {
     auto& pool = m_pool[type];
     while (m_recycle && !pool.isEmpty()) {
         QPointer<VisualNode> node = pool.takeLast();
         if (node) return node;
     }
     VisualNode* node = nullptr;
+    auto const component = std::find_if(m_components.begin(), m_components.end(),
+                                        [&type](ListItemComponent const* c) { return c->matches(type); });
     if (m_provider)
         node = m_provider->createItem(this, type);
+    else if (component != m_components.end())
+        node = (*component)->create(data);
     else if (type == QLatin1String("header"))
         node = new Header;
     else
@@ -148,6 +167,8 @@ void ListView::prv_bind(Row& row, QVariantList const& indexPath) {
     if (!row.node) return;
     if (m_provider) {
         m_provider->updateItem(this, row.node, row.type, indexPath, row.data);
+    } else if (ListItemComponent::bind(row.node, row.data)) {
+        // A document's layout reads its data itself.
     } else if (auto* header = qobject_cast<Header*>(row.node)) {
         header->setTitle(prv_text(row.data));
     } else if (auto* item = qobject_cast<StandardListItem*>(row.node)) {
@@ -160,7 +181,7 @@ ListView::Row ListView::prv_make(QVariantList const& indexPath, bool withChildre
     Row row;
     row.data = m_model->data(indexPath);
     row.type = prv_type(indexPath, row.data);
-    row.node = prv_create(row.type);
+    row.node = prv_create(row.type, row.data);
     prv_bind(row, indexPath);
     if (withChildren && indexPath.size() == 1 && m_model->hasChildren(indexPath))
         row.children = prv_makeLevel(indexPath);
@@ -184,7 +205,7 @@ void ListView::prv_reread(Row& row, QVariantList const& indexPath) {
         old.type = row.type;
         prv_drop(old);
         row.type = type;
-        row.node = prv_create(type);
+        row.node = prv_create(type, row.data);
     }
     prv_bind(row, indexPath);
 }
@@ -348,7 +369,7 @@ void ListView::prv_remap(DataModel::IndexMapper const& mapper) {
         if (row.node) return;
         row.data = m_model->data(path);
         row.type = prv_type(path, row.data);
-        row.node = prv_create(row.type);
+        row.node = prv_create(row.type, row.data);
         prv_bind(row, path);
     };
     for (size_t i = 0; i < fresh.size(); ++i) {

@@ -8,12 +8,14 @@
 #include "platform/rillwork/DataModel.h"
 
 #include <QHash>
+#include <QQmlListProperty>
 #include <QVariant>
 
 #include <vector>
 
 namespace wm::rillwork {
 
+class ListItemComponent;
 class ListItemProvider;
 class ListItemTypeMapper;
 class ListLayout;
@@ -42,6 +44,7 @@ class ListView : public Control {
     Q_PROPERTY(float topPadding READ topPadding WRITE setTopPadding)
     Q_PROPERTY(int scrollIndicatorMode READ scrollIndicatorMode WRITE setScrollIndicatorMode)
     Q_PROPERTY(int stickToEdgePolicy READ stickToEdgePolicy WRITE setStickToEdgePolicy)
+    Q_PROPERTY(QQmlListProperty<wm::rillwork::ListItemComponent> listItemComponents READ listItemComponentList)
 public:
     explicit ListView(QObject* parent = nullptr);
     ~ListView() override;
@@ -54,6 +57,10 @@ public:
     ListItemProvider* listItemProvider() const;
     // Same ownership rule as the model; the rows are made again.
     void setListItemProvider(ListItemProvider* provider);
+    // Row layouts of the document, used while the list has no provider.
+    void addListItemComponent(ListItemComponent* component);
+    int listItemComponentCount() const { return m_components.size(); }
+    ListItemComponent* listItemComponentAt(int i) const { return m_components.value(i); }
     ListItemTypeMapper* listItemTypeMapper() const { return m_mapper; }
     // Not owned; the rows are made again.
     void setListItemTypeMapper(ListItemTypeMapper* mapper);
@@ -127,7 +134,8 @@ private:
     std::vector<Row> prv_makeLevel(QVariantList const& parentPath);
     Row prv_make(QVariantList const& indexPath, bool withChildren);
     QString prv_type(QVariantList const& indexPath, QVariant const& data) const;
-    VisualNode* prv_create(QString const& type);
+    VisualNode* prv_create(QString const& type, QVariant const& data);
+    QQmlListProperty<ListItemComponent> listItemComponentList();
     void prv_bind(Row& row, QVariantList const& indexPath);
     void prv_reread(Row& row, QVariantList const& indexPath);
     void prv_drop(Row& row);
@@ -140,6 +148,7 @@ private:
 
     QPointer<DataModel> m_model;
     QPointer<ListItemProvider> m_provider;
+    QList<ListItemComponent*> m_components;
     ListItemTypeMapper* m_mapper = nullptr;
     QPointer<ListLayout> m_layout;
     QPointer<VisualNode> m_leading;

@@ -12,6 +12,7 @@
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
 #include "platform/rillwork/ListHandlers.h"
+#include "platform/rillwork/ListItemComponent.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -64,6 +65,8 @@ void registerQmlTypes() {
         RW_QML(XmlDataModel);
         RW_QML(Header);
         RW_QML(StandardListItem);
+        RW_QML(ListItemComponent);
+        RW_QML(Divider);
         RW_QML(ActionItem);
         RW_QML(DeleteActionItem);
         RW_QML(MultiSelectActionItem);

@@ -23,8 +23,9 @@ TextStyle* prv_style(int size, int weight) {
 
 }  // namespace
 
+// Larger than body text, not heavier: messages and other long texts are set in it.
 TextStyle* SystemDefaults::TextStyles::titleText() {
-    static TextStyle* const st_style = prv_style(FontSize::Medium, FontWeight::Bold);
+    static TextStyle* const st_style = prv_style(FontSize::Medium, FontWeight::Normal);
     return st_style;
 }
 

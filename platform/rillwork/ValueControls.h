@@ -1,4 +1,5 @@
-// Value controls: date-time picker, activity and progress indicators, slider, scroll view.
+// Value controls: date-time picker, activity and progress indicators, slider, scroll view, and the
+// divider that parts what comes before it from what follows.
 #ifndef WM_RILLWORK_VALUECONTROLS_H
 #define WM_RILLWORK_VALUECONTROLS_H
 
@@ -34,6 +35,12 @@ public slots:
 
 private:
     bool m_running = false;
+};
+
+class Divider : public Control {
+    Q_OBJECT
+public:
+    explicit Divider(QObject* parent = nullptr) : Control(parent) {}
 };
 
 class ProgressIndicator : public Control {

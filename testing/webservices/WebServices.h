@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -153,6 +154,19 @@ public:
             }
         }
         prv_command(text);
+    }
+    // Every route command of a routes file (one JSON command a line, as scripts/run hands the stand-in
+    // its phone.routes), "{base}" in their bodies being this server's address.
+    void routesFrom(std::string const& file) {
+        std::ifstream in(file);
+        if (!in) throw std::runtime_error("can't read " + file);
+        std::string const base = url("");
+        for (std::string line; std::getline(in, line);) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            for (std::size_t at = line.find("{base}"); at != std::string::npos; at = line.find("{base}", at))
+                line.replace(at, 6, base);
+            prv_command(line);
+        }
     }
     // A route with a status and body, answering that many times (-1: unlimited).
     void route(std::string const& method, std::string const& path, int status, std::string const& body = "",

@@ -5,7 +5,6 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/random/secureBytes.h"
 #include "wmgroups/calendar/vcalendar/VCalendar.h"
-#include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/GroupUpdateManager.h"
@@ -339,11 +338,13 @@ bool GroupCalendarManager::handleIncomingCalendarChangeMessage(database::Record 
 void GroupCalendarManager::prv_addUpdate(std::uint32_t type, GroupCalendar& appointment, std::uint32_t groupId,
                                          database::Record const& record) {
     GroupUpdateManager& updates = m_core.getGroupUpdateManager();
-    std::string const author = m_core.getContactManager().getContactNameFromPin(record.author);
+    // The event's subject is the update's name, as the list's name is for list updates; the author is
+    // named through the resolver. Updates stored before kept the author's name here and the subject in
+    // itemName, which the UI still reads for them.
     data::GroupUpdateItem const update(updates.nameResolver(), record.time, updates.newUpdateId(), type,
                                        utils::Uri::makeGroupContactUri(record.author.text()), record.author,
-                                       boost::none, boost::none, boost::none, boost::none, appointment.uri(), author,
-                                       appointment.getAppointmentSubject(), true);
+                                       boost::none, boost::none, boost::none, boost::none, appointment.uri(),
+                                       appointment.getAppointmentSubject(), boost::none, true);
     updates.addUpdate(update, groupId);
 }
 

@@ -234,7 +234,10 @@ TEST_F(GroupCalendarTest, AnAppointmentAddedOnAReachesBAndAnAdministratorsCancel
     ASSERT_EQ(2u, updates.size());
     EXPECT_EQ("CalendarEventNew", data::GroupUpdateItem::typeName(updates[0]->updateType));
     EXPECT_TRUE(updates[0]->calendarAppointmentUri == lunch || updates[0]->calendarAppointmentUri == review);
-    EXPECT_EQ(boost::optional<std::string>("Alice"), updates[0]->name);
+    // The update names the event; its author is named through the resolver.
+    EXPECT_EQ(boost::optional<std::string>(updates[0]->calendarAppointmentUri == lunch ? "Lunch" : "Review"),
+              updates[0]->name);
+    EXPECT_FALSE(updates[0]->itemName);
     EXPECT_EQ("CalendarEventCreate " + a.pin() + " " + std::to_string(m_groupB) + " Review Room 1 Daily",
               b.m_events.events.at(0));
 
@@ -257,7 +260,7 @@ TEST_F(GroupCalendarTest, AnAppointmentAddedOnAReachesBAndAnAdministratorsCancel
     ASSERT_EQ(3u, updates.size());
     EXPECT_EQ(1, std::count_if(updates.begin(), updates.end(), [](auto const& update) {
                   return data::GroupUpdateItem::typeName(update->updateType) == "CalendarEventChange" &&
-                         update->itemName == std::string("Review 2");
+                         update->name == std::string("Review 2");
               }));
 
     // A non-administrator's removal stays on his phone.

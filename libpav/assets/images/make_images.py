@@ -700,6 +700,13 @@ def live_tile_avatar(c):
     c.polygon([(0.66, 0.88), (0.74, 0.88), (0.64, 0.96)], BLUE)
 
 
+def live_tile(c):
+    """A tile of a group's lobby: a light box with a thin edge and rounded corners, drawn stretched by its
+    corners."""
+    c.box(0.0, 0.0, 1.0, 1.0, (208, 208, 208), radius=0.25)
+    c.box(0.04, 0.04, 0.96, 0.96, (246, 246, 246), radius=0.22)
+
+
 def name_shadow(c):
     for y in range(c.h):
         for x in range(c.w):
@@ -758,6 +765,7 @@ PICTURES = [
     ("defaultAvatar_large.png", 400, avatar()),
     ("LiveCovers/default_avatar.png", 160, avatar()),
     ("GroupLobbyPage/ChatLiveTileAvatar.png", 160, live_tile_avatar),
+    ("GroupLobbyPage/tile.png.amd", 48, live_tile),
     ("Channels/defaultChannel.png", 160, tile(TEAL, tower)),
     ("defaultTpaIcon.png", 96, icon(grid_app, SLATE)),
     ("emptyTabs/no_chats_guy.png", 300, empty_chats),

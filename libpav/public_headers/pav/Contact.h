@@ -55,6 +55,7 @@ public:
     // The first PIN; empty without any.
     QString pin() const { return m_d->pins.isEmpty() ? QString() : m_d->pins.first(); }
     // The nickname, else the display name, else the first PIN in upper case, else the e-mail address.
+    // A display name that is one of its PINs reads as the PIN does, in upper case.
     QString name() const;
     bool isPlaceholder() const { return m_d->placeholder; }
 

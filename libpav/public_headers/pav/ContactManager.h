@@ -89,7 +89,8 @@ public:
     // 0 a member, 1 not, 2 the members have not come yet.
     int categoryMembership(int id, const QString& uri);
     void moveContactsToCategory(int newCategoryId, const QStringList& uris);
-    // Asks the core to add the category under a new random id (positive, not listed); answers the id.
+    // Asks the core to add the category under a new random id (any 32-bit value but 0 and -1 to -4, not
+    // listed); answers the id.
     int addCategory(const QString& name);
     void renameCategory(int id, const QString& name);
     void removeCategory(int id);

@@ -3,6 +3,7 @@
 #include "pav/FileSystemManager.h"
 #include "pav/Log.h"
 #include "pavui/FileTransferUtil.h"
+#include "pavui/voiceNoteLength.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"
@@ -77,6 +78,7 @@ void VoiceNoteContent::update() {
     if (described) pro_setProperty("voiceNoteDescription", record.description());
     pro_setProperty("descriptionVisible", described);
     pro_setProperty("fileName", prv_shownName(record));
+    pro_setProperty("noteLength", voiceNoteLength(record.path()));
     if (m_voiceNoteButton) m_voiceNoteButton->removeActionSet(m_actionSet);
     m_actionSet->setParent(this);
     const QString& status = record.status();

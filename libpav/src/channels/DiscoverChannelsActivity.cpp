@@ -70,6 +70,14 @@ DiscoverChannelsActivity::DiscoverChannelsActivity(const PageContext& context)
     if (auto* list = m_page->findChild<ListView*>(QStringLiteral("featuredChannelsListView")))
         connect(list, &ListView::triggered, this, &DiscoverChannelsActivity::handleTriggered);
     iface::ObservableMonitor::create([this] { setupFeaturedList(); }, this, QStringLiteral("featuredChannels"), true);
+    // The page says so while no channel is featured, instead of a heading over nothing.
+    iface::ObservableMonitor::create(
+        [this] {
+            const pav::ChannelManager::Channels featured =
+                m_services->pavServices()->channelManager()->featuredChannels();
+            if (m_page) m_page->setProperty("featuredCount", featured.size());
+        },
+        this, QStringLiteral("featuredCount"), true);
 }
 
 DiscoverChannelsActivity::~DiscoverChannelsActivity() {

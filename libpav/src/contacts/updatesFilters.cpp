@@ -12,8 +12,10 @@ boost::function<bool(pav::RecentUpdate)> recentUpdateVisibility(QSharedPointer<p
 }
 
 boost::function<bool(UpdatesElement)> updatesOptionFilter(int id, QSharedPointer<pav::ContactManager> contacts) {
+    // The fixed entries take -1 to -4; any other id is a category's, negative ones too.
+    const bool category = id >= 0 || id < ChannelUpdates;
     const pav::ContactManager::UriList::Handle members =
-        id >= 0 ? contacts->categoryContents(id) : pav::ContactManager::UriList::Handle();
+        category ? contacts->categoryContents(id) : pav::ContactManager::UriList::Handle();
     return [id, members](const UpdatesElement& element) {
         return matchesUpdatesFilter(element, id, [&element, members](int, const QString& userUri) {
             if (!members || element.kind != recentUpdateKind()) return false;

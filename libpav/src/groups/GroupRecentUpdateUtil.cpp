@@ -80,14 +80,17 @@ QString GroupRecentUpdateUtil::updateText(const Element& update, const QSharedPo
     if (found == texts().constEnd()) return actor + QLatin1Char(' ') + update.updateType();
     const QString group =
         withGroup && groupManager ? groupManager->groupForUpdate(update.updateId()).name().toHtmlEscaped() : QString();
-    const QString name = update.name().toHtmlEscaped();
+    const QString& type = update.updateType();
+    const bool event = type.startsWith(QLatin1String("CalendarEvent"));
+    // Calendar updates the groups service stored before it named the event in "name" carry the
+    // author's name there and the event's in "itemName".
+    const QString name = (event && !update.itemName().isEmpty() ? update.itemName() : update.name()).toHtmlEscaped();
     const QString item = update.itemName().toHtmlEscaped();
     const QString text = QCoreApplication::translate("QObject", withGroup ? found->withGroup : found->withoutGroup);
-    const QString& type = update.updateType();
     QStringList values{actor};
     if (type.startsWith(QLatin1String("ListItem")))
         values << item << name;
-    else if (type == Element::ListCommentPost || type.startsWith(QLatin1String("CalendarEvent")))
+    else if (type == Element::ListCommentPost || event)
         values << name;
     if (withGroup) values << group;
     // One pass, so a name holding "%2" stays as it is.

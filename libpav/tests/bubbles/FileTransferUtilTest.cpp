@@ -1,12 +1,16 @@
 // The chat screens' file helpers as tables: size texts under two locales, abort and transfer
-// state texts, file types and icons, safe file names, and the address of a shared location.
+// state texts, file types and icons, safe file names, the address of a shared location, and how
+// long a voice note plays.
 #include "iface/tests/support.h"
 #include "pav/FileTransfer.h"
 #include "pav/Location.h"
 #include "pav/PictureTransfer.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/locationAddressText.h"
+#include "pavui/voiceNoteLength.h"
 #include "platform/system/LocaleHandler.h"
+
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +205,41 @@ TEST_F(FileTransferUtilTest, LocationAddressesListTheFilledFieldsThenTheCountrys
         f.country = c.country;
         EXPECT_EQ(locationAddressText(location), c.text) << c.city << c.country;
     }
+}
+
+// Frames of 20 ms each, their sizes from their headers' types, in both bands.
+TEST_F(FileTransferUtilTest, AVoiceNoteLastsTwentyMillisecondsAFrame) {
+    const auto frames = [](const char* magic, unsigned char header, int speech, int count) {
+        QByteArray data(magic);
+        for (int i = 0; i < count; ++i) data += char(header) + QByteArray(speech, '\x5a');
+        return data;
+    };
+    struct Case {
+        const char* what;
+        QByteArray data;
+        int ms;
+    };
+    const Case cases[] = {
+        {"narrow band 12.2 kbit/s", frames("#!AMR\n", 7 << 3 | 4, 31, 50), 1000},
+        {"narrow band 4.75 kbit/s", frames("#!AMR\n", 0, 12, 3), 60},
+        {"wide band 23.85 kbit/s", frames("#!AMR-WB\n", 8 << 3 | 4, 60, 5), 100},
+        {"no-data frames count", frames("#!AMR\n", 15 << 3, 0, 4), 80},
+        {"a frame cut short ends it", frames("#!AMR\n", 7 << 3, 31, 2).left(6 + 32 + 10), 20},
+        {"a type no frame has ends it", frames("#!AMR\n", 7 << 3, 31, 1) + char(12 << 3) + frames("", 0, 12, 4), 20},
+        {"just the header", QByteArray("#!AMR\n"), 0},
+        {"no AMR", QByteArray("ID3\x03"), -1},
+        {"nothing", QByteArray(), -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(amrDurationMs(c.data), c.ms) << c.what;
+
+    QTemporaryDir dir;
+    QFile note(dir.filePath("hello.amr"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write(frames("#!AMR\n", 0, 12, 3001));
+    note.close();
+    EXPECT_EQ(voiceNoteLength(note.fileName()), "1:00");
+    EXPECT_EQ(voiceNoteLength(dir.filePath("missing.amr")), "");
+    EXPECT_EQ(voiceNoteLength(QString()), "");
 }
 
 }  // namespace

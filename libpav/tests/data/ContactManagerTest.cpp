@@ -225,7 +225,9 @@ TEST_F(ContactManagerTest, ContactRequests) {
     }
 }
 
-TEST_F(ContactManagerTest, NewCategoriesGetPositiveIdsNotListed) {
+// Any 32-bit id a category list does not hold, negative ones too, but 0 and -1 to -4, which the pages
+// read as an empty category, as none and as the updates' fixed filters.
+TEST_F(ContactManagerTest, NewCategoriesGetSignedIdsNotListedNorZeroToMinusFour) {
     m_pipe.takeSent();
     const ContactManager::CategoryList::Handle list = m_manager.categories();
     m_pipe.deliver(R"({"listAll":{"type":"category"}})");
@@ -234,16 +236,16 @@ TEST_F(ContactManagerTest, NewCategoriesGetPositiveIdsNotListed) {
     EXPECT_EQ(m_pipe.takeSent(), QStringList({R"({"requestListAll":{"type":"category"}})"}));
     EXPECT_EQ(m_manager.category(9, Category()).name(), "Work");
     EXPECT_EQ(m_manager.category(4, Category(-1, "none", false)), Category(-1, "none", false));
-    // Draws: 0, a listed id, an id whose low word has the sign bit set.
-    std::deque<quint64> draws = {0, 9, 0x1ffffffffULL};
+    // Draws: 0, a listed id, -1 to -4, then an id whose low word has the sign bit set.
+    std::deque<quint64> draws = {0, 9, 0xffffffffULL, 0xfffffffeULL, 0xfffffffdULL, 0x1fffffffcULL, 0x1fffffffbULL};
     RandomUtil::setSource([&draws] {
         const quint64 next = draws.front();
         draws.pop_front();
         return next;
     });
-    EXPECT_EQ(m_manager.addCategory("Gym"), 0x7fffffff);
+    EXPECT_EQ(m_manager.addCategory("Gym"), -5);
     EXPECT_EQ(m_pipe.takeSent(),
-              QStringList({R"({"requestListAdd":{"elements":[{"name":"Gym","id":2147483647}],"type":"category"}})"}));
+              QStringList({R"({"requestListAdd":{"elements":[{"name":"Gym","id":-5}],"type":"category"}})"}));
 }
 
 TEST_F(ContactManagerTest, PinLookUpsAndCategoryContents) {

@@ -269,6 +269,12 @@ TEST(CoreRecordJsonTest, ContactNamesPinsAndPlaceholders) {
     named.setNickname("Nick");
     EXPECT_EQ(named.name(), "Nick");
     EXPECT_EQ(contact.name(), "2A3B4C5D");
+    // A name the core gave from a PIN, in either case, reads in one form on every phone.
+    for (const char* const pinName : {"2a3b4c5d", "2A3B4C5D", "11111111"}) {
+        Contact pinNamed = contact;
+        pinNamed.setDisplayName(pinName);
+        EXPECT_EQ(pinNamed.name(), QString(pinName).toUpper()) << pinName;
+    }
     contact.setPins({});
     EXPECT_EQ(contact.name(), "a@b");
 

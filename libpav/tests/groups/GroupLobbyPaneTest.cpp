@@ -414,7 +414,7 @@ TEST_F(GroupLobbyPaneTest, TheActionsOpenTheProfileAndTheSettingsAndLeavingClear
     EXPECT_TRUE(kinds.contains("groupClearSplatGroupList")) << kinds.join(' ').toStdString();
 }
 
-TEST_F(GroupLobbyPaneTest, TheLobbyReadsTopDownBannerThenTilesWithInviteOnTheBar) {
+TEST_F(GroupLobbyPaneTest, TheLobbyReadsBannerThenTheTilesTwoByTwoWithInviteOnTheBar) {
     listGroup(true);
     GroupLobbyPane* pane = push();
     ASSERT_TRUE(hasInvite(pane));
@@ -426,14 +426,19 @@ TEST_F(GroupLobbyPaneTest, TheLobbyReadsTopDownBannerThenTilesWithInviteOnTheBar
     ASSERT_NE(banner, nullptr);
     const QRect bannerRect = renderer.rectOf(banner);
     ASSERT_FALSE(bannerRect.isNull());
-    int above = bannerRect.bottom();
-    for (const char* tile : {"chatLiveTile", "pictureLiveTile", "listLiveTile", "eventLiveTile"}) {
-        SCOPED_TRACE(tile);
-        const QRect rect = renderer.rectOf(pane->tile(tile));
-        ASSERT_FALSE(rect.isNull());
-        EXPECT_GT(rect.top(), above) << "each tile below the banner and the tile before it";
-        above = rect.bottom();
-    }
+    // Two by two under the banner, read left to right, then the second row.
+    const QRect chats = renderer.rectOf(pane->tile("chatLiveTile"));
+    const QRect pictures = renderer.rectOf(pane->tile("pictureLiveTile"));
+    const QRect lists = renderer.rectOf(pane->tile("listLiveTile"));
+    const QRect events = renderer.rectOf(pane->tile("eventLiveTile"));
+    for (const QRect& rect : {chats, pictures, lists, events}) ASSERT_FALSE(rect.isNull());
+    EXPECT_GT(chats.top(), bannerRect.bottom());
+    EXPECT_EQ(pictures.top(), chats.top());
+    EXPECT_GT(pictures.left(), chats.right());
+    EXPECT_GT(lists.top(), std::max(chats.bottom(), pictures.bottom()));
+    EXPECT_EQ(events.top(), lists.top());
+    EXPECT_GT(events.left(), lists.right());
+    const int above = std::max(lists.bottom(), events.bottom());
     // The actions a user looks for on the bar: starting a chat and inviting.
     for (const char* name : {"startChat", "inviteToPAV"}) {
         const QRect rect = renderer.rectOf(pane->page()->findChild<wm::rillwork::AbstractActionItem*>(name));

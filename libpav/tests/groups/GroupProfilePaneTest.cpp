@@ -305,6 +305,9 @@ TEST_F(GroupProfilePaneTest, MemberRowsFollowTheRelationAndOpenWhatFits) {
     settle();
     ASSERT_NE(invitee->inviteSheet(), nullptr) << "the row's invitation sheet";
     EXPECT_TRUE(invitee->inviteSheet()->isOpened());
+    // Open sheets outlive the test: the next one's pages would find it.
+    invitee->inviteSheet()->close();
+    settle();
 }
 
 TEST_F(GroupProfilePaneTest, OnlyAnAdministratorChangesTheDescriptionOncePerEdit) {

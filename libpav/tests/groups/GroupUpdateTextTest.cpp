@@ -17,13 +17,14 @@ protected:
                        R"("elements":[{"updateId":"U1","timestamp":"1"}]}})");
     }
 
+    // As the groups service sends them: a calendar update names only its event.
     static GroupTimelineUpdateElement update(const QString& type, const QString& updateId = "U1") {
         GroupTimelineUpdateElement element;
         element.editFields().updateId = updateId;
         element.editFields().updateType = type;
         element.editFields().contactName = "<b>Ann</b>";
         element.editFields().name = "L&L";
-        element.editFields().itemName = "\"milk\" %2";
+        if (!type.startsWith("CalendarEvent")) element.editFields().itemName = "\"milk\" %2";
         return element;
     }
 
@@ -66,6 +67,21 @@ TEST_F(GroupUpdateTextTest, EveryTypeInBothForms) {
                   "<html>" + c.withGroup + "</html>");
         EXPECT_EQ(GroupRecentUpdateUtil::updateText(update(c.type), m_groups, false),
                   "<html>" + c.withoutGroup + "</html>");
+    }
+}
+
+// Calendar updates stored before the service named the event in "name" held its author there and
+// the event in "itemName": they still read with the event's name.
+TEST_F(GroupUpdateTextTest, StoredCalendarUpdatesNameTheirEvent) {
+    for (const QString type : {"CalendarEventNew", "CalendarEventChange"}) {
+        SCOPED_TRACE(type.toStdString());
+        GroupTimelineUpdateElement stored = update(type);
+        stored.editFields().contactName = "Bea";
+        stored.editFields().name = "Bea";
+        stored.editFields().itemName = "Evening <swim>";
+        const QString text = GroupRecentUpdateUtil::updateText(stored, m_groups, false);
+        EXPECT_TRUE(text.contains("<b>Evening &lt;swim&gt;</b>")) << text.toStdString();
+        EXPECT_FALSE(text.contains("called <b>Bea</b>") || text.contains("event <b>Bea</b>")) << text.toStdString();
     }
 }
 

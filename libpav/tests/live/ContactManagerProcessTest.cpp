@@ -8,6 +8,7 @@
 #include "jsonapi/tests/Recorder.h"
 #include "pav/ContactManager.h"
 #include "pav/ListApiMultiplexer.h"
+#include "pav/RandomUtil.h"
 #include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,9 @@ TEST_F(ContactManagerProcessTest, ContactsCategoriesAndPinsThroughTheCore) {
     for (int id = 5001; id <= 5120; ++id) unknown << id;
     ContactManager::CategoryList::Handle categories;
     int club = 0;
+    int chess = 0;
     ContactManager::UriList::Handle clubMembers;
+    ContactManager::UriList::Handle chessMembers;
     iface::ObservableValue<PinToUser> upper;
     iface::ObservableValue<PinToUser> lower;
     orv::test::Script script;
@@ -152,7 +155,8 @@ TEST_F(ContactManagerProcessTest, ContactsCategoriesAndPinsThroughTheCore) {
                                        QString(R"({"contactRemove":{"uri":"%1","ignore":true}})").arg(userUri(104))}));
                 categories = m_manager->categories();
                 club = m_manager->addCategory("Club");
-                EXPECT_GT(club, 0);
+                EXPECT_NE(club, 0);
+                EXPECT_NE(club, -1);
             },
             afterUiEvents([&] { return m_manager->category(club, Category()).name() == "Club"; }))
         .step(
@@ -172,6 +176,22 @@ TEST_F(ContactManagerProcessTest, ContactsCategoriesAndPinsThroughTheCore) {
             afterUiEvents([&] {
                 return m_manager->categoryMembership(club, userUri(105)) == 0 &&
                        m_manager->categoryMembership(club, userUri(106)) == 0;
+            }))
+        .step(
+            "a category drawn with a negative id takes a contact, whose list it loads",
+            [&] {
+                // The draws: 0 and -1 are passed over, the next is the category's.
+                QList<quint64> draws{0, 0xffffffffU, 0xfffffffbU};
+                RandomUtil::setSource([draws]() mutable { return draws.isEmpty() ? 7u : draws.takeFirst(); });
+                chess = m_manager->addCategory("Chess");
+                RandomUtil::setSource({});
+                EXPECT_EQ(chess, -5);
+                chessMembers = m_manager->categoryContents(chess);
+                m_manager->moveContactsToCategory(chess, {userUri(107)});
+            },
+            afterUiEvents([&] {
+                return m_manager->category(chess, Category()).name() == "Chess" && !chessMembers->isLoading() &&
+                       chessMembers->size() == 1 && m_manager->categoryMembership(chess, userUri(107)) == 0;
             }))
         .step(
             "the category is removed",

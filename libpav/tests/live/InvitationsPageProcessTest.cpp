@@ -1,9 +1,10 @@
 // The invitations tab on two whole phones (their messaging cores, the test server relaying the
 // datagrams, each core with its identity account): A invites B with a security question; B's tab
-// counts and shows it, a tap marks it read and opens the request screen, where B accepts into a
+// counts it and draws its greeting, a tap marks it read and opens the request screen, where B accepts into a
 // category with the answer " blue "; both databases then hold each other as contacts. Ignoring an
 // invitation tells the inviter or blocks them; the inviter's sent view deletes a declined one at
 // once. A group invitation shows on both tabs; at the maximum of groups Accept only warns.
+#include "DrawnTexts.h"
 #include "GroupPhonesTest.h"
 #include "QtSteps.h"
 #include "libpav/tests/AssetDir.h"
@@ -165,6 +166,12 @@ TEST_F(InvitationsPageProcessTest, AReceivedInvitationIsAcceptedFromTheTabIntoAC
         .step(
             "B sees one row under its header and taps it",
             [&] {
+                // What B reads: the count, the header, A's greeting, and no empty state.
+                const QStringList drawn = test::DrawnScene(tab->navigationContext()->navigationPane()).texts();
+                for (const QString& text : {QString("Received (1)"), QString("PAV Invites"), QString("Hello Bob")})
+                    EXPECT_TRUE(drawn.contains(text)) << text.toStdString() << " not among\n"
+                                                      << drawn.join("\n").toStdString();
+                EXPECT_FALSE(drawn.contains("No invitations"));
                 auto* header = qobject_cast<wm::rillwork::Header*>(rows().at(0));
                 ASSERT_NE(header, nullptr);
                 EXPECT_EQ(header->title(), "PAV Invites");

@@ -1,8 +1,9 @@
 // The profile and settings pages on two whole phones, A and B, contacts of each other: A's own page
 // commits its name, personal message and status to the core, A's page of B lists B's update, sets
-// B's nickname and opens the chat; A's settings keep the chat history after the warning and delete
-// it from A's database.
+// B's nickname and opens the chat; on both pages the selected segment is the list drawn, whichever
+// is chosen; A's settings keep the chat history after the warning and delete it from A's database.
 #include "BubblePhonesTest.h"
+#include "DrawnTexts.h"
 #include "libpav/tests/shownToasts.h"
 #include "pav/Contact.h"
 #include "pav/GlobalsManager.h"
@@ -53,6 +54,17 @@ protected:
     T* top() const {
         return m_pane && m_pane->top() ? qobject_cast<T*>(m_pane->top()->property("PROP_ACT").value<QObject*>())
                                        : nullptr;
+    }
+    // B writes the personal message "Out fishing"; done when A's core has it.
+    void writeFishing(orv::test::Script& script) {
+        script.step(
+            "B writes a personal message",
+            [this] {
+                pav::Contact profile = m_uiB->globals->profile();
+                profile.setPersonalMessage("Out fishing");
+                m_uiB->globals->setProfile(profile);
+            },
+            [this] { return m_a.saw("Out fishing"); });
     }
     static void commit(SmartTextArea* area, const QString& text) {
         area->requestFocus();
@@ -152,15 +164,8 @@ TEST_F(ProfilePagesProcessTest, ContactPageSetsTheNicknameAndOpensTheChat) {
     QString chat;
     orv::test::Script script;
     openChat(script, chat);
+    writeFishing(script);
     script
-        .step(
-            "B writes a personal message",
-            [&] {
-                pav::Contact profile = m_uiB->globals->profile();
-                profile.setPersonalMessage("Out fishing");
-                m_uiB->globals->setProfile(profile);
-            },
-            [&] { return m_a.saw("Out fishing"); })
         .step(
             "A opens B's profile page: its updates segment lists B's update",
             [&] {
@@ -198,6 +203,48 @@ TEST_F(ProfilePagesProcessTest, ContactPageSetsTheNicknameAndOpensTheChat) {
             },
             afterUiEvents([&] { return top<ConversationPane>() != nullptr; }));
     EXPECT_EQ(run(script), "");
+}
+
+// A segment is always selected, and the list drawn is the selected segment's, both ways.
+TEST_F(ProfilePagesProcessTest, TheSelectedSegmentIsTheListDrawnOnBothProfiles) {
+    QString chat;
+    auto segments = [this] {
+        return top<ProfileEditor>()->page()->findChild<wm::rillwork::SegmentedControl*>("segmentedControl");
+    };
+    auto drawn = [this] { return pav::test::DrawnScene(m_pane.get()).texts().join("\n"); };
+    // B's update as the updates list draws it; the page's details show the message itself too.
+    const QString saidFishing = "Bea said \"Out fishing\"";
+    orv::test::Script script;
+    openChat(script, chat);
+    writeFishing(script);
+    script
+        .step(
+            "A opens B's profile: the boxes' segment is selected and only the boxes are drawn",
+            [&] {
+                openStack();
+                m_navigation->push(
+                    new ProfileEditor(PageContext{m_navigation, m_activity, m_uiA->services}, st_peer, 1), true);
+            },
+            afterUiEvents([&] {
+                return top<ProfileEditor>() && top<ProfileEditor>()->isSetUp() && segments()->selectedIndex() == 1 &&
+                       segments()->at(1)->text() == "Profile Boxes" && drawn().contains("No profile boxes") &&
+                       !drawn().contains(saidFishing);
+            }))
+        .step(
+            "A chooses the updates: B's update is drawn, the boxes no more", [&] { segments()->setSelectedIndex(0); },
+            afterUiEvents([&] { return drawn().contains(saidFishing) && !drawn().contains("No profile boxes"); }))
+        .step(
+            "A's own profile: the updates' segment is selected and drawn",
+            [&] {
+                m_navigation->push(new ProfileEditor(PageContext{m_navigation, m_activity, m_uiA->services},
+                                                     m_uiA->globals->profile().uri(), 0),
+                                   true);
+            },
+            afterUiEvents([&] {
+                return top<ProfileEditor>() && top<ProfileEditor>()->isSetUp() && segments()->selectedIndex() == 0 &&
+                       !drawn().contains("No profile boxes");
+            }));
+    EXPECT_EQ(run(script), "") << drawn().toStdString();
 }
 
 TEST_F(ProfilePagesProcessTest, SettingsKeepTheHistoryAfterTheWarning) {

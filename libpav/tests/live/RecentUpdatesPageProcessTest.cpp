@@ -1,7 +1,7 @@
 // The Updates tab on two whole phones (messaging core and groups service each, the test server
 // between them), A and B contacts and members of one group: B's personal messages and B's joining
 // the group and a pushed post of a channel A follows reach A's tab newest first with their texts; the
-// drop-down's kinds and a category show the right subsets;
+// drop-down's kinds and a category (its id negative) show the right subsets;
 // taps and menus open the chat, the post's page, the profile and the group; hiding B's updates with Undo brings them
 // back, letting the toast pass keeps them hidden.
 #include "GroupPhonesTest.h"
@@ -13,6 +13,7 @@
 #include "pav/ContactManager.h"
 #include "pav/GlobalsManager.h"
 #include "pav/PAVServices.h"
+#include "pav/RandomUtil.h"
 #include "pav/RecentUpdateManager.h"
 #include "pavui/Activity.h"
 #include "pavui/ActivityContext.h"
@@ -236,7 +237,15 @@ TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAn
             },
             afterUiEvents([&] { return rowOf(saidHome) >= 0 && rowOf(joined) >= 0 && rowOf(posted) >= 0; }))
         .step(
-            "A adds a category", [&] { anglers = m_alice->pavServices()->contactManager()->addCategory("Anglers"); },
+            // Drawn negative, below the fixed entries' ids: the tab filters by its members all the same.
+            "A adds a category under a negative id",
+            [&] {
+                QList<quint64> draws{0xfffffffdU, 0xfffffff0U};
+                RandomUtil::setSource([draws]() mutable { return draws.isEmpty() ? 7u : draws.takeFirst(); });
+                anglers = m_alice->pavServices()->contactManager()->addCategory("Anglers");
+                RandomUtil::setSource({});
+                EXPECT_EQ(anglers, -16);
+            },
             afterUiEvents([&] { return optionOf("Anglers") > 0; }))
         .step(
             "nobody in it: the empty state; B is moved into it",

@@ -105,10 +105,11 @@ QString SceneRenderer::save(QString const& path) {
 }
 
 QJsonObject SceneRenderer::report() const {
-    static char const* const st_kinds[] = {"control", "text", "image"};
+    static char const* const st_kinds[] = {"control", "text", "image", "row"};
     QJsonArray items;
     for (detail::DrawnItem const& item : m_items) {
         QJsonObject entry{{"kind", st_kinds[item.kind]}, {"name", item.name}, {"rect", prv_rect(item.rect)}};
+        if (item.kind == detail::DrawnItem::Row && !item.shown.isEmpty()) entry.insert("blank", item.shown);
         if (item.kind == detail::DrawnItem::Text) {
             entry.insert("shown", item.shown);
             entry.insert("ink", prv_rect(item.ink));

@@ -1,5 +1,7 @@
+#include "platform/rillwork/ArrayDataModel.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
@@ -104,6 +106,58 @@ TEST(QmlDocumentTest, OneEngineWhoseRootContextAllDocumentsSee) {
     EXPECT_EQ(root->property("manager").value<QObject*>(), &layout);
     EXPECT_EQ(QmlDocument::defaultDeclarativeEngine(), QmlDocument::defaultDeclarativeEngine());
     QmlDocument::defaultDeclarativeEngine()->rootContext()->setContextProperty("_UILayoutManager", nullptr);
+}
+
+// Rows of a list whose document gives their layout: made from it, each reading its own data, and
+// showing new data when the model changes it; without a layout, the default row.
+TEST(QmlDocumentTest, ListRowsFollowTheLayoutTheDocumentGives) {
+    writeAsset("ListsPage.qml", R"(
+import wm.rillwork 1.0
+Container {
+    ListView {
+        objectName: "lists"
+        dataModel: ArrayDataModel { objectName: "model" }
+        listItemComponents: [
+            ListItemComponent {
+                Container {
+                    Label { objectName: "name"; text: ListItemData.name }
+                    Label { objectName: "count"; text: ListItemData.numberOfItems }
+                }
+            }
+        ]
+    }
+    ListView { objectName: "plain"; dataModel: ArrayDataModel { objectName: "plainModel" } }
+}
+)");
+    std::unique_ptr<QmlDocument> document(QmlDocument::create(QUrl("asset:///ListsPage.qml")));
+    ASSERT_FALSE(document->hasErrors());
+    std::unique_ptr<Container> root(document->createRootObject<Container>());
+    ASSERT_NE(root, nullptr);
+    auto* list = root->findChild<ListView*>("lists");
+    auto* model = root->findChild<ArrayDataModel*>("model");
+    ASSERT_TRUE(list && model);
+    model->append(QVariantMap{{"name", "Picnic"}, {"numberOfItems", "3"}});
+    model->append(QVariantMap{{"name", "Chores"}, {"numberOfItems", "0"}});
+    auto const shown = [list](int row) {
+        VisualNode* node = list->rowAt({row});
+        auto* name = node ? node->findChild<Label*>("name") : nullptr;
+        auto* count = node ? node->findChild<Label*>("count") : nullptr;
+        return name && count ? name->text() + " " + count->text() : QString("no row");
+    };
+    EXPECT_EQ(shown(0), "Picnic 3");
+    EXPECT_EQ(shown(1), "Chores 0");
+    model->replace(0, QVariantMap{{"name", "Picnic"}, {"numberOfItems", "4"}});
+    EXPECT_EQ(shown(0), "Picnic 4");
+    model->removeAt(0);
+    EXPECT_EQ(shown(0), "Chores 0");
+    EXPECT_EQ(list->verify(), "");
+
+    auto* plainModel = root->findChild<ArrayDataModel*>("plainModel");
+    plainModel->append(QVariantMap{{"title", "Default"}});
+    auto* plain = root->findChild<ListView*>("plain");
+    auto* item = qobject_cast<StandardListItem*>(plain->rowAt({0}));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->title(), "Default");
 }
 
 }  // namespace

@@ -29,13 +29,49 @@ bool prv_isSkeleton(QString const& text) {
     return !text.isEmpty();
 }
 
+// ICU's pattern letters as QLocale::toString reads them, where they differ: the day period in capitals
+// as ICU writes it ("PM", not "pm"), the year and the weekday names.
+QString prv_qtLetters(QChar letter, int count) {
+    switch (letter.unicode()) {
+    case 'a': return QStringLiteral("AP");
+    case 'y': return count == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+    case 'E':
+    case 'c': return count >= 4 ? QStringLiteral("dddd") : QStringLiteral("ddd");
+    case 'L': return QString(count, QLatin1Char('M'));
+    default: return QString(count, letter);
+    }
+}
+
+// The pattern rewritten for QLocale::toString: quoted literals as they are, letter runs mapped.
+QString prv_qtPattern(QString const& icu) {
+    QString out;
+    for (int i = 0; i < icu.size();) {
+        QChar const c = icu.at(i);
+        if (c == QLatin1Char('\'')) {
+            int const end = icu.indexOf(QLatin1Char('\''), i + 1);
+            int const stop = end < 0 ? icu.size() : end + 1;
+            out += icu.mid(i, stop - i);
+            i = stop;
+        } else if (c.isLetter()) {
+            int run = 1;
+            while (i + run < icu.size() && icu.at(i + run) == c) ++run;
+            out += prv_qtLetters(c, run);
+            i += run;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
 QString prv_stylePattern(QLocale const& locale, icu::DateFormat::EStyle date, icu::DateFormat::EStyle time) {
     std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateTimeInstance(date, time, prv_locale(locale)));
     auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get());
     if (!simple) return QString();
     icu::UnicodeString pattern;
     simple->toPattern(pattern);
-    return prv_string(pattern);
+    return prv_qtPattern(prv_string(pattern));
 }
 
 }  // namespace

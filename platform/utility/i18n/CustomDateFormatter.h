@@ -26,9 +26,11 @@ private:
     QLocale m_locale;
 };
 
-// The locale's time pattern: type 1 short ("h:mm a"), else medium.
+// The locale's time pattern, as QLocale::toString takes it: type 1 short ("h:mm AP"), else medium.
+// The texts come out as this formatter's own do ("2:07 PM").
 QString timeFormat(QLocale const& locale, int type);
-// The locale's date pattern of that DateFormatType (3: short, date only) [name ours].
+// The locale's date pattern of that DateFormatType (3: short, date only), as QLocale::toString
+// takes it [name ours].
 QString dateFormat(QLocale const& locale, int type);
 
 }  // namespace wm::utility::i18n

@@ -29,11 +29,18 @@ TEST(CustomDateFormatterTest, SkeletonsOfTheAppInTheTestLocale) {
     EXPECT_EQ(CustomDateFormatter("MMMd", QLocale(QLocale::German, QLocale::Germany)).format(when), "5. März");
 }
 
-TEST(CustomDateFormatterTest, LocalePatterns) {
+// The callers format with QLocale: its texts and the formatter's agree, "PM" in capitals as ICU has it.
+TEST(CustomDateFormatterTest, LocalePatternsAsQLocaleTakesThem) {
     QLocale us(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(timeFormat(us, 1).toStdString(), "h:mm\u202fa");
+    QLocale de(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(timeFormat(us, 1).toStdString(), "h:mm\u202fAP");
     EXPECT_EQ(dateFormat(us, DateFormatType::Short), "M/d/yy");
-    EXPECT_EQ(timeFormat(QLocale(QLocale::German, QLocale::Germany), 1), "HH:mm");
+    EXPECT_EQ(dateFormat(us, DateFormatType::Full).toStdString(), "dddd, MMMM d, yyyy");
+    EXPECT_EQ(timeFormat(de, 1), "HH:mm");
+    QDateTime const when(QDate(2026, 3, 5), QTime(14, 7), Qt::OffsetFromUTC, -5 * 3600);
+    EXPECT_EQ(us.toString(when.time(), timeFormat(us, 1)), CustomDateFormatter("hm", us).format(when));
+    EXPECT_EQ(us.toString(when.date(), dateFormat(us, DateFormatType::Full)).toStdString(), "Thursday, March 5, 2026");
+    EXPECT_EQ(de.toString(when.time(), timeFormat(de, 1)), "14:07");
 }
 
 }  // namespace

@@ -410,7 +410,9 @@ void prv_listDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
         if (slot.bottom() < rect.top()) continue;
         if (slot.top() > rect.bottom() || slot.left() > rect.right()) break;
         if (list->isSelected(places[i].first)) painter.painter().fillRect(slot, QColor(0xd6, 0xe6, 0xfa));
+        int const first = int(painter.items().size());
         layout.draw(rows[i], slot, reinterpret_cast<quintptr>(list));
+        painter.row(rows[i], slot, first, list->dataModel()->data(places[i].first));
         // Default rows have no separator of their own.
         if (qobject_cast<StandardListItem*>(rows[i])) {
             painter.painter().setPen(look::faint);

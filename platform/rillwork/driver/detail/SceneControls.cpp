@@ -214,6 +214,10 @@ void prv_toggleDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
 
 // ---- indicators
 
+void prv_dividerDraw(SceneLayout& layout, QObject*, QRect const& rect) {
+    layout.painter().painter().fillRect(QRect(rect.left(), rect.center().y(), rect.width(), 1), look::line);
+}
+
 void prv_activityDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     QRect const ring(rect.center().x() - 24, rect.center().y() - 24, 48, 48);
     QPainter& painter = layout.painter().painter();
@@ -550,6 +554,8 @@ ControlKind toggleButtonKind() {
 ControlKind activityIndicatorKind() {
     return {&ActivityIndicator::staticMetaObject, prv_fixedHeight<72>, prv_fixedWidth<72>, prv_activityDraw};
 }
+
+ControlKind dividerKind() { return {&Divider::staticMetaObject, prv_fixedHeight<9>, prv_flexible, prv_dividerDraw}; }
 
 ControlKind progressIndicatorKind() {
     return {&ProgressIndicator::staticMetaObject, prv_fixedHeight<32>, prv_flexible, prv_progressDraw};

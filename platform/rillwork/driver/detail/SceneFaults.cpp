@@ -42,6 +42,9 @@ QStringList sceneFaults(QList<DrawnItem> const& items, QRect const& frame) {
     QStringList faults;
     QList<DrawnItem const*> texts;
     for (DrawnItem const& item : items) {
+        if (item.kind == DrawnItem::Row && !item.shown.isEmpty())
+            faults << QStringLiteral("blank row: %1 draws no text where its data has %2")
+                          .arg(prv_at(item), prv_quoted(item.shown));
         if (item.kind == DrawnItem::Image && item.placeholder && !item.file.isEmpty() && QFileInfo(item.file).isFile())
             faults << QStringLiteral("placeholder: %1 shows a crossed box though its image %2 exists")
                           .arg(prv_at(item), item.file);

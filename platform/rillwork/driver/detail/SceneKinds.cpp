@@ -23,6 +23,7 @@ QVector<ControlKind> prv_table() {
         checkBoxKind(),
         toggleButtonKind(),
         activityIndicatorKind(),
+        dividerKind(),
         progressIndicatorKind(),
         sliderKind(),
         dropDownKind(),

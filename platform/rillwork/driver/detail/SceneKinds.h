@@ -24,6 +24,7 @@ ControlKind imageToggleButtonKind();
 ControlKind checkBoxKind();
 ControlKind toggleButtonKind();
 ControlKind activityIndicatorKind();
+ControlKind dividerKind();
 ControlKind progressIndicatorKind();
 ControlKind sliderKind();
 ControlKind dropDownKind();

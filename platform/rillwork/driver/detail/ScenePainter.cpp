@@ -25,6 +25,27 @@ namespace {
 
 QString const st_ellipsis = QStringLiteral("…");
 
+// The first text of a row's data a reader would read: a string, or one inside its maps and lists;
+// addresses (URIs, paths) are not read.
+QString prv_readable(QVariant const& data) {
+    static QRegularExpression const st_address(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*:|/)\\S*$"));
+    switch (data.userType()) {
+    case QMetaType::QString: {
+        QString const text = data.toString().trimmed();
+        return st_address.match(text).hasMatch() ? QString() : text;
+    }
+    case QMetaType::QVariantMap:
+        for (QVariant const& value : data.toMap())
+            if (QString const text = prv_readable(value); !text.isEmpty()) return text;
+        return QString();
+    case QMetaType::QVariantList:
+        for (QVariant const& value : data.toList())
+            if (QString const text = prv_readable(value); !text.isEmpty()) return text;
+        return QString();
+    default: return QString();
+    }
+}
+
 int prv_horizontal(int align) { return align & Qt::AlignHorizontal_Mask; }
 
 // A rich text as a document; single-line texts keep to one line.
@@ -203,6 +224,18 @@ void ScenePainter::control(QObject const* node, QRect const& rect, quintptr grou
     item.node = node;
     item.rect = rect;
     item.group = group;
+    prv_record(std::move(item));
+}
+
+void ScenePainter::row(QObject const* node, QRect const& rect, int first, QVariant const& data) {
+    bool const drewText =
+        std::any_of(m_items.begin() + std::min<int>(first, m_items.size()), m_items.end(),
+                    [](DrawnItem const& item) { return item.kind == DrawnItem::Text && !item.shown.isEmpty(); });
+    DrawnItem item;
+    item.kind = DrawnItem::Row;
+    item.node = node;
+    item.rect = rect;
+    if (!drewText) item.shown = prv_readable(data);
     prv_record(std::move(item));
 }
 

@@ -61,7 +61,8 @@ struct SceneText {
 
 // One thing drawn, as the record keeps it.
 struct DrawnItem {
-    enum Kind { Control, Text, Image };
+    // A Row is a list row: its shown is a text of its data when the row drew no text at all.
+    enum Kind { Control, Text, Image, Row };
     Kind kind = Control;
     QObject const* node = nullptr;
     // How the check names it: class, object name, its text.
@@ -99,6 +100,9 @@ public:
 
     // Records a control drawn in a rectangle; group as DrawnItem's.
     void control(QObject const* node, QRect const& rect, quintptr group);
+    // Records a list row drawn in a rectangle from the items recorded since first: when none was a
+    // text, the text its data holds, if any, goes with it.
+    void row(QObject const* node, QRect const& rect, int first, QVariant const& data);
 
     // Single-line width and the height for a width (wrapped when multiline).
     int textWidth(SceneText const& text, TextLook const& look) const;

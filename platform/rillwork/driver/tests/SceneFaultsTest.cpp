@@ -1,7 +1,7 @@
 // Screens with a planted fault each (controls that overlap, a text cut, a text off the screen, a
-// text showing markup, a crossed box where the image's file exists): the renderer names the fault
-// and the control, and scripts/check-screens fails on their pictures naming the screen; a sound
-// screen passes.
+// text showing markup, a crossed box where the image's file exists, a list row drawing none of its
+// data's text): the renderer names the fault and the control, and scripts/check-screens fails on
+// their pictures naming the screen; a sound screen passes.
 #include "platform/rillwork/driver/SceneRenderer.h"
 
 #include "platform/rillwork/Application.h"
@@ -93,6 +93,17 @@ std::vector<Planted> const& planted() {
              page->add(view);
          },
          "placeholder: ", "ImageView \"avatar\""},
+        {"blank-row",
+         [](Container* page) {
+             // The default row reads only "title": this row's data has texts it never draws.
+             auto* list = new ListView;
+             list->setObjectName("lists");
+             auto* model = new ArrayDataModel(list);
+             model->append(QVariantMap{{"name", "Picnic"}, {"numberOfItems", "3"}});
+             list->setDataModel(model);
+             page->add(list);
+         },
+         "blank row: ", "\"Picnic\""},
     };
     return st_cases;
 }
@@ -144,6 +155,18 @@ TEST_F(SceneFaultsTest, EachPlantedFaultIsNamedWithItsControl) {
         // The sound part of the screen is not blamed.
         for (QString const& line : faults) EXPECT_FALSE(line.contains("\"title\"")) << line.toStdString();
     }
+}
+
+// Rows that draw their data's text, and rows whose data holds only addresses, are no blank rows.
+TEST_F(SceneFaultsTest, RowsShowingTheirTextOrHoldingOnlyAddressesAreNotBlank) {
+    auto* list = new ListView;
+    auto* model = new ArrayDataModel(list);
+    model->append(QVariantMap{{"title", "Picnic"}, {"uri", "tuqpim://groupList/1-Picnic"}});
+    model->append(QVariantMap{{"uri", "tuqpim://groupList/1-Chores"}, {"path", "/tmp/x.png"}, {"done", true}});
+    list->setDataModel(model);
+    m_content->add(list);
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
 }
 
 TEST_F(SceneFaultsTest, WhatScrolledUnderTheTitleBarOverlapsNothing) {

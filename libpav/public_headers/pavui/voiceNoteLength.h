@@ -1,0 +1,20 @@
+// How long a voice note plays, read from its AMR file (narrow or wide band): every frame lasts 20 ms
+// and its header says how long it is.
+#ifndef PAVUI_VOICENOTELENGTH_H
+#define PAVUI_VOICENOTELENGTH_H
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+namespace pavui {
+
+// Milliseconds of the AMR data (its "#!AMR" header first); -1 when it is no AMR data. A frame cut
+// short at the end does not count.
+int amrDurationMs(const QByteArray& data);
+
+// "m:ss" of the file's length; empty when it can't be read as AMR.
+QString voiceNoteLength(const QString& path);
+
+}  // namespace pavui
+
+#endif
