@@ -30,7 +30,7 @@ Batch::Batch(Database& database, io::Clock clock, long timeLimitMs)
     : m_database(database), m_clock(std::move(clock)), m_timeLimitMs(timeLimitMs) {
     m_database.setBatch(this);
     char const* const kill = std::getenv(st_killVariable);
-    if (!kill) return;
+    if (!kill || !*kill) return;
     std::istringstream in(kill);
     std::string name;
     in >> name >> m_killBatch;

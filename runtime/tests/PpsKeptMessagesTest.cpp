@@ -6,7 +6,9 @@
 
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
+#include "runtime/db/Batch.h"
 #include "runtime/io/AsyncLoop.h"
+#include "runtime/tests/DbFixture.h"
 #include "testing/LoopRunner.h"
 
 #include <fcntl.h>
@@ -108,6 +110,105 @@ TEST_F(PpsKeptMessagesTest, TheMessageARunEndedOnComesAgainWithItsMark) {
         client.reset();
         next.reset();
         first.reset();
+    }
+}
+
+// A run that handles messages together, each storing a row: the messages of a batch count as
+// handled only once it committed.
+class BatchedServer : public orv::pps::ServerConnection {
+public:
+    enum class End { Never, AfterEnd, AfterEndLosingItsBatch };
+    // With AfterEnd the run ends (closes the object) when it has stored the message "end", before it
+    // said any message of its batch was handled; losing its batch, its work goes with it too, as with
+    // a run killed before the commit.
+    BatchedServer(orv::io::AsyncLoop& loop, orv::db::Database& database, orv::db::Batch& batch, Replay replay, End end)
+        : ServerConnection(loop, objectPath, orv::os::Permissions(0666, getuid(), getgid()), keptOptions()),
+          m_database(database),
+          m_batch(batch),
+          m_end(end) {
+        setReplay(std::move(replay));
+        setBatch(&batch);
+        connect();
+    }
+    std::vector<std::string> m_handled;
+
+protected:
+    void onMessage(RemoteProcess const&, Attribute const&, Attribute const& dat, Attribute const*) override {
+        m_batch.join();
+        orv::db::Statement statement(m_database, "insert into handled values ('" + dat.m_value + "');");
+        orv::db::Executor(statement).run();
+        m_handled.push_back(dat.m_value);
+        if (dat.m_value != "end" || m_end == End::Never) return;
+        if (m_end == End::AfterEndLosingItsBatch) {
+            orv::db::Statement rollback(m_database, "rollback transaction;");
+            orv::db::Executor(rollback).run();
+        }
+        close();
+    }
+
+private:
+    orv::db::Database& m_database;
+    orv::db::Batch& m_batch;
+    End m_end;
+};
+
+class PpsKeptBatchTest : public orv::test::DbFixture {
+protected:
+    zel::testing::ZeldProcess m_zeld;
+    orv::io::AsyncLoop m_loop;
+};
+
+// Four messages wait for the run, which reads them in one batch and ends on the third before it
+// said any was handled. The next run gets the three it took, each with the mark taken before it,
+// and judges them by what the store kept: nothing when the batch's work was lost, all when it
+// committed.
+TEST_F(PpsKeptBatchTest, MessagesOfABatchCountAsHandledOnlyAfterItsCommit) {
+    using End = BatchedServer::End;
+    struct Case {
+        char const* name;
+        End end;
+        std::vector<std::string> next;
+    } const cases[] = {
+        {"the work was lost", End::AfterEndLosingItsBatch, {"before", "middle", "end", "after"}},
+        {"the work was committed", End::AfterEnd, {"after"}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto database = openPlain(std::string("kept-") + (c.end == End::AfterEnd ? "kept" : "lost") + ".db");
+        exec(*database, "create table handled (dat text);");
+        int marks = 0;
+        std::vector<std::string> asked;
+        Replay replay{[&marks] { return "m" + std::to_string(++marks); },
+                      [&](std::string const& dat, std::string const& mark) -> boost::optional<std::string> {
+                          asked.push_back(dat + " " + mark);
+                          if (count(*database, "handled where dat = '" + dat + "'") > 0) return boost::none;
+                          return dat;
+                      }};
+        auto batch = std::make_unique<orv::db::Batch>(*database);
+        // The object keeps what its client writes while no server is there; the run gets it all at once.
+        { BatchedServer const opener(m_loop, *database, *batch, replay, End::Never); }
+        zel::test::RawPeer client(objectPath, O_RDWR);
+        for (char const* body : {"before", "middle", "end", "after"})
+            ASSERT_TRUE(client.write(std::string("msg::m\ndat::") + body + "\n"));
+        std::unique_ptr<BatchedServer> first, next;
+        Script script;
+        script
+            .step(
+                "the first run ends",
+                [&] { first = std::make_unique<BatchedServer>(m_loop, *database, *batch, replay, c.end); },
+                [&] { return first->m_handled.size() == 3; })
+            .step(
+                "the next run",
+                [&] { next = std::make_unique<BatchedServer>(m_loop, *database, *batch, replay, End::Never); },
+                [&] { return !next->m_handled.empty() && next->m_handled.back() == "after"; });
+        ASSERT_EQ("", script.run(m_loop));
+        EXPECT_EQ((std::vector<std::string>{"before", "middle", "end"}), first->m_handled);
+        EXPECT_EQ(c.next, next->m_handled);
+        EXPECT_EQ((std::vector<std::string>{"before m1", "middle m2", "end m3"}), asked);
+        EXPECT_EQ(4, count(*database, "handled"));
+        next.reset();
+        first.reset();
+        batch.reset();
     }
 }
 
