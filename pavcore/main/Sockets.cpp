@@ -34,8 +34,9 @@ std::uint32_t perSpin(orv::qmt::RateLimiter::Config const& limiter) {
 
 }  // namespace
 
-Main::Sockets::Settings Main::Sockets::Settings::read(orv::main::Config const& config) {
+Main::Sockets::Settings Main::Sockets::Settings::read(orv::main::Config const& config, orv::db::Batch* orvImBatch) {
     Settings settings;
+    settings.orvImBatch = orvImBatch;
     settings.reopenDelay = boost::posix_time::seconds(config.get<unsigned>("qmt.reopenDelay", 6));
     settings.orvImReceiveBufferSize = config.get<unsigned>("qmt.ORV_IM.receiveBufferSize", 6);
     settings.orvImSendBufferSize = config.get<unsigned>("qmt.ORV_IM.sendBufferSize", 6);
@@ -53,6 +54,7 @@ Socket::Config Main::Sockets::orvImOptions(core::QmtVazozizur& link, Settings co
     options.receiveBufferSize = settings.orvImReceiveBufferSize;
     options.sendBufferSize = settings.orvImSendBufferSize;
     options.maxMessagesPerSpin = perSpin(settings.orvImLimiter);
+    options.batch = settings.orvImBatch;
     return options;
 }
 

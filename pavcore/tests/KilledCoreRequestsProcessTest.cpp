@@ -84,8 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Reading, KillPointTest,
                                            KillPoint{"afterAbout120", 120}),
                          [](::testing::TestParamInfo<KillPoint> const& info) { return info.param.name; });
 
-// zeld kills A's core as it answers the fifth text: that text is stored, its answer never went
-// out and the UI object holds it still. The next run does not store it again.
+// zeld kills A's core as it answers the fifth text: that text is stored, with the texts read in the
+// same batch, its answer never went out and the UI object holds it still. The next run does not
+// store it again.
 TEST_F(KilledCoreRequestsProcessTest, ATextStoredBeforeItsAnswerWentOutIsNotStoredAgain) {
     int const total = 10;
     m_a.setZeldVariable("ZELD_KILL_SERVER", "/pps/services/pavcore/pav 5 {\"listAdd\":{\"type\":\"message\"");
@@ -97,7 +98,8 @@ TEST_F(KilledCoreRequestsProcessTest, ATextStoredBeforeItsAnswerWentOutIsNotStor
     script.step("A killed while it answered the fifth", [&] {
         EXPECT_EQ(1009, m_a.wait());
         EXPECT_EQ(4u, told(m_a.ui(Service::Core), "listAdd").size());
-        EXPECT_EQ("m001\nm002\nm003\nm004\nm005\n", stored(m_a, false));
+        std::string const kept = stored(m_a, false);
+        EXPECT_EQ(0u, kept.rfind("m001\nm002\nm003\nm004\nm005\n", 0)) << kept;
     });
     expectEveryTextOnceAfterTheRestart(script, total);
     EXPECT_TRUE(m_a.logged("that an earlier run carried out before it ended")) << logTail(m_a);
