@@ -32,6 +32,10 @@ std::uint32_t perSpin(orv::qmt::RateLimiter::Config const& limiter) {
     return std::max<std::uint32_t>(limiter.maxWindowSize, 1);
 }
 
+// In a batch, what waits shares one commit: the Delivered reports of the texts a window let out
+// before, and datagrams the server held; the batch's time bounds the turn.
+constexpr std::uint32_t st_batchedPerTurn = 64;
+
 }  // namespace
 
 Main::Sockets::Settings Main::Sockets::Settings::read(orv::main::Config const& config, orv::db::Batch* orvImBatch) {
@@ -55,6 +59,7 @@ Socket::Config Main::Sockets::orvImOptions(core::QmtVazozizur& link, Settings co
     options.sendBufferSize = settings.orvImSendBufferSize;
     options.maxMessagesPerSpin = perSpin(settings.orvImLimiter);
     options.batch = settings.orvImBatch;
+    if (options.batch) options.maxMessagesPerSpin = std::max(options.maxMessagesPerSpin, st_batchedPerTurn);
     return options;
 }
 

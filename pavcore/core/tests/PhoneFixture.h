@@ -229,7 +229,7 @@ struct Phone : PhoneStore {
             [this](orv::qmt::MessageIn const& m) { return link.receive(m, qmt::ContentType::OrvIm); }, socketConfig);
         limiter = std::make_unique<orv::qmt::RateLimiter>(
             loop, [this](orv::qmt::MessageOut const& out) { return socket->send(out); },
-            orv::qmt::RateLimiter::Config());
+            orv::qmt::RateLimiter::Config(), [this](orv::qmt::MessageOut const& out) { return socket->sendNow(out); });
     }
     ~Phone() {
         limiter.reset();

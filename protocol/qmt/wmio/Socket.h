@@ -67,6 +67,9 @@ public:
     // transport refuses then, or that the batch's failure keeps back, is reported to the delivery
     // function as an Error of the transport.
     SendResult::type send(MessageOut const& message);
+    // At once even while the batch holds work: for a datagram whose content was stored before (one
+    // that waited in the rate limiter's queue).
+    SendResult::type sendNow(MessageOut const& message) { return prv_send(message); }
     // Answers the datagram being received; false when there is none (or the answer failed).
     bool ack(ReceiveResult::type result);
 
