@@ -133,8 +133,9 @@ void Batch::prv_release(bool committed, bool shared) {
     m_inputs = 0;
     std::vector<Output> outputs;
     outputs.swap(m_outputs);
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
+    for (std::size_t i = 0; i <= outputs.size(); ++i) {
         if (shared && committed && i == outputs.size() / 2) prv_killAt(KillPoint::AmidOutputs);
+        if (i == outputs.size()) break;
         std::function<void()> const& run = committed ? outputs[i].output : outputs[i].failed;
         if (!run) continue;
         // Each output goes out whatever the one before did: a notice left behind holds a request.
