@@ -212,4 +212,28 @@ TEST_F(PpsKeptBatchTest, MessagesOfABatchCountAsHandledOnlyAfterItsCommit) {
     }
 }
 
+// A message that comes alone is not held for others: the turn that read it commits it, and the run
+// never waits for a batch to fill.
+TEST_F(PpsKeptBatchTest, AMessageThatComesAloneCommitsInTheTurnThatReadIt) {
+    auto database = openPlain("alone.db");
+    exec(*database, "create table handled (dat text);");
+    Replay replay{[] { return std::string("m"); },
+                  [](std::string const& dat, std::string const&) -> boost::optional<std::string> { return dat; }};
+    orv::db::Batch batch(*database);
+    BatchedServer server(m_loop, *database, batch, replay, BatchedServer::End::Never);
+    zel::test::RawPeer client(objectPath, O_RDWR);
+    bool heldAfterItsTurn = false;
+    Script script;
+    script.step(
+        "one message", [&] { ASSERT_TRUE(client.write("msg::m\ndat::alone\n")); },
+        [&] {
+            if (server.m_handled.empty()) return false;
+            heldAfterItsTurn = batch.holding();
+            return true;
+        });
+    ASSERT_EQ("", script.run(m_loop));
+    EXPECT_FALSE(heldAfterItsTurn);
+    EXPECT_EQ(1, count(*database, "handled"));
+}
+
 }  // namespace
