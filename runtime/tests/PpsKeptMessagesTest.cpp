@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,9 +132,14 @@ public:
         connect();
     }
     std::vector<std::string> m_handled;
+    // The messages of each batch: the frames kept for the run reach it as the daemon sends them, so
+    // a loaded machine may split them over more than one.
+    std::vector<std::vector<std::string>> m_batches;
 
 protected:
     void onMessage(RemoteProcess const&, Attribute const&, Attribute const& dat, Attribute const*) override {
+        if (!m_batch.holding()) m_batches.emplace_back();
+        m_batches.back().push_back(dat.m_value);
         m_batch.join();
         orv::db::Statement statement(m_database, "insert into handled values ('" + dat.m_value + "');");
         orv::db::Executor(statement).run();
@@ -158,19 +164,20 @@ protected:
     orv::io::AsyncLoop m_loop;
 };
 
-// Four messages wait for the run, which reads them in one batch and ends on the third before it
-// said any was handled. The next run gets the three it took, each with the mark taken before it,
-// and judges them by what the store kept: nothing when the batch's work was lost, all when it
-// committed.
+// Four messages wait for the run, which reads them in batches and ends on the third before it said
+// any of its last batch was handled. The next run gets what that batch took, each with the mark
+// taken before it, and judges them by what the store kept: nothing when the batch's work was lost,
+// all when it committed.
 TEST_F(PpsKeptBatchTest, MessagesOfABatchCountAsHandledOnlyAfterItsCommit) {
     using End = BatchedServer::End;
     struct Case {
         char const* name;
         End end;
-        std::vector<std::string> next;
+        // Whether the next run gets the last batch again.
+        bool again;
     } const cases[] = {
-        {"the work was lost", End::AfterEndLosingItsBatch, {"before", "middle", "end", "after"}},
-        {"the work was committed", End::AfterEnd, {"after"}},
+        {"the work was lost", End::AfterEndLosingItsBatch, true},
+        {"the work was committed", End::AfterEnd, false},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,8 +210,20 @@ TEST_F(PpsKeptBatchTest, MessagesOfABatchCountAsHandledOnlyAfterItsCommit) {
                 [&] { return !next->m_handled.empty() && next->m_handled.back() == "after"; });
         ASSERT_EQ("", script.run(m_loop));
         EXPECT_EQ((std::vector<std::string>{"before", "middle", "end"}), first->m_handled);
-        EXPECT_EQ(c.next, next->m_handled);
-        EXPECT_EQ((std::vector<std::string>{"before m1", "middle m2", "end m3"}), asked);
+        // The batch the run ended in holds "end" and what it read with it; an earlier one committed
+        // and counts as handled.
+        ASSERT_FALSE(first->m_batches.empty());
+        std::vector<std::string> const last = first->m_batches.back();
+        std::vector<std::string> expectedNext = c.again ? last : std::vector<std::string>{};
+        expectedNext.push_back("after");
+        EXPECT_EQ(expectedNext, next->m_handled);
+        std::vector<std::string> expectedAsked;
+        for (std::string const& dat : last)
+            expectedAsked.push_back(
+                dat + " m" +
+                std::to_string(
+                    1 + (std::find(first->m_handled.begin(), first->m_handled.end(), dat) - first->m_handled.begin())));
+        EXPECT_EQ(expectedAsked, asked);
         EXPECT_EQ(4, count(*database, "handled"));
         next.reset();
         first.reset();
