@@ -18,6 +18,7 @@
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/core/detail/ImageProcessor.h"
 #include "pavcore/core/data/Profile.h"
+#include "pavcore/core/db/MasterDb.h"
 #include "pavcore/core/invitation/CmimeInvitation.h"
 #include "pavcore/core/invitation/EmailInvitation.h"
 #include "pavcore/device/AuthmanClient.h"
@@ -45,6 +46,7 @@
 #include "pavcore/platform/PlatformVazozizur.h"
 #include "protocol/qmt/MessageOut.h"
 #include "protocol/qmt/wmio/WmioStatusMonitor.h"
+#include "runtime/db/Batch.h"
 #include "runtime/device/Properties.h"
 #include "runtime/device/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -210,6 +212,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
       m_settings(new Settings(config)),
       m_metrics(m_settings->m_packageVersion),
       m_dbSetup(new DbSetup(*m_settings, config, m_clock, m_metrics, std::move(exitFunction))),
+      m_batch(std::make_unique<orv::db::Batch>(m_dbSetup->masterDb().m_database, m_clock)),
       m_random(crypto::keystead::makeContext()),
       m_curl(),
       m_multi(m_curl, loop, multiOptions(config)),
@@ -235,6 +238,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
               ui.path, ui.permissions, ui.options, device::PpsServer::ClientConnected(),
               // A client's unreported NFC invitation goes with it.
               [this](std::string const& clientId) { m_uiVazozizur.clientDisconnected(clientId); });
+          server->setBatch(m_batch.get());
           // A text request a killed run stored is not stored again.
           auto const replay = std::make_shared<core::SentTextReplay>(m_dbSetup->masterDb());
           server->setReplay(
@@ -287,7 +291,9 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
       m_uiVazozizur(
           m_dbSetup->masterDb(), m_metrics, m_dbSetup->profile(), m_link, m_channels, *m_invitationManager,
           *m_fileTransferManager, m_conversationManager,
-          [this](std::string const& text, std::string const& clientId) { m_uiServer->send(text, clientId); },
+          [this](std::string const& text, std::string const& clientId) {
+              m_batch->afterCommit([this, text, clientId] { m_uiServer->send(text, clientId); });
+          },
           m_dbSetup->idGenerator(), *m_notifier, m_platform,
           [this](std::string const& application) { return m_authman->canAppConnect(application); },
           [this] { m_mediaController->subscribe(); }, [this] { m_mediaController->unsubscribe(); },
@@ -330,7 +336,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
       }()),
       m_sockets(std::make_unique<Sockets>(
           loop, m_link, [this](orv::qmt::MessageIn const& message) { return m_cmime->receive(message); },
-          Sockets::Settings::read(config))),
+          Sockets::Settings::read(config, m_batch.get()))),
       m_link(
           loop, m_dbSetup->masterDb(), m_random, m_dbSetup->profile(), m_uiVazozizur, m_channels, m_platform,
           *m_fileTransferManager, m_conversationManager, *m_invitationManager, m_dbSetup->idGenerator(),
@@ -456,6 +462,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         m_link.sendDeleteContactBlob(address, encryptedKey);
     };
     m_uiVazozizur.setLinks(std::move(links));
+    m_uiVazozizur.setBatch(m_batch.get());
     m_conversationManager.setChannelServiceJid(config.get<std::string>("channels.serviceJid", 6));
     m_uiVazozizur.setSetupLinks(profile, m_link, m_channels, *m_transmitWhitelist);
     m_dbSetup->bindAppFilter([this](std::string const& dname) { return m_authman->canAppConnect(dname); });

@@ -24,6 +24,9 @@
 #include <memory>
 #include <string>
 
+namespace orv::db {
+class Batch;
+}
 namespace orv::io {
 class AsyncLoop;
 }
@@ -112,6 +115,9 @@ private:
     std::unique_ptr<Settings> m_settings;
     device::CclClient m_metrics;
     std::unique_ptr<DbSetup> m_dbSetup;
+    // The master store's batch: the UI requests, datagrams and delivery reports waiting together
+    // share one commit, and their answers wait for it.
+    std::unique_ptr<orv::db::Batch> m_batch;
     crypto::keystead::ContextHolder m_random;
     orv::http::Curl m_curl;
     orv::http::Multi m_multi;

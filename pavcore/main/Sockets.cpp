@@ -32,10 +32,15 @@ std::uint32_t perSpin(orv::qmt::RateLimiter::Config const& limiter) {
     return std::max<std::uint32_t>(limiter.maxWindowSize, 1);
 }
 
+// In a batch, what waits shares one commit: the Delivered reports of the texts a window let out
+// before, and datagrams the server held; the batch's time bounds the turn.
+constexpr std::uint32_t st_batchedPerTurn = 64;
+
 }  // namespace
 
-Main::Sockets::Settings Main::Sockets::Settings::read(orv::main::Config const& config) {
+Main::Sockets::Settings Main::Sockets::Settings::read(orv::main::Config const& config, orv::db::Batch* orvImBatch) {
     Settings settings;
+    settings.orvImBatch = orvImBatch;
     settings.reopenDelay = boost::posix_time::seconds(config.get<unsigned>("qmt.reopenDelay", 6));
     settings.orvImReceiveBufferSize = config.get<unsigned>("qmt.ORV_IM.receiveBufferSize", 6);
     settings.orvImSendBufferSize = config.get<unsigned>("qmt.ORV_IM.sendBufferSize", 6);
@@ -53,6 +58,8 @@ Socket::Config Main::Sockets::orvImOptions(core::QmtVazozizur& link, Settings co
     options.receiveBufferSize = settings.orvImReceiveBufferSize;
     options.sendBufferSize = settings.orvImSendBufferSize;
     options.maxMessagesPerSpin = perSpin(settings.orvImLimiter);
+    options.batch = settings.orvImBatch;
+    if (options.batch) options.maxMessagesPerSpin = std::max(options.maxMessagesPerSpin, st_batchedPerTurn);
     return options;
 }
 

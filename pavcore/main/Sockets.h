@@ -42,10 +42,12 @@ public:
         std::uint32_t cmimeReceiveBufferSize = 131072;
         std::uint32_t cmimeSendBufferSize = 65536;
         orv::qmt::RateLimiter::Config cmimeLimiter;
+        // The batch the ORV_IM socket's datagrams and reports share, with its answers and sends.
+        orv::db::Batch* orvImBatch = nullptr;
 
         // "qmt.reopenDelay", then the ORV_IM and CMIME keys ("qmt.<type>.receiveBufferSize",
         // "sendBufferSize", and the limiter's six in their order).
-        static Settings read(orv::main::Config const& config);
+        static Settings read(orv::main::Config const& config, orv::db::Batch* orvImBatch = nullptr);
     };
 
     // Keeps the references; the link and the CMIME receiver are only called once the loop runs.

@@ -1,5 +1,6 @@
-// The UI writes a burst of texts to A's core, which is killed while it reads them: the texts it had
-// not read wait in the UI object for its next run, and the one it was handling is carried out once.
+// The UI writes a burst of texts to A's core, which is killed while it reads them, or kills itself
+// inside a batch of them: the texts it had not read wait in the UI object for its next run, and the
+// ones it was handling are carried out once.
 #include "pavcore/tests/ChatPhones.h"
 #include "testing/LoopRunner.h"
 
@@ -20,8 +21,9 @@ struct KillPoint {
 class KilledCoreRequestsProcessTest : public ChatPhones {
 protected:
     // A's core started again after the kill, its UI client open again, every text Delivered; then
-    // both phones stopped, and each text stored once on both, in the order written.
-    void expectEveryTextOnceAfterTheRestart(orv::test::Script& script, int total) {
+    // both phones stopped, and each text stored once on both, in the order written. The refused one
+    // is nowhere.
+    void expectEveryTextOnceAfterTheRestart(orv::test::Script& script, int total, int refused = 0) {
         script.step(
             "A started again",
             [&] {
@@ -29,22 +31,32 @@ protected:
             },
             [&] { return m_a.started(); });
         script.waitFor("UI client again", [this] { return m_a.openUi(); });
+        std::size_t const delivered = std::size_t(total - (refused > 0 ? 1 : 0));
         script.waitFor("every text Delivered on A",
-                       [&] { return listedDelivered(m_a.ui(Service::Core)) == std::size_t(total); });
+                       [&] { return listedDelivered(m_a.ui(Service::Core)) == delivered; });
         ASSERT_EQ("", script.run(m_loop, 300000)) << logTail(m_a);
         EXPECT_EQ(0, m_a.stop());
         EXPECT_EQ(0, m_b.stop());
         std::string expected;
-        for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
+        for (int n = 1; n <= total; ++n)
+            if (n != refused) expected += text(n) + "\n";
         EXPECT_EQ(expected, stored(m_b, true));
         EXPECT_EQ(expected, stored(m_a, false));
         expectNoSanitizerReports();
     }
 
-    // A's UI writes the burst of texts in A's chat with B.
-    void writeBurst(int total) {
+    // A's UI writes the burst of texts in A's chat with B; the refused one is a text request whose
+    // text is a number.
+    void writeBurst(int total, int refused = 0) {
         ASSERT_TRUE(startChat());
-        for (int n = 1; n <= total; ++n) ASSERT_TRUE(sendText(m_a, text(n)));
+        for (int n = 1; n <= total; ++n) {
+            if (n != refused) {
+                ASSERT_TRUE(sendText(m_a, text(n)));
+                continue;
+            }
+            ASSERT_TRUE(m_a.request(pav::testing::phone::request(
+                "textMessage", {{"to", pav::testing::phone::Json::array({chat})}, {"text", n}})));
+        }
     }
 };
 
@@ -84,8 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Reading, KillPointTest,
                                            KillPoint{"afterAbout120", 120}),
                          [](::testing::TestParamInfo<KillPoint> const& info) { return info.param.name; });
 
-// zeld kills A's core as it answers the fifth text: that text is stored, its answer never went
-// out and the UI object holds it still. The next run does not store it again.
+// zeld kills A's core as it answers the fifth text: that text is stored, with the texts read in the
+// same batch, its answer never went out and the UI object holds it still. The next run does not
+// store it again.
 TEST_F(KilledCoreRequestsProcessTest, ATextStoredBeforeItsAnswerWentOutIsNotStoredAgain) {
     int const total = 10;
     m_a.setZeldVariable("ZELD_KILL_SERVER", "/pps/services/pavcore/pav 5 {\"listAdd\":{\"type\":\"message\"");
@@ -97,11 +110,52 @@ TEST_F(KilledCoreRequestsProcessTest, ATextStoredBeforeItsAnswerWentOutIsNotStor
     script.step("A killed while it answered the fifth", [&] {
         EXPECT_EQ(1009, m_a.wait());
         EXPECT_EQ(4u, told(m_a.ui(Service::Core), "listAdd").size());
-        EXPECT_EQ("m001\nm002\nm003\nm004\nm005\n", stored(m_a, false));
+        std::string const kept = stored(m_a, false);
+        EXPECT_EQ(0u, kept.rfind("m001\nm002\nm003\nm004\nm005\n", 0)) << kept;
     });
     expectEveryTextOnceAfterTheRestart(script, total);
     EXPECT_TRUE(m_a.logged("that an earlier run carried out before it ended")) << logTail(m_a);
 }
+
+// The core kills itself at a point of a batch of requests read together: before its commit, right
+// after it, or when half of what the batch held back had gone out (answers, sends, handled notices).
+class KilledBatchTest : public KilledCoreRequestsProcessTest, public ::testing::WithParamInterface<char const*> {};
+
+// 500 texts written at once, with one bad request among the first ones; A's core kills itself in
+// its third batch of more than one input after a restart, and is started again: each text reaches
+// B once, in order, and ends Delivered on A; the bad request is refused alone, in whichever run.
+TEST_P(KilledBatchTest, EveryTextOnceInOrderAndABadRequestRefusedAlone) {
+    int const total = 500;
+    int const refused = 40;
+    m_server.peer().setHolding(200, 32);
+    orv::test::Script script;
+    setupBoth(script);
+    script.step(
+        "A started again, to count its batches from the burst on",
+        [&] {
+            EXPECT_EQ(0, m_a.stop());
+            m_a.setServiceVariable("PAV_TEST_KILL_BATCH", std::string(GetParam()) + " 3");
+            m_a.start({"-g", "6"});
+        },
+        [&] { return m_a.started(); });
+    script.waitFor("UI client", [this] { return m_a.openUi(); });
+    script.step(
+        "burst", [&] { writeBurst(total, refused); }, [&] { return m_a.ended(Service::Core); });
+    script.step("A killed itself in a batch", [&] {
+        EXPECT_EQ(1009, m_a.wait());
+        EXPECT_TRUE(m_a.logged("Killing the process as PAV_TEST_KILL_BATCH asks")) << logTail(m_a);
+        std::size_t const stored =
+            std::stoul(m_a.query("select count(*) from TextMessages where IsInbound = 0 and Type = 0"));
+        EXPECT_GT(stored, 0u);
+        EXPECT_LT(stored, std::size_t(total - 1)) << "the kill came after every text was stored";
+        m_a.setServiceVariable("PAV_TEST_KILL_BATCH", "");
+    });
+    expectEveryTextOnceAfterTheRestart(script, total, refused);
+    EXPECT_NE(std::string::npos, m_a.log().find("Error parsing JSON message")) << "the bad request is refused";
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, KilledBatchTest, ::testing::Values("beforeCommit", "afterCommit", "amidOutputs"),
+                         [](::testing::TestParamInfo<char const*> const& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace pav::test

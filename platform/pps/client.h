@@ -52,11 +52,13 @@ int refusalCode(char const* frame, std::size_t size);
 // An open flag of the stand-in's own, for a server: the daemon keeps each frame a client writes until
 // the server says it has handled it, and gives the frames a server left unhandled (it ended, or
 // closed first) to the next server of the object, in their order. Such a server answers each client
-// frame ("@" name "." client id) it reads with notices, one packet each:
+// frame ("@" name "." client id) it reads with notices, one packet each, in the order of the frames:
 // - takenNotice before it handles it; mark is one line of the server's own, kept with the frame;
 // - handledNotice once it has.
+// A server may take several frames before it says it handled the first (it handles them together).
 // A frame a server had taken when it ended comes to the next one right after that takenNotice, with
-// the first server's mark: that server may have carried it out.
+// the mark of the last server that took it: that server may have carried it out. The next server
+// takes it again with the mark it wants kept.
 constexpr int keepUntilHandled = 0x40000000;
 std::string takenNotice(std::string const& name, std::string const& mark);
 std::string handledNotice(std::string const& name);

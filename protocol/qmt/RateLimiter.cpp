@@ -15,7 +15,8 @@
 
 namespace orv::qmt {
 
-RateLimiter::RateLimiter(io::AsyncLoop& loop, SendFunction const& sendFunction, Config const& config)
+RateLimiter::RateLimiter(io::AsyncLoop& loop, SendFunction const& sendFunction, Config const& config,
+                         SendFunction const& queuedSend)
     : m_loop(loop),
       m_maxQueueSize(config.maxQueueSize),
       m_maxQueueByteSize(config.maxQueueByteSize),
@@ -24,6 +25,7 @@ RateLimiter::RateLimiter(io::AsyncLoop& loop, SendFunction const& sendFunction, 
       m_initialBackoff(config.initialBackoff),
       m_maxBackoff(config.maxBackoff),
       m_sendFunction(sendFunction),
+      m_queuedSend(queuedSend ? queuedSend : sendFunction),
       m_queuedBytes(0),
       m_windowSize(config.maxWindowSize) {}
 
@@ -103,7 +105,7 @@ RateLimiter::Outcome RateLimiter::prv_drain(Dequeued& dequeued, std::uint32_t& s
     while (!m_queue.empty() && m_window.size() < m_windowSize) {
         MessageOut const& message = m_queue.front()->message;
         LIMITER_LOG(7) << "Attempting to send " << message;
-        switch (m_sendFunction(message)) {
+        switch (m_queuedSend(message)) {
         case qmt::SendResult::Ok:
             if (message.flags & Flags::DeliveryInfo)
                 prv_takeSlot(message);

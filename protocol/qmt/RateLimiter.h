@@ -54,7 +54,10 @@ public:
         DequeueFunction dequeueFunction;
     };
 
-    RateLimiter(io::AsyncLoop& loop, SendFunction const& sendFunction, Config const& config);
+    // queuedSend, when given, sends what waited in the queue: its content was stored before it was
+    // queued, so it need not wait for what its sender is storing now (see Socket::sendNow).
+    RateLimiter(io::AsyncLoop& loop, SendFunction const& sendFunction, Config const& config,
+                SendFunction const& queuedSend = SendFunction());
     ~RateLimiter();
     RateLimiter(RateLimiter const&) = delete;
     RateLimiter& operator=(RateLimiter const&) = delete;
@@ -94,6 +97,7 @@ private:
     boost::posix_time::time_duration m_initialBackoff;
     boost::posix_time::time_duration m_maxBackoff;
     SendFunction m_sendFunction;
+    SendFunction m_queuedSend;
     std::deque<std::unique_ptr<QueuedMessage>> m_queue;
     std::uint32_t m_queuedBytes;
     std::map<std::uint32_t, boost::shared_ptr<io::TimerTask>> m_window;

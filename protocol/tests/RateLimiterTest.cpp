@@ -243,3 +243,22 @@ TEST(RateLimiterPrintTest, ResultsAndReasonsByName) {
         EXPECT_EQ(c.reason, b.str());
     }
 }
+
+// A limiter with a send of its own for what waited in the queue uses it for that alone: a first
+// send goes through the send function, a queued one through the queued send.
+TEST_F(RateLimiterTest, WhatWaitedInTheQueueGoesThroughTheQueuedSend) {
+    std::vector<std::string> sends;
+    auto const through = [&sends](char const* road) {
+        return [&sends, road](MessageOut const& m) {
+            sends.push_back(road + std::to_string(m.id));
+            return orv::qmt::SendResult::Ok;
+        };
+    };
+    RateLimiter limiter(m_loop, through("first "), config(1), through("queued "));
+    EXPECT_EQ(Result::Sent, limiter.send(message(1), {}, true));
+    EXPECT_EQ(Result::Queued, limiter.send(message(2), {}, true));
+    limiter.deliveryInfo(report(1));
+    EXPECT_EQ(Result::Queued, limiter.send(message(3), {}, true));
+    limiter.deliveryInfo(report(2));
+    EXPECT_EQ((std::vector<std::string>{"first 1", "queued 2", "queued 3"}), sends);
+}

@@ -1,5 +1,6 @@
 #include "runtime/db/Database.h"
 
+#include "runtime/db/Batch.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/StatementCache.h"
@@ -278,6 +279,12 @@ std::int64_t Database::lastInsertRowId() const {
 }
 
 bool Database::isAutocommit() const { return sqlite3_get_autocommit(m_handle.get()) != 0; }
+
+bool Database::outsideTransaction() const {
+    if (isAutocommit()) return true;
+    Batch const* const held = batch();
+    return held && held->holding() && held->savepoints() == 0;
+}
 
 std::string Database::errorMessage() const { return sqlite3_errmsg(m_handle.get()); }
 

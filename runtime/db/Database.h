@@ -11,6 +11,7 @@ struct sqlite3;
 
 namespace orv::db {
 
+class Batch;
 class Sqlite3;
 class StatementCache;
 
@@ -31,6 +32,12 @@ public:
 
     std::int64_t lastInsertRowId() const;
     bool isAutocommit() const;
+    // No caller's transaction is open: the connection is in autocommit, or holds only its batch's
+    // transaction, in which each input's own transactions are savepoints (see Batch).
+    bool outsideTransaction() const;
+    // The batch the connection's inputs are handled in, or null; a batch sets itself while it lives.
+    Batch* batch() const { return *m_batch; }
+    void setBatch(Batch* batch) { *m_batch = batch; }
     std::string errorMessage() const;
     std::int64_t userVersion();
 
@@ -55,6 +62,8 @@ private:
     // Shared by copies, as the connection; after the handle, so that the last copy finalizes the
     // statements before the connection closes.
     std::shared_ptr<StatementCache> m_statements;
+    // Shared by copies, as the connection.
+    std::shared_ptr<Batch*> m_batch = std::make_shared<Batch*>(nullptr);
 };
 
 // Busy, locked, I/O, cannot open, out of memory or disk, read-only: says nothing about the file's content.

@@ -5,7 +5,7 @@
 namespace orv::db {
 
 void requireTransaction(Database& database, char const* message) {
-    if (database.isAutocommit()) throw db_error(message);
+    if (database.outsideTransaction()) throw db_error(message);
 }
 
 }  // namespace orv::db

@@ -1,4 +1,5 @@
-// A transaction opened only when the caller holds none; inside the caller's it does nothing.
+// A transaction opened only when the caller holds none; inside the caller's it does nothing. Under
+// a batch's transaction alone it is a savepoint in it (see Transaction).
 #ifndef ORV_DB_OWNTRANSACTION_H
 #define ORV_DB_OWNTRANSACTION_H
 
@@ -12,7 +13,7 @@ namespace orv::db {
 class OwnTransaction {
 public:
     explicit OwnTransaction(Database& database) {
-        if (database.isAutocommit()) m_transaction.emplace(database);
+        if (database.outsideTransaction()) m_transaction.emplace(database);
     }
     // Commits the transaction of its own; the caller's commits itself.
     void commit() {

@@ -1,9 +1,12 @@
-// A deferred transaction that rolls back unless committed.
+// A deferred transaction that rolls back unless committed. While the connection's batch holds its
+// transaction (see Batch), it is a savepoint in it: committing keeps its work for the batch's
+// commit, rolling back undoes its work alone.
 #ifndef ORV_DB_TRANSACTION_H
 #define ORV_DB_TRANSACTION_H
 
 namespace orv::db {
 
+class Batch;
 class Database;
 
 class Transaction {
@@ -20,8 +23,11 @@ public:
 
 private:
     void prv_run(char const* sql);
+    void prv_leave();
 
     Database* m_database;
+    // The batch this is a savepoint of, if any.
+    Batch* m_batch = nullptr;
     bool m_committed = false;
     int m_uncaught;
 };

@@ -1,5 +1,6 @@
 #include "runtime/pps/Connection.h"
 
+#include "runtime/db/Batch.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/io/TimerTask.h"
 #include "runtime/io/readableBesides.h"
@@ -59,6 +60,8 @@ bool Connection::connect() {
         return true;
     }
     m_file->setFrameLogLevel(m_frameLogLevel);
+    m_file->setHandledLater(m_batch != nullptr);
+    ++m_fileCount;
     if (m_retryTimer) {
         CONNECTION_LOG(6) << "Cancelling retry timer on successful open";
         m_retryTimer->m_cancelled = true;
@@ -96,6 +99,10 @@ void Connection::prv_handleEvents(io::Event::type events) {
         reconnect();
         return;
     }
+    if (m_batch) {
+        prv_readBatched();
+        return;
+    }
     std::uint32_t count = 0;
     // A handler may destroy the connection; nothing is touched after that.
     boost::weak_ptr<Connection> weak = m_self.weak();
@@ -116,6 +123,43 @@ void Connection::prv_handleEvents(io::Event::type events) {
         ++count;
     }
     if (count == m_options.readsPerSpin) CONNECTION_LOG(7) << "Read limit of " << count << " frames per spin";
+}
+
+void Connection::setBatch(db::Batch* batch) {
+    m_batch = batch;
+    if (m_file) m_file->setHandledLater(m_batch != nullptr);
+}
+
+void Connection::prv_readBatched() {
+    // A handler may destroy the connection; the turn still commits what joined.
+    db::Batch::Turn const turn(m_batch);
+    boost::weak_ptr<Connection> weak = m_self.weak();
+    io::requireLoopThread("orv::pps::Connection read");
+    for (std::uint32_t count = 0; m_file && turn.room(count, m_options.readsPerSpin); ++count) {
+        // Only frames already waiting: a batch never waits to fill.
+        if (count > 0 && !prv_frameWaiting()) return;
+        std::size_t const held = m_file->held();
+        std::unique_ptr<Object> object = m_file->read(io::readBuffer, io::readBufferSize);
+        bool const kept = m_file->held() > held;
+        if (object && object->m_state == Object::State::DeltaBufferPurged)
+            onDeltaBufferPurged(*object);
+        else if (object)
+            onObject(*object);
+        if (weak.expired()) return;
+        if (kept) prv_handledAfterCommit();
+        if (!object) return;
+    }
+}
+
+void Connection::prv_handledAfterCommit() {
+    boost::weak_ptr<Connection> const weak = m_self.weak();
+    std::uint64_t const file = m_fileCount;
+    auto const handled = [this, weak, file] {
+        if (weak.expired() || !m_file || m_fileCount != file) return;
+        m_file->handledOne();
+    };
+    // Work lost with a failed commit is handled too: the message was carried out as far as it goes.
+    m_batch->afterCommit(handled, handled);
 }
 
 bool Connection::prv_frameWaiting() const {

@@ -12,10 +12,14 @@
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
 #include <boost/optional.hpp>
 #include <boost/shared_ptr.hpp>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
 
+namespace orv::db {
+class Batch;
+}
 namespace orv::io {
 class AsyncLoop;
 class TimerTask;
@@ -44,6 +48,10 @@ public:
     void setFrameLogLevel(int level);
     // Time between open attempts (60 s); tests shorten it.
     void setRetryDelay(boost::posix_time::time_duration const& delay) { m_retryDelay = delay; }
+    // A server that keeps messages until handled reads the messages waiting in one turn of the batch
+    // (up to readsPerSpin and the batch's time), and each counts as handled once the batch has
+    // committed what it did. Set before the loop runs.
+    void setBatch(db::Batch* batch);
 
     bool connected() const { return m_file != nullptr; }
     Path const& path() const { return m_path; }
@@ -68,6 +76,9 @@ protected:
 private:
     void prv_attemptConnect();
     void prv_handleEvents(io::Event::type events);
+    void prv_readBatched();
+    // The message read last counts as handled after the batch's commit (on this file only).
+    void prv_handledAfterCommit();
     void prv_closeFile();
     bool prv_frameWaiting() const;
     void prv_post(char const* name, void (Connection::*work)());
@@ -83,6 +94,9 @@ private:
     os::Permissions m_permissions;
     ConnectionOptions m_options;
     std::unique_ptr<File> m_file;
+    // Counts the files opened, so that a notice meant for one never reaches the next.
+    std::uint64_t m_fileCount = 0;
+    db::Batch* m_batch = nullptr;
     io::AsyncLoop& m_loop;
     boost::posix_time::time_duration m_retryDelay;
     boost::shared_ptr<io::TimerTask> m_retryTimer;

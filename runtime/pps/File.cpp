@@ -126,7 +126,9 @@ std::unique_ptr<Object> File::read(char* buffer, std::size_t size) {
         errno = ENOMEM;
         return nullptr;
     }
-    handled();
+    prv_takeLast(std::string());
+    if (!m_handledLater) handled();
+    m_earlierMark = boost::none;
     ssize_t n = os::retryTimed("read", [&] { return ::read(m_fd, buffer, maxFrameSize); });
     // The daemon names a message an earlier run took right before the message.
     zel::pps::KeptNotice notice;
@@ -150,8 +152,11 @@ std::unique_ptr<Object> File::read(char* buffer, std::size_t size) {
                               << std::string(buffer, std::size_t(n));
     buffer[n] = '\0';
     // A client's message ("@name.id"), which the daemon keeps until it is handled.
-    m_holding = m_keeps && buffer[0] == '@';
-    if (!m_holding) m_earlierMark = boost::none;
+    bool const kept = m_keeps && buffer[0] == '@';
+    if (kept) {
+        ++m_held;
+        m_lastTaken = false;
+    }
     std::unique_ptr<Object> object;
     if (m_mode == Mode::Server)
         object = detail::assembleServerFrame(buffer);
@@ -161,20 +166,27 @@ std::unique_ptr<Object> File::read(char* buffer, std::size_t size) {
         object = detail::assemble(buffer, false);
     if (!object) {
         FILE_LOG(2) << "Failed to assemble frame from sequence read";
-        handled();
+        if (!m_handledLater) handled();
         errno = EIO;
     }
     return object;
 }
 
-void File::take(std::string const& mark) {
-    if (m_holding) prv_notify(zel::pps::takenNotice(m_name, mark));
+void File::take(std::string const& mark) { prv_takeLast(mark); }
+
+void File::prv_takeLast(std::string const& mark) {
+    if (m_held == 0 || m_lastTaken) return;
+    m_lastTaken = true;
+    prv_notify(zel::pps::takenNotice(m_name, mark));
 }
 
 void File::handled() {
-    if (!m_holding) return;
-    m_holding = false;
-    m_earlierMark = boost::none;
+    while (m_held > 0) handledOne();
+}
+
+void File::handledOne() {
+    if (m_held == 0) return;
+    --m_held;
     prv_notify(zel::pps::handledNotice(m_name));
 }
 

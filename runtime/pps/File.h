@@ -47,14 +47,21 @@ public:
     // One frame in one write; false with errno set (EFBIG, EINVAL, EIO or the write's).
     bool write(Object const& object);
     // One frame into the buffer, assembled by the mode; null with errno set (0 at the end). A server
-    // that keeps messages until handled counts the message it read before as handled.
+    // that keeps messages until handled counts the messages it read before as handled, unless it
+    // says when each is (setHandledLater).
     std::unique_ptr<Object> read(char* buffer, std::size_t size);
     std::unique_ptr<Object> read();
 
     // A server that keeps messages until handled: the message last read is being handled (with a
-    // mark the daemon keeps for the next run, should this one end first), or is handled.
+    // mark the daemon keeps for the next run, should this one end first; a message read is taken
+    // without one when the next is read first), or every message read is handled.
     void take(std::string const& mark);
     void handled();
+    // A server that handles messages together: the messages it read stay unhandled until it says so,
+    // the oldest first, one at a time. Messages read and not yet handled.
+    void setHandledLater(bool later) { m_handledLater = later; }
+    void handledOne();
+    std::size_t held() const { return m_held; }
     // The mark an earlier run gave the message last read when it took it and ended before it had
     // handled it; none when no run did.
     boost::optional<std::string> const& earlierMark() const { return m_earlierMark; }
@@ -68,6 +75,9 @@ public:
 private:
     void prv_close();
     void prv_notify(std::string const& notice);
+    // The daemon applies the notices in the order of the messages: each message read is taken
+    // before the next one is.
+    void prv_takeLast(std::string const& mark);
 
     Mode::type m_mode;
     std::string m_name;
@@ -75,8 +85,10 @@ private:
     int m_fd;
     int m_frameLogLevel;
     bool m_keeps = false;
-    // A kept message was read and is not handled yet.
-    bool m_holding = false;
+    bool m_handledLater = false;
+    // Kept messages read and not handled yet; whether the last of them was taken.
+    std::size_t m_held = 0;
+    bool m_lastTaken = false;
     boost::optional<std::string> m_earlierMark;
 };
 

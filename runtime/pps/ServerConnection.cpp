@@ -102,20 +102,24 @@ void ServerConnection::onObject(Object const& object) {
 
 void ServerConnection::prv_message(RemoteProcess const& sender, Attribute const& msg, Attribute const& dat,
                                    Attribute const* id) {
-    pro_take(m_replay.mark ? m_replay.mark() : std::string());
+    auto const mark = [this] { return m_replay.mark ? m_replay.mark() : std::string(); };
     boost::optional<std::string> const earlier = pro_earlierMark();
     if (!earlier) {
+        pro_take(mark());
         onMessage(sender, msg, dat, id);
         return;
     }
     boost::optional<std::string> const rest =
         m_replay.remainder ? m_replay.remainder(dat.m_value, *earlier) : dat.m_value;
+    bool const whole = rest && *rest == dat.m_value;
+    // What an earlier run did is judged from its mark: kept while some of it was done, replaced by
+    // one of this run when nothing was.
+    pro_take(whole ? mark() : *earlier);
     if (!rest) {
         SERVER_LOG(4) << "Skipping a message from clientId=\"" << sender.m_clientId
                       << "\" that an earlier run carried out before it ended";
         return;
     }
-    bool const whole = *rest == dat.m_value;
     SERVER_LOG(4) << "Handling " << (whole ? "" : "the rest of ") << "a message from clientId=\"" << sender.m_clientId
                   << "\" that an earlier run took before it ended";
     if (whole) {

@@ -42,7 +42,9 @@ public:
     // Lets a server opened with keepUntilHandled tell what an earlier run of it carried out before it
     // ended: mark is asked before each message and kept with it while it is handled; a message that
     // run took and left comes again with that run's mark, and remainder gives what of its "dat" text
-    // is still to be carried out (none: nothing). Without remainder such a message is handled again.
+    // is still to be carried out (none: nothing; all of it: nothing was, and this run's mark replaces
+    // the earlier one). Without remainder such a message is handled again. A mark taken inside a
+    // batch that never committed must tell nothing was done.
     struct Replay {
         std::function<std::string()> mark;
         std::function<boost::optional<std::string>(std::string const& dat, std::string const& mark)> remainder;

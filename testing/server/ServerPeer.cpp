@@ -249,31 +249,43 @@ void ServerPeer::prv_hold(Offer offer, bool again) {
     offer.held = false;
     m_held[pin].emplace(offer.order, std::move(offer));
     if (waiting && !again) return;
+    prv_retryLater(pin);
+}
+
+void ServerPeer::prv_retryLater(std::string const& pin) {
+    if (!m_holdWaiting.insert(pin).second) return;
     std::weak_ptr<int> alive = m_alive;
     m_loop.scheduleOnce(
         [this, alive, pin] {
-            if (alive.lock()) prv_drain(pin);
+            if (!alive.lock()) return;
+            m_holdWaiting.erase(pin);
+            prv_drain(pin);
         },
         "ServerPeer hold " + pin, boost::posix_time::milliseconds(m_holdRetryMs));
 }
 
-// Offers the oldest held datagram of the PIN; its answer offers the next one.
+// Offers the oldest held datagrams of the PIN, up to the window; each answer offers the next one.
+// The queue ends once nothing of it is left or awaits an answer.
 void ServerPeer::prv_drain(std::string const& pin) {
     auto queue = m_held.find(pin);
-    if (queue == m_held.end()) return;
-    if (queue->second.empty()) {
+    if (queue == m_held.end() || m_holdWaiting.count(pin)) return;
+    std::size_t& out = m_heldOut[pin];
+    while (!queue->second.empty() && out < m_holdWindow) {
+        Offer offer = queue->second.begin()->second;
+        queue->second.erase(queue->second.begin());
+        std::string const ref = deliver(offer.pin, offer.cid, offer.payload, offer.addr, offer.qual);
+        if (ref.empty()) {
+            prv_hold(std::move(offer), true);
+            return;
+        }
+        offer.held = true;
+        ++out;
+        m_forwardOf[ref] = std::move(offer);
+    }
+    if (queue->second.empty() && out == 0) {
         m_held.erase(queue);
-        return;
+        m_heldOut.erase(pin);
     }
-    Offer offer = queue->second.begin()->second;
-    queue->second.erase(queue->second.begin());
-    std::string const ref = deliver(offer.pin, offer.cid, offer.payload, offer.addr, offer.qual);
-    if (ref.empty()) {
-        prv_hold(std::move(offer), true);
-        return;
-    }
-    offer.held = true;
-    m_forwardOf[ref] = std::move(offer);
 }
 
 void ServerPeer::prv_onAnswer(Entry const& entry) {
@@ -283,6 +295,7 @@ void ServerPeer::prv_onAnswer(Entry const& entry) {
     if (of == m_forwardOf.end()) return;
     Offer offer = std::move(of->second);
     m_forwardOf.erase(of);
+    if (offer.held) --m_heldOut[offer.pin];
     bool const taken = entry.field("result") == "delivered";
     if (!taken && m_holdRetryMs > 0) {
         bool const again = offer.held;

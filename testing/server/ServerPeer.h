@@ -58,8 +58,17 @@ public:
     // Store and forward (off by default): a forwarded datagram its destination did not take (the
     // service is down, or the phone is gone) is kept and offered again every retryMs, with every
     // later datagram to that PIN queued behind it in order, as the network keeps messages for a
-    // phone that cannot take them. The sender's report waits until it is taken. 0 turns it off.
-    void setHolding(int retryMs) { m_holdRetryMs = retryMs; }
+    // phone that cannot take them; the queue goes out in order, up to window datagrams awaiting the
+    // phone's answer at a time. The sender's report waits until it is taken. 0 turns it off.
+    void setHolding(int retryMs, std::size_t window = 1) {
+        m_holdRetryMs = retryMs;
+        m_holdWindow = window > 0 ? window : 1;
+    }
+    // Held datagrams offered to the PIN that await its answer.
+    std::size_t heldOut(std::string const& pin) const {
+        auto const out = m_heldOut.find(pin);
+        return out == m_heldOut.end() ? 0 : out->second;
+    }
     void setSendHook(SendHook hook) { m_sendHook = std::move(hook); }
     // Answers ORV_IM datagrams to the server that carry the message type: the frames made by the
     // responder go back to the sender's ORV_IM socket, and the request is reported delivered.
@@ -124,6 +133,7 @@ private:
     void prv_finishForward(std::string const& key);
     void prv_offer(Offer offer);
     void prv_hold(Offer offer, bool again);
+    void prv_retryLater(std::string const& pin);
     void prv_drain(std::string const& pin);
     bool prv_send(int fd, zel::wmio::peer::Packet const& packet);
     int prv_connectionOf(std::string const& pin) const;
@@ -147,8 +157,11 @@ private:
     std::map<std::string, Forward> m_forwards;     // "fd/ref" of the sender -> state
     std::vector<char> m_buffer;
     int m_holdRetryMs = 0;
+    std::size_t m_holdWindow = 1;
     std::uint64_t m_nextOffer = 0;
     std::map<std::string, std::map<std::uint64_t, Offer>> m_held;  // PIN -> queued offers; present while holding
+    std::map<std::string, std::size_t> m_heldOut;                  // PIN -> held offers awaiting an answer
+    std::set<std::string> m_holdWaiting;                           // PINs whose queue waits for its retry time
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);       // for timers that outlive the peer
 };
 

@@ -13,6 +13,8 @@
 #include "testing/LoopRunner.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
 
 using orv::qmt::DeliveryInfo;
@@ -225,4 +227,35 @@ TEST_F(TwoPhonesTest, HeldDatagramsWaitForTheirTakerInOrder) {
         EXPECT_EQ(n + 1, reports[n].messageId);
         EXPECT_EQ(DeliveryInfo::Delivered, reports[n].type);
     }
+}
+
+// A phone that takes again is offered what waited for it up to the window at a time, still in the
+// order it was sent, and each answer lets the next one go.
+TEST_F(TwoPhonesTest, HeldDatagramsGoToTheirTakerAWindowAtATime) {
+    m_peer.setHolding(20, 4);
+    std::size_t const total = 10;
+    std::vector<std::size_t> out;
+    m_peer.setObserver([&](Entry const& entry) {
+        if (entry.verb() == "answer" && entry.pin == pinB && m_b.taking) out.push_back(m_peer.heldOut(pinB));
+    });
+    std::string failed =
+        opened()
+            .step(
+                "B is down",
+                [&] {
+                    m_b.taking = false;
+                    for (std::uint32_t id = 1; id <= total; ++id)
+                        EXPECT_EQ(SendResult::Ok, m_a.send(pinB, id, "m" + std::to_string(id)));
+                },
+                [&] { return m_b.inbound.size() >= total; })
+            .step(
+                "B takes again", [&] { m_b.taking = true; }, [&] { return m_a.finalReports().size() == total; })
+            .run(m_loop);
+    ASSERT_EQ("", failed);
+    std::vector<std::string> expected;
+    for (std::size_t n = 1; n <= total; ++n) expected.push_back("m" + std::to_string(n));
+    EXPECT_EQ(expected, m_b.taken);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(4u, *std::max_element(out.begin(), out.end())) << "four awaited B's answer at once, never more";
+    EXPECT_EQ(0u, m_peer.heldOut(pinB));
 }

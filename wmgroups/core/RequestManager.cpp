@@ -1,5 +1,6 @@
 #include "wmgroups/core/RequestManager.h"
 
+#include "runtime/db/Batch.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/RequestSummary.h"
 #include "runtime/json/parser/Object.h"
@@ -56,6 +57,12 @@ void RequestManager::prv_receive(orv::json::parser::Object const& request, std::
     RequestContext context;
     context.from = from;
     context.cookie = HandleRequest::optionalText(parameters, utils::str::cookie).value_or(std::string());
+    if (m_batch) {
+        if (name == "groupMessageSend")
+            m_batch->join();
+        else
+            m_batch->cut();
+    }
     std::string const shown = orv::json::shownName(name);
     ORV_LOG(5) << st_tag << " <" << shown << "> from " << from;
     if (m_dispatcher.dispatch(context, name, parameters))

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace orv::db {
+class Batch;
+}
+
 namespace tuq::core {
 
 class RequestManager {
@@ -26,6 +30,9 @@ public:
     RequestManager(Core& core, Profile& profile, bool ignoreServiceReady, orv::io::Clock clock);
 
     void receive(orv::json::parser::Object const& request, std::string const& from);
+    // The batch the requests waiting together share: group texts join it, any other request runs
+    // alone after what joined has committed. None: each request runs alone.
+    void setBatch(orv::db::Batch* batch) { m_batch = batch; }
 
     bool isServiceReady() const;
     RequestDispatcher const& dispatcher() const { return m_dispatcher; }
@@ -39,6 +46,7 @@ private:
     Profile& m_profile;
     bool m_ignoreServiceReady;
     orv::io::Clock const m_clock;
+    orv::db::Batch* m_batch = nullptr;
     RequestDispatcher m_dispatcher;
 };
 

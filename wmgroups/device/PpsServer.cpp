@@ -21,10 +21,11 @@ namespace {
 
 char const st_tag[] = "TUQ::device::PpsServer";
 
-orv::pps::ConnectionOptions serverOptions() {
+orv::pps::ConnectionOptions serverOptions(bool batched) {
     orv::pps::ConnectionOptions options;
     options.deltaBufferSize = 0;
-    options.readsPerSpin = 1;
+    // The requests waiting, up to a batch's worth, in one turn; alone, one per turn.
+    options.readsPerSpin = batched ? 15 : 1;
     // A request the UI wrote outlives a run of the service that ends before it handled it.
     options.keepUntilHandled = true;
     return options;
@@ -93,10 +94,11 @@ char const* const PpsServer::st_messageName = "tuq-pps";
 char const* const PpsServer::st_commandName = "tuq-nstd";
 
 PpsServer::PpsServer(orv::io::AsyncLoop& loop, orv::pps::Path const& path, orv::os::Permissions const& permissions,
-                     MessageCallback callback)
-    : ServerConnection(loop, path, permissions, serverOptions()), m_callback(std::move(callback)) {
+                     MessageCallback callback, orv::db::Batch* batch)
+    : ServerConnection(loop, path, permissions, serverOptions(batch != nullptr)), m_callback(std::move(callback)) {
     // Raw frames may hold passwords: only the redacted form is logged.
     setFrameLogLevel(std::numeric_limits<int>::max());
+    setBatch(batch);
     connect();
 }
 

@@ -25,9 +25,10 @@ public:
     static char const* const st_messageName;
     static char const* const st_commandName;
 
-    // Opens the object at once; a failed open is retried by the base.
+    // Opens the object at once; a failed open is retried by the base. With a batch, the requests
+    // waiting are read in one turn of it.
     PpsServer(orv::io::AsyncLoop& loop, orv::pps::Path const& path, orv::os::Permissions const& permissions,
-              MessageCallback callback);
+              MessageCallback callback, orv::db::Batch* batch = nullptr);
     ~PpsServer() override;
 
     // An empty client id reaches every connected client; false when nothing was written.

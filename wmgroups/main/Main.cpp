@@ -3,6 +3,7 @@
 #include "protocol/qmt/wmio/RateLimitedSocket.h"
 #include "protocol/qmt/wmio/WmioStatusMonitor.h"
 #include "protocol/qmt/wmio/service_record.h"
+#include "runtime/db/Batch.h"
 #include "runtime/http/Curl.h"
 #include "runtime/http/Multi.h"
 #include "runtime/io/AsyncLoop.h"
@@ -97,6 +98,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     m_database = std::make_unique<database::DatabaseManager>(
         m_setup->m_sqlite, m_profile, m_setup->m_databasePath, ignoreMismatch, m_clock,
         readPermissions(config, "database.mode"), std::move(collaborators));
+    m_batch = std::make_unique<orv::db::Batch>(m_database->database(), m_clock);
     prv_buildImageHelper(config);
 
     m_mccStatus = std::make_unique<device::MccStatus>(config.get<std::string>("pps.radio.path", 6),
@@ -157,14 +159,20 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         m_loop, orv::pps::Path(config.get<std::string>("pps.tuq.path", 6)), readPermissions(config, "pps.tuq.mode"),
         [this](orv::json::parser::Object const& request, std::string const& from) {
             m_requestManager->receive(request, from);
-        });
+        },
+        m_batch.get());
+    m_requestManager->setBatch(m_batch.get());
     // A group text a killed run stored is not stored again.
     auto const replay = std::make_shared<core::GroupTextReplay>(*this);
     m_ppsServer->setReplay(
         {[replay] { return replay->mark(); },
          [replay](std::string const& json, std::string const& mark) { return replay->remainder(json, mark); }});
-    m_responseManager = std::make_unique<core::ResponseManager>(
-        [this](std::string const& json, std::string const& to) { return m_ppsServer->send(json, to); });
+    // A reply held for its batch's commit counts as written.
+    m_responseManager = std::make_unique<core::ResponseManager>([this](std::string const& json, std::string const& to) {
+        if (!m_batch->holding()) return m_ppsServer->send(json, to);
+        m_batch->afterCommit([this, json, to] { m_ppsServer->send(json, to); });
+        return true;
+    });
     core::GroupManager::Settings groups;
     groups.clientVersion = m_setup->m_clientVersion;
     groups.pictureDir = m_setup->m_photosDirectory;
@@ -255,6 +263,7 @@ Main::~Main() {
     m_deviceNotifier.reset();
     m_mccStatus.reset();
     m_imageHelper.reset();
+    m_batch.reset();
     m_database.reset();
     m_deviceState.reset();
     m_metrics.reset();
@@ -347,8 +356,11 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
     auto const blocked = [this] { return m_profile.isBlocked(); };
     auto const error = [this](orv::qmt::DeliveryInfo::Code code) { prv_qmtErrorNotification(unsigned(code)); };
     auto const makeSocket = [&](std::string const& contentType,
-                                std::unique_ptr<qmt::PersistedQMTConnection>& connection) {
+                                std::unique_ptr<qmt::PersistedQMTConnection>& connection, orv::db::Batch* batch) {
         orv::qmt::wmio::Socket::Config own = socketConfig;
+        // Group texts come and go on TUQD: what waits of its datagrams and reports shares a batch.
+        own.batch = batch;
+        if (batch) own.maxMessagesPerSpin = 64;
         own.deliveryFunction = [&connection](orv::qmt::DeliveryInfo const& report) {
             if (connection) connection->receiveDeliveryNotification(report);
         };
@@ -359,8 +371,8 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
             },
             own, orv::qmt::RateLimiter::Config());
     };
-    m_tuqkSocket = makeSocket(qmt::MessageType::TUQK_QMT_MESSAGE_TYPE, m_tuqkConnection);
-    m_tuqdSocket = makeSocket(qmt::MessageType::TUQD_QMT_MESSAGE_TYPE, m_tuqdConnection);
+    m_tuqkSocket = makeSocket(qmt::MessageType::TUQK_QMT_MESSAGE_TYPE, m_tuqkConnection, nullptr);
+    m_tuqdSocket = makeSocket(qmt::MessageType::TUQD_QMT_MESSAGE_TYPE, m_tuqdConnection, m_batch.get());
     auto const sendOn = [](orv::qmt::wmio::RateLimitedSocket& socket) {
         return [&socket](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const& dequeue) {
             return socket.send(out, dequeue, true);

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+namespace orv::db {
+class Batch;
+}
 namespace orv::io {
 class AsyncLoop;
 }
@@ -139,6 +142,9 @@ private:
     std::unique_ptr<device::CclClient> m_metrics;
     std::unique_ptr<device::DeviceStateManager> m_deviceState;
     std::unique_ptr<database::DatabaseManager> m_database;
+    // The store's batch: the group texts and delivery reports waiting together share one commit, and
+    // their answers wait for it.
+    std::unique_ptr<orv::db::Batch> m_batch;
     std::unique_ptr<veridia::ImageHelper> m_imageHelper;
     std::unique_ptr<device::MccStatus> m_mccStatus;
     std::unique_ptr<device::DeviceNotifier> m_deviceNotifier;

@@ -1,12 +1,16 @@
 #include "wmgroups/sync/GroupTransportVazozizur.h"
 
+#include "runtime/db/Batch.h"
+#include "runtime/db/Database.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/data/Contact.h"
 #include "wmgroups/database/DatabaseManager.h"
+#include "wmgroups/database/vocabulary.h"
 #include "wmgroups/msg/tuqd/IncomingGroupSyncMessage.h"
+#include "wmgroups/msg/tuqd/IncomingSyncMessages.h"
 #include "wmgroups/msg/tuqd/OutgoingGroupSyncMessage.h"
 #include "wmgroups/qmt/PersistedQMTConnection.h"
 #include "wmgroups/utils/exceptions.h"
@@ -90,6 +94,7 @@ void GroupTransportVazozizur::onMessageReceived(msg::MessageContext const& conte
     msg::MessageContext parsing{pin.text(), buffer};
     std::shared_ptr<msg::tuqd::IncomingGroupSyncMessage> const message =
         msg::tuqd::IncomingGroupSyncMessage::createInstance(parsing, key.get(), m_clock.milliseconds());
+    prv_enterBatch(message.get());
     if (!message) {
         ORV_LOG(5) << prefix << "Invalid message from PIN=" << pin;
         ORV_LOG(6) << st_tag << prv_printInvalidPins();
@@ -110,6 +115,24 @@ void GroupTransportVazozizur::onMessageReceived(msg::MessageContext const& conte
     }
     m_messageHandler(message);
     m_invalidPinMap.erase(pin.text());
+}
+
+// Group texts share the batch of the datagrams waiting with them; any other message may need the
+// store outside any transaction, and runs alone after what joined has committed.
+void GroupTransportVazozizur::prv_enterBatch(msg::tuqd::IncomingGroupSyncMessage const* message) {
+    orv::db::Batch* const batch = m_database.database().batch();
+    if (!batch) return;
+    bool texts = message && !message->messages.empty();
+    if (message) {
+        for (auto const& inner : message->messages) {
+            auto const* record = dynamic_cast<msg::tuqd::IncomingRecordMessage const*>(inner.get());
+            texts = texts && record && record->tableName.rfind(database::GroupTableName::Conversation, 0) == 0;
+        }
+    }
+    if (texts)
+        batch->join();
+    else
+        batch->cut();
 }
 
 void GroupTransportVazozizur::onDeliveryNotificationReceived(utils::PinSet const& pins, bool delivered) {

@@ -66,6 +66,7 @@ public:
     void onDeliveryNotificationReceived(utils::PinSet const& pins, bool delivered);
 
 private:
+    void prv_enterBatch(msg::tuqd::IncomingGroupSyncMessage const* message);
     void prv_conditionallySendNack(orv::pin::Pin const& pin, std::string const& groupName);
     void prv_changeOutofCoverageAndInformUI(utils::PinSet const& pins, bool outOfCoverage);
     void prv_informUI(orv::pin::Pin const& pin);

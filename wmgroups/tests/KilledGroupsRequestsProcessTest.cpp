@@ -1,6 +1,6 @@
-// The UI writes a burst of group texts to A's groups service, which is killed while it reads them:
-// the texts it had not read wait in the UI object for its next run, and the one it was handling is
-// carried out once.
+// The UI writes a burst of group texts to A's groups service, which is killed while it reads them,
+// or kills itself inside a batch of them: the texts it had not read wait in the UI object for its
+// next run, and the ones it was handling are carried out once.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/GroupScenes.h"
@@ -124,8 +124,9 @@ INSTANTIATE_TEST_SUITE_P(Reading, KillPointTest,
                          ::testing::Values(KillPoint{"beforeItReadAny", 0}, KillPoint{"afterAbout10", 10}),
                          [](::testing::TestParamInfo<KillPoint> const& info) { return info.param.name; });
 
-// zeld kills A's groups service as it answers the fifth text: that text is stored, its answer
-// never went out and the UI object holds it still. The next run does not store it again.
+// zeld kills A's groups service as it answers the fifth text: that text is stored, with the texts
+// read in the same batch, its answer never went out and the UI object holds it still. The next run
+// does not store it again.
 TEST_F(KilledGroupsRequestsProcessTest, AGroupTextStoredBeforeItsAnswerWentOutIsNotStoredAgain) {
     a.setZeldVariable("ZELD_KILL_SERVER", "/pps/services/wmgroups/tuq 1 \"message\":\"" + text(5) + "\"");
     a.restartZeld();
@@ -136,11 +137,43 @@ TEST_F(KilledGroupsRequestsProcessTest, AGroupTextStoredBeforeItsAnswerWentOutIs
     script.step("A's groups service killed while it answered the fifth", [&] {
         EXPECT_EQ(1009, a.wait(Service::Groups));
         EXPECT_EQ(4u, told(a, false));
-        EXPECT_EQ("g01\ng02\ng03\ng04\ng05\n", storedGroupTexts(a, a, "g__"));
+        std::string const kept = storedGroupTexts(a, a, "g__");
+        EXPECT_EQ(0u, kept.rfind("g01\ng02\ng03\ng04\ng05\n", 0)) << kept;
     });
     expectEveryTextOnceAfterTheRestart(script);
     EXPECT_TRUE(a.logged(Service::Groups, "that an earlier run carried out before it ended")) << logTails(m_phones);
 }
+
+// A's groups service kills itself at a point of a batch of group texts read together: before its
+// commit, right after it, or when half of what the batch held back had gone out.
+class KilledBatchTest : public KilledGroupsRequestsProcessTest, public ::testing::WithParamInterface<char const*> {};
+
+// 50 group texts written at once; A's groups service kills itself in its second batch of more than
+// one input after a restart, and is started again: each text reaches B once, in order.
+TEST_P(KilledBatchTest, EveryGroupTextOnceInOrder) {
+    orv::test::Script script;
+    groupAndBurst(script);
+    script.step(
+        "A's groups service started again, to count its batches from the burst on",
+        [&] {
+            EXPECT_EQ(0, a.stop(Service::Groups));
+            a.setServiceVariable("PAV_TEST_KILL_BATCH", std::string(GetParam()) + " 2");
+            a.start(Service::Groups, {"--logThreshold=5"});
+        },
+        [&] { return groupsReady(a); });
+    script.step(
+        "burst", [&] { writeBurst(); }, [&] { return a.ended(Service::Groups); });
+    script.step("A's groups service killed itself in a batch", [&] {
+        EXPECT_EQ(1009, a.wait(Service::Groups));
+        EXPECT_TRUE(a.logged(Service::Groups, "Killing the process as PAV_TEST_KILL_BATCH asks")) << logTails(m_phones);
+        EXPECT_LT(told(a, false), std::size_t(total)) << "the kill came after every text was stored";
+        a.setServiceVariable("PAV_TEST_KILL_BATCH", "");
+    });
+    expectEveryTextOnceAfterTheRestart(script);
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, KilledBatchTest, ::testing::Values("beforeCommit", "afterCommit", "amidOutputs"),
+                         [](::testing::TestParamInfo<char const*> const& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace tuq::test

@@ -11,6 +11,8 @@ namespace {
 struct CountedFile {
     sqlite3_file header;
     SyncCounter::Counts* counts;
+    // The counts of the store the file belongs to.
+    SyncCounter::Counts* store;
     bool journal;
     sqlite3_file* base() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
@@ -33,12 +35,16 @@ int writeFile(sqlite3_file* f, void const* data, int amount, sqlite3_int64 offse
 }
 int truncateFile(sqlite3_file* f, sqlite3_int64 size) {
     ++counted(f)->counts->truncations;
+    ++counted(f)->store->truncations;
     sqlite3_file* base = counted(f)->base();
     return base->pMethods->xTruncate(base, size);
 }
 int syncFile(sqlite3_file* f, int flags) {
-    ++counted(f)->counts->syncs;
-    if (counted(f)->journal) ++counted(f)->counts->journalSyncs;
+    CountedFile* file = counted(f);
+    for (SyncCounter::Counts* counts : {file->counts, file->store}) {
+        ++counts->syncs;
+        if (file->journal) ++counts->journalSyncs;
+    }
     sqlite3_file* base = counted(f)->base();
     return base->pMethods->xSync(base, flags);
 }
@@ -103,9 +109,21 @@ int SyncCounter::prv_open(sqlite3_vfs* vfs, char const* name, sqlite3_file* file
     CountedFile* wrapper = counted(file);
     wrapper->counts = &self->m_counts;
     wrapper->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
+    // A journal counts with its store: "x.db-journal" with "x.db".
+    std::string store = name ? name : "";
+    std::string const suffix = "-journal";
+    if (wrapper->journal && store.size() > suffix.size() &&
+        store.compare(store.size() - suffix.size(), suffix.size(), suffix) == 0)
+        store.resize(store.size() - suffix.size());
+    wrapper->store = &self->m_stores[store];
     int const result = self->m_base->xOpen(self->m_base, name, wrapper->base(), flags, outFlags);
     file->pMethods = wrapper->base()->pMethods ? &countedMethods : nullptr;
     return result;
+}
+
+SyncCounter::Counts SyncCounter::counts(std::string const& store) const {
+    auto const found = m_stores.find(store);
+    return found == m_stores.end() ? Counts() : found->second;
 }
 
 }  // namespace pav::bench

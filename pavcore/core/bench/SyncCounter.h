@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 namespace pav::bench {
 
@@ -24,7 +26,9 @@ public:
     SyncCounter(SyncCounter const&) = delete;
     SyncCounter& operator=(SyncCounter const&) = delete;
 
+    // Every file's, and those of one store: its file and its journal.
     Counts const& counts() const { return m_counts; }
+    Counts counts(std::string const& store) const;
 
 private:
     static int prv_open(sqlite3_vfs* vfs, char const* name, sqlite3_file* file, int flags, int* outFlags);
@@ -32,6 +36,7 @@ private:
     sqlite3_vfs m_vfs;
     sqlite3_vfs* m_base;
     Counts m_counts;
+    std::map<std::string, Counts> m_stores;
 };
 
 }  // namespace pav::bench

@@ -1,7 +1,8 @@
 // A text's whole road through one phone's core, in one process: the UI's request in, the text
 // stored and handed to the transport, the server's acknowledgement, the Delivered report. Counts
 // what the store asks of the disk per text: transactions (SQLite's commits), syncs and journal
-// truncations, against the budget of one transaction per request and per report and of 6 syncs.
+// truncations, against the budget of one transaction per request and per report, each synced in
+// full in the journal mode the store keeps (four syncs a commit).
 #include "pavcore/core/bench/SyncCounter.h"
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/tests/PhoneFixture.h"
@@ -22,9 +23,9 @@ namespace {
 
 constexpr int textCount = 300;
 // The budgets: one transaction for the request, one for each of the two reports; the syncs the
-// store may spend on a text.
+// store may spend on a text, four for each of them.
 constexpr double transactionBudget = 3;
-constexpr double syncBudget = 6;
+constexpr double syncBudget = 12;
 
 void require(bool holds, char const* what) {
     if (holds) return;

@@ -16,6 +16,7 @@
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/exceptions.h"
+#include "pavcore/core/db/MasterDb.h"
 #include "pavcore/core/qmt/ContentType.h"
 #include "protocol/bits/TleReader.h"
 #include "protocol/bits/exceptions.h"
@@ -70,6 +71,7 @@
 #include "protocol/orv_im/UserProfileResponse.h"
 #include "protocol/orv_im/WmidAuthenticationResponse.h"
 #include "protocol/orv_im/exceptions.h"
+#include "runtime/db/Batch.h"
 #include "runtime/db/Database.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pin/exceptions.h"
@@ -111,6 +113,19 @@ std::string textOf(std::string const& text) { return text; }
 template <typename Handler, typename... Args>
 void callHandler(Handler const& handler, Args const&... args) {
     if constexpr (!std::is_same_v<Handler, std::nullptr_t>) handler(args...);
+}
+
+// A peer's text or read receipt shares the batch of the datagrams waiting with it; any other message
+// may need a store outside any transaction, and runs alone after what joined has committed.
+void enterBatch(orv::db::Database& database, std::uint8_t type, orv::orv_im::Deserializer const& frame) {
+    orv::db::Batch* const batch = database.batch();
+    if (!batch) return;
+    bool const peerText =
+        type == orv::orv_im::TextMessage::st_typeCode && !frame.sourceChannel() && !frame.destinationChannel();
+    if (peerText || type == orv::orv_im::ReadReceipt::st_typeCode)
+        batch->join();
+    else
+        batch->cut();
 }
 }  // namespace
 
@@ -438,6 +453,7 @@ orv::qmt::ReceiveResult::type QmtVazozizur::prv_receiveOrvIm(orv::qmt::MessageIn
             }
             auto const type = static_cast<std::uint8_t>(*position);
             ORV_LOG(5) << st_className << ": Received ORV_IM " << orvImTypeName(type) << " from " << message.from;
+            enterBatch(m_db.m_database, type, frame);
             char const* const before = position;
             auto const row = m_dispatch.find(type);
             if (row == m_dispatch.end()) {

@@ -70,18 +70,47 @@ std::string withRecipients(std::string const& name, orv::json::parser::Object co
 
 std::string SentTextReplay::mark() const {
     try {
-        orv::db::CachedStatement statement(m_database.m_database,
-                                           "select coalesce(max(TextMessageId), 0) from TextMessages");
+        orv::db::CachedStatement statement(
+            m_database.m_database,
+            "select TextMessageId, ExternalId from TextMessages order by TextMessageId desc limit 1");
         orv::db::Executor executor(statement);
-        return std::to_string(executor.requireRow().getInt64());
+        if (!executor.nextRow()) return "0:";
+        std::int64_t const id = executor.getInt64();
+        boost::optional<std::int64_t> const externalId = executor.getOptionalInt64();
+        return std::to_string(id) + ":" + (externalId ? std::to_string(*externalId) : std::string());
     } catch (orv::db::db_error const& e) {
         ORV_LOG(3) << className << ": Can't read the newest text message id: " << e.what();
         return std::string();
     }
 }
 
+boost::optional<std::int64_t> SentTextReplay::prv_markedText(std::string const& mark) const {
+    std::string::size_type const colon = mark.find(':');
+    if (colon == std::string::npos || colon == 0) return boost::none;
+    std::string const id = mark.substr(0, colon);
+    std::string const externalId = mark.substr(colon + 1);
+    auto const number = [](std::string const& text, bool sign) {
+        std::string::size_type const from = sign && !text.empty() && text[0] == '-' ? 1 : 0;
+        return text.size() > from && text.size() < 20 &&
+               text.find_first_not_of("0123456789", from) == std::string::npos;
+    };
+    if (!number(id, false) || (!externalId.empty() && !number(externalId, true))) return boost::none;
+    std::int64_t const text = std::stoll(id);
+    if (text == 0) return text;
+    orv::db::CachedStatement statement(
+        m_database.m_database,
+        "select count(*) from TextMessages where TextMessageId = @id and ExternalId is @external");
+    orv::db::Executor executor(statement);
+    executor.bindInt64("@id", text);
+    if (externalId.empty())
+        executor.bindNull("@external");
+    else
+        executor.bindInt64("@external", std::stoll(externalId));
+    if (executor.requireRow().getInt64() == 0) return boost::none;
+    return text;
+}
+
 boost::optional<std::string> SentTextReplay::remainder(std::string const& json, std::string const& mark) const {
-    if (mark.empty() || mark.find_first_not_of("0123456789") != std::string::npos) return json;
     try {
         orv::json::parser::Value const value(json);
         auto const& top = value.asObject();
@@ -91,7 +120,9 @@ boost::optional<std::string> SentTextReplay::remainder(std::string const& json, 
         auto const& request = top.begin()->value->asObject();
         bool const ping = name == "pingMessage";
         std::string const text = ping ? std::string() : request.get("text").asString();
-        std::int64_t const after = std::stoll(mark);
+        boost::optional<std::int64_t> const marked = prv_markedText(mark);
+        if (!marked) return json;
+        std::int64_t const after = *marked;
         auto const broadcast = request.find("broadcast");
         if (broadcast != request.end() && broadcast->value->asScalar().asBool())
             return storedAfter(m_database, after, 0, Type::Broadcast, text) ? boost::none

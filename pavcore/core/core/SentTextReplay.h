@@ -1,12 +1,15 @@
 // Tells which of the UI's text requests an earlier run of the service stored before it ended, so
 // that a request the UI object gives again is carried out once: the mark taken before a request
-// is handled is the newest text message id then, and a text stored after it to the same
-// conversation with the same content is that request's.
+// is handled names the newest text then, and a text stored after it to the same conversation with
+// the same content is that request's. Requests handled together take their marks inside one
+// transaction: a mark whose text is gone, or is another, was taken in one that never committed,
+// and nothing of the request was stored.
 #ifndef PAV_CORE_SENTTEXTREPLAY_H
 #define PAV_CORE_SENTTEXTREPLAY_H
 
 #include <boost/optional.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace pav::db {
@@ -19,7 +22,8 @@ class SentTextReplay {
 public:
     explicit SentTextReplay(db::MasterDb& database) : m_database(database) {}
 
-    // The newest text message id, as text; "" when it can't be read.
+    // The newest text message as its id and external id ("id:externalId", "0:" with none, the
+    // external id left empty when it has none); "" when it can't be read.
     std::string mark() const;
     // A "textMessage" or "pingMessage" request without the recipients it was stored for after the
     // mark, none when it was stored for all (a broadcast is stored for all at once); any other
@@ -27,6 +31,9 @@ public:
     boost::optional<std::string> remainder(std::string const& json, std::string const& mark) const;
 
 private:
+    // The mark's text id when it names a stored text (or none), else none.
+    boost::optional<std::int64_t> prv_markedText(std::string const& mark) const;
+
     db::MasterDb& m_database;
 };
 

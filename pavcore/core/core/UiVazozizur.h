@@ -21,6 +21,9 @@
 #include <utility>
 #include <vector>
 
+namespace orv::db {
+class Batch;
+}
 namespace orv::json::parser {
 class Array;
 }
@@ -164,6 +167,9 @@ public:
 
     // One request of a UI client, served to its end: every failure is logged and ends only this request.
     void receive(std::string const& clientId, std::string const& text);
+    // The batch the requests waiting together share: the chat's texts, marks and typing join it, any
+    // other request runs alone after what joined has committed. None: each request runs alone.
+    void setBatch(orv::db::Batch* batch) { m_batch = batch; }
 
     // Stores one recent update and announces it; raises hasNewUpdate for a contact's update.
     // Database errors propagate.
@@ -373,6 +379,7 @@ private:
     PlatformReceiver* m_platform = nullptr;
     CanAppConnect m_canConnect;
     unsigned m_recentChannelPostsLimit = 200;
+    orv::db::Batch* m_batch = nullptr;
     bool m_deferring = false;
     std::vector<std::pair<std::string, std::string>> m_deferred;
     std::vector<std::function<void()>> m_deferredEffects;

@@ -73,7 +73,7 @@ void UiVazozizur::sendCollateralChanges(data::CollateralChanges const& changes) 
     {
         // The recent updates of new and renamed contacts are written together.
         boost::optional<orv::db::Transaction> transaction;
-        if (m_database->m_database.isAutocommit()) transaction.emplace(m_database->m_database);
+        if (m_database->m_database.outsideTransaction()) transaction.emplace(m_database->m_database);
         if (auto const& contact = changes.invitedContact) {
             sendList(ListMessage::listAdd, data::Contact::listType, &contact, &contact + 1, everyone);
             sendRecentUpdate(contact->id, data::RecentUpdate::Type::NewContact, boost::none, boost::none, boost::none,

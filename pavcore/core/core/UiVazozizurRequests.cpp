@@ -15,6 +15,7 @@
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/Batch.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/RequestSummary.h"
@@ -387,6 +388,17 @@ bool runsOwnTransactions(std::string const& name) {
     return false;
 }
 
+// Requests that share a batch with the ones waiting beside them: the chat's traffic, which a burst
+// is made of. The rest may need a store outside any transaction, and run alone.
+char const* const st_batched[] = {"textMessage", "pingMessage", "resendTextMessage", "typingNotification",
+                                  "messageStatus"};
+
+bool sharesBatch(std::string const& name) {
+    for (char const* batched : st_batched)
+        if (name == batched) return true;
+    return false;
+}
+
 }  // namespace
 
 void UiVazozizur::receive(std::string const& clientId, std::string const& text) {
@@ -433,9 +445,15 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
         for (RequestRow const& row : st_requests) {
             if (name != row.name) continue;
             if (!row.handle) break;
+            if (m_batch) {
+                if (sharesBatch(name))
+                    m_batch->join();
+                else
+                    m_batch->cut();
+            }
             // The request's store changes commit together or not at all; its messages follow the commit.
             boost::optional<orv::db::Transaction> transaction;
-            if (m_database && m_database->m_database.isAutocommit() && !runsOwnTransactions(name))
+            if (m_database && m_database->m_database.outsideTransaction() && !runsOwnTransactions(name))
                 transaction.emplace(m_database->m_database);
             Deferral const deferral(*this);
             handled = true;

@@ -16,6 +16,7 @@
 #include "protocol/orv_im/Serializer.h"
 #include "protocol/qmt/RateLimiter.h"
 #include "protocol/qmt/wmio/Socket.h"
+#include "runtime/db/Batch.h"
 #include "runtime/io/Clock.h"
 #include "runtime/io/TimePoint.h"
 #include "runtime/io/TimerTask.h"
@@ -164,6 +165,12 @@ struct PhoneOptions {
     std::function<void(core::FileTransferManager::Config&)> adjustTransfers;
     // The application platform the link tells; the recording one when unset.
     core::PlatformReceiver* platform = nullptr;
+    // Requests, datagrams and reports waiting together share one commit, as the service has them:
+    // the UI's texts and the transport's answers and sends wait for it.
+    bool batched = false;
+    // Datagrams, and delivery records, the socket reads per turn of the loop (the service reads a
+    // window's worth).
+    std::uint32_t datagramsPerTurn = 1;
 };
 
 // The core objects of one phone, wired as the service wires them: the manager and the link hold
@@ -175,6 +182,7 @@ struct Phone : PhoneStore {
     Phone(orv::io::AsyncLoop& loop, orv::db::Sqlite3& library, std::string const& path,
           db::MasterDb::Config const& config, std::string const& pinText, PhoneOptions const& options)
         : PhoneStore(library, path, config, pinText, options.registrationId),
+          batch(options.batched ? std::make_unique<orv::db::Batch>(database->m_database) : nullptr),
           ui(prv_ui(options.uiOverStore)),
           transferSetup(path + ".transfers"),
           fileTransfers(loop, *profile, *database, {}, link, ui, manager, *ids, transferSetup.images,
@@ -202,12 +210,15 @@ struct Phone : PhoneStore {
               [this](std::string const& dname) { return barredApps.count(dname) == 0; }, core::QmtVazozizur::Config()) {
         ui.setConversationManager(manager);
         ui.setFileTransferManager(fileTransfers);
+        ui.setBatch(batch.get());
         if (options.manualTimers) {
             link.setTimers({[this] { return monotonic; },
                             [this](boost::shared_ptr<orv::io::TimerTask> const& task) { tasks.push_back(task); }});
         }
         if (!options.transport) return;
         orv::qmt::wmio::Socket::Config socketConfig;
+        socketConfig.batch = batch.get();
+        socketConfig.maxMessagesPerSpin = options.datagramsPerTurn;
         // The rate limiter's window follows the reports too.
         socketConfig.deliveryFunction = [this](orv::qmt::DeliveryInfo const& info) {
             limiter->deliveryInfo(info);
@@ -218,15 +229,19 @@ struct Phone : PhoneStore {
             [this](orv::qmt::MessageIn const& m) { return link.receive(m, qmt::ContentType::OrvIm); }, socketConfig);
         limiter = std::make_unique<orv::qmt::RateLimiter>(
             loop, [this](orv::qmt::MessageOut const& out) { return socket->send(out); },
-            orv::qmt::RateLimiter::Config());
+            orv::qmt::RateLimiter::Config(), [this](orv::qmt::MessageOut const& out) { return socket->sendNow(out); });
     }
     ~Phone() {
         limiter.reset();
         socket.reset();
     }
 
+    // With options.batched; before the objects whose work it holds.
+    std::unique_ptr<orv::db::Batch> batch;
     crypto::keystead::ContextHolder crypto = crypto::keystead::makeContext();
     std::vector<std::string> uiSent;
+    // Told of each UI text as it goes out.
+    std::function<void(std::string const&)> onUi;
     std::vector<std::string> metrics;
     core::UiVazozizur ui;
     RecordingChannelReceiver channels;
@@ -296,8 +311,18 @@ private:
         options.transport = transport;
         return options;
     }
+    void prv_told(std::string const& text) {
+        uiSent.push_back(text);
+        if (onUi) onUi(text);
+    }
     core::UiVazozizur prv_ui(bool overStore) {
-        auto send = [this](std::string const& text, std::string const&) { uiSent.push_back(text); };
+        auto send = [this](std::string const& text, std::string const&) {
+            if (!batch) {
+                prv_told(text);
+                return;
+            }
+            batch->afterCommit([this, text] { prv_told(text); });
+        };
         if (overStore) return core::UiVazozizur(*database, *profile, send);
         return core::UiVazozizur(send);
     }

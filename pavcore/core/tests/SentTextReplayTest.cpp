@@ -3,6 +3,7 @@
 #include "pavcore/core/core/SentTextReplay.h"
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/tests/ChatFixture.h"
+#include "runtime/db/Transaction.h"
 
 #include <gtest/gtest.h>
 #include <boost/optional/optional_io.hpp>
@@ -98,6 +99,29 @@ TEST_F(SentTextReplayTest, WhatIsLeftOfARequestIsWhatWasNotStoredAfterTheMark) {
         EXPECT_EQ(c.left, replay.remainder(c.request, mark));
     }
     EXPECT_EQ(textTo({c0}), replay.remainder(textTo({c0}), "")) << "no mark: nothing can be told";
+}
+
+// Requests handled together take their marks in one transaction. When it never commits, the next
+// run stores the same texts again under the same ids: a mark naming a text that is gone, or another
+// one now, tells that nothing of its request was stored.
+TEST_F(SentTextReplayTest, AMarkTakenInWorkThatNeverCommittedTellsNothingWasStored) {
+    core::SentTextReplay const replay(database());
+    store({0, "hi"});
+    std::string const committed = replay.mark();
+    std::string uncommitted;
+    {
+        orv::db::Transaction transaction(database().m_database);
+        store({0, "hi"});
+        uncommitted = replay.mark();
+    }
+    EXPECT_NE(committed, uncommitted);
+    EXPECT_EQ(textTo({c0}), replay.remainder(textTo({c0}), uncommitted)) << "its text is gone";
+    store({0, "hi"});
+    store({0, "hi"});
+    EXPECT_EQ(textTo({c0}), replay.remainder(textTo({c0}), uncommitted)) << "another text has its id";
+    EXPECT_EQ(boost::none, replay.remainder(textTo({c0}), committed)) << "a committed mark still tells";
+    for (char const* broken : {"12", ":5", "x:1", "1:y", "99999:"})
+        EXPECT_EQ(textTo({c0}), replay.remainder(textTo({c0}), broken)) << broken;
 }
 
 }  // namespace

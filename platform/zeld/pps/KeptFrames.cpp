@@ -23,39 +23,40 @@ KeptFrames::Frame const& KeptFrames::give() {
 bool KeptFrames::holdsUngiven(std::string const& clientId) const { return m_ungiven.count(clientId) > 0; }
 
 bool KeptFrames::taken(std::string const& mark) {
-    if (m_given == 0) return false;
-    // A frame taken before keeps the first mark: what that server did began after it.
-    if (!m_taking && m_frames.front().attempts == 0) m_frames.front().mark = mark;
-    m_taking = true;
+    if (m_taken == m_given) return false;
+    Frame& frame = m_frames[m_taken++];
+    frame.taken = true;
+    frame.mark = mark;
     return true;
 }
 
 bool KeptFrames::handled() {
     if (m_given == 0) return false;
-    prv_pop();
+    prv_erase(0);
     return true;
 }
 
 void KeptFrames::dropFirst() {
     if (m_frames.empty()) return;
     if (m_given == 0) give();
-    prv_pop();
+    prv_erase(0);
 }
 
-void KeptFrames::prv_pop() {
-    m_bytes -= m_frames.front().text.size();
-    m_frames.pop_front();
+void KeptFrames::prv_erase(std::size_t index) {
+    m_bytes -= m_frames[index].text.size();
+    m_frames.erase(m_frames.begin() + std::ptrdiff_t(index));
     --m_given;
-    m_taking = false;
+    if (index < m_taken) --m_taken;
 }
 
 std::vector<KeptFrames::Frame> KeptFrames::serverEnded() {
     std::vector<Frame> dropped;
-    if (m_taking && ++m_frames.front().attempts >= attemptLimit) {
-        dropped.push_back(m_frames.front());
-        prv_pop();
+    // The frame the server was handling when it ended, or the last of those it handled together.
+    if (m_taken > 0 && ++m_frames[m_taken - 1].attempts >= attemptLimit) {
+        dropped.push_back(m_frames[m_taken - 1]);
+        prv_erase(m_taken - 1);
     }
-    m_taking = false;
+    m_taken = 0;
     m_given = 0;
     m_ungiven.clear();
     for (Frame const& frame : m_frames) ++m_ungiven[frame.writer.clientId];

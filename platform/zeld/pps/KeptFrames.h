@@ -1,5 +1,7 @@
 // The client frames of a server-mode object that its server has not handled yet, in the order they
-// came: those it was given and those still to give it. A server that ends leaves them to the next.
+// came: those it was given and those still to give it. A server may take several given frames before
+// it has handled the first (it handles them together); it takes and handles them in their order. A
+// server that ends leaves them to the next.
 #ifndef ZEL_ZELD_PPS_KEPTFRAMES_H
 #define ZEL_ZELD_PPS_KEPTFRAMES_H
 
@@ -25,9 +27,11 @@ public:
         Writer writer;
         // As the server reads it: "@name.clientId" and the client's lines.
         std::string text;
-        // The mark of the first server that took it.
+        // A server took it: it may have been carried out. The mark is the one the last server that
+        // took it gave, which tells the next what was.
+        bool taken = false;
         std::string mark;
-        // Servers that took it and ended before they had handled it: it may have been carried out.
+        // Servers that ended while they handled it, the last frame they had taken.
         unsigned attempts = 0;
     };
 
@@ -47,24 +51,25 @@ public:
     Frame const& give();
     // Whether a frame of the client is still to be given.
     bool holdsUngiven(std::string const& clientId) const;
-    // The server takes or has handled its oldest frame; false when it was given none.
+    // The server takes the oldest frame it was given and had not taken, or has handled the oldest it
+    // was given; false when it was given none.
     bool taken(std::string const& mark);
     bool handled();
     // Drops the oldest frame (given to a server that does not answer for its frames).
     void dropFirst();
-    // The server ended: every frame is to be given again. A frame it had taken counts an attempt;
-    // once the limit is reached it is dropped and returned for the log.
+    // The server ended: every frame is to be given again. The last frame it had taken counts an
+    // attempt; once the limit is reached it is dropped and returned for the log.
     std::vector<Frame> serverEnded();
 
 private:
-    void prv_pop();
+    void prv_erase(std::size_t index);
 
     std::deque<Frame> m_frames;
     std::size_t m_given = 0;
     std::size_t m_bytes = 0;
     std::map<std::string, std::size_t> m_ungiven;
-    // The server took the oldest frame.
-    bool m_taking = false;
+    // Of the frames given, the oldest ones the server took.
+    std::size_t m_taken = 0;
 };
 
 }  // namespace zel::zeld::pps

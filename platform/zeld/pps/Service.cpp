@@ -341,7 +341,7 @@ void Service::prv_give(Object& object) {
         std::string const clientId = frame.writer.clientId;
         // A client that left before its frames were handled is announced around them.
         if (object.m_announced.insert(clientId).second) prv_send(*server, prv_announcement(object, frame.writer));
-        if (frame.attempts > 0 && server->m_keeps) prv_send(*server, zel::pps::takenNotice(object.name(), frame.mark));
+        if (frame.taken && server->m_keeps) prv_send(*server, zel::pps::takenNotice(object.name(), frame.mark));
         prv_send(*server, frame.text);
         if (!kept.holdsUngiven(clientId) && !prv_attached(object, clientId)) {
             prv_send(*server, "-@" + object.name() + "." + clientId + "\n");

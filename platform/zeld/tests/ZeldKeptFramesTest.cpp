@@ -49,8 +49,8 @@ protected:
     zel::testing::ZeldProcess m_zeld;
 };
 
-// The frame a server took keeps the first server's mark through later servers; frames handled are
-// given to nobody again.
+// The frame a server took comes to later servers with the mark the last one that took it gave;
+// frames handled are given to nobody again.
 TEST_F(ZeldKeptFramesTest, AServerThatEndsLeavesWhatItHadNotHandledToTheNext) {
     auto first = server();
     ASSERT_TRUE(first->ok()) << first->error();
@@ -69,13 +69,23 @@ TEST_F(ZeldKeptFramesTest, AServerThatEndsLeavesWhatItHadNotHandledToTheNext) {
     EXPECT_EQ(id, announced(second->read()));
     EXPECT_EQ(zel::pps::takenNotice("svc", "a2"), second->read());
     for (char const* body : {"2", "3", "4"}) EXPECT_EQ(message(id, body), second->read());
-    take(*second, "b2");
+    take(*second, "a2");
     second.reset();
 
     auto third = server();
     EXPECT_EQ(id, announced(third->read()));
-    EXPECT_EQ(zel::pps::takenNotice("svc", "a2"), third->read()) << "the first mark stays";
+    EXPECT_EQ(zel::pps::takenNotice("svc", "a2"), third->read()) << "the mark the second server passed on";
     for (char const* body : {"2", "3", "4"}) EXPECT_EQ(message(id, body), third->read());
+    take(*third, "c2");
+    take(*third, "c3");
+    third.reset();
+
+    third = server();
+    EXPECT_EQ(id, announced(third->read()));
+    EXPECT_EQ(zel::pps::takenNotice("svc", "c2"), third->read()) << "a mark of its own replaces it";
+    EXPECT_EQ(message(id, "2"), third->read());
+    EXPECT_EQ(zel::pps::takenNotice("svc", "c3"), third->read());
+    for (char const* body : {"3", "4"}) EXPECT_EQ(message(id, body), third->read());
     for (int n = 0; n < 3; ++n) {
         take(*third, "c");
         handle(*third);
@@ -89,6 +99,42 @@ TEST_F(ZeldKeptFramesTest, AServerThatEndsLeavesWhatItHadNotHandledToTheNext) {
     EXPECT_EQ(message(id, "5"), fourth->read()) << "given, not taken: no notice";
     ASSERT_TRUE(client.write("msg::m\ndat::6\n"));
     EXPECT_EQ(message(id, "6"), fourth->read()) << "nothing else was left";
+}
+
+// A server that handles frames together takes them one after another and says it handled them
+// afterwards: each it had taken comes again with its own mark, the rest as they were. Only the last
+// one taken counts against its frame when servers end: three ends drop it, and only it.
+TEST_F(ZeldKeptFramesTest, FramesTakenTogetherComeAgainEachWithItsMark) {
+    auto current = server();
+    RawPeer client(path, O_RDWR);
+    std::string const id = announced(current->read());
+    ASSERT_NE("", id);
+    for (char const* body : {"1", "2", "3", "4", "5"})
+        ASSERT_TRUE(client.write(std::string("msg::m\ndat::") + body + "\n"));
+    for (char const* body : {"1", "2", "3", "4", "5"}) EXPECT_EQ(message(id, body), current->read());
+    take(*current, "a1");
+    take(*current, "a2");
+    take(*current, "a3");
+    handle(*current);
+    current.reset();
+    for (int end = 2; end <= 3; ++end) {
+        SCOPED_TRACE(end);
+        current = server();
+        EXPECT_EQ(id, announced(current->read()));
+        for (char const* body : {"2", "3"}) {
+            EXPECT_EQ(zel::pps::takenNotice("svc", std::string("a") + body), current->read());
+            EXPECT_EQ(message(id, body), current->read());
+        }
+        for (char const* body : {"4", "5"}) EXPECT_EQ(message(id, body), current->read());
+        take(*current, "a2");
+        take(*current, "a3");
+        current.reset();
+    }
+    current = server();
+    EXPECT_EQ(id, announced(current->read()));
+    EXPECT_EQ(zel::pps::takenNotice("svc", "a2"), current->read());
+    for (char const* body : {"2", "4", "5"}) EXPECT_EQ(message(id, body), current->read());
+    EXPECT_NE(std::string::npos, log().find("dropping a frame of client")) << log();
 }
 
 // What a client wrote while no server was attached waits for the next one; a client that left

@@ -14,7 +14,8 @@ RateLimitedSocket::RateLimitedSocket(io::AsyncLoop& loop, std::string const& nam
                                      RateLimiter::Config const& limiterConfig)
     : Socket(loop, name, receiveFunction, prv_socketConfig(config, this)),
       m_limiter(
-          loop, [this](MessageOut const& message) { return Socket::send(message); }, limiterConfig),
+          loop, [this](MessageOut const& message) { return Socket::send(message); }, limiterConfig,
+          [this](MessageOut const& message) { return Socket::sendNow(message); }),
       m_ownerDeliveryFunction(config.deliveryFunction) {}
 
 RateLimiter::SendResult::type RateLimitedSocket::send(MessageOut const& message,

@@ -10,6 +10,7 @@
 #include "protocol/qmt/wmio/detail/QmtAddress.h"
 #include "protocol/qmt/wmio/detail/sendErrors.h"
 #include "protocol/qmt/wmio/exceptions.h"
+#include "runtime/db/Batch.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/io/readableBesides.h"
 #include "runtime/log/SlogHelper.h"
@@ -44,6 +45,7 @@ Socket::Socket(io::AsyncLoop& loop, std::string const& name, ReceiveFunction con
       m_reopenDelay(config.reopenDelay),
       m_reportText(config.reportText),
       m_reusePort(config.reusePort),
+      m_batch(config.batch),
       m_fd(-1),
       m_pipeFd(-1),
       m_record(),
@@ -105,6 +107,7 @@ bool Socket::prv_openSequence() {
     }
     // The candidate is kept in m_fd so that a failed step closes it.
     m_fd = fd;
+    ++m_opened;
     SOCKET_LOG(6) << "Opened (candidate) QMT RDM socket as fd=" << fd;
     os::setNonBlock(fd);
     SOCKET_LOG(6) << "Set fd=" << fd << " to be non-blocking";
@@ -265,7 +268,8 @@ void Socket::prv_reopen() {
 void Socket::prv_pipeEvents(io::Event::type events) {
     if (m_pipeFd < 0) return;
     if (events & io::Event::Read) {
-        for (std::uint32_t turn = 0; turn < m_maxMessagesPerSpin && m_pipeFd >= 0; ++turn) {
+        db::Batch::Turn const batch(m_batch);
+        for (std::uint32_t turn = 0; m_pipeFd >= 0 && batch.room(turn, m_maxMessagesPerSpin); ++turn) {
             bool complete = false;
             for (;;) {
                 ssize_t n;
@@ -321,13 +325,24 @@ void Socket::prv_pipeEvents(io::Event::type events) {
             m_text.clear();
             m_textRead = 0;
             SOCKET_LOG(info.type == DeliveryInfo::Error ? 4 : 7) << "Received " << info;
-            m_deliveryFunction(info);
+            prv_report(info);
         }
     }
     if (m_pipeFd >= 0 && (events & (io::Event::Disconnected | io::Event::Error))) {
         SOCKET_LOG(2) << "Received events=" << events << " on pipe; closing to re-open momentarily";
         prv_closeAndReopen();
     }
+}
+
+void Socket::prv_report(DeliveryInfo const& info) {
+    // An error may reset the link, which does not run inside a batch.
+    if (m_batch) {
+        if (info.type == DeliveryInfo::Error)
+            m_batch->cut();
+        else
+            m_batch->join();
+    }
+    m_deliveryFunction(info);
 }
 
 void Socket::prv_socketEvents(io::Event::type events) {
@@ -340,10 +355,12 @@ void Socket::prv_socketEvents(io::Event::type events) {
 
 void Socket::prv_receive() {
     io::requireLoopThread("orv::qmt::wmio::Socket receive");
+    db::Batch::Turn const batch(m_batch);
     std::uint32_t count = 0;
-    while (count < m_maxMessagesPerSpin && m_fd >= 0) {
-        // Another datagram only while no other descriptor of the loop waits for its turn.
-        if (count > 0 && io::readableBesides(m_loop, m_fd)) break;
+    while (m_fd >= 0 && batch.room(count, m_maxMessagesPerSpin)) {
+        // Another datagram only while no other descriptor of the loop waits for its turn; a batch
+        // takes what is waiting up to its bounds.
+        if (count > 0 && !m_batch && io::readableBesides(m_loop, m_fd)) break;
         unsigned char source[256];
         std::uint32_t sourceLength = sizeof source;
         ssize_t n = os::retryTimed("::recvfrom", [&] {
@@ -373,7 +390,10 @@ void Socket::prv_receive() {
             result = ReceiveResult::NotDelivered;
         }
         if (m_unacked && m_fd >= 0) {
-            if (!prv_accept(m_unackedId, result)) return;
+            if (m_batch)
+                prv_acceptAfterCommit(m_unackedId, result);
+            else if (!prv_accept(m_unackedId, result))
+                return;
         }
         m_unacked = false;
         ++count;
@@ -399,6 +419,18 @@ bool Socket::prv_accept(std::uint32_t id, ReceiveResult::type result) {
     SOCKET_LOG(2) << "Can't accept_rdm() datagram id=" << id << " with " << result << ": " << std::strerror(error);
     prv_closeAndReopen();
     return false;
+}
+
+void Socket::prv_acceptAfterCommit(std::uint32_t id, ReceiveResult::type result) {
+    boost::weak_ptr<Socket> const weak = m_self.weak();
+    std::uint64_t const opened = m_opened;
+    // A datagram whose socket closed meanwhile is offered again by the transport.
+    auto const accept = [this, weak, opened, id](ReceiveResult::type answer) {
+        if (weak.expired() || m_fd < 0 || m_opened != opened) return;
+        prv_accept(id, answer);
+    };
+    // Work lost with a failed commit is offered again.
+    m_batch->afterCommit([accept, result] { accept(result); }, [accept] { accept(ReceiveResult::NotDelivered); });
 }
 
 bool Socket::ack(ReceiveResult::type result) {
@@ -431,6 +463,45 @@ bool Socket::prv_setKeyId(MessageOut const& message) {
 }
 
 SendResult::type Socket::send(MessageOut const& message) {
+    if (m_batch && m_batch->holding()) return prv_sendAfterCommit(message);
+    return prv_send(message);
+}
+
+SendResult::type Socket::prv_sendAfterCommit(MessageOut const& message) {
+    if (m_fd < 0) {
+        SOCKET_LOG(3) << "Not open; can't send " << message;
+        return SendResult::TemporaryFailure;
+    }
+    // The datagram outlives the caller's payload.
+    struct Held {
+        MessageOut message;
+        std::string payload;
+    };
+    auto const held = std::make_shared<Held>(Held{message, std::string(message.data, message.size)});
+    held->message.data = held->payload.data();
+    boost::weak_ptr<Socket> const weak = m_self.weak();
+    auto const unsent = [this, weak, held] {
+        if (!weak.expired()) prv_reportUnsent(held->message);
+    };
+    m_batch->afterCommit(
+        [this, weak, held, unsent] {
+            if (!weak.expired() && prv_send(held->message) != SendResult::Ok) unsent();
+        },
+        unsent);
+    return SendResult::Ok;
+}
+
+void Socket::prv_reportUnsent(MessageOut const& message) {
+    if (!(message.flags & Flags::DeliveryInfo) || !m_deliveryFunction) return;
+    DeliveryInfo info;
+    info.messageId = message.id;
+    info.type = DeliveryInfo::Error;
+    info.code = DeliveryInfo::GeneralFailure;
+    SOCKET_LOG(4) << "Reporting " << info << " for a datagram that did not go out after its batch";
+    m_deliveryFunction(info);
+}
+
+SendResult::type Socket::prv_send(MessageOut const& message) {
     SOCKET_LOG(7) << "Sending " << message << ": " << string::hex::Bytes{message.data, message.size};
     if (m_fd < 0) {
         SOCKET_LOG(3) << "Not open; can't send " << message;

@@ -18,6 +18,9 @@
 #include <iosfwd>
 #include <string>
 
+namespace orv::db {
+class Batch;
+}
 namespace orv::io {
 class AsyncLoop;
 }
@@ -45,6 +48,10 @@ public:
         boost::posix_time::time_duration reopenDelay = boost::posix_time::seconds(60);
         bool reportText = false;
         bool reusePort = false;
+        // The datagrams and the delivery reports waiting are read in one turn of the batch (up to
+        // maxMessagesPerSpin and the batch's time; a report joins it, an error report runs alone), and
+        // the answers to datagrams and the datagrams sent while it holds work go out after its commit.
+        db::Batch* batch = nullptr;
     };
 
     // Size of a record on the acknowledgement pipe: the status record and the text length.
@@ -56,7 +63,13 @@ public:
     Socket& operator=(Socket const&) = delete;
 
     bool open();
+    // While the batch holds work, the datagram is sent after its commit and Ok is returned; one the
+    // transport refuses then, or that the batch's failure keeps back, is reported to the delivery
+    // function as an Error of the transport.
     SendResult::type send(MessageOut const& message);
+    // At once even while the batch holds work: for a datagram whose content was stored before (one
+    // that waited in the rate limiter's queue).
+    SendResult::type sendNow(MessageOut const& message) { return prv_send(message); }
     // Answers the datagram being received; false when there is none (or the answer failed).
     bool ack(ReceiveResult::type result);
 
@@ -73,7 +86,12 @@ private:
     void prv_socketEvents(io::Event::type events);
     void prv_pipeEvents(io::Event::type events);
     void prv_receive();
+    void prv_report(DeliveryInfo const& info);
     bool prv_accept(std::uint32_t id, ReceiveResult::type result);
+    void prv_acceptAfterCommit(std::uint32_t id, ReceiveResult::type result);
+    SendResult::type prv_send(MessageOut const& message);
+    SendResult::type prv_sendAfterCommit(MessageOut const& message);
+    void prv_reportUnsent(MessageOut const& message);
     bool prv_setKeyId(MessageOut const& message);
 
     io::AsyncLoop& m_loop;
@@ -86,7 +104,10 @@ private:
     boost::posix_time::time_duration m_reopenDelay;
     bool m_reportText;
     bool m_reusePort;
+    db::Batch* m_batch;
     int m_fd;
+    // Counts the sockets opened, so that an answer meant for one never reaches the next.
+    std::uint64_t m_opened = 0;
     boost::optional<std::string> m_keyId;
     int m_pipeFd;
     boost::optional<pthread_t> m_thread;

@@ -1,0 +1,189 @@
+// Bursts of texts between two whole phones (zeld and pavcore each) through the test server, with
+// every fsync and fdatasync of the cores taking 4 ms (a slow phone flash, preloaded) and as the
+// test's disk gives them: 2,000 texts A's UI writes at once, timed from the first written to the
+// last Delivered on A; and 1,000 texts the server held while B's core was down, timed from B's start
+// (and from its core's start-up done) to the last Delivered on A. Ours is the slow disk, the
+// reference the fast one: the ratio tells how much of the rate the disk takes. Beside each burst:
+// the processor time A's core, B's core and this process (the test server) spent, as a share of the
+// burst's time.
+#include "pavcore/tests/ChatPhones.h"
+#include "runtime/log/SlogHelper.h"
+#include "testing/LoopRunner.h"
+#include "testing/phone/Story.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace pav::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int uiBurst = 2000;
+constexpr int heldBurst = 1000;
+constexpr char const* slowSync = "4000";
+// Held datagrams the server offers a phone at a time.
+constexpr std::size_t serverWindow = 32;
+
+// Texts a second, by burst and disk.
+std::map<std::string, double>& rates() {
+    static std::map<std::string, double> byName;
+    return byName;
+}
+
+// Processor seconds of a process so far.
+double cpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int n = 3; n <= 15 && fields >> field; ++n)
+        if (n == 14 || n == 15) ticks += std::stol(field);
+    return double(ticks) / double(::sysconf(_SC_CLK_TCK));
+}
+
+double ownCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+class BurstDiskBench : public ChatPhones, public ::testing::WithParamInterface<bool> {
+protected:
+    // Both phones set up, their cores started again, quiet in their logs, on the disk of the run,
+    // and A's chat with B.
+    void chatOnTheDisk(orv::test::Script& script) {
+        // As the server does: what a phone does not take waits for it, pushed a window at a time.
+        m_server.peer().setHolding(200, serverWindow);
+        setupBoth(script);
+        script.step(
+            "the cores on their disk",
+            [this] {
+                for (CorePhone* phone : {&m_a, &m_b}) {
+                    EXPECT_EQ(0, phone->stop());
+                    if (GetParam()) {
+                        phone->setServiceVariable("LD_PRELOAD", SLOWSYNC_LIBRARY);
+                        phone->setServiceVariable("PAV_SLOW_SYNC_US", slowSync);
+                    }
+                    phone->start(arguments());
+                }
+            },
+            [this] {
+                return pav::testing::phone::coreReady(m_a, m_server) && pav::testing::phone::coreReady(m_b, m_server);
+            });
+        script.step(
+            "chat", [this] { ASSERT_TRUE(startChat()); }, [this] { return m_a.saw(chat); });
+    }
+    static std::vector<std::string> arguments() { return {"-g", "4"}; }
+    void write(int count) {
+        for (int n = 1; n <= count; ++n) ASSERT_TRUE(sendText(m_a, text(n)));
+    }
+    // Counts what A's UI is told as it arrives.
+    bool toldAtLeast(char const* status, int count) {
+        for (std::string const& reply : m_a.ui(Service::Core).takeReplies()) {
+            if (reply.rfind("{\"listChange\":{\"type\":\"message\"", 0) != 0) continue;
+            for (auto at = reply.find("\"status\":\""); at != std::string::npos;
+                 at = reply.find("\"status\":\"", at + 1))
+                ++m_told[reply.substr(at + 10, reply.find('"', at + 10) - at - 10)];
+        }
+        return m_told[status] >= count;
+    }
+    // Texts a second from start to now; the processor shares beside it.
+    void record(std::string const& name, int texts, Clock::time_point start, std::vector<double> const& cpuBefore) {
+        double const seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::vector<double> const cpuAfter = cpu();
+        rates()[name + (GetParam() ? " slow" : " fast")] = texts / seconds;
+        std::fprintf(stderr,
+                     "bench: %s, syncs %s: %d texts in %.2f s (%.0f texts/s); processor: A's core %.0f%%, B's core "
+                     "%.0f%%, server %.0f%%\n",
+                     name.c_str(), GetParam() ? "of 4 ms" : "as the disk gives them", texts, seconds, texts / seconds,
+                     100 * (cpuAfter[0] - cpuBefore[0]) / seconds, 100 * (cpuAfter[1] - cpuBefore[1]) / seconds,
+                     100 * (cpuAfter[2] - cpuBefore[2]) / seconds);
+    }
+    std::vector<double> cpu() {
+        return {cpuSeconds(m_a.pid(Service::Core)), cpuSeconds(m_b.pid(Service::Core)), ownCpuSeconds()};
+    }
+
+    std::map<std::string, int> m_told;
+};
+
+TEST_P(BurstDiskBench, TwoThousandFromTheUi) {
+    Clock::time_point start;
+    std::vector<double> before;
+    orv::test::Script script;
+    chatOnTheDisk(script);
+    script.step(
+        "burst",
+        [&] {
+            before = cpu();
+            start = Clock::now();
+            write(uiBurst);
+        },
+        [&] { return toldAtLeast("Delivered", uiBurst); });
+    script.step("", [&] { record("2,000 from the UI", uiBurst, start, before); });
+    ASSERT_EQ("", script.run(m_loop, 1200000)) << logTail(m_a);
+}
+
+TEST_P(BurstDiskBench, ThousandHeldComingOnline) {
+    Clock::time_point start, up;
+    std::vector<double> before;
+    orv::test::Script script;
+    chatOnTheDisk(script);
+    script.step(
+        "held",
+        [&] {
+            EXPECT_EQ(0, m_b.stop());
+            write(heldBurst);
+        },
+        [&] { return toldAtLeast("Sent", heldBurst); });
+    script.step(
+        "B online",
+        [&] {
+            start = Clock::now();
+            m_b.start(arguments());
+            before = {cpuSeconds(m_a.pid(Service::Core)), 0, ownCpuSeconds()};
+        },
+        [&] {
+            if (up == Clock::time_point() && m_b.started()) up = Clock::now();
+            return toldAtLeast("Delivered", heldBurst);
+        });
+    script.step("", [&] {
+        std::fprintf(stderr, "bench: B's core started up in %.2f s of it\n",
+                     std::chrono::duration<double>(up - start).count());
+        record("1,000 held, coming online", heldBurst, start, before);
+    });
+    ASSERT_EQ("", script.run(m_loop, 1200000)) << logTail(m_a);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disk, BurstDiskBench, ::testing::Values(false, true),
+                         [](::testing::TestParamInfo<bool> const& info) { return info.param ? "slow" : "fast"; });
+
+}  // namespace
+}  // namespace pav::test
+
+int main(int argc, char** argv) {
+    orv::log::detail::setThreshold(2);
+    ::testing::InitGoogleTest(&argc, argv);
+    int const status = RUN_ALL_TESTS();
+    if (status != 0) return status;
+    auto& rates = pav::test::rates();
+    for (char const* name : {"2,000 from the UI", "1,000 held, coming online"}) {
+        double const slow = rates[std::string(name) + " slow"];
+        double const fast = rates[std::string(name) + " fast"];
+        if (slow <= 0 || fast <= 0) return 1;
+        std::printf("BENCH\ttext burst, %s: syncs of 4 ms\t%.4g\t%.4g\ttexts/s\t%.2f\n", name, slow, fast, slow / fast);
+    }
+    std::fflush(stdout);
+    return 0;
+}

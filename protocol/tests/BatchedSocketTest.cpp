@@ -1,0 +1,153 @@
+// A transport socket that reads its datagrams in batches of the store: a datagram's answer, and a
+// datagram sent while its batch holds work, go out only once that work is committed; a batch whose
+// commit fails answers its datagrams "not delivered" and reports its sends as undelivered.
+#include "protocol/qmt/DeliveryInfo.h"
+#include "protocol/qmt/MessageIn.h"
+#include "protocol/qmt/MessageOut.h"
+#include "protocol/qmt/wmio/Socket.h"
+
+#include "platform/zeld/testing/ZeldProcess.h"
+#include "runtime/db/Batch.h"
+#include "runtime/db/Database.h"
+#include "runtime/db/Executor.h"
+#include "runtime/db/Sqlite3.h"
+#include "runtime/db/Statement.h"
+#include "testing/LoopRunner.h"
+#include "testing/TempDir.h"
+#include "testing/server/ServerPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using orv::qmt::DeliveryInfo;
+using orv::qmt::Endpoint;
+using orv::qmt::MessageIn;
+using orv::qmt::MessageOut;
+using orv::qmt::ReceiveResult;
+using orv::qmt::wmio::Socket;
+using orv::test::Script;
+using pav::testing::server::Entry;
+using pav::testing::server::ServerPeer;
+
+namespace {
+
+std::string const phonePin = "2A0000AB";
+
+void exec(orv::db::Database& database, std::string const& sql) {
+    orv::db::Statement statement(database, sql);
+    orv::db::Executor(statement).run();
+}
+
+class BatchedSocketTest : public ::testing::Test {
+protected:
+    BatchedSocketTest() : m_peer(m_loop) {
+        m_peer.setForwarding(false);
+        ::setenv(zel::wmio::peer::pinEnvironmentName, phonePin.c_str(), 1);
+        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+        ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+        m_store = std::make_unique<orv::db::Database>(m_library, m_dir.file("store.db"), orv::db::Database::Options{});
+        m_reader = std::make_unique<orv::db::Database>(m_library, m_dir.file("store.db"), orv::db::Database::Options{});
+        exec(*m_store, "create table taken (payload text);");
+        exec(*m_store, "create table parent (id integer primary key);");
+        exec(*m_store, "create table child (parent integer references parent (id) deferrable initially deferred);");
+        m_batch = std::make_unique<orv::db::Batch>(*m_store);
+        Socket::Config config;
+        config.reopenDelay = boost::posix_time::hours(1);
+        config.maxMessagesPerSpin = 8;
+        config.batch = m_batch.get();
+        config.deliveryFunction = [this](DeliveryInfo const& info) { m_reports.push_back(info); };
+        m_socket = std::make_unique<Socket>(
+            m_loop, "ORV_IM", [this](MessageIn const& message) { return prv_receive(message); }, config);
+        // What the peer hears is checked against what another connection finds committed.
+        m_peer.setObserver([this](Entry const& entry) {
+            if (entry.pin != phonePin) return;
+            if (entry.verb() == "answer")
+                m_heard.push_back(entry.field("result") + " " + m_payloads[entry.field("ref")] + " " +
+                                  (committed(m_payloads[entry.field("ref")]) ? "committed" : "uncommitted"));
+            if (entry.verb() == "send")
+                m_heard.push_back("send " + entry.payload() + " " +
+                                  (committed(entry.payload()) ? "committed" : "uncommitted"));
+        });
+    }
+    ~BatchedSocketTest() override {
+        m_socket.reset();
+        m_batch.reset();
+    }
+
+    bool committed(std::string const& payload) {
+        orv::db::Statement statement(*m_reader, "select count(*) from taken where payload = '" + payload + "';");
+        orv::db::Executor executor(statement);
+        return executor.requireRow().getInt64() > 0;
+    }
+    void deliver(std::vector<std::string> const& payloads) {
+        for (std::string const& payload : payloads) m_payloads[m_peer.deliver(phonePin, "ORV_IM", payload)] = payload;
+    }
+
+    orv::io::AsyncLoop m_loop;
+    ServerPeer m_peer;  // before zeld: zeld finds it through the environment
+    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    pav::testing::TempDir m_dir;
+    orv::db::Sqlite3 m_library;
+    std::unique_ptr<orv::db::Database> m_store, m_reader;
+    std::unique_ptr<orv::db::Batch> m_batch;
+    std::unique_ptr<Socket> m_socket;
+    std::map<std::string, std::string> m_payloads;
+    std::vector<std::string> m_heard;
+    std::vector<DeliveryInfo> m_reports;
+
+private:
+    // Each datagram joins the batch and stores its payload; "echo" datagrams send one back to the
+    // server, and "orphan" ones leave the batch unable to commit.
+    ReceiveResult::type prv_receive(MessageIn const& message) {
+        std::string const payload(message.data, message.size);
+        m_batch->join();
+        exec(*m_store, "insert into taken values ('" + payload + "');");
+        if (payload.find("echo") != std::string::npos) {
+            std::string const reply = payload;
+            MessageOut out(Endpoint("srv", ""), std::uint32_t(m_heard.size() + 100), reply.data(),
+                           std::uint32_t(reply.size()), true, std::string("server"));
+            EXPECT_EQ(orv::qmt::SendResult::Ok, m_socket->send(out));
+        }
+        if (payload.find("orphan") != std::string::npos) exec(*m_store, "insert into child values (7);");
+        return ReceiveResult::Delivered;
+    }
+};
+
+}  // namespace
+
+TEST_F(BatchedSocketTest, AnswersAndSendsGoOutAfterTheirBatchHasCommitted) {
+    std::vector<std::string> const payloads{"d1", "d2", "echo3", "d4", "d5", "d6"};
+    std::string const failed =
+        Script()
+            .step(
+                "open", [&] { ASSERT_TRUE(m_socket->open()); }, [&] { return m_peer.connected(phonePin); })
+            .step(
+                "deliver", [&] { deliver(payloads); }, [&] { return m_heard.size() == payloads.size() + 1; })
+            .run(m_loop);
+    ASSERT_EQ("", failed);
+    std::vector<std::string> expected;
+    for (std::string const& payload : payloads) {
+        if (payload == "echo3") expected.push_back("send echo3 committed");
+        expected.push_back("delivered " + payload + " committed");
+    }
+    EXPECT_EQ(expected, m_heard);
+}
+
+TEST_F(BatchedSocketTest, ABatchThatCannotCommitIsOfferedAgainAndItsSendsReportedUndelivered) {
+    std::string const failed =
+        Script()
+            .step(
+                "open", [&] { ASSERT_TRUE(m_socket->open()); }, [&] { return m_peer.connected(phonePin); })
+            .step(
+                "deliver", [&] { deliver({"echo orphan"}); }, [&] { return !m_heard.empty() && !m_reports.empty(); })
+            .run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ((std::vector<std::string>{"notdelivered echo orphan uncommitted"}), m_heard);
+    ASSERT_EQ(1u, m_reports.size());
+    EXPECT_EQ(DeliveryInfo::Error, m_reports[0].type);
+}

@@ -1,0 +1,161 @@
+#include "runtime/db/Batch.h"
+
+#include "runtime/db/Database.h"
+#include "runtime/db/Executor.h"
+#include "runtime/db/Statement.h"
+#include "runtime/db/exceptions.h"
+#include "runtime/log/SlogHelper.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <sstream>
+#include <utility>
+
+namespace orv::db {
+
+namespace {
+
+char const st_className[] = "orv::db::Batch";
+
+struct KillPointName {
+    char const* name;
+    int point;
+};
+KillPointName const st_killPoints[] = {{"beforeCommit", 0}, {"afterCommit", 1}, {"amidOutputs", 2}};
+
+}  // namespace
+
+Batch::Batch(Database& database, io::Clock clock, long timeLimitMs)
+    : m_database(database), m_clock(std::move(clock)), m_timeLimitMs(timeLimitMs) {
+    m_database.setBatch(this);
+    char const* const kill = std::getenv(st_killVariable);
+    if (!kill || !*kill) return;
+    std::istringstream in(kill);
+    std::string name;
+    in >> name >> m_killBatch;
+    for (KillPointName const& point : st_killPoints)
+        if (name == point.name) m_killPoint = static_cast<KillPoint>(point.point);
+    if (!m_killPoint || m_killBatch == 0) {
+        ORV_LOG(2) << st_className << ": Ignoring " << st_killVariable << "=\"" << kill << "\"";
+        m_killPoint = boost::none;
+        return;
+    }
+    ORV_LOG(4) << st_className << ": Will kill the process at " << name << " of shared batch " << m_killBatch;
+}
+
+Batch::~Batch() {
+    if (m_holding) prv_commit();
+    m_database.setBatch(nullptr);
+}
+
+Batch::Turn::Turn(Batch* batch) : m_batch(batch) {
+    if (m_batch) ++m_batch->m_turns;
+}
+
+Batch::Turn::~Turn() {
+    if (!m_batch || --m_batch->m_turns > 0) return;
+    m_batch->prv_commit();
+}
+
+bool Batch::Turn::room(std::size_t read, std::size_t bound) const {
+    if (read >= bound) return false;
+    return !m_batch || !m_batch->m_holding || m_batch->m_clock.monotonic() < m_batch->m_deadline;
+}
+
+void Batch::join() {
+    if (m_holding && prv_lost()) {
+        ORV_LOG(2) << st_className << ": The store dropped the transaction of " << m_inputs
+                   << " inputs; their work is lost";
+        prv_release(false, false);
+    }
+    if (m_holding) {
+        ++m_inputs;
+        return;
+    }
+    if (m_savepoints > 0 || !m_database.isAutocommit()) return;
+    try {
+        prv_run("begin deferred transaction;");
+    } catch (std::exception const& e) {
+        ORV_LOG(3) << st_className << ": Can't begin a batch; the input runs alone: " << e.what();
+        return;
+    }
+    m_holding = true;
+    m_inputs = 1;
+    m_deadline = m_clock.monotonic();
+    m_deadline.addMilliseconds(boost::posix_time::milliseconds(m_timeLimitMs));
+}
+
+void Batch::cut() {
+    if (m_savepoints > 0) return;
+    prv_commit();
+}
+
+void Batch::afterCommit(std::function<void()> output, std::function<void()> failed) {
+    if (!m_holding) {
+        output();
+        return;
+    }
+    m_outputs.push_back(Output{std::move(output), std::move(failed)});
+}
+
+bool Batch::prv_lost() const { return m_database.isAutocommit(); }
+
+void Batch::prv_commit() {
+    if (!m_holding) return;
+    bool const shared = m_inputs > 1;
+    if (shared) ++m_shared;
+    if (shared) prv_killAt(KillPoint::BeforeCommit);
+    bool committed = false;
+    if (prv_lost()) {
+        ORV_LOG(2) << st_className << ": The store dropped the transaction of " << m_inputs
+                   << " inputs; their work is lost";
+    } else {
+        try {
+            prv_run("commit transaction;");
+            committed = true;
+        } catch (std::exception const& e) {
+            ORV_LOG(2) << st_className << ": Can't commit the work of " << m_inputs << " inputs: " << e.what();
+            try {
+                if (!m_database.isAutocommit()) prv_run("rollback transaction;");
+            } catch (std::exception const& rollback) {
+                ORV_LOG(1) << st_className << ": Can't roll back the work of " << m_inputs
+                           << " inputs: " << rollback.what();
+            }
+        }
+    }
+    if (shared && committed) prv_killAt(KillPoint::AfterCommit);
+    prv_release(committed, shared);
+}
+
+void Batch::prv_release(bool committed, bool shared) {
+    m_holding = false;
+    m_inputs = 0;
+    std::vector<Output> outputs;
+    outputs.swap(m_outputs);
+    for (std::size_t i = 0; i <= outputs.size(); ++i) {
+        if (shared && committed && i == outputs.size() / 2) prv_killAt(KillPoint::AmidOutputs);
+        if (i == outputs.size()) break;
+        std::function<void()> const& run = committed ? outputs[i].output : outputs[i].failed;
+        if (!run) continue;
+        // Each output goes out whatever the one before did: a notice left behind holds a request.
+        try {
+            run();
+        } catch (std::exception const& e) {
+            ORV_LOG(2) << st_className << ": An output after the commit failed: " << e.what();
+        }
+    }
+}
+
+void Batch::prv_killAt(KillPoint point) const {
+    if (!m_killPoint || *m_killPoint != point || m_shared != m_killBatch) return;
+    ORV_LOG(1) << st_className << ": Killing the process as " << st_killVariable << " asks";
+    std::raise(SIGKILL);
+}
+
+void Batch::prv_run(char const* sql) {
+    Statement statement(m_database, sql);
+    Executor(statement).run();
+}
+
+}  // namespace orv::db

@@ -1,0 +1,110 @@
+// Inputs that wait together share one commit. A reader that finds several inputs waiting (requests,
+// datagrams, delivery reports) reads them in one turn; the handler of each input that may share it
+// joins the batch before it changes the store (the first one begins the batch's transaction), and
+// one that must run outside any transaction cuts it (what joined commits first). Transactions begun
+// while the batch holds the connection's transaction are savepoints in it, so that an input that
+// fails is undone alone. Whatever the inputs send out while the batch holds uncommitted work (their
+// answers, acknowledgements, datagrams, the notices that they were handled) waits, in order, for the
+// commit; should the commit fail, each such output's failure form runs instead. A batch never waits
+// for inputs: its reader stops at what is waiting, at its own count, or at the batch's time bound.
+#ifndef ORV_DB_BATCH_H
+#define ORV_DB_BATCH_H
+
+#include "runtime/io/Clock.h"
+#include "runtime/io/TimePoint.h"
+
+#include <boost/optional.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orv::db {
+
+class Database;
+
+class Batch {
+public:
+    // Time from the first input joined after which a reader reads no more into the batch.
+    static constexpr long st_defaultTimeLimitMs = 20;
+    // PAV_TEST_KILL_BATCH="POINT N" (POINT one of beforeCommit, afterCommit, amidOutputs) makes the
+    // process kill itself with SIGKILL at that point of the N-th batch of more than one input. Read
+    // once; unset, it costs nothing.
+    static constexpr char const* st_killVariable = "PAV_TEST_KILL_BATCH";
+
+    // The batch of the connection's inputs; the connection knows it (Database::batch) while it lives.
+    explicit Batch(Database& database, io::Clock clock = io::Clock(), long timeLimitMs = st_defaultTimeLimitMs);
+    ~Batch();
+    Batch(Batch const&) = delete;
+    Batch& operator=(Batch const&) = delete;
+
+    // One reader's turn over the inputs waiting: what joined during it commits when it ends (turns
+    // nest; the outermost one commits). A null batch makes a turn that does nothing.
+    class Turn {
+    public:
+        explicit Turn(Batch* batch);
+        ~Turn();
+        Turn(Turn const&) = delete;
+        Turn& operator=(Turn const&) = delete;
+        // Whether the reader may read another input after the given number: below its own bound,
+        // and within the batch's time.
+        bool room(std::size_t read, std::size_t bound) const;
+
+    private:
+        Batch* m_batch;
+    };
+
+    // The input being handled may share the batch: begins its transaction unless it holds one (one
+    // that can't begin is logged, and the input runs alone).
+    void join();
+    // The input being handled must run alone: what joined before it commits now. Nothing inside
+    // a transaction of the input itself.
+    void cut();
+    // The batch holds the connection's transaction: uncommitted work of inputs that joined.
+    bool holding() const { return m_holding; }
+
+    // An output of an input: after the batch's commit, in the order given; at once when the batch
+    // holds nothing. failed runs in its place when the work it follows was lost (the commit failed,
+    // or the store dropped the transaction); without it the output is dropped then.
+    void afterCommit(std::function<void()> output, std::function<void()> failed = {});
+
+    // Savepoints the inputs' own transactions hold in the batch's (Transaction keeps the count).
+    void enterSavepoint() { ++m_savepoints; }
+    void leaveSavepoint() { --m_savepoints; }
+    std::size_t savepoints() const { return m_savepoints; }
+
+private:
+    struct Output {
+        std::function<void()> output;
+        std::function<void()> failed;
+    };
+    enum class KillPoint { BeforeCommit, AfterCommit, AmidOutputs };
+
+    void prv_commit();
+    // The outputs held, each in its form for the outcome.
+    void prv_release(bool committed, bool shared);
+    // The store dropped the batch's transaction (an I/O or full-disk error rolls it back whole).
+    bool prv_lost() const;
+    void prv_killAt(KillPoint point) const;
+    void prv_run(char const* sql);
+
+    Database& m_database;
+    io::Clock m_clock;
+    long m_timeLimitMs;
+    std::size_t m_turns = 0;
+    bool m_holding = false;
+    std::size_t m_savepoints = 0;
+    // Inputs joined since the transaction began, and when the reader reads no more into it.
+    std::size_t m_inputs = 0;
+    io::TimePoint m_deadline{0, 0};
+    std::vector<Output> m_outputs;
+    // The batches of more than one input committed so far, for the kill point.
+    std::size_t m_shared = 0;
+    boost::optional<KillPoint> m_killPoint;
+    std::size_t m_killBatch = 0;
+};
+
+}  // namespace orv::db
+
+#endif

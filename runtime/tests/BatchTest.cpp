@@ -1,0 +1,189 @@
+// Inputs handled in one batch: one commit for all, each input's failure undone alone, outputs held
+// until the commit and released in order, or in their failure form when the work was lost.
+#include "runtime/db/Batch.h"
+
+#include "runtime/db/OwnTransaction.h"
+#include "runtime/db/Transaction.h"
+#include "runtime/tests/DbFixture.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using orv::db::Batch;
+using orv::db::Transaction;
+
+namespace {
+
+int countCommit(void* commits) {
+    ++*static_cast<int*>(commits);
+    return 0;
+}
+
+class BatchTest : public orv::test::DbFixture {
+protected:
+    void SetUp() override {
+        m_db = openPlain();
+        exec(*m_db, "create table t (x integer primary key);");
+        sqlite3_commit_hook(m_db->handle(), countCommit, &m_commits);
+        m_batch = std::make_unique<Batch>(*m_db, orv::io::Clock({}, [this] { return m_now; }), 20);
+    }
+
+    // One input that joins: its row in a transaction of its own, then its output.
+    void input(int x, bool fails = false) {
+        m_batch->join();
+        try {
+            Transaction transaction(*m_db);
+            exec(*m_db, "insert into t values (" + std::to_string(x) + ");");
+            if (fails) throw std::runtime_error("input failed");
+            transaction.commit();
+        } catch (std::runtime_error const&) {
+        }
+        output("out" + std::to_string(x));
+    }
+    void output(std::string const& name) {
+        m_batch->afterCommit([this, name] { m_outputs.push_back(name); },
+                             [this, name] { m_outputs.push_back("failed " + name); });
+    }
+    std::string rows() {
+        orv::db::Statement statement(*m_db, "select group_concat(x, ',') from (select x from t order by x);");
+        orv::db::Executor executor(statement);
+        return executor.requireRow().getOptionalString().value_or("");
+    }
+
+    std::unique_ptr<orv::db::Database> m_db;
+    std::unique_ptr<Batch> m_batch;
+    orv::io::TimePoint m_now{100, 0};
+    int m_commits = 0;
+    std::vector<std::string> m_outputs;
+};
+
+// Three inputs commit once; nothing goes out before the commit; a failed input leaves nothing,
+// the others stay.
+TEST_F(BatchTest, InputsCommitOnceAndTheirOutputsFollowInOrder) {
+    {
+        Batch::Turn const turn(m_batch.get());
+        input(1);
+        input(2, true);
+        input(3);
+        EXPECT_TRUE(m_batch->holding());
+        EXPECT_TRUE(m_outputs.empty());
+        EXPECT_EQ(0, m_commits);
+    }
+    EXPECT_EQ(1, m_commits);
+    EXPECT_TRUE(m_db->isAutocommit());
+    EXPECT_EQ("1,3", rows());
+    EXPECT_EQ((std::vector<std::string>{"out1", "out2", "out3"}), m_outputs);
+}
+
+// An input that must run alone commits what joined before it, and runs in autocommit; the next
+// input that joins begins a new batch.
+TEST_F(BatchTest, AnInputThatRunsAloneCommitsWhatJoinedFirst) {
+    {
+        Batch::Turn const turn(m_batch.get());
+        input(1);
+        m_batch->cut();
+        EXPECT_EQ(1, m_commits);
+        EXPECT_EQ((std::vector<std::string>{"out1"}), m_outputs);
+        EXPECT_TRUE(m_db->outsideTransaction());
+        {
+            Transaction alone(*m_db);
+            exec(*m_db, "insert into t values (2);");
+            alone.commit();
+        }
+        output("out2");
+        EXPECT_EQ(2, m_commits);
+        input(3);
+        input(4);
+    }
+    EXPECT_EQ(3, m_commits);
+    EXPECT_EQ("1,2,3,4", rows());
+    EXPECT_EQ((std::vector<std::string>{"out1", "out2", "out3", "out4"}), m_outputs);
+}
+
+// Outside a batch, and in a turn before any input joined, outputs go out at once.
+TEST_F(BatchTest, OutputsGoAtOnceWhileNothingIsHeld) {
+    output("before");
+    Batch::Turn const turn(m_batch.get());
+    output("in the turn");
+    EXPECT_EQ((std::vector<std::string>{"before", "in the turn"}), m_outputs);
+}
+
+// A commit that fails rolls the batch back: no row stays, and each output's failure form runs.
+TEST_F(BatchTest, AFailedCommitReleasesTheFailureForms) {
+    exec(*m_db, "create table parent (id integer primary key);");
+    exec(*m_db, "create table child (parent integer references parent (id) deferrable initially deferred);");
+    {
+        Batch::Turn const turn(m_batch.get());
+        input(1);
+        m_batch->join();
+        exec(*m_db, "insert into child values (7);");
+        output("orphan");
+    }
+    EXPECT_TRUE(m_db->isAutocommit());
+    EXPECT_EQ("", rows());
+    EXPECT_EQ(0, count(*m_db, "child"));
+    EXPECT_EQ((std::vector<std::string>{"failed out1", "failed orphan"}), m_outputs);
+}
+
+// When the store drops the batch's transaction (an I/O error rolls it back whole), what joined is
+// lost: its failure forms run before the next input begins a batch of its own.
+TEST_F(BatchTest, AnInputThatFindsTheTransactionGoneReleasesTheFailureForms) {
+    {
+        Batch::Turn const turn(m_batch.get());
+        input(1);
+        exec(*m_db, "rollback transaction;");
+        input(2);
+        EXPECT_EQ((std::vector<std::string>{"failed out1"}), m_outputs);
+    }
+    EXPECT_EQ("2", rows());
+    EXPECT_EQ((std::vector<std::string>{"failed out1", "out2"}), m_outputs);
+}
+
+// Under a batch alone, an own transaction is a savepoint and undoes its work alone; inside an
+// input's transaction it joins that one, which no cut ends.
+TEST_F(BatchTest, OwnTransactionsNestInTheBatch) {
+    {
+        Batch::Turn const turn(m_batch.get());
+        m_batch->join();
+        EXPECT_TRUE(m_db->outsideTransaction());
+        {
+            orv::db::OwnTransaction undone(*m_db);
+            exec(*m_db, "insert into t values (1);");
+        }
+        EXPECT_TRUE(m_batch->holding());
+        Transaction input(*m_db);
+        exec(*m_db, "insert into t values (2);");
+        EXPECT_FALSE(m_db->outsideTransaction());
+        {
+            orv::db::OwnTransaction joined(*m_db);
+            exec(*m_db, "insert into t values (3);");
+        }
+        m_batch->cut();
+        EXPECT_TRUE(m_batch->holding()) << "an input's transaction is left alone";
+        input.commit();
+    }
+    EXPECT_EQ(1, m_commits);
+    EXPECT_EQ("2,3", rows());
+}
+
+// A reader reads while its own count and the batch's time allow; the time runs from the first
+// input joined.
+TEST_F(BatchTest, AReaderStopsAtItsCountOrTheBatchsTime) {
+    Batch::Turn const turn(m_batch.get());
+    EXPECT_TRUE(turn.room(0, 3));
+    EXPECT_FALSE(turn.room(3, 3));
+    m_now.addMilliseconds(boost::posix_time::milliseconds(1000));
+    EXPECT_TRUE(turn.room(1, 3)) << "nothing joined yet";
+    input(1);
+    m_now.addMilliseconds(boost::posix_time::milliseconds(19));
+    EXPECT_TRUE(turn.room(1, 3));
+    m_now.addMilliseconds(boost::posix_time::milliseconds(1));
+    EXPECT_FALSE(turn.room(1, 3));
+    EXPECT_FALSE(Batch::Turn(nullptr).room(2, 2));
+    EXPECT_TRUE(Batch::Turn(nullptr).room(1, 2));
+}
+
+}  // namespace
