@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << std::endl;
         return 2;
     }
+    if (options.help) {
+        std::cout << pav::testing::sim::usage << std::endl;
+        return 0;
+    }
     // The simulator's own loop and server are quiet; the phones keep their logs.
     orv::log::detail::setThreshold(2);
     pav::testing::sim::Simulation simulation(options, std::cout, ::isatty(STDERR_FILENO) ? &std::cerr : nullptr);
