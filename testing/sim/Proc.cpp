@@ -23,20 +23,22 @@ std::uint64_t proportionalKb(pid_t pid) {
 TaskTimes& operator+=(TaskTimes& sum, TaskTimes const& more) {
     sum.runSeconds += more.runSeconds;
     sum.waitSeconds += more.waitSeconds;
+    sum.slices += more.slices;
     return sum;
 }
 
 TaskTimes& operator-=(TaskTimes& sum, TaskTimes const& less) {
     sum.runSeconds -= less.runSeconds;
     sum.waitSeconds -= less.waitSeconds;
+    sum.slices -= less.slices;
     return sum;
 }
 
 TaskTimes parseSchedstat(std::string const& line) {
     std::istringstream fields(line);
-    unsigned long long run = 0, wait = 0;
-    if (!(fields >> run >> wait)) return TaskTimes();
-    return TaskTimes{double(run) / 1e9, double(wait) / 1e9};
+    unsigned long long run = 0, wait = 0, slices = 0;
+    if (!(fields >> run >> wait >> slices)) return TaskTimes();
+    return TaskTimes{double(run) / 1e9, double(wait) / 1e9, double(slices)};
 }
 
 TaskTimes taskTimes(pid_t pid) {

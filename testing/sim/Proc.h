@@ -14,11 +14,12 @@ namespace pav::testing::sim {
 // Proportional set size in kilobytes (shared pages split among their users); 0 when the process
 // is gone.
 std::uint64_t proportionalKb(pid_t pid);
-// What the scheduler counted of a task: the seconds it ran on a CPU, and those it waited for one
-// while ready to run.
+// What the scheduler counted of a task: the seconds it ran on a CPU, those it waited for one while
+// ready to run, and how often it was put on a CPU (each wake-up at least once).
 struct TaskTimes {
     double runSeconds = 0;
     double waitSeconds = 0;
+    double slices = 0;
 };
 TaskTimes& operator+=(TaskTimes& sum, TaskTimes const& more);
 TaskTimes& operator-=(TaskTimes& sum, TaskTimes const& less);
@@ -26,7 +27,7 @@ TaskTimes& operator-=(TaskTimes& sum, TaskTimes const& less);
 TaskTimes taskTimes(pid_t pid);
 // Of one thread of this process; zeros when it is gone.
 TaskTimes threadTimes(pid_t tid);
-// The "cpu ns, wait ns, slices" line of a schedstat file; zeros when it is not one.
+// The "run ns, wait ns, slices" line of a schedstat file; zeros when it is not one.
 TaskTimes parseSchedstat(std::string const& line);
 // The share of its ready time (running or waiting) a task waited for a CPU between two readings.
 double waitedShare(TaskTimes const& start, TaskTimes const& end);

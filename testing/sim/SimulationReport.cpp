@@ -115,7 +115,7 @@ void Simulation::prv_reportLoad() {
         m_out << std::left << std::setw(62) << name << value << "\n";
     };
     double const texts = double(std::max<std::size_t>(m_tally.texts, 1));
-    std::string perText, share, waited;
+    std::string perText, share, waited, slices;
     // A phone is its zeld and its services: their sum first.
     TaskTimes phones;
     double phonesWhole = 0;
@@ -138,27 +138,29 @@ void Simulation::prv_reportLoad() {
                    fixed(m_wholeRun[p] * 1000 / texts, 2) + ")";
         share += (p ? ", " : "") + name + " " + fixed(m_windowSeconds > 0 ? window.runSeconds / m_windowSeconds : 0, 2);
         waited += (p ? ", " : "") + name + " " + percent(waitedShare({}, window));
+        slices += (p ? ", " : "") + name + " " + fixed(window.slices / texts, 1) + " (" +
+                  fixed(window.slices > 0 ? window.runSeconds * 1e6 / window.slices : 0, 0) + " us)";
     }
     row("CPU s per 1,000 texts: the messaging (the whole run)", perText);
     row("cores used over the messaging (" + fixed(m_windowSeconds, 1) + " s)", share);
     row("waited for a CPU while ready, over the messaging", waited);
+    row("put on a CPU per text (CPU each time), over the messaging", slices);
     row("machine at the end of the messaging", m_machineAtWindowEnd);
     // The simulator's own: each thread's share of a core and waits, its queues and its lags.
     std::vector<ThreadLoad*> threads = prv_simulatorThreads();
     threads.insert(threads.begin() + 1, &m_server->load());
     std::string loads, busiest;
-    double most = 0;
+    double most = 0, waitedMost = 0;
     for (ThreadLoad* thread : threads) {
         double const busy = thread->busy(m_windowSeconds);
         loads += (loads.empty() ? "" : ", ") + thread->name() + " " + percent(busy) + " / " + percent(thread->waited());
+        waitedMost = std::max(waitedMost, thread->waited());
         if (busy > most) {
             most = busy;
             busiest = thread->name();
         }
     }
-    row("simulator's threads (nice " + std::to_string(m_server->load().nice()) +
-            "), busy (of a core) / waited for a CPU",
-        loads);
+    row("simulator's threads (nice " + std::to_string(m_server->load().nice()) + "): busy / waited for a CPU", loads);
     row("simulator's queues, unread at most",
         "server connections " + sizeText(m_serverUnreadBytes) + ", UI connections " + sizeText(m_uiUnreadBytes));
     double const serverLag = percentile(m_serverLagsMs, 0.99), readerLag = percentile(m_readerLagsMs, 0.99);
@@ -169,7 +171,8 @@ void Simulation::prv_reportLoad() {
     if (most >= busiestShare) verdict = "NO: its " + busiest + " thread was busy " + percent(most) + " of a core";
     if (serverLag >= longestLagMs || readerLag >= longestLagMs)
         verdict = std::string(verdict == "yes" ? "NO: " : verdict + "; ") + "it read its sockets up to " +
-                  fixed(std::max(serverLag, readerLag), 0) + " ms late (p99)";
+                  fixed(std::max(serverLag, readerLag), 0) + " ms late (p99), its threads waiting for a CPU up to " +
+                  percent(waitedMost) + " of their ready time";
     row("simulator kept up with the phones", verdict);
     if (!m_profiler) return;
     std::vector<std::string> lines;

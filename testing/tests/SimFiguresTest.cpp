@@ -40,11 +40,12 @@ TEST(SimFiguresTest, TheSchedulerSaysWhenATaskRanAndWaited) {
     TaskTimes const read = parseSchedstat("2903035396 1618525323 853\n");
     EXPECT_DOUBLE_EQ(2.903035396, read.runSeconds);
     EXPECT_DOUBLE_EQ(1.618525323, read.waitSeconds);
+    EXPECT_DOUBLE_EQ(853, read.slices);
     EXPECT_EQ(0, parseSchedstat("").runSeconds);
     EXPECT_EQ(0, parseSchedstat("garbage").waitSeconds);
     // Ran 3 s and waited 1 s between the readings: a quarter of its ready time it waited.
-    EXPECT_DOUBLE_EQ(0.25, waitedShare({10, 5}, {13, 6}));
-    EXPECT_DOUBLE_EQ(0, waitedShare({10, 5}, {10, 5}));
+    EXPECT_DOUBLE_EQ(0.25, waitedShare({10, 5, 1}, {13, 6, 9}));
+    EXPECT_DOUBLE_EQ(0, waitedShare({10, 5, 1}, {10, 5, 1}));
     // This thread's own count grows as it runs; a process's is the sum of its threads'.
     pid_t const self = pid_t(::syscall(SYS_gettid));
     TaskTimes const before = threadTimes(self);
