@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <iomanip>
 #include <sstream>
 #include <stdexcept>
 
@@ -112,15 +114,14 @@ void Profiler::prv_read() {
         return;
     }
     std::string const pids = pidList(m_processes[m_busiest]);
-    m_hottest = shares(runProgram({"perf", "report", "-i", data, "--stdio", "-q", "--no-children", "-g", "none",
-                                   "--percentage", "relative", "--sort", "dso,sym", "--pid", pids}),
-                       hottestShown, nullptr);
-    // The kernel's own share of the part's samples, whatever call it was in.
-    for (std::string const& line :
-         shares(runProgram({"perf", "report", "-i", data, "--stdio", "-q", "--no-children", "-g", "none",
-                            "--percentage", "relative", "--sort", "dso", "--pid", pids}),
-                SIZE_MAX, nullptr))
-        if (line.find("[kernel.kallsyms]") != std::string::npos) m_inKernel = line.substr(0, line.find('%') + 1);
+    // Every function of the part: the hottest shown, the kernel's together (whatever call they were in).
+    std::vector<std::string> const functions =
+        shares(runProgram({"perf", "report", "-i", data, "--stdio", "-q", "--no-children", "-g", "none", "--percentage",
+                           "relative", "--sort", "dso,sym", "--pid", pids}),
+               SIZE_MAX, nullptr);
+    m_hottest.assign(functions.begin(), functions.begin() + std::ptrdiff_t(std::min(hottestShown, functions.size())));
+    for (std::string const& line : functions)
+        if (line.find(" [k] ") != std::string::npos) m_inKernel += std::strtod(line.c_str(), nullptr);
     m_kernel = shares(runProgram({"perf", "report", "-i", data, "--stdio", "-q", "--children", "-g", "none",
                                   "--percentage", "relative", "--sort", "sym", "--pid", pids}),
                       entriesShown, kernelEntry);
@@ -136,8 +137,9 @@ std::string Profiler::summary(std::vector<std::string>& lines) const {
     std::string text = m_busiest + " busiest over " + seconds.str() + "; samples of the run:";
     for (auto const& [part, count] : m_samples)
         text += " " + part + " " + std::to_string(count * 100 / std::max<std::size_t>(total, 1)) + " %";
-    text += " of " + std::to_string(total) + "; " + m_busiest + " in the kernel " +
-            (m_inKernel.empty() ? "0%" : m_inKernel);
+    std::ostringstream kernel;
+    kernel << std::fixed << std::setprecision(0) << m_inKernel;
+    text += " of " + std::to_string(total) + "; " + m_busiest + " in the kernel " + kernel.str() + " %";
     lines.clear();
     for (std::string const& line : m_hottest) lines.push_back("own: " + line);
     for (std::string const& line : m_kernel) lines.push_back("below: " + line);

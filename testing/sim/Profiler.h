@@ -47,7 +47,7 @@ private:
     std::string m_busiest;
     std::vector<std::string> m_hottest;
     std::vector<std::string> m_kernel;
-    std::string m_inKernel;  // "61.2%"
+    double m_inKernel = 0;  // per cent of the busiest part's samples
 };
 
 }  // namespace pav::testing::sim

@@ -18,7 +18,7 @@ ServerThread::ServerThread() : m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) 
     std::promise<void> made;
     std::future<void> ready = made.get_future();
     m_thread = std::thread([this, &made] {
-        m_load.begin("server");
+        m_load.begin("server", true);
         try {
             orv::io::AsyncLoop loop;
             phone::Server server(loop);

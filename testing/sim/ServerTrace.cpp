@@ -66,7 +66,7 @@ void ServerTrace::prv_forwarded(server::Entry const& entry) {
         return;
     }
     if (datagram->sentMs == 0) datagram->sentMs = entry.receivedMs;
-    m_followed[server::ServerPeer::forwardKey(entry)] = Followed{datagram, {}};
+    m_followed[server::ServerPeer::forwardKey(entry)] = Followed{datagram, {}, {}};
 }
 
 void ServerTrace::prv_passed(server::ServerPeer::Passage const& passage) {
@@ -77,11 +77,15 @@ void ServerTrace::prv_passed(server::ServerPeer::Passage const& passage) {
     Followed& followed = found->second;
     Datagram& datagram = *followed.datagram;
     switch (passage.kind) {
-    case server::ServerPeer::Passage::Relayed: followed.lastRelayMs[passage.pin] = passage.atMs; break;
+    case server::ServerPeer::Passage::Relayed:
+        followed.firstRelayMs.emplace(passage.pin, passage.atMs);
+        followed.lastRelayMs[passage.pin] = passage.atMs;
+        break;
     case server::ServerPeer::Passage::Answered:
         if (passage.delivered && !datagram.answeredMs.count(passage.pin)) {
             datagram.answeredMs[passage.pin] = passage.atMs;
-            datagram.relayedMs[passage.pin] = followed.lastRelayMs[passage.pin];
+            datagram.relayedMs[passage.pin] = followed.firstRelayMs[passage.pin];
+            datagram.takenMs[passage.pin] = followed.lastRelayMs[passage.pin];
         }
         break;
     case server::ServerPeer::Passage::Reported:

@@ -36,7 +36,9 @@ public:
     // What the server saw of one datagram that carried a text.
     struct Datagram {
         double sentMs = 0;
-        std::map<std::string, double> relayedMs;   // by the receiver's PIN: the write it answered taken
+        // By the receiver's PIN: the server's first write to it, and the write it took (later when
+        // the receiver's phone refused the first ones and the server held it meanwhile).
+        std::map<std::string, double> relayedMs, takenMs;
         std::map<std::string, double> answeredMs;  // the first answer that took it
         double reportedMs = 0;                     // the report that every receiver took it
     };
@@ -56,7 +58,7 @@ private:
 
     struct Followed {
         Datagram* datagram = nullptr;
-        std::map<std::string, double> lastRelayMs;
+        std::map<std::string, double> firstRelayMs, lastRelayMs;
     };
     std::unordered_map<std::string, Datagram> m_direct;
     struct GroupDatagram {

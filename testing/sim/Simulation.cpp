@@ -7,6 +7,8 @@
 #include "testing/sim/Store.h"
 #include "testing/sim/UiReaders.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <ostream>
 #include <set>
@@ -159,6 +161,7 @@ std::vector<Simulation::Phase> Simulation::prv_phases() {
     phases.push_back({"contacts", [this, made = false]() mutable {
                           if (!made) {
                               made = true;
+                              prv_apart();
                               prv_makeContacts();
                           }
                           return prv_contactsKnown();
@@ -250,6 +253,14 @@ std::string Simulation::prv_waitingFor(Phase const& phase) {
     for (std::size_t i = 0; i < waiting.size() && i < shown; ++i) text += " " + waiting[i];
     if (waiting.size() > shown) text += " ...";
     return text;
+}
+
+void Simulation::prv_apart() {
+    // The machine shares its CPUs out by session first: in the phones' session, the simulator's
+    // threads waited for a CPU whenever the hundreds of phones' processes had used their share,
+    // however far ahead of them they were. In a session of its own it has a share of its own; the
+    // phones keep theirs (services started again after a kill start in the simulator's).
+    m_apart = ::setsid() >= 0;
 }
 
 std::set<std::string> Simulation::prv_attached() {

@@ -86,6 +86,8 @@ private:
     std::string prv_waitingFor(Phase const& phase);
     // The PINs of the phones attached to the server.
     std::set<std::string> prv_attached();
+    // The simulator leaves its phones' scheduling group (see pavsim.cpp).
+    void prv_apart();
     void prv_makeContacts();
     bool prv_contactsKnown();
     bool prv_keysExchanged();
@@ -135,6 +137,7 @@ private:
     std::vector<std::unique_ptr<SimPhone>> m_phones;
     std::unique_ptr<UiReaders> m_readers;
     ThreadLoad m_driverLoad;
+    bool m_apart = false;
     std::vector<std::size_t> m_nextInvitee;              // per group
     std::map<unsigned, std::vector<Pending>> m_waiting;  // per sender whose service is down
     Stamps m_stamps;

@@ -114,12 +114,12 @@ void Simulation::prv_stampsOfServer() {
     auto const markDatagram = [this](std::string const& text, bool group, ServerTrace::Datagram const& datagram) {
         m_stamps.mark(text, group, Mark::Sent, datagram.sentMs);
         m_stamps.mark(text, group, Mark::ReportBack, datagram.reportedMs);
-        for (auto const& [pin, ms] : datagram.relayedMs)
-            if (int const receiver = simIndex(pin, m_options.phones); receiver >= 0)
-                m_stamps.mark(text, group, unsigned(receiver), Mark::Relayed, ms);
-        for (auto const& [pin, ms] : datagram.answeredMs)
-            if (int const receiver = simIndex(pin, m_options.phones); receiver >= 0)
-                m_stamps.mark(text, group, unsigned(receiver), Mark::Answered, ms);
+        for (auto const& [marks, mark] :
+             {std::pair(&datagram.relayedMs, Mark::Relayed), std::pair(&datagram.takenMs, Mark::Taken),
+              std::pair(&datagram.answeredMs, Mark::Answered)})
+            for (auto const& [pin, ms] : *marks)
+                if (int const receiver = simIndex(pin, m_options.phones); receiver >= 0)
+                    m_stamps.mark(text, group, unsigned(receiver), mark, ms);
     };
     ServerTrace const& trace = m_server->trace();
     for (auto const& [text, datagram] : trace.directTexts())

@@ -160,7 +160,9 @@ void Simulation::prv_reportLoad() {
             busiest = thread->name();
         }
     }
-    row("simulator's threads (nice " + std::to_string(m_server->load().nice()) + "): busy / waited for a CPU", loads);
+    row("simulator's threads: busy / waited for a CPU",
+        "nice " + std::to_string(m_server->load().nice()) + (m_apart ? ", apart from the phones" : "") +
+            (m_server->load().realTime() ? ", server and readers real-time" : "") + ": " + loads);
     row("simulator's queues, unread at most",
         "server connections " + sizeText(m_serverUnreadBytes) + ", UI connections " + sizeText(m_uiUnreadBytes));
     double const serverLag = percentile(m_serverLagsMs, 0.99), readerLag = percentile(m_readerLagsMs, 0.99);

@@ -11,10 +11,12 @@ namespace {
 // The marks each kind of text gets on its way, in order, and those it gets beside it. A service tells
 // its UI of its own text once it sent it; a direct text's receipt is seen only once stored; a group
 // text is told Delivered to no UI.
-std::vector<Mark> const directMarks = {Mark::Written,  Mark::Sent,       Mark::Relayed,          Mark::StoredAtReceiver,
-                                       Mark::Answered, Mark::ReportBack, Mark::DeliveredAtSender};
-std::vector<Mark> const groupMarks = {Mark::Written,          Mark::Sent,     Mark::Relayed,   Mark::Received,
-                                      Mark::StoredAtReceiver, Mark::Answered, Mark::ReportBack};
+std::vector<Mark> const directMarks = {
+    Mark::Written,          Mark::Sent,     Mark::Relayed,    Mark::Taken,
+    Mark::StoredAtReceiver, Mark::Answered, Mark::ReportBack, Mark::DeliveredAtSender};
+std::vector<Mark> const groupMarks = {Mark::Written,  Mark::Sent,      Mark::Relayed,
+                                      Mark::Taken,    Mark::Received,  Mark::StoredAtReceiver,
+                                      Mark::Answered, Mark::ReportBack};
 std::vector<Mark> const besideMarks = {Mark::StoredAtSender, Mark::ReadBySimulator};
 
 std::vector<Mark> const& marksOf(bool group) { return group ? groupMarks : directMarks; }
@@ -28,6 +30,7 @@ void keepFirst(double& slot, double ms) {
 bool isReceiverMark(Mark mark) {
     switch (mark) {
     case Mark::Relayed:
+    case Mark::Taken:
     case Mark::Received:
     case Mark::StoredAtReceiver:
     case Mark::Answered:
@@ -52,9 +55,10 @@ std::vector<Stamps::Stage> const& Stamps::stages() {
     static std::vector<Stage> const rows = {
         {"UI request written to sent (at the server)", Mark::Written, Mark::Sent, true},
         {"sent to relayed by the server", Mark::Sent, Mark::Relayed, true},
-        {"relayed to received by the receiver's service", Mark::Relayed, Mark::Received, true},
+        {"relayed to taken (held while the receiver refused it)", Mark::Relayed, Mark::Taken, true},
+        {"taken to received by the receiver's service", Mark::Taken, Mark::Received, true},
         {"received to stored at the receiver", Mark::Received, Mark::StoredAtReceiver, true},
-        {"relayed to stored at the receiver", Mark::Relayed, Mark::StoredAtReceiver, true},
+        {"taken to stored at the receiver", Mark::Taken, Mark::StoredAtReceiver, true},
         {"stored at the receiver to answered (at the server)", Mark::StoredAtReceiver, Mark::Answered, true},
         {"answered to report back (by the server)", Mark::Answered, Mark::ReportBack, true},
         {"report back to Delivered at the sender", Mark::ReportBack, Mark::DeliveredAtSender, true},

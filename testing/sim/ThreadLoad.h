@@ -15,14 +15,16 @@ namespace pav::testing::sim {
 class ThreadLoad {
 public:
     // On the thread itself, first and last: from end() on, cpuSeconds() is its CPU to its end. The
-    // thread asks for a little more of the CPU than the phones get (where the machine lets it), so
-    // that on a loaded machine the phones rather than the simulator's few threads wait.
-    void begin(std::string name);
+    // thread asks to run before the phones (where the machine lets it), so that on a loaded machine
+    // the phones rather than the simulator's few threads wait; one that passes the phones' traffic
+    // on (relays) asks to run as soon as it is ready.
+    void begin(std::string name, bool relays = false);
     void end();
 
     std::string const& name() const { return m_name; }
-    // Its niceness once begun (below 0: before the phones).
+    // Once begun: its niceness (below 0: before the phones), whether it runs as soon as ready.
     int nice() const { return m_nice; }
+    bool realTime() const { return m_realTime; }
     // Marks the window the figures below are taken over (any thread, while this one runs).
     void windowStart();
     void windowEnd();
@@ -37,6 +39,7 @@ private:
     std::string m_name;
     std::atomic<pid_t> m_tid{0};
     std::atomic<int> m_nice{0};
+    std::atomic<bool> m_realTime{false};
     TaskTimes m_start, m_end;
     std::atomic<double> m_cpuSeconds{0};
 };

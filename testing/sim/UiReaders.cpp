@@ -48,7 +48,7 @@ void UiReaders::stop() {
 }
 
 void UiReaders::prv_run(Reader& reader, unsigned index) {
-    reader.load.begin("UI reader " + std::to_string(index + 1));
+    reader.load.begin("UI reader " + std::to_string(index + 1), true);
     auto nextSample = Clock::now();
     epoll_event events[64];
     while (!m_stopping) {

@@ -21,10 +21,11 @@ TEST(SimStampsTest, EachKindHasTheStagesOfItsWay) {
     } const cases[] = {
         {"UI request written to sent (at the server)", true, true},
         {"sent to relayed by the server", true, true},
+        {"relayed to taken (held while the receiver refused it)", true, true},
         // A group store says when the receiver read a text; a core's store does not.
-        {"relayed to received by the receiver's service", false, true},
+        {"taken to received by the receiver's service", false, true},
         {"received to stored at the receiver", false, true},
-        {"relayed to stored at the receiver", true, false},
+        {"taken to stored at the receiver", true, false},
         {"stored at the receiver to answered (at the server)", true, true},
         {"answered to report back (by the server)", true, true},
         // A group text is told Delivered to no UI.
@@ -42,11 +43,13 @@ TEST(SimStampsTest, EachKindHasTheStagesOfItsWay) {
 
 TEST(SimStampsTest, StagesSpanTheirMarksPerTextAndPerReceiver) {
     Stamps stamps;
-    // A direct text: written at 1000, sent at 1002, relayed at 1003, stored at 1010, answered at 1011.
+    // A direct text: written at 1000, sent at 1002, relayed at 1003, refused and taken at 1203,
+    // stored at 1210.
     stamps.mark("s0r1n1", false, Mark::Written, 1000);
     stamps.mark("s0r1n1", false, Mark::Sent, 1002);
     stamps.mark("s0r1n1", false, 1, Mark::Relayed, 1003);
-    stamps.mark("s0r1n1", false, 1, Mark::StoredAtReceiver, 1010);
+    stamps.mark("s0r1n1", false, 1, Mark::Taken, 1203);
+    stamps.mark("s0r1n1", false, 1, Mark::StoredAtReceiver, 1210);
     // Sent again later: the first time counts.
     stamps.mark("s0r1n1", false, Mark::Sent, 1500);
     // A group text to two receivers: the report waits for the last answer.
@@ -71,8 +74,10 @@ TEST(SimStampsTest, StagesSpanTheirMarksPerTextAndPerReceiver) {
     EXPECT_EQ(1u, report.count);
     EXPECT_DOUBLE_EQ(1, report.max);
     EXPECT_EQ(1u, stamps.spread(stage("UI request written to sent (at the server)"), true).count);
+    EXPECT_DOUBLE_EQ(200, stamps.spread(stage("relayed to taken (held while the receiver refused it)"), false).p50);
+    EXPECT_DOUBLE_EQ(7, stamps.spread(stage("taken to stored at the receiver"), false).p50);
     EXPECT_EQ(1u, stamps.spread(stage("whole: written to stored at the receiver"), false).count);
-    EXPECT_DOUBLE_EQ(10, stamps.spread(stage("whole: written to stored at the receiver"), false).p50);
+    EXPECT_DOUBLE_EQ(210, stamps.spread(stage("whole: written to stored at the receiver"), false).p50);
     EXPECT_EQ(0u, stamps.spread(stage("report back to Delivered at the sender"), false).count);
 }
 
@@ -86,12 +91,13 @@ TEST(SimStampsTest, TheSlowestStageIsTheOneMeasuredSlowest) {
         stamps.mark(text, false, Mark::Sent, at + 5);
         // The receiver's side slow for a few texts only: the p99 tells.
         stamps.mark(text, false, 1, Mark::Relayed, at + 6);
+        stamps.mark(text, false, 1, Mark::Taken, at + 6);
         stamps.mark(text, false, 1, Mark::StoredAtReceiver, at + (i >= 95 ? 400 : 8));
         // Beside the way and summed: never the slowest stage.
         stamps.mark(text, false, 1, Mark::ReadBySimulator, at + 2000);
     }
     ASSERT_NE(nullptr, stamps.slowest(false));
-    EXPECT_STREQ("relayed to stored at the receiver", stamps.slowest(false)->name);
+    EXPECT_STREQ("taken to stored at the receiver", stamps.slowest(false)->name);
     EXPECT_EQ(nullptr, stamps.slowest(true));
 }
 
