@@ -273,6 +273,7 @@ void ServerPeer::prv_offer(Offer offer) {
 // Queues the offer in arrival order. A queue already waiting for its timer or for an answer is
 // left to it; a new queue, or the offer the queue itself made (again), waits for the retry time.
 void ServerPeer::prv_hold(Offer offer, bool again) {
+    prv_pass(Passage::Held, offer.key, offer.pin, false, epochMs());
     std::string const pin = offer.pin;
     bool const waiting = m_held.count(pin) != 0;
     offer.held = false;

@@ -91,10 +91,11 @@ public:
     // Called for every datagram forwarded, with the PINs it goes to.
     using ForwardObserver = std::function<void(Entry const&, std::vector<std::string> const& pins)>;
     void setForwardObserver(ForwardObserver observer) { m_forwardObserver = std::move(observer); }
-    // A forwarded datagram's way on, for a tracer: written to a destination (again, after it was
-    // held), that destination's answer, and the report to the sender once every destination answered.
+    // A forwarded datagram's way on, for a tracer: held for a destination (that refused it, or
+    // refused one before it), written to a destination (again, after it was held), that
+    // destination's answer, and the report to the sender once every destination answered.
     struct Passage {
-        enum Kind { Relayed, Answered, Reported };
+        enum Kind { Held, Relayed, Answered, Reported };
         Kind kind;
         // The datagram, as forwardKey() names it.
         std::string forward;

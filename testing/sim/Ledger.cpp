@@ -57,7 +57,8 @@ void Ledger::stored(unsigned receiver, std::vector<Stored> const& texts) {
         if (!split(stored.text, channel, seq)) continue;
         auto const previous = last.find(channel);
         if (previous != last.end() && seq < previous->second)
-            ++m_outOfOrder;
+            m_outOfOrder.push_back(stored.text + " at " + std::to_string(receiver) + " after n" +
+                                   std::to_string(previous->second));
         else
             last[channel] = seq;
     }
@@ -79,7 +80,7 @@ void Ledger::kept(unsigned phone, std::vector<Stored> const& texts) {
 Tally Ledger::tally() const {
     Tally out;
     out.texts = m_sent.size();
-    out.outOfOrder = m_outOfOrder;
+    out.outOfOrder = m_outOfOrder.size();
     out.misplaced = m_misplaced.size();
     for (auto const& [text, expected] : m_sent) {
         out.atSenders += expected.atSender;

@@ -54,6 +54,8 @@ public:
     // each text counted misplaced.
     std::vector<std::string> lostDeliveries() const;
     std::vector<std::string> const& misplacedTexts() const { return m_misplaced; }
+    // "text at receiver after seq N" for each text counted out of order.
+    std::vector<std::string> const& outOfOrderTexts() const { return m_outOfOrder; }
 
 private:
     struct Expected {
@@ -67,7 +69,7 @@ private:
     std::unordered_map<std::string, Expected> m_sent;
     // receiver -> text -> times stored
     std::map<unsigned, std::unordered_map<std::string, std::size_t>> m_counts;
-    std::size_t m_outOfOrder = 0;
+    std::vector<std::string> m_outOfOrder;
     std::vector<std::string> m_misplaced;
 };
 

@@ -77,6 +77,7 @@ void ServerTrace::prv_passed(server::ServerPeer::Passage const& passage) {
     Followed& followed = found->second;
     Datagram& datagram = *followed.datagram;
     switch (passage.kind) {
+    case server::ServerPeer::Passage::Held: followed.firstRelayMs.emplace(passage.pin, passage.atMs); break;
     case server::ServerPeer::Passage::Relayed:
         followed.firstRelayMs.emplace(passage.pin, passage.atMs);
         followed.lastRelayMs[passage.pin] = passage.atMs;

@@ -36,8 +36,9 @@ public:
     // What the server saw of one datagram that carried a text.
     struct Datagram {
         double sentMs = 0;
-        // By the receiver's PIN: the server's first write to it, and the write it took (later when
-        // the receiver's phone refused the first ones and the server held it meanwhile).
+        // By the receiver's PIN: when the server first wrote it there or held it for it, and the
+        // write the receiver took (later when the receiver refused it, or one before it, and the
+        // server held it meanwhile).
         std::map<std::string, double> relayedMs, takenMs;
         std::map<std::string, double> answeredMs;  // the first answer that took it
         double reportedMs = 0;                     // the report that every receiver took it

@@ -68,7 +68,7 @@ void SimPhone::start(Service service) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_readySince.erase(service);
     m_listedTexts.erase(service);
-    m_watchedFd.erase(service);
+    prv_forget(service);
     if (service == Service::Groups) m_askedGlobals = m_groupsServiceReady = false;
     if (m_starts[service]++ > 0) m_relist.insert(service);
     if (service == Service::Core) m_listedConversations.clear();
@@ -82,6 +82,7 @@ bool SimPhone::killAndStart(Service service) {
     int status;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        prv_forget(service);
         status = m_phone->stop(service, SIGKILL);
     }
     start(service);
@@ -91,6 +92,7 @@ bool SimPhone::killAndStart(Service service) {
 int SimPhone::stop(Service service, bool& report) {
     std::lock_guard<std::mutex> lock(m_mutex);
     report = false;
+    prv_forget(service);
     if (!m_phone->running(service)) return -1;
     int const status = m_phone->stop(service);
     report = sanitizerReport(m_phone->output(service));
@@ -108,14 +110,18 @@ pid_t SimPhone::pid(Service service) const {
 }
 
 bool SimPhone::ready(Service service) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return prv_ready(service);
+    bool ready;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ready = prv_ready(service);
+    }
+    prv_flush();
+    return ready;
 }
 
 bool SimPhone::prv_ready(Service service) {
     if (m_readySince.count(service)) return true;
-    if (!m_phone->running(service) || !m_phone->started(service) || !m_phone->ui(service).open()) return false;
-    prv_watchOpened(service);
+    if (!m_phone->running(service) || !m_phone->started(service) || !prv_open(service)) return false;
     if (service == Service::Groups) {
         // The groups service takes requests once it has read the core's profile: its UI says so.
         if (!m_askedGlobals) {
@@ -132,12 +138,23 @@ bool SimPhone::prv_ready(Service service) {
     return true;
 }
 
-void SimPhone::prv_watchOpened(Service service) {
-    int const fd = m_phone->ui(service).fd();
+phone::UiClient* SimPhone::prv_open(Service service) {
+    if (!m_phone->running(service)) return nullptr;
+    phone::UiClient& client = m_phone->ui(service);
+    if (!client.open()) return nullptr;
+    m_clients[service] = &client;
+    int const fd = client.fd();
     auto const watched = m_watchedFd.find(service);
-    if (fd < 0 || (watched != m_watchedFd.end() && watched->second == fd)) return;
-    m_watchedFd[service] = fd;
-    if (m_watch) m_watch(fd);
+    if (watched == m_watchedFd.end() || watched->second != fd) {
+        m_watchedFd[service] = fd;
+        if (m_watch) m_watch(fd);
+    }
+    return &client;
+}
+
+void SimPhone::prv_forget(Service service) {
+    m_clients.erase(service);
+    m_watchedFd.erase(service);
 }
 
 int SimPhone::starts(Service service) const {
@@ -153,29 +170,52 @@ Clock::time_point SimPhone::readySince(Service service) const {
 }
 
 bool SimPhone::request(Service service, std::string const& json) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return prv_request(service, json);
+    // What was asked before goes first.
+    prv_flush();
+    phone::UiClient* client;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        client = prv_open(service);
+    }
+    // Written without the lock: a service slow to read holds up its writer, never the reader.
+    return client && client->request(json);
 }
 
-bool SimPhone::prv_request(Service service, std::string const& json) {
-    if (!m_phone->running(service) || !m_phone->ui(service).request(json)) return false;
-    prv_watchOpened(service);
-    return true;
+void SimPhone::prv_request(Service service, std::string json) { m_outbox.emplace_back(service, std::move(json)); }
+
+void SimPhone::prv_flush() {
+    std::vector<std::pair<Service, std::string>> outbox;
+    std::map<Service, phone::UiClient*> clients;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        outbox.swap(m_outbox);
+        for (auto const& [service, json] : outbox)
+            if (!clients.count(service)) clients[service] = prv_open(service);
+    }
+    for (auto const& [service, json] : outbox)
+        if (phone::UiClient* client = clients[service]) client->request(json);
 }
 
 void SimPhone::startChat(std::string const& conversationUri, std::string const& invitee) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_startChats.push_back(phone::request("startChat", {{"conversationUri", conversationUri}, {"invitee", invitee}}));
-    prv_request(Service::Core, m_startChats.back());
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_startChats.push_back(
+            phone::request("startChat", {{"conversationUri", conversationUri}, {"invitee", invitee}}));
+        prv_request(Service::Core, m_startChats.back());
+    }
+    prv_flush();
 }
 
 void SimPhone::maintain() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (Service service : {Service::Core, Service::Groups}) {
-        if (!m_relist.count(service) || !prv_ready(service)) continue;
-        m_relist.erase(service);
-        prv_relist(service);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Service service : {Service::Core, Service::Groups}) {
+            if (!m_relist.count(service) || !prv_ready(service)) continue;
+            m_relist.erase(service);
+            prv_relist(service);
+        }
     }
+    prv_flush();
 }
 
 void SimPhone::prv_relist(Service service) {
@@ -190,9 +230,10 @@ void SimPhone::prv_relist(Service service) {
 void SimPhone::read(std::vector<double>* lagsMs) {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (Service service : {Service::Core, Service::Groups}) {
-        if (!m_phone->running(service)) continue;
+        auto const client = m_clients.find(service);
+        if (client == m_clients.end()) continue;
         // Read once and forgotten: a run of 100,000 texts keeps no copy of what the UIs got.
-        for (phone::UiClient::Stamped const& reply : m_phone->ui(service).takeStamped()) {
+        for (phone::UiClient::Stamped const& reply : client->second->takeStamped()) {
             double const readMs = epochMs();
             if (lagsMs && reply.arrivedMs > 0) lagsMs->push_back(readMs - reply.arrivedMs);
             try {

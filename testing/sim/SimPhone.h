@@ -3,7 +3,8 @@
 // phone's own texts as they were stored and Delivered, each with the time its reply arrived.
 //
 // Two threads use a phone: the simulation's driver (starts, kills, requests, questions) and a UI
-// reader (read(), when a UI socket of the phone has replies). Every member takes the phone's lock.
+// reader (read(), when a UI socket of the phone has replies). Every member takes the phone's lock,
+// but for the driver's writes: a service slow to read its requests holds up the driver alone.
 #ifndef PAV_TESTING_SIM_SIMPHONE_H
 #define PAV_TESTING_SIM_SIMPHONE_H
 
@@ -104,8 +105,12 @@ public:
 
 private:
     bool prv_ready(phone::Service service);
-    bool prv_request(phone::Service service, std::string const& json);
-    void prv_watchOpened(phone::Service service);
+    // Opens the service's UI client (with the lock): it is then read, and written by the driver.
+    phone::UiClient* prv_open(phone::Service service);
+    void prv_forget(phone::Service service);
+    // A request decided under the lock (by either thread), written by the driver's next flush.
+    void prv_request(phone::Service service, std::string json);
+    void prv_flush();
     void prv_relist(phone::Service service);
     void prv_handle(phone::Service service, std::string const& message, orv::json::parser::Object const& body,
                     double arrivedMs, double readMs);
@@ -119,6 +124,8 @@ private:
     std::function<void(int)> m_watch;
     std::unique_ptr<phone::Phone> m_phone;
     std::map<phone::Service, int> m_watchedFd;
+    std::map<phone::Service, phone::UiClient*> m_clients;  // open, of the current runs
+    std::vector<std::pair<phone::Service, std::string>> m_outbox;
     std::map<phone::Service, int> m_starts;
     std::set<phone::Service> m_relist;
     std::set<std::string> m_listedConversations;

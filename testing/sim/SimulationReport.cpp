@@ -231,6 +231,7 @@ void Simulation::prv_reportPhones() {
     if (!m_planted.empty()) m_out << "planted: " << m_planted << "\n";
     lines("lost", m_ledger.lostDeliveries());
     lines("misplaced", m_ledger.misplacedTexts());
+    lines("out of order", m_ledger.outOfOrderTexts());
     for (auto const& [sender, count] : outcome.leftSending())
         m_out << "left not Delivered: " << m_phones[sender]->phone().name() << " " << count << " texts\n";
     for (auto const& [sender, count] : outcome.leftUnsent())

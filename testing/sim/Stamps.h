@@ -17,8 +17,8 @@ enum class Mark {
     Written,            // the simulator wrote the UI request
     Sent,               // its datagram reached the server (the socket's stamp)
     StoredAtSender,     // the sender's UI was told of it, its service having stored and sent it (the socket's stamp)
-    Relayed,            // the server first wrote it to the receiver's zeld
-    Taken,              // the server wrote it to the receiver's zeld again and it was taken (held meanwhile)
+    Relayed,            // the server first wrote it to the receiver's zeld, or held it for the receiver
+    Taken,              // the server wrote it to the receiver's zeld and it was taken (held until then)
     Received,           // the receiver's service read it (a group store's receive time)
     StoredAtReceiver,   // the receiver's UI was told of it, its service having stored it (the socket's stamp)
     Answered,           // the receiver's answer (taken) reached the server (the socket's stamp)
