@@ -6,8 +6,11 @@
 #include "testing/TestPaths.h"
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,10 +52,20 @@ inline pid_t spawn(std::string program, std::vector<std::string> args, std::vect
     return pid;
 }
 
-// The exit status (a signal's death as 1000 + the signal).
-inline int waitExit(pid_t pid) {
+// User plus system CPU seconds of a resource usage.
+inline double cpuSecondsOf(rusage const& usage) {
+    auto const seconds = [](timeval const& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The exit status (a signal's death as 1000 + the signal); with cpuSeconds, also the CPU the
+// process used to its very end, its shutdown included.
+inline int waitExit(pid_t pid, double* cpuSeconds = nullptr) {
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    if (cpuSeconds) *cpuSeconds = cpuSecondsOf(usage);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
 }
 

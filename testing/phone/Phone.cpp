@@ -9,6 +9,7 @@
 #include "testing/ProxyPeer.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -251,8 +252,10 @@ bool Phone::ended(Service service) {
     Running& running = m_running[service];
     if (running.pid <= 0) return true;
     int status = 0;
-    if (::waitpid(running.pid, &status, WNOHANG) != running.pid) return false;
+    rusage usage{};
+    if (::wait4(running.pid, &status, WNOHANG, &usage) != running.pid) return false;
     running.pid = -1;
+    m_cpuSeconds[service] += cpuSecondsOf(usage);
     running.endStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
     return true;
 }
@@ -260,8 +263,10 @@ bool Phone::ended(Service service) {
 int Phone::wait(Service service) {
     pid_t const process = pid(service);
     if (process <= 0) return m_running[service].endStatus;
-    int const status = waitExit(process);
+    double cpu = 0;
+    int const status = waitExit(process, &cpu);
     m_running[service].pid = -1;
+    m_cpuSeconds[service] += cpu;
     if (status == 1 && leakCheckerCrashedAlone(output(service))) {
         std::fprintf(stderr, "%s of %s: the leak checker crashed at exit without a report; taken as exit 0\n",
                      programName(service), pin().c_str());

@@ -120,6 +120,12 @@ public:
     // Waits for the service to end by itself: its exit status, 0 when the leak checker crashed at its
     // exit without a report. Any other failing exit copies the output to stderr.
     int wait(Service service);
+    // The CPU seconds (user and system) of the service's runs that ended and were waited for, to
+    // their very end: killed runs and shutdowns count.
+    double cpuSeconds(Service service) const {
+        auto const found = m_cpuSeconds.find(service);
+        return found == m_cpuSeconds.end() ? 0 : found->second;
+    }
     // Runs to its end without being signalled.
     int run(Service service, std::vector<std::string> args);
     // Runs until its loop started (or it ended), runs the check, then stops it with SIGTERM; the
@@ -171,6 +177,7 @@ private:
     TempDir m_dir;
     std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
     std::map<Service, Running> m_running;
+    std::map<Service, double> m_cpuSeconds;
     std::map<Service, std::unique_ptr<UiClient>> m_ui;
     std::unique_ptr<zel::test::RawPeer> m_profile;
 };

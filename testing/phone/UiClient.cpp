@@ -3,8 +3,11 @@
 #include "platform/zeld/tests/RawPeer.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <regex>
 
 namespace pav::testing::phone {
@@ -21,9 +24,13 @@ bool UiClient::open() {
     ::setenv("ZEL_RUNTIME_DIR", m_folder.c_str(), 1);
     auto peer = std::make_unique<zel::test::RawPeer>(m_path, O_RDWR);
     if (!peer->ok()) return false;
+    int const on = 1;
+    ::setsockopt(peer->fd(), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     m_peer = std::move(peer);
     return true;
 }
+
+int UiClient::fd() const { return m_peer ? m_peer->fd() : -1; }
 
 void UiClient::close() {
     m_peer.reset();
@@ -36,17 +43,50 @@ bool UiClient::write(std::string const& msg, std::string const& json) {
     return open() && m_peer->write("msg::" + msg + "\ndat:json:" + json + "\n");
 }
 
+bool UiClient::prv_json(std::string const& frame, std::string& json) const {
+    std::string const marker = "msg::" + m_pipe + "\ndat:json:";
+    auto const at = frame.find(marker);
+    if (at == std::string::npos) return false;
+    auto const start = at + marker.size();
+    auto const end = frame.find('\n', start);
+    json = frame.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return true;
+}
+
 std::vector<std::string> const& UiClient::replies() {
     if (!open()) return m_replies;
-    std::string const marker = "msg::" + m_pipe + "\ndat:json:";
-    for (std::string frame = m_peer->read(0); frame != "<none>" && frame != "<end>"; frame = m_peer->read(0)) {
-        auto const at = frame.find(marker);
-        if (at == std::string::npos) continue;
-        auto const start = at + marker.size();
-        auto const end = frame.find('\n', start);
-        m_replies.push_back(frame.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    }
+    std::string json;
+    for (std::string frame = m_peer->read(0); frame != "<none>" && frame != "<end>"; frame = m_peer->read(0))
+        if (prv_json(frame, json)) m_replies.push_back(std::move(json));
     return m_replies;
+}
+
+std::vector<UiClient::Stamped> UiClient::takeStamped() {
+    std::vector<Stamped> out;
+    if (!m_peer) return out;
+    // One buffer per reader thread: a frame is at most the daemon's largest.
+    thread_local std::vector<char> buffer(zel::pps::maxFrameSize + 1);
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+    for (;;) {
+        iovec part{buffer.data(), buffer.size()};
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        ssize_t const n = ::recvmsg(m_peer->fd(), &message, MSG_DONTWAIT);
+        if (n <= 0) break;
+        Stamped reply;
+        if (!prv_json(std::string(buffer.data(), std::size_t(n)), reply.json)) continue;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+            timespec queued{};
+            std::memcpy(&queued, CMSG_DATA(c), sizeof queued);
+            reply.arrivedMs = double(queued.tv_sec) * 1e3 + double(queued.tv_nsec) / 1e6;
+        }
+        out.push_back(std::move(reply));
+    }
+    return out;
 }
 
 void UiClient::clearReplies() {

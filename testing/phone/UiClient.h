@@ -39,6 +39,18 @@ public:
     // The replies that arrived since the last call, which the client then forgets: a long run
     // keeps none.
     std::vector<std::string> takeReplies();
+    // A reply with the time the kernel queued its frame on the client's socket, in milliseconds
+    // since the epoch: when it was there to read, however late the reader came.
+    struct Stamped {
+        std::string json;
+        double arrivedMs = 0;
+    };
+    // The replies that arrived since the last call, stamped, read without waiting. It never opens
+    // the client (an open sets the process's environment), so a reader thread may call it once
+    // the client's owner opened it, the two taking turns with a lock of their own.
+    std::vector<Stamped> takeStamped();
+    // The client's socket, -1 while it is not open.
+    int fd() const;
     // True when one reply holds every piece.
     bool replied(std::vector<std::string> const& pieces) { return count(pieces) > 0; }
     bool saw(std::string const& piece) { return replied({piece}); }
@@ -54,6 +66,9 @@ public:
     std::string capture(std::string const& pattern);
 
 private:
+    // The JSON of a frame on the client's pipe; false for a frame of another pipe.
+    bool prv_json(std::string const& frame, std::string& json) const;
+
     std::string m_folder;
     std::string m_path;
     std::string m_pipe;

@@ -25,6 +25,9 @@ struct Entry {
     int connection = -1;
     // The PIN of the phone (from its "hello").
     std::string pin;
+    // When the packet reached the server's socket (the kernel's stamp), in milliseconds since the
+    // epoch; 0 for "gone".
+    double receivedMs = 0;
     zel::wmio::peer::Packet packet;
     // Set for "send" packets of content type ORV_IM.
     boost::optional<OrvImFrame> orvIm;

@@ -2,12 +2,15 @@
 
 #include "runtime/io/AsyncLoop.h"
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
@@ -19,6 +22,13 @@ using zel::wmio::peer::Packet;
 
 // Larger than any packet zeld sends (a datagram plus its fields).
 constexpr std::size_t bufferSize = 1 << 17;
+
+double epochMs() {
+    return double(std::chrono::duration_cast<std::chrono::microseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count()) /
+           1000.0;
+}
 
 std::string makeFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "serverpeer.XXXXXX").string();
@@ -130,6 +140,9 @@ void ServerPeer::prv_accept() {
     for (;;) {
         int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) return;
+        // Each packet keeps the time it arrived, however late it is read.
+        int const on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
         m_connections[fd] = "";
         m_loop.monitor(fd, orv::io::Event::Read, [this, fd](orv::io::Event::type) { prv_readable(fd); });
     }
@@ -137,15 +150,29 @@ void ServerPeer::prv_accept() {
 
 void ServerPeer::prv_readable(int fd) {
     for (;;) {
-        ssize_t n = ::recv(fd, m_buffer.data(), m_buffer.size(), 0);
+        iovec part{m_buffer.data(), m_buffer.size()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        ssize_t n = ::recvmsg(fd, &message, 0);
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
         if (n <= 0) {
             prv_closeConnection(fd);
             return;
         }
+        double receivedMs = 0;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+            timespec queued{};
+            std::memcpy(&queued, CMSG_DATA(c), sizeof queued);
+            receivedMs = double(queued.tv_sec) * 1e3 + double(queued.tv_nsec) / 1e6;
+        }
         Packet packet;
         if (zel::wmio::peer::decode(std::string(m_buffer.data(), std::size_t(n)), packet))
-            prv_received(fd, std::move(packet));
+            prv_received(fd, std::move(packet), receivedMs);
         // Received may have closed the connection (a hook that disconnects).
         if (m_connections.count(fd) == 0) return;
     }
@@ -165,11 +192,12 @@ void ServerPeer::prv_closeConnection(int fd) {
     prv_journal(std::move(gone));
 }
 
-void ServerPeer::prv_received(int fd, Packet packet) {
+void ServerPeer::prv_received(int fd, Packet packet, double receivedMs) {
     if (packet.verb == "hello") m_connections[fd] = packet.field("pin");
     Entry entry;
     entry.connection = fd;
     entry.pin = m_connections[fd];
+    entry.receivedMs = receivedMs;
     if (packet.verb == "send" && packet.field("cid") == "ORV_IM") entry.orvIm = OrvImFrame::decode(packet.payload);
     entry.packet = std::move(packet);
     Entry const& added = prv_journal(std::move(entry));
@@ -211,7 +239,7 @@ void ServerPeer::prv_forward(Entry const& entry) { prv_forward(entry, entry.to()
 void ServerPeer::prv_forward(Entry const& entry, std::vector<std::string> const& pins, std::string const& addr,
                              std::string const& qual) {
     if (m_forwardObserver) m_forwardObserver(entry, pins);
-    std::string const key = std::to_string(entry.connection) + "/" + entry.field("ref");
+    std::string const key = forwardKey(entry);
     Forward& forward = m_forwards[key];
     forward = Forward{entry.connection, entry.field("ref"), entry.field("report") == "1", 0, Report::Delivered()};
     forward.waiting = pins.size();
@@ -228,6 +256,7 @@ void ServerPeer::prv_offer(Offer offer) {
     }
     std::string const ref = deliver(offer.pin, offer.cid, offer.payload, offer.addr, offer.qual);
     if (!ref.empty()) {
+        prv_pass(Passage::Relayed, offer.key, offer.pin, false, epochMs());
         m_forwardOf[ref] = std::move(offer);
         return;
     }
@@ -244,6 +273,7 @@ void ServerPeer::prv_offer(Offer offer) {
 // Queues the offer in arrival order. A queue already waiting for its timer or for an answer is
 // left to it; a new queue, or the offer the queue itself made (again), waits for the retry time.
 void ServerPeer::prv_hold(Offer offer, bool again) {
+    prv_pass(Passage::Held, offer.key, offer.pin, false, epochMs());
     std::string const pin = offer.pin;
     bool const waiting = m_held.count(pin) != 0;
     offer.held = false;
@@ -280,6 +310,7 @@ void ServerPeer::prv_drain(std::string const& pin) {
         }
         offer.held = true;
         ++out;
+        prv_pass(Passage::Relayed, offer.key, offer.pin, false, epochMs());
         m_forwardOf[ref] = std::move(offer);
     }
     if (queue->second.empty() && out == 0) {
@@ -297,6 +328,7 @@ void ServerPeer::prv_onAnswer(Entry const& entry) {
     m_forwardOf.erase(of);
     if (offer.held) --m_heldOut[offer.pin];
     bool const taken = entry.field("result") == "delivered";
+    prv_pass(Passage::Answered, offer.key, offer.pin, taken, entry.receivedMs);
     if (!taken && m_holdRetryMs > 0) {
         bool const again = offer.held;
         prv_hold(std::move(offer), again);
@@ -322,6 +354,25 @@ void ServerPeer::prv_finishForward(std::string const& key) {
                                          {"status", std::to_string(forward.result.status)},
                                          {"error", std::to_string(forward.result.code)}},
                                         forward.result.text});
+    prv_pass(Passage::Reported, key, "", forward.result.status == Report::delivered, epochMs());
+}
+
+void ServerPeer::prv_pass(Passage::Kind kind, std::string const& forward, std::string const& pin, bool delivered,
+                          double atMs) {
+    if (m_passageObserver) m_passageObserver(Passage{kind, forward, pin, delivered, atMs});
+}
+
+std::string ServerPeer::forwardKey(Entry const& sent) {
+    return std::to_string(sent.connection) + "/" + sent.field("ref");
+}
+
+std::size_t ServerPeer::unreadBytes() const {
+    std::size_t total = 0;
+    for (auto const& [fd, pin] : m_connections) {
+        int queued = 0;
+        if (::ioctl(fd, FIONREAD, &queued) == 0 && queued > 0) total += std::size_t(queued);
+    }
+    return total;
 }
 
 bool ServerPeer::prv_send(int fd, Packet const& packet) {

@@ -100,6 +100,27 @@ public:
     // Called for every datagram forwarded, with the PINs it goes to.
     using ForwardObserver = std::function<void(Entry const&, std::vector<std::string> const& pins)>;
     void setForwardObserver(ForwardObserver observer) { m_forwardObserver = std::move(observer); }
+    // A forwarded datagram's way on, for a tracer: held for a destination (that refused it, or
+    // refused one before it), written to a destination (again, after it was held), that
+    // destination's answer, and the report to the sender once every destination answered.
+    struct Passage {
+        enum Kind { Held, Relayed, Answered, Reported };
+        Kind kind;
+        // The datagram, as forwardKey() names it.
+        std::string forward;
+        // The destination; "" for Reported.
+        std::string pin;
+        // Answered: the destination took it; Reported: every destination did.
+        bool delivered;
+        // Milliseconds since the epoch: when the server wrote it, or when the answer reached it.
+        double atMs;
+    };
+    using PassageObserver = std::function<void(Passage const&)>;
+    void setPassageObserver(PassageObserver observer) { m_passageObserver = std::move(observer); }
+    // The name of a "send" entry's datagram while it is forwarded: its connection and number.
+    static std::string forwardKey(Entry const& sent);
+    // The bytes that wait unread in the server's connections: how far it is behind the phones.
+    std::size_t unreadBytes() const;
 
 private:
     // A forwarded datagram: the sender's datagram and what its destinations answered.
@@ -122,7 +143,7 @@ private:
     void prv_accept();
     void prv_readable(int fd);
     void prv_closeConnection(int fd);
-    void prv_received(int fd, zel::wmio::peer::Packet packet);
+    void prv_received(int fd, zel::wmio::peer::Packet packet, double receivedMs);
     void prv_onSend(Entry const& entry);
     void prv_forward(Entry const& entry);
     // To these PINs, from the source addr/qual.
@@ -130,6 +151,7 @@ private:
                      std::string const& qual);
     void prv_answer(Entry const& entry, Responder const& responder);
     void prv_onAnswer(Entry const& entry);
+    void prv_pass(Passage::Kind kind, std::string const& forward, std::string const& pin, bool delivered, double atMs);
     void prv_finishForward(std::string const& key);
     void prv_offer(Offer offer);
     void prv_hold(Offer offer, bool again);
@@ -150,6 +172,7 @@ private:
     std::map<std::string, Responder> m_contentResponders;
     std::function<void(Entry const&)> m_observer;
     ForwardObserver m_forwardObserver;
+    PassageObserver m_passageObserver;
     Journal m_journal;
     std::uint64_t m_nextRef = 1;
     std::map<std::string, std::string> m_answers;  // our ref -> answer

@@ -17,11 +17,4 @@ double growthPerText(std::uint64_t before, std::uint64_t after, std::size_t text
     return double(after - before) / double(texts);
 }
 
-std::string slowestComponent(Stages const& stages) {
-    // Past this share the loop has no slack left for bursts: texts queue in it.
-    constexpr double saturated = 0.8;
-    if (stages.serverLoopBusy >= saturated) return "the in-process server's loop";
-    return stages.senderP99Ms > stages.onwardP99Ms ? "the senders' services" : "the receivers' services";
-}
-
 }  // namespace pav::testing::sim

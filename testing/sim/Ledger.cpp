@@ -1,5 +1,6 @@
 #include "testing/sim/Ledger.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace pav::testing::sim {
@@ -29,35 +30,60 @@ std::string Ledger::groupChannel(unsigned group, unsigned from) {
     return "g" + std::to_string(group) + "s" + std::to_string(from);
 }
 
-void Ledger::sent(std::string const& text, std::vector<unsigned> const& receivers) {
-    m_sent[text].receivers = receivers;
+void Ledger::sent(std::string const& text, unsigned from, int group, std::vector<unsigned> const& receivers) {
+    m_sent[text] = Expected{from, group, receivers, false};
 }
 
-void Ledger::stored(unsigned receiver, std::vector<std::string> const& texts) {
+bool Ledger::prv_belongs(Expected const& expected, Stored const& stored) const {
+    return stored.from == int(expected.from) && stored.group == expected.group;
+}
+
+void Ledger::stored(unsigned receiver, std::vector<Stored> const& texts) {
     std::map<std::string, unsigned long> last;
-    for (std::string const& text : texts) {
-        auto const found = m_sent.find(text);
+    for (Stored const& stored : texts) {
+        auto const found = m_sent.find(stored.text);
         if (found == m_sent.end()) continue;
-        bool isReceiver = false;
-        for (unsigned r : found->second.receivers) isReceiver = isReceiver || r == receiver;
-        if (!isReceiver) continue;
-        if (++m_counts[receiver][text] > 1) continue;
+        Expected const& expected = found->second;
+        bool const isReceiver =
+            std::find(expected.receivers.begin(), expected.receivers.end(), receiver) != expected.receivers.end();
+        if (!isReceiver || !prv_belongs(expected, stored)) {
+            m_misplaced.push_back(stored.text + " at " + std::to_string(receiver) + " from " +
+                                  std::to_string(stored.from));
+            continue;
+        }
+        if (++m_counts[receiver][stored.text] > 1) continue;
         std::string channel;
         unsigned long seq = 0;
-        if (!split(text, channel, seq)) continue;
+        if (!split(stored.text, channel, seq)) continue;
         auto const previous = last.find(channel);
         if (previous != last.end() && seq < previous->second)
-            ++m_outOfOrder;
+            m_outOfOrder.push_back(stored.text + " at " + std::to_string(receiver) + " after n" +
+                                   std::to_string(previous->second));
         else
             last[channel] = seq;
+    }
+}
+
+void Ledger::kept(unsigned phone, std::vector<Stored> const& texts) {
+    for (Stored const& stored : texts) {
+        auto const found = m_sent.find(stored.text);
+        if (found == m_sent.end()) continue;
+        Expected& expected = found->second;
+        if (expected.from != phone || !prv_belongs(expected, stored)) {
+            m_misplaced.push_back(stored.text + " kept by " + std::to_string(phone) + " as its own");
+            continue;
+        }
+        expected.atSender = true;
     }
 }
 
 Tally Ledger::tally() const {
     Tally out;
     out.texts = m_sent.size();
-    out.outOfOrder = m_outOfOrder;
+    out.outOfOrder = m_outOfOrder.size();
+    out.misplaced = m_misplaced.size();
     for (auto const& [text, expected] : m_sent) {
+        out.atSenders += expected.atSender;
         for (unsigned receiver : expected.receivers) {
             ++out.deliveries;
             std::size_t times = 0;
@@ -82,6 +108,7 @@ std::vector<std::string> Ledger::lostDeliveries() const {
             if (counts == m_counts.end() || !counts->second.count(text))
                 out.push_back(text + " to " + std::to_string(receiver));
         }
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -1,5 +1,8 @@
 #include "testing/sim/Options.h"
 
+#include "testing/sim/Plant.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -7,11 +10,16 @@ namespace pav::testing::sim {
 
 char const* const usage =
     "usage: pavsim --phones N --messages M [--groups G] [--rate R] [--kill K] [--seed S] [--timeout SECONDS]\n"
+    "              [--profile SECONDS] [--plant FAULT]\n"
     "  N phones (2 at least), each a zeld with pavcore (and wmgroups when G > 0), send M texts between\n"
     "  random contacts (and group texts in G groups of 3 to 10 members) at R per second; K services\n"
     "  that carry texts are killed and started again meanwhile (group members' wmgroups, senders' and\n"
-    "  receivers' pavcore, a pavcore just given a text). S fixes texts, senders and kills. Exit status 1\n"
-    "  when a text is lost, doubled, out of order or not Delivered at its sender, or a key exchange failed.";
+    "  receivers' pavcore, a pavcore just given a text). S fixes texts, senders and kills. perf samples\n"
+    "  SECONDS of the messaging (10 by default, 0 for none) for the hottest functions. FAULT (for the\n"
+    "  tests: lost, doubled, reordered, misplaced, keys, sending, unsent or unreadable) is planted in\n"
+    "  the stores before they are read. Exit status 1 when a text is lost, doubled, out of order, at\n"
+    "  the wrong phone, not in its sender's store, not Delivered or left unsent at its sender, a key\n"
+    "  exchange failed, two contacts' keys differ or a store can't be read.";
 
 namespace {
 
@@ -30,7 +38,10 @@ Options parseOptions(std::vector<std::string> const& args) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string const& name = args[i];
-        if (name == "--help" || name == "-h") throw std::invalid_argument(usage);
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            return options;
+        }
         if (i + 1 >= args.size()) throw std::invalid_argument(name + " needs a value\n" + usage);
         std::string const& value = args[++i];
         if (name == "--phones")
@@ -45,7 +56,15 @@ Options parseOptions(std::vector<std::string> const& args) {
             options.seed = number(name, value, UINT64_MAX);
         else if (name == "--timeout")
             options.timeoutSeconds = unsigned(number(name, value, 864000));
-        else if (name == "--rate") {
+        else if (name == "--plant") {
+            bool const known = std::any_of(faultNames().begin(), faultNames().end(),
+                                           [&value](auto const& fault) { return value == fault.second; });
+            if (!known)
+                throw std::invalid_argument("--plant takes a fault of the list, not \"" + value + "\"\n" + usage);
+            options.plant = value;
+        } else if (name == "--profile") {
+            options.profileSeconds = double(number(name, value, 3600));
+        } else if (name == "--rate") {
             char* end = nullptr;
             options.rate = std::strtod(value.c_str(), &end);
             if (value.empty() || *end != '\0' || !(options.rate > 0) || options.rate > 100000)

@@ -1,6 +1,5 @@
 #include "testing/sim/Proc.h"
 
-#include "testing/phone/Phone.h"
 #include "testing/sim/Figures.h"
 
 #include <sys/resource.h>
@@ -21,23 +20,51 @@ std::uint64_t proportionalKb(pid_t pid) {
     return parsePssKb(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
-double cpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The command name may hold spaces: fields are counted after its closing parenthesis.
-    auto const close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    unsigned long long user = 0, system = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14) user = std::stoull(field);
-        if (index == 15) {
-            system = std::stoull(field);
-            break;
-        }
+TaskTimes& operator+=(TaskTimes& sum, TaskTimes const& more) {
+    sum.runSeconds += more.runSeconds;
+    sum.waitSeconds += more.waitSeconds;
+    sum.slices += more.slices;
+    return sum;
+}
+
+TaskTimes& operator-=(TaskTimes& sum, TaskTimes const& less) {
+    sum.runSeconds -= less.runSeconds;
+    sum.waitSeconds -= less.waitSeconds;
+    sum.slices -= less.slices;
+    return sum;
+}
+
+TaskTimes parseSchedstat(std::string const& line) {
+    std::istringstream fields(line);
+    unsigned long long run = 0, wait = 0, slices = 0;
+    if (!(fields >> run >> wait >> slices)) return TaskTimes();
+    return TaskTimes{double(run) / 1e9, double(wait) / 1e9, double(slices)};
+}
+
+TaskTimes taskTimes(pid_t pid) {
+    TaskTimes sum;
+    boost::system::error_code ignored;
+    std::string const tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (boost::filesystem::directory_iterator it(tasks, ignored), end; !ignored && it != end; it.increment(ignored)) {
+        std::ifstream in(it->path().string() + "/schedstat");
+        std::string line;
+        std::getline(in, line);
+        sum += parseSchedstat(line);
     }
-    return double(user + system) / double(::sysconf(_SC_CLK_TCK));
+    return sum;
+}
+
+TaskTimes threadTimes(pid_t tid) {
+    if (tid <= 0) return TaskTimes();
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/schedstat");
+    std::string line;
+    std::getline(in, line);
+    return parseSchedstat(line);
+}
+
+double waitedShare(TaskTimes const& start, TaskTimes const& end) {
+    double const run = end.runSeconds - start.runSeconds, wait = end.waitSeconds - start.waitSeconds;
+    return run + wait > 0 ? wait / (run + wait) : 0;
 }
 
 std::string machineText() {
@@ -54,25 +81,6 @@ std::uint64_t availableKb() {
     for (std::string line; std::getline(in, line);)
         if (line.rfind("MemAvailable:", 0) == 0) return std::stoull(line.substr(13));
     return 0;
-}
-
-std::uint64_t storeBytes(std::string const& database) {
-    if (!boost::filesystem::exists(database)) return 0;
-    // Read without locking: the service holds its store's lock while it runs, and its file is whole
-    // between transactions (no write-ahead log).
-    std::string const printed =
-        phone::Phone::query("file:" + database + "?immutable=1",
-                            "select (p.page_count - f.freelist_count) * s.page_size "
-                            "from pragma_page_count() p, pragma_freelist_count() f, pragma_page_size() s;");
-    return std::strtoull(printed.c_str(), nullptr, 10);
-}
-
-std::size_t contactsWithoutKey(std::string const& coreDatabase) {
-    if (!boost::filesystem::exists(coreDatabase)) return 0;
-    return std::strtoul(phone::Phone::query("file:" + coreDatabase + "?immutable=1",
-                                            "select count(*) from Contacts where length(EncryptedEncryptionKey) = 0;")
-                            .c_str(),
-                        nullptr, 10);
 }
 
 std::string raiseLimits(std::uint64_t files, std::uint64_t processes) {

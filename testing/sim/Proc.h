@@ -14,20 +14,27 @@ namespace pav::testing::sim {
 // Proportional set size in kilobytes (shared pages split among their users); 0 when the process
 // is gone.
 std::uint64_t proportionalKb(pid_t pid);
-// User plus system CPU seconds so far; 0 when the process is gone.
-double cpuSeconds(pid_t pid);
+// What the scheduler counted of a task: the seconds it ran on a CPU, those it waited for one while
+// ready to run, and how often it was put on a CPU (each wake-up at least once).
+struct TaskTimes {
+    double runSeconds = 0;
+    double waitSeconds = 0;
+    double slices = 0;
+};
+TaskTimes& operator+=(TaskTimes& sum, TaskTimes const& more);
+TaskTimes& operator-=(TaskTimes& sum, TaskTimes const& less);
+// Of every thread of the process; zeros when it is gone.
+TaskTimes taskTimes(pid_t pid);
+// Of one thread of this process; zeros when it is gone.
+TaskTimes threadTimes(pid_t tid);
+// The "run ns, wait ns, slices" line of a schedstat file; zeros when it is not one.
+TaskTimes parseSchedstat(std::string const& line);
+// The share of its ready time (running or waiting) a task waited for a CPU between two readings.
+double waitedShare(TaskTimes const& start, TaskTimes const& end);
 // "8 cores, load 1.20 0.80 0.50".
 std::string machineText();
 // Memory the machine can still give, in kilobytes.
 std::uint64_t availableKb();
-// The bytes a database's tables and indexes take (its pages but the free ones), read through the
-// sqlite3 shell, also while its service runs; 0 when it can't be read.
-std::uint64_t storeBytes(std::string const& database);
-
-// The core store's contacts without a key (no exchange with them ended yet), read as storeBytes
-// reads.
-std::size_t contactsWithoutKey(std::string const& coreDatabase);
-
 // Raises the soft limits of open files and processes to what `files` and `processes` need (up to
 // the hard limits); "" when they suffice, else why not.
 std::string raiseLimits(std::uint64_t files, std::uint64_t processes);

@@ -1,10 +1,14 @@
-// The pure parts of a run's figures: memory from the kernel's summary, store growth, the slowest part.
+// The pure parts of a run's figures: memory from the kernel's summary, store growth, the scheduler's
+// counts of a task.
 #include "testing/sim/Figures.h"
 #include "testing/sim/Proc.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <chrono>
 
 namespace pav::testing::sim {
 namespace {
@@ -32,16 +36,26 @@ TEST(SimFiguresTest, StoreGrowthIsCountedPerText) {
     EXPECT_DOUBLE_EQ(0.0, growthPerText(365000, 400000, 0));
 }
 
-TEST(SimFiguresTest, TheSlowestComponentIsNamed) {
-    struct Case {
-        Stages stages;
-        char const* slowest;
-    } const cases[] = {
-        {{0.95, 10, 5}, "the in-process server's loop"}, {{0.80, 5, 10}, "the in-process server's loop"},
-        {{0.30, 900, 40}, "the senders' services"},      {{0.30, 40, 900}, "the receivers' services"},
-        {{0, 0, 0}, "the receivers' services"},
-    };
-    for (Case const& c : cases) EXPECT_EQ(c.slowest, slowestComponent(c.stages));
+TEST(SimFiguresTest, TheSchedulerSaysWhenATaskRanAndWaited) {
+    TaskTimes const read = parseSchedstat("2903035396 1618525323 853\n");
+    EXPECT_DOUBLE_EQ(2.903035396, read.runSeconds);
+    EXPECT_DOUBLE_EQ(1.618525323, read.waitSeconds);
+    EXPECT_DOUBLE_EQ(853, read.slices);
+    EXPECT_EQ(0, parseSchedstat("").runSeconds);
+    EXPECT_EQ(0, parseSchedstat("garbage").waitSeconds);
+    // Ran 3 s and waited 1 s between the readings: a quarter of its ready time it waited.
+    EXPECT_DOUBLE_EQ(0.25, waitedShare({10, 5, 1}, {13, 6, 9}));
+    EXPECT_DOUBLE_EQ(0, waitedShare({10, 5, 1}, {10, 5, 1}));
+    // This thread's own count grows as it runs; a process's is the sum of its threads'.
+    pid_t const self = pid_t(::syscall(SYS_gettid));
+    TaskTimes const before = threadTimes(self);
+    for (auto const end = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+         std::chrono::steady_clock::now() < end;) {
+    }
+    TaskTimes const after = threadTimes(self);
+    EXPECT_GT(after.runSeconds, before.runSeconds);
+    EXPECT_GE(taskTimes(::getpid()).runSeconds, after.runSeconds);
+    EXPECT_EQ(0, taskTimes(-1).runSeconds);
 }
 
 }  // namespace

@@ -9,8 +9,9 @@ namespace pav::testing::sim {
 namespace {
 
 TEST(SimOptionsTest, ArgumentsGiveTheRun) {
-    Options const options = parseOptions({"--phones", "100", "--messages", "10000", "--groups", "10", "--rate", "12.5",
-                                          "--kill", "10", "--seed", "7", "--timeout", "900"});
+    Options const options =
+        parseOptions({"--phones", "100", "--messages", "10000", "--groups", "10", "--rate", "12.5", "--kill", "10",
+                      "--seed", "7", "--timeout", "900", "--profile", "0", "--plant", "reordered"});
     EXPECT_EQ(100u, options.phones);
     EXPECT_EQ(10000u, options.messages);
     EXPECT_EQ(10u, options.groups);
@@ -18,6 +19,19 @@ TEST(SimOptionsTest, ArgumentsGiveTheRun) {
     EXPECT_EQ(10u, options.kills);
     EXPECT_EQ(7u, options.seed);
     EXPECT_EQ(900u, options.timeoutSeconds);
+    EXPECT_EQ(0, options.profileSeconds);
+    EXPECT_EQ("reordered", options.plant);
+    EXPECT_FALSE(options.help);
+    // By default a profile, no fault.
+    EXPECT_EQ(10, parseOptions({}).profileSeconds);
+    EXPECT_EQ("", parseOptions({}).plant);
+}
+
+TEST(SimOptionsTest, HelpIsAnAnswerNotAnError) {
+    for (char const* asked : {"--help", "-h"}) {
+        EXPECT_TRUE(parseOptions({asked}).help) << asked;
+        EXPECT_TRUE(parseOptions({"--phones", "4", asked, "--colour"}).help) << asked;
+    }
 }
 
 TEST(SimOptionsTest, BadArgumentsAreRefusedWithTheReason) {
@@ -34,7 +48,8 @@ TEST(SimOptionsTest, BadArgumentsAreRefusedWithTheReason) {
         {{"--rate", "5x"}, "--rate takes a number"},
         {{"--messages"}, "--messages needs a value"},
         {{"--colour", "red"}, "unknown option --colour"},
-        {{"--help"}, "usage: pavsim"},
+        {{"--plant", "gremlins"}, "--plant takes a fault of the list, not \"gremlins\""},
+        {{"--profile", "1.5"}, "--profile takes a whole number"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.reason);

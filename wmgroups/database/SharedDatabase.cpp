@@ -76,6 +76,13 @@ SharedDatabase::SharedDatabase(DatabaseManager& owner, core::Profile const& prof
       m_database(database),
       m_general(general),
       m_clock(clock) {
+    // A contact's member rows of every group in one index range instead of a scan of every record
+    // of every group, as each delivery report and each message changed a member's coverage. Only the
+    // queries by table and key without a group use it. Not a schema version: an index changes no
+    // stored row, and a file of any version gains it here on its next open.
+    orv::db::Statement contactIndex(m_database,
+                                    "create index if not exists TUQRecords_IX1 on TUQRecords (TableId, Key);");
+    orv::db::Executor(contactIndex).run();
     m_profiler.report("ready");
 }
 

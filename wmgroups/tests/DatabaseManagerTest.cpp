@@ -144,6 +144,33 @@ TEST_F(DatabaseManagerTest, BusyFileIsNeverErased) {
     EXPECT_EQ(tool("select RestoreStatusId from RestoreTable;"), "keep\n");
 }
 
+TEST_F(DatabaseManagerTest, AContactsRowsAreFoundByIndexInFilesOfEveryAge) {
+    // A file from before the index: it gains it on its next open, its schema hash unchanged.
+    open();
+    close();
+    tool("drop index TUQRecords_IX1;");
+    std::string const hash = tool("select hash from _schema_;");
+    for (int opening = 0; opening < 2; ++opening) {
+        open();
+        close();
+    }
+    EXPECT_EQ(tool("select hash from _schema_;"), hash);
+    EXPECT_NE(tool("select sql from sqlite_master where name = 'TUQRecords_IX1';").find("(TableId, Key)"),
+              std::string::npos);
+    // A contact's rows of every group, by table and key, without a scan of every record.
+    for (std::string const query : {"select distinct Key from TUQRecords where (TableId=4) and (Key='2a3b4c5d');",
+                                    "select Key, Value from TUQRecords where (TableId=1) and (Key like '2a3b4c5d%' "
+                                    "escape '\\') group by Key having Time=max(Time);"}) {
+        std::string const plan = tool("explain query plan " + query);
+        EXPECT_NE(plan.find("INDEX TUQRecords_IX1 (TableId=?"), std::string::npos) << query << "\n" << plan;
+        EXPECT_EQ(plan.find("SCAN TUQRecords"), std::string::npos) << query << "\n" << plan;
+    }
+    // A group's own records are found by the group first, in the order they always came in.
+    std::string const plan =
+        tool("explain query plan select Key from TUQRecords where GroupId=1 and TableId=4 order by Time desc limit 1;");
+    EXPECT_NE(plan.find("sqlite_autoindex_TUQRecords_1 (GroupId=? AND TableId=?)"), std::string::npos) << plan;
+}
+
 TEST_F(DatabaseManagerTest, CorruptFileIsRebuilt) {
     {
         std::FILE* file = std::fopen(path().c_str(), "wb");

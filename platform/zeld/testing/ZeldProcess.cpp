@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -109,9 +110,12 @@ int ZeldProcess::stop() {
     if (m_pid <= 0) return -1;
     ::kill(m_pid, SIGTERM);
     int status = 0;
-    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (::wait4(m_pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     m_pid = -1;
+    auto const seconds = [](timeval const& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    m_cpuSeconds += seconds(usage.ru_utime) + seconds(usage.ru_stime);
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     // A daemon that did not end cleanly (a sanitizer report, a crash) fails the test, with its log.
     if (code != 0) {

@@ -27,6 +27,8 @@ public:
     void start();
     // SIGTERM and wait; returns the exit status (-1 when it was not running or died of a signal).
     int stop();
+    // The CPU seconds (user and system) of the runs stopped so far, each to its very end.
+    double cpuSeconds() const { return m_cpuSeconds; }
     void restart() {
         stop();
         start();
@@ -39,6 +41,7 @@ public:
 private:
     std::string m_folder;
     pid_t m_pid = -1;
+    double m_cpuSeconds = 0;
 };
 
 }  // namespace zel::testing
