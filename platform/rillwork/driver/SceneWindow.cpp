@@ -53,6 +53,7 @@ void SceneWindow::prv_drawMenu(QImage& picture) const {
 }
 
 void SceneWindow::paintEvent(QPaintEvent*) {
+    m_shown = m_picture;
     QPainter painter(this);
     if (m_scale == 1) {
         painter.drawImage(QPoint(0, 0), m_picture);

@@ -21,6 +21,8 @@ public:
 
     // The frame's scale on the screen (1: one window pixel per scene pixel).
     qreal scale() const { return m_scale; }
+    // The picture the last paint put on the screen, before scaling; null before the first.
+    QImage const& shown() const { return m_shown; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +39,7 @@ private:
     SceneRenderer m_renderer;
     SceneInput m_input;
     QImage m_picture;
+    QImage m_shown;
     QTimer m_timer;
     qreal m_scale = 1;
 };
