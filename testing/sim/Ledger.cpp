@@ -86,12 +86,7 @@ Tally Ledger::tally() const {
         out.atSenders += expected.atSender;
         for (unsigned receiver : expected.receivers) {
             ++out.deliveries;
-            std::size_t times = 0;
-            auto const counts = m_counts.find(receiver);
-            if (counts != m_counts.end()) {
-                auto const found = counts->second.find(text);
-                if (found != counts->second.end()) times = found->second;
-            }
+            std::size_t const times = prv_times(text, receiver);
             if (times == 0) ++out.lost;
             if (times > 0) ++out.delivered;
             if (times > 1) ++out.doubled;
@@ -100,14 +95,28 @@ Tally Ledger::tally() const {
     return out;
 }
 
+std::size_t Ledger::prv_times(std::string const& text, unsigned receiver) const {
+    auto const counts = m_counts.find(receiver);
+    if (counts == m_counts.end()) return 0;
+    auto const found = counts->second.find(text);
+    return found == counts->second.end() ? 0 : found->second;
+}
+
 std::vector<std::string> Ledger::lostDeliveries() const {
     std::vector<std::string> out;
     for (auto const& [text, expected] : m_sent)
-        for (unsigned receiver : expected.receivers) {
-            auto const counts = m_counts.find(receiver);
-            if (counts == m_counts.end() || !counts->second.count(text))
-                out.push_back(text + " to " + std::to_string(receiver));
-        }
+        for (unsigned receiver : expected.receivers)
+            if (prv_times(text, receiver) == 0) out.push_back(text + " to " + std::to_string(receiver));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> Ledger::doubledDeliveries() const {
+    std::vector<std::string> out;
+    for (auto const& [text, expected] : m_sent)
+        for (unsigned receiver : expected.receivers)
+            if (std::size_t const times = prv_times(text, receiver); times > 1)
+                out.push_back(text + " to " + std::to_string(receiver) + " (" + std::to_string(times) + " times)");
     std::sort(out.begin(), out.end());
     return out;
 }

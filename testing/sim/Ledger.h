@@ -53,6 +53,8 @@ public:
     // For the report: "text to receiver" for each delivery counted lost, and "text at phone" for
     // each text counted misplaced.
     std::vector<std::string> lostDeliveries() const;
+    // "s3r7n12 to 7 (2 times)" for each delivery stored more than once.
+    std::vector<std::string> doubledDeliveries() const;
     std::vector<std::string> const& misplacedTexts() const { return m_misplaced; }
     // "text at receiver after seq N" for each text counted out of order.
     std::vector<std::string> const& outOfOrderTexts() const { return m_outOfOrder; }
@@ -65,6 +67,7 @@ private:
         bool atSender = false;
     };
     bool prv_belongs(Expected const& expected, Stored const& stored) const;
+    std::size_t prv_times(std::string const& text, unsigned receiver) const;
 
     std::unordered_map<std::string, Expected> m_sent;
     // receiver -> text -> times stored

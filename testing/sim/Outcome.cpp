@@ -109,9 +109,13 @@ void Outcome::prv_readGroups(Stores const& stores, Ledger& ledger, Stamps& stamp
     }
     ledger.stored(stores.index, received);
     ledger.kept(stores.index, own);
-    if (std::uint64_t const unsent =
-            store.number("select count(*) from UnsentMessages where MessageType = 'TUQD' and State != 'Deleted';"))
+    std::string const lostReport =
+        "State in ('Sent', 'Acked') and PreviousSendTime < " + std::to_string(std::uint64_t(stores.groupsKilledMs));
+    std::string const open = "from UnsentMessages where MessageType = 'TUQD' and State != 'Deleted' and ";
+    if (std::uint64_t const unsent = store.number("select count(*) " + open + "not (" + lostReport + ");"))
         m_leftUnsent[stores.index] = unsent;
+    if (std::uint64_t const awaiting = store.number("select count(*) " + open + lostReport + ";"))
+        m_awaitingLostReport[stores.index] = awaiting;
 }
 
 void Outcome::prv_readLog(Stores const& stores) {

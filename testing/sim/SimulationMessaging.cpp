@@ -147,9 +147,16 @@ void Simulation::prv_rewriteUntaken() {
              Clock::now() - from.readySince(message.service) > std::chrono::seconds(60)))
             again.push_back(written);
     }
+    if (again.empty()) return;
+    // The readers may have taken a list since this turn's news: its texts are news now, and the
+    // list was seen whole above, so what it holds is forgotten here and not written twice.
+    prv_takeNews();
     std::sort(again.begin(), again.end(), [](Written const& a, Written const& b) { return a.order < b.order; });
-    for (Written const& written : again)
+    for (Written const& written : again) {
+        auto const still = m_untaken.find(written.message.text);
+        if (still == m_untaken.end() || still->second.order != written.order) continue;
         if (prv_send(written.message, true)) ++m_rewritten;
+    }
 }
 
 void Simulation::prv_kill(Plan::Kill const& kill) {

@@ -75,6 +75,8 @@ void Simulation::prv_reportTexts() {
                                                          std::to_string(outcome.leftSending().size()) + " senders)");
     row("group messages left unsent (senders' groups stores)",
         std::to_string(sumOf(outcome.leftUnsent())) + " (" + std::to_string(outcome.leftUnsent().size()) + " senders)");
+    // Taken by the server, their reports lost with a killed service: sent again after hours.
+    row("group messages awaiting a report lost in a kill", std::to_string(sumOf(outcome.awaitingLostReport())));
     row("key-exchange failures (cores' logs)", std::to_string(outcome.keyFailures()));
     row("contacts without a key (cores' stores)", std::to_string(sumOf(outcome.withoutKey())));
     row("contact pairs whose keys differ (both phones' stores)", std::to_string(outcome.keysDiffer().size()));
@@ -230,6 +232,7 @@ void Simulation::prv_reportPhones() {
     lines("killed", m_kills);
     if (!m_planted.empty()) m_out << "planted: " << m_planted << "\n";
     lines("lost", m_ledger.lostDeliveries());
+    lines("doubled", m_ledger.doubledDeliveries());
     lines("misplaced", m_ledger.misplacedTexts());
     lines("out of order", m_ledger.outOfOrderTexts());
     for (auto const& [sender, count] : outcome.leftSending())
