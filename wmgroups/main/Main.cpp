@@ -396,6 +396,7 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
             m_vazozizur->onDeliveryNotificationReceived(pins, delivered);
         },
         error, m_clock);
+    m_tuqdConnection->setBatch(m_batch.get());
     m_emailVazozizur = std::make_unique<device::EmailInvitationVazozizur>(
         m_loop, orv::pps::Path(config.get<std::string>("pim.email", 6)),
         [this](invite::IncomingEmailInvitation const& email) { m_invitationManager->receiveEmailMessage(email); },

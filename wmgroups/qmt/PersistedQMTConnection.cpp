@@ -1,5 +1,6 @@
 #include "wmgroups/qmt/PersistedQMTConnection.h"
 
+#include "runtime/db/Batch.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pin/exceptions.h"
 
@@ -112,7 +113,7 @@ PersistedQMTConnection::Result PersistedQMTConnection::pro_sendMessage(
         return SendResult::Queued;
     }
     Result const result = QMTConnection::sendMessage(id, destinations, payload);
-    prv_handleSendResult(result, row);
+    prv_handleSendResult(result, row, prv_sendsHeldBack());
     return result;
 }
 
@@ -125,18 +126,22 @@ void PersistedQMTConnection::release() {
         auto row = loadMessage(id);
         if (!row || row->state != UnsentMessage::State_Initial) continue;
         prv_handleSendResult(QMTConnection::sendMessage(id, row->destinations.value_or(utils::PinSet()), row->message),
-                             *row);
+                             *row, prv_sendsHeldBack());
     }
 }
 
-void PersistedQMTConnection::prv_handleSendResult(Result result, UnsentMessage& row) {
+bool PersistedQMTConnection::prv_sendsHeldBack() const { return m_batch && m_batch->holding(); }
+
+void PersistedQMTConnection::prv_handleSendResult(Result result, UnsentMessage& row, bool heldBack) {
     if (row.state == UnsentMessage::State_Deleted) return;
     switch (result) {
     case SendResult::Sent:
         if (m_sentRetryTimeout == 0) {
             deleteMessage(row.id);
         } else {
-            row.state = UnsentMessage::State_Sent;
+            // Held back until the batch's commit: the row keeps its state ("Initial", which start-up
+            // sends again) until the server's report for it, which comes after it went out.
+            if (!heldBack) row.state = UnsentMessage::State_Sent;
             ++row.sendRetryCounter;
             updateMessage(row);
         }

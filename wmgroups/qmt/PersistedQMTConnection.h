@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace orv::db {
+class Batch;
+}
+
 namespace tuq::qmt {
 
 class PersistedQMTConnection : public QMTConnection, public database::PersistedConnection {
@@ -57,6 +61,10 @@ public:
     void hold() { m_holding = true; }
     void release();
 
+    // The batch the socket's sends wait for while it holds work: a new message sent then is not
+    // marked "Sent" in it, so that one the process ends before it went out is sent again on start-up.
+    void setBatch(orv::db::Batch const* batch) { m_batch = batch; }
+
     void addDeliveryListener(DeliveryListener listener, std::string const& subtype) {
         m_deliveryListeners.emplace_back(std::move(listener), subtype);
     }
@@ -71,7 +79,9 @@ protected:
                                    boost::optional<std::string> const& foreignKeyData);
 
 private:
-    void prv_handleSendResult(Result result, database::UnsentMessage& row);
+    // heldBack: a "Sent" result means the datagram waits for the batch's commit (see setBatch).
+    void prv_handleSendResult(Result result, database::UnsentMessage& row, bool heldBack = false);
+    bool prv_sendsHeldBack() const;
     void prv_retry(bool forced, boost::optional<orv::pin::Pin> const& pin);
 
     SendQueued m_sendQueued;
@@ -80,6 +90,7 @@ private:
     std::vector<std::pair<DeliveryListener, std::string>> m_deliveryListeners;
     bool m_holding = false;
     std::vector<std::uint32_t> m_held;
+    orv::db::Batch const* m_batch = nullptr;
 };
 
 }  // namespace tuq::qmt

@@ -46,10 +46,16 @@ class KilledGroupsRequestsProcessTest : public ::testing::Test {
 protected:
     static constexpr int total = 50;
 
-    KilledGroupsRequestsProcessTest() {
+    // quickSentRetry: a group datagram the server never answered is sent again within seconds, not
+    // after the service's own two hours. Every other retry is quick either way.
+    explicit KilledGroupsRequestsProcessTest(bool quickSentRetry = true) {
         m_server.add(a, 11);
         m_server.add(b, 22);
-        for (Phone* phone : m_phones) phone->addConfig(Service::Groups, quickGroupRetries);
+        for (Phone* phone : m_phones)
+            phone->addConfig(Service::Groups, quickSentRetry ? quickGroupRetries
+                                                             : "connections.unackedRetryTimeout=500\n"
+                                                               "connections.unsentRetryTimeout=1500\n"
+                                                               "connections.maxUnackedRetries=20\nqmt.reopenDelay=1\n");
         // The network keeps what a phone's service cannot take while it is down.
         m_server.peer().setHolding(200);
     }
@@ -174,6 +180,35 @@ TEST_P(KilledBatchTest, EveryGroupTextOnceInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Batch, KilledBatchTest, ::testing::Values("beforeCommit", "afterCommit", "amidOutputs"),
                          [](::testing::TestParamInfo<char const*> const& info) { return std::string(info.param); });
+
+// With the service's own retry time for sent group datagrams (hours), none is sent again in the
+// test's time: a datagram the batch held back when the service ended must go with its next run.
+class KilledBatchOwnRetriesTest : public KilledGroupsRequestsProcessTest {
+protected:
+    KilledBatchOwnRetriesTest() : KilledGroupsRequestsProcessTest(false) {}
+};
+
+// 50 group texts written at once; A's groups service kills itself right after the commit of its
+// first batch of more than one input, before any datagram of it went out: each text reaches B once.
+TEST_F(KilledBatchOwnRetriesTest, DatagramsHeldBackByTheKilledBatchGoWithTheNextRun) {
+    orv::test::Script script;
+    groupAndBurst(script);
+    script.step(
+        "A's groups service started again, to count its batches from the burst on",
+        [&] {
+            EXPECT_EQ(0, a.stop(Service::Groups));
+            a.setServiceVariable("PAV_TEST_KILL_BATCH", "afterCommit 1");
+            a.start(Service::Groups, {"--logThreshold=5"});
+        },
+        [&] { return groupsReady(a); });
+    script.step(
+        "burst", [&] { writeBurst(); }, [&] { return a.ended(Service::Groups); });
+    script.step("A's groups service killed itself after a commit", [&] {
+        EXPECT_EQ(1009, a.wait(Service::Groups));
+        a.setServiceVariable("PAV_TEST_KILL_BATCH", "");
+    });
+    expectEveryTextOnceAfterTheRestart(script);
+}
 
 }  // namespace
 }  // namespace tuq::test
