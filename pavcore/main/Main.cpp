@@ -462,6 +462,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         m_link.sendDeleteContactBlob(address, encryptedKey);
     };
     m_uiVazozizur.setLinks(std::move(links));
+    m_batch->carryOver(loop);
     m_uiVazozizur.setBatch(m_batch.get());
     m_conversationManager.setChannelServiceJid(config.get<std::string>("channels.serviceJid", 6));
     m_uiVazozizur.setSetupLinks(profile, m_link, m_channels, *m_transmitWhitelist);

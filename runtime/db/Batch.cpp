@@ -4,8 +4,14 @@
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
+#include "runtime/io/AsyncLoop.h"
+#include "runtime/io/detail/Loop.h"
 #include "runtime/log/SlogHelper.h"
 
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
@@ -49,18 +55,71 @@ Batch::~Batch() {
     m_database.setBatch(nullptr);
 }
 
-Batch::Turn::Turn(Batch* batch) : m_batch(batch) {
-    if (m_batch) ++m_batch->m_turns;
+Batch::Turn::Turn(Batch* batch, int fd) : m_batch(batch) {
+    if (!m_batch) return;
+    ++m_batch->m_turns;
+    auto& readers = m_batch->m_readers;
+    if (fd >= 0 && std::find(readers.begin(), readers.end(), fd) == readers.end()) readers.push_back(fd);
 }
 
 Batch::Turn::~Turn() {
     if (!m_batch || --m_batch->m_turns > 0) return;
-    m_batch->prv_commit();
+    if (!m_batch->prv_carry()) m_batch->prv_commit();
 }
 
 bool Batch::Turn::room(std::size_t read, std::size_t bound) const {
     if (read >= bound) return false;
     return !m_batch || !m_batch->m_holding || m_batch->m_clock.monotonic() < m_batch->m_deadline;
+}
+
+void Batch::carryOver(io::AsyncLoop& loop) {
+    m_loop = &loop;
+    std::weak_ptr<Batch*> const weak = m_self;
+    loop.loop().setBeforeHandler([weak](int fd) {
+        if (auto const self = weak.lock()) (*self)->prv_beforeHandler(fd);
+    });
+}
+
+void Batch::prv_beforeHandler(int fd) {
+    if (!m_carried || m_turns > 0) return;
+    if (fd >= 0 && std::find(m_readers.begin(), m_readers.end(), fd) != m_readers.end()) return;
+    prv_commit();
+}
+
+bool Batch::prv_readersWaiting() const {
+    std::vector<pollfd> probe;
+    for (int fd : m_readers) probe.push_back(pollfd{fd, POLLIN, 0});
+    int ready;
+    do ready = ::poll(probe.data(), probe.size(), 0);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+bool Batch::prv_carry() {
+    if (!m_loop || !m_holding || prv_lost() || !(m_clock.monotonic() < m_deadline)) return false;
+    // Inputs still waiting on a reader's descriptor share the commit.
+    if (!prv_readersWaiting()) return false;
+    m_carried = true;
+    if (m_timerArmed) return true;
+    m_timerArmed = true;
+    std::weak_ptr<Batch*> const weak = m_self;
+    std::size_t const commits = m_commits;
+    m_loop->scheduleOnce(
+        [weak, commits] {
+            auto const self = weak.lock();
+            if (!self) return;
+            Batch& batch = **self;
+            if (batch.m_commits != commits) return;
+            batch.m_timerArmed = false;
+            if (batch.m_turns == 0) batch.prv_commit();
+        },
+        "orv::db::Batch bound",
+        boost::posix_time::milliseconds(io::millisecondsUntil(m_deadline, m_clock.monotonic())));
+    return true;
+}
+
+long Batch::prv_timeLimitMs() const {
+    return std::max(m_timeLimitMs, std::min(st_maxTimeLimitMs, st_commitsPerBound * m_lastCommitMs));
 }
 
 void Batch::join() {
@@ -83,7 +142,7 @@ void Batch::join() {
     m_holding = true;
     m_inputs = 1;
     m_deadline = m_clock.monotonic();
-    m_deadline.addMilliseconds(boost::posix_time::milliseconds(m_timeLimitMs));
+    m_deadline.addMilliseconds(boost::posix_time::milliseconds(prv_timeLimitMs()));
 }
 
 void Batch::cut() {
@@ -112,8 +171,10 @@ void Batch::prv_commit() {
                    << " inputs; their work is lost";
     } else {
         try {
+            io::TimePoint const begun = m_clock.monotonic();
             prv_run("commit transaction;");
             committed = true;
+            m_lastCommitMs = io::millisecondsUntil(m_clock.monotonic(), begun);
         } catch (std::exception const& e) {
             ORV_LOG(2) << st_className << ": Can't commit the work of " << m_inputs << " inputs: " << e.what();
             try {
@@ -130,6 +191,9 @@ void Batch::prv_commit() {
 
 void Batch::prv_release(bool committed, bool shared) {
     m_holding = false;
+    ++m_commits;
+    m_carried = m_timerArmed = false;
+    m_readers.clear();
     m_inputs = 0;
     std::vector<Output> outputs;
     outputs.swap(m_outputs);

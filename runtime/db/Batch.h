@@ -7,6 +7,11 @@
 // answers, acknowledgements, datagrams, the notices that they were handled) waits, in order, for the
 // commit; should the commit fail, each such output's failure form runs instead. A batch never waits
 // for inputs: its reader stops at what is waiting, at its own count, or at the batch's time bound.
+// With a loop given (carryOver), a turn that ends while inputs still wait on the descriptors of the
+// batch's readers leaves the transaction open for the turns that read them, until the time bound;
+// any other handler of the loop (another descriptor's, a timer's) commits it before it runs. The
+// bound grows with the store's commits, so that a slow disk's commit is shared by as many inputs as
+// it takes.
 #ifndef ORV_DB_BATCH_H
 #define ORV_DB_BATCH_H
 
@@ -17,8 +22,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace orv::io {
+class AsyncLoop;
+}
 
 namespace orv::db {
 
@@ -28,6 +38,9 @@ class Batch {
 public:
     // Time from the first input joined after which a reader reads no more into the batch.
     static constexpr long st_defaultTimeLimitMs = 20;
+    // The time bound is at least this many times the last commit's time, and at most st_maxTimeLimitMs.
+    static constexpr long st_commitsPerBound = 4;
+    static constexpr long st_maxTimeLimitMs = 200;
     // PAV_TEST_KILL_BATCH="POINT N" (POINT one of beforeCommit, afterCommit, amidOutputs) makes the
     // process kill itself with SIGKILL at that point of the N-th batch of more than one input. Read
     // once; unset, it costs nothing.
@@ -43,7 +56,8 @@ public:
     // nest; the outermost one commits). A null batch makes a turn that does nothing.
     class Turn {
     public:
-        explicit Turn(Batch* batch);
+        // fd: the descriptor the reader reads, whose waiting inputs may share the transaction.
+        explicit Turn(Batch* batch, int fd = -1);
         ~Turn();
         Turn(Turn const&) = delete;
         Turn& operator=(Turn const&) = delete;
@@ -54,6 +68,10 @@ public:
     private:
         Batch* m_batch;
     };
+
+    // Lets readers' turns share one transaction while inputs wait on their descriptors; the loop
+    // commits it before any other handler, or at the time bound should no turn end it first.
+    void carryOver(io::AsyncLoop& loop);
 
     // The input being handled may share the batch: begins its transaction unless it holds one (one
     // that can't begin is logged, and the input runs alone).
@@ -82,6 +100,11 @@ private:
     enum class KillPoint { BeforeCommit, AfterCommit, AmidOutputs };
 
     void prv_commit();
+    // At the end of a reader's outermost turn: keeps the transaction for the next turn when it may.
+    bool prv_carry();
+    bool prv_readersWaiting() const;
+    void prv_beforeHandler(int fd);
+    long prv_timeLimitMs() const;
     // The outputs held, each in its form for the outcome.
     void prv_release(bool committed, bool shared);
     // The store dropped the batch's transaction (an I/O or full-disk error rolls it back whole).
@@ -103,6 +126,16 @@ private:
     std::size_t m_shared = 0;
     boost::optional<KillPoint> m_killPoint;
     std::size_t m_killBatch = 0;
+    io::AsyncLoop* m_loop = nullptr;
+    // The open transaction outlived the turn that began it; the bound's timer is armed for it.
+    bool m_carried = false;
+    bool m_timerArmed = false;
+    // The descriptors of the turns since the last commit.
+    std::vector<int> m_readers;
+    std::size_t m_commits = 0;
+    long m_lastCommitMs = 0;
+    // The loop's timer checks it before touching the batch.
+    std::shared_ptr<Batch*> m_self = std::make_shared<Batch*>(this);
 };
 
 }  // namespace orv::db

@@ -132,7 +132,7 @@ void Connection::setBatch(db::Batch* batch) {
 
 void Connection::prv_readBatched() {
     // A handler may destroy the connection; the turn still commits what joined.
-    db::Batch::Turn const turn(m_batch);
+    db::Batch::Turn const turn(m_batch, m_file ? m_file->fd() : -1);
     boost::weak_ptr<Connection> weak = m_self.weak();
     io::requireLoopThread("orv::pps::Connection read");
     for (std::uint32_t count = 0; m_file && turn.room(count, m_options.readsPerSpin); ++count) {

@@ -4,10 +4,14 @@
 
 #include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Transaction.h"
+#include "runtime/io/AsyncLoop.h"
 #include "runtime/tests/DbFixture.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,8 +21,16 @@ using orv::db::Transaction;
 
 namespace {
 
-int countCommit(void* commits) {
-    ++*static_cast<int*>(commits);
+struct Commits {
+    int count = 0;
+    orv::io::TimePoint* now = nullptr;
+    long takesMs = 0;  // how far the test's clock moves while a commit runs
+};
+
+int countCommit(void* data) {
+    auto& commits = *static_cast<Commits*>(data);
+    ++commits.count;
+    commits.now->addMilliseconds(boost::posix_time::milliseconds(commits.takesMs));
     return 0;
 }
 
@@ -27,7 +39,8 @@ protected:
     void SetUp() override {
         m_db = openPlain();
         exec(*m_db, "create table t (x integer primary key);");
-        sqlite3_commit_hook(m_db->handle(), countCommit, &m_commits);
+        m_commitHook.now = &m_now;
+        sqlite3_commit_hook(m_db->handle(), countCommit, &m_commitHook);
         m_batch = std::make_unique<Batch>(*m_db, orv::io::Clock({}, [this] { return m_now; }), 20);
     }
 
@@ -56,7 +69,8 @@ protected:
     std::unique_ptr<orv::db::Database> m_db;
     std::unique_ptr<Batch> m_batch;
     orv::io::TimePoint m_now{100, 0};
-    int m_commits = 0;
+    Commits m_commitHook;
+    int& m_commits = m_commitHook.count;
     std::vector<std::string> m_outputs;
 };
 
@@ -184,6 +198,140 @@ TEST_F(BatchTest, AReaderStopsAtItsCountOrTheBatchsTime) {
     EXPECT_FALSE(turn.room(1, 3));
     EXPECT_FALSE(Batch::Turn(nullptr).room(2, 2));
     EXPECT_TRUE(Batch::Turn(nullptr).room(1, 2));
+}
+
+// An input waiting on one of the loop's descriptors (a pipe here).
+class WaitingInput {
+public:
+    // handled: what the loop's handler of the descriptor does besides taking the input.
+    explicit WaitingInput(orv::io::AsyncLoop& loop, std::function<void()> handled = {}) : m_loop(loop) {
+        if (::pipe(m_fds) != 0) throw std::runtime_error("pipe");
+        m_loop.monitor(m_fds[0], orv::io::Event::Read, [this, handled](orv::io::Event::type) {
+            take();
+            if (handled) handled();
+        });
+    }
+    ~WaitingInput() {
+        m_loop.unmonitor(m_fds[0]);
+        ::close(m_fds[0]);
+        ::close(m_fds[1]);
+    }
+    WaitingInput(WaitingInput const&) = delete;
+    WaitingInput& operator=(WaitingInput const&) = delete;
+    void arrive() { ASSERT_EQ(1, ::write(m_fds[1], "x", 1)); }
+    void take() {
+        char byte;
+        ASSERT_EQ(1, ::read(m_fds[0], &byte, 1));
+    }
+    int fd() const { return m_fds[0]; }
+
+private:
+    orv::io::AsyncLoop& m_loop;
+    int m_fds[2];
+};
+
+// With the loop given, a reader's turn that ends while an input waits for it keeps the transaction
+// for its next turns: the one that ends with nothing waiting commits them all; the outputs wait.
+TEST_F(BatchTest, TurnsEndedWithInputsWaitingShareTheCommitOfTheNext) {
+    orv::io::AsyncLoop loop;
+    m_batch->carryOver(loop);
+    WaitingInput waiting(loop);
+    waiting.arrive();
+    {
+        Batch::Turn const turn(m_batch.get(), waiting.fd());
+        input(1);
+        input(2);
+    }
+    EXPECT_TRUE(m_batch->holding());
+    EXPECT_EQ(0, m_commits);
+    EXPECT_TRUE(m_outputs.empty());
+    waiting.take();
+    {
+        Batch::Turn const turn(m_batch.get(), waiting.fd());
+        input(3);
+    }
+    EXPECT_EQ(1, m_commits);
+    EXPECT_EQ("1,2,3", rows());
+    EXPECT_EQ((std::vector<std::string>{"out1", "out2", "out3"}), m_outputs);
+    // A lone input is never held for more; nor is one whose turn reads another descriptor.
+    {
+        Batch::Turn const turn(m_batch.get(), waiting.fd());
+        input(4);
+    }
+    EXPECT_EQ(2, m_commits);
+    waiting.arrive();
+    {
+        Batch::Turn const turn(m_batch.get());
+        input(5);
+    }
+    EXPECT_EQ(3, m_commits);
+}
+
+// Any other handler of the loop finds the carried transaction committed and its outputs gone.
+TEST_F(BatchTest, AnotherHandlerRunsAfterTheCarriedCommit) {
+    orv::io::AsyncLoop loop;
+    m_batch->carryOver(loop);
+    WaitingInput waiting(loop);
+    std::vector<int> seen;
+    WaitingInput other(loop, [&] {
+        seen.push_back(m_commits);
+        loop.stop();
+    });
+    waiting.arrive();
+    {
+        Batch::Turn const turn(m_batch.get(), waiting.fd());
+        input(1);
+    }
+    EXPECT_EQ(0, m_commits);
+    other.arrive();
+    loop.scheduleOnce([&loop] { loop.stop(); }, "test stop", boost::posix_time::seconds(10));
+    loop.run(boost::posix_time::seconds(-1));
+    EXPECT_EQ(std::vector<int>{1}, seen);
+    EXPECT_EQ((std::vector<std::string>{"out1"}), m_outputs);
+}
+
+// A transaction carried over that no turn ends is committed by the loop at the batch's time bound;
+// past the bound a turn commits at its end, whatever waits.
+TEST_F(BatchTest, ACarriedTransactionCommitsAtTheBound) {
+    orv::io::AsyncLoop loop;
+    m_batch->carryOver(loop);
+    WaitingInput waiting(loop);
+    waiting.arrive();
+    {
+        Batch::Turn const turn(m_batch.get(), waiting.fd());
+        input(1);
+        m_batch->afterCommit([&loop] { loop.stop(); });
+    }
+    EXPECT_EQ(0, m_commits);
+    // A timer would commit it too, before it runs: this one is the bound missed.
+    loop.scheduleOnce([] {}, "the bound missed", boost::posix_time::seconds(30));
+    auto const start = std::chrono::steady_clock::now();
+    loop.run(boost::posix_time::seconds(-1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(1, m_commits);
+    EXPECT_EQ((std::vector<std::string>{"out1"}), m_outputs);
+    waiting.arrive();
+    {
+        Batch::Turn const turn(m_batch.get(), waiting.fd());
+        input(2);
+        m_now.addMilliseconds(boost::posix_time::milliseconds(20));
+    }
+    EXPECT_EQ(2, m_commits);
+}
+
+// The time bound grows to four of the last commit's time (a slow disk), at most 200 ms.
+TEST_F(BatchTest, TheBoundGrowsWithTheCommitsTime) {
+    m_commitHook.takesMs = 30;
+    {
+        Batch::Turn const turn(m_batch.get());
+        input(1);
+    }
+    Batch::Turn const turn(m_batch.get());
+    input(2);
+    m_now.addMilliseconds(boost::posix_time::milliseconds(119));
+    EXPECT_TRUE(turn.room(1, 3));
+    m_now.addMilliseconds(boost::posix_time::milliseconds(1));
+    EXPECT_FALSE(turn.room(1, 3));
 }
 
 }  // namespace

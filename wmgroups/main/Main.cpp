@@ -99,6 +99,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         m_setup->m_sqlite, m_profile, m_setup->m_databasePath, ignoreMismatch, m_clock,
         readPermissions(config, "database.mode"), std::move(collaborators));
     m_batch = std::make_unique<orv::db::Batch>(m_database->database(), m_clock);
+    m_batch->carryOver(m_loop);
     prv_buildImageHelper(config);
 
     m_mccStatus = std::make_unique<device::MccStatus>(config.get<std::string>("pps.radio.path", 6),

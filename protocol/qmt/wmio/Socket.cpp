@@ -268,7 +268,7 @@ void Socket::prv_reopen() {
 void Socket::prv_pipeEvents(io::Event::type events) {
     if (m_pipeFd < 0) return;
     if (events & io::Event::Read) {
-        db::Batch::Turn const batch(m_batch);
+        db::Batch::Turn const batch(m_batch, m_pipeFd);
         for (std::uint32_t turn = 0; m_pipeFd >= 0 && batch.room(turn, m_maxMessagesPerSpin); ++turn) {
             bool complete = false;
             for (;;) {
@@ -355,7 +355,7 @@ void Socket::prv_socketEvents(io::Event::type events) {
 
 void Socket::prv_receive() {
     io::requireLoopThread("orv::qmt::wmio::Socket receive");
-    db::Batch::Turn const batch(m_batch);
+    db::Batch::Turn const batch(m_batch, m_fd);
     std::uint32_t count = 0;
     while (m_fd >= 0 && batch.room(count, m_maxMessagesPerSpin)) {
         // Another datagram only while no other descriptor of the loop waits for its turn; a batch

@@ -295,6 +295,7 @@ void Loop::prv_dispatchDescriptors() {
         LOOP_LOG(6) << ": Dispatching notification of events=" << events << " for fd=" << fd;
         // A copy: the handler may unmonitor or replace itself.
         boost::function<void(Event::type)> handler = found->second.handler;
+        if (m_beforeHandler) m_beforeHandler(fd);
         handler(events);
     }
 }
@@ -335,6 +336,7 @@ void Loop::prv_runTimers(TimePoint const& turnTime) {
         m_timers.pop_back();
         if (!head->m_cancelled) {
             LOOP_LOG(7) << ": Running " << *head;
+            if (m_beforeHandler) m_beforeHandler(-1);
             head->m_callback();
         } else {
             LOOP_LOG(7) << ": Not running cancelled task " << *head;

@@ -44,6 +44,9 @@ public:
     // True when a descriptor watched for reading, other than fd, has data waiting now.
     bool readableBesides(int fd);
 
+    // Runs before each handler of a descriptor (with its fd) and each timer's callback (with -1).
+    void setBeforeHandler(boost::function<void(int fd)> const& hook) { m_beforeHandler = hook; }
+
     // How often poll() returned: tests count the wake-ups of a loop that should be asleep.
     std::uint64_t turns() const { return m_turns; }
 
@@ -78,6 +81,7 @@ private:
     // The descriptors readableBesides() looks at: m_pollfds keeps this turn's events.
     std::vector<pollfd> m_probe;
     std::size_t m_dispatchPosition;
+    boost::function<void(int)> m_beforeHandler;
     std::vector<boost::shared_ptr<TimerTask>> m_timers;
     std::map<int, Watch> m_watches;
     struct sigaction m_signalAction;
