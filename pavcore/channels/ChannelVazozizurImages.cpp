@@ -5,6 +5,7 @@
 
 #include "pavcore/channels/ChannelRequestOptions.h"
 #include "pavcore/channels/ProfileVazozizur.h"
+#include "pavcore/channels/detail/channelsLog.h"
 #include "pavcore/channels/detail/isPicture.h"
 #include "pavcore/channels/detail/writeAll.h"
 #include "pavcore/core/data/Profile.h"
@@ -35,8 +36,6 @@
 #include <cstring>
 
 namespace pav::channels {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 namespace {
 
