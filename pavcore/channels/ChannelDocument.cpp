@@ -3,6 +3,7 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 
 #include "pavcore/channels/detail/channelMembers.h"
+#include "pavcore/channels/detail/channelsLog.h"
 #include "pavcore/channels/detail/coordinate.h"
 #include "pavcore/channels/detail/readMember.h"
 #include "pavcore/channels/isValidExternalId.h"
@@ -18,8 +19,6 @@
 namespace pav::channels {
 
 namespace {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 using data::Channel;
 using orv::json::parser::Object;

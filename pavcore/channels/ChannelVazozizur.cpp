@@ -2,6 +2,7 @@
 
 #include "pavcore/channels/CoreInvitationCarrier.h"
 #include "pavcore/channels/ProfileVazozizur.h"
+#include "pavcore/channels/detail/channelsLog.h"
 #include "pavcore/channels/isValidExternalId.h"
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/files.h"
@@ -22,8 +23,6 @@
 namespace pav::channels {
 
 namespace {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 // An element {"uri": uri} of the channel removal lists.
 struct UriElement {

@@ -4,6 +4,7 @@
 
 #include "pavcore/channels/ChannelRequestOptions.h"
 #include "pavcore/channels/detail/channelMembers.h"
+#include "pavcore/channels/detail/channelsLog.h"
 #include "pavcore/channels/detail/coordinate.h"
 #include "pavcore/channels/detail/readMember.h"
 #include "pavcore/channels/isValidExternalId.h"
@@ -25,8 +26,6 @@
 #include <sstream>
 
 namespace pav::channels {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 
 #include "pavcore/channels/ChannelRequestOptions.h"
+#include "pavcore/channels/detail/channelsLog.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/exceptions.h"
@@ -19,8 +20,6 @@
 #include <boost/bind/bind.hpp>
 
 namespace pav::channels {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 namespace {
 

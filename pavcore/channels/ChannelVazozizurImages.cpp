@@ -5,8 +5,8 @@
 
 #include "pavcore/channels/ChannelRequestOptions.h"
 #include "pavcore/channels/ProfileVazozizur.h"
+#include "pavcore/channels/detail/channelsLog.h"
 #include "pavcore/channels/detail/isPicture.h"
-#include "pavcore/channels/detail/writeAll.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
@@ -23,6 +23,7 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/ScopedFd.h"
 #include "runtime/os/timeOfDayMs.h"
+#include "runtime/os/writeAll.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,8 +36,6 @@
 #include <cstring>
 
 namespace pav::channels {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 namespace {
 
@@ -336,7 +335,7 @@ bool ChannelVazozizur::prv_saveChannelImage(Channel const& channel, std::string 
             ::unlink(partial.c_str());
             return false;
         }
-        if (!detail::writeAll(fd.get(), image) || ::fdatasync(fd.get()) != 0) {
+        if (!orv::os::writeAll(fd.get(), image) || ::fdatasync(fd.get()) != 0) {
             CHANNELS_LOG(2) << "Can't write " << image.size() << " byte image to " << path
                             << " for channelId=" << externalId << ": " << std::strerror(errno) << "; discarding";
             ::unlink(partial.c_str());

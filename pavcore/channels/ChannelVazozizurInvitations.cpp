@@ -3,6 +3,7 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 
 #include "pavcore/channels/InvitationCarrier.h"
+#include "pavcore/channels/detail/channelsLog.h"
 #include "pavcore/channels/detail/readMember.h"
 #include "pavcore/channels/isValidExternalId.h"
 #include "pavcore/core/data/ChannelInvitation.h"
@@ -29,8 +30,6 @@
 #include <cstdlib>
 
 namespace pav::channels {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 namespace {
 

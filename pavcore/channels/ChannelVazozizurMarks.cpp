@@ -2,6 +2,7 @@
 // replace the counters of the cached posts and reach the UI as sparse changes of "channelPost".
 #include "pavcore/channels/ChannelVazozizur.h"
 
+#include "pavcore/channels/detail/channelsLog.h"
 #include "pavcore/channels/detail/requests.h"
 #include "pavcore/channels/isValidExternalId.h"
 #include "pavcore/core/data/channel/keys.h"
@@ -21,8 +22,6 @@
 #include <exception>
 
 namespace pav::channels {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 
 #include "pavcore/channels/ChannelRequestOptions.h"
+#include "pavcore/channels/detail/channelsLog.h"
 #include "pavcore/channels/detail/readMember.h"
 #include "pavcore/core/data/ChannelOwnerProfile.h"
 #include "pavcore/core/data/LocalChannel.h"
@@ -17,8 +18,6 @@
 #include <boost/bind/bind.hpp>
 
 namespace pav::channels {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 namespace {
 

@@ -2,6 +2,7 @@
 // channels, changed channels, recommended channels, and the acknowledgement of pushed channels.
 #include "pavcore/channels/ChannelVazozizur.h"
 
+#include "pavcore/channels/detail/channelsLog.h"
 #include "pavcore/channels/detail/readMember.h"
 #include "pavcore/channels/detail/requests.h"
 #include "pavcore/channels/isValidExternalId.h"
@@ -20,8 +21,6 @@
 #include <exception>
 
 namespace pav::channels {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 namespace {
 

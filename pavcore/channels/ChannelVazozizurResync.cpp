@@ -3,6 +3,7 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 
 #include "pavcore/channels/ChannelRequestOptions.h"
+#include "pavcore/channels/detail/channelsLog.h"
 #include "pavcore/channels/isValidExternalId.h"
 #include "pavcore/core/data/LocalChannel.h"
 #include "pavcore/core/data/Uri.h"
@@ -25,8 +26,6 @@
 #include <set>
 
 namespace pav::channels {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 namespace {
 

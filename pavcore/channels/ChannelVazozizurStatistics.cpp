@@ -3,6 +3,7 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 
 #include "pavcore/channels/ChannelRequestOptions.h"
+#include "pavcore/channels/detail/channelsLog.h"
 #include "pavcore/channels/detail/requests.h"
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/exceptions.h"
@@ -21,8 +22,6 @@
 #include <cstring>
 
 namespace pav::channels {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 namespace {
 

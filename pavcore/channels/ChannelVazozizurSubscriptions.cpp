@@ -3,6 +3,7 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 
 #include "pavcore/channels/ChannelRequestOptions.h"
+#include "pavcore/channels/detail/channelsLog.h"
 #include "pavcore/channels/detail/readMember.h"
 #include "pavcore/channels/detail/requests.h"
 #include "pavcore/channels/isValidExternalId.h"
@@ -24,8 +25,6 @@
 #include <boost/bind/bind.hpp>
 
 namespace pav::channels {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 namespace {}  // namespace
 

@@ -2,13 +2,12 @@
 // long they are trusted and how a refusal drops them. Tokens and secrets never reach the log.
 #include "pavcore/channels/ChannelVazozizur.h"
 
+#include "pavcore/channels/detail/channelsLog.h"
 #include "runtime/log/SlogHelper.h"
 
 #include <boost/bind/bind.hpp>
 
 namespace pav::channels {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 bool ChannelVazozizur::prv_refreshTokens() {
     orv::io::TimePoint const now = m_clock.monotonic();

@@ -2,6 +2,7 @@
 // changes, and written as the new-post and new-comment bodies.
 #include "pavcore/channels/ChannelVazozizur.h"
 
+#include "pavcore/channels/detail/channelsLog.h"
 #include "pavcore/channels/detail/readMember.h"
 #include "pavcore/channels/detail/requests.h"
 #include "pavcore/channels/isValidExternalId.h"
@@ -18,8 +19,6 @@
 namespace pav::channels {
 
 namespace {
-
-#define CHANNELS_LOG(severity) ORV_LOG(severity) << "pav::channels::ChannelVazozizur: "
 
 using orv::json::parser::Object;
 using orv::json::parser::Value;

@@ -229,61 +229,17 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           loop, config.get<std::string>("push.appId", 6), config.get<std::string>("push.invokeTargetKey", 6),
           config.get<std::string>("push.ppgUrl", 6), device::PushClient::Factory())),
       m_notifier(std::make_unique<device::Notifier>(loop, "sys.pav")),
-      m_uiServer([&] {
-          device::PpsServerSettings const ui =
-              device::PpsServerSettings::read(config, device::PpsServerSettings::Object::Ui);
-          auto server = std::make_unique<device::PpsServer>(
-              loop,
-              [this](std::string const& clientId, std::string const& json) { m_uiVazozizur.receive(clientId, json); },
-              ui.path, ui.permissions, ui.options, device::PpsServer::ClientConnected(),
-              // A client's unreported NFC invitation goes with it.
-              [this](std::string const& clientId) { m_uiVazozizur.clientDisconnected(clientId); });
-          server->setBatch(m_batch.get());
-          // A text request a killed run stored is not stored again.
-          auto const replay = std::make_shared<core::SentTextReplay>(m_dbSetup->masterDb());
-          server->setReplay(
-              {[replay] { return replay->mark(); },
-               [replay](std::string const& json, std::string const& mark) { return replay->remainder(json, mark); }});
-          return server;
-      }()),
+      m_uiServer(prv_newUiServer(config)),
       m_dialogs(std::make_unique<device::DialogClient>(loop, orv::pps::Path("/pps/services/dialog/system-control"))),
       m_imageProcessor(std::make_unique<core::detail::ImageProcessor>(autoReceiveDirectory(*m_settings, config))),
-      m_authman([&] {
-          device::AuthmanClient::Config authman;
-          authman.capabilityChanged = [this](std::string const& dname,
-                                             device::AuthmanClient::Capability::type capability, bool allowed) {
-              m_platform.handleAppCapabilityChangeEvent(dname, capability, allowed);
-          };
-          return std::make_unique<device::AuthmanClient>(loop, authman);
-      }()),
+      m_authman(prv_newAuthman()),
       m_transmitWhitelist(std::make_unique<core::DirectoryWhitelist>(transmitDirectories(config))),
-      m_fileTransferManager(std::make_unique<core::FileTransferManager>(
-          loop, m_dbSetup->profile(), m_dbSetup->masterDb(),
-          core::FileTransferManager::Metrics{
-              [this](std::string const& sender, std::string const& receiver, int time) {
-                  m_metrics.message(metrics::Emitter::MessageType::File, sender, receiver, "", boost::none, time);
-              },
-              [this](unsigned rawSize, std::string const& sizeCategory, unsigned sizeSent,
-                     std::string const& extension) {
-                  m_metrics.pictureSent(rawSize, sizeCategory, sizeSent, extension, false, "/pavui");
-              }},
-          m_link, m_uiVazozizur, m_conversationManager, m_dbSetup->idGenerator(), *m_imageProcessor,
-          transferConfig(*m_settings, config))),
+      m_fileTransferManager(prv_newFileTransferManager(config)),
       m_conversationManager(m_dbSetup->masterDb(), core::ConversationManager::MessageMetric(), m_link, m_uiVazozizur,
                             *m_fileTransferManager, m_dbSetup->profile(), m_dbSetup->idGenerator(),
                             config.get<bool>("qmt.resendTextMessagesOnWmioRouteFailure", 6)),
       m_invitationLink(std::make_unique<core::QmtInvitationPeerLink>(m_link, m_dbSetup->profile())),
-      m_invitationManager(std::make_unique<core::InvitationManager>(
-          m_dbSetup->masterDb(),
-          [this](std::string const& pin, std::string const& name, std::string const& statusMessage,
-                 std::string const& statusDescription) {
-              m_metrics.contactAdded(pin, name, statusMessage, statusDescription);
-          },
-          m_random, m_dbSetup->profile(), *m_invitationLink, m_uiVazozizur, m_dbSetup->idGenerator(), *m_notifier,
-          [this](invitation::CmimeInvitation const& invitation) { m_cmime->send(invitation); },
-          [this](invitation::EmailInvitation const& invitation) { m_emailInvitations->send(invitation); },
-          [this](std::function<void(core::InvitationManager::EcoIdPins const*)> const& completion,
-                 std::string const& ecoId) { m_wmid->getEcoIdPins(completion, ecoId); })),
+      m_invitationManager(prv_newInvitationManager()),
       m_profileVazozizur(std::make_unique<channels::ProfileVazozizur>(
           m_multi, pt::seconds(config.get<unsigned>("bus.responseTimeout", 6)),
           config.get<std::uint32_t>("bus.maxResponseSize", 6), config.get<std::string>("bus.urlPrefix", 6),
@@ -298,16 +254,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           [this](std::string const& application) { return m_authman->canAppConnect(application); },
           [this] { m_mediaController->subscribe(); }, [this] { m_mediaController->unsubscribe(); },
           config.get<unsigned>("channels.maxRecentChannelPosts", 6)),
-      m_platformServer([&] {
-          device::PpsServerSettings const platform =
-              device::PpsServerSettings::read(config, device::PpsServerSettings::Object::Platform);
-          return std::make_unique<device::PpsServer>(
-              loop,
-              [this](std::string const& clientId, std::string const& json) { m_platform.receive(clientId, json); },
-              platform.path, platform.permissions, platform.options,
-              [this](std::string const& clientId, int gid, int pid) { m_platform.clientConnected(clientId, gid, pid); },
-              [this](std::string const& clientId) { m_platform.clientDisconnected(clientId); });
-      }()),
+      m_platformServer(prv_newPlatformServer(config)),
       m_platform(
           m_dbSetup->masterDb(), m_metrics,
           [this](std::string const& clientId, std::string const& json) {
@@ -320,20 +267,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           pt::seconds(config.get<unsigned>("platform.registrationRetryInterval", 6)), &device::getAppDname,
           &device::areRadiosOff, "/pps/system/installer/appdetails/.all"),
       m_internal(std::make_unique<core::InternalVazozizur>(m_conversationManager, int(::geteuid()), int(::getegid()))),
-      m_internalServer([&] {
-          device::PpsServerSettings const internal =
-              device::PpsServerSettings::read(config, device::PpsServerSettings::Object::Internal);
-          // The writer's credentials, not the file mode alone, decide who is heard.
-          return std::make_unique<device::PpsServer>(
-              loop,
-              [this](std::string const& clientId, std::string const& json) {
-                  auto const client = m_internalServer->clients().find(clientId);
-                  if (client == m_internalServer->clients().end()) return;
-                  std::vector<int> const groups(client->second->m_groups.begin(), client->second->m_groups.end());
-                  m_internal->receive(json, client->second->m_user, groups);
-              },
-              internal.path, internal.permissions, internal.options);
-      }()),
+      m_internalServer(prv_newInternalServer(config)),
       m_sockets(std::make_unique<Sockets>(
           loop, m_link, [this](orv::qmt::MessageIn const& message) { return m_cmime->receive(message); },
           Sockets::Settings::read(config, m_batch.get()))),
@@ -355,17 +289,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           },
           [this](std::string const& dname) { return m_authman->canAppConnect(dname); }, linkConfig(config)),
       m_experimentalEp2pAddressing(config.get<bool>("qmt.CMIME.experimentalEp2pAddressing", 6)),
-      m_cmime(std::make_unique<core::CmimeVazozizur>(
-          m_dbSetup->masterDb(), m_dbSetup->profile(), m_dbSetup->idGenerator(),
-          [this](orv::qmt::MessageOut const& message) {
-              return m_sockets->cmime().send(message, orv::qmt::RateLimiter::DequeueFunction(), true);
-          },
-          [this](invitation::CmimeInvitation const& invitation) { m_invitationManager->receiveViaCmime(invitation); },
-          // Group traffic goes to the groups service through the transport proxy.
-          [this](orv::qmt::MessageIn const& message) {
-              if (m_proxy) m_proxy->sendCmime(message);
-          },
-          m_experimentalEp2pAddressing)),
+      m_cmime(prv_newCmime()),
       m_emailInvitations(std::make_unique<device::EmailInvitationClient>(
           loop, orv::pps::Path(config.get<path>("pim.email.path", 6)),
           oneReadOptions(config, "pim.email.deltaBufferSize"), "pavcore", m_dbSetup->masterDb(), m_dbSetup->profile(),
@@ -393,27 +317,132 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
       m_wmid(std::make_unique<device::WmidClient>(loop)),
       m_channels(
           m_dbSetup->masterDb(), m_dbSetup->profile(), m_multi, m_uiVazozizur, &m_link, &m_conversationManager,
-          *m_profileVazozizur,
-          [this](std::string const& file) {
-              try {
-                  orv::os::OpenFile const opened = m_transmitWhitelist->open(file);
-                  return ::dup(opened.fd());
-              } catch (orv::os::system_error const& e) {
-                  errno = e.code();
-                  return -1;
-              }
-          },
+          *m_profileVazozizur, [this](std::string const& file) { return prv_openTransmittable(file); },
           channelsConfig(config),
           [this](channels::ChannelVazozizur::TokenCompletion const& c) { return m_wmid->getChannelsToken(c); },
           [this](channels::ChannelVazozizur::TokenCompletion const& c) { return m_wmid->getHypeToken(c); },
           pt::minutes(5)),
-      m_serviceBook(std::make_unique<ServiceBook>(
-          ServiceBook::Settings::read(config),
-          [&loop](std::function<void()> callback, std::string const& name, pt::time_duration const& delay) {
-              loop.scheduleOnce(callback, name, delay);
-          })) {
-    data::Profile& profile = m_dbSetup->profile();
-    // The links that only exist once everything is built.
+      m_serviceBook(prv_newServiceBook(config)) {
+    prv_wireUiLinks();
+    prv_wireStore(config);
+    prv_wireClients(config);
+    prv_wireStart();
+    MAIN_LOG(5) << "Constructed";
+}
+
+std::unique_ptr<core::FileTransferManager> Main::prv_newFileTransferManager(orv::main::Config const& config) {
+    return std::make_unique<core::FileTransferManager>(
+        m_loop, m_dbSetup->profile(), m_dbSetup->masterDb(),
+        core::FileTransferManager::Metrics{
+            [this](std::string const& sender, std::string const& receiver, int time) {
+                m_metrics.message(metrics::Emitter::MessageType::File, sender, receiver, "", boost::none, time);
+            },
+            [this](unsigned rawSize, std::string const& sizeCategory, unsigned sizeSent, std::string const& extension) {
+                m_metrics.pictureSent(rawSize, sizeCategory, sizeSent, extension, false, "/pavui");
+            }},
+        m_link, m_uiVazozizur, m_conversationManager, m_dbSetup->idGenerator(), *m_imageProcessor,
+        transferConfig(*m_settings, config));
+}
+
+std::unique_ptr<core::InvitationManager> Main::prv_newInvitationManager() {
+    return std::make_unique<core::InvitationManager>(
+        m_dbSetup->masterDb(),
+        [this](std::string const& pin, std::string const& name, std::string const& statusMessage,
+               std::string const& statusDescription) {
+            m_metrics.contactAdded(pin, name, statusMessage, statusDescription);
+        },
+        m_random, m_dbSetup->profile(), *m_invitationLink, m_uiVazozizur, m_dbSetup->idGenerator(), *m_notifier,
+        [this](invitation::CmimeInvitation const& invitation) { m_cmime->send(invitation); },
+        [this](invitation::EmailInvitation const& invitation) { m_emailInvitations->send(invitation); },
+        [this](std::function<void(core::InvitationManager::EcoIdPins const*)> const& completion,
+               std::string const& ecoId) { m_wmid->getEcoIdPins(completion, ecoId); });
+}
+
+std::unique_ptr<core::CmimeVazozizur> Main::prv_newCmime() {
+    return std::make_unique<core::CmimeVazozizur>(
+        m_dbSetup->masterDb(), m_dbSetup->profile(), m_dbSetup->idGenerator(),
+        [this](orv::qmt::MessageOut const& message) {
+            return m_sockets->cmime().send(message, orv::qmt::RateLimiter::DequeueFunction(), true);
+        },
+        [this](invitation::CmimeInvitation const& invitation) { m_invitationManager->receiveViaCmime(invitation); },
+        // Group traffic goes to the groups service through the transport proxy.
+        [this](orv::qmt::MessageIn const& message) {
+            if (m_proxy) m_proxy->sendCmime(message);
+        },
+        m_experimentalEp2pAddressing);
+}
+
+std::unique_ptr<Main::ServiceBook> Main::prv_newServiceBook(orv::main::Config const& config) {
+    return std::make_unique<ServiceBook>(
+        ServiceBook::Settings::read(config),
+        [this](std::function<void()> callback, std::string const& name, pt::time_duration const& delay) {
+            m_loop.scheduleOnce(callback, name, delay);
+        });
+}
+
+// A descriptor of a file the whitelist lets leave the phone; -1 with errno set otherwise.
+int Main::prv_openTransmittable(std::string const& file) {
+    try {
+        orv::os::OpenFile const opened = m_transmitWhitelist->open(file);
+        return ::dup(opened.fd());
+    } catch (orv::os::system_error const& e) {
+        errno = e.code();
+        return -1;
+    }
+}
+
+std::unique_ptr<device::PpsServer> Main::prv_newUiServer(orv::main::Config const& config) {
+    device::PpsServerSettings const ui = device::PpsServerSettings::read(config, device::PpsServerSettings::Object::Ui);
+    auto server = std::make_unique<device::PpsServer>(
+        m_loop, [this](std::string const& clientId, std::string const& json) { m_uiVazozizur.receive(clientId, json); },
+        ui.path, ui.permissions, ui.options, device::PpsServer::ClientConnected(),
+        // A client's unreported NFC invitation goes with it.
+        [this](std::string const& clientId) { m_uiVazozizur.clientDisconnected(clientId); });
+    server->setBatch(m_batch.get());
+    // A text request a killed run stored is not stored again.
+    auto const replay = std::make_shared<core::SentTextReplay>(m_dbSetup->masterDb());
+    server->setReplay(
+        {[replay] { return replay->mark(); },
+         [replay](std::string const& json, std::string const& mark) { return replay->remainder(json, mark); }});
+    return server;
+}
+
+std::unique_ptr<device::AuthmanClient> Main::prv_newAuthman() {
+    device::AuthmanClient::Config authman;
+    authman.capabilityChanged = [this](std::string const& dname, device::AuthmanClient::Capability::type capability,
+                                       bool allowed) {
+        m_platform.handleAppCapabilityChangeEvent(dname, capability, allowed);
+    };
+    return std::make_unique<device::AuthmanClient>(m_loop, authman);
+}
+
+std::unique_ptr<device::PpsServer> Main::prv_newPlatformServer(orv::main::Config const& config) {
+    device::PpsServerSettings const platform =
+        device::PpsServerSettings::read(config, device::PpsServerSettings::Object::Platform);
+    return std::make_unique<device::PpsServer>(
+        m_loop, [this](std::string const& clientId, std::string const& json) { m_platform.receive(clientId, json); },
+        platform.path, platform.permissions, platform.options,
+        [this](std::string const& clientId, int gid, int pid) { m_platform.clientConnected(clientId, gid, pid); },
+        [this](std::string const& clientId) { m_platform.clientDisconnected(clientId); });
+}
+
+std::unique_ptr<device::PpsServer> Main::prv_newInternalServer(orv::main::Config const& config) {
+    device::PpsServerSettings const internal =
+        device::PpsServerSettings::read(config, device::PpsServerSettings::Object::Internal);
+    // The writer's credentials, not the file mode alone, decide who is heard.
+    return std::make_unique<device::PpsServer>(
+        m_loop,
+        [this](std::string const& clientId, std::string const& json) {
+            auto const client = m_internalServer->clients().find(clientId);
+            if (client == m_internalServer->clients().end()) return;
+            std::vector<int> const groups(client->second->m_groups.begin(), client->second->m_groups.end());
+            m_internal->receive(json, client->second->m_user, groups);
+        },
+        internal.path, internal.permissions, internal.options);
+}
+
+// The links that only exist once everything is built.
+void Main::prv_wireUiLinks() {
     core::UiVazozizur::Links links;
     links.processContactListRequests = [this] { m_link.processContactListRequests(); };
     links.cancelTransfersOfPin = [this](std::string const& pin) {
@@ -462,10 +491,14 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         m_link.sendDeleteContactBlob(address, encryptedKey);
     };
     m_uiVazozizur.setLinks(std::move(links));
-    m_batch->carryOver(loop);
+}
+
+// The store's links and the master database's file mode.
+void Main::prv_wireStore(orv::main::Config const& config) {
+    m_batch->carryOver(m_loop);
     m_uiVazozizur.setBatch(m_batch.get());
     m_conversationManager.setChannelServiceJid(config.get<std::string>("channels.serviceJid", 6));
-    m_uiVazozizur.setSetupLinks(profile, m_link, m_channels, *m_transmitWhitelist);
+    m_uiVazozizur.setSetupLinks(m_dbSetup->profile(), m_link, m_channels, *m_transmitWhitelist);
     m_dbSetup->bindAppFilter([this](std::string const& dname) { return m_authman->canAppConnect(dname); });
     m_dbSetup->bindProfileChanged([this](data::Profile const& changed) { m_profilePublisher->publish(changed); });
 
@@ -477,7 +510,10 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         ORV_LOG(2) << "Can't set " << databasePermissions << " on \"" << databasePath << "\"" << std::strerror(error);
         throw std::runtime_error("Can't set master database permissions");
     }
+}
 
+// The platform's clients connect once the services they feed exist.
+void Main::prv_wireClients(orv::main::Config const& config) {
     m_notifier->connect();
     m_navigator->registerPush(config.get<std::string>("push.appId", 6),
                               [this](orv::navigator::PushMessage const& message) { m_channels.handlePush(message); });
@@ -486,11 +522,15 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     m_push->connect();
     m_dialogs->connect();
 
-    if (profile.showWhatImListeningTo)
+    if (m_dbSetup->profile().showWhatImListeningTo)
         m_mediaController->subscribe();
     else
         m_mediaController->unsubscribe();
+}
 
+// The work a start resumes, and the acknowledgement a wipe exit sends.
+void Main::prv_wireStart() {
+    data::Profile const& profile = m_dbSetup->profile();
     prv_manageServiceBook(pt::seconds(0));
     m_conversationManager.resendPendingTextMessages();
 
@@ -503,7 +543,6 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     if (profile.isBlocked) MAIN_LOG(1) << "Blocked by PAV Server request; all outbound traffic will fail";
 
     m_dbSetup->bindExplicitAck([this] { m_sockets->orvIm().ack(orv::qmt::ReceiveResult::Delivered); });
-    MAIN_LOG(5) << "Constructed";
 }
 
 Main::~Main() {

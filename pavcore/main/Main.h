@@ -108,6 +108,22 @@ public:
         std::function<void(std::string const& token)> tokenCallback);
 
 private:
+    // The pieces built with callbacks into this object, in the order of the members they fill.
+    std::unique_ptr<device::PpsServer> prv_newUiServer(orv::main::Config const& config);
+    std::unique_ptr<device::AuthmanClient> prv_newAuthman();
+    std::unique_ptr<core::FileTransferManager> prv_newFileTransferManager(orv::main::Config const& config);
+    std::unique_ptr<core::InvitationManager> prv_newInvitationManager();
+    std::unique_ptr<device::PpsServer> prv_newPlatformServer(orv::main::Config const& config);
+    std::unique_ptr<device::PpsServer> prv_newInternalServer(orv::main::Config const& config);
+    std::unique_ptr<core::CmimeVazozizur> prv_newCmime();
+    std::unique_ptr<ServiceBook> prv_newServiceBook(orv::main::Config const& config);
+    int prv_openTransmittable(std::string const& file);
+    // The wiring once every member is built, in this order.
+    void prv_wireUiLinks();
+    void prv_wireStore(orv::main::Config const& config);
+    void prv_wireClients(orv::main::Config const& config);
+    void prv_wireStart();
+
     // Members in construction order; each comment names the later pieces that join at its place.
     orv::io::AsyncLoop& m_loop;
     // The service's time; the store hands it to what it keeps and to the services over it.

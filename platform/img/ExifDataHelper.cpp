@@ -1,5 +1,7 @@
 #include "platform/img/ExifDataHelper.h"
 
+#include "runtime/os/writeAll.h"
+
 #include <fcntl.h>
 #include <libexif/exif-content.h>
 #include <libexif/exif-utils.h>
@@ -24,19 +26,6 @@ std::size_t const st_maxSegmentData = 0xFFFF - 2;
 bool isExifSegment(std::string const& jpeg, std::size_t dataStart, std::size_t dataLength) {
     return dataLength >= sizeof st_exifHeader &&
            jpeg.compare(dataStart, sizeof st_exifHeader, st_exifHeader, sizeof st_exifHeader) == 0;
-}
-
-bool writeAll(int fd, std::string const& bytes) {
-    char const* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left) {
-        ssize_t n = ::write(fd, p, left);
-        if (n == -1 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= std::size_t(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -150,7 +139,7 @@ bool ExifDataHelper::saveInto(std::string const& jpegPath) const {
     std::string work = jpegPath.substr(0, name) + "." + jpegPath.substr(name) + ".exif-XXXXXX";
     int fd = ::mkostemp(work.data(), O_CLOEXEC);
     if (fd == -1) return false;
-    bool ok = writeAll(fd, spliced) && ::fchmod(fd, st.st_mode & 07777) == 0;
+    bool ok = orv::os::writeAll(fd, spliced) && ::fchmod(fd, st.st_mode & 07777) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(work.c_str(), jpegPath.c_str()) == 0;
     if (!ok) ::unlink(work.c_str());

@@ -1,5 +1,7 @@
 #include "platform/img/img.h"
 
+#include "runtime/os/writeAll.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QIODevice>
@@ -148,19 +150,6 @@ bool view(img_t const* img, QImage& out) {
     if (qt == QImage::Format_Invalid) return false;
     out = QImage(img->access, int(img->w), int(img->h), int(img->stride), qt);
     return !out.isNull();
-}
-
-bool writeAll(int fd, QByteArray const& bytes) {
-    char const* p = bytes.constData();
-    std::size_t left = std::size_t(bytes.size());
-    while (left) {
-        ssize_t n = ::write(fd, p, left);
-        if (n == -1 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= std::size_t(n);
-    }
-    return true;
 }
 
 int encode(Codec const* c, img_t* img, QByteArray& bytes) {
@@ -403,7 +392,7 @@ int img_write(img_lib_t lib, io_stream_t* io, img_codec_t codec, img_t* img) {
     QByteArray bytes;
     int result = encode(codecOf(codec), img, bytes);
     if (result != IMG_ERR_OK) return result;
-    return writeAll(io->fd, bytes) ? IMG_ERR_OK : IMG_ERR_IO;
+    return orv::os::writeAll(io->fd, bytes.constData(), std::size_t(bytes.size())) ? IMG_ERR_OK : IMG_ERR_IO;
 }
 
 int img_write_file(img_lib_t lib, char const* path, img_t* img) {
@@ -415,7 +404,7 @@ int img_write_file(img_lib_t lib, char const* path, img_t* img) {
     if (result != IMG_ERR_OK) return result;
     int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd == -1) return IMG_ERR_IO;
-    bool written = writeAll(fd, bytes);
+    bool written = orv::os::writeAll(fd, bytes.constData(), std::size_t(bytes.size()));
     written = ::close(fd) == 0 && written;
     if (written) return IMG_ERR_OK;
     ::unlink(path);

@@ -7,6 +7,7 @@
 #include "runtime/os/exceptions.h"
 #include "runtime/os/files.h"
 #include "runtime/os/users.h"
+#include "runtime/os/writeAll.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -60,6 +62,30 @@ TEST_F(OsTest, ReadFileOfMissingFileSetsErrno) {
     EXPECT_FALSE(orv::os::readFile(m_dir + "/none", out));
     EXPECT_EQ(errno, ENOENT);
     EXPECT_THROW(orv::os::open(m_dir + "/none", O_RDONLY), orv::os::system_error);
+}
+
+// More than a pipe holds, so the writes come back short while a reader drains the other end.
+TEST(WriteAllTest, WritesEveryByteThroughShortWrites) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::string const bytes(1 << 20, 'x');
+    std::string read;
+    std::thread reader([&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) read.append(buffer, std::size_t(n));
+    });
+    EXPECT_TRUE(orv::os::writeAll(fds[1], bytes));
+    ::close(fds[1]);
+    reader.join();
+    ::close(fds[0]);
+    EXPECT_EQ(read, bytes);
+}
+
+TEST_F(OsTest, WriteAllFailsWithErrnoOnADescriptorOpenForReading) {
+    auto f = orv::os::open(file("text", "hello"), O_RDONLY);
+    errno = 0;
+    EXPECT_FALSE(orv::os::writeAll(f.fd(), "more", 4));
+    EXPECT_EQ(errno, EBADF);
 }
 
 TEST_F(OsTest, UsersAndGroupsByNameOrNumber) {

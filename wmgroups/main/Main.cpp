@@ -71,6 +71,40 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
       m_metrics(std::make_unique<device::CclClient>(
           "wmgroups", m_setup->m_packageVersion, [this](std::uint32_t groupId) { return prv_getGroupName(groupId); },
           m_clock)) {
+    prv_wireDatabase(config);
+    prv_buildImageHelper(config);
+
+    m_mccStatus = std::make_unique<device::MccStatus>(config.get<std::string>("pps.radio.path", 6),
+                                                      config.get<std::string>("pps.network.path", 6), m_clock);
+    m_deviceNotifier = std::make_unique<device::DeviceNotifier>(m_loop);
+
+    prv_wireServiceBook(config);
+    ORV_LOG(5) << st_tag << ": Initializing Device State Manager";
+    m_deviceState->connect();
+
+    m_profileSubscriber = std::make_unique<device::PpsProfileSubscriber>(
+        m_loop, orv::pps::Path(m_setup->m_profilePath), orv::os::Permissions(0640, ::getuid(), ::getgid()), m_profile,
+        [this](unsigned changes) { prv_profileChanged(changes); });
+    m_chatTextHook = std::make_unique<core::ChatTextHook>(*m_database, m_setup->m_home);
+
+    prv_wireProxyRoad(config);
+    prv_wireRequests(config);
+    prv_wireGroups(config);
+    prv_buildChats(config);
+    prv_wireUpdates();
+    prv_buildOwnTransport(config);
+    prv_buildPictures(config);
+    if (config.get<bool>("core.debugCommands", 6))
+        m_debugCommands = std::make_unique<device::NonStandardCommands>(*this, m_ppsServer->m_commandHandler,
+                                                                        m_profile.m_pin, m_setup->m_dataDir, m_clock);
+    prv_buildQueueSwitch();
+    prv_wireStart(config);
+    m_profiler.report("ready");
+    ORV_LOG(5) << st_tag << ": Constructed";
+}
+
+// The device state, then the store with what it calls back into, and the store's batch.
+void Main::prv_wireDatabase(orv::main::Config const& config) {
     m_deviceState = std::make_unique<device::DeviceStateManager>(
         m_loop, orv::pps::Path(config.get<std::string>("pps.navigatorstate.path", 6)),
         orv::os::Permissions(0640, ::getuid(), ::getgid()));
@@ -100,12 +134,10 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         readPermissions(config, "database.mode"), std::move(collaborators));
     m_batch = std::make_unique<orv::db::Batch>(m_database->database(), m_clock);
     m_batch->carryOver(m_loop);
-    prv_buildImageHelper(config);
+}
 
-    m_mccStatus = std::make_unique<device::MccStatus>(config.get<std::string>("pps.radio.path", 6),
-                                                      config.get<std::string>("pps.network.path", 6), m_clock);
-    m_deviceNotifier = std::make_unique<device::DeviceNotifier>(m_loop);
-
+// The service book, and the service records it starts making.
+void Main::prv_wireServiceBook(orv::main::Config const& config) {
     ServiceBook::Settings book;
     book.create = m_setup->m_serviceBookCreate;
     book.guids = m_setup->m_serviceBookGuids;
@@ -117,15 +149,10 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     });
     ORV_LOG(5) << st_tag << ": Creating service records";
     prv_createServiceRecords(readUnsigned(config, "qmt.service_book.initialRetryDelay"));
-    ORV_LOG(5) << st_tag << ": Initializing Device State Manager";
-    m_deviceState->connect();
+}
 
-    m_profileSubscriber = std::make_unique<device::PpsProfileSubscriber>(
-        m_loop, orv::pps::Path(m_setup->m_profilePath), orv::os::Permissions(0640, ::getuid(), ::getgid()), m_profile,
-        [this](unsigned changes) { prv_profileChanged(changes); });
-    m_chatTextHook = std::make_unique<core::ChatTextHook>(*m_database, m_setup->m_home);
-
-    // The road to the server through the messaging core; it sends once the core's Hello came back.
+// The road to the server through the messaging core; it sends once the core's Hello came back.
+void Main::prv_wireProxyRoad(orv::main::Config const& config) {
     ProxyRoad::Settings proxy;
     proxy.path = m_setup->m_proxyPath;
     proxy.unsentRetryTimeout = config.get<std::uint64_t>("connections.unsentRetryTimeout", 6);
@@ -154,6 +181,10 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     m_backupManager = std::make_unique<core::BackupManager>(m_loop, *this, m_profile, std::move(recovery));
     m_proxyCallbacks = std::make_unique<core::QmtProxyCallbacks>(*this);
     m_proxyRoad = std::make_unique<ProxyRoad>(m_loop, proxy, *m_database, *m_proxyCallbacks, m_clock);
+}
+
+// The UI requests: their manager, the PPS server they come through, and the replies.
+void Main::prv_wireRequests(orv::main::Config const& config) {
     m_requestManager = std::make_unique<core::RequestManager>(*this, m_profile,
                                                               config.get<bool>("core.ignoreServiceReady", 6), m_clock);
     m_ppsServer = std::make_unique<device::PpsServer>(
@@ -174,6 +205,10 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
         m_batch->afterCommit([this, json, to] { m_ppsServer->send(json, to); });
         return true;
     });
+}
+
+// The group manager with its limits from the configuration.
+void Main::prv_wireGroups(orv::main::Config const& config) {
     core::GroupManager::Settings groups;
     groups.clientVersion = m_setup->m_clientVersion;
     groups.pictureDir = m_setup->m_photosDirectory;
@@ -181,7 +216,10 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     groups.maxGroups = readUnsigned(config, "core.maxGroups");
     groups.maxMembersPerGroup = readUnsigned(config, "core.maxMembersPerGroup");
     m_groupManager = std::make_unique<core::GroupManager>(*this, m_profile, m_metrics.get(), groups, m_clock);
-    prv_buildChats(config);
+}
+
+// Unread marks, group updates, tasks and the calendar.
+void Main::prv_wireUpdates() {
     m_unreadMarks = std::make_unique<core::StoredUnreadMarks>(*m_database, m_notificationManager.get());
     m_groupUpdateManager = std::make_unique<core::GroupUpdateManager>(*this, *m_unreadMarks, m_clock);
     m_database->setUpdateDecoder([this](database::Record const& record) {
@@ -191,12 +229,10 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     m_taskManager = std::make_unique<core::TaskManager>(*this, *m_metrics, m_profile, *m_unreadMarks, m_clock);
     m_calendarManager =
         std::make_unique<core::GroupCalendarManager>(m_loop, *this, m_profile, m_metrics.get(), m_clock);
-    prv_buildOwnTransport(config);
-    prv_buildPictures(config);
-    if (config.get<bool>("core.debugCommands", 6))
-        m_debugCommands = std::make_unique<device::NonStandardCommands>(*this, m_ppsServer->m_commandHandler,
-                                                                        m_profile.m_pin, m_setup->m_dataDir, m_clock);
-    prv_buildQueueSwitch();
+}
+
+// Once all is built: the database file mode, then the connections and timers that start the work.
+void Main::prv_wireStart(orv::main::Config const& config) {
     m_profiler.report("starting up");
     ORV_LOG(5) << st_tag << ": Starting up";
     applyDatabasePermissions(readPermissions(config, "database.mode"), m_setup->m_databasePath);
@@ -218,8 +254,6 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
     }
     m_groupManager->updateTuqServiceVersion();
     prv_connectNavigator();
-    m_profiler.report("ready");
-    ORV_LOG(5) << st_tag << ": Constructed";
 }
 
 Main::~Main() {

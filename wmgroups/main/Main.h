@@ -132,6 +132,14 @@ private:
     void prv_connectNavigator();
     void prv_buildImageHelper(orv::main::Config const& config);
     void prv_buildPictures(orv::main::Config const& config);
+    // The wiring steps of the constructor, in their order.
+    void prv_wireDatabase(orv::main::Config const& config);
+    void prv_wireServiceBook(orv::main::Config const& config);
+    void prv_wireProxyRoad(orv::main::Config const& config);
+    void prv_wireRequests(orv::main::Config const& config);
+    void prv_wireGroups(orv::main::Config const& config);
+    void prv_wireUpdates();
+    void prv_wireStart(orv::main::Config const& config);
 
     orv::io::AsyncLoop& m_loop;
     // The service's time.

@@ -4,6 +4,7 @@
 #include "runtime/http/RequestOptions.h"
 #include "runtime/http/Response.h"
 #include "runtime/log/SlogHelper.h"
+#include "runtime/os/writeAll.h"
 #include "runtime/string/uri.h"
 #include "wmgroups/utils/file.h"
 
@@ -53,19 +54,6 @@ std::string encoded(std::string const& value) {
 
 bool isDigits(std::string const& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
-}
-
-bool writeAll(int fd, std::string const& bytes) {
-    char const* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left) {
-        ssize_t n = ::write(fd, p, left);
-        if (n == -1 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= std::size_t(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -265,7 +253,7 @@ void Connection::prv_storeDownload(unsigned id, std::string const& path, std::st
         prv_sendError(id, RequestType::Download);
         return;
     }
-    bool written = writeAll(fd, body);
+    bool written = orv::os::writeAll(fd, body);
     int const error = errno;
     written = ::close(fd) == 0 && written;
     if (!written) {

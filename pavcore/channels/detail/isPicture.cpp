@@ -1,9 +1,8 @@
 #include "pavcore/channels/detail/isPicture.h"
 
-#include "pavcore/channels/detail/writeAll.h"
-
 #include "platform/img/img.h"
 #include "runtime/os/ScopedFd.h"
+#include "runtime/os/writeAll.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -26,7 +25,7 @@ int stopAfterHeader(std::uintptr_t data, img_t* img, img_format_t const*, unsign
 bool isPicture(std::string const& bytes) {
     // The library reads descriptors: the bytes go to an anonymous memory file.
     orv::os::ScopedFd fd(::memfd_create("picture", MFD_CLOEXEC));
-    if (fd.get() < 0 || !detail::writeAll(fd.get(), bytes) || ::lseek(fd.get(), 0, SEEK_SET) != 0) return false;
+    if (fd.get() < 0 || !orv::os::writeAll(fd.get(), bytes) || ::lseek(fd.get(), 0, SEEK_SET) != 0) return false;
     img_lib_t lib = nullptr;
     if (img_lib_attach(&lib) != IMG_ERR_OK) return false;
     io_stream_t* io = io_open(IO_FD, IO_READ, fd.get());

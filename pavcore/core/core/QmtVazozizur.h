@@ -434,8 +434,7 @@ private:
                                   std::string const& to, orv::orv_im::TextMessage const& message, bool allowQueue,
                                   Dequeue const& dequeue);
     void prv_applyOutgoingBlocking(std::vector<orv::orv_im::Address> const& users, bool includeOwnPins,
-                                   std::uint8_t type, std::vector<orv::orv_im::Address>& group,
-                                   std::set<std::string>& pins);
+                                   std::uint8_t type, std::set<std::string>& pins);
     orv::qmt::SendResult::type prv_sendKeyNego(orv::qmt::MessageOut const& message);
     // Logs and sends one key-negotiation message; its id, or none when the send failed (logged).
     boost::optional<std::uint32_t> prv_sendKeyNegoMessage(char const* name, orv::qmt::Endpoint const& endpoint,

@@ -99,9 +99,8 @@ QmtVazozizur::SendOutcome QmtVazozizur::prv_sendToUsers(orv::orv_im::MessageTle 
                                                         Dequeue const& dequeue,
                                                         boost::optional<std::uint32_t> const& packetId) {
     std::uint32_t const id = packetId ? *packetId : prv_nextId();
-    std::vector<orv::orv_im::Address> group;
     std::set<std::string> pins;
-    prv_applyOutgoingBlocking(users, includeOwnPins, message.typeCode(), group, pins);
+    prv_applyOutgoingBlocking(users, includeOwnPins, message.typeCode(), pins);
     if (pins.empty()) return {SendResult::PermanentFailure, id};
     std::set<orv::pin::Pin> destination;
     for (std::string const& pin : pins) destination.insert(orv::pin::Pin(pin));
@@ -123,8 +122,7 @@ QmtVazozizur::SendOutcome QmtVazozizur::prv_sendToContact(orv::orv_im::MessageTl
 }
 
 void QmtVazozizur::prv_applyOutgoingBlocking(std::vector<orv::orv_im::Address> const& users, bool includeOwnPins,
-                                             std::uint8_t type, std::vector<orv::orv_im::Address>& group,
-                                             std::set<std::string>& pins) {
+                                             std::uint8_t type, std::set<std::string>& pins) {
     for (orv::orv_im::Address const& user : users) {
         if (m_anyOutgoingTrafficBlocked && type != st_contactVerification && !user.pins().empty()) {
             try {
@@ -142,7 +140,6 @@ void QmtVazozizur::prv_applyOutgoingBlocking(std::vector<orv::orv_im::Address> c
                               "contact";
             }
         }
-        group.push_back(user);
         for (orv::pin::Pin const& pin : user.pins()) pins.insert(pin.text());
     }
     if (includeOwnPins) {

@@ -1,6 +1,7 @@
 #include "protocol/qmt/wmio/detail/AckThread.h"
 
 #include "platform/wmio/wmio.h"
+#include "runtime/os/writeAll.h"
 
 #include <pthread.h>
 #include <unistd.h>
@@ -11,17 +12,6 @@
 #include <memory>
 
 namespace orv::qmt::wmio::detail {
-
-namespace {
-
-bool writeAll(int fd, void const* data, std::size_t size) {
-    ssize_t n;
-    do n = ::write(fd, data, size);
-    while (n < 0 && errno == EINTR);
-    return n == ssize_t(size);
-}
-
-}  // namespace
 
 std::size_t ackThreadStackSize() {
     // 256 KiB: the wait is shallow, but the thread-local storage of sanitized builds comes out of it too.
@@ -39,8 +29,8 @@ void* ackThreadMain(void* raw) {
         std::memcpy(buffer, &record, sockrdm_dests_size);
         std::memset(buffer + 32, 0, 4);  // the text pointer means nothing to the reader
         std::memcpy(buffer + 36, &textLength, 4);
-        bool ok = writeAll(argument->pipeWriteFd, buffer, sizeof buffer) &&
-                  (textLength == 0 || writeAll(argument->pipeWriteFd, record.text, textLength));
+        bool ok = orv::os::writeAll(argument->pipeWriteFd, buffer, sizeof buffer) &&
+                  (textLength == 0 || orv::os::writeAll(argument->pipeWriteFd, record.text, textLength));
         sockrdm_dests_free(&record);
         if (!ok) break;
     }

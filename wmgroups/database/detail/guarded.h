@@ -1,0 +1,31 @@
+// What the topic files of DatabaseManager share: their log tag, the guard around one store call and
+// the escaping of logged texts.
+#ifndef TUQ_DATABASE_DETAIL_GUARDED_H
+#define TUQ_DATABASE_DETAIL_GUARDED_H
+
+#include "runtime/db/exceptions.h"
+#include "runtime/log/SlogHelper.h"
+#include "wmgroups/utils/print.h"
+
+#include <string>
+
+namespace tuq::database::detail {
+
+using utils::escaped;
+
+inline constexpr char st_tag[] = "TUQ::database::DatabaseManager";
+
+// Runs one store call; a database error is logged with the operation's text and gives failure.
+template <typename Result, typename Call>
+Result guarded(int severity, std::string const& text, Result failure, Call const& call) {
+    try {
+        return call();
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(severity) << st_tag << text << e.what();
+        return failure;
+    }
+}
+
+}  // namespace tuq::database::detail
+
+#endif
