@@ -56,6 +56,7 @@ TEST_F(CoreNoticesTest, AGoAwayHoldsUntilThePipeOpensAgain) {
             seen = m_notices.goneAway().get();
         },
         QString(), true);
+    iface::testing::turnLoop();
     EXPECT_FALSE(seen);
     m_pipe.deliver(R"({"goAway":{}})");
     iface::testing::turnLoop();
