@@ -247,17 +247,6 @@ void PPSManager::prv_encodingFailed(int code) {
                << encoderErrorText(code);
 }
 
-void PPSManager::write(const QString& json) {
-    pps_encoder_t encoder;
-    pps_encoder_initialize(&encoder, false);
-    const pps_encoder_error_t added = pps_encoder_add_json(&encoder, "dat", json.toUtf8().constData());
-    if (added == PPS_ENCODER_OK)
-        writeEncoded(QByteArray(pps_encoder_buffer(&encoder), pps_encoder_length(&encoder)));
-    else
-        prv_encodingFailed(added);
-    pps_encoder_cleanup(&encoder);
-}
-
 void PPSManager::writeEncoded(const QByteArray& dat) {
     if (m_messageLine.isEmpty()) {
         prv_encodingFailed(PPS_ENCODER_INVALID_VALUE);

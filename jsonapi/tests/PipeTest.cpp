@@ -268,18 +268,15 @@ TEST_F(PipeTest, FailedWritesAreLoggedAndLost) {
     auto pipe = corePipe();
     const int connection = daemon.connection(1);
 
-    pipe->write("{\"bad\":");
-    EXPECT_TRUE(log.has(
-        "pav: An error occurred during PPS encoding. The last message was not sent. Error code: Invalid value"));
     // The object went: the write finds the pipe broken, never a signal, and the pipe opens again.
     daemon.close(connection);
-    pipe->write("{\"lost\":{}}");
+    pipe->requests().send(Requests::make("lost"));
     EXPECT_TRUE(log.has("pav: An error occurred writing to PPS. Error code: Broken pipe"))
         << log.lines.join('\n').toStdString();
     EXPECT_FALSE(pipe->connected()->get());
     // Sent while closed: not kept for later.
     daemon.answer(ENOENT);
-    pipe->write("{\"lost\":{}}");
+    pipe->requests().send(Requests::make("lost"));
     EXPECT_TRUE(log.has("pav: An error occurred writing to PPS. Error code: Bad file descriptor"));
     daemon.answer(0);
     ASSERT_TRUE(pumpUntil([&] { return pipe->connected()->get(); }));

@@ -7,6 +7,7 @@
 #include "pav/ChannelManager.h"
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
+#include "pav/CoreNotices.h"
 #include "pav/FileTransferManager.h"
 #include "pav/GlobalsManager.h"
 #include "pav/GroupManager.h"
@@ -251,6 +252,10 @@ QSharedPointer<AvatarManager> PAVServices::avatarManager() {
 
 QSharedPointer<ChannelImageManager> PAVServices::channelImageManager() {
     return prv_member(m_channelImageManager, "channelImageManager", &PAVServices::channelManager);
+}
+
+QSharedPointer<CoreNotices> PAVServices::coreNotices() {
+    return prv_member(m_coreNotices, "coreNotices", &PAVServices::pavPipe);
 }
 
 QSharedPointer<iface::Realm> PAVServices::realm() {

@@ -45,7 +45,7 @@ public:
     // Answers the list requests written so far; every other request is kept for requests().
     void serve() {
         iface::testing::turnLoop();
-        m_services->pavPipe()->write(R"({"testMarker":null})");
+        m_services->pavPipe()->requests().send(pav::Requests::make("testMarker", pav::JsonWriter::Null));
         for (std::string frame = m_daemon.read(m_core); !frame.empty(); frame = m_daemon.read(m_core)) {
             const QString json = QString::fromStdString(frame).section("json:", 1).trimmed();
             if (json.contains("testMarker")) {

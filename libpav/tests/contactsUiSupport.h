@@ -50,7 +50,7 @@ protected:
     template <class Pipe>
     QStringList prv_requests(int connection, const Pipe& pipe, bool all = false) {
         iface::testing::turnLoop();
-        pipe->write(R"({"testMarker":null})");
+        pipe->requests().send(pav::Requests::make("testMarker", pav::JsonWriter::Null));
         QStringList sent;
         for (std::string frame = m_daemon.read(connection); !frame.empty(); frame = m_daemon.read(connection)) {
             const QString json = QString::fromStdString(frame).section("json:", 1).trimmed();

@@ -113,7 +113,7 @@ protected:
     // What the UI wrote to the groups service since the last call, without list requests.
     QList<Request> sent() {
         iface::testing::turnLoop();
-        m_services->pavServices()->tuqPipe()->write(R"({"testMarker":null})");
+        m_services->pavServices()->tuqPipe()->requests().send(pav::Requests::make("testMarker", pav::JsonWriter::Null));
         QList<Request> out;
         for (std::string frame = m_daemon.read(m_tuq); !frame.empty(); frame = m_daemon.read(m_tuq)) {
             const QString line = QString::fromStdString(frame);

@@ -114,7 +114,7 @@ protected:
     // What the UI wrote to the core since the last call, without list requests.
     QStringList sentToCore() {
         iface::testing::turnLoop();
-        m_services->pavServices()->pavPipe()->write(R"({"testMarker":null})");
+        m_services->pavServices()->pavPipe()->requests().send(pav::Requests::make("testMarker", pav::JsonWriter::Null));
         QStringList sent;
         for (std::string frame = m_daemon.read(m_core); !frame.empty(); frame = m_daemon.read(m_core)) {
             const QString line = QString::fromStdString(frame);

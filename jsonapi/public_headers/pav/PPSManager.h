@@ -27,8 +27,6 @@ public:
     PPSManager(const QString& path, const QString& name, const QString& pipeName, const QString& suffix);
     ~PPSManager() override;
 
-    // Encodes the JSON text as the "dat" line and writes it.
-    void write(const QString& json);
     // Writes one message: this pipe's message line, then the "dat" line as it is, in one PPS write.
     virtual void writeEncoded(const QByteArray& dat);
     Connected connected() override { return m_connected; }

@@ -23,6 +23,7 @@ class AvatarManager;
 class ChannelImageManager;
 class ChannelManager;
 class ContactManager;
+class CoreNotices;
 class ConversationManager;
 class FileTransferManager;
 class GlobalsManager;
@@ -83,6 +84,7 @@ public:
     QSharedPointer<StreamQueue> streamQueue();
     QSharedPointer<AvatarManager> avatarManager();
     QSharedPointer<ChannelImageManager> channelImageManager();
+    QSharedPointer<CoreNotices> coreNotices();
     // The thread's default realm at first use.
     QSharedPointer<iface::Realm> realm();
 
@@ -125,6 +127,7 @@ private:
     QSharedPointer<StreamQueue> m_streamQueue;
     QSharedPointer<AvatarManager> m_avatarManager;
     QSharedPointer<ChannelImageManager> m_channelImageManager;
+    QSharedPointer<CoreNotices> m_coreNotices;
     QSharedPointer<iface::Realm> m_realm;
 };
 

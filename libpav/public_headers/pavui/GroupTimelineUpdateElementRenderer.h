@@ -6,14 +6,10 @@
 
 #include "pav/GroupTimelineUpdateElement.h"
 #include "pavui/GroupAvatarLoader.h"
-#include "pavui/RowRenderer.h"
+#include "pavui/UpdateRowRenderer.h"
 
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
-
-namespace iface {
-class ObservableMonitor;
-}
 
 namespace pavui {
 
@@ -21,7 +17,7 @@ class AllServices;
 class HighlightingListItem;
 class TimestampManager;
 
-class GroupTimelineUpdateElementRenderer : public RowRenderer {
+class GroupTimelineUpdateElementRenderer : public UpdateRowRenderer {
     Q_OBJECT
 public:
     GroupTimelineUpdateElementRenderer(HighlightingListItem* row, QSharedPointer<AllServices> services,
@@ -30,15 +26,13 @@ public:
     // An updates element, alone or heading a section.
     void setData(const QVariant& data);
 
-private:
-    void prv_updateText();
-    void prv_updateAvatar();
+protected:
+    void pro_drawText() override;
+    void pro_drawAvatar() override;
 
-    HighlightingListItem* m_row;
+private:
     QSharedPointer<AllServices> m_services;
     QSharedPointer<TimestampManager> m_timestampManager;
-    iface::ObservableMonitor* m_textMonitor;
-    iface::ObservableMonitor* m_avatarMonitor;
     pav::GroupTimelineUpdateElement m_update;
     GroupAvatarLoader m_avatarLoader;
 };

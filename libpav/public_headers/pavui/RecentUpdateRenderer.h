@@ -4,35 +4,29 @@
 #define PAVUI_RECENTUPDATERENDERER_H
 
 #include "pav/RecentUpdate.h"
-#include "pavui/RowRenderer.h"
+#include "pavui/UpdateRowRenderer.h"
 
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariant>
-
-namespace iface {
-class ObservableMonitor;
-}
 
 namespace pavui {
 
 class AllServices;
 class HighlightingListItem;
 
-class RecentUpdateRenderer : public RowRenderer {
+class RecentUpdateRenderer : public UpdateRowRenderer {
     Q_OBJECT
 public:
     RecentUpdateRenderer(HighlightingListItem* row, QSharedPointer<AllServices> services);
 
     void setData(const QVariant& element);
 
-private:
-    void updateAvatar();
-    void updateText();
+protected:
+    void pro_drawText() override;
+    void pro_drawAvatar() override;
 
-    HighlightingListItem* m_row;
+private:
     QSharedPointer<AllServices> m_services;
-    iface::ObservableMonitor* m_avatarMonitor;
-    iface::ObservableMonitor* m_textMonitor;
     pav::RecentUpdate m_update;
 };
 

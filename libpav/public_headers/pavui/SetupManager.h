@@ -5,7 +5,6 @@
 #ifndef PAVUI_SETUPMANAGER_H
 #define PAVUI_SETUPMANAGER_H
 
-#include "iface/WritableObservableValue.h"
 #include "pavui/SetupProcedure.h"
 #include "pavui/SetupScreen.h"
 
@@ -52,7 +51,6 @@ private:
     QSharedPointer<iface::ObservableMonitor> m_monitor;
     QSharedPointer<SetupDialog> m_dialog;
     ExitOperation m_exitOperation;
-    iface::WritableObservableValue<bool>::Handle m_goAway;
     // One "onError" event per loss of a pipe.
     bool m_pipeErrorReported = false;
     // The user acknowledged the completed setup.

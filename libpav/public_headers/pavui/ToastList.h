@@ -11,9 +11,8 @@
 #include <QtCore/QString>
 
 namespace iface {
-class JsonReaderAttribute;
 class ObservableListImplFunctorAdapter;
-}  // namespace iface
+}
 
 namespace pavui {
 
@@ -35,9 +34,9 @@ signals:
 private slots:
     void onToastTriggered(QString id);
     void onToastDismissed(QString id);
+    void onMessageArrived(QString conversationUri);
 
 private:
-    void prv_listAdd(const iface::JsonReaderAttribute& message);
     void prv_itemAdded(int index);
     void prv_itemUpdated(int index);
     void prv_itemRemoved(int index);

@@ -12,6 +12,7 @@
 #include <functional>
 
 namespace wm::rillwork {
+class ListItemProvider;
 class ListItemTypeMapper;
 class ListView;
 }  // namespace wm::rillwork
@@ -31,6 +32,10 @@ int listChildCount(wm::rillwork::ListView* listView, const QVariantList& indexPa
 bool isFirstIndex(wm::rillwork::ListView* listView, const QVariantList& indexPath);
 // Below two levels the parent is the path's second-to-last element alone.
 bool isLastIndex(wm::rillwork::ListView* listView, const QVariantList& indexPath);
+// Replaces the view's layout and item provider (the old one goes later): a grid of the layout's
+// column count with the cells' spacing, or a stack; either with this header mode.
+void replaceListForm(wm::rillwork::ListView* listView, wm::rillwork::ListItemProvider* provider, bool grid,
+                     int headerMode, const UILayoutManager& layout);
 
 int bubbleTopPadding(int position, const UILayoutManager& layout);
 int bubbleBottomPadding(int position, const UILayoutManager& layout);

@@ -9,6 +9,7 @@
 #include "pavui/HighlightingListItem.h"
 #include "pavui/UILayoutManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/listSupport.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 
@@ -19,7 +20,6 @@ using wm::rillwork::ListView;
 using wm::rillwork::VisualNode;
 
 const int st_stickyHeaders = 3;
-const float st_cellSpacing = 4.0f;
 
 bool prv_isChannel(const QString& type) { return type == QLatin1String("pav::Channel"); }
 
@@ -97,30 +97,12 @@ protected:
 
 void setUpChannelListView(ListView* listView, const PageContext& context, bool grid) {
     if (!listView) return;
-    if (wm::rillwork::ListLayout* old = listView->layout()) {
-        old->setParent(nullptr);
-        delete old;
-    }
-    if (wm::rillwork::ListItemProvider* old = listView->listItemProvider()) {
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-    wm::rillwork::ListLayout* layout = nullptr;
     wm::rillwork::ListItemProvider* provider = nullptr;
-    if (grid) {
-        auto* gridLayout = new wm::rillwork::GridListLayout;
-        gridLayout->setColumnCount(context.services->uiServices()->uiLayoutManager()->gridListNumColumns());
-        gridLayout->setHorizontalCellSpacing(st_cellSpacing);
-        gridLayout->setVerticalCellSpacing(st_cellSpacing);
-        layout = gridLayout;
+    if (grid)
         provider = new GridChannelListItemProvider(context);
-    } else {
-        layout = new wm::rillwork::StackListLayout;
+    else
         provider = new ChannelListItemProvider(context);
-    }
-    layout->setHeaderMode(st_stickyHeaders);
-    listView->setLayout(layout);
-    listView->setListItemProvider(provider);
+    replaceListForm(listView, provider, grid, st_stickyHeaders, *context.services->uiServices()->uiLayoutManager());
 }
 
 }  // namespace pavui

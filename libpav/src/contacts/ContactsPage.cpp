@@ -36,7 +36,7 @@
 #include "pavui/VideoChatManager.h"
 #include "pavui/contactsTabLists.h"
 #include "pavui/dropDownTexts.h"
-#include "pavui/setupContactListView.h"
+#include "pavui/setUpContactListView.h"
 #include "pavui/videoChatContacts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
@@ -375,7 +375,7 @@ void ContactsPage::contactLayoutChanged() {
     const int index = dropDown ? dropDown->selectedIndex() : -1;
     const QString layout =
         m_services->pavServices()->optionsManager()->value(QStringLiteral("contactTabLayout")).toString();
-    if (m_listView) setupContactListView(m_listView, m_services, this, layout == QLatin1String("grid"), index);
+    if (m_listView) setUpContactListView(m_listView, m_services, this, layout == QLatin1String("grid"), index);
 }
 
 void ContactsPage::handleContactTriggered(QVariantList indexPath) {

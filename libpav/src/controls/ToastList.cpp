@@ -1,10 +1,8 @@
 #include "pavui/ToastList.h"
 
-#include "iface/JsonReaderAttribute.h"
-#include "iface/JsonReaderNode.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
+#include "pav/CoreNotices.h"
 #include "pav/PAVServices.h"
-#include "pav/PPSManager.h"
 #include "pavui/AllServices.h"
 #include "pavui/ToastElement.h"
 #include "platform/rillwork/Layouts.h"
@@ -20,25 +18,13 @@ ToastList::ToastList(const QString& conversationUri, QSharedPointer<AllServices>
     layout->setOrientation(0);
     setLayout(layout);
     if (const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr)
-        pav->pavPipe()->subscribe(
-            this, QStringLiteral("listAdd"),
-            [this](QObject*, const iface::JsonReaderAttribute& message) { prv_listAdd(message); });
+        connect(pav->coreNotices().data(), &pav::CoreNotices::messageArrived, this, &ToastList::onMessageArrived);
 }
 
-ToastList::~ToastList() {
-    if (const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr)
-        pav->pavPipe()->unsubscribe(this);
-    m_adapter->detach();
-}
+ToastList::~ToastList() { m_adapter->detach(); }
 
-void ToastList::prv_listAdd(const iface::JsonReaderAttribute& message) {
-    const iface::JsonReaderNode value = message.toNode();
-    QString type;
-    iface::JsonReaderAttribute(value, "type").read(type);
-    if (type != QLatin1String("message")) return;
-    QString id;
-    iface::JsonReaderAttribute(value, "id").read(id);
-    if (id != m_conversationUri) m_model->add(id);
+void ToastList::onMessageArrived(QString conversationUri) {
+    if (conversationUri != m_conversationUri) m_model->add(conversationUri);
 }
 
 void ToastList::prv_itemAdded(int index) {

@@ -24,6 +24,7 @@
 #include "pavui/InformationDialog.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/RecommendedContactListItemRenderer.h"
+#include "pavui/RowRenderer.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/listSupport.h"
@@ -85,20 +86,16 @@ void setActionTitle(HighlightingListItem* row, const char* name, const QString& 
     if (auto* action = actionOf(row, name)) action->setTitle(title);
 }
 
-iface::ObservableMonitor* monitor(QObject* owner, boost::function<void()> draw) {
-    return iface::ObservableMonitor::create(std::move(draw), owner, QString(), false);
-}
-
 QString relativeTime(const QSharedPointer<AllServices>& services, qint64 seconds) {
     return services->uiServices()->timestampManager()->formatRelativeTime(seconds, st_timeMode);
 }
 
 // Base of the four invitation renderers: the row, its services and its context.
-class InvitationRenderer : public QObject {
+class InvitationRenderer : public RowRenderer {
     Q_OBJECT
 public:
     InvitationRenderer(HighlightingListItem* row, QSharedPointer<AllServices> services, SpActivityContext context)
-        : QObject(row), m_row(row), m_services(std::move(services)), m_context(std::move(context)) {
+        : RowRenderer(row), m_row(row), m_services(std::move(services)), m_context(std::move(context)) {
         setObjectName(QStringLiteral("renderer"));
     }
     virtual void setData(const QVariant& data) = 0;
@@ -193,8 +190,8 @@ private:
     }
 
     pav::PendingContact m_invitation;
-    iface::ObservableMonitor* m_texts = monitor(this, [this] { prv_drawTexts(); });
-    iface::ObservableMonitor* m_title = monitor(this, [this] { prv_drawTitle(); });
+    iface::ObservableMonitor* m_texts = pro_monitor([this] { prv_drawTexts(); });
+    iface::ObservableMonitor* m_title = pro_monitor([this] { prv_drawTitle(); });
 };
 
 class TpaListItemRenderer : public InvitationRenderer {
@@ -263,11 +260,11 @@ private:
     }
 
     pav::TpaDownloadInvitation m_invitation;
-    iface::ObservableMonitor* m_times = monitor(this, [this] { prv_drawTimes(); });
-    iface::ObservableMonitor* m_title = monitor(this, [this] { prv_drawTitle(); });
-    iface::ObservableMonitor* m_icon = monitor(this, [this] { prv_drawIcon(); });
-    iface::ObservableMonitor* m_description = monitor(this, [this] { prv_drawDescription(); });
-    iface::ObservableMonitor* m_enabled = monitor(this, [this] { prv_drawEnabled(); });
+    iface::ObservableMonitor* m_times = pro_monitor([this] { prv_drawTimes(); });
+    iface::ObservableMonitor* m_title = pro_monitor([this] { prv_drawTitle(); });
+    iface::ObservableMonitor* m_icon = pro_monitor([this] { prv_drawIcon(); });
+    iface::ObservableMonitor* m_description = pro_monitor([this] { prv_drawDescription(); });
+    iface::ObservableMonitor* m_enabled = pro_monitor([this] { prv_drawEnabled(); });
 };
 
 bool failedToJoin(const QString& state) {
@@ -371,10 +368,10 @@ private:
 
     pav::PendingGroupInvitation m_invitation;
     int m_maxGroups = 0;
-    iface::ObservableMonitor* m_texts = monitor(this, [this] { prv_drawTexts(); });
-    iface::ObservableMonitor* m_title = monitor(this, [this] { prv_drawTitle(); });
+    iface::ObservableMonitor* m_texts = pro_monitor([this] { prv_drawTexts(); });
+    iface::ObservableMonitor* m_title = pro_monitor([this] { prv_drawTitle(); });
     iface::ObservableMonitor* m_maxGroupsMonitor =
-        monitor(this, [this] { m_maxGroups = pro_pav().groupManager()->groupGlobalsManager()->maxGroupsAllowed(); });
+        pro_monitor([this] { m_maxGroups = pro_pav().groupManager()->groupGlobalsManager()->maxGroupsAllowed(); });
 };
 
 class SentGroupInvitationListItemRenderer : public InvitationRenderer {
@@ -442,8 +439,8 @@ private:
     }
 
     pav::SentPendingGroupInvitation m_invitation;
-    iface::ObservableMonitor* m_texts = monitor(this, [this] { prv_drawTexts(); });
-    iface::ObservableMonitor* m_title = monitor(this, [this] { prv_drawTitle(); });
+    iface::ObservableMonitor* m_texts = pro_monitor([this] { prv_drawTexts(); });
+    iface::ObservableMonitor* m_title = pro_monitor([this] { prv_drawTitle(); });
 };
 
 // Keeps a header's subtitle at the number of rows under its section: the rows come and go after the

@@ -10,6 +10,8 @@
 namespace pavui {
 namespace {
 
+const float st_cellSpacing = 4.0f;
+
 class VariantTypeMapper : public wm::rillwork::ListItemTypeMapper {
 public:
     QString itemType(const QVariant& data, const QVariantList&) override {
@@ -34,6 +36,31 @@ bool prv_isLastOf(wm::rillwork::ListView* listView, const QVariant& index, const
 }
 
 }  // namespace
+
+void replaceListForm(wm::rillwork::ListView* listView, wm::rillwork::ListItemProvider* provider, bool grid,
+                     int headerMode, const UILayoutManager& layout) {
+    if (wm::rillwork::ListLayout* old = listView->layout()) {
+        old->setParent(nullptr);
+        delete old;
+    }
+    if (wm::rillwork::ListItemProvider* old = listView->listItemProvider()) {
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    wm::rillwork::ListLayout* form = nullptr;
+    if (grid) {
+        auto* gridForm = new wm::rillwork::GridListLayout;
+        gridForm->setColumnCount(layout.gridListNumColumns());
+        gridForm->setHorizontalCellSpacing(st_cellSpacing);
+        gridForm->setVerticalCellSpacing(st_cellSpacing);
+        form = gridForm;
+    } else {
+        form = new wm::rillwork::StackListLayout;
+    }
+    form->setHeaderMode(headerMode);
+    listView->setLayout(form);
+    listView->setListItemProvider(provider);
+}
 
 wm::rillwork::ListItemTypeMapper* createItemTypeMapper(ItemTypeFunction function) {
     if (function) return new FunctionTypeMapper(std::move(function));

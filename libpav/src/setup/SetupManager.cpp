@@ -2,10 +2,10 @@
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ContactManager.h"
+#include "pav/CoreNotices.h"
 #include "pav/GlobalsManager.h"
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupManager.h"
-#include "pav/JsonPipe.h"
 #include "pav/Log.h"
 #include "pav/OptionsManager.h"
 #include "pav/PAVServices.h"
@@ -76,31 +76,17 @@ private:
 
 SetupManager::SetupManager(const QSharedPointer<AllServices>& services, const QSharedPointer<ActivityContext>& context,
                            ExitOperation exitOperation)
-    : m_services(services),
-      m_activityContext(context),
-      m_exitOperation(std::move(exitOperation)),
-      m_goAway(iface::WritableObservableValue<bool>::create(false)) {
-    const QSharedPointer<pav::PPSManager> pipe = m_services->pavServices()->pavPipe();
-    pipe->subscribe(this, QStringLiteral("goAway"), [](QObject* receiver, const iface::JsonReaderAttribute&) {
-        static_cast<SetupManager*>(receiver)->m_goAway->set(true);
-    });
+    : m_services(services), m_activityContext(context), m_exitOperation(std::move(exitOperation)) {
     // The pipe opened again: the core starts afresh.
-    pipe->subscribe(this, QString::fromLatin1(pav::resynchMessage),
-                    [](QObject* receiver, const iface::JsonReaderAttribute&) {
-                        auto* manager = static_cast<SetupManager*>(receiver);
-                        manager->m_sentCredentials.clear();
-                        manager->m_goAway->set(false);
-                    });
+    connect(m_services->pavServices()->coreNotices().data(), &pav::CoreNotices::reopened, this,
+            [this] { m_sentCredentials.clear(); });
     m_monitor = iface::ObservableMonitor::createShared([this] { prv_run(); }, QString(), true);
 }
 
-SetupManager::~SetupManager() {
-    m_monitor.reset();
-    if (const QSharedPointer<pav::PAVServices> pav = m_services->pavServices()) pav->pavPipe()->unsubscribe(this);
-}
+SetupManager::~SetupManager() { m_monitor.reset(); }
 
 void SetupManager::prv_run() {
-    Inputs inputs(*m_services, m_goAway.get());
+    Inputs inputs(*m_services, m_services->pavServices()->coreNotices()->goneAway().get());
     prv_apply(SetupProcedure::decide(inputs));
 }
 

@@ -151,7 +151,7 @@ protected:
     QStringList sentAll() {
         QStringList out;
         iface::testing::turnLoop();
-        m_services->pavServices()->tuqPipe()->write(R"({"testMarker":null})");
+        m_services->pavServices()->tuqPipe()->requests().send(pav::Requests::make("testMarker", pav::JsonWriter::Null));
         for (std::string frame = m_daemon.read(m_tuq); !frame.empty(); frame = m_daemon.read(m_tuq)) {
             const QString line = QString::fromStdString(frame);
             if (line.contains("testMarker")) return out;

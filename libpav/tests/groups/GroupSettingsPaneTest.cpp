@@ -128,7 +128,7 @@ protected:
     // The group changes written since the last call, each as its element's JSON text.
     QStringList groupChanges() {
         iface::testing::turnLoop();
-        m_services->pavServices()->tuqPipe()->write(R"({"testMarker":null})");
+        m_services->pavServices()->tuqPipe()->requests().send(pav::Requests::make("testMarker", pav::JsonWriter::Null));
         QStringList out;
         for (std::string frame = m_daemon.read(m_tuq); !frame.empty(); frame = m_daemon.read(m_tuq)) {
             const QString line = QString::fromStdString(frame);

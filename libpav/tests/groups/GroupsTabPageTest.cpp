@@ -274,13 +274,13 @@ TEST_F(GroupsTabPageTest, RestoreCellsRetryOrDropTheirRecord) {
     EXPECT_TRUE(sent().isEmpty());
 
     // The removal is a list request of the restore record.
-    m_services->pavServices()->tuqPipe()->write(R"({"testMarker":null})");
+    m_services->pavServices()->tuqPipe()->requests().send(pav::Requests::make("testMarker", pav::JsonWriter::Null));
     m_tab->listView()->trigger({1});
     pressDialog("actionButton");
     auto* cell = qobject_cast<wm::rillwork::Control*>(m_tab->listView()->rows()[0]);
     cell->actionSetAt(0)->at(0)->trigger();
     iface::testing::turnLoop();
-    m_services->pavServices()->tuqPipe()->write(R"({"testMarker":null})");
+    m_services->pavServices()->tuqPipe()->requests().send(pav::Requests::make("testMarker", pav::JsonWriter::Null));
     QStringList removed;
     int markers = 0;
     while (markers < 2) {

@@ -17,7 +17,7 @@
 #include "pavui/UiServices.h"
 #include "pavui/VideoChatManager.h"
 #include "pavui/ViewProfileParams.h"
-#include "pavui/setupContactListView.h"
+#include "pavui/setUpContactListView.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
@@ -101,7 +101,7 @@ protected:
         m_page.m_context.reset();
     }
     void setup(bool grid, int filter) {
-        setupContactListView(&m_list, m_services, &m_page, grid, filter);
+        setUpContactListView(&m_list, m_services, &m_page, grid, filter);
         iface::testing::turnLoop();
     }
     wm::rillwork::Header* header(int i) const { return qobject_cast<wm::rillwork::Header*>(m_list.rowAt({i})); }

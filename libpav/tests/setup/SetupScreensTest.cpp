@@ -92,7 +92,7 @@ protected:
     // to a marker the test writes last.
     QStringList sentToCore() {
         iface::testing::turnLoop();
-        m_services->pavServices()->pavPipe()->write(R"({"testMarker":null})");
+        m_services->pavServices()->pavPipe()->requests().send(pav::Requests::make("testMarker", pav::JsonWriter::Null));
         QStringList sent;
         for (std::string frame = m_daemon.read(m_core); !frame.empty(); frame = m_daemon.read(m_core)) {
             const QString text = QString::fromStdString(frame);

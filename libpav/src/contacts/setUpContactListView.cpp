@@ -1,4 +1,4 @@
-#include "pavui/setupContactListView.h"
+#include "pavui/setUpContactListView.h"
 
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
@@ -26,7 +26,6 @@ using wm::rillwork::VisualNode;
 
 const int st_stickyHeaders = 3;
 const int st_plainHeaders = 0;
-const float st_cellSpacing = 4.0f;
 
 bool prv_isCategory(const QString& type) { return type == QLatin1String("pav::Category"); }
 
@@ -156,35 +155,16 @@ protected:
 
 }  // namespace
 
-void setupContactListView(ListView* listView, QSharedPointer<AllServices> services, ContactListPage* page, bool grid,
+void setUpContactListView(ListView* listView, QSharedPointer<AllServices> services, ContactListPage* page, bool grid,
                           int filterIndex) {
     if (!listView) return;
-    if (wm::rillwork::ListLayout* old = listView->layout()) {
-        old->setParent(nullptr);
-        delete old;
-    }
-    if (wm::rillwork::ListItemProvider* old = listView->listItemProvider()) {
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-    const int headerMode = filterIndex == 0 ? st_stickyHeaders : st_plainHeaders;
-    wm::rillwork::ListLayout* layout = nullptr;
     wm::rillwork::ListItemProvider* provider = nullptr;
-    if (grid) {
-        auto* gridLayout = new wm::rillwork::GridListLayout;
-        gridLayout->setHeaderMode(headerMode);
-        gridLayout->setColumnCount(services->uiServices()->uiLayoutManager()->gridListNumColumns());
-        gridLayout->setHorizontalCellSpacing(st_cellSpacing);
-        gridLayout->setVerticalCellSpacing(st_cellSpacing);
-        layout = gridLayout;
+    if (grid)
         provider = new GridContactListItemProvider(services, page);
-    } else {
-        layout = new wm::rillwork::StackListLayout;
-        layout->setHeaderMode(headerMode);
+    else
         provider = new ContactListItemProvider(services, page);
-    }
-    listView->setLayout(layout);
-    listView->setListItemProvider(provider);
+    replaceListForm(listView, provider, grid, filterIndex == 0 ? st_stickyHeaders : st_plainHeaders,
+                    *services->uiServices()->uiLayoutManager());
 }
 
 }  // namespace pavui

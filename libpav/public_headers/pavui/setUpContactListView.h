@@ -15,7 +15,7 @@ namespace pavui {
 class AllServices;
 class ContactListPage;
 
-void setupContactListView(wm::rillwork::ListView* listView, QSharedPointer<AllServices> services, ContactListPage* page,
+void setUpContactListView(wm::rillwork::ListView* listView, QSharedPointer<AllServices> services, ContactListPage* page,
                           bool grid, int filterIndex);
 
 }  // namespace pavui
