@@ -1,0 +1,1 @@
+#include "pavui/Style.h"

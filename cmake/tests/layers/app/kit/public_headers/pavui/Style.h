@@ -1,0 +1,9 @@
+#pragma once
+
+#include "pav/Record.h"
+
+namespace pavui {
+struct Style {
+    pav::Record sample;
+};
+}  // namespace pavui
