@@ -178,9 +178,9 @@ std::unique_ptr<Main> newMain(orv::io::AsyncLoop& loop, orv::main::Config const&
 }  // namespace pav::main
 
 template <>
-inline std::unique_ptr<pav::main::Main> orv::main::Main::prv_newComponent<pav::main::Main>(io::AsyncLoop& loop,
-                                                                                           Config const& config,
-                                                                                           std::string const& name) {
+inline std::unique_ptr<pav::main::Main> orv::main::Main::newComponent<pav::main::Main>(io::AsyncLoop& loop,
+                                                                                       Config const& config,
+                                                                                       std::string const& name) {
     return pav::main::newMain(loop, config, name);
 }
 
