@@ -100,14 +100,13 @@ public:
     Main(Main const&) = delete;
     Main& operator=(Main const&) = delete;
 
+private:
     // The handlers bound to other components.
     void prv_transportStateChanged(orv::qmt::wmio::WmioState::type state);
     void prv_manageServiceBook(boost::posix_time::time_duration const& delay);
     static std::unique_ptr<core::EmailMigrationListener> prv_createEmailMigrationClient(
         orv::io::AsyncLoop& loop, orv::pps::Path const& path, orv::pps::ConnectionOptions const& options,
         std::function<void(std::string const& token)> tokenCallback);
-
-private:
     // Members in construction order; each comment names the later pieces that join at its place.
     orv::io::AsyncLoop& m_loop;
     // The service's time; the store hands it to what it keeps and to the services over it.

@@ -133,7 +133,7 @@ void PlatformVazozizur::contactClientVersionChanged(data::Contact const& contact
     for (std::int64_t const pcid : pcids) {
         try {
             data::ProfileApp const app(m_db, pcid);
-            if (!prv_sendDownloadInvite(app, recipients)) {
+            if (!sendDownloadInvite(app, recipients)) {
                 ORV_LOG(4) << className << ": Ignoring failure to re-send download invitation to " << contact
                            << " for pcid=" << pcid;
                 continue;

@@ -1,5 +1,6 @@
 // Identity pairs through the identity client and its stand-in: when they are fetched, how long
 // they hold, and how a refusal drops them.
+#include "pavcore/channels/tests/ChannelVazozizurTestPeer.h"
 #include "pavcore/channels/tests/ChannelsFixture.h"
 #include "pavcore/device/WmidClient.h"
 #include "pavcore/tests/ManualTimers.h"
@@ -42,12 +43,13 @@ protected:
         m_server->reset();
         m_server->route("GET", "/pavchannels/channels/C", 200);
         channels::ChannelRequestOptions options(*m_channels, orv::http::Method::GET);
-        ASSERT_TRUE(m_channels->prv_send(
-            [this, token](orv::http::Response&) {
-                auto journal = m_server->journal();
-                *token = journal.empty() ? "?" : journal.back().header("X-WMID-Token").value_or("?");
-            },
-            m_channels->prv_channelUrl("C"), options));
+        ASSERT_TRUE(pav::channels::ChannelVazozizurTestPeer(*m_channels)
+                        .send(
+                            [this, token](orv::http::Response&) {
+                                auto journal = m_server->journal();
+                                *token = journal.empty() ? "?" : journal.back().header("X-WMID-Token").value_or("?");
+                            },
+                            pav::channels::ChannelVazozizurTestPeer(*m_channels).channelUrl("C"), options));
     }
     static std::function<bool()> answered(boost::optional<std::string> const& token) {
         return [&token] { return token.has_value(); };
@@ -131,7 +133,7 @@ TEST_F(ChannelTokensTest, AnUnauthorisedAnswerDropsThePairAtOnce) {
             "refused",
             [&] {
                 outcomes.push_back(Outcome::failure(5));
-                EXPECT_TRUE(m_channels->prv_channelsAuthorizationFailed());
+                EXPECT_TRUE(pav::channels::ChannelVazozizurTestPeer(*m_channels).channelsAuthorizationFailed());
                 startRequest(&after);
             },
             [&] {
@@ -147,7 +149,7 @@ TEST_F(ChannelTokensTest, AnUnauthorisedAnswerDropsThePairAtOnce) {
                        "new one"));
     // The hype pair is untouched by the channels refusal, and dropped by its own.
     EXPECT_EQ("hype-1", m_channels->hype().token());
-    m_channels->prv_hypeAuthorizationFailed();
+    pav::channels::ChannelVazozizurTestPeer(*m_channels).hypeAuthorizationFailed();
     EXPECT_EQ("", m_channels->hype().token());
 }
 

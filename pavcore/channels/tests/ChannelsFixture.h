@@ -6,6 +6,7 @@
 #include "pavcore/channels/ChannelRequestOptions.h"
 #include "pavcore/channels/ChannelVazozizur.h"
 #include "pavcore/channels/ProfileVazozizur.h"
+#include "pavcore/channels/tests/ChannelVazozizurTestPeer.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/tests/StoreFixture.h"
@@ -114,12 +115,13 @@ protected:
     bool sendWith(std::string const& url, orv::http::RequestOptions const& options) {
         m_status.reset();
         m_body.clear();
-        bool const started = m_channels->prv_send(
-            [this](orv::http::Response& r) {
-                m_status = r.status();
-                m_body = r.body();
-            },
-            url, options);
+        bool const started = pav::channels::ChannelVazozizurTestPeer(*m_channels)
+                                 .send(
+                                     [this](orv::http::Response& r) {
+                                         m_status = r.status();
+                                         m_body = r.body();
+                                     },
+                                     url, options);
         if (!started) return false;
         orv::test::Script script;
         script.waitFor("answer", [this] { return m_status.has_value(); });
