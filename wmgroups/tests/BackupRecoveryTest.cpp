@@ -18,6 +18,7 @@
 #include "wmgroups/proxy/Connection.h"
 #include "wmgroups/proxy/MessageSender.h"
 #include "wmgroups/proxy/PersistedProxyConnection.h"
+#include "wmgroups/tests/CoreTestPeer.h"
 #include "wmgroups/tests/GroupPhone.h"
 #include "wmgroups/tests/LogCapture.h"
 
@@ -237,7 +238,7 @@ TEST_F(RecoveryTest, WipedOrReplacedPhoneGetsItsGroupBackInNineSteps) {
         };
         LogCapture log;
         // Steps 1 to 8: the setup state reports success.
-        fresh.prv_handlePavProfileUpdate(0x40);
+        tuq::core::CoreTestPeer(fresh).handlePavProfileUpdate(0x40);
         pump();
         EXPECT_EQ(std::vector<std::string>{c.newPin}, m_invitations.made);
         auto const negotiating = restore(fresh, id);
