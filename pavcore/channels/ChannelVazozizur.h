@@ -152,7 +152,7 @@ public:
     orv::io::TimePoint const& channelsTokenExpiry() const { return m_channelsTokenExpiry; }
     orv::io::TimePoint const& hypeTokenExpiry() const { return m_hypeTokenExpiry; }
 
-    // The frame's building blocks, shared by the channel operations (and reached by their tests).
+    // The frame's building blocks, shared by the channel operations.
     friend class ChannelRequestOptions;
     using Completion = boost::function<void(orv::http::Response&)>;
 

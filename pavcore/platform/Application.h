@@ -212,6 +212,7 @@ public:
 
 private:
     friend class ApplicationTestPeer;
+
     // Registration state.
     void prv_loadState(bool notify);
     void prv_setPermission(Permission::RegistrationState::type state, bool showAppBox, bool allowInvites, bool notify);
@@ -227,14 +228,17 @@ private:
     bool prv_generateHandle();
     bool prv_finishPpidStep(data::ProfileApp const& row);
     bool prv_saveAppIcon();
+
     // Streams. prv_beginStream destroys a stream it does not keep.
     bool prv_beginStream(std::unique_ptr<Stream> stream);
     void prv_handleStream(std::string const& id, std::string const& base64, bool last);
     void prv_sendStream(std::string const& streamId, std::string const& bytes);
+
     // The next id of a stream that the core asks for: "pavpim://stream/core/<counter>".
     std::string prv_nextStreamId();
     void prv_handleProfileChange(orv::json::parser::Object const& value);
     void prv_showAvatarChangeDialog(std::string const& imageData, std::string const& mimeType);
+
     // A profile-change dialog; its answer reaches `dismissed` unless the application is gone first.
     void prv_showChangeDialog(std::vector<std::string> const& message, bool messageHasEmoticons, char const* failure,
                               std::function<void(Application&, unsigned)> dismissed);

@@ -169,6 +169,7 @@ private:
     void prv_sendPlatformContactAdd(data::User const& user, std::int64_t pcid);
     void prv_sendPlatformContactRemove(data::Uri const& user, std::int64_t pcid);
     void prv_acceptDownloadInvitation(orv::orv_im::PluginInfo const& info, data::User const& sender);
+
     // The applications the catalogue reports uninstalled or changed.
     void prv_handleAppsRemovedEvent(std::set<int> const& gids);
     void prv_sendSharingAppBox(std::string const& dname);

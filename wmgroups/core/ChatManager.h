@@ -100,6 +100,7 @@ public:
 private:
     // (group id, conversation id); group id all bits set and an empty id when the URI has no "-".
     static std::pair<std::uint32_t, std::string> prv_parseConversationUri(std::string const& uri);
+
     // Strips "IM:" or "~Metadata:IM:"; other names unchanged.
     static std::string prv_conversationIdFromTableName(std::string const& tableName);
     struct StaleConversation {

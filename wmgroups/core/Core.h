@@ -84,6 +84,7 @@ public:
 
 private:
     friend class CoreTestPeer;
+
     // Stores the profile's values and acts on the change bits of the core's profile.
     void prv_handlePavProfileUpdate(unsigned changes);
 };

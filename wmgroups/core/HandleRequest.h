@@ -109,14 +109,19 @@ private:
     bool prv_listAllLists(std::string const& type, boost::optional<std::string> const& listId);
     bool prv_listAllRestores(std::string const& type, boost::optional<std::string> const& listId);
     bool prv_listRemoveRestores(std::string const& type, boost::optional<std::string> const& listId);
+
     // requestListAll of the received and sent invitations; false for another type.
     bool prv_listAllInvitations(std::string const& type, boost::optional<std::string> const& listId);
+
     // requestListAll of "groupCalendarAppointment" and "groupEventsUpcoming"; false for another type.
     bool prv_listAllCalendar(std::string const& type, boost::optional<std::string> const& listId);
+
     // requestListAdd, requestListChange and requestListRemove of "groupCalendarAppointment".
     bool prv_calendarListRequest(boost::optional<std::string> const& listId);
+
     // Before a group is deleted or left: its upcoming events are forgotten.
     void prv_clearCalendarData(std::string const& groupUri);
+
     // requestListAll of the pictures and their comments; false for another type.
     bool prv_listAllPictures(std::string const& type, boost::optional<std::string> const& listId);
     bool prv_listAll(std::string const& type, boost::optional<std::string> const& listId);

@@ -287,6 +287,7 @@ public:
 
 private:
     friend class DatabaseManagerTestPeer;
+
     // The group sync's own record writes.
     friend class sync::GroupSyncReceiver;
     friend class sync::GroupSyncSender;

@@ -115,12 +115,16 @@ public:
 private:
     friend class ConversationManagerTestPeer;
     void prv_announceChanges(data::Conversation& conversation, data::TextMessage::List const& messages, bool force);
+
     // "typingNotification" to every UI client.
     void prv_sendTypingToUi(data::Uri const& conversationUri, data::Uri const& userUri, bool typing) const;
+
     // "pin:name," per participant with a PIN, appended.
     static void prv_writeParticipantList(Participants const& participants, std::string& text);
+
     // "pin:name," entries into PIN -> sanitized name; false (the map then holds a part) when malformed.
     static bool prv_parseParticipants(std::string const& text, ParticipantMap& participants);
+
     // Sent to recipients; extra participants are listed but not sent to.
     void prv_sendConfInvite(data::Conversation const& conversation, Participants const& recipients,
                             Participants const* extra = nullptr);

@@ -273,6 +273,7 @@ public:
                           std::string const& status, bool busy, boost::optional<std::string> const& countryCode,
                           boost::optional<std::string> const& timeZone, bool includeOwnPins);
     void sendMediaUpdate(boost::optional<Media> const& media);
+
     // Uploads the profile picture (Part of the UI's and the applications' avatar change).
     void sendDisplayImage(boost::optional<std::int64_t> const& pcid) { prv_sendSetDisplayImage(pcid); }
     // Contact-list synchronisation: sends the head of the queue of contact-list requests; false when
@@ -285,6 +286,7 @@ public:
     void sendDisplayName(std::vector<orv::orv_im::Address> const& addresses, std::string const& displayName,
                          bool includeOwnPins);
     void sendDisplayImageHash(std::vector<orv::orv_im::Address> const& addresses);
+
     // The user's changed profile to the server; before the registration it waits for the setup
     // check that follows it.
     void sendUserProfileUpdateRequest();
@@ -294,24 +296,30 @@ public:
     void sendProfileApps(orv::orv_im::Address const& address, std::uint32_t flags);
     void sendPlatformNotificationToNewContacts(std::vector<data::Contact const*> const& contacts);
     bool sendAppBoxUpdateRequest(data::User const& user);
+
     // The answer to traffic from a peer the device does not accept; only once setup succeeded.
     void sendFailedContactVerification(orv::orv_im::Address const& address);
+
     // The one-contact form, through which every peer message to a single contact goes.
     SendOutcome sendToContact(orv::orv_im::MessageTle const& message, orv::orv_im::Address const& contact,
                               bool includeOwnPins, bool wantAck, Dequeue const& dequeue);
+
     // Disables on MfhServiceBlocked and Disabled; any other code re-enables when mayEnable is set.
     void updateServiceEnabled(orv::qmt::DeliveryInfo::Code code, boost::optional<std::string> const& contentType,
                               orv::qmt::DeliveryInfo const* info, bool mayEnable);
+
     // The UI's "locationSend" after it stored the location and its outbound message.
     void sendLocation(data::User const& recipient, data::Location const& location,
                       boost::optional<std::string> const& conversationId, data::TextMessage& message);
 
 private:
     friend class QmtVazozizurTestPeer;
+
     // sendToContacts with the rate limiter's queue allowed apart from the delivery report.
     SendOutcome prv_sendToUsers(orv::orv_im::MessageTle const& message, std::vector<orv::orv_im::Address> const& users,
                                 bool includeOwnPins, bool wantAck, bool allowQueue, Dequeue const& dequeue,
                                 boost::optional<std::uint32_t> const& packetId = boost::none);
+
     // Contact encryption keys and contact deletion.
     bool prv_sendContactKeyExchangeRequest(data::Contact const& contact);
     void prv_sendKeyExchange(orv::orv_im::ContactKeyExchange const& message, orv::orv_im::Address const& contact);
@@ -321,6 +329,7 @@ private:
                                         std::string const& privateKey);
     void prv_receiveDeleteContactBlob(orv::orv_im::DeleteContactBlob const& message,
                                       orv::orv_im::Address const& source);
+
     // 1 blocks, 2 unblocks (result 0); anything else fails with 2. The caller stores newBlockState.
     int prv_handleAdminBlockCommand(std::string const& via, std::int64_t pcid, std::int64_t appInstId,
                                     std::uint32_t command, boost::optional<bool>& newBlockState);

@@ -227,11 +227,13 @@ public:
     void setInvitationManager(InvitationManager& manager) { m_invitationManager = &manager; }
     // The UI server's client-disconnected callback: the client's unreported NFC invitation goes.
     void clientDisconnected(std::string const& clientId);
+
     // The dispatcher's own requests and list loads (UiVazozizurDispatcher.cpp): "clearSystemNotifications"
     // reaches the notifier, the user's own application boxes are listed when their application may
     // connect, and requestListAll "recentChannelPosts" answers at most the limit of posts.
     using CanAppConnect = std::function<bool(std::string const& application)>;
     void setDispatcherLinks(SystemNotifier& notifier, CanAppConnect canAppConnect, unsigned recentChannelPostsLimit);
+
     // Application boxes and tags, download invitations and pickers, icon and avatar streams, file
     // and location sending (UiVazozizurAppBoxes.cpp, UiVazozizurDownloadInvitations.cpp,
     // UiVazozizurStreams.cpp, UiVazozizurSending.cpp). Until the root builds every collaborator at
@@ -242,21 +244,25 @@ public:
     }
     // The content as "stream" messages to the client, or a "streamError" when it does not fit.
     void sendStream(std::string const& streamId, std::string const& clientId, std::string const& content);
+
     // A setup that cannot go on: "setupError" to every client; the permanent errors reset the
     // profile. Nothing once the setup state is Success.
     void failSetup(SetupError::type error);
 
 private:
     friend class UiVazozizurTestPeer;
+
     // Setup and window-state request handlers.
     static void prv_requireNullValue(std::string const& key, orv::json::parser::Value const& value);
     void prv_startUserInitiatedSetup();
+
     // The first stage of the three setup requests with a value; false: setup failed already.
     bool prv_saveMigrationMessage(std::string const& message);
     void prv_handleSetupRestoreFromFile(std::string const& fileName);
     void prv_handleSetupRestoreFromEmail(std::string const& address, std::string const& subject,
                                          std::string const& body);
     void prv_handleWindowState(std::string const& state);
+
     // Request handlers: "markRecentUpdatesRead", "clearRecentUpdates", requestListElements of "global".
     void prv_handleMarkRecentUpdatesRead(std::int64_t id);
     void prv_handleClearRecentUpdates(std::int64_t id);
@@ -267,6 +273,7 @@ private:
     void prv_sendProfileUpdateToContacts(boost::optional<std::int64_t> const& pcid);
     bool prv_applyStatusChange(data::ListContext const& context, orv::json::parser::Object const& element);
     bool prv_removeStatus(data::ListContext const& context, orv::json::parser::Object const& element);
+
     // The "profile", "statusMessageId" and "channelOwnerProfile" settings; false for any other name.
     bool prv_changeProfileSetting(std::string const& name, orv::json::parser::Object const& setting);
     void prv_handleRequestChangeCategory(std::int64_t newCategoryId, std::vector<data::Uri> const& contacts);
@@ -275,6 +282,7 @@ private:
     void prv_removePlatformIgnoredUsers(orv::json::parser::Array const& elements);
     void prv_removeDownloadInvitations(std::int64_t pcid);
     ChannelReceiver& prv_channelReceiver() const;
+
     // Reads the profile again after its stored change was rolled back; logs a failure.
     void prv_restoreProfile() noexcept;
     InvitationManager& prv_requireInvitationManager() const;
