@@ -161,11 +161,11 @@ public:
     void handleAppConnectedChanged(std::string const& dname, bool connected);
     void setAppBoxVisible(std::string const& dname, bool show);
     bool sendDownloadInvite(data::ProfileApp const& app, std::vector<orv::orv_im::Address> const& recipients);
+    Application* findApplicationByPcid(std::int64_t pcid) const;
 
 private:
     friend class PlatformVazozizurTestPeer;
     Application* prv_findApplication(std::string const& dname) const;
-    Application* prv_findApplicationByPcid(std::int64_t pcid) const;
     void prv_sendPlatformContactAdd(data::User const& user, std::int64_t pcid);
     void prv_sendPlatformContactRemove(data::Uri const& user, std::int64_t pcid);
     void prv_acceptDownloadInvitation(orv::orv_im::PluginInfo const& info, data::User const& sender);

@@ -5,16 +5,25 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 #include "testing/TestPeer.h"
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 namespace pav::channels {
 
 class ChannelVazozizurTestPeer {
 public:
     explicit ChannelVazozizurTestPeer(ChannelVazozizur& target) : m_target(target) {}
 
-    PAV_TEST_PEER(announceRemovedChannels)
+    void announceRemovedChannels(std::vector<std::string> const& uris, std::string const& clientId) {
+        m_target.prv_announceRemovedChannels(uris, clientId);
+    }
     PAV_TEST_PEER(channelUrl)
     PAV_TEST_PEER(channelsAuthorizationFailed)
-    PAV_TEST_PEER(classify)
+    ChannelVazozizur::Answer::type classify(orv::http::Response const& response, int successStatus,
+                                            std::initializer_list<int> namedStatuses = {}) {
+        return m_target.prv_classify(response, successStatus, namedStatuses);
+    }
     PAV_TEST_PEER(commentsUrl)
     PAV_TEST_PEER(createPostFromJson)
     PAV_TEST_PEER(feedUrl)

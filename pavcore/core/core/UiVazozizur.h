@@ -248,6 +248,7 @@ public:
     // A setup that cannot go on: "setupError" to every client; the permanent errors reset the
     // profile. Nothing once the setup state is Success.
     void failSetup(SetupError::type error);
+    ChannelReceiver& channelReceiver() const;
 
 private:
     friend class UiVazozizurTestPeer;
@@ -281,7 +282,6 @@ private:
     void prv_removeIgnoredUsers(data::ListContext const& context, orv::json::parser::Array const& elements);
     void prv_removePlatformIgnoredUsers(orv::json::parser::Array const& elements);
     void prv_removeDownloadInvitations(std::int64_t pcid);
-    ChannelReceiver& prv_channelReceiver() const;
 
     // Reads the profile again after its stored change was rolled back; logs a failure.
     void prv_restoreProfile() noexcept;

@@ -17,7 +17,6 @@ public:
     PAV_TEST_PEER(sendUserProfileUpdateRequest)
     PAV_TEST_PEER(serverEndpoint)
     PAV_TEST_PEER(requestDirtyAvatars)
-    PAV_TEST_PEER(sendContactKeyExchangeRequest)
     PAV_TEST_PEER(scheduleClientStatus)
 
 private:
