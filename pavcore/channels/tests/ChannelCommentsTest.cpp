@@ -1,7 +1,6 @@
 // A post's comments: pages from the service and new comments, against the web services' stand-in.
 #include "pavcore/channels/tests/ChannelOpsFixture.h"
 
-#include "pavcore/channels/tests/ChannelVazozizurTestPeer.h"
 #include "runtime/json/parser/Value.h"
 
 namespace pav::test {
@@ -93,8 +92,7 @@ TEST_F(ChannelCommentsTest, FailedPagesAreAnsweredWithErrors) {
                    Case{401, "", R"(,"temporaryError":"AuthorizationFailure"}})"},
                    Case{200, "[1]", R"(,"temporaryError":"GeneralFailure"}})"}}) {
         m_server->reset();
-        pav::channels::ChannelVazozizurTestPeer(*m_channels)
-            .handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         serve("GET", "/pavchannels/channels/C/feeds/p1/comments", c.status, c.body);
         m_messages.clear();
         page(listId, R"(,"maxId":")" + sequence("c9", 90) + "\"");

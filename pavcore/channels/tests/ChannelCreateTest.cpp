@@ -1,7 +1,6 @@
 // Creating, changing and discarding owned channels against the web services' stand-in.
 #include "pavcore/channels/tests/ChannelOpsFixture.h"
 
-#include "pavcore/channels/tests/ChannelVazozizurTestPeer.h"
 #include "pavcore/core/data/ChannelOwnerProfile.h"
 #include "runtime/json/parser/Value.h"
 
@@ -87,8 +86,7 @@ TEST_F(ChannelCreateTest, ServiceRefusalsFailTheChannel) {
     long long id = 0;
     for (Case c : {Case{200, "NetworkFailure"}, Case{500, "NetworkFailure"}, Case{401, "AuthorizationFailure"}}) {
         m_server->reset();
-        pav::channels::ChannelVazozizurTestPeer(*m_channels)
-            .handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         serve("POST", "/pavchannels/channels/", c.status, document("X", "X"));
         m_messages.clear();
         create(R"([{"displayName":"N","location":{"country":"CA"}}])");

@@ -44,8 +44,7 @@ protected:
         Value const value(text);
         data::Channel::Fields fields;
         bool chosen = false;
-        pav::channels::ChannelVazozizurTestPeer(*m_channels)
-            .readChannel(value.asObject(), lenient, fields, fullResolution ? *fullResolution : chosen);
+        peer().readChannel(value.asObject(), lenient, fields, fullResolution ? *fullResolution : chosen);
         return fields;
     }
     static std::string avatar(int x, std::string const& res = "720x") {
@@ -198,8 +197,7 @@ TEST_F(ChannelDocumentsTest, PostsAreStoredWithDefaultsAndRefusedWithoutContent)
     Value const post(
         R"({"id":"p1","channelId":"C1","timePosted":7,"timeUpdated":0,"likeCount":2,"liked":true,
         "image":"{\"url\":\"f\",\"fullRes\":{\"x\":721,\"y\":10}}"})");
-    pav::channels::ChannelVazozizurTestPeer(*m_channels)
-        .createPostFromJson("C1", post.asObject(), posts, std::string("body"), std::string("T"), boost::none);
+    peer().createPostFromJson("C1", post.asObject(), posts, std::string("body"), std::string("T"), boost::none);
     ASSERT_EQ(1u, posts.size());
     auto const& f = posts[0]->fields();
     EXPECT_EQ("00000000000007 p1", f.sequence().substr(1));
@@ -214,28 +212,25 @@ TEST_F(ChannelDocumentsTest, PostsAreStoredWithDefaultsAndRefusedWithoutContent)
     EXPECT_TRUE(data::ChannelPost::existsByExternalId(database(), "p1"));
 
     Value const longTime(R"({"id":"p2","channelId":"C1","content":"c","timePosted":1234567890123456})");
-    pav::channels::ChannelVazozizurTestPeer(*m_channels)
-        .createPostFromJson("C1", longTime.asObject(), posts, boost::none, boost::none, boost::none);
+    peer().createPostFromJson("C1", longTime.asObject(), posts, boost::none, boost::none, boost::none);
     EXPECT_EQ("1234567890123456 p2", posts.back()->fields().sequence());
 
     Value const noContent(R"({"id":"p3","channelId":"C1","timePosted":1})");
-    EXPECT_THROW(pav::channels::ChannelVazozizurTestPeer(*m_channels)
-                     .createPostFromJson("C1", noContent.asObject(), posts, boost::none, boost::none, boost::none),
+    EXPECT_THROW(peer().createPostFromJson("C1", noContent.asObject(), posts, boost::none, boost::none, boost::none),
                  orv::json::parser::exception);
     EXPECT_TRUE(m_log.contains("No content for post {\"id\":\"p3\",\"channelId\":\"C1\",\"timePosted\":1}"));
     EXPECT_FALSE(data::ChannelPost::existsByExternalId(database(), "p3"));
     for (char const* bad : {R"({"id":"p4","channelId":"C1","content":"c","title":null,"timePosted":1})",
                             R"({"id":"p4","channelId":"C1","content":"c","timePosted":"1"})",
                             R"({"id":"p4","content":"c","timePosted":1})"})
-        EXPECT_THROW(pav::channels::ChannelVazozizurTestPeer(*m_channels)
-                         .createPostFromJson("C1", Value(bad).asObject(), posts, boost::none, boost::none, boost::none),
-                     orv::json::parser::exception)
+        EXPECT_THROW(
+            peer().createPostFromJson("C1", Value(bad).asObject(), posts, boost::none, boost::none, boost::none),
+            orv::json::parser::exception)
             << bad;
-    EXPECT_THROW(
-        pav::channels::ChannelVazozizurTestPeer(*m_channels)
-            .createPostFromJson("C1", Value(R"({"id":"..","channelId":"C1","content":"c","timePosted":1})").asObject(),
-                                posts, boost::none, boost::none, boost::none),
-        data::invalid_external_id);
+    EXPECT_THROW(peer().createPostFromJson(
+                     "C1", Value(R"({"id":"..","channelId":"C1","content":"c","timePosted":1})").asObject(), posts,
+                     boost::none, boost::none, boost::none),
+                 data::invalid_external_id);
     EXPECT_EQ(2u, posts.size());
 
     std::string body;
@@ -246,25 +241,21 @@ TEST_F(ChannelDocumentsTest, PostsAreStoredWithDefaultsAndRefusedWithoutContent)
 TEST_F(ChannelDocumentsTest, PostUpdatesApplyToStoredPostsOnly) {
     insertChannel("C1");
     std::vector<std::unique_ptr<data::ChannelPost>> posts;
-    pav::channels::ChannelVazozizurTestPeer(*m_channels)
-        .createPostFromJson("C1", Value(R"({"id":"p1","channelId":"C1","content":"old","timePosted":5})").asObject(),
-                            posts, boost::none, boost::none, boost::none);
+    peer().createPostFromJson("C1", Value(R"({"id":"p1","channelId":"C1","content":"old","timePosted":5})").asObject(),
+                              posts, boost::none, boost::none, boost::none);
     std::vector<std::unique_ptr<data::ChannelPost::Fields>> changes;
-    pav::channels::ChannelVazozizurTestPeer(*m_channels)
-        .updatePostFromJson(
-            Value(R"({"id":"p1","channelId":"C1","timePosted":5,"timeUpdated":9,"content":"new","readCount":4})")
-                .asObject(),
-            changes);
-    pav::channels::ChannelVazozizurTestPeer(*m_channels)
-        .updatePostFromJson(Value(R"({"id":"zz","channelId":"C1","timePosted":5,"timeUpdated":9})").asObject(),
-                            changes);
+    peer().updatePostFromJson(
+        Value(R"({"id":"p1","channelId":"C1","timePosted":5,"timeUpdated":9,"content":"new","readCount":4})")
+            .asObject(),
+        changes);
+    peer().updatePostFromJson(Value(R"({"id":"zz","channelId":"C1","timePosted":5,"timeUpdated":9})").asObject(),
+                              changes);
     ASSERT_EQ(2u, changes.size());
     data::ChannelPost const stored(database(), std::string("p1"));
     EXPECT_EQ("new", stored.fields().content());
     EXPECT_EQ(4u, stored.fields().readCount());
     EXPECT_EQ(9u, stored.fields().timeUpdated());
-    EXPECT_THROW(pav::channels::ChannelVazozizurTestPeer(*m_channels)
-                     .updatePostFromJson(Value(R"({"id":"p1","channelId":"C1","timePosted":5})").asObject(), changes),
+    EXPECT_THROW(peer().updatePostFromJson(Value(R"({"id":"p1","channelId":"C1","timePosted":5})").asObject(), changes),
                  orv::json::parser::no_such_key);
 }
 
@@ -273,29 +264,24 @@ TEST_F(ChannelDocumentsTest, CommentAuthors) {
     update.registrationId = boost::optional<std::int64_t>(500);
     ASSERT_TRUE(m_profile->save(update));
     addUser("600");
-    auto own =
-        pav::channels::ChannelVazozizurTestPeer(*m_channels)
-            .readComment(Value(R"({"id":"c1","content":"x","timePosted":3,"regId":"500","byOwner":true})").asObject());
+    auto own = peer().readComment(
+        Value(R"({"id":"c1","content":"x","timePosted":3,"regId":"500","byOwner":true})").asObject());
     EXPECT_EQ(data::Profile::uri.text(), own->userUri()->text());
     EXPECT_TRUE(own->byOwner());
     EXPECT_EQ(3u, own->timeUpdated());
-    auto known = pav::channels::ChannelVazozizurTestPeer(*m_channels)
-                     .readComment(Value(R"({"id":"c2","content":"x","timePosted":3,"regId":"600"})").asObject());
+    auto known = peer().readComment(Value(R"({"id":"c2","content":"x","timePosted":3,"regId":"600"})").asObject());
     EXPECT_NE(std::string::npos, known->userUri()->text().find("pavpim://user/"));
-    auto unknown =
-        pav::channels::ChannelVazozizurTestPeer(*m_channels)
-            .readComment(Value(R"({"id":"c3","content":"x","timePosted":3,"timeUpdated":4,"regId":"700"})").asObject());
+    auto unknown = peer().readComment(
+        Value(R"({"id":"c3","content":"x","timePosted":3,"timeUpdated":4,"regId":"700"})").asObject());
     EXPECT_EQ(data::Uri(data::Uri::Type::UserRegId, 700LL).text(), unknown->userUri()->text());
     EXPECT_TRUE(m_log.contains("Unable to find registrationId=700; reason: "));
-    auto anonymous = pav::channels::ChannelVazozizurTestPeer(*m_channels)
-                         .readComment(Value(R"({"id":"c4","content":"x","timePosted":3})").asObject());
+    auto anonymous = peer().readComment(Value(R"({"id":"c4","content":"x","timePosted":3})").asObject());
     EXPECT_FALSE(anonymous->userUri());
-    EXPECT_THROW(pav::channels::ChannelVazozizurTestPeer(*m_channels)
-                     .readComment(Value(R"({"id":"c5","content":"x","timePosted":3,"regId":600})").asObject()),
+    EXPECT_THROW(peer().readComment(Value(R"({"id":"c5","content":"x","timePosted":3,"regId":600})").asObject()),
                  orv::json::parser::exception);
     std::string body;
     m_profile->displayName = "Me";
-    pav::channels::ChannelVazozizurTestPeer(*m_channels).writeCommentBody("text", body);
+    peer().writeCommentBody("text", body);
     EXPECT_EQ(R"({"content":"text","displayName":"Me","regId":"500"})", body);
 }
 

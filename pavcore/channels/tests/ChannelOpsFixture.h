@@ -3,7 +3,6 @@
 #ifndef PAV_CHANNELS_TESTS_CHANNELOPSFIXTURE_H
 #define PAV_CHANNELS_TESTS_CHANNELOPSFIXTURE_H
 
-#include "pavcore/channels/tests/ChannelVazozizurTestPeer.h"
 #include "pavcore/channels/tests/ChannelsFixture.h"
 #include "pavcore/core/core/DirectoryWhitelist.h"
 #include "runtime/os/exceptions.h"
@@ -32,8 +31,7 @@ protected:
         ChannelsFixture::SetUp();
         if (secure()) m_ca = std::make_unique<pav::testing::TestCa>();
         start(m_ca.get());
-        pav::channels::ChannelVazozizurTestPeer(*m_channels)
-            .handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
     }
     // HTTPS with a test CA instead of plain HTTP.
     virtual bool secure() const { return false; }

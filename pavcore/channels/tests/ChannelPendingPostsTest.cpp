@@ -2,7 +2,6 @@
 // pending posts, against the web services' stand-in.
 #include "pavcore/channels/tests/ChannelOpsFixture.h"
 
-#include "pavcore/channels/tests/ChannelVazozizurTestPeer.h"
 #include "pavcore/core/core/DirectoryWhitelist.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/parser/Value.h"
@@ -135,8 +134,7 @@ TEST_F(ChannelPendingPostsTest, EveryFailingStepNamesItsReason) {
     std::int64_t id = 0;
     for (Case const& c : cases) {
         m_server->reset();
-        pav::channels::ChannelVazozizurTestPeer(*m_channels)
-            .handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         c.routes();
         m_messages.clear();
         add("[" + c.element + "]");

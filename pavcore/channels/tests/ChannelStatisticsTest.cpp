@@ -1,7 +1,6 @@
 // A channel's statistics: the time-range table, the answer's conversion and the error answers.
 #include "pavcore/channels/tests/ChannelOpsFixture.h"
 
-#include "pavcore/channels/tests/ChannelVazozizurTestPeer.h"
 #include "runtime/json/parser/Value.h"
 #include "runtime/json/parser/exceptions.h"
 
@@ -108,8 +107,7 @@ TEST_F(ChannelStatisticsTest, FailedAnswersNameTheirError) {
         m_server->reset();
         m_messages.clear();
         // A 401 dropped the pair before.
-        pav::channels::ChannelVazozizurTestPeer(*m_channels)
-            .handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         serve("GET", "/pavchannels/channels/Own", c.status, c.body);
         request("LastDay");
         waitUntil("answer", [&] { return !m_messages.empty(); });

@@ -1,7 +1,6 @@
 // Subscribing, unsubscribing, refreshing and the owner profile against the web services' stand-in.
 #include "pavcore/channels/tests/ChannelOpsFixture.h"
 
-#include "pavcore/channels/tests/ChannelVazozizurTestPeer.h"
 #include "pavcore/core/data/ChannelOwnerProfile.h"
 #include "runtime/json/parser/Value.h"
 #include "runtime/json/parser/exceptions.h"
@@ -74,8 +73,7 @@ TEST_F(ChannelSubscriptionsTest, SubscribeRefusalsAndErrorStatuses) {
     };
     for (Case c : {Case{401, "AuthorizationFailure"}, Case{500, "GeneralFailure"}, Case{404, "GeneralFailure"}}) {
         m_server->reset();
-        pav::channels::ChannelVazozizurTestPeer(*m_channels)
-            .handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         serve("PUT", "/pavchannels/channels/X/subscriptions/asserted", c.status);
         m_messages.clear();
         subscribe("X");
@@ -103,7 +101,7 @@ TEST_F(ChannelSubscriptionsTest, SubscribingAnOwnedChannelSetsTheFlagAndAnnounce
 TEST_F(ChannelSubscriptionsTest, APushedSubscriptionMarksTheNewChannel) {
     serve("PUT", "/pavchannels/channels/P/subscriptions/asserted", 200);
     serve("GET", "/pavchannels/channels/P", 200, document("P", "Pushed"));
-    pav::channels::ChannelVazozizurTestPeer(*m_channels).subscribe(boost::none, "P", 10, boost::none);
+    peer().subscribe(boost::none, "P", 10, boost::none);
     waitUntil("details", [&] { return requests() == 2 && !m_channels->channelListChanging(); });
     EXPECT_EQ(R"({"devices":[{"pin":"0a0b0c0d"}],"joinMethod":"pushedChannel"})", served()[0].body);
     std::vector<data::Channel> channels;
@@ -233,8 +231,7 @@ TEST_F(OwnerProfileTest, UpdateAnswersAndErrors) {
     };
     for (auto const& c : cases) {
         m_server->reset();
-        pav::channels::ChannelVazozizurTestPeer(*m_channels)
-            .handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         m_messages.clear();
         serve("PUT", "/pavchannels/channelOwners/asserted", c.status, c.body);
         update("{}");

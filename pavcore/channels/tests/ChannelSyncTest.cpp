@@ -1,7 +1,6 @@
 // Resynchronisation, restore and channel details against the web services' stand-in.
 #include "pavcore/channels/tests/ChannelOpsFixture.h"
 
-#include "pavcore/channels/tests/ChannelVazozizurTestPeer.h"
 #include "pavcore/core/data/ChannelOwnerProfile.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
@@ -68,13 +67,13 @@ TEST_F(ChannelSyncTest, ResyncReconcilesTheStoreWithBothLists) {
 }
 
 TEST_F(ChannelSyncTest, RestoreWaitsForATokenThenBringsBackOwnedAndSubscribedChannels) {
-    pav::channels::ChannelVazozizurTestPeer(*m_channels).channelsAuthorizationFailed();  // drops the token
+    peer().channelsAuthorizationFailed();  // drops the token
     m_log.clear();
     m_channels->restoreOnUiStart();
     EXPECT_FALSE(m_log.contains("restore"));
     EXPECT_EQ(0u, requests());
 
-    pav::channels::ChannelVazozizurTestPeer(*m_channels).handleChannelsToken(std::string("tok"), std::string("sec"));
+    peer().handleChannelsToken(std::string("tok"), std::string("sec"));
     serve("GET", "/pavchannels/channelOwners/asserted", 200, R"({"channels":["O1"]})");
     serve("GET", "/pavchannels/subscribers/asserted/channels", 200, R"({"channels":["S1","S2"]})");
     for (auto id : {"O1", "S1", "S2"}) serve("GET", std::string("/pavchannels/channels/") + id, 200, document(id, "N"));
@@ -246,9 +245,7 @@ TEST_F(ChannelSyncTest, SparseRequestsBuildTheirQuery) {
     };
     for (auto const& c : cases) {
         ChannelVazozizur::SparseRequest parsed;
-        ASSERT_TRUE(pav::channels::ChannelVazozizurTestPeer(*m_channels)
-                        .parseSparseRequest("ui", orv::json::parser::Object(c.request), parsed))
-            << c.request;
+        ASSERT_TRUE(peer().parseSparseRequest("ui", orv::json::parser::Object(c.request), parsed)) << c.request;
         EXPECT_EQ(c.query, parsed.query) << c.request;
     }
     for (char const* refused : {R"({"type":"channel","cookie":"k"})", R"({"type":"channelPost","minId":"12345"})",
@@ -256,18 +253,14 @@ TEST_F(ChannelSyncTest, SparseRequestsBuildTheirQuery) {
                                 R"({"type":"channelPost","maxId":"1 a/b"})"}) {
         m_messages.clear();
         ChannelVazozizur::SparseRequest parsed;
-        EXPECT_FALSE(pav::channels::ChannelVazozizurTestPeer(*m_channels)
-                         .parseSparseRequest("ui", orv::json::parser::Object(refused), parsed))
-            << refused;
+        EXPECT_FALSE(peer().parseSparseRequest("ui", orv::json::parser::Object(refused), parsed)) << refused;
         ASSERT_EQ(1u, m_messages.size());
         EXPECT_NE(std::string::npos, m_messages[0].text.find(R"("temporaryError":"GeneralFailure")")) << refused;
     }
     ChannelVazozizur::SparseRequest parsed;
-    EXPECT_THROW(
-        pav::channels::ChannelVazozizurTestPeer(*m_channels)
-            .parseSparseRequest(
-                "ui", orv::json::parser::Object(R"({"type":"channelPost","minId":"1 a","maxId":"2 b"})"), parsed),
-        orv::json::parser::exception);
+    EXPECT_THROW(peer().parseSparseRequest(
+                     "ui", orv::json::parser::Object(R"({"type":"channelPost","minId":"1 a","maxId":"2 b"})"), parsed),
+                 orv::json::parser::exception);
 }
 
 }  // namespace

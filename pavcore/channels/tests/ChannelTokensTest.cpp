@@ -1,6 +1,5 @@
 // Identity pairs through the identity client and its stand-in: when they are fetched, how long
 // they hold, and how a refusal drops them.
-#include "pavcore/channels/tests/ChannelVazozizurTestPeer.h"
 #include "pavcore/channels/tests/ChannelsFixture.h"
 #include "pavcore/device/WmidClient.h"
 #include "pavcore/tests/ManualTimers.h"
@@ -43,13 +42,12 @@ protected:
         m_server->reset();
         m_server->route("GET", "/pavchannels/channels/C", 200);
         channels::ChannelRequestOptions options(*m_channels, orv::http::Method::GET);
-        ASSERT_TRUE(pav::channels::ChannelVazozizurTestPeer(*m_channels)
-                        .send(
-                            [this, token](orv::http::Response&) {
-                                auto journal = m_server->journal();
-                                *token = journal.empty() ? "?" : journal.back().header("X-WMID-Token").value_or("?");
-                            },
-                            pav::channels::ChannelVazozizurTestPeer(*m_channels).channelUrl("C"), options));
+        ASSERT_TRUE(peer().send(
+            [this, token](orv::http::Response&) {
+                auto journal = m_server->journal();
+                *token = journal.empty() ? "?" : journal.back().header("X-WMID-Token").value_or("?");
+            },
+            peer().channelUrl("C"), options));
     }
     static std::function<bool()> answered(boost::optional<std::string> const& token) {
         return [&token] { return token.has_value(); };
@@ -133,7 +131,7 @@ TEST_F(ChannelTokensTest, AnUnauthorisedAnswerDropsThePairAtOnce) {
             "refused",
             [&] {
                 outcomes.push_back(Outcome::failure(5));
-                EXPECT_TRUE(pav::channels::ChannelVazozizurTestPeer(*m_channels).channelsAuthorizationFailed());
+                EXPECT_TRUE(peer().channelsAuthorizationFailed());
                 startRequest(&after);
             },
             [&] {
@@ -149,7 +147,7 @@ TEST_F(ChannelTokensTest, AnUnauthorisedAnswerDropsThePairAtOnce) {
                        "new one"));
     // The hype pair is untouched by the channels refusal, and dropped by its own.
     EXPECT_EQ("hype-1", m_channels->hype().token());
-    pav::channels::ChannelVazozizurTestPeer(*m_channels).hypeAuthorizationFailed();
+    peer().hypeAuthorizationFailed();
     EXPECT_EQ("", m_channels->hype().token());
 }
 

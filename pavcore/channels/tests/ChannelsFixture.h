@@ -115,19 +115,20 @@ protected:
     bool sendWith(std::string const& url, orv::http::RequestOptions const& options) {
         m_status.reset();
         m_body.clear();
-        bool const started = pav::channels::ChannelVazozizurTestPeer(*m_channels)
-                                 .send(
-                                     [this](orv::http::Response& r) {
-                                         m_status = r.status();
-                                         m_body = r.body();
-                                     },
-                                     url, options);
+        bool const started = peer().send(
+            [this](orv::http::Response& r) {
+                m_status = r.status();
+                m_body = r.body();
+            },
+            url, options);
         if (!started) return false;
         orv::test::Script script;
         script.waitFor("answer", [this] { return m_status.has_value(); });
         EXPECT_EQ("", script.run(m_loop));
         return true;
     }
+    // The service's private steps, checked here one by one.
+    channels::ChannelVazozizurTestPeer peer() { return channels::ChannelVazozizurTestPeer(*m_channels); }
 
     zel::slog::SlogCapture m_log;
     orv::io::AsyncLoop m_loop;
