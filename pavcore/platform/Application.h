@@ -209,6 +209,7 @@ public:
 
     void print(std::ostream& out) const;
     void setState(RegistrationProgress::type progress, Permission::RegistrationState::type state);
+    void showAvatarChangeDialog(std::string const& imageData, std::string const& mimeType);
 
 private:
     friend class ApplicationTestPeer;
@@ -237,7 +238,6 @@ private:
     // The next id of a stream that the core asks for: "pavpim://stream/core/<counter>".
     std::string prv_nextStreamId();
     void prv_handleProfileChange(orv::json::parser::Object const& value);
-    void prv_showAvatarChangeDialog(std::string const& imageData, std::string const& mimeType);
 
     // A profile-change dialog; its answer reaches `dismissed` unless the application is gone first.
     void prv_showChangeDialog(std::vector<std::string> const& message, bool messageHasEmoticons, char const* failure,
