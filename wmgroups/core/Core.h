@@ -81,12 +81,10 @@ public:
     void pro_sendPing();
     // Resumes, forced, the group datagram, key, proxy and picture transfer queues in this order.
     void pro_retryToSendUnackedMessages();
+    // Stores the profile's values and acts on the change bits of the core's profile.
+    void handlePavProfileUpdate(unsigned changes);
 
 private:
-    friend class CoreTestPeer;
-
-    // Stores the profile's values and acts on the change bits of the core's profile.
-    void prv_handlePavProfileUpdate(unsigned changes);
 };
 
 }  // namespace tuq::core

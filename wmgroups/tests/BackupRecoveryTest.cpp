@@ -18,7 +18,6 @@
 #include "wmgroups/proxy/Connection.h"
 #include "wmgroups/proxy/MessageSender.h"
 #include "wmgroups/proxy/PersistedProxyConnection.h"
-#include "wmgroups/tests/CoreTestPeer.h"
 #include "wmgroups/tests/GroupPhone.h"
 #include "wmgroups/tests/LogCapture.h"
 
@@ -238,7 +237,7 @@ TEST_F(RecoveryTest, WipedOrReplacedPhoneGetsItsGroupBackInNineSteps) {
         };
         LogCapture log;
         // Steps 1 to 8: the setup state reports success.
-        tuq::core::CoreTestPeer(fresh).handlePavProfileUpdate(0x40);
+        fresh.handlePavProfileUpdate(0x40);
         pump();
         EXPECT_EQ(std::vector<std::string>{c.newPin}, m_invitations.made);
         auto const negotiating = restore(fresh, id);

@@ -5,7 +5,6 @@
 #include "wmgroups/core/Core.h"
 #include "wmgroups/proxy/Connection.h"
 #include "wmgroups/proxy/PersistedProxyConnection.h"
-#include "wmgroups/tests/CoreTestPeer.h"
 #include "wmgroups/tests/GroupsDbFixture.h"
 #include "wmgroups/tests/IgnoringProxyCallbacks.h"
 #include "wmgroups/utils/exceptions.h"
@@ -73,7 +72,7 @@ TEST_F(ProfileHandlingTest, ANewRegistrationIdReleasesTheWaitingServerRequests) 
                                       std::string("1")));
         link.ready = true;
         m_profile.m_registrationId = c.registrationId;
-        tuq::core::CoreTestPeer(core).handlePavProfileUpdate(c.changes);
+        core.handlePavProfileUpdate(c.changes);
         EXPECT_EQ(c.sent, link.sent.size()) << c.name;
     }
 }
