@@ -21,7 +21,7 @@ protected:
         ScriptedCoreBubbleTest::SetUp();
         groupsConnection();
     }
-    void prv_release() override {
+    void releaseHeld() override {
         m_categories.reset();
         m_members.clear();
         m_held.clear();
@@ -47,22 +47,6 @@ protected:
         ASSERT_TRUE(m_daemon.write(groupsConnection(), "@tuq\nmsg::tuq-pps\ndat:json:" + json.toStdString() + "\n"));
     }
 
-    template <class Pipe>
-    QStringList prv_requests(int connection, const Pipe& pipe, bool all = false) {
-        iface::testing::turnLoop();
-        pipe->requests().send(pav::Requests::make("testMarker", pav::JsonWriter::Null));
-        QStringList sent;
-        for (std::string frame = m_daemon.read(connection); !frame.empty(); frame = m_daemon.read(connection)) {
-            const QString json = QString::fromStdString(frame).section("json:", 1).trimmed();
-            if (json.contains("testMarker")) return sent;
-            const QString kind = QJsonDocument::fromJson(json.toUtf8()).object().keys().value(0);
-            if (all || (kind != "requestListAll" && kind != "requestListElements" && kind != "requestAllContacts" &&
-                        !kind.startsWith("requestSparse")))
-                sent << json;
-        }
-        ADD_FAILURE() << "the marker never came";
-        return sent;
-    }
     static QJsonObject body(const QString& request) {
         const QJsonObject frame = QJsonDocument::fromJson(request.toUtf8()).object();
         return frame.value(frame.keys().value(0)).toObject();
@@ -150,6 +134,24 @@ protected:
     QMap<int, pav::ContactManager::UriList::Handle> m_members;
     QList<QExplicitlySharedDataPointer<iface::ObservableListBase>> m_held;
     int m_groups = -1;
+
+private:
+    template <class Pipe>
+    QStringList prv_requests(int connection, const Pipe& pipe, bool all = false) {
+        iface::testing::turnLoop();
+        pipe->requests().send(pav::Requests::make("testMarker", pav::JsonWriter::Null));
+        QStringList sent;
+        for (std::string frame = m_daemon.read(connection); !frame.empty(); frame = m_daemon.read(connection)) {
+            const QString json = QString::fromStdString(frame).section("json:", 1).trimmed();
+            if (json.contains("testMarker")) return sent;
+            const QString kind = QJsonDocument::fromJson(json.toUtf8()).object().keys().value(0);
+            if (all || (kind != "requestListAll" && kind != "requestListElements" && kind != "requestAllContacts" &&
+                        !kind.startsWith("requestSparse")))
+                sent << json;
+        }
+        ADD_FAILURE() << "the marker never came";
+        return sent;
+    }
 };
 
 }  // namespace pavui::test

@@ -23,8 +23,8 @@ namespace pavui::test {
 
 class InvitationScreenTest : public ContactsUiTest {
 protected:
-    void prv_release() override {
-        ContactsUiTest::prv_release();
+    void releaseHeld() override {
+        ContactsUiTest::releaseHeld();
         m_pane.reset();
         pavtest::turnAndDelete();
         m_navigation.reset();

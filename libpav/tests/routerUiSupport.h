@@ -21,8 +21,8 @@ protected:
         MainScreen::forgetKnownContacts();
         m_router.reset(new InvocationRouter(app()));
     }
-    void prv_release() override {
-        ContactsUiTest::prv_release();
+    void releaseHeld() override {
+        ContactsUiTest::releaseHeld();
         app()->setScene(nullptr);
         m_router.reset();
         delete app()->menu();

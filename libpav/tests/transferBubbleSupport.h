@@ -78,14 +78,14 @@ protected:
     }
     void TearDown() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        prv_release();
+        releaseHeld();
         m_services.reset();
         iface::testing::turnLoop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         pav::FileSystemManager::setSharedRoot(m_previousShared);
     }
     // What the derived fixture holds of the services goes before them.
-    virtual void prv_release() {}
+    virtual void releaseHeld() {}
     QString filePath(const QString& name) const { return QDir(m_files.path()).filePath(name); }
     static void writeFile(const QString& path, const QByteArray& data) {
         QFile file(path);
@@ -137,7 +137,7 @@ protected:
 
 class TransferBubbleTest : public ScriptedCoreBubbleTest {
 protected:
-    void prv_release() override { m_list.reset(); }
+    void releaseHeld() override { m_list.reset(); }
     // The record as the core lists it: a finished received PDF unless fields say otherwise.
     QJsonObject transfer(const QJsonObject& fields) const {
         QJsonObject t{{"id", "f1"},

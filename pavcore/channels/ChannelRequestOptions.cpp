@@ -36,7 +36,7 @@ ChannelRequestOptions::ChannelRequestOptions(ChannelVazozizur& vazozizur, orv::h
            << ", pin=" << vazozizur.m_profile.pin.text() << ", app_version=" << vazozizur.m_profile.clientBundle
            << ", app_name=PAV";
     addHeader("X-PAVChannels-Client", client.str());
-    vazozizur.prv_refreshTokens();
+    vazozizur.refreshTokens();
     m_method = method;
     if (method == orv::http::Method::POST || method == orv::http::Method::PUT) {
         addHeader("Content-Type", "application/json; charset=UTF-8");

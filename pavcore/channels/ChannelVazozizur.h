@@ -152,7 +152,7 @@ public:
     orv::io::TimePoint const& channelsTokenExpiry() const { return m_channelsTokenExpiry; }
     orv::io::TimePoint const& hypeTokenExpiry() const { return m_hypeTokenExpiry; }
 
-    // The frame's building blocks, shared by the channel operations (and reached by their tests).
+    // The frame's building blocks, shared by the channel operations.
     friend class ChannelRequestOptions;
     using Completion = boost::function<void(orv::http::Response&)>;
 
@@ -165,9 +165,46 @@ public:
             Failure,       // anything else, a failed transfer (0) included
         };
     };
+
+    // Details and list requests.
+    struct ListElementsForChannelResults {
+        std::vector<data::Channel> channels;
+        std::uint32_t pending = 0;
+        protocol::SendArgs request;
+    };
+    struct SparseRequest {
+        protocol::SendArgs context;
+        bool ascending = false;
+        boost::optional<std::uint64_t> referenceTime;
+        std::string referenceId;
+        std::uint32_t pageSize = 0;
+        std::string query;
+    };
+
+    // Owner profile.
+    using Continuation = std::function<void()>;
+
+    // Invitations. An acceptance recorded in a transaction is announced only after its commit.
+    struct AcceptedInvitation {
+        std::int64_t id;
+        boost::optional<std::int32_t> externalId;
+        std::shared_ptr<orv::orv_im::Address const> inviter;  // when an acknowledgement is due
+        std::string channelId;
+    };
+
+    // Channel images and their upload to the picture cloud.
+    // What reading a picture the user chose found.
+    struct ImageRead {
+        enum type { Ok, Unreadable, TooLarge, NotAPicture };
+    };
+    using UploadCompletion = boost::function<void(orv::http::Response&)>;
+
+    std::size_t runningRefreshes() const { return m_runningRefreshes.size(); }
+
+private:
+    friend class ChannelVazozizurTestPeer;
     Answer::type prv_classify(orv::http::Response const& response, int successStatus,
                               std::initializer_list<int> namedStatuses = {});
-
     // Requests.
     std::string prv_channelUrl(std::string const& id) const;
     std::string prv_feedUrl(std::string const& id, boost::optional<std::string> const& postId) const;
@@ -176,7 +213,6 @@ public:
     std::string prv_ownerUrl(bool plain) const;
     orv::http::RequestOptions prv_uploadOptions(std::string const& authorization, std::string const& image);
     bool prv_send(Completion const& completion, std::string const& url, orv::http::RequestOptions const& options);
-
     // UI replies.
     void prv_respondWithError(std::string const& message, std::string const& clientId,
                               boost::optional<std::string> const& cookie,
@@ -204,14 +240,12 @@ public:
     // One listRemove of "channel" and one of "localChannel", each element {"uri": uri}.
     void prv_announceRemovedChannels(std::vector<std::string> const& uris, std::string const& clientId);
     bool prv_readImageFile(std::string const& path, std::string& image);
-
     // Identity tokens.
     bool prv_refreshTokens();
     void prv_handleChannelsToken(boost::optional<std::string> const& token, boost::optional<std::string> const& secret);
     void prv_handleHypeToken(boost::optional<std::string> const& token, boost::optional<std::string> const& secret);
     bool prv_channelsAuthorizationFailed();
     bool prv_hypeAuthorizationFailed();
-
     // Documents.
     void prv_readChannel(orv::json::parser::Object const& channel, bool lenient, data::Channel::Fields& fields,
                          bool& fullResolutionChosen);
@@ -232,7 +266,6 @@ public:
     void prv_writeCommentBody(std::string const& content, std::string& body) const;
     static void prv_writePostBody(std::string const& content, boost::optional<std::string> const& title,
                                   boost::optional<std::string> const& image, std::string& body);
-
     // Resynchronisation and restore.
     void prv_startResync();
     void prv_handleSubscribedChannels(orv::http::Response& response);
@@ -249,29 +282,11 @@ public:
     void prv_pushChannelToUi(protocol::SendArgs const& target, std::int64_t id, bool isNew);
     // The post refresh of a channel; carried by the posts feed.
     void prv_refreshPosts(std::string const& externalId, bool notify);
-
-    // Details and list requests.
-    struct ListElementsForChannelResults {
-        std::vector<data::Channel> channels;
-        std::uint32_t pending = 0;
-        protocol::SendArgs request;
-    };
     void prv_handleChannelDetailsAnswer(std::string const& externalId,
                                         std::shared_ptr<ListElementsForChannelResults> const& results,
                                         orv::http::Response& response);
-    struct SparseRequest {
-        protocol::SendArgs context;
-        bool ascending = false;
-        boost::optional<std::uint64_t> referenceTime;
-        std::string referenceId;
-        std::uint32_t pageSize = 0;
-        std::string query;
-    };
     bool prv_parseSparseRequest(std::string const& clientId, orv::json::parser::Object const& request,
                                 SparseRequest& parsed);
-
-    // Owner profile.
-    using Continuation = std::function<void()>;
     bool prv_createOwner(Continuation const& success, Continuation const& failure);
     void prv_handleCreateOwnerResponse(Continuation const& success, Continuation const& failure,
                                        orv::http::Response& response);
@@ -279,7 +294,6 @@ public:
     void prv_handleOwnerProfileUpdateResponse(std::string const& clientId, orv::http::Response& response);
     static void prv_readOwnerProfile(orv::json::parser::Object const& document, data::ChannelOwnerProfile& profile);
     void prv_handleOwnerResyncResponse(orv::http::Response& response);
-
     // Subscriptions.
     void prv_subscribe(boost::optional<std::string> const& replyTo, std::string const& externalId,
                        std::size_t joinMethod, boost::optional<std::string> const& cookie);
@@ -288,17 +302,8 @@ public:
                                      orv::http::Response& response);
     void prv_handleUnsubscribeResponse(std::string const& clientId, boost::optional<std::string> const& cookie,
                                        std::string const& externalId, orv::http::Response& response);
-
-    // Invitations. An acceptance recorded in a transaction is announced only after its commit.
-    struct AcceptedInvitation {
-        std::int64_t id;
-        boost::optional<std::int32_t> externalId;
-        std::shared_ptr<orv::orv_im::Address const> inviter;  // when an acknowledgement is due
-        std::string channelId;
-    };
     bool prv_acceptPendingInvitations(std::string const& externalId, std::vector<AcceptedInvitation>& accepted);
     void prv_announceAcceptedInvitations(std::vector<AcceptedInvitation> const& accepted);
-
     // Channel creation, update and removal.
     void prv_sendCreateRequest(std::int64_t id, boost::optional<std::string> const& imagePath, std::string const& body);
     void prv_handleCreateResponse(std::int64_t id, boost::optional<std::string> const& imagePath,
@@ -307,15 +312,8 @@ public:
                                   orv::http::Response& response);
     void prv_respondWithChannelError(data::Uri const& uri, data::Channel::Error::type error,
                                      boost::optional<data::Channel::Status::type> const& status);
-
-    // Channel images and their upload to the picture cloud.
-    // What reading a picture the user chose found.
-    struct ImageRead {
-        enum type { Ok, Unreadable, TooLarge, NotAPicture };
-    };
     // Through the whitelist, at most m_maxImageSize bytes, and a picture the image library knows.
     ImageRead::type prv_readPicture(std::string const& path, std::string& image, char const* what);
-    using UploadCompletion = boost::function<void(orv::http::Response&)>;
     void prv_updateChannelImage(std::string const& externalId, std::string const& path);
     void prv_updateChannelImage(std::string const& externalId, ImageRead::type read, std::string const& image);
     void prv_uploadImage(std::string const& image, std::string const& externalId, UploadCompletion const& completion,
@@ -335,7 +333,6 @@ public:
     bool prv_saveChannelImage(data::Channel const& channel, std::string const& image, std::string& path);
     void prv_fetchChannelImage(std::string const& externalId, std::string const& url);
     void prv_handleChannelImage(std::string const& externalId, std::string const& url, orv::http::Response& response);
-
     // Posts feed.
     void prv_handlePostsAnswer(protocol::SendArgs context, bool ascending, orv::http::Response& response);
     void prv_handleRefreshAnswer(std::int64_t id, std::string const& externalId, bool notify,
@@ -343,8 +340,6 @@ public:
     void prv_storePosts(std::string const& externalId, orv::http::Response const& response,
                         std::vector<std::unique_ptr<data::ChannelPost>>& posts, protocol::SendArgs& context);
     bool prv_setChannelHasNewPost(std::string const& externalId, bool hasNew);
-    std::size_t runningRefreshes() const { return m_runningRefreshes.size(); }
-
     // Pending posts and post removal.
     void prv_sendPost(std::string const& externalId, std::int64_t pendingPostId, std::string const& content,
                       boost::optional<std::string> const& title, boost::optional<std::string> const& image);
@@ -359,7 +354,6 @@ public:
     void prv_respondWithDeletePostError(std::string const& clientId, boost::optional<std::string> const& cookie,
                                         std::string const& externalId, std::string const& postId,
                                         std::string const& error = "GeneralFailure");
-
     // Comments.
     void prv_handleCommentsAnswer(protocol::SendArgs context, bool ascending, orv::http::Response& response);
     bool prv_readComments(protocol::SendArgs& context, bool ascending, orv::http::Response const& response);
@@ -368,12 +362,10 @@ public:
                                     std::string const& content, orv::http::Response& response);
     // The post's counts from the promoted-content service; carried by the read, visit and hype marks.
     void prv_requestPostCounts(std::string const& externalId, std::string const& postId, std::string const& sequence);
-
     // Push messages; each is given the "Feed" object and throws the parser's errors.
     void prv_handleNewPostPush(orv::json::parser::Object const& feed);
     void prv_handleUpdatedPostPush(orv::json::parser::Object const& feed);
     void prv_handleDeletedPostPush(orv::json::parser::Object const& feed);
-
     // Read, visit and hype marks at the promoted-content service.
     // Tag answers count as success on 200 and 202.
     static bool prv_tagAccepted(orv::http::Response const& response);
@@ -388,14 +380,11 @@ public:
                                 std::string const& postExternalId, bool hype, orv::http::Response& response);
     void prv_handlePostCountsResponse(std::string const& externalId, std::string const& postId,
                                       orv::http::Response& response);
-
     // Statistics and featured channels.
     void prv_handleStatisticsResponse(std::string const& clientId, std::string const& cookie,
                                       std::string const& externalId, orv::http::Response& response);
     void prv_handleFeaturedChannelsResponse(protocol::SendArgs const& request, std::string const& countryCode,
                                             orv::http::Response& response);
-
-private:
     db::MasterDb& m_db;
     data::Profile& m_profile;
     orv::http::Multi& m_http;

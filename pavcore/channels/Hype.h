@@ -66,12 +66,11 @@ public:
                                       std::string const& sharedSecret, std::string const& secret,
                                       orv::http::Method::type method, std::string const& path);
 
+private:
     orv::http::RequestOptions prv_requestOptions(orv::http::Method::type method) const;
     void prv_processResponse(Completion const& completion, bool challengeAllowed, std::string const& path,
                              orv::http::Method::type method, boost::optional<std::string> const& body,
                              boost::optional<std::string> const& query, orv::http::Response& response);
-
-private:
     orv::http::Multi& m_http;
     boost::posix_time::time_duration const m_responseTimeout;
     std::uint32_t const m_maxResponseSize;

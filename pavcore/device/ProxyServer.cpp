@@ -321,7 +321,7 @@ void ProxyServer::Client::prv_qmtError(Message const& message) {
                       << "; treating as a " << code;
     }
     // Only ever disables: a client's report must not switch a blocked service back on.
-    m_server.m_link.prv_updateServiceEnabled(code, boost::none, nullptr, false);
+    m_server.m_link.updateServiceEnabled(code, boost::none, nullptr, false);
 }
 
 void ProxyServer::Client::prv_respond(std::uint64_t id, std::string const& status) {

@@ -56,10 +56,10 @@ public:
     // Acknowledges, as delivered, the received server datagram still waiting for its answer.
     void bindExplicitAck(std::function<void()> explicitAck) { m_explicitAck = std::move(explicitAck); }
 
+private:
+    friend class DbSetupTestPeer;
     // The profile's exit after it has wiped the data.
     void prv_wipeExitFunction(int status);
-
-private:
     void prv_removeStore();
 
     ExitFunction m_exitFunction;

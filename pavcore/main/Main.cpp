@@ -485,7 +485,7 @@ void Main::prv_wireUiLinks() {
     };
     links.sendLocation = [this](data::User const& to, data::Location const& location,
                                 boost::optional<std::string> const& conversationId, data::TextMessage& message) {
-        m_link.prv_sendLocation(to, location, conversationId, message);
+        m_link.sendLocation(to, location, conversationId, message);
     };
     links.sendDeleteContactBlob = [this](std::string const& address, std::string const& encryptedKey) {
         m_link.sendDeleteContactBlob(address, encryptedKey);

@@ -100,6 +100,7 @@ public:
     Main(Main const&) = delete;
     Main& operator=(Main const&) = delete;
 
+private:
     // The handlers bound to other components.
     void prv_transportStateChanged(orv::qmt::wmio::WmioState::type state);
     void prv_manageServiceBook(boost::posix_time::time_duration const& delay);
@@ -194,9 +195,9 @@ std::unique_ptr<Main> newMain(orv::io::AsyncLoop& loop, orv::main::Config const&
 }  // namespace pav::main
 
 template <>
-inline std::unique_ptr<pav::main::Main> orv::main::Main::prv_newComponent<pav::main::Main>(io::AsyncLoop& loop,
-                                                                                           Config const& config,
-                                                                                           std::string const& name) {
+inline std::unique_ptr<pav::main::Main> orv::main::Main::newComponent<pav::main::Main>(io::AsyncLoop& loop,
+                                                                                       Config const& config,
+                                                                                       std::string const& name) {
     return pav::main::newMain(loop, config, name);
 }
 

@@ -236,12 +236,12 @@ bool Application::prv_hasExpired() {
 bool Application::isRegistered() {
     if (prv_hasExpired()) {
         if (m_permission.state == State::Success) m_vazozizur.handleAppConnectedChanged(m_dname, false);
-        prv_setState(Progress::Finished, State::Expired);
+        setState(Progress::Finished, State::Expired);
     }
     return m_permission.state == State::Success;
 }
 
-void Application::prv_setState(RegistrationProgress::type progress, Permission::RegistrationState::type state) {
+void Application::setState(RegistrationProgress::type progress, Permission::RegistrationState::type state) {
     m_progress = progress;
     if (state == m_permission.state) return;
     bool showAppBox = false;

@@ -158,13 +158,6 @@ public:
     // Ends an expired registration first.
     bool isRegistered();
 
-    // Registration state.
-    void prv_loadState(bool notify);
-    void prv_setState(RegistrationProgress::type progress, Permission::RegistrationState::type state);
-    void prv_setPermission(Permission::RegistrationState::type state, bool showAppBox, bool allowInvites, bool notify);
-    bool prv_hasExpired();
-    bool prv_isShowAppBoxAllowed(orv::json::parser::Object const& message);
-
     // Registration: the request with its dialogs, the server's answers and the capability changes.
     void handleRegistrationDialogDismissed(std::uint64_t dialogId, unsigned buttonIndex);
     void handleSetupCompleted(bool isSuccess);
@@ -172,25 +165,8 @@ public:
     void handleCapabilityChange(device::AuthmanClient::Capability::type capability, bool allowed);
     void handleRegistrationResponse(orv::orv_im::RegistrationResponse const& response);
     void handlePlatformRegistrationResponse(orv::orv_im::PlatformRegistrationResponse const& response);
-    void prv_register(std::string const& uuid);
-    void prv_stopRegistration(RegistrationProgress::type progress, Permission::RegistrationState::type state,
-                              bool showDialog);
-    void prv_showProgressDialog();
-    void prv_showResult();
-    static bool prv_isTemporaryError(int resultCode);
-    boost::optional<int> prv_toServerRegStatus(int resultCode);
-    bool prv_generateHandle();
-    bool prv_finishPpidStep(data::ProfileApp const& row);
-    bool prv_saveAppIcon();
     boost::optional<std::uint64_t> progressDialogId() const { return m_progressDialogId; }
     boost::optional<std::uint64_t> resultDialogId() const { return m_resultDialogId; }
-
-    // Streams. prv_beginStream destroys a stream it does not keep.
-    bool prv_beginStream(std::unique_ptr<Stream> stream);
-    void prv_handleStream(std::string const& id, std::string const& base64, bool last);
-    void prv_sendStream(std::string const& streamId, std::string const& bytes);
-    // The next id of a stream that the core asks for: "pavpim://stream/core/<counter>".
-    std::string prv_nextStreamId();
 
     // Service state, profile exchange and change dialogs, box items and icons, contacts and
     // download invitations (ApplicationServiceState.cpp, ApplicationProfile.cpp, ApplicationBox.cpp,
@@ -210,25 +186,13 @@ public:
     void handleProfileChanged(boost::optional<std::string> const& displayName,
                               boost::optional<std::string> const& personalMessage,
                               boost::optional<std::string> const& currentStatus, boost::optional<bool> const& showBusy);
-    void prv_handleProfileChange(orv::json::parser::Object const& value);
     void showStatusChangeDialog(std::string const& status, bool busy);
     void showPersonalMessageChangeDialog(std::string const& personalMessage);
-    void prv_showAvatarChangeDialog(std::string const& imageData, std::string const& mimeType);
-    // A profile-change dialog; its answer reaches `dismissed` unless the application is gone first.
-    void prv_showChangeDialog(std::vector<std::string> const& message, bool messageHasEmoticons, char const* failure,
-                              std::function<void(Application&, unsigned)> dismissed);
     void handleAvatarDialogDismissed(unsigned buttonIndex, std::string const& clientId, std::string const& imageData,
                                      std::string const& mimeType);
     void sendPlatformUserChange(UserChange const& contact);
     bool canShowDownloadContactPicker();
     void sendDownloadInvitations(std::vector<data::Contact> const& contacts);
-    void prv_sendProfileBoxItems();
-    void prv_sendProfileBoxImages(data::ProfileApp const& app);
-    void prv_removeProfileBoxItems(orv::json::parser::Array const& elements);
-    void prv_createProfileBoxItem(std::string const& text, boost::optional<std::string> const& cookie,
-                                  boost::optional<std::string> const& imageId);
-    void prv_createProfileBoxImage(std::string const& imageHash, std::string const& imageId);
-    void prv_sendProfileBoxImage(std::int32_t imageId, std::string const& streamId);
 
     std::string const& clientId() const { return m_clientId; }
     int gid() const { return m_gid; }
@@ -244,8 +208,47 @@ public:
     core::QmtVazozizur& qmtVazozizur() const { return m_qmtVazozizur; }
 
     void print(std::ostream& out) const;
+    void setState(RegistrationProgress::type progress, Permission::RegistrationState::type state);
+    void showAvatarChangeDialog(std::string const& imageData, std::string const& mimeType);
 
 private:
+    friend class ApplicationTestPeer;
+
+    // Registration state.
+    void prv_loadState(bool notify);
+    void prv_setPermission(Permission::RegistrationState::type state, bool showAppBox, bool allowInvites, bool notify);
+    bool prv_hasExpired();
+    bool prv_isShowAppBoxAllowed(orv::json::parser::Object const& message);
+    void prv_register(std::string const& uuid);
+    void prv_stopRegistration(RegistrationProgress::type progress, Permission::RegistrationState::type state,
+                              bool showDialog);
+    void prv_showProgressDialog();
+    void prv_showResult();
+    static bool prv_isTemporaryError(int resultCode);
+    boost::optional<int> prv_toServerRegStatus(int resultCode);
+    bool prv_generateHandle();
+    bool prv_finishPpidStep(data::ProfileApp const& row);
+    bool prv_saveAppIcon();
+
+    // Streams. prv_beginStream destroys a stream it does not keep.
+    bool prv_beginStream(std::unique_ptr<Stream> stream);
+    void prv_handleStream(std::string const& id, std::string const& base64, bool last);
+    void prv_sendStream(std::string const& streamId, std::string const& bytes);
+
+    // The next id of a stream that the core asks for: "pavpim://stream/core/<counter>".
+    std::string prv_nextStreamId();
+    void prv_handleProfileChange(orv::json::parser::Object const& value);
+
+    // A profile-change dialog; its answer reaches `dismissed` unless the application is gone first.
+    void prv_showChangeDialog(std::vector<std::string> const& message, bool messageHasEmoticons, char const* failure,
+                              std::function<void(Application&, unsigned)> dismissed);
+    void prv_sendProfileBoxItems();
+    void prv_sendProfileBoxImages(data::ProfileApp const& app);
+    void prv_removeProfileBoxItems(orv::json::parser::Array const& elements);
+    void prv_createProfileBoxItem(std::string const& text, boost::optional<std::string> const& cookie,
+                                  boost::optional<std::string> const& imageId);
+    void prv_createProfileBoxImage(std::string const& imageHash, std::string const& imageId);
+    void prv_sendProfileBoxImage(std::int32_t imageId, std::string const& streamId);
     struct Request;
     // The requests of a registered application, with its ProfileApp loaded for each.
     void prv_requestListElements(orv::json::parser::Object const& body, orv::json::parser::Object const& message,

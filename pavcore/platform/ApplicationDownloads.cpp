@@ -77,7 +77,7 @@ void Application::sendDownloadInvitations(std::vector<data::Contact> const& cont
                            << e.what();
             }
         }
-        if (!recipients.empty() && !m_vazozizur.prv_sendDownloadInvite(app, recipients)) {
+        if (!recipients.empty() && !m_vazozizur.sendDownloadInvite(app, recipients)) {
             m_vazozizur.sendContactPickerResponse(m_clientId, false, std::string("Failed to send download invitation"));
             return;
         }

@@ -68,7 +68,7 @@ public:
           m_application(application),
           m_avatarId(std::move(avatarId)),
           m_mimeType(std::move(mimeType)) {}
-    void complete() override { m_application.prv_showAvatarChangeDialog(m_data, m_mimeType); }
+    void complete() override { m_application.showAvatarChangeDialog(m_data, m_mimeType); }
     std::string print() const override {
         std::ostringstream out;
         out << "AvatarStream[streamId=" << m_id << ", avatarId=" << m_avatarId << ", mimeType=" << m_mimeType << "]";
@@ -193,7 +193,7 @@ void Application::showPersonalMessageChangeDialog(std::string const& personalMes
     }
 }
 
-void Application::prv_showAvatarChangeDialog(std::string const& imageData, std::string const& mimeType) {
+void Application::showAvatarChangeDialog(std::string const& imageData, std::string const& mimeType) {
     std::string const clientId = m_clientId;
     prv_showChangeDialog({"pavsp.profile.display.picture.update", m_appInfo->name}, false,
                          "changing avatar; canceling update",

@@ -63,7 +63,7 @@ void Application::prv_stopRegistration(RegistrationProgress::type progress, Perm
     if (state == m_permission.state) return;
     ORV_LOG(5) << *this << ": Stopping registration, oldState=" << m_permission.state << " newState=" << state
                << " oldProgress=" << m_progress << " newProgress=" << progress;
-    prv_setState(progress, state);
+    setState(progress, state);
     if (showDialog) prv_showResult();
 }
 
@@ -81,7 +81,7 @@ void Application::prv_showProgressDialog() {
         m_pid);
     if (!m_progressDialogId) {
         ORV_LOG(2) << *this << ": Failed to display the registration progress dialog; cancelling registration";
-        prv_setState(Progress::NotStarted, State::UnexpectedError);
+        setState(Progress::NotStarted, State::UnexpectedError);
     }
 }
 
@@ -97,7 +97,7 @@ void Application::prv_showResult() {
     } else if (m_progress == Progress::InProgress) {
         ORV_LOG(2) << *this << ": Invalid registrationProgress=" << m_progress
                    << " reached while trying to show a registration dialog";
-        prv_setState(Progress::NotStarted, State::UnexpectedError);
+        setState(Progress::NotStarted, State::UnexpectedError);
         return;
     } else if (m_permission.state == State::Success) {
         dialogs.showToast({"pavsp.registration.successful.message", name}, st_successIcon);
@@ -109,7 +109,7 @@ void Application::prv_showResult() {
         } catch (device::error const& e) {
             ORV_LOG(2) << *this << ": Can't check radios when processing registrationState=" << m_permission.state
                        << ": " << e.what();
-            prv_setState(Progress::NotStarted, State::UnexpectedError);
+            setState(Progress::NotStarted, State::UnexpectedError);
             return;
         }
         m_resultDialogId = prv_showAlert(st_errorTitle,
@@ -123,7 +123,7 @@ void Application::prv_showResult() {
         if (!found) {
             ORV_LOG(2) << *this << ": Invalid registrationState=" << m_permission.state
                        << " reached while trying to show a registration dialog";
-            prv_setState(Progress::NotStarted, State::UnexpectedError);
+            setState(Progress::NotStarted, State::UnexpectedError);
             return;
         }
         std::vector<std::string> message{found->body};
@@ -132,13 +132,13 @@ void Application::prv_showResult() {
     }
     if (!m_resultDialogId) {
         ORV_LOG(2) << *this << ": Failed to display the registration done dialog; cancelling registration";
-        prv_setState(Progress::NotStarted, State::UnexpectedError);
+        setState(Progress::NotStarted, State::UnexpectedError);
     }
 }
 
 void Application::handleRegistrationDialogDismissed(std::uint64_t dialogId, unsigned buttonIndex) {
     if (m_progressDialogId && *m_progressDialogId == dialogId) {
-        prv_setState(Progress::NotStarted, State::CancelledByUser);
+        setState(Progress::NotStarted, State::CancelledByUser);
         m_progressDialogId = boost::none;
         return;
     }
@@ -149,9 +149,9 @@ void Application::handleRegistrationDialogDismissed(std::uint64_t dialogId, unsi
     }
     if (m_progress == Progress::PausedPavNotSetup) {
         if (buttonIndex == 0) {
-            prv_setState(Progress::NotStarted, State::CancelledByUser);
+            setState(Progress::NotStarted, State::CancelledByUser);
         } else if (!m_navigator.launchSetup()) {
-            prv_setState(Progress::NotStarted, State::UnexpectedError);
+            setState(Progress::NotStarted, State::UnexpectedError);
         } else {
             m_vazozizur.setLastPausedApplication(m_gid);
             m_resultDialogId = prv_showAlert(st_setupTitle, {st_setupBody, m_appInfo->name}, {"Cancel", "Continue"});
@@ -187,7 +187,7 @@ void Application::handleSetupCompleted(bool isSuccess) {
 
 void Application::handleDisabledChanged(bool disabled) {
     if (disabled && m_permission.state == State::Success) {
-        prv_setState(Progress::Finished, State::PavDisabled);
+        setState(Progress::Finished, State::PavDisabled);
     } else if (disabled && m_permission.state == State::Pending) {
         prv_stopRegistration(Progress::Finished, State::PavDisabled, true);
     } else if (!disabled && m_permission.state == State::PavDisabled) {
@@ -227,7 +227,7 @@ void Application::prv_register(std::string const& uuid) {
     }
     data::SetupState::type const setupState = m_profile.setupState();
     if (setupState != data::SetupState::Success) {
-        prv_setState(Progress::PausedPavNotSetup, State::Pending);
+        setState(Progress::PausedPavNotSetup, State::Pending);
         prv_showResult();
         ORV_LOG(5) << *this << ": Cannot continue registering the app; profileSetupState=" << setupState;
         return;
@@ -268,7 +268,7 @@ void Application::prv_register(std::string const& uuid) {
         ORV_LOG(3) << *this << ": Platform registration already in progress; ignoring";
         return;
     }
-    prv_setState(Progress::InProgress, State::Pending);
+    setState(Progress::InProgress, State::Pending);
     prv_showProgressDialog();
     // The progress dialog could not be shown: the registration has already ended.
     if (m_progress != Progress::InProgress) return;

@@ -163,7 +163,7 @@ Application* PlatformVazozizur::prv_findApplication(std::string const& dname) co
     return nullptr;
 }
 
-Application* PlatformVazozizur::prv_findApplicationByPcid(std::int64_t pcid) const {
+Application* PlatformVazozizur::findApplicationByPcid(std::int64_t pcid) const {
     for (auto const& [clientId, application] : m_clients)
         if (application->pcid() == pcid) return application.get();
     return nullptr;

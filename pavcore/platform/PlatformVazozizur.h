@@ -91,8 +91,6 @@ public:
                                    boost::optional<std::string> const& errorCode) const;
     void sendProfileChangeResponse(std::string const& clientId, std::string const& errorCode, bool status) const;
 
-    Application* prv_findApplication(std::string const& dname) const;
-    Application* prv_findApplicationByPcid(std::int64_t pcid) const;
     boost::optional<int> lastPausedApplication() const { return m_lastPausedApplication; }
     void setLastPausedApplication(boost::optional<int> gid) { m_lastPausedApplication = gid; }
     device::DialogClient& dialogClient() const { return m_dialogClient; }
@@ -106,18 +104,11 @@ public:
                                             std::string const& personalMessage, std::int64_t pcid);
     void handleDismissStatusDialog(unsigned buttonIndex, std::string const& clientId, std::string const& status,
                                    bool busy, std::int64_t pcid);
-    bool prv_sendDownloadInvite(data::ProfileApp const& app, std::vector<orv::orv_im::Address> const& recipients);
     // For a contact whose vazozizur is too old: stores the pending invitation with its text in one
     // transaction, then sends the text; database errors propagate.
     void sendDownloadInvitationText(data::ProfileApp const& app, data::Contact const& contact);
-    void prv_sendPlatformContactAdd(data::User const& user, std::int64_t pcid);
-    void prv_sendPlatformContactRemove(data::Uri const& user, std::int64_t pcid);
-    void prv_acceptDownloadInvitation(orv::orv_im::PluginInfo const& info, data::User const& sender);
     // The address of the vazozizur's download page, at the end of a text invitation.
     static char const* const downloadPage;
-
-    // The applications the catalogue reports uninstalled or changed.
-    void prv_handleAppsRemovedEvent(std::set<int> const& gids);
 
     // PlatformReceiver.
     void setupStateChanged(data::SetupState::type state) override;
@@ -169,11 +160,21 @@ public:
     void removeApps(std::vector<std::unique_ptr<data::ProfileApp>> const& apps);
     void handleAppConnectedChanged(std::string const& dname, bool connected);
     void setAppBoxVisible(std::string const& dname, bool show);
+    bool sendDownloadInvite(data::ProfileApp const& app, std::vector<orv::orv_im::Address> const& recipients);
+    Application* findApplicationByPcid(std::int64_t pcid) const;
+
+private:
+    friend class PlatformVazozizurTestPeer;
+    Application* prv_findApplication(std::string const& dname) const;
+    void prv_sendPlatformContactAdd(data::User const& user, std::int64_t pcid);
+    void prv_sendPlatformContactRemove(data::Uri const& user, std::int64_t pcid);
+    void prv_acceptDownloadInvitation(orv::orv_im::PluginInfo const& info, data::User const& sender);
+
+    // The applications the catalogue reports uninstalled or changed.
+    void prv_handleAppsRemovedEvent(std::set<int> const& gids);
     void prv_sendSharingAppBox(std::string const& dname);
     void prv_notifyContactsOfAppState(std::string const& dname, bool connected);
     void prv_checkRegistrationResult(orv::orv_im::PlatformRegistrationResponse const& message);
-
-private:
     db::MasterDb& m_db;
     metrics::Emitter const& m_metrics;
     Send m_send;

@@ -395,8 +395,7 @@ void PlatformVazozizur::prv_acceptDownloadInvitation(im::PluginInfo const& info,
     }
 }
 
-bool PlatformVazozizur::prv_sendDownloadInvite(data::ProfileApp const& app,
-                                               std::vector<im::Address> const& recipients) {
+bool PlatformVazozizur::sendDownloadInvite(data::ProfileApp const& app, std::vector<im::Address> const& recipients) {
     try {
         auto info = std::make_unique<im::PluginInfo>(app.pcid, app.appInstanceId, app.bazaarlyId, app.appVersion,
                                                      app.name, app.vendor);

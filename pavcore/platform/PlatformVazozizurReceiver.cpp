@@ -74,7 +74,7 @@ void tellContactApplications(db::MasterDb& db, PlatformVazozizur const& vazozizu
         return;
     }
     for (auto const& app : apps)
-        if (Application* application = vazozizur.prv_findApplicationByPcid(app->pcid))
+        if (Application* application = vazozizur.findApplicationByPcid(app->pcid))
             application->sendPlatformUserChange(change);
 }
 
@@ -133,7 +133,7 @@ void PlatformVazozizur::contactClientVersionChanged(data::Contact const& contact
     for (std::int64_t const pcid : pcids) {
         try {
             data::ProfileApp const app(m_db, pcid);
-            if (!prv_sendDownloadInvite(app, recipients)) {
+            if (!sendDownloadInvite(app, recipients)) {
                 ORV_LOG(4) << className << ": Ignoring failure to re-send download invitation to " << contact
                            << " for pcid=" << pcid;
                 continue;
@@ -154,7 +154,7 @@ void PlatformVazozizur::contactAppsRemoved(std::vector<std::shared_ptr<data::Con
 }
 
 void PlatformVazozizur::prv_sendPlatformContactRemove(data::Uri const& user, std::int64_t pcid) {
-    Application* const application = prv_findApplicationByPcid(pcid);
+    Application* const application = findApplicationByPcid(pcid);
     if (!application || !application->isRegistered()) {
         ORV_LOG(6) << className << ": Could not send listRemove of type=" << data::PlatformContact::listType << " for "
                    << user.text() << ": App with pcid=" << pcid
@@ -171,7 +171,7 @@ void PlatformVazozizur::prv_sendPlatformContactRemove(data::Uri const& user, std
 }
 
 void PlatformVazozizur::prv_sendPlatformContactAdd(data::User const& user, std::int64_t pcid) {
-    Application* const application = prv_findApplicationByPcid(pcid);
+    Application* const application = findApplicationByPcid(pcid);
     if (!application || !application->isRegistered()) {
         ORV_LOG(6) << className << ": Could not send listAdd of type=" << data::PlatformContact::listType << " for "
                    << user.uri().text() << ": App with pcid=" << pcid
@@ -188,7 +188,7 @@ void PlatformVazozizur::prv_sendPlatformContactAdd(data::User const& user, std::
 }
 
 void PlatformVazozizur::appBoxItemRemoved(data::AppBoxItem const& item) {
-    Application* const application = prv_findApplicationByPcid(item.pcid);
+    Application* const application = findApplicationByPcid(item.pcid);
     if (!application || !application->isRegistered()) {
         ORV_LOG(6) << className << ": Could not send listRemove of type=" << data::AppBoxItem::listType
                    << " to app with pcid=" << item.pcid
@@ -205,7 +205,7 @@ void PlatformVazozizur::appBoxItemRemoved(data::AppBoxItem const& item) {
 }
 
 bool PlatformVazozizur::downloadPickerRequested(std::int64_t pcid) {
-    Application* const application = prv_findApplicationByPcid(pcid);
+    Application* const application = findApplicationByPcid(pcid);
     if (!application) {
         ORV_LOG(4) << className << ": Denying request to send download invitation for application, pcid=" << pcid
                    << "; application is not currently connected";
@@ -215,7 +215,7 @@ bool PlatformVazozizur::downloadPickerRequested(std::int64_t pcid) {
 }
 
 void PlatformVazozizur::downloadContactsChosen(std::int64_t pcid, std::vector<data::Contact> const& contacts) {
-    Application* const application = prv_findApplicationByPcid(pcid);
+    Application* const application = findApplicationByPcid(pcid);
     if (!application) {
         ORV_LOG(4) << className << ": Ignoring request to send download invitation for application, pcid=" << pcid
                    << "; application is not currently connected";

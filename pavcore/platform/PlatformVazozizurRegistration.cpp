@@ -159,7 +159,7 @@ void PlatformVazozizur::removeApps(std::vector<std::unique_ptr<data::ProfileApp>
             ORV_LOG(3) << className << "::removeApps(): Could not send platform deregistration request for " << *app;
         // By dname: while it registers anew, the connected application may already carry the pcid.
         if (Application* connected = prv_findApplication(app->dname))
-            connected->prv_setState(Progress::NotStarted, State::Unregistered);
+            connected->setState(Progress::NotStarted, State::Unregistered);
     }
     data::App::removeUnusedApps(m_db);
     std::vector<orv::orv_im::Address> addresses;

@@ -5,6 +5,7 @@
 #include "pavcore/main/DbSetup.h"
 #include "pavcore/main/Settings.h"
 #include "pavcore/main/options.h"
+#include "pavcore/tests/DbSetupTestPeer.h"
 #include "platform/ccl/CclRecorder.h"
 #include "platform/sysroot/sysroot.h"
 #include "runtime/db/exceptions.h"
@@ -175,7 +176,7 @@ TEST_F(DatabaseSetUpTest, WipeExitAcknowledgesThenExits) {
     EXPECT_EQ(setup->profile().pin.text(), CorePhone::defaultPin);
     std::vector<std::string> calls;
     setup->bindExplicitAck([&] { calls.push_back("ack"); });
-    setup->prv_wipeExitFunction(0);
+    pav::main::DbSetupTestPeer(*setup).wipeExitFunction(0);
     EXPECT_EQ(calls, std::vector<std::string>{"ack"});
     EXPECT_EQ(m_exits, std::vector<int>{0});
     // Unbound (the server socket not yet built, or already gone): the exit alone.

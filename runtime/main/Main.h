@@ -21,12 +21,13 @@ public:
     template <typename T>
     int run() {
         return prv_run([](io::AsyncLoop& loop, Config const& config, std::string const& name) {
-            return std::shared_ptr<void>(prv_newComponent<T>(loop, config, name));
+            return std::shared_ptr<void>(newComponent<T>(loop, config, name));
         });
     }
 
+    // Makes the component run() drives; a component built another way specializes it.
     template <typename T>
-    static std::unique_ptr<T> prv_newComponent(io::AsyncLoop& loop, Config const& config, std::string const& name) {
+    static std::unique_ptr<T> newComponent(io::AsyncLoop& loop, Config const& config, std::string const& name) {
         return std::unique_ptr<T>(new T(loop, config, name));
     }
 

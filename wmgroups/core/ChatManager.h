@@ -91,10 +91,6 @@ public:
     // Stored in the chat's table only (debug command "msg-add").
     bool storeMessageLocally(data::GroupConversation const& conversation, data::GroupMessage const& message);
 
-    // (group id, conversation id); group id all bits set and an empty id when the URI has no "-".
-    static std::pair<std::uint32_t, std::string> prv_parseConversationUri(std::string const& uri);
-    // Strips "IM:" or "~Metadata:IM:"; other names unchanged.
-    static std::string prv_conversationIdFromTableName(std::string const& tableName);
     // message time + lifetime without wrapping.
     static std::uint64_t expiryTime(std::uint64_t time, std::uint64_t lifetime);
 
@@ -102,6 +98,11 @@ public:
     std::size_t staleConversations() const { return m_stale.size(); }
 
 private:
+    // (group id, conversation id); group id all bits set and an empty id when the URI has no "-".
+    static std::pair<std::uint32_t, std::string> prv_parseConversationUri(std::string const& uri);
+
+    // Strips "IM:" or "~Metadata:IM:"; other names unchanged.
+    static std::string prv_conversationIdFromTableName(std::string const& tableName);
     struct StaleConversation {
         std::uint32_t groupId;
         std::string uri;

@@ -37,7 +37,7 @@ void withManager(Action const& action) {
     try {
         action();
     } catch (utils::tuq_error const& error) {
-        ORV_LOG(3) << st_tag << "::prv_handlePavProfileUpdate: " << error.what();
+        ORV_LOG(3) << st_tag << "::handlePavProfileUpdate: " << error.what();
     }
 }
 
@@ -96,9 +96,9 @@ void Core::pro_sendPing() {
     getGroupSyncSender().sendPingMessages();
 }
 
-void Core::prv_handlePavProfileUpdate(unsigned changes) {
+void Core::handlePavProfileUpdate(unsigned changes) {
     Profile& profile = getProfile();
-    ORV_LOG(6) << st_tag << "::prv_handlePavProfileUpdate:"
+    ORV_LOG(6) << st_tag << "::handlePavProfileUpdate:"
                << " changes=" << changes << " regId=" << profile.m_registrationId
                << " userName=" << profile.m_displayName << " message=" << profile.m_personalMessage
                << " avatarFile=" << boost::filesystem::path(profile.m_avatarFile)

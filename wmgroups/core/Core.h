@@ -77,12 +77,14 @@ public:
     virtual Profile& getProfile();
     virtual proxy::PersistedProxyConnection& getPersistedProxyConnection();
 
-    // Stores the profile's values and acts on the change bits of the core's profile.
-    void prv_handlePavProfileUpdate(unsigned changes);
     // Replaces the queued pings that never left by one fresh ping to the members of every group.
     void pro_sendPing();
     // Resumes, forced, the group datagram, key, proxy and picture transfer queues in this order.
     void pro_retryToSendUnackedMessages();
+    // Stores the profile's values and acts on the change bits of the core's profile.
+    void handlePavProfileUpdate(unsigned changes);
+
+private:
 };
 
 }  // namespace tuq::core

@@ -85,7 +85,7 @@ orv::pin::Pin GroupCalendarManager::prv_ownPin() const { return orv::pin::Pin(m_
 
 // ---- For the appointments ----
 
-std::string GroupCalendarManager::prv_generateAppointmentUri(std::string const& groupUri) {
+std::string GroupCalendarManager::generateAppointmentUri(std::string const& groupUri) {
     std::uint32_t const groupId = data::Group::getIdFromUri(groupUri);
     for (;;) {
         std::uint32_t const number = m_random();

@@ -71,7 +71,7 @@ public:
     GroupCalendarManager& operator=(GroupCalendarManager const&) = delete;
 
     // For the appointments.
-    std::string prv_generateAppointmentUri(std::string const& groupUri) override;
+    std::string generateAppointmentUri(std::string const& groupUri) override;
     void addParentChildUri(std::string const& parent, std::string const& child) override;
     boost::optional<std::string> popParentChildUri(std::string const& parent) override;
     AppointmentPtr addAppointmentToDatabase(std::string const& groupUri, std::string const& uri,

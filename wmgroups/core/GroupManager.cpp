@@ -530,7 +530,7 @@ void GroupManager::clearGroupFromUi(data::Group const& group) {
         ORV_LOG(7) << st_tag << "::clearGroupFromUi:  unable to delete group from UI with group uri: " << group.uri;
 }
 
-void GroupManager::prv_emitGroupJoinEvent(data::Group const& group, orv::pin::Pin const& pin) {
+void GroupManager::emitGroupJoinEvent(data::Group const& group, orv::pin::Pin const& pin) {
     prv_emitGroupEvent(Event::GroupJoin, pin, group, group.description, std::string());
 }
 

@@ -96,7 +96,6 @@ public:
     bool deleteGroupMembers(data::Group const& group, std::vector<data::GroupMember> const& members);
     bool addResolutionOfSelf(data::Group const& group, bool transmit);
     void updateTuqServiceVersion();
-    bool prv_createVersionRecord(std::uint32_t groupId);
     bool processChangeRecord(std::uint32_t groupId, database::Record& record, std::string const& table,
                              sync::RecordOperation::Type opType, bool transmit);
     bool setGroupCustomAvatar(std::uint32_t groupId, Bytes const& bytes, boost::optional<orv::pin::Pin> const& sender);
@@ -107,14 +106,11 @@ public:
                               RequestContext const& context);
     bool updateGroupDescription(std::uint32_t groupId, std::string const& description,
                                 boost::optional<orv::pin::Pin> const& sender);
-    void prv_emitGroupJoinEvent(data::Group const& group, orv::pin::Pin const& pin);
 
     // Backup and recovery (GroupManagerBackup.cpp): the member's old PIN leaves the group so that its
     // new PIN can join again; the server backup follows group creation and deletion.
     bool deleteGroupMemberForRestore(data::Group const& group, orv::pin::Pin const& oldPin,
                                      orv::pin::Pin const& newPin);
-    void prv_registerWithBackup(data::Group const& group);
-    void prv_removeFromBackup(data::Group const& group);
     // Groups from invitations: the placeholder a joiner keeps while the exchange runs (raises
     // group_error), the group filled once the keys are confirmed, and a new member's empty key record.
     GroupPtr createDummyGroupFromInvitation(data::GroupInvitationData const& invitation);
@@ -123,8 +119,12 @@ public:
 
     // The records of the member-key value: 0x01 signing key, 0x02 encryption key.
     static Bytes memberKeys(Bytes const& signingKey, Bytes const& encryptionKey);
+    void emitGroupJoinEvent(data::Group const& group, orv::pin::Pin const& pin);
 
 private:
+    bool prv_createVersionRecord(std::uint32_t groupId);
+    void prv_registerWithBackup(data::Group const& group);
+    void prv_removeFromBackup(data::Group const& group);
     std::string prv_generateGroupCustomAvatarFilePath(std::uint32_t groupId);
     void prv_removeCustomGroupAvatar(std::uint32_t groupId);
     // The avatar made from the source becomes the group's ".Icon"; false when it can't be made.

@@ -90,7 +90,7 @@ std::unique_ptr<data::GroupMember> GroupManager::addGroupMemberKey(data::Group c
         ORV_LOG(2) << st_tag << "::addGroupMemberKey: member already in group";
         return nullptr;
     }
-    prv_emitGroupJoinEvent(group, contact.pin);
+    emitGroupJoinEvent(group, contact.pin);
     return m_core.getDatabaseManager().addGroupMemberKey(group, contact);
 }
 

@@ -58,14 +58,10 @@ public:
     bool groupListItemCopy();
     bool groupListItemMove();
     bool groupClearSplatUpdate();
-    // requestListAll of the lists, items, comments and updates; false for another type.
-    bool prv_listAllLists(std::string const& type, boost::optional<std::string> const& listId);
 
     // Backup and recovery (HandleRequestBackup.cpp): the manual retry, and requestListAll and
     // requestListRemove of "groupRestoreStatus"; the list ones give false for another type.
     bool groupRestoreManualRetry();
-    bool prv_listAllRestores(std::string const& type, boost::optional<std::string> const& listId);
-    bool prv_listRemoveRestores(std::string const& type, boost::optional<std::string> const& listId);
     // Invitations and QR codes.
     bool groupMemberInvite();
     bool groupInvitationResponse();
@@ -75,16 +71,8 @@ public:
     bool groupQRCodeScannedRequestGroupAccess();
     bool groupPersonalQRCodeDisplayed();
     bool groupClearSplatInvitation();
-    // requestListAll of the received and sent invitations; false for another type.
-    bool prv_listAllInvitations(std::string const& type, boost::optional<std::string> const& listId);
     // The group calendar: the phone calendar's list requests, "groupEventsUpcoming" and its marks.
     bool groupClearSplatEventUpcoming();
-    // requestListAll of "groupCalendarAppointment" and "groupEventsUpcoming"; false for another type.
-    bool prv_listAllCalendar(std::string const& type, boost::optional<std::string> const& listId);
-    // requestListAdd, requestListChange and requestListRemove of "groupCalendarAppointment".
-    bool prv_calendarListRequest(boost::optional<std::string> const& listId);
-    // Before a group is deleted or left: its upcoming events are forgotten.
-    void prv_clearCalendarData(std::string const& groupUri);
     // Chats, typing, pictures and the unread marks of content.
     bool groupConversationStart();
     bool groupMessageSend();
@@ -109,8 +97,6 @@ public:
     bool groupClearSplatListItem();
     bool groupClearSplatPicture();
     bool groupClearSplatPictureComments();
-    // requestListAll of the pictures and their comments; false for another type.
-    bool prv_listAllPictures(std::string const& type, boost::optional<std::string> const& listId);
 
     // Parameter readers; every error they raise is a JSON access error.
     static std::string requiredText(orv::json::parser::Object const& parameters, std::string const& key);
@@ -119,6 +105,25 @@ public:
     static boost::optional<bool> optionalBool(orv::json::parser::Object const& parameters, std::string const& key);
 
 private:
+    // requestListAll of the lists, items, comments and updates; false for another type.
+    bool prv_listAllLists(std::string const& type, boost::optional<std::string> const& listId);
+    bool prv_listAllRestores(std::string const& type, boost::optional<std::string> const& listId);
+    bool prv_listRemoveRestores(std::string const& type, boost::optional<std::string> const& listId);
+
+    // requestListAll of the received and sent invitations; false for another type.
+    bool prv_listAllInvitations(std::string const& type, boost::optional<std::string> const& listId);
+
+    // requestListAll of "groupCalendarAppointment" and "groupEventsUpcoming"; false for another type.
+    bool prv_listAllCalendar(std::string const& type, boost::optional<std::string> const& listId);
+
+    // requestListAdd, requestListChange and requestListRemove of "groupCalendarAppointment".
+    bool prv_calendarListRequest(boost::optional<std::string> const& listId);
+
+    // Before a group is deleted or left: its upcoming events are forgotten.
+    void prv_clearCalendarData(std::string const& groupUri);
+
+    // requestListAll of the pictures and their comments; false for another type.
+    bool prv_listAllPictures(std::string const& type, boost::optional<std::string> const& listId);
     bool prv_listAll(std::string const& type, boost::optional<std::string> const& listId);
     bool prv_listElements(std::string const& type, boost::optional<std::string> const& listId);
     bool prv_listChange(std::string const& type);

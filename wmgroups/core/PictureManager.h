@@ -114,10 +114,11 @@ public:
 
     // A UI path made canonical; none when it lies outside the allowed directories.
     boost::optional<std::string> allowedPath(std::string const& path) const;
-    unsigned prv_extractMaxResolution(std::uint32_t groupId);
-    bool prv_deleteOldPicturesIfAtLimit(data::Group const& group, bool localOnly, std::int32_t limit);
 
 private:
+    friend class PictureManagerTestPeer;
+    unsigned prv_extractMaxResolution(std::uint32_t groupId);
+    bool prv_deleteOldPicturesIfAtLimit(data::Group const& group, bool localOnly, std::int32_t limit);
     PicturePtr prv_getGroupPicture(std::uint32_t groupId, std::uint64_t timestamp);
     bool prv_createThumbnail(std::uint32_t groupId, std::uint64_t timestamp, std::string const& thumbnailPath);
     void prv_downloadFullsizePicture(std::uint32_t groupId, std::uint64_t timestamp, std::string const& fileId);

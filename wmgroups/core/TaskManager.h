@@ -91,6 +91,7 @@ public:
     bool handleIncomingTaskListCommentMessage(database::Record const& record, std::string const& tableName,
                                               std::uint32_t groupId, Op::Type operation);
 
+private:
     // The list name of a "Lists:", "ListC:", "~Metadata:Lists:" or "~Metadata:ListC:" table.
     static std::string prv_listNameFromTableName(std::string const& tableName);
     ItemPtr prv_createTaskItem(std::string const& listUri, data::GroupTaskItemContent const& content, bool transmit);
@@ -98,8 +99,6 @@ public:
                           data::GroupTaskItemChanges const& changes, RequestContext const& context, bool transmit);
     bool prv_deleteTaskItem(data::GroupTaskList const& list, data::GroupTaskItem const& item, bool transmit);
     bool prv_deleteTaskListComments(data::GroupTaskList const& list);
-
-private:
     void prv_emitItemEvent(std::uint32_t kind, orv::pin::Pin const& sender, data::GroupTaskItem const& item,
                            data::GroupTaskList const& list);
     void prv_addUpdate(data::GroupUpdateItem::UpdateType type, std::uint64_t time, std::uint32_t groupId,

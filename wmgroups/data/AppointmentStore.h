@@ -14,7 +14,7 @@ namespace tuq::data {
 
 class AppointmentStore {
 public:
-    virtual std::string prv_generateAppointmentUri(std::string const& groupUri) = 0;
+    virtual std::string generateAppointmentUri(std::string const& groupUri) = 0;
     virtual void addParentChildUri(std::string const& parent, std::string const& child) = 0;
     virtual boost::optional<std::string> popParentChildUri(std::string const& parent) = 0;
     virtual GroupCalendar::Ptr addAppointmentToDatabase(std::string const& groupUri, std::string const& uri,

@@ -159,7 +159,7 @@ GroupCalendar::Ptr GroupCalendar::add(AppointmentStore& manager, boost::optional
         ORV_LOG(2) << st_tag << "::add: Received requestListAdd with empty group uri ";
         return nullptr;
     }
-    std::string const uri = manager.prv_generateAppointmentUri(groupUri);
+    std::string const uri = manager.generateAppointmentUri(groupUri);
     std::vector<DateTime> coveredDates;
     std::vector<std::string> childJsons;
     if (!prv_getChildEvents(uri, manager, json, groupUri, coveredDates, childJsons) && childJsons.empty())

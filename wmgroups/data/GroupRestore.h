@@ -55,6 +55,7 @@ struct GroupRestore {
     std::uint32_t restoreState = SharedGroupRecoveryRequestSent;
     std::uint32_t previousState = SharedGroupRecoveryRequestSent;
 
+private:
     static void prv_logLoaded(bool loaded);
     static bool prv_readId(orv::json::parser::Object const& element, std::string& id);
     static void prv_logRemoveFailed(std::string const& id);

@@ -40,6 +40,11 @@ namespace tuq::core {
 struct Profile;
 }
 
+namespace tuq::sync {
+class GroupSyncReceiver;
+class GroupSyncSender;
+}  // namespace tuq::sync
+
 namespace tuq::database {
 
 class DatabaseManager final : public PersistedInterface {
@@ -187,8 +192,6 @@ public:
     RecordPtr getRecord(std::uint32_t groupId, std::uint32_t tableId, std::string const& key);
     void getRecords(std::uint32_t groupId, std::string const& tableName, std::vector<RecordPtr>& out);
     RecordPtr getLatestMsgRecord(std::uint32_t groupId, std::uint32_t tableId);
-    bool prv_updateRecord(std::uint32_t groupId, std::uint32_t tableId, Record& record);
-    bool prv_createRecord(std::uint32_t groupId, std::uint32_t tableId, Record& record);
     bool deleteRecord(std::uint32_t groupId, std::uint32_t tableId, std::string const& key);
     bool deleteOlderRecords(std::uint32_t groupId, std::string const& tableName, std::uint64_t time);
     bool deleteExpiredMessages(std::uint32_t groupId, std::uint32_t tableId, std::uint64_t time);
@@ -283,6 +286,13 @@ public:
     std::string const& path() const { return m_path; }
 
 private:
+    friend class DatabaseManagerTestPeer;
+
+    // The group sync's own record writes.
+    friend class sync::GroupSyncReceiver;
+    friend class sync::GroupSyncSender;
+    bool prv_updateRecord(std::uint32_t groupId, std::uint32_t tableId, Record& record);
+    bool prv_createRecord(std::uint32_t groupId, std::uint32_t tableId, Record& record);
     void prv_openDatabase();
     void prv_readSettings();
     void prv_checkDatabaseOwnership();

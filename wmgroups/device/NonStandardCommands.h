@@ -40,9 +40,6 @@ public:
     NonStandardCommands(NonStandardCommands const&) = delete;
     NonStandardCommands& operator=(NonStandardCommands const&) = delete;
 
-    // True when the name is a command; the reply is then filled.
-    bool prv_handleCommand(std::string const& name, orv::json::parser::Value const& arguments, std::string& reply);
-
     orv::io::Clock const m_clock;
 
     // The texts of one command: its arguments, and the group id parsed from the first when it takes one.
@@ -52,6 +49,8 @@ public:
     };
 
 private:
+    // True when the name is a command; the reply is then filled.
+    bool prv_handleCommand(std::string const& name, orv::json::parser::Value const& arguments, std::string& reply);
     using Handler = void (NonStandardCommands::*)(Arguments const&, orv::json::Object&);
     struct Command;
     static Command const st_commands[];

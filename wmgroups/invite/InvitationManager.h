@@ -142,6 +142,8 @@ public:
     // The two normal forms of a security answer.
     static std::string normaliseAnswer(std::string const& answer);
     static std::string normaliseAnswerLegacy(std::string const& answer);
+
+private:
     // HMAC-SHA-512 keyed with the shared key over the group name, both PINs, the id, the six public
     // keys, the extra bytes and the flow (2 inviter, 3 joiner).
     static bool prv_calculateKeyConfirmation(data::GroupInvitationData const& row, orv::pin::Pin const& joiner,
@@ -150,8 +152,6 @@ public:
                                              Bytes const& joinerVerifying, Bytes const& inviterEncryption,
                                              Bytes const& joinerEncryption, Bytes const& extra, std::uint8_t flow,
                                              Bytes& digest);
-
-private:
     Row prv_createInviteData(data::Group const& group, std::string const& question, std::string const& answer,
                              std::uint16_t icon, bool reinvite, utils::Uri const& invitee, std::uint64_t time,
                              boost::optional<std::uint64_t> timeToLive, Bytes const& qrSecret, Bytes& serialised,

@@ -498,7 +498,7 @@ void Main::prv_profileChanged(unsigned changes) {
         // The queues learn the transport's state only now: earlier changes were logged.
         prv_setTransportConnected(m_transportStatus->isConnected());
     }
-    prv_handlePavProfileUpdate(changes);
+    handlePavProfileUpdate(changes);
 }
 
 }  // namespace tuq::main

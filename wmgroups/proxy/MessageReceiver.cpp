@@ -45,7 +45,7 @@ void guarded(char const* handler, char const* separator, std::string const& payl
 void MessageReceiver::prv_requestDone(std::string const& requestType,
                                       boost::optional<std::string> const& foreignKeyData) {
     ORV_LOG(5) << st_tag << "::prv_requestDone requestType=" << requestType;
-    m_proxy.prv_requestDone(requestType, foreignKeyData);
+    m_proxy.requestDone(requestType, foreignKeyData);
 }
 
 void MessageReceiver::handleCmimeMessage(std::string const& from, std::string const& payload) {

@@ -183,9 +183,9 @@ void PersistedProxyConnection::pro_connectionReady() {
     resumeSending(false, boost::none, boost::none);
 }
 
-void PersistedProxyConnection::prv_requestDone(std::string const& subtype,
-                                               boost::optional<std::string> const& foreignKeyData) {
-    ORV_LOG(5) << st_tag << "::prv_requestDone requestType=" << subtype;
+void PersistedProxyConnection::requestDone(std::string const& subtype,
+                                           boost::optional<std::string> const& foreignKeyData) {
+    ORV_LOG(5) << st_tag << "::requestDone requestType=" << subtype;
     deleteRequestMessages(subtype, foreignKeyData);
     if (subtype == Subtype::BACKUP_REQUEST) resumeSending(true, boost::none, Subtype::BACKUP_REQUEST);
 }

@@ -22,7 +22,7 @@ public:
                      std::string const& payload, std::string const& subtype, bool noDeliveryConfirmation,
                      boost::optional<std::string> const& groupServerId, boost::optional<std::uint64_t> expiry,
                      boost::optional<std::string> const& foreignKeyData) override;
-    void prv_requestDone(std::string const& subtype, boost::optional<std::string> const& foreignKeyData) override;
+    void requestDone(std::string const& subtype, boost::optional<std::string> const& foreignKeyData) override;
     std::uint32_t nextMessageId() override { return PersistedConnection::nextMessageId(); }
     void resumeSending(bool forced, boost::optional<orv::pin::Pin> const& pin,
                        boost::optional<std::string> const& subtype) override;

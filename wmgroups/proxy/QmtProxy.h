@@ -30,7 +30,7 @@ public:
                              std::string const& payload, std::string const& subtype, bool noDeliveryConfirmation,
                              boost::optional<std::string> const& groupServerId, boost::optional<std::uint64_t> expiry,
                              boost::optional<std::string> const& foreignKeyData);
-    virtual void prv_requestDone(std::string const&, boost::optional<std::string> const&) {}
+    virtual void requestDone(std::string const&, boost::optional<std::string> const&) {}
     virtual std::uint32_t nextMessageId() { return m_counter++; }
 
     bool sendQmtError(orv::qmt::DeliveryInfo::Code code);

@@ -451,7 +451,7 @@ bool GroupSyncReceiver::prv_handleGroupMembersMessage(std::string const&, databa
             m_core.getGroupSyncSender().sendHelloMessage(*group, pin);
         else
             ORV_LOG(6) << prefix << "no name for member " << pin << " - don't send hello until name is received";
-        groups.prv_emitGroupJoinEvent(*group, pin);
+        groups.emitGroupJoinEvent(*group, pin);
         break;
     case Op::Delete:
         if (self) {

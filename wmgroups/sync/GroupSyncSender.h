@@ -70,14 +70,13 @@ public:
     void sendGroupTables(data::Group const& group, int adminMode, int memberInfoMode, int contentMode,
                          orv::pin::Pin const& toPin, bool includeMetadata, bool createEmptyTables);
 
+private:
     bool prv_sendRecordMessages(data::Group const& group, Names const& tableNames, Records const& records,
                                 utils::PinSet const& to, Names const& createTables, bool withHello, Text const& subtype,
                                 Text const& extra);
     bool prv_sendCreateDatabaseMessage(data::Group const& group, std::string const& tableName, utils::PinSet const& to);
     bool prv_sendGroupSyncMessage(data::Group const& group, msg::tuqd::OutgoingGroupSyncMessage const& message,
                                   utils::PinSet const& to, bool isPing, Text const& subtype, Text const& extra);
-
-private:
     // Recipient keys and the group's signing key; false (logged by the caller) when either is missing.
     bool prv_loadKeys(std::uint32_t groupId, std::vector<database::MemberKey>& keys, std::vector<std::uint8_t>& signing,
                       bool& keysMissing);

@@ -237,7 +237,7 @@ TEST_F(RecoveryTest, WipedOrReplacedPhoneGetsItsGroupBackInNineSteps) {
         };
         LogCapture log;
         // Steps 1 to 8: the setup state reports success.
-        fresh.prv_handlePavProfileUpdate(0x40);
+        fresh.handlePavProfileUpdate(0x40);
         pump();
         EXPECT_EQ(std::vector<std::string>{c.newPin}, m_invitations.made);
         auto const negotiating = restore(fresh, id);

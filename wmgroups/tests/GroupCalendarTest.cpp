@@ -10,6 +10,7 @@
 #include "wmgroups/calendar/vcalendar/VCalendar.h"
 #include "wmgroups/calendar/vcalendar/VCalendarWriter.h"
 #include "wmgroups/data/GroupCalendar.h"
+#include "wmgroups/tests/DatabaseManagerTestPeer.h"
 #include "wmgroups/tests/LogCapture.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
@@ -299,7 +300,7 @@ TEST_F(GroupCalendarTest, AnAppointmentAddedOnAReachesBAndAnAdministratorsCancel
     std::uint32_t tableId = 0;
     ASSERT_TRUE(b.m_database->findTableId(m_groupB, Names::Cal, tableId));
     database::Record stored = *cancelled;
-    ASSERT_TRUE(b.m_database->prv_createRecord(m_groupB, tableId, stored));
+    ASSERT_TRUE(tuq::database::DatabaseManagerTestPeer(*b.m_database).createRecord(m_groupB, tableId, stored));
     EXPECT_TRUE(b.getGroupCalendarManager().handleIncomingCalendarAddMessage(*cancelled, Names::Cal, m_groupB));
     EXPECT_FALSE(b.record(m_groupB, Names::Cal, lunch));
     EXPECT_EQ(0u, count(b, "listAdd", "groupCalendarAppointment"));

@@ -11,6 +11,7 @@
 #include "wmgroups/msg/tuqd/IncomingGroupSyncMessage.h"
 #include "wmgroups/msg/tuqd/IncomingSyncMessages.h"
 #include "wmgroups/msg/tuqd/OutgoingGroupSyncMessage.h"
+#include "wmgroups/tests/DatabaseManagerTestPeer.h"
 #include "wmgroups/tests/LogCapture.h"
 #include "wmgroups/utils/exceptions.h"
 
@@ -506,7 +507,7 @@ TEST(GroupRecordTest, GroupJsonIsExact) {
     std::uint32_t tableId = 0;
     ASSERT_TRUE(db.findTableId(group->id, Names::InternalData, tableId));
     database::Record icon("GroupIcon", std::string("abc"));
-    ASSERT_TRUE(db.prv_createRecord(group->id, tableId, icon));
+    ASSERT_TRUE(tuq::database::DatabaseManagerTestPeer(db).createRecord(group->id, tableId, icon));
     std::string json;
     group->writeJson(json);
     EXPECT_EQ(R"({"name":"Team \"A\"","uri":"tuqpim://group/1","description":"about","isListsUpdated":false,)"

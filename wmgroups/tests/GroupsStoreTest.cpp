@@ -8,6 +8,7 @@
 #include "wmgroups/crypto/GroupCrypto.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
+#include "wmgroups/tests/DatabaseManagerTestPeer.h"
 #include "wmgroups/tests/GroupsDbFixture.h"
 #include "wmgroups/tests/LogCapture.h"
 #include "wmgroups/utils/exceptions.h"
@@ -88,7 +89,8 @@ protected:
     void put(std::uint32_t groupId, std::string const& table, Record record) {
         std::uint32_t tableId = 0;
         ASSERT_TRUE(db().findTableId(groupId, table, tableId)) << table;
-        ASSERT_TRUE(db().prv_createRecord(groupId, tableId, record)) << table << " " << record.key;
+        ASSERT_TRUE(tuq::database::DatabaseManagerTestPeer(db()).createRecord(groupId, tableId, record))
+            << table << " " << record.key;
     }
 
     std::string rowsOf(std::uint32_t groupId) {
@@ -313,22 +315,22 @@ TEST_F(GroupsStoreTest, RecordsTakeTimeAndPinsAndKeepThePrimaryKey) {
     std::uint32_t tableId = 0;
     ASSERT_TRUE(db().findTableId(made->id, "Server", tableId));
     Record first("k", std::string("v1"));
-    ASSERT_TRUE(db().prv_createRecord(made->id, tableId, first));
+    ASSERT_TRUE(tuq::database::DatabaseManagerTestPeer(db()).createRecord(made->id, tableId, first));
     EXPECT_EQ(first.time, m_now);
     EXPECT_EQ(first.author, Pin(st_own));
     Record kept("t", std::string("x"));
     kept.time = 5;
     kept.creator = Pin(st_peer);
-    ASSERT_TRUE(db().prv_createRecord(made->id, tableId, kept));
+    ASSERT_TRUE(tuq::database::DatabaseManagerTestPeer(db()).createRecord(made->id, tableId, kept));
     EXPECT_EQ(kept.time, 5u);
 
     Record again("k", std::string("v2"));
-    EXPECT_FALSE(db().prv_createRecord(made->id, tableId, again));
+    EXPECT_FALSE(tuq::database::DatabaseManagerTestPeer(db()).createRecord(made->id, tableId, again));
     Record absent("nope", std::string("v"));
-    EXPECT_TRUE(db().prv_updateRecord(made->id, tableId, absent));
+    EXPECT_TRUE(tuq::database::DatabaseManagerTestPeer(db()).updateRecord(made->id, tableId, absent));
     Record changed("k", std::string("v3"));
     changed.time = 7;
-    EXPECT_TRUE(db().prv_updateRecord(made->id, tableId, changed));
+    EXPECT_TRUE(tuq::database::DatabaseManagerTestPeer(db()).updateRecord(made->id, tableId, changed));
     EXPECT_EQ(*db().getRecord(made->id, "Server", "k")->m_string, "v3");
     EXPECT_EQ(db().findRecordCreatorPin(made->id, "Server", "t"), Pin(st_peer));
     EXPECT_EQ(db().findRecordCreatorPin(made->id, "NoSuch", "t"), Pin());

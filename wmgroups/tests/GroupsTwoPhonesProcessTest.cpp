@@ -21,6 +21,7 @@
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/SharedDatabase.h"
 #include "wmgroups/database/vocabulary.h"
+#include "wmgroups/tests/DatabaseManagerTestPeer.h"
 #include "wmgroups/tests/StoppedPhoneDatabase.h"
 #include "wmgroups/tests/Tools.h"
 
@@ -66,7 +67,7 @@ protected:
             record.author = record.creator = orv::pin::Pin(author);
             std::uint32_t tableId = 0;
             ASSERT_TRUE(db.findTableId(groupId, table, tableId));
-            ASSERT_TRUE(db.prv_createRecord(groupId, tableId, record));
+            ASSERT_TRUE(tuq::database::DatabaseManagerTestPeer(db).createRecord(groupId, tableId, record));
         };
         put(dbA, m_groupA, Names::GroupMembers, database::Record(b.pin(), keys), a.pin());
         put(dbA, m_groupA, Names::MemberInfo, database::Record(b.pin() + "/N", std::string("Bob")), a.pin());

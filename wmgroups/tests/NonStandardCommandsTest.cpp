@@ -9,6 +9,7 @@
 #include "wmgroups/database/Record.h"
 #include "wmgroups/device/CoreDebugTargets.h"
 #include "wmgroups/device/NonStandardCommands.h"
+#include "wmgroups/tests/DatabaseManagerTestPeer.h"
 #include "wmgroups/tests/GroupsDbFixture.h"
 #include "wmgroups/tests/LogCapture.h"
 
@@ -128,7 +129,7 @@ protected:
             std::uint32_t tableId = 0;
             EXPECT_TRUE(db().findTableId(made->id, "MemberInfo", tableId));
             database::Record record(member.first + "/N", member.second);
-            EXPECT_TRUE(db().prv_createRecord(made->id, tableId, record));
+            EXPECT_TRUE(tuq::database::DatabaseManagerTestPeer(db()).createRecord(made->id, tableId, record));
         }
         return made->id;
     }

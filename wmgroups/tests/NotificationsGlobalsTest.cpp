@@ -175,7 +175,7 @@ TEST_F(NotificationsGlobalsTest, GlobalsListAndNamedElements) {
 TEST_F(NotificationsGlobalsTest, ProfileChangesReachTheMemberTablesAndTheUi) {
     // Without groups the own contact is generated from the profile; no record is written.
     a.m_profile.m_displayName = "Alice B.";
-    a.prv_handlePavProfileUpdate(core::ProfileSubscriber::DisplayName);
+    a.handlePavProfileUpdate(core::ProfileSubscriber::DisplayName);
     Json const generated = Json::parse(a.uiMessages("listChange", "groupContact").back());
     auto const& contact = generated.asObject().get("listChange").asObject().get("elements").asArray()[0].asObject();
     EXPECT_EQ("Alice B.", contact.get("displayName").asString());
@@ -185,7 +185,7 @@ TEST_F(NotificationsGlobalsTest, ProfileChangesReachTheMemberTablesAndTheUi) {
     a.m_ui.clear();
     a.m_profile.m_displayName = "Alice C.";
     a.m_profile.m_personalMessage = "busy";
-    a.prv_handlePavProfileUpdate(core::ProfileSubscriber::DisplayName | core::ProfileSubscriber::PersonalMessage);
+    a.handlePavProfileUpdate(core::ProfileSubscriber::DisplayName | core::ProfileSubscriber::PersonalMessage);
     for (std::uint32_t id : {first, second}) {
         EXPECT_EQ("Alice C.", *a.record(id, Names::MemberInfo, "0a0a0a0a/N")->m_string);
         EXPECT_EQ("busy", *a.record(id, Names::StatusMessage, "0a0a0a0a")->m_string);
@@ -205,7 +205,7 @@ TEST_F(NotificationsGlobalsTest, ProfileChangesReachTheMemberTablesAndTheUi) {
     // The setup state reaches "serviceReady" and the UI.
     a.m_ui.clear();
     a.m_profile.m_setupState = "Started";
-    a.prv_handlePavProfileUpdate(core::ProfileSubscriber::SetupState);
+    a.handlePavProfileUpdate(core::ProfileSubscriber::SetupState);
     EXPECT_EQ(R"({"uri":false})", globalValue("listChange", "serviceReady"));
 }
 

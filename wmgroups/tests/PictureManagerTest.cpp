@@ -14,6 +14,7 @@
 #include "wmgroups/image/state/StateBase.h"
 #include "wmgroups/qmt/MessageType.h"
 #include "wmgroups/tests/LogCapture.h"
+#include "wmgroups/tests/PictureManagerTestPeer.h"
 #include "wmgroups/utils/MccInfo.h"
 #include "wmgroups/veridia/CloudRequests.h"
 
@@ -404,7 +405,8 @@ TEST_F(PictureManagerTest, TheMembersResolutionWishes) {
             ASSERT_TRUE(a.m_sender->processRecordForGroup(m_groupA, Names::Photos_S, record, sync::RecordOperation::Add,
                                                           false));
         }
-        EXPECT_EQ(c.expected, a.m_pictures->prv_extractMaxResolution(m_groupA)) << c.texts.size();
+        EXPECT_EQ(c.expected, tuq::core::PictureManagerTestPeer(*a.m_pictures).extractMaxResolution(m_groupA))
+            << c.texts.size();
     }
     EXPECT_EQ("720x1280,640", core::PictureManager::makeResolutionString(1280, 720));
 }

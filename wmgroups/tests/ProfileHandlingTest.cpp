@@ -72,7 +72,7 @@ TEST_F(ProfileHandlingTest, ANewRegistrationIdReleasesTheWaitingServerRequests) 
                                       std::string("1")));
         link.ready = true;
         m_profile.m_registrationId = c.registrationId;
-        core.prv_handlePavProfileUpdate(c.changes);
+        core.handlePavProfileUpdate(c.changes);
         EXPECT_EQ(c.sent, link.sent.size()) << c.name;
     }
 }

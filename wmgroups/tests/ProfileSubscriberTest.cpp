@@ -153,15 +153,15 @@ TEST_F(ProfileReactionTest, ValuesAreStoredAndAZeroIdWipesTheGroups) {
     m_profile.m_registrationId = 77;
     m_profile.m_displayName = "Me";
     m_profile.m_setupState = "Success";
-    core.prv_handlePavProfileUpdate(0);
-    core.prv_handlePavProfileUpdate(0x01 | 0x04);
+    core.handlePavProfileUpdate(0);
+    core.handlePavProfileUpdate(0x01 | 0x04);
     EXPECT_EQ(db().getNumberOfGroups(), 1u);
     EXPECT_THROW(core.getGroupManager(), utils::tuq_error);
     EXPECT_EQ(core.getChatTextHook(), nullptr);
 
     m_profile.m_registrationId = 0;
     test::LogCapture log;
-    core.prv_handlePavProfileUpdate(0x01 | 0x04);
+    core.handlePavProfileUpdate(0x01 | 0x04);
     EXPECT_TRUE(log.contains("TUQ::core::Core: registrationId changed to 0 - re-starting database"));
     EXPECT_FALSE(log.contains("display name changed"));
     EXPECT_EQ(db().getNumberOfGroups(), 0u);
@@ -175,7 +175,7 @@ TEST_F(ProfileReactionTest, EveryCallStoresTheProfileValues) {
     m_profile.m_registrationId = 77;
     m_profile.m_displayName = "Me";
     m_profile.m_blocked = true;
-    core.prv_handlePavProfileUpdate(0);
+    core.handlePavProfileUpdate(0);
     close();
     EXPECT_EQ(tool("select Key, Value from Settings where Key between 11 and 16 order by Key;"),
               "11|77\n12|Me\n13|\n14|\n15|\n16|true\n");

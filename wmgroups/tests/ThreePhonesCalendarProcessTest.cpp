@@ -15,6 +15,7 @@
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/SharedDatabase.h"
 #include "wmgroups/database/vocabulary.h"
+#include "wmgroups/tests/DatabaseManagerTestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
         record.author = record.creator = orv::pin::Pin(author);
         std::uint32_t tableId = 0;
         ASSERT_TRUE(db.findTableId(groupId, table, tableId));
-        ASSERT_TRUE(db.prv_createRecord(groupId, tableId, record));
+        ASSERT_TRUE(tuq::database::DatabaseManagerTestPeer(db).createRecord(groupId, tableId, record));
     }
     // The joiner's keys and name on A; its signing key pair, or a foreign one.
     std::unique_ptr<crypto::PublicPrivateKeyPair> registerOnA(database::DatabaseManager& dbA, GroupsPhone& joiner,

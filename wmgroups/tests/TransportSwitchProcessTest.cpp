@@ -16,6 +16,7 @@
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/SharedDatabase.h"
 #include "wmgroups/database/vocabulary.h"
+#include "wmgroups/tests/DatabaseManagerTestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ private:
         member.author = member.creator = orv::pin::Pin(st_pinA);
         std::uint32_t tableId = 0;
         ASSERT_TRUE(db.findTableId(m_groupId, Names::GroupMembers, tableId));
-        ASSERT_TRUE(db.prv_createRecord(m_groupId, tableId, member));
+        ASSERT_TRUE(tuq::database::DatabaseManagerTestPeer(db).createRecord(m_groupId, tableId, member));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "wmgroups/data/Contact.h"
 #include "wmgroups/data/Global.h"
 #include "wmgroups/database/Record.h"
+#include "wmgroups/tests/DatabaseManagerTestPeer.h"
 #include "wmgroups/tests/GroupsDbFixture.h"
 #include "wmgroups/tests/LogCapture.h"
 
@@ -218,7 +219,7 @@ protected:
         std::uint32_t tableId = 0;
         ASSERT_TRUE(db().findTableId(made->id, "MemberInfo", tableId));
         database::Record record(pin + "/N", name);
-        ASSERT_TRUE(db().prv_createRecord(made->id, tableId, record));
+        ASSERT_TRUE(tuq::database::DatabaseManagerTestPeer(db()).createRecord(made->id, tableId, record));
     }
 
     std::vector<std::pair<std::string, std::string>> m_sent;

@@ -19,6 +19,7 @@
 #include "wmgroups/crypto/GroupCrypto.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
+#include "wmgroups/tests/DatabaseManagerTestPeer.h"
 #include "wmgroups/tests/StoppedPhoneDatabase.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ protected:
             auto const foreign = crypto::generateKeyPair();
             ASSERT_NE(*key->getByteArray(), foreign->privateKey);
             key->setByteArray(foreign->privateKey);
-            ASSERT_TRUE(db.prv_updateRecord(group, tableId, *key));
+            ASSERT_TRUE(tuq::database::DatabaseManagerTestPeer(db).updateRecord(group, tableId, *key));
         });
         ASSERT_TRUE(found);
     }

@@ -35,9 +35,9 @@ protected:
         app()->setCover(nullptr);
         m_cover = std::make_unique<ApplicationSceneCover>(m_services);
     }
-    void prv_release() override {
+    void releaseHeld() override {
         m_cover.reset();
-        ContactsUiTest::prv_release();
+        ContactsUiTest::releaseHeld();
     }
     static wm::rillwork::Application* app() { return wm::rillwork::Application::instance(); }
     static void settle() {

@@ -33,8 +33,8 @@ protected:
         MainScreen::forgetKnownContacts();
         m_context.reset(new ActivityContext);
     }
-    void prv_release() override {
-        ContactsUiTest::prv_release();
+    void releaseHeld() override {
+        ContactsUiTest::releaseHeld();
         m_screen.reset();
         if (auto* app = wm::rillwork::Application::instance()) delete app->menu();
         m_context.reset();

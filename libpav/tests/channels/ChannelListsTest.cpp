@@ -87,8 +87,8 @@ protected:
         m_list.setDataModel(m_model);
         requests();
     }
-    void prv_release() override {
-        ChannelPagesTest::prv_release();
+    void releaseHeld() override {
+        ChannelPagesTest::releaseHeld();
         m_list.setDataModel(nullptr);
         m_list.setListItemProvider(nullptr);
         delete m_model.data();

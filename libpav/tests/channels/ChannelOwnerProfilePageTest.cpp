@@ -18,9 +18,9 @@ const char* const st_fieldNames[] = {
 
 class ChannelOwnerProfilePageTest : public ChannelFormsTest {
 protected:
-    void prv_release() override {
+    void releaseHeld() override {
         delete m_page.data();
-        ChannelFormsTest::prv_release();
+        ChannelFormsTest::releaseHeld();
     }
     void open(bool creation) {
         m_page =

@@ -53,9 +53,9 @@ protected:
         wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
         ChannelPagesTest::TearDown();
     }
-    void prv_release() override {
+    void releaseHeld() override {
         delete m_page.data();
-        ChannelPagesTest::prv_release();
+        ChannelPagesTest::releaseHeld();
     }
     // The core's pending posts, all of them.
     void pendingPosts(const QList<QJsonObject>& posts) {

@@ -50,9 +50,9 @@ protected:
         ChannelFormsTest::TearDown();
         InvokeManager::reset();
     }
-    void prv_release() override {
+    void releaseHeld() override {
         delete m_compose.data();
-        ChannelFormsTest::prv_release();
+        ChannelFormsTest::releaseHeld();
     }
     template <class T = Container>
     T* find(const char* name) const {

@@ -40,9 +40,9 @@ protected:
         wm::rillwork::places::PlacePicker::setNextPlace({});
         ChannelFormsTest::TearDown();
     }
-    void prv_release() override {
+    void releaseHeld() override {
         delete m_page.data();
-        ChannelFormsTest::prv_release();
+        ChannelFormsTest::releaseHeld();
     }
     // The sheet as on a device that passed the introduction before.
     void open(bool introduced = true) {

@@ -33,9 +33,9 @@ protected:
         wm::rillwork::places::PlacePicker::setNextPlace({});
         ChannelFormsTest::TearDown();
     }
-    void prv_release() override {
+    void releaseHeld() override {
         delete m_page.data();
-        ChannelFormsTest::prv_release();
+        ChannelFormsTest::releaseHeld();
     }
     static QJsonObject stored() {
         return {{"uri", st_uri},

@@ -34,8 +34,8 @@ protected:
         ASSERT_NE(m_list, nullptr);
         requests();
     }
-    void prv_release() override {
-        ContactsUiTest::prv_release();
+    void releaseHeld() override {
+        ContactsUiTest::releaseHeld();
         m_activity.reset();
         m_context.reset();
     }

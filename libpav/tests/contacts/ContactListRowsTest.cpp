@@ -93,8 +93,8 @@ protected:
         m_list.setDataModel(m_model);
         requests();
     }
-    void prv_release() override {
-        ContactsUiTest::prv_release();
+    void releaseHeld() override {
+        ContactsUiTest::releaseHeld();
         m_list.setDataModel(nullptr);
         delete m_model.data();
         m_page.m_services.reset();

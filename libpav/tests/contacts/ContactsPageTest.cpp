@@ -58,8 +58,8 @@ protected:
         settle();
         requests();
     }
-    void prv_release() override {
-        ContactsUiTest::prv_release();
+    void releaseHeld() override {
+        ContactsUiTest::releaseHeld();
         m_page.reset();
         m_context.reset();
         zel::ccl::Recorder::reset();

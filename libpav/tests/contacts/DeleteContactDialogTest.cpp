@@ -19,8 +19,8 @@ protected:
         users({user("u:a", "Ann", "aa01"), user("u:b", "Bob", "bb02"), user("u:c", "Cid", "cc03")});
         requests();
     }
-    void prv_release() override {
-        ContactsUiTest::prv_release();
+    void releaseHeld() override {
+        ContactsUiTest::releaseHeld();
         m_context.reset();
     }
     QSharedPointer<ActivityContext> m_context = QSharedPointer<ActivityContext>::create();

@@ -70,8 +70,8 @@ protected:
         ASSERT_NE(m_page->listView(), nullptr);
         settle();
     }
-    void prv_release() override {
-        ContactsUiTest::prv_release();
+    void releaseHeld() override {
+        ContactsUiTest::releaseHeld();
         m_page.reset();
         m_groupHold.reset();
         m_context.reset();

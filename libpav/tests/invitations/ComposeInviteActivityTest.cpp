@@ -47,8 +47,8 @@ protected:
         hold(m_services->pavServices()->ignoreManager()->ignoredUsers());
         uriList("ignore", {});
     }
-    void prv_release() override {
-        ContactsUiTest::prv_release();
+    void releaseHeld() override {
+        ContactsUiTest::releaseHeld();
         m_activity.reset();
         m_context.reset();
         AccountService::setAccounts({});

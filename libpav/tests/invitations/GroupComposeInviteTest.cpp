@@ -44,8 +44,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return m_services->pavServices()->groupManager()->group(st_group).name() == "Hikers <b>"; }, 5000));
     }
-    void prv_release() override {
-        ContactsUiTest::prv_release();
+    void releaseHeld() override {
+        ContactsUiTest::releaseHeld();
         m_invite.reset();
         for (wm::rillwork::AbstractDialog* open : wm::rillwork::AbstractDialog::openSheets()) open->close();
         pavtest::turnAndDelete();

@@ -71,10 +71,10 @@ protected:
                                               request, m_groupsPageFactory, &m_cards);
         });
     }
-    void prv_release() override {
+    void releaseHeld() override {
         wm::rillwork::Application::instance()->setScene(nullptr);
         qDeleteAll(m_cards.children());
-        InvitationScreenTest::prv_release();
+        InvitationScreenTest::releaseHeld();
         InvokeManager::reset();
     }
 

@@ -53,8 +53,8 @@ protected:
         requests();
         groupRequests();
     }
-    void prv_release() override {
-        ContactsUiTest::prv_release();
+    void releaseHeld() override {
+        ContactsUiTest::releaseHeld();
         closeDialogs();
         m_page.reset();
         m_groupList.reset();

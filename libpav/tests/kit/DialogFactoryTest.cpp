@@ -56,8 +56,8 @@ protected:
         requests();
         groupRequests();
     }
-    void prv_release() override {
-        ContactsUiTest::prv_release();
+    void releaseHeld() override {
+        ContactsUiTest::releaseHeld();
         m_pending.reset();
         m_context.reset();
     }

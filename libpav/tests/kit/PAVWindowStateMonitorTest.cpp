@@ -17,7 +17,7 @@ const QString st_clear = R"({"clearSystemNotifications":null})";
 
 class PAVWindowStateMonitorTest : public test::ScriptedCoreBubbleTest {
 protected:
-    void prv_release() override { m_monitor.reset(); }
+    void releaseHeld() override { m_monitor.reset(); }
     wm::rillwork::Application* app() { return wm::rillwork::Application::instance(); }
     std::unique_ptr<PAVWindowStateMonitor> m_monitor;
 };

@@ -72,7 +72,7 @@ protected:
         m_navigationPane = std::make_unique<wm::rillwork::NavigationPane>();
         m_navigation.reset(new NavigationContext(m_navigationPane.get()));
     }
-    void prv_release() override {
+    void releaseHeld() override {
         pavtest::finishShownToasts();
         delete m_editor.data();
         m_statuses.reset();
@@ -82,7 +82,7 @@ protected:
         m_activity.reset();
         iface::testing::turnLoop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ContactsUiTest::prv_release();
+        ContactsUiTest::releaseHeld();
     }
 
     pav::GlobalsManager& globals() { return *m_services->pavServices()->globalsManager(); }

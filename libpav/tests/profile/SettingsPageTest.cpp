@@ -30,7 +30,7 @@ protected:
         m_navigationPane = std::make_unique<wm::rillwork::NavigationPane>();
         m_navigation.reset(new NavigationContext(m_navigationPane.get()));
     }
-    void prv_release() override {
+    void releaseHeld() override {
         pavtest::finishShownToasts();
         delete m_settings.data();
         m_navigationPane.reset();
@@ -38,7 +38,7 @@ protected:
         m_activity.reset();
         iface::testing::turnLoop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ContactsUiTest::prv_release();
+        ContactsUiTest::releaseHeld();
     }
     pav::GlobalsManager& globals() { return *m_services->pavServices()->globalsManager(); }
     pav::OptionsManager& options() { return *m_services->pavServices()->optionsManager(); }

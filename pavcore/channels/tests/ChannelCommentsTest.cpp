@@ -92,7 +92,7 @@ TEST_F(ChannelCommentsTest, FailedPagesAreAnsweredWithErrors) {
                    Case{401, "", R"(,"temporaryError":"AuthorizationFailure"}})"},
                    Case{200, "[1]", R"(,"temporaryError":"GeneralFailure"}})"}}) {
         m_server->reset();
-        m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         serve("GET", "/pavchannels/channels/C/feeds/p1/comments", c.status, c.body);
         m_messages.clear();
         page(listId, R"(,"maxId":")" + sequence("c9", 90) + "\"");

@@ -86,7 +86,7 @@ TEST_F(ChannelCreateTest, ServiceRefusalsFailTheChannel) {
     long long id = 0;
     for (Case c : {Case{200, "NetworkFailure"}, Case{500, "NetworkFailure"}, Case{401, "AuthorizationFailure"}}) {
         m_server->reset();
-        m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         serve("POST", "/pavchannels/channels/", c.status, document("X", "X"));
         m_messages.clear();
         create(R"([{"displayName":"N","location":{"country":"CA"}}])");

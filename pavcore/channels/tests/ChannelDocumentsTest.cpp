@@ -1,5 +1,6 @@
 // The channel, post and comment documents: readers strict and lenient, the bodies as exact text,
 // Python's json as a second reader of what is written.
+#include "pavcore/channels/tests/ChannelVazozizurTestPeer.h"
 #include "pavcore/channels/tests/ChannelsFixture.h"
 #include "pavcore/core/data/ChannelComment.h"
 #include "runtime/json/parser/exceptions.h"
@@ -43,7 +44,7 @@ protected:
         Value const value(text);
         data::Channel::Fields fields;
         bool chosen = false;
-        m_channels->prv_readChannel(value.asObject(), lenient, fields, fullResolution ? *fullResolution : chosen);
+        peer().readChannel(value.asObject(), lenient, fields, fullResolution ? *fullResolution : chosen);
         return fields;
     }
     static std::string avatar(int x, std::string const& res = "720x") {
@@ -141,7 +142,8 @@ TEST_F(ChannelDocumentsTest, BodiesAreExactAndPythonReadsThem) {
         "ShowMap = 1 where ChannelId = " +
         std::to_string(id));
     std::string body;
-    ChannelVazozizur::prv_writeCreateBody(data::Channel(database(), static_cast<std::int64_t>(id)), body);
+    pav::channels::ChannelVazozizurTestPeer::writeCreateBody(data::Channel(database(), static_cast<std::int64_t>(id)),
+                                                             body);
     EXPECT_EQ(
         "{\"displayName\":\"A \\\"q\\\" \\\\ é\",\"showMap\":true,\"locationLatitude\":0.10000000000000001,"
         "\"locationLongitude\":51.5,\"location\":{\"country\":null,\"city\":\"X\"}}",
@@ -154,25 +156,28 @@ TEST_F(ChannelDocumentsTest, BodiesAreExactAndPythonReadsThem) {
     Value const request(
         R"({"ownerPin":"p","defaultInvitationMessage":"m","badge":false,"location":{"latitude":"0.1","country":"DE"}})");
     body.clear();
-    ChannelVazozizur::prv_writeUpdateBody(request.asObject(), body);
+    pav::channels::ChannelVazozizurTestPeer::writeUpdateBody(request.asObject(), body);
     EXPECT_EQ("{\"ownerPin\":\"p\",\"defaultInvitationMsg\":\"m\",\"badge\":false,\"location\":{\"country\":\"DE\"}}",
               body);
     Value const both(R"({"location":{"latitude":"0.1","longitude":"-2"}})");
     body.clear();
-    ChannelVazozizur::prv_writeUpdateBody(both.asObject(), body);
+    pav::channels::ChannelVazozizurTestPeer::writeUpdateBody(both.asObject(), body);
     EXPECT_EQ("{\"locationLatitude\":0.10000000000000001,\"locationLongitude\":-2}", body);
     Value const bad(R"({"location":{"latitude":"0.1x","longitude":"2"}})");
     body.clear();
-    EXPECT_THROW(ChannelVazozizur::prv_writeUpdateBody(bad.asObject(), body), orv::json::parser::exception);
+    EXPECT_THROW(pav::channels::ChannelVazozizurTestPeer::writeUpdateBody(bad.asObject(), body),
+                 orv::json::parser::exception);
 
     body.clear();
-    ChannelVazozizur::prv_writeImageBody(R"({"url":"u"})", body);
+    pav::channels::ChannelVazozizurTestPeer::writeImageBody(R"({"url":"u"})", body);
     EXPECT_EQ(R"({"avatarUrl":"{\"url\":\"u\"}"})", body);
     EXPECT_EQ(R"({"avatarUrl": "{\"url\":\"u\"}"})", python(body));
 }
 
 TEST_F(ChannelDocumentsTest, ImageUrlLists) {
-    auto urls = [](std::string const& text) { return ChannelVazozizur::prv_imageUrlsFromBlob(text); };
+    auto urls = [](std::string const& text) {
+        return pav::channels::ChannelVazozizurTestPeer::imageUrlsFromBlob(text);
+    };
     EXPECT_EQ(R"([{"width":720,"height":500,"url":"f"}])",
               urls(R"({"url":"f","fullRes":{"x":720,"y":500},"altRes":[{"res":"720x","url":"m"}]})").value());
     EXPECT_EQ(R"([{"width":1440,"height":900,"url":"f"},{"width":720,"height":450,"url":"m"}])",
@@ -181,7 +186,7 @@ TEST_F(ChannelDocumentsTest, ImageUrlLists) {
               urls(R"({"url":"f","fullRes":{"x":1000,"y":333},"altRes":[{"res":"720x","url":"m"}]})").value());
     EXPECT_EQ(R"([{"width":721,"height":1,"url":"f"}])",
               urls(R"({"url":"f","fullRes":{"x":721,"y":1},"altRes":[{"res":"720x ","url":"m"}]})").value());
-    EXPECT_FALSE(ChannelVazozizur::prv_imageUrlsFromBlob(boost::none));
+    EXPECT_FALSE(pav::channels::ChannelVazozizurTestPeer::imageUrlsFromBlob(boost::none));
     EXPECT_THROW(urls(R"({"url":"f","fullRes":{"x":721,"y":1}})"), orv::json::parser::exception);
     EXPECT_THROW(urls(R"({"fullRes":{"x":1,"y":1}})"), orv::json::parser::exception);
 }
@@ -192,8 +197,7 @@ TEST_F(ChannelDocumentsTest, PostsAreStoredWithDefaultsAndRefusedWithoutContent)
     Value const post(
         R"({"id":"p1","channelId":"C1","timePosted":7,"timeUpdated":0,"likeCount":2,"liked":true,
         "image":"{\"url\":\"f\",\"fullRes\":{\"x\":721,\"y\":10}}"})");
-    m_channels->prv_createPostFromJson("C1", post.asObject(), posts, std::string("body"), std::string("T"),
-                                       boost::none);
+    peer().createPostFromJson("C1", post.asObject(), posts, std::string("body"), std::string("T"), boost::none);
     ASSERT_EQ(1u, posts.size());
     auto const& f = posts[0]->fields();
     EXPECT_EQ("00000000000007 p1", f.sequence().substr(1));
@@ -208,54 +212,51 @@ TEST_F(ChannelDocumentsTest, PostsAreStoredWithDefaultsAndRefusedWithoutContent)
     EXPECT_TRUE(data::ChannelPost::existsByExternalId(database(), "p1"));
 
     Value const longTime(R"({"id":"p2","channelId":"C1","content":"c","timePosted":1234567890123456})");
-    m_channels->prv_createPostFromJson("C1", longTime.asObject(), posts, boost::none, boost::none, boost::none);
+    peer().createPostFromJson("C1", longTime.asObject(), posts, boost::none, boost::none, boost::none);
     EXPECT_EQ("1234567890123456 p2", posts.back()->fields().sequence());
 
     Value const noContent(R"({"id":"p3","channelId":"C1","timePosted":1})");
-    EXPECT_THROW(
-        m_channels->prv_createPostFromJson("C1", noContent.asObject(), posts, boost::none, boost::none, boost::none),
-        orv::json::parser::exception);
+    EXPECT_THROW(peer().createPostFromJson("C1", noContent.asObject(), posts, boost::none, boost::none, boost::none),
+                 orv::json::parser::exception);
     EXPECT_TRUE(m_log.contains("No content for post {\"id\":\"p3\",\"channelId\":\"C1\",\"timePosted\":1}"));
     EXPECT_FALSE(data::ChannelPost::existsByExternalId(database(), "p3"));
     for (char const* bad : {R"({"id":"p4","channelId":"C1","content":"c","title":null,"timePosted":1})",
                             R"({"id":"p4","channelId":"C1","content":"c","timePosted":"1"})",
                             R"({"id":"p4","content":"c","timePosted":1})"})
-        EXPECT_THROW(m_channels->prv_createPostFromJson("C1", Value(bad).asObject(), posts, boost::none, boost::none,
-                                                        boost::none),
-                     orv::json::parser::exception)
+        EXPECT_THROW(
+            peer().createPostFromJson("C1", Value(bad).asObject(), posts, boost::none, boost::none, boost::none),
+            orv::json::parser::exception)
             << bad;
-    EXPECT_THROW(m_channels->prv_createPostFromJson(
+    EXPECT_THROW(peer().createPostFromJson(
                      "C1", Value(R"({"id":"..","channelId":"C1","content":"c","timePosted":1})").asObject(), posts,
                      boost::none, boost::none, boost::none),
                  data::invalid_external_id);
     EXPECT_EQ(2u, posts.size());
 
     std::string body;
-    ChannelVazozizur::prv_writePostBody("hi", boost::none, boost::none, body);
+    pav::channels::ChannelVazozizurTestPeer::writePostBody("hi", boost::none, boost::none, body);
     EXPECT_EQ(R"({"content":"hi"})", body);
 }
 
 TEST_F(ChannelDocumentsTest, PostUpdatesApplyToStoredPostsOnly) {
     insertChannel("C1");
     std::vector<std::unique_ptr<data::ChannelPost>> posts;
-    m_channels->prv_createPostFromJson(
-        "C1", Value(R"({"id":"p1","channelId":"C1","content":"old","timePosted":5})").asObject(), posts, boost::none,
-        boost::none, boost::none);
+    peer().createPostFromJson("C1", Value(R"({"id":"p1","channelId":"C1","content":"old","timePosted":5})").asObject(),
+                              posts, boost::none, boost::none, boost::none);
     std::vector<std::unique_ptr<data::ChannelPost::Fields>> changes;
-    m_channels->prv_updatePostFromJson(
+    peer().updatePostFromJson(
         Value(R"({"id":"p1","channelId":"C1","timePosted":5,"timeUpdated":9,"content":"new","readCount":4})")
             .asObject(),
         changes);
-    m_channels->prv_updatePostFromJson(
-        Value(R"({"id":"zz","channelId":"C1","timePosted":5,"timeUpdated":9})").asObject(), changes);
+    peer().updatePostFromJson(Value(R"({"id":"zz","channelId":"C1","timePosted":5,"timeUpdated":9})").asObject(),
+                              changes);
     ASSERT_EQ(2u, changes.size());
     data::ChannelPost const stored(database(), std::string("p1"));
     EXPECT_EQ("new", stored.fields().content());
     EXPECT_EQ(4u, stored.fields().readCount());
     EXPECT_EQ(9u, stored.fields().timeUpdated());
-    EXPECT_THROW(
-        m_channels->prv_updatePostFromJson(Value(R"({"id":"p1","channelId":"C1","timePosted":5})").asObject(), changes),
-        orv::json::parser::no_such_key);
+    EXPECT_THROW(peer().updatePostFromJson(Value(R"({"id":"p1","channelId":"C1","timePosted":5})").asObject(), changes),
+                 orv::json::parser::no_such_key);
 }
 
 TEST_F(ChannelDocumentsTest, CommentAuthors) {
@@ -263,26 +264,24 @@ TEST_F(ChannelDocumentsTest, CommentAuthors) {
     update.registrationId = boost::optional<std::int64_t>(500);
     ASSERT_TRUE(m_profile->save(update));
     addUser("600");
-    auto own = m_channels->prv_readComment(
+    auto own = peer().readComment(
         Value(R"({"id":"c1","content":"x","timePosted":3,"regId":"500","byOwner":true})").asObject());
     EXPECT_EQ(data::Profile::uri.text(), own->userUri()->text());
     EXPECT_TRUE(own->byOwner());
     EXPECT_EQ(3u, own->timeUpdated());
-    auto known =
-        m_channels->prv_readComment(Value(R"({"id":"c2","content":"x","timePosted":3,"regId":"600"})").asObject());
+    auto known = peer().readComment(Value(R"({"id":"c2","content":"x","timePosted":3,"regId":"600"})").asObject());
     EXPECT_NE(std::string::npos, known->userUri()->text().find("pavpim://user/"));
-    auto unknown = m_channels->prv_readComment(
+    auto unknown = peer().readComment(
         Value(R"({"id":"c3","content":"x","timePosted":3,"timeUpdated":4,"regId":"700"})").asObject());
     EXPECT_EQ(data::Uri(data::Uri::Type::UserRegId, 700LL).text(), unknown->userUri()->text());
     EXPECT_TRUE(m_log.contains("Unable to find registrationId=700; reason: "));
-    auto anonymous = m_channels->prv_readComment(Value(R"({"id":"c4","content":"x","timePosted":3})").asObject());
+    auto anonymous = peer().readComment(Value(R"({"id":"c4","content":"x","timePosted":3})").asObject());
     EXPECT_FALSE(anonymous->userUri());
-    EXPECT_THROW(
-        m_channels->prv_readComment(Value(R"({"id":"c5","content":"x","timePosted":3,"regId":600})").asObject()),
-        orv::json::parser::exception);
+    EXPECT_THROW(peer().readComment(Value(R"({"id":"c5","content":"x","timePosted":3,"regId":600})").asObject()),
+                 orv::json::parser::exception);
     std::string body;
     m_profile->displayName = "Me";
-    m_channels->prv_writeCommentBody("text", body);
+    peer().writeCommentBody("text", body);
     EXPECT_EQ(R"({"content":"text","displayName":"Me","regId":"500"})", body);
 }
 

@@ -187,7 +187,7 @@ TEST_F(ChannelImagesTest, UploadFailuresEndWithNetworkFailure) {
     // Stale twice: one retry only. A publish code other than 200: no retry.
     for (Case c : {Case{1, 200, 2}, Case{0, 500, 1}, Case{2, 200, 1}}) {
         m_server->reset();
-        m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         exec("delete from Channels");
         channelWithDirectory("C", true);
         serveAttributes("C", "AUTH");
@@ -246,8 +246,7 @@ TEST_F(ChannelImagesTest, ReadersDownloadTheChosenRenditionOnce) {
     std::string const document =
         channelDocument("R", publishResult(1000, m_server->url("/img/full.jpg"), m_server->url("/img/720.jpg")));
     orv::json::parser::Value const parsed(document);
-    ASSERT_TRUE(
-        m_channels->prv_recordChannelDetails(parsed.asObject(), boost::none, boost::none, protocol::SendArgs(), false));
+    ASSERT_TRUE(peer().recordChannelDetails(parsed.asObject(), boost::none, boost::none, protocol::SendArgs(), false));
     waitUntil("downloaded", [&] { return imagePath("R").is_initialized(); });
 
     std::string const path = *imagePath("R");
@@ -269,18 +268,17 @@ TEST_F(ChannelImagesTest, ReadersDownloadTheChosenRenditionOnce) {
     EXPECT_FALSE(journal[0].header("X-WMID-Token"));
 
     // The same image URL again: nothing to download.
-    ASSERT_TRUE(
-        m_channels->prv_recordChannelDetails(parsed.asObject(), boost::none, boost::none, protocol::SendArgs(), false));
+    ASSERT_TRUE(peer().recordChannelDetails(parsed.asObject(), boost::none, boost::none, protocol::SendArgs(), false));
     EXPECT_EQ(0u, m_multi->transfers());
 
     // A failed download keeps the image; an address that is not https is never fetched.
     orv::json::parser::Value const missing(channelDocument("R", publishResult(64, m_server->url("/img/missing.jpg"))));
-    m_channels->prv_recordChannelDetails(missing.asObject(), boost::none, boost::none, protocol::SendArgs(), false);
+    peer().recordChannelDetails(missing.asObject(), boost::none, boost::none, protocol::SendArgs(), false);
     waitUntil("failed", [&] { return m_log.contains("Error fetching image for channelId=\"R\""); });
     EXPECT_EQ(path, imagePath("R").value_or(""));
     EXPECT_EQ(m_jpeg, readFile(path));
     orv::json::parser::Value const local(channelDocument("R", publishResult(64, "file:///etc/passwd")));
-    m_channels->prv_recordChannelDetails(local.asObject(), boost::none, boost::none, protocol::SendArgs(), false);
+    peer().recordChannelDetails(local.asObject(), boost::none, boost::none, protocol::SendArgs(), false);
     EXPECT_EQ(0u, m_multi->transfers());
     EXPECT_EQ(path, imagePath("R").value_or(""));
 }
@@ -289,7 +287,7 @@ TEST_F(ChannelImagesTest, DownloadsVerifyTheCertificateWhateverTheSettingSays) {
     // The channels requests skip the check; the server's CA is not trusted.
     m_verifyCertificate = false;
     start(m_ca.get(), m_ca->otherCaDir());
-    m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+    peer().handleChannelsToken(std::string("tok"), std::string("sec"));
     serve("GET", "/pavchannels/channels/R", 200, "{}");
     ASSERT_TRUE(send(m_server->url("/pavchannels/channels/R"), orv::http::Method::GET));
     EXPECT_EQ(200, m_status.value_or(-1));
@@ -300,7 +298,7 @@ TEST_F(ChannelImagesTest, DownloadsVerifyTheCertificateWhateverTheSettingSays) {
     picture.bytes = m_jpeg;
     m_server->route(picture);
     orv::json::parser::Value const document(channelDocument("R", publishResult(64, m_server->url("/img/a.jpg"))));
-    m_channels->prv_recordChannelDetails(document.asObject(), boost::none, boost::none, protocol::SendArgs(), false);
+    peer().recordChannelDetails(document.asObject(), boost::none, boost::none, protocol::SendArgs(), false);
     waitUntil("refused", [&] { return m_log.contains("Error fetching image for channelId=\"R\""); });
     EXPECT_FALSE(imagePath("R"));
     for (auto const& request : m_server->journal()) EXPECT_NE("/img/a.jpg", request.path);
@@ -348,8 +346,7 @@ TEST_F(ChannelImagesTest, ADownloadForAReplacedUrlIsDiscarded) {
     m_server->route(fast);
     for (char const* name : {"/img/a.jpg", "/img/b.jpg"}) {
         orv::json::parser::Value const document(channelDocument("R", publishResult(64, m_server->url(name))));
-        m_channels->prv_recordChannelDetails(document.asObject(), boost::none, boost::none, protocol::SendArgs(),
-                                             false);
+        peer().recordChannelDetails(document.asObject(), boost::none, boost::none, protocol::SendArgs(), false);
     }
     waitUntil("both answered", [&] {
         return m_log.contains("image URL has changed from " + m_server->url("/img/a.jpg")) &&
@@ -362,7 +359,7 @@ TEST_F(ChannelImagesTest, AChannelWithoutItsDirectoryKeepsItsImage) {
     row("C", true, false, 0);
     exec("update Channels set ImagePath = '/old/image1' where ExternalId = 'C'");
     std::string path;
-    EXPECT_FALSE(m_channels->prv_saveChannelImage(data::Channel(database(), std::string("C")), m_jpeg, path));
+    EXPECT_FALSE(peer().saveChannelImage(data::Channel(database(), std::string("C")), m_jpeg, path));
     EXPECT_TRUE(m_log.contains("Channel directory does not exists or is not a directory; cannot save channel avatar"));
     EXPECT_EQ("/old/image1", imagePath("C").value_or(""));
 }

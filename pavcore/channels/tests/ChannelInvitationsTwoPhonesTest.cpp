@@ -4,6 +4,7 @@
 #include "pavcore/channels/ChannelVazozizur.h"
 #include "pavcore/channels/ProfileVazozizur.h"
 #include "pavcore/channels/tests/ChannelOpsFixture.h"
+#include "pavcore/channels/tests/ChannelVazozizurTestPeer.h"
 #include "pavcore/core/tests/PhoneFixture.h"
 #include "protocol/orv_im/ChannelInvitationAcceptedBlob.h"
 #include "protocol/orv_im/ChannelInvitationBlob.h"
@@ -72,7 +73,7 @@ struct ChannelPhone : PhoneStore {
         ui.setFileTransferManager(fileTransfers);
         ui.setChannelReceiver(channels);
         clock = orv::io::Clock(orv::io::Clock::Wall(), [] { return orv::io::TimePoint(1000, 0); });
-        channels.prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+        pav::channels::ChannelVazozizurTestPeer(channels).handleChannelsToken(std::string("tok"), std::string("sec"));
         orv::qmt::wmio::Socket::Config socketConfig;
         socketConfig.deliveryFunction = [this](orv::qmt::DeliveryInfo const& info) {
             limiter->deliveryInfo(info);

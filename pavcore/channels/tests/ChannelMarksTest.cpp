@@ -13,7 +13,7 @@ class ChannelMarksTest : public ChannelOpsFixture {
 protected:
     void SetUp() override {
         ChannelOpsFixture::SetUp();
-        m_channels->prv_handleHypeToken(std::string("htok"), std::string("hsec"));
+        peer().handleHypeToken(std::string("htok"), std::string("hsec"));
         row("C", false, true, 0);
         row("Owned", true, false, 0);
     }
@@ -204,7 +204,7 @@ TEST_F(ChannelMarksTest, RefusedAndMalformedAnswersChangeNothing) {
         SCOPED_TRACE(c.body + " " + std::to_string(c.status));
         m_server->reset();
         m_log.clear();
-        m_channels->prv_handleHypeToken(std::string("htok"), std::string("hsec"));
+        peer().handleHypeToken(std::string("htok"), std::string("hsec"));
         tag("PUT", "/tag/HYPED/C_p1", c.status, c.body);
         m_channels->markPostAsHyped("ui", Value(R"({"channelUri":"pavpim://channel/ex/C","postId":")" +
                                                 sequence("p1", 100) + R"(","hype":true})"));
@@ -219,7 +219,7 @@ TEST_F(ChannelMarksTest, RefusedAndMalformedAnswersChangeNothing) {
     EXPECT_TRUE(m_log.contains("Can't mark post as hyped/unhyped for  channelId=\"C\": "));
     // A post id that isn't a sequence, and a channel that isn't stored, send nothing either.
     m_server->reset();
-    m_channels->prv_handleHypeToken(std::string("htok"), std::string("hsec"));
+    peer().handleHypeToken(std::string("htok"), std::string("hsec"));
     m_channels->markPostAsHyped("ui", Value(R"({"channelUri":"pavpim://channel/ex/C","postId":"p1","hype":true})"));
     m_channels->markPostAsHyped("ui", Value(R"({"channelUri":"pavpim://channel/ex/Gone","postId":")" +
                                             sequence("p1", 100) + R"(","hype":true})"));

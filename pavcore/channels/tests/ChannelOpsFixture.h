@@ -31,7 +31,7 @@ protected:
         ChannelsFixture::SetUp();
         if (secure()) m_ca = std::make_unique<pav::testing::TestCa>();
         start(m_ca.get());
-        m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
     }
     // HTTPS with a test CA instead of plain HTTP.
     virtual bool secure() const { return false; }

@@ -134,7 +134,7 @@ TEST_F(ChannelPendingPostsTest, EveryFailingStepNamesItsReason) {
     std::int64_t id = 0;
     for (Case const& c : cases) {
         m_server->reset();
-        m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         c.routes();
         m_messages.clear();
         add("[" + c.element + "]");

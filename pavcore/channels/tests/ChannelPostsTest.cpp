@@ -51,7 +51,7 @@ protected:
 TEST_F(ChannelPostsTest, AFirstRequestOfAnEmptyCacheIsAnsweredFromTheService) {
     m_maxCachedPosts = 30;
     build();
-    m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+    peer().handleChannelsToken(std::string("tok"), std::string("sec"));
     serve("GET", "/pavchannels/channels/C/feeds", 200, "[" + post("p2", 200) + "," + post("p1", 100) + "]");
     request("");
     EXPECT_TRUE(answers().empty());
@@ -159,7 +159,7 @@ TEST_F(ChannelPostsTest, FailedPagesAreAnsweredWithErrors) {
                           Case{200, R"({"not":"a list"})", "GeneralFailure"},
                           Case{200, "[" + post("p9", 900) + ",7]", "GeneralFailure"}}) {
         m_server->reset();
-        m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         serve("GET", "/pavchannels/channels/C/feeds", c.status, c.body);
         m_messages.clear();
         request("");
@@ -178,8 +178,8 @@ TEST_F(ChannelPostsTest, FailedPagesAreAnsweredWithErrors) {
 TEST_F(ChannelPostsTest, ARefreshReplacesTheCacheAndTellsEveryClient) {
     cache("p0", 50);
     serve("GET", "/pavchannels/channels/C/feeds", 200, "[" + post("p1", 100) + "]", 200);
-    m_channels->prv_refreshPosts("C", true);
-    m_channels->prv_refreshPosts("C", true);
+    peer().refreshPosts("C", true);
+    peer().refreshPosts("C", true);
     EXPECT_EQ(1u, m_channels->runningRefreshes());
     EXPECT_TRUE(m_log.contains("Replacing existing refresh of channelId\"=C\""));
     waitUntil("refreshed", [&] { return m_channels->runningRefreshes() == 0; });
@@ -197,12 +197,12 @@ TEST_F(ChannelPostsTest, ARefreshReplacesTheCacheAndTellsEveryClient) {
     m_server->reset();
     serve("GET", "/pavchannels/channels/C/feeds", 401);
     m_messages.clear();
-    m_channels->prv_refreshPosts("C", true);
+    peer().refreshPosts("C", true);
     waitUntil("refused", [&] { return m_channels->runningRefreshes() == 0; });
     EXPECT_TRUE(m_channels->channelsToken().empty());
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ((std::vector<std::string>{"p1@100"}), cached());
-    m_channels->prv_refreshPosts("unknown", true);
+    peer().refreshPosts("unknown", true);
     EXPECT_TRUE(m_log.contains("Ignoring channelRefresh request for channel=\"unknown\""));
 }
 

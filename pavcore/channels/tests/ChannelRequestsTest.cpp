@@ -69,31 +69,31 @@ TEST(DigestOracleTest, MatchesTheRfcExample) {
 TEST_F(ChannelRequestsTest, UrlsEncodeCheckedIds) {
     start();
     std::string const prefix = m_server->url("/pavchannels/");
-    EXPECT_EQ(prefix + "channels/C-1", m_channels->prv_channelUrl("C-1"));
-    EXPECT_EQ(prefix + "channels/C-1/feeds/", m_channels->prv_feedUrl("C-1", boost::none));
-    EXPECT_EQ(prefix + "channels/C-1/feeds/p.2/", m_channels->prv_feedUrl("C-1", std::string("p.2")));
-    EXPECT_EQ(prefix + "channels/C-1/feeds/p~3/comments", m_channels->prv_commentsUrl("C-1", "p~3"));
-    EXPECT_EQ(prefix + "channels/C-1/subscriptions/asserted", m_channels->prv_subscriptionUrl("C-1"));
-    EXPECT_EQ(prefix + "channelOwners/asserted", m_channels->prv_ownerUrl(false));
-    EXPECT_EQ(prefix + "channelOwners", m_channels->prv_ownerUrl(true));
+    EXPECT_EQ(prefix + "channels/C-1", peer().channelUrl("C-1"));
+    EXPECT_EQ(prefix + "channels/C-1/feeds/", peer().feedUrl("C-1", boost::none));
+    EXPECT_EQ(prefix + "channels/C-1/feeds/p.2/", peer().feedUrl("C-1", std::string("p.2")));
+    EXPECT_EQ(prefix + "channels/C-1/feeds/p~3/comments", peer().commentsUrl("C-1", "p~3"));
+    EXPECT_EQ(prefix + "channels/C-1/subscriptions/asserted", peer().subscriptionUrl("C-1"));
+    EXPECT_EQ(prefix + "channelOwners/asserted", peer().ownerUrl(false));
+    EXPECT_EQ(prefix + "channelOwners", peer().ownerUrl(true));
     for (char const* bad : {"", ".", "..", "a/b", "a b", "a%2f", "x?y"}) {
-        EXPECT_THROW(m_channels->prv_channelUrl(bad), data::invalid_external_id) << bad;
-        EXPECT_THROW(m_channels->prv_feedUrl("C", std::string(bad)), data::invalid_external_id) << bad;
+        EXPECT_THROW(peer().channelUrl(bad), data::invalid_external_id) << bad;
+        EXPECT_THROW(peer().feedUrl("C", std::string(bad)), data::invalid_external_id) << bad;
     }
 }
 
 TEST_F(ChannelRequestsTest, GetAndPutCarryTheClientHeadersAndDigestCredentials) {
     start();
-    m_channels->prv_handleChannelsToken(std::string("tok-1"), std::string("sec-1"));
+    peer().handleChannelsToken(std::string("tok-1"), std::string("sec-1"));
     WebServices::Route route;
     route.path = "/pavchannels/channels/C1";
     route.digest = WebServices::Digest{"Device", "sec-1", "channels", "n0nce"};
     m_server->route(route);
     route.method = "PUT";
     m_server->route(route);
-    ASSERT_TRUE(send(m_channels->prv_channelUrl("C1"), orv::http::Method::GET));
+    ASSERT_TRUE(send(peer().channelUrl("C1"), orv::http::Method::GET));
     EXPECT_EQ(200, *m_status);
-    ASSERT_TRUE(send(m_channels->prv_channelUrl("C1"), orv::http::Method::PUT, "{\"a\":1}"));
+    ASSERT_TRUE(send(peer().channelUrl("C1"), orv::http::Method::PUT, "{\"a\":1}"));
     EXPECT_EQ(200, *m_status);
 
     auto journal = m_server->journal();
@@ -130,13 +130,13 @@ TEST_F(ChannelRequestsTest, CredentialsNeverFollowARedirectToAnotherHost) {
     start();
     WebServices elsewhere;
     elsewhere.route("GET", "/pavchannels/channels/C1", 200, "{}");
-    m_channels->prv_handleChannelsToken(std::string("tok-1"), std::string("sec-1"));
+    peer().handleChannelsToken(std::string("tok-1"), std::string("sec-1"));
     WebServices::Route moved;
     moved.path = "/pavchannels/channels/C1";
     moved.status = 302;
     moved.headers = {{"Location", elsewhere.url("/pavchannels/channels/C1")}};
     m_server->route(moved);
-    ASSERT_TRUE(send(m_channels->prv_channelUrl("C1"), orv::http::Method::GET));
+    ASSERT_TRUE(send(peer().channelUrl("C1"), orv::http::Method::GET));
     EXPECT_NE(200, *m_status);
     EXPECT_TRUE(elsewhere.journal().empty());
     EXPECT_TRUE(m_log.contains("Refusing redirect to another host for a request with token headers"));
@@ -145,7 +145,7 @@ TEST_F(ChannelRequestsTest, CredentialsNeverFollowARedirectToAnotherHost) {
 TEST_F(ChannelRequestsTest, BeforeTheFirstTokenTheHeaderIsEmptyAndAFetchStarts) {
     start();
     m_server->route("GET", "/pavchannels/channels/C1", 401, "no");
-    ASSERT_TRUE(send(m_channels->prv_channelUrl("C1"), orv::http::Method::GET));
+    ASSERT_TRUE(send(peer().channelUrl("C1"), orv::http::Method::GET));
     EXPECT_EQ(401, *m_status);
     auto journal = m_server->journal();
     ASSERT_EQ(1u, journal.size());
@@ -169,11 +169,11 @@ TEST_F(ChannelRequestsTest, TimeOutSizeLimitAndFailedTransfersCompleteWithStatus
     fits.path = "/pavchannels/channels/fits";
     fits.bodySize = 1000;
     m_server->route(fits);
-    ASSERT_TRUE(send(m_channels->prv_channelUrl("slow"), orv::http::Method::GET));
+    ASSERT_TRUE(send(peer().channelUrl("slow"), orv::http::Method::GET));
     EXPECT_EQ(0, *m_status);
-    ASSERT_TRUE(send(m_channels->prv_channelUrl("big"), orv::http::Method::GET));
+    ASSERT_TRUE(send(peer().channelUrl("big"), orv::http::Method::GET));
     EXPECT_EQ(0, *m_status);
-    ASSERT_TRUE(send(m_channels->prv_channelUrl("fits"), orv::http::Method::GET));
+    ASSERT_TRUE(send(peer().channelUrl("fits"), orv::http::Method::GET));
     EXPECT_EQ(200, *m_status);
     EXPECT_EQ(1000u, m_body.size());
 }
@@ -182,14 +182,14 @@ TEST_F(ChannelRequestsTest, CertificateIsCheckedAndAForeignCaRefused) {
     pav::testing::TestCa ca;
     start(&ca);
     m_server->route("GET", "/pavchannels/channels/C1", 200, "{}");
-    ASSERT_TRUE(send(m_channels->prv_channelUrl("C1"), orv::http::Method::GET));
+    ASSERT_TRUE(send(peer().channelUrl("C1"), orv::http::Method::GET));
     EXPECT_EQ(200, *m_status);
     m_channels.reset();
     m_profileVazozizur.reset();
     m_multi.reset();
     start(&ca, ca.otherCaDir());
     m_server->route("GET", "/pavchannels/channels/C1", 200, "{}");
-    ASSERT_TRUE(send(m_channels->prv_channelUrl("C1"), orv::http::Method::GET));
+    ASSERT_TRUE(send(peer().channelUrl("C1"), orv::http::Method::GET));
     EXPECT_EQ(0, *m_status);
     EXPECT_TRUE(m_server->journal().empty());
 }
@@ -233,15 +233,15 @@ TEST_F(ChannelRequestsTest, AnswersAreClassified) {
     for (auto const& c : cases) {
         m_server->reset();
         m_server->route("GET", "/pavchannels/channels/C", c.status);
-        m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         std::size_t const fetches = m_channelsFetches.size();
         boost::optional<Answer::type> got;
         channels::ChannelRequestOptions options(*m_channels, orv::http::Method::GET);
-        ASSERT_TRUE(m_channels->prv_send(
+        ASSERT_TRUE(peer().send(
             [&](orv::http::Response& r) {
-                got = m_channels->prv_classify(r, c.success, {403, 409});
+                got = peer().classify(r, c.success, {403, 409});
             },
-            m_channels->prv_channelUrl("C"), options));
+            peer().channelUrl("C"), options));
         orv::test::Script script;
         script.waitFor("answer", [&] { return got.has_value(); });
         ASSERT_EQ("", script.run(m_loop));
@@ -254,8 +254,7 @@ TEST_F(ChannelRequestsTest, AnswersAreClassified) {
     std::string const closed = "http://127.0.0.1:1/pavchannels/channels/C";
     boost::optional<Answer::type> got;
     channels::ChannelRequestOptions options(*m_channels, orv::http::Method::GET);
-    ASSERT_TRUE(
-        m_channels->prv_send([&](orv::http::Response& r) { got = m_channels->prv_classify(r, 200); }, closed, options));
+    ASSERT_TRUE(peer().send([&](orv::http::Response& r) { got = peer().classify(r, 200); }, closed, options));
     orv::test::Script script;
     script.waitFor("answer", [&] { return got.has_value(); });
     ASSERT_EQ("", script.run(m_loop));
@@ -269,27 +268,26 @@ TEST_F(ChannelRequestsTest, AnErrorInOneAnswerEndsOnlyThatHandler) {
     channels::ChannelRequestOptions first(*m_channels, orv::http::Method::GET);
     channels::ChannelRequestOptions second(*m_channels, orv::http::Method::GET);
     int answered = 0;
-    ASSERT_TRUE(m_channels->prv_send(
+    ASSERT_TRUE(peer().send(
         [&](orv::http::Response&) {
             ++answered;
             throw data::invalid_external_id("a/b");
         },
-        m_channels->prv_channelUrl("A"), first));
-    ASSERT_TRUE(
-        m_channels->prv_send([&](orv::http::Response&) { ++answered; }, m_channels->prv_channelUrl("B"), second));
+        peer().channelUrl("A"), first));
+    ASSERT_TRUE(peer().send([&](orv::http::Response&) { ++answered; }, peer().channelUrl("B"), second));
     orv::test::Script script;
     script.waitFor("both answers", [&] { return answered == 2; });
     ASSERT_EQ("", script.run(m_loop));
-    EXPECT_TRUE(m_log.contains("Unhandled error in the answer from url=" + m_channels->prv_channelUrl("A") +
+    EXPECT_TRUE(m_log.contains("Unhandled error in the answer from url=" + peer().channelUrl("A") +
                                ": pav::data::invalid_external_id: \"a/b\""));
 }
 
 TEST_F(ChannelRequestsTest, UploadOptionsCarryThePictureCloudHeadersOnly) {
     start();
-    m_channels->prv_handleChannelsToken(std::string("tok-1"), std::string("sec-1"));
+    peer().handleChannelsToken(std::string("tok-1"), std::string("sec-1"));
     m_server->route("POST", "/arbor/FlashPutFile", 200, "{}");
     ASSERT_TRUE(sendWith(m_server->url("/arbor/FlashPutFile?filename=a"),
-                         m_channels->prv_uploadOptions("auth-value", std::string("\x89PNG\0", 5))));
+                         peer().uploadOptions("auth-value", std::string("\x89PNG\0", 5))));
     auto journal = m_server->journal();
     ASSERT_EQ(1u, journal.size());
     auto const& r = journal[0];
@@ -306,12 +304,11 @@ TEST_F(ChannelRequestsTest, UploadOptionsCarryThePictureCloudHeadersOnly) {
 
 TEST_F(ChannelRequestsTest, ErrorRepliesAreTheExactJson) {
     start();
-    m_channels->prv_respondWithSubscribeError("c1", std::string("k7"), std::string("C-1"), "AlreadySubscribed");
-    m_channels->prv_respondWithUnsubscribeError("c2", boost::none, boost::none);
-    m_channels->prv_respondWithOwnerProfileError("c3", std::string("k"));
-    m_channels->prv_respondWithCommentError("c4", boost::none, std::string("C-2"), "CommentsNotAllowed");
-    m_channels->prv_respondWithStatisticsError("c5", std::string("k"), std::string("pavpim://channel/ex/C"),
-                                               "NetworkFailure");
+    peer().respondWithSubscribeError("c1", std::string("k7"), std::string("C-1"), "AlreadySubscribed");
+    peer().respondWithUnsubscribeError("c2", boost::none, boost::none);
+    peer().respondWithOwnerProfileError("c3", std::string("k"));
+    peer().respondWithCommentError("c4", boost::none, std::string("C-2"), "CommentsNotAllowed");
+    peer().respondWithStatisticsError("c5", std::string("k"), std::string("pavpim://channel/ex/C"), "NetworkFailure");
     ASSERT_EQ(5u, m_messages.size());
     EXPECT_EQ(
         "{\"channelSubscribeError\":{\"channelUri\":\"pavpim://channel/ex/C-1\",\"cookie\":\"k7\",\"error\":"
@@ -348,22 +345,22 @@ TEST_F(ChannelRequestsTest, ImageFilesAreReadOnlyThroughTheWhitelist) {
         return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     };
     std::string image = "stale";
-    ASSERT_TRUE(m_channels->prv_readImageFile(allowed, image));
+    ASSERT_TRUE(peer().readImageFile(allowed, image));
     EXPECT_EQ(std::string("\x89PNG\0data", 9), image);
-    EXPECT_FALSE(m_channels->prv_readImageFile("/etc/passwd", image));
+    EXPECT_FALSE(peer().readImageFile("/etc/passwd", image));
     EXPECT_TRUE(
         m_log.contains("pav::channels::ChannelVazozizur: Could not open image file=/etc/passwd: Permission denied"));
 }
 
 TEST_F(ChannelRequestsTest, RemovedChannelsGoToBothLists) {
     start();
-    m_channels->prv_announceRemovedChannels({"pavpim://channel/ex/A"}, "");
+    peer().announceRemovedChannels({"pavpim://channel/ex/A"}, "");
     ASSERT_EQ(2u, m_messages.size());
     EXPECT_NE(std::string::npos, m_messages[0].text.find("\"channel\""));
     EXPECT_NE(std::string::npos, m_messages[1].text.find("\"localChannel\""));
     EXPECT_NE(std::string::npos, m_messages[1].text.find("{\"uri\":\"pavpim://channel/ex/A\"}"));
     m_messages.clear();
-    m_channels->prv_announceRemovedChannels({}, "");
+    peer().announceRemovedChannels({}, "");
     EXPECT_TRUE(m_messages.empty());
 }
 

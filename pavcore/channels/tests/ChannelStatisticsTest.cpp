@@ -107,7 +107,7 @@ TEST_F(ChannelStatisticsTest, FailedAnswersNameTheirError) {
         m_server->reset();
         m_messages.clear();
         // A 401 dropped the pair before.
-        m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         serve("GET", "/pavchannels/channels/Own", c.status, c.body);
         request("LastDay");
         waitUntil("answer", [&] { return !m_messages.empty(); });

@@ -73,7 +73,7 @@ TEST_F(ChannelSubscriptionsTest, SubscribeRefusalsAndErrorStatuses) {
     };
     for (Case c : {Case{401, "AuthorizationFailure"}, Case{500, "GeneralFailure"}, Case{404, "GeneralFailure"}}) {
         m_server->reset();
-        m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         serve("PUT", "/pavchannels/channels/X/subscriptions/asserted", c.status);
         m_messages.clear();
         subscribe("X");
@@ -101,7 +101,7 @@ TEST_F(ChannelSubscriptionsTest, SubscribingAnOwnedChannelSetsTheFlagAndAnnounce
 TEST_F(ChannelSubscriptionsTest, APushedSubscriptionMarksTheNewChannel) {
     serve("PUT", "/pavchannels/channels/P/subscriptions/asserted", 200);
     serve("GET", "/pavchannels/channels/P", 200, document("P", "Pushed"));
-    m_channels->prv_subscribe(boost::none, "P", 10, boost::none);
+    peer().subscribe(boost::none, "P", 10, boost::none);
     waitUntil("details", [&] { return requests() == 2 && !m_channels->channelListChanging(); });
     EXPECT_EQ(R"({"devices":[{"pin":"0a0b0c0d"}],"joinMethod":"pushedChannel"})", served()[0].body);
     std::vector<data::Channel> channels;
@@ -231,7 +231,7 @@ TEST_F(OwnerProfileTest, UpdateAnswersAndErrors) {
     };
     for (auto const& c : cases) {
         m_server->reset();
-        m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+        peer().handleChannelsToken(std::string("tok"), std::string("sec"));
         m_messages.clear();
         serve("PUT", "/pavchannels/channelOwners/asserted", c.status, c.body);
         update("{}");

@@ -67,13 +67,13 @@ TEST_F(ChannelSyncTest, ResyncReconcilesTheStoreWithBothLists) {
 }
 
 TEST_F(ChannelSyncTest, RestoreWaitsForATokenThenBringsBackOwnedAndSubscribedChannels) {
-    m_channels->prv_channelsAuthorizationFailed();  // drops the token
+    peer().channelsAuthorizationFailed();  // drops the token
     m_log.clear();
     m_channels->restoreOnUiStart();
     EXPECT_FALSE(m_log.contains("restore"));
     EXPECT_EQ(0u, requests());
 
-    m_channels->prv_handleChannelsToken(std::string("tok"), std::string("sec"));
+    peer().handleChannelsToken(std::string("tok"), std::string("sec"));
     serve("GET", "/pavchannels/channelOwners/asserted", 200, R"({"channels":["O1"]})");
     serve("GET", "/pavchannels/subscribers/asserted/channels", 200, R"({"channels":["S1","S2"]})");
     for (auto id : {"O1", "S1", "S2"}) serve("GET", std::string("/pavchannels/channels/") + id, 200, document(id, "N"));
@@ -245,8 +245,7 @@ TEST_F(ChannelSyncTest, SparseRequestsBuildTheirQuery) {
     };
     for (auto const& c : cases) {
         ChannelVazozizur::SparseRequest parsed;
-        ASSERT_TRUE(m_channels->prv_parseSparseRequest("ui", orv::json::parser::Object(c.request), parsed))
-            << c.request;
+        ASSERT_TRUE(peer().parseSparseRequest("ui", orv::json::parser::Object(c.request), parsed)) << c.request;
         EXPECT_EQ(c.query, parsed.query) << c.request;
     }
     for (char const* refused : {R"({"type":"channel","cookie":"k"})", R"({"type":"channelPost","minId":"12345"})",
@@ -254,12 +253,12 @@ TEST_F(ChannelSyncTest, SparseRequestsBuildTheirQuery) {
                                 R"({"type":"channelPost","maxId":"1 a/b"})"}) {
         m_messages.clear();
         ChannelVazozizur::SparseRequest parsed;
-        EXPECT_FALSE(m_channels->prv_parseSparseRequest("ui", orv::json::parser::Object(refused), parsed)) << refused;
+        EXPECT_FALSE(peer().parseSparseRequest("ui", orv::json::parser::Object(refused), parsed)) << refused;
         ASSERT_EQ(1u, m_messages.size());
         EXPECT_NE(std::string::npos, m_messages[0].text.find(R"("temporaryError":"GeneralFailure")")) << refused;
     }
     ChannelVazozizur::SparseRequest parsed;
-    EXPECT_THROW(m_channels->prv_parseSparseRequest(
+    EXPECT_THROW(peer().parseSparseRequest(
                      "ui", orv::json::parser::Object(R"({"type":"channelPost","minId":"1 a","maxId":"2 b"})"), parsed),
                  orv::json::parser::exception);
 }

@@ -42,12 +42,12 @@ protected:
         m_server->reset();
         m_server->route("GET", "/pavchannels/channels/C", 200);
         channels::ChannelRequestOptions options(*m_channels, orv::http::Method::GET);
-        ASSERT_TRUE(m_channels->prv_send(
+        ASSERT_TRUE(peer().send(
             [this, token](orv::http::Response&) {
                 auto journal = m_server->journal();
                 *token = journal.empty() ? "?" : journal.back().header("X-WMID-Token").value_or("?");
             },
-            m_channels->prv_channelUrl("C"), options));
+            peer().channelUrl("C"), options));
     }
     static std::function<bool()> answered(boost::optional<std::string> const& token) {
         return [&token] { return token.has_value(); };
@@ -131,7 +131,7 @@ TEST_F(ChannelTokensTest, AnUnauthorisedAnswerDropsThePairAtOnce) {
             "refused",
             [&] {
                 outcomes.push_back(Outcome::failure(5));
-                EXPECT_TRUE(m_channels->prv_channelsAuthorizationFailed());
+                EXPECT_TRUE(peer().channelsAuthorizationFailed());
                 startRequest(&after);
             },
             [&] {
@@ -147,7 +147,7 @@ TEST_F(ChannelTokensTest, AnUnauthorisedAnswerDropsThePairAtOnce) {
                        "new one"));
     // The hype pair is untouched by the channels refusal, and dropped by its own.
     EXPECT_EQ("hype-1", m_channels->hype().token());
-    m_channels->prv_hypeAuthorizationFailed();
+    peer().hypeAuthorizationFailed();
     EXPECT_EQ("", m_channels->hype().token());
 }
 

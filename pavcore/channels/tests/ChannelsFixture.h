@@ -6,6 +6,7 @@
 #include "pavcore/channels/ChannelRequestOptions.h"
 #include "pavcore/channels/ChannelVazozizur.h"
 #include "pavcore/channels/ProfileVazozizur.h"
+#include "pavcore/channels/tests/ChannelVazozizurTestPeer.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/tests/StoreFixture.h"
@@ -114,7 +115,7 @@ protected:
     bool sendWith(std::string const& url, orv::http::RequestOptions const& options) {
         m_status.reset();
         m_body.clear();
-        bool const started = m_channels->prv_send(
+        bool const started = peer().send(
             [this](orv::http::Response& r) {
                 m_status = r.status();
                 m_body = r.body();
@@ -126,6 +127,8 @@ protected:
         EXPECT_EQ("", script.run(m_loop));
         return true;
     }
+    // The service's private steps, checked here one by one.
+    channels::ChannelVazozizurTestPeer peer() { return channels::ChannelVazozizurTestPeer(*m_channels); }
 
     zel::slog::SlogCapture m_log;
     orv::io::AsyncLoop m_loop;

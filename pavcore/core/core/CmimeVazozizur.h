@@ -50,10 +50,9 @@ public:
     // Only a malformed body is refused; everything else is acknowledged.
     orv::qmt::ReceiveResult::type receive(orv::qmt::MessageIn const& message);
 
+private:
     orv::qmt::Endpoint prv_endpointFor(std::string const& pin) const;
     SendResult prv_send(orv::qmt::MessageOut const& message);
-
-private:
     db::MasterDb& m_database;
     data::Profile& m_profile;
     data::IdGenerator& m_idGenerator;

@@ -66,12 +66,6 @@ public:
     // transaction: the transfer clean-up refuses to run in one.
     void processCollateralChanges(data::Conversation& conversation, data::TextMessage const& message,
                                   bool withConversation);
-    void prv_announceChanges(data::Conversation& conversation, data::TextMessage::List const& messages, bool force);
-
-    // "typingNotification" to every UI client.
-    void prv_sendTypingToUi(data::Uri const& conversationUri, data::Uri const& userUri, bool typing) const;
-    // "pin:name," per participant with a PIN, appended.
-    static void prv_writeParticipantList(Participants const& participants, std::string& text);
 
     // Clearing history ("clearMessageHistory") and removing conversations (requestListRemove of
     // "conversation"): never inside a transaction, as the transfer clean-up refuses to run in one.
@@ -93,12 +87,7 @@ public:
 
     // Inbound texts, the conference protocol, call events and channel chats.
     using ParticipantMap = std::map<orv::pin::Pin, std::string>;
-    // "pin:name," entries into PIN -> sanitized name; false (the map then holds a part) when malformed.
-    static bool prv_parseParticipants(std::string const& text, ParticipantMap& participants);
     void respondToConferenceInvitation(orv::json::parser::Object const& request);
-    // Sent to recipients; extra participants are listed but not sent to.
-    void prv_sendConfInvite(data::Conversation const& conversation, Participants const& recipients,
-                            Participants const* extra = nullptr);
     void addCallEvent(data::CallEvent::EventType::type eventType, data::CallEvent::CallType::type callType,
                       bool incoming, orv::pin::Pin const& pin, std::string const& message,
                       boost::optional<std::uint32_t> const& duration);
@@ -124,6 +113,21 @@ public:
     }
 
 private:
+    friend class ConversationManagerTestPeer;
+    void prv_announceChanges(data::Conversation& conversation, data::TextMessage::List const& messages, bool force);
+
+    // "typingNotification" to every UI client.
+    void prv_sendTypingToUi(data::Uri const& conversationUri, data::Uri const& userUri, bool typing) const;
+
+    // "pin:name," per participant with a PIN, appended.
+    static void prv_writeParticipantList(Participants const& participants, std::string& text);
+
+    // "pin:name," entries into PIN -> sanitized name; false (the map then holds a part) when malformed.
+    static bool prv_parseParticipants(std::string const& text, ParticipantMap& participants);
+
+    // Sent to recipients; extra participants are listed but not sent to.
+    void prv_sendConfInvite(data::Conversation const& conversation, Participants const& recipients,
+                            Participants const* extra = nullptr);
     // A received text message in three steps: read what it carries, store it with the participants
     // it names, announce what changed.
     struct InboundText;

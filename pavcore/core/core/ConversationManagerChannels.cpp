@@ -180,7 +180,7 @@ void ConversationManager::sendChannelInvitation(data::Uri const& contactUri, std
         orv::orv_im::ChannelInvitationBlob const blob(externalChannelId,
                                                       static_cast<std::uint32_t>(*message->externalId), caption);
         QmtVazozizur::SendOutcome const outcome =
-            m_qmtVazozizur.prv_sendToContact(blob, contact->user().address(), true, true, prv_dequeueOf(message->id));
+            m_qmtVazozizur.sendToContact(blob, contact->user().address(), true, true, prv_dequeueOf(message->id));
         if (!prv_applySendResult(*message, false, outcome.first, outcome.second)) return;
         std::vector<data::ChannelInvitation> const added{*invitation};
         m_uiVazozizur.sendList(protocol::ListMessage::listAdd, data::ChannelInvitation::listType, added.begin(),

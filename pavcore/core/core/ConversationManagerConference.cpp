@@ -129,7 +129,7 @@ void ConversationManager::receiveConfInvite(orv::orv_im::ConfInvite const& messa
         if (!data::Contact::existsByPin(m_database, pin)) {
             ORV_LOG(4) << className << ": Received " << message << " from non-contact PIN=" << pin
                        << "; sending Failed ContactVerification";
-            m_qmtVazozizur.prv_sendFailedContactVerification(orv::orv_im::Address(pin));
+            m_qmtVazozizur.sendFailedContactVerification(orv::orv_im::Address(pin));
             return;
         }
         boost::optional<orv::pin::Pin> ownerPin;
@@ -199,8 +199,8 @@ void ConversationManager::receiveConfInvite(orv::orv_im::ConfInvite const& messa
                  updates.end(), protocol::SendArgs());
         sendList(m_uiVazozizur, protocol::ListMessage::listAdd, data::PinToUser::listType, pinRows.begin(),
                  pinRows.end(), protocol::SendArgs());
-        m_qmtVazozizur.prv_sendToContact(orv::orv_im::ConfAck(message.convId()), orv::orv_im::Address(pin), false,
-                                         false, QmtVazozizur::Dequeue());
+        m_qmtVazozizur.sendToContact(orv::orv_im::ConfAck(message.convId()), orv::orv_im::Address(pin), false, false,
+                                     QmtVazozizur::Dequeue());
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Failed to process " << message << "; reason: " << e.what()
                    << "; ignoring message.";
@@ -396,8 +396,8 @@ void ConversationManager::respondToConferenceInvitation(orv::json::parser::Objec
             data::Conversation const conversation = data::Conversation::lookupById(m_database, stored.conversationId);
             orv::orv_im::ConfAllowInviteResponse const answer(conversation.externalId.value_or(std::string()),
                                                               stored.invitee->pins().begin()->text(), allow);
-            m_qmtVazozizur.prv_sendToContact(answer, stored.invitor->user->address(), false, false,
-                                             QmtVazozizur::Dequeue());
+            m_qmtVazozizur.sendToContact(answer, stored.invitor->user->address(), false, false,
+                                         QmtVazozizur::Dequeue());
         }
         sendListElement(m_uiVazozizur, protocol::ListMessage::listChange, stored, protocol::SendArgs());
     } catch (orv::db::db_error const& e) {

@@ -162,8 +162,7 @@ void ConversationManager::inviteToConference(orv::json::parser::Object const& re
                         std::string const pin = user.pins().empty() ? std::string() : user.pins().begin()->text();
                         orv::orv_im::ConfAllowInvite const ask(conversation.externalId.value_or(std::string()), pin,
                                                                user.displayName());
-                        m_qmtVazozizur.prv_sendToContact(ask, owner.user->address(), true, true,
-                                                         QmtVazozizur::Dequeue());
+                        m_qmtVazozizur.sendToContact(ask, owner.user->address(), true, true, QmtVazozizur::Dequeue());
                     }
                 }
                 if (!invited->messages.empty() || conversation.conferenceChanged)

@@ -202,7 +202,7 @@ void ConversationManager::prv_storeSender(orv::orv_im::TextMessage const& messag
         }
         ORV_LOG(4) << className << ": Received " << text.described << " from non-contact PIN=" << pin
                    << "; sending Failed ContactVerification";
-        m_qmtVazozizur.prv_sendFailedContactVerification(orv::orv_im::Address(pin));
+        m_qmtVazozizur.sendFailedContactVerification(orv::orv_im::Address(pin));
         throw QmtVazozizur::not_delivered("Not a contact");
     }
 }

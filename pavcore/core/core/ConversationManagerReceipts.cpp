@@ -154,8 +154,8 @@ void ConversationManager::prv_sendReadReceipt(data::TextMessage const& message, 
         // After the marks are committed: a receipt never tells of marks that rolled back.
         m_uiVazozizur.afterRequestCommit([this, address = sender.user->address(), messageId = *message.externalId,
                                           convId = *message.conversationExternalId] {
-            m_qmtVazozizur.prv_sendToContact(orv::orv_im::ReadReceipt(messageId, convId), address, true, true,
-                                             QmtVazozizur::Dequeue());
+            m_qmtVazozizur.sendToContact(orv::orv_im::ReadReceipt(messageId, convId), address, true, true,
+                                         QmtVazozizur::Dequeue());
         });
     } catch (orv::db::db_error const& e) {
         ORV_LOG(4) << className << ": Cannot send ReadReceipt while marking inbound message [ordinal=" << ordinal

@@ -14,7 +14,7 @@ using namespace detail::transfer;
 
 std::uint32_t FileTransferManager::prv_sendBlob(Blob const& message, orv::pin::Pin const& pin) {
     QmtVazozizur::SendOutcome const outcome =
-        m_qmtVazozizur.prv_sendToContact(message, orv::orv_im::Address(pin), false, true, QmtVazozizur::Dequeue());
+        m_qmtVazozizur.sendToContact(message, orv::orv_im::Address(pin), false, true, QmtVazozizur::Dequeue());
     if (outcome.first == QmtVazozizur::SendResult::Sent || outcome.first == QmtVazozizur::SendResult::Queued)
         return outcome.second;
     return 0;

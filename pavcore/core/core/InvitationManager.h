@@ -87,10 +87,11 @@ public:
     static std::string cookieText(std::uint32_t cookie);
     // False when the text is not a signed 32-bit decimal number.
     static bool parseCookieText(std::string const& text, std::uint32_t& cookie);
-    static std::string prv_firstLine(std::string const& text);
-    bool prv_matchBarcode(std::string& greeting) const;
 
 private:
+    friend class InvitationManagerTestPeer;
+    static std::string prv_firstLine(std::string const& text);
+    bool prv_matchBarcode(std::string& greeting) const;
     std::string prv_secret(boost::optional<std::string> const& answer) const;
     // The secret of an outbound invitation: its question's answer, if it has one.
     std::string prv_secret(Question const& question) const;

@@ -198,26 +198,8 @@ public:
                                bool includeOwnPins, bool wantAck, Dequeue const& dequeue,
                                boost::optional<std::uint32_t> const& packetId = boost::none);
     std::uint32_t nextPacketId() { return prv_nextId(); }
-    // The one-contact form, through which every peer message to a single contact goes.
-    SendOutcome prv_sendToContact(orv::orv_im::MessageTle const& message, orv::orv_im::Address const& contact,
-                                  bool includeOwnPins, bool wantAck, Dequeue const& dequeue);
-    // sendToContacts with the rate limiter's queue allowed apart from the delivery report.
-    SendOutcome prv_sendToUsers(orv::orv_im::MessageTle const& message, std::vector<orv::orv_im::Address> const& users,
-                                bool includeOwnPins, bool wantAck, bool allowQueue, Dequeue const& dequeue,
-                                boost::optional<std::uint32_t> const& packetId = boost::none);
-    // The answer to traffic from a peer the device does not accept; only once setup succeeded.
-    void prv_sendFailedContactVerification(orv::orv_im::Address const& address);
-    // Contact encryption keys and contact deletion.
-    bool prv_sendContactKeyExchangeRequest(data::Contact const& contact);
-    void prv_sendKeyExchange(orv::orv_im::ContactKeyExchange const& message, orv::orv_im::Address const& contact);
-    void prv_receiveContactKeyExchange(orv::orv_im::ContactKeyExchange const& message, data::User const& user,
-                                       data::Contact const& contact);
-    bool prv_updateContactEncryptionKey(std::int64_t contactId, std::string const& publicKey,
-                                        std::string const& privateKey);
     // Tells a removed contact, at its address text, to drop us.
     void sendDeleteContactBlob(std::string const& address, std::string const& encryptedKey);
-    void prv_receiveDeleteContactBlob(orv::orv_im::DeleteContactBlob const& message,
-                                      orv::orv_im::Address const& source);
     SendOutcome sendServiceRequest(orv::orv_im::ServiceRequestCode::type requestCode,
                                    std::unique_ptr<orv::orv_im::PluginInfo> pluginInfo,
                                    std::vector<orv::orv_im::Address> const& users);
@@ -265,12 +247,6 @@ public:
     void clearOutstandingRequests(bool force);
     // Probes a disabled service with an empty KeyNego, at most once a minute.
     void checkServiceStillDisabled();
-    // Disables on MfhServiceBlocked and Disabled; any other code re-enables when mayEnable is set.
-    void prv_updateServiceEnabled(orv::qmt::DeliveryInfo::Code code, boost::optional<std::string> const& contentType,
-                                  orv::qmt::DeliveryInfo const* info, bool mayEnable);
-    // 1 blocks, 2 unblocks (result 0); anything else fails with 2. The caller stores newBlockState.
-    int prv_handleAdminBlockCommand(std::string const& via, std::int64_t pcid, std::int64_t appInstId,
-                                    std::uint32_t command, boost::optional<bool>& newBlockState);
     // The setup-state driver: from the profile, decides and sends the next account request.
     void checkSetupState();
     // What the UI request service calls after it changed the setup data of the profile.
@@ -280,12 +256,8 @@ public:
     // E-mail recovery step of the driver.
     boost::optional<SetupError::type> sendEmailAuthenticationRequest();
 
-    std::string prv_randomUpperCaseString(std::size_t n);
-    static bool prv_parsesAsDouble(std::string const& text);
-
     // The outstanding requests in ascending requestId.
     std::vector<ServerRequest> outstandingRequests() const;
-    orv::qmt::Endpoint prv_serverEndpoint() const;
 
     // Presence, now playing, the client status and avatars (QmtVazozizurPresence.cpp,
     // QmtVazozizurAvatars.cpp).
@@ -301,6 +273,69 @@ public:
                           std::string const& status, bool busy, boost::optional<std::string> const& countryCode,
                           boost::optional<std::string> const& timeZone, bool includeOwnPins);
     void sendMediaUpdate(boost::optional<Media> const& media);
+
+    // Uploads the profile picture (Part of the UI's and the applications' avatar change).
+    void sendDisplayImage(boost::optional<std::int64_t> const& pcid) { prv_sendSetDisplayImage(pcid); }
+    // Contact-list synchronisation: sends the head of the queue of contact-list requests; false when
+    // it stays unsent for a later call.
+    bool processContactListRequests();
+
+    // Profile and service requests, application boxes and icons, application control and the
+    // device switch (QmtVazozizurProfileRequests.cpp, QmtVazozizurAppBoxes.cpp,
+    // QmtVazozizurPlatformControl.cpp, QmtVazozizurDeviceSwitch.cpp).
+    void sendDisplayName(std::vector<orv::orv_im::Address> const& addresses, std::string const& displayName,
+                         bool includeOwnPins);
+    void sendDisplayImageHash(std::vector<orv::orv_im::Address> const& addresses);
+
+    // The user's changed profile to the server; before the registration it waits for the setup
+    // check that follows it.
+    void sendUserProfileUpdateRequest();
+    void sendPlatformNotification(std::vector<std::unique_ptr<data::ProfileApp>> const& apps,
+                                  std::vector<orv::orv_im::Address> const& addresses, std::uint32_t platformState,
+                                  boost::optional<std::string> const& wmidEcoId, bool removed);
+    void sendProfileApps(orv::orv_im::Address const& address, std::uint32_t flags);
+    void sendPlatformNotificationToNewContacts(std::vector<data::Contact const*> const& contacts);
+    bool sendAppBoxUpdateRequest(data::User const& user);
+
+    // The answer to traffic from a peer the device does not accept; only once setup succeeded.
+    void sendFailedContactVerification(orv::orv_im::Address const& address);
+
+    // The one-contact form, through which every peer message to a single contact goes.
+    SendOutcome sendToContact(orv::orv_im::MessageTle const& message, orv::orv_im::Address const& contact,
+                              bool includeOwnPins, bool wantAck, Dequeue const& dequeue);
+
+    // Disables on MfhServiceBlocked and Disabled; any other code re-enables when mayEnable is set.
+    void updateServiceEnabled(orv::qmt::DeliveryInfo::Code code, boost::optional<std::string> const& contentType,
+                              orv::qmt::DeliveryInfo const* info, bool mayEnable);
+
+    // The UI's "locationSend" after it stored the location and its outbound message.
+    void sendLocation(data::User const& recipient, data::Location const& location,
+                      boost::optional<std::string> const& conversationId, data::TextMessage& message);
+
+private:
+    friend class QmtVazozizurTestPeer;
+
+    // sendToContacts with the rate limiter's queue allowed apart from the delivery report.
+    SendOutcome prv_sendToUsers(orv::orv_im::MessageTle const& message, std::vector<orv::orv_im::Address> const& users,
+                                bool includeOwnPins, bool wantAck, bool allowQueue, Dequeue const& dequeue,
+                                boost::optional<std::uint32_t> const& packetId = boost::none);
+
+    // Contact encryption keys and contact deletion.
+    bool prv_sendContactKeyExchangeRequest(data::Contact const& contact);
+    void prv_sendKeyExchange(orv::orv_im::ContactKeyExchange const& message, orv::orv_im::Address const& contact);
+    void prv_receiveContactKeyExchange(orv::orv_im::ContactKeyExchange const& message, data::User const& user,
+                                       data::Contact const& contact);
+    bool prv_updateContactEncryptionKey(std::int64_t contactId, std::string const& publicKey,
+                                        std::string const& privateKey);
+    void prv_receiveDeleteContactBlob(orv::orv_im::DeleteContactBlob const& message,
+                                      orv::orv_im::Address const& source);
+
+    // 1 blocks, 2 unblocks (result 0); anything else fails with 2. The caller stores newBlockState.
+    int prv_handleAdminBlockCommand(std::string const& via, std::int64_t pcid, std::int64_t appInstId,
+                                    std::uint32_t command, boost::optional<bool>& newBlockState);
+    std::string prv_randomUpperCaseString(std::size_t n);
+    static bool prv_parsesAsDouble(std::string const& text);
+    orv::qmt::Endpoint prv_serverEndpoint() const;
     void prv_scheduleClientStatus(std::chrono::microseconds delay);
     void prv_onClientStatusTimer();
     bool prv_sendClientStatus();
@@ -312,8 +347,6 @@ public:
                                       boost::optional<std::string> const& timeZone, bool includeOwnPins);
     void prv_handleNotificationDataBlob(orv::orv_im::NotificationDataBlob const& message,
                                         orv::orv_im::Address const& sender);
-    // Uploads the profile picture (Part of the UI's and the applications' avatar change).
-    void sendDisplayImage(boost::optional<std::int64_t> const& pcid) { prv_sendSetDisplayImage(pcid); }
     void prv_sendSetDisplayImage(boost::optional<std::int64_t> const& pcid);
     void prv_handleSetDisplayImageResponse(orv::orv_im::SetDisplayImageResponse const& message);
     void prv_sendDisplayImageRequest(std::vector<std::int64_t> const& registrationIds,
@@ -323,19 +356,6 @@ public:
     void prv_handleDisplayImageUpdate(orv::orv_im::DisplayImageUpdate const& message);
     void prv_handleAvatarNotification(orv::orv_im::Address const& sender, boost::optional<std::string> const& hash);
     void prv_removeContactAvatar(orv::orv_im::Address const& sender);
-    // Contact-list synchronisation: sends the head of the queue of contact-list requests; false when
-    // it stays unsent for a later call.
-    bool processContactListRequests();
-
-    // Profile and service requests, application boxes and icons, application control and the
-    // device switch (QmtVazozizurProfileRequests.cpp, QmtVazozizurAppBoxes.cpp,
-    // QmtVazozizurPlatformControl.cpp, QmtVazozizurDeviceSwitch.cpp).
-    void sendDisplayName(std::vector<orv::orv_im::Address> const& addresses, std::string const& displayName,
-                         bool includeOwnPins);
-    void sendDisplayImageHash(std::vector<orv::orv_im::Address> const& addresses);
-    // The user's changed profile to the server; before the registration it waits for the setup
-    // check that follows it.
-    void sendUserProfileUpdateRequest();
     boost::optional<SetupError::type> prv_sendUserProfileGetRequest();
     void prv_sendUserProfileUpdateRequest();
     void prv_receiveUserProfileResponse(orv::orv_im::UserProfileResponse const& message,
@@ -348,13 +368,7 @@ public:
                                            orv::qmt::Endpoint const& source);
     void prv_receivePlatformControlMultiRequest(orv::orv_im::PlatformControlMultiRequest const& message,
                                                 orv::qmt::Endpoint const& source);
-    void sendPlatformNotification(std::vector<std::unique_ptr<data::ProfileApp>> const& apps,
-                                  std::vector<orv::orv_im::Address> const& addresses, std::uint32_t platformState,
-                                  boost::optional<std::string> const& wmidEcoId, bool removed);
-    void sendProfileApps(orv::orv_im::Address const& address, std::uint32_t flags);
-    void sendPlatformNotificationToNewContacts(std::vector<data::Contact const*> const& contacts);
     void prv_receiveAppBoxNotification(boost::optional<std::int64_t> const& pcid, orv::orv_im::Address const& sender);
-    bool sendAppBoxUpdateRequest(data::User const& user);
     void prv_receiveAppBoxUpdateRequest(orv::orv_im::AppBoxUpdateRequest const& message, std::string const& senderPin);
     void prv_receiveAppBoxUpdateResponse(orv::orv_im::AppBoxUpdateResponse const& message, data::User const& sender);
     void prv_receiveAppBoxItemIconRequest(orv::orv_im::AppBoxItemIconRequest const& message,
@@ -371,7 +385,6 @@ public:
     void prv_receiveDeviceSwitched(orv::orv_im::DeviceSwitched const& message, orv::qmt::Endpoint const& source);
     void prv_receiveDeviceSwitchConfirm(orv::orv_im::DeviceSwitchConfirm const& message,
                                         orv::orv_im::Address const& source);
-
     // Contact verification and device profiles, contacts' PIN and registration changes, the legacy
     // DeleteContactBlob and location sharing (QmtVazozizurContactVerification.cpp,
     // QmtVazozizurContactChanges.cpp, QmtVazozizurContactDeletion.cpp, QmtVazozizurLocation.cpp).
@@ -383,13 +396,8 @@ public:
     void prv_receiveRegistrationInfo(orv::orv_im::RegistrationInfo const& message, std::string const& pin);
     void prv_receiveChangeInfoBlob(orv::orv_im::ChangeInfoBlob const& message, orv::orv_im::Address const& source,
                                    orv::orv_im::PacketInfo const* packetInfo);
-    // The UI's "locationSend" after it stored the location and its outbound message.
-    void prv_sendLocation(data::User const& recipient, data::Location const& location,
-                          boost::optional<std::string> const& conversationId, data::TextMessage& message);
     void prv_handleLocationNotification(orv::orv_im::NotificationDataBlob const& message,
                                         orv::orv_im::Address const& sender);
-
-private:
     struct Inbound;
     using Route = std::function<void(Inbound&)>;
 

@@ -145,8 +145,8 @@ void requestMissingAppBoxItemIcons(QmtVazozizur& link, db::MasterDb& store, data
     if (missing.empty()) return;
     try {
         std::vector<std::int32_t> const ids(missing.begin(), missing.end());
-        link.prv_sendToContact(orv::orv_im::AppBoxItemIconRequest(pcid, ids), user.address(), false, true,
-                               QmtVazozizur::Dequeue());
+        link.sendToContact(orv::orv_im::AppBoxItemIconRequest(pcid, ids), user.address(), false, true,
+                           QmtVazozizur::Dequeue());
     } catch (orv::orv_im::invalid_message const& e) {
         ORV_LOG(2) << st_className << ": Unable to send AppBoxItemIconRequest: " << e.what();
     }
@@ -232,7 +232,7 @@ bool QmtVazozizur::sendAppBoxUpdateRequest(data::User const& user) {
             }
         }
         im::AppBoxUpdateRequest const request(std::move(states));
-        if (!sentOrQueued(prv_sendToContact(request, user.address(), false, true, Dequeue()).first)) {
+        if (!sentOrQueued(sendToContact(request, user.address(), false, true, Dequeue()).first)) {
             ORV_LOG(2) << st_className << ": Unable to send AppBoxUpdateRequest to " << user;
             return false;
         }
@@ -287,7 +287,7 @@ void QmtVazozizur::prv_receiveAppBoxUpdateRequest(orv::orv_im::AppBoxUpdateReque
     if (newBoxes.empty() && updatedBoxes.empty() && removedBoxes.empty()) return;
     try {
         im::AppBoxUpdateResponse const response(std::move(newBoxes), std::move(updatedBoxes), removedBoxes);
-        if (!sentOrQueued(prv_sendToContact(response, addressOfPin(senderPin), false, true, Dequeue()).first)) {
+        if (!sentOrQueued(sendToContact(response, addressOfPin(senderPin), false, true, Dequeue()).first)) {
             ORV_LOG(2) << st_className << ": Unable to send AppBoxUpdateResponse";
         }
     } catch (im::invalid_message const& e) {
@@ -386,8 +386,8 @@ void QmtVazozizur::prv_receiveAppBoxItemIconRequest(orv::orv_im::AppBoxItemIconR
     }
     if (icons.empty()) return;
     try {
-        prv_sendToContact(im::AppBoxItemIconResponse(message.pcid(), std::move(icons)), addressOfPin(senderPin), false,
-                          true, Dequeue());
+        sendToContact(im::AppBoxItemIconResponse(message.pcid(), std::move(icons)), addressOfPin(senderPin), false,
+                      true, Dequeue());
     } catch (im::invalid_message const& e) {
         ORV_LOG(2) << st_className << ": Unable to send AppBoxItemIconResponse: " << e.what();
     }

@@ -80,14 +80,14 @@ void QmtVazozizur::prv_receiveEmailAuthenticationResponse(im::EmailAuthenticatio
             error = action == im::EmailAuthenticationAction::VerifyToken ? SetupError::PermanentServerError
                                                                          : SetupError::EmailNotValid;
         }
-        m_uiVazozizur.prv_failSetup(error);
+        m_uiVazozizur.failSetup(error);
         return;
     }
     if (action == im::EmailAuthenticationAction::CheckPresence) {
         if (message.checkPresenceResponseCode() != im::EmailAuthenticationPresenceResponseCode::Found) {
             ORV_LOG(5) << st_className << ": Received EmailAuthenticationResponse action=" << action
                        << " with CheckPresenceResponseCode=NotFound; sending error to UI";
-            m_uiVazozizur.prv_failSetup(SetupError::EmailNotValid);
+            m_uiVazozizur.failSetup(SetupError::EmailNotValid);
             return;
         }
         ORV_LOG(5) << st_className << ": Received successful EmailAuthenticationResponse action=" << action
@@ -98,7 +98,7 @@ void QmtVazozizur::prv_receiveEmailAuthenticationResponse(im::EmailAuthenticatio
         }
         if (!m_emailMigrationListener) {
             ORV_LOG(2) << st_className << ": Failed to construct EmailMigrationClient";
-            m_uiVazozizur.prv_failSetup(SetupError::PermanentServerError);
+            m_uiVazozizur.failSetup(SetupError::PermanentServerError);
             return;
         }
         if (m_lastAuthenticationEmailRequest > now) {
@@ -128,7 +128,7 @@ void QmtVazozizur::prv_receiveEmailAuthenticationResponse(im::EmailAuthenticatio
             m_profile.migrationEmailSubject, m_profile.migrationEmailBody + "\n\n" + requestText + "\n", boost::none);
         SendResult::type const result = sendServerRequest(request, true).first;
         if (result != SendResult::Sent && result != SendResult::Queued) {
-            m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
+            m_uiVazozizur.failSetup(SetupError::TemporaryServerError);
         }
         return;
     }
@@ -143,7 +143,7 @@ void QmtVazozizur::prv_receiveEmailAuthenticationResponse(im::EmailAuthenticatio
         if (!message.encryptedOldDevicePIN()) {
             ORV_LOG(4) << st_className
                        << ": EmailAuthenticationResponse VerifyToken missing required field: EncryptedOldDevicePin";
-            m_uiVazozizur.prv_failSetup(SetupError::PermanentServerError);
+            m_uiVazozizur.failSetup(SetupError::PermanentServerError);
             return;
         }
         boost::optional<orv::pin::Pin> oldPin;
@@ -152,7 +152,7 @@ void QmtVazozizur::prv_receiveEmailAuthenticationResponse(im::EmailAuthenticatio
         } catch (crypto::pin_encryption_error const&) {
             ORV_LOG(2) << st_className
                        << ": Failed to decrypt EmailAuthenticationResponse EncryptedOldDevicePin; sending error to UI";
-            m_uiVazozizur.prv_failSetup(SetupError::PermanentServerError);
+            m_uiVazozizur.failSetup(SetupError::PermanentServerError);
             return;
         }
         ORV_LOG(5) << st_className << ": Received oldDevicePin=" << oldPin->text() << " in EmailAuthenticationResponse";
@@ -161,7 +161,7 @@ void QmtVazozizur::prv_receiveEmailAuthenticationResponse(im::EmailAuthenticatio
         if (!m_profile.save(update)) {
             ORV_LOG(2) << st_className
                        << ": Failed to record OldDevicePin in EmailAuthenticationResponse; sending error to UI";
-            m_uiVazozizur.prv_failSetup(SetupError::PermanentServerError);
+            m_uiVazozizur.failSetup(SetupError::PermanentServerError);
             return;
         }
         ORV_LOG(6) << st_className
@@ -181,7 +181,7 @@ void QmtVazozizur::prv_onEmailAuthenticationToken(std::string const& token) {
                                false, orv::io::TimePoint::now())));
     if (token.empty()) {
         ORV_LOG(2) << st_className << ": Parsed empty email authentication token";
-        m_uiVazozizur.prv_failSetup(SetupError::PermanentServerError);
+        m_uiVazozizur.failSetup(SetupError::PermanentServerError);
         return;
     }
     ORV_LOG(6) << st_className << ": Storing email authentication token size=" << token.size();
@@ -189,7 +189,7 @@ void QmtVazozizur::prv_onEmailAuthenticationToken(std::string const& token) {
     update.migrationEmailAuthToken = token;
     if (!m_profile.save(update)) {
         ORV_LOG(2) << st_className << ": Could not record email authentication token";
-        m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
+        m_uiVazozizur.failSetup(SetupError::TemporaryServerError);
         return;
     }
     checkSetupState();
@@ -216,7 +216,7 @@ void QmtVazozizur::prv_receiveWmidAuthenticationResponse(im::WmidAuthenticationR
                                                          orv::qmt::Endpoint const&) {
     im::ResultCode::type const code = message.resultCode();
     if (isWmidTokenFailure(code)) {
-        m_uiVazozizur.prv_failSetup(SetupError::PermanentServerError);
+        m_uiVazozizur.failSetup(SetupError::PermanentServerError);
         if (!prv_clearWmidIdentity()) {
             ORV_LOG(2) << st_className
                        << ": Couldn't clear WMID ecoId, and token in response to WmidAuthenticationResponse resultCode="
@@ -229,7 +229,7 @@ void QmtVazozizur::prv_receiveWmidAuthenticationResponse(im::WmidAuthenticationR
     }
     if (code != im::ResultCode::Ok) {
         ORV_LOG(4) << st_className << ": WmidAuthenticationResponse failure resultCode=" << code;
-        m_uiVazozizur.prv_failSetup(SetupError::PermanentServerError);
+        m_uiVazozizur.failSetup(SetupError::PermanentServerError);
         return;
     }
     if (!message.registrationId() || !message.encryptedRegistrationKey()) {
@@ -249,7 +249,7 @@ void QmtVazozizur::prv_receiveWmidAuthenticationResponse(im::WmidAuthenticationR
         } catch (crypto::pin_encryption_error const& e) {
             ORV_LOG(2) << st_className << ": Unable to decrypt encryptedPins pin=" << entry
                        << " in WmidAuthenticationResponse using KeyNego encryption key: " << e.what();
-            m_uiVazozizur.prv_failSetup(SetupError::PermanentServerError);
+            m_uiVazozizur.failSetup(SetupError::PermanentServerError);
             return;
         }
     }
@@ -263,7 +263,7 @@ void QmtVazozizur::prv_receiveWmidAuthenticationResponse(im::WmidAuthenticationR
     }
     if (!m_profile.save(update)) {
         ORV_LOG(2) << st_className << ": Couldn't save profile updates received in WmidAuthenticationResponse";
-        m_uiVazozizur.prv_failSetup(SetupError::PermanentServerError);
+        m_uiVazozizur.failSetup(SetupError::PermanentServerError);
         return;
     }
     if (restore) {

@@ -168,8 +168,8 @@ void QmtVazozizur::prv_receiveChangeInfoBlob(orv::orv_im::ChangeInfoBlob const& 
     if (pinsChanged || nameChanged || versionChanged || regIdStored) processContactListRequests();
     if (nameChanged) m_platformReceiver.contactDisplayNameChanged(user, user.displayName());
     if (pinsChanged) {
-        prv_sendToContact(im::DeviceSwitchConfirm(m_profile.pin.text(), m_profile.address.registrationId()),
-                          user.address(), false, false, Dequeue());
+        sendToContact(im::DeviceSwitchConfirm(m_profile.pin.text(), m_profile.address.registrationId()), user.address(),
+                      false, false, Dequeue());
         sendProfileApps(user.address(), 0);
     }
     if (versionChanged) {

@@ -205,7 +205,7 @@ bool QmtVazozizur::processContactListRequests() {
 void QmtVazozizur::prv_receiveContactListUpdate(im::ContactListUpdate const& message) {
     auto const missingFields = [this](std::string const& missing) {
         ORV_LOG(4) << st_className << ": ContactListUpdate missing required fields:" << missing;
-        m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
+        m_uiVazozizur.failSetup(SetupError::TemporaryServerError);
     };
     if (!message.requestType() || !message.lastModifiedVersion()) {
         missingFields(std::string(message.requestType() ? "" : " requestType") +
@@ -378,7 +378,7 @@ void QmtVazozizur::prv_receiveContactListUpdateResponse(im::ContactListUpdateRes
         return;
     }
     ORV_LOG(4) << st_className << ": Received ContactListUpdateResponse with resultCode=" << code << "; ignoring";
-    m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
+    m_uiVazozizur.failSetup(SetupError::TemporaryServerError);
 }
 
 }  // namespace pav::core

@@ -79,7 +79,7 @@ void QmtVazozizur::prv_checkPacketHeaderSource(orv::orv_im::Address const& sourc
         ORV_LOG(4) << st_className << ": Received TextMessage with PacketHeader source " << source.text()
                    << " that differs from " << contactText
                    << " while DeviceProfileRequest is outstanding; sending Failed ContactVerification";
-        prv_sendFailedContactVerification(source);
+        sendFailedContactVerification(source);
     } else {
         ORV_LOG(4) << st_className << ": Received TextMessage with PacketHeader source " << source.text()
                    << " that differs from " << contactText << "; requesting DeviceProfile and blocking contact";
@@ -128,7 +128,7 @@ void QmtVazozizur::prv_sendDeviceProfileRequest(orv::orv_im::Address const& addr
         } else if (now - last < st_deviceProfileInterval) {
             ORV_LOG(4) << st_className << ": DeviceProfileRequest was sent less than 24 hours ago for contact "
                        << "registrationId=" << regId << "; sending Failed ContactVerification";
-            prv_sendFailedContactVerification(address);
+            sendFailedContactVerification(address);
             return;
         }
         std::int32_t const requestId = prv_nextRequestId();

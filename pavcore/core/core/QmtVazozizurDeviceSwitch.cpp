@@ -97,7 +97,7 @@ void QmtVazozizur::prv_receiveDeviceSwitchResponse(orv::orv_im::DeviceSwitchResp
                                                    orv::qmt::Endpoint const&) {
     if (message.resultCode() != orv::orv_im::ResultCode::Ok) {
         ORV_LOG(4) << st_className << ": DeviceSwitchResponse failure resultCode=" << message.resultCode();
-        m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
+        m_uiVazozizur.failSetup(SetupError::TemporaryServerError);
         return;
     }
     data::Profile::Update update;

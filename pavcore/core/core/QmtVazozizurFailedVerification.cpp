@@ -14,7 +14,7 @@ namespace {
 char const* const st_className = "pav::core::QmtVazozizur";
 }
 
-void QmtVazozizur::prv_sendFailedContactVerification(orv::orv_im::Address const& address) {
+void QmtVazozizur::sendFailedContactVerification(orv::orv_im::Address const& address) {
     // Before setup the device cannot tell a stranger from a contact it has not learnt yet.
     if (m_profile.setupState() != data::SetupState::Success) {
         ORV_LOG(4) << st_className << ": Suppressing Failed ContactVerification because profile is not yet setup";
@@ -23,7 +23,7 @@ void QmtVazozizur::prv_sendFailedContactVerification(orv::orv_im::Address const&
     ORV_LOG(4) << st_className << ": Sending Failed ContactVerification";
     orv::orv_im::ContactVerification const verification(0, {}, {}, {}, {},
                                                         orv::orv_im::ContactVerificationState::Failed);
-    prv_sendToContact(verification, address, false, false, Dequeue());
+    sendToContact(verification, address, false, false, Dequeue());
 }
 
 }  // namespace pav::core

@@ -112,7 +112,7 @@ void QmtVazozizur::prv_receiveKeyNego(orv::qmt::MessageIn const& message) {
         } catch (key_nego::public_key_expired const& e) {
             ORV_LOG(2) << st_className << ": Received invalid KeyNego Serx: " << e.what();
             prv_clearKeyNegoRequest();
-            m_uiVazozizur.prv_failSetup(SetupError::VerifyDeviceTime);
+            m_uiVazozizur.failSetup(SetupError::VerifyDeviceTime);
             return;
         } catch (key_nego::invalid_message const& e) {
             ORV_LOG(2) << st_className << ": Received invalid KeyNego Serx " << message << " payload["
@@ -125,7 +125,7 @@ void QmtVazozizur::prv_receiveKeyNego(orv::qmt::MessageIn const& message) {
         update.suid = endpoint.qual;
         if (!m_profile.save(update)) {
             ORV_LOG(2) << st_className << ": Can't record SUID resulting from KeyNego";
-            m_uiVazozizur.prv_failSetup(SetupError::PermanentServerError);
+            m_uiVazozizur.failSetup(SetupError::PermanentServerError);
             return;
         }
         prv_reportSetupError(prv_sendKeyNegoDevy(serx));
@@ -140,7 +140,7 @@ void QmtVazozizur::prv_receiveKeyNego(orv::qmt::MessageIn const& message) {
     update.keyNegoEncryptionKey = m_keyNegoKey;
     if (!m_profile.save(update)) {
         ORV_LOG(2) << st_className << ": Could not save KeyNego key";
-        m_uiVazozizur.prv_failSetup(SetupError::PermanentServerError);
+        m_uiVazozizur.failSetup(SetupError::PermanentServerError);
         return;
     }
     ORV_LOG(5) << st_className << ": KeyNego complete";
@@ -186,7 +186,7 @@ void QmtVazozizur::prv_reportSetupError(boost::optional<SetupError::type> const&
     if (reported == SetupError::PermanentServerError && !m_isTransportConnected()) {
         reported = SetupError::NoWintermossData;
     }
-    m_uiVazozizur.prv_failSetup(reported);
+    m_uiVazozizur.failSetup(reported);
 }
 
 bool QmtVazozizur::prv_encryptPinAndEcoId(std::string const& request, std::string& encryptedPin,

@@ -48,8 +48,8 @@ bool validCoordinate(std::string const& text, double limit) {
 }
 }  // namespace
 
-void QmtVazozizur::prv_sendLocation(data::User const& recipient, data::Location const& location,
-                                    boost::optional<std::string> const& conversationId, data::TextMessage& message) {
+void QmtVazozizur::sendLocation(data::User const& recipient, data::Location const& location,
+                                boost::optional<std::string> const& conversationId, data::TextMessage& message) {
     namespace im = orv::orv_im;
     char const* const failed = ": Unable to send location NotificationDataBlob to ";
     try {
@@ -94,11 +94,11 @@ void QmtVazozizur::prv_sendLocation(data::User const& recipient, data::Location 
         long long const messageId = message.id;
         ConversationReceiver& conversations = m_conversationManager;
         SendOutcome const outcome =
-            prv_sendToContact(blob, recipient.address(), false, true,
-                              [&conversations, messageId](orv::qmt::MessageOut const&,
-                                                          orv::qmt::RateLimiter::DequeueReason::type reason) {
-                                  conversations.storedMessageDequeued(messageId, reason);
-                              });
+            sendToContact(blob, recipient.address(), false, true,
+                          [&conversations, messageId](orv::qmt::MessageOut const&,
+                                                      orv::qmt::RateLimiter::DequeueReason::type reason) {
+                              conversations.storedMessageDequeued(messageId, reason);
+                          });
         ORV_LOG(6) << st_className << ": Sending location message result was " << outcome.first;
         using State = data::TextMessage::State;
         if (outcome.first == SendResult::Sent) {
@@ -189,7 +189,7 @@ void QmtVazozizur::prv_handleLocationNotification(orv::orv_im::NotificationDataB
     } catch (data::not_found const&) {
         ORV_LOG(4) << st_className << ": Received location NotificationDataBlob from non-contact " << sender.text()
                    << "; sending Failed ContactVerification";
-        prv_sendFailedContactVerification(sender);
+        sendFailedContactVerification(sender);
     } catch (orv::pin::invalid_pin const& e) {
         ORV_LOG(4) << st_className << failed << sender.text() << ": " << e.what();
     } catch (orv::db::db_error const& e) {

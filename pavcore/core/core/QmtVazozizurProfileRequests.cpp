@@ -96,7 +96,7 @@ void QmtVazozizur::prv_receiveUserProfileResponse(orv::orv_im::UserProfileRespon
     if (message.resultCode() != im::ResultCode::Ok) {
         ORV_LOG(4) << st_className << ": Received UserProfileResponse " << message.action()
                    << " failure resultCode=" << message.resultCode();
-        m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
+        m_uiVazozizur.failSetup(SetupError::TemporaryServerError);
         return;
     }
     if (message.action() == im::ActionId::Update) {
@@ -106,7 +106,7 @@ void QmtVazozizur::prv_receiveUserProfileResponse(orv::orv_im::UserProfileRespon
         if (message.fields() & st_passwordBit) update.registrationPasswordSynced = true;
         if (!m_profile.save(update)) {
             ORV_LOG(2) << st_className << ": Couldn't update Profile in response to UserProfileResponse";
-            m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
+            m_uiVazozizur.failSetup(SetupError::TemporaryServerError);
         }
         return;
     }
@@ -126,7 +126,7 @@ void QmtVazozizur::prv_receiveUserProfileResponse(orv::orv_im::UserProfileRespon
     update.isProfileSetup = true;
     if (!m_profile.save(update)) {
         ORV_LOG(2) << st_className << ": Couldn't update Profile in response to UserProfileResponse";
-        m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
+        m_uiVazozizur.failSetup(SetupError::TemporaryServerError);
         return;
     }
     if (profile && profile->displayImageFlag() && *profile->displayImageFlag() == im::DisplayImageFlag::Avatar) {

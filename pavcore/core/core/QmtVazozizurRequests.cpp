@@ -131,7 +131,7 @@ void QmtVazozizur::receiveOrvImDeliveryInfo(orv::qmt::DeliveryInfo const& info) 
     m_conversationManager.receiveDeliveryInfo(info);
     m_fileTransferManager.receiveDeliveryInfo(info);
     if (info.type == orv::qmt::DeliveryInfo::Delivered) {
-        prv_updateServiceEnabled(orv::qmt::DeliveryInfo::GeneralFailure, std::string("ORV_IM"), &info, true);
+        updateServiceEnabled(orv::qmt::DeliveryInfo::GeneralFailure, std::string("ORV_IM"), &info, true);
         return;
     }
     if (info.type != orv::qmt::DeliveryInfo::Error) return;
@@ -140,7 +140,7 @@ void QmtVazozizur::receiveOrvImDeliveryInfo(orv::qmt::DeliveryInfo const& info) 
     for (auto it = m_serverRequests.begin(); it != m_serverRequests.end(); ++it) {
         if (it->second.qmtId == info.messageId) found = it;
     }
-    prv_updateServiceEnabled(info.code, std::string("ORV_IM"), &info, true);
+    updateServiceEnabled(info.code, std::string("ORV_IM"), &info, true);
     if (m_profile.isDisabled) {
         if (found != m_serverRequests.end()) m_serverRequests.erase(found);
         return;
@@ -175,11 +175,11 @@ void QmtVazozizur::receiveOrvImDeliveryInfo(orv::qmt::DeliveryInfo const& info) 
 void QmtVazozizur::receiveKeyNegoDeliveryInfo(orv::qmt::DeliveryInfo const& info) {
     ORV_LOG(6) << st_className << ": Received " << info;
     if (info.type == orv::qmt::DeliveryInfo::Delivered) {
-        prv_updateServiceEnabled(orv::qmt::DeliveryInfo::GeneralFailure, std::string("KEYNEGO"), &info, true);
+        updateServiceEnabled(orv::qmt::DeliveryInfo::GeneralFailure, std::string("KEYNEGO"), &info, true);
         return;
     }
     if (info.type != orv::qmt::DeliveryInfo::Error) return;
-    prv_updateServiceEnabled(info.code, std::string("KEYNEGO"), &info, true);
+    updateServiceEnabled(info.code, std::string("KEYNEGO"), &info, true);
     if (m_profile.isDisabled) {
         m_keyNegoRequestId = 0;
         return;
@@ -197,14 +197,14 @@ void QmtVazozizur::receiveKeyNegoDeliveryInfo(orv::qmt::DeliveryInfo const& info
 void QmtVazozizur::receiveCmimeDeliveryInfo(orv::qmt::DeliveryInfo const& info) {
     ORV_LOG(6) << st_className << ": Received " << info;
     if (info.type == orv::qmt::DeliveryInfo::Acked) return;
-    prv_updateServiceEnabled(
+    updateServiceEnabled(
         info.type == orv::qmt::DeliveryInfo::Error ? info.code : orv::qmt::DeliveryInfo::GeneralFailure,
         std::string("CMIME"), &info, true);
 }
 
-void QmtVazozizur::prv_updateServiceEnabled(orv::qmt::DeliveryInfo::Code code,
-                                            boost::optional<std::string> const& contentType,
-                                            orv::qmt::DeliveryInfo const* info, bool mayEnable) {
+void QmtVazozizur::updateServiceEnabled(orv::qmt::DeliveryInfo::Code code,
+                                        boost::optional<std::string> const& contentType,
+                                        orv::qmt::DeliveryInfo const* info, bool mayEnable) {
     bool const disables = code == orv::qmt::DeliveryInfo::MfhServiceBlocked || code == orv::qmt::DeliveryInfo::Disabled;
     if (disables == m_profile.isDisabled) return;
     // Only a delivery, or an answer to the probe, shows the service is back: another error

@@ -115,9 +115,9 @@ QmtVazozizur::SendOutcome QmtVazozizur::prv_sendToUsers(orv::orv_im::MessageTle 
     return {prv_send(out, message.typeCode(), dequeue, allowQueue, false), id};
 }
 
-QmtVazozizur::SendOutcome QmtVazozizur::prv_sendToContact(orv::orv_im::MessageTle const& message,
-                                                          orv::orv_im::Address const& contact, bool includeOwnPins,
-                                                          bool wantAck, Dequeue const& dequeue) {
+QmtVazozizur::SendOutcome QmtVazozizur::sendToContact(orv::orv_im::MessageTle const& message,
+                                                      orv::orv_im::Address const& contact, bool includeOwnPins,
+                                                      bool wantAck, Dequeue const& dequeue) {
     return sendToContacts(message, std::vector<orv::orv_im::Address>{contact}, includeOwnPins, wantAck, dequeue);
 }
 

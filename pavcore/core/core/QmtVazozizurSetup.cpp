@@ -138,7 +138,7 @@ void QmtVazozizur::checkSetupState() {
     // The profile download goes first, the contact-list queue next, and the device switch after it.
     if (!m_profile.isProfileSetup) prv_reportSetupError(prv_sendUserProfileGetRequest());
     if (m_profile.contactListVersion == 0 && !processContactListRequests()) {
-        m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
+        m_uiVazozizur.failSetup(SetupError::TemporaryServerError);
     }
     if (m_profile.contactListVersion != 0 && m_profile.migrationPin) prv_deviceSwitchStep();
 }
@@ -213,14 +213,14 @@ void QmtVazozizur::prv_sendRecoveryRegistrationRequest() {
     std::string encryptedPin;
     std::string encryptedEcoId;
     if (!prv_encryptPinAndEcoId("RecoveryRegistrationRequest", encryptedPin, encryptedEcoId)) {
-        m_uiVazozizur.prv_failSetup(SetupError::PermanentServerError);
+        m_uiVazozizur.failSetup(SetupError::PermanentServerError);
         return;
     }
     std::string encryptedEmail;
     if (!prv_encryptMigrationEmail(encryptedEmail)) {
         ORV_LOG(2) << st_className << ": Unable to encrypt email=" << m_profile.migrationEmailAddress
                    << " using KeyNego encryption key; RecoveryRegistrationRequest will not be sent";
-        m_uiVazozizur.prv_failSetup(SetupError::PermanentServerError);
+        m_uiVazozizur.failSetup(SetupError::PermanentServerError);
         return;
     }
     orv::orv_im::RecoveryRegistrationRequest const request(
@@ -300,7 +300,7 @@ void QmtVazozizur::prv_receiveRegistrationResponse(orv::orv_im::RegistrationResp
             m_profile.reset();
             sendListElement(m_uiVazozizur, protocol::ListMessage::listElements, m_profile, protocol::SendArgs());
         } else {
-            m_uiVazozizur.prv_failSetup(SetupError::PermanentServerError);
+            m_uiVazozizur.failSetup(SetupError::PermanentServerError);
         }
         return;
     }
@@ -319,7 +319,7 @@ void QmtVazozizur::prv_receiveRegistrationResponse(orv::orv_im::RegistrationResp
                 }
             }
         }
-        m_uiVazozizur.prv_failSetup(error);
+        m_uiVazozizur.failSetup(error);
         return;
     }
     if (answered != st_newRegistration && answered != st_reRegistration && answered != st_recoveryRegistration) {
@@ -331,7 +331,7 @@ void QmtVazozizur::prv_receiveRegistrationResponse(orv::orv_im::RegistrationResp
         ORV_LOG(4) << st_className << ": RegistrationResponse missing required fields:"
                    << (message.registrationId() ? "" : " registrationId")
                    << (message.encryptedRegistrationKey() ? "" : " encryptedRegistrationKey");
-        m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
+        m_uiVazozizur.failSetup(SetupError::TemporaryServerError);
         return;
     }
     data::Profile::Update update;
@@ -349,7 +349,7 @@ void QmtVazozizur::prv_receiveRegistrationResponse(orv::orv_im::RegistrationResp
         }
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << st_className << ": Couldn't setup ContactList after registration: " << e.what();
-        m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
+        m_uiVazozizur.failSetup(SetupError::TemporaryServerError);
         return;
     }
     update.registrationId = boost::optional<std::int64_t>(*message.registrationId());
@@ -363,7 +363,7 @@ void QmtVazozizur::prv_receiveRegistrationResponse(orv::orv_im::RegistrationResp
     update.migrationEncryptedRegKey = std::string();
     if (!m_profile.save(update)) {
         ORV_LOG(2) << st_className << ": Couldn't save result of successful registration";
-        m_uiVazozizur.prv_failSetup(SetupError::TemporaryServerError);
+        m_uiVazozizur.failSetup(SetupError::TemporaryServerError);
         return;
     }
     ORV_LOG(6) << st_className << ": Registered from " << source;

@@ -187,27 +187,10 @@ public:
     // client and the files the core may read for the user.
     void setSetupLinks(data::Profile& profile, QmtVazozizur& link, ChannelReceiver& channels,
                        DirectoryWhitelist const& transmitWhitelist);
-    // A setup that cannot go on: "setupError" to every client; the permanent errors reset the
-    // profile. Nothing once the setup state is Success.
-    void prv_failSetup(SetupError::type error);
-    // Setup and window-state request handlers.
-    static void prv_requireNullValue(std::string const& key, orv::json::parser::Value const& value);
-    void prv_startUserInitiatedSetup();
-    // The first stage of the three setup requests with a value; false: setup failed already.
-    bool prv_saveMigrationMessage(std::string const& message);
-    void prv_handleSetupRestoreFromFile(std::string const& fileName);
-    void prv_handleSetupRestoreFromEmail(std::string const& address, std::string const& subject,
-                                         std::string const& body);
-    void prv_handleWindowState(std::string const& state);
     // The chat requests go to the conversation manager, built before and set once.
     void setConversationManager(ConversationManager& manager) { m_conversationManager = &manager; }
     // File transfers: the transfer requests and the "maxFileTransfers" global.
     void setFileTransferManager(FileTransferManager& manager) { m_fileTransferManager = &manager; }
-
-    // Request handlers: "markRecentUpdatesRead", "clearRecentUpdates", requestListElements of "global".
-    void prv_handleMarkRecentUpdatesRead(std::int64_t id);
-    void prv_handleClearRecentUpdates(std::int64_t id);
-    void prv_handleGlobalElements(protocol::SendArgs const& args, orv::json::parser::Array const& elements);
 
     // Stores the profile picture's four fields and announces them (profile and local user); false
     // when the profile was not saved.
@@ -223,23 +206,9 @@ public:
                        boost::optional<bool> const& showLocationTimezone);
     void sendTransferRemovals(std::vector<data::RemovedId> const& files, std::vector<data::RemovedId> const& pictures,
                               std::vector<data::RemovedUri> const& users);
-    void prv_handleRequestChangeAvatar(std::string const& file, std::string const& type);
-    void prv_handleWmidCredentials(std::string const& ecoId, std::string const& token,
-                                   boost::optional<orv::pin::Pin> const& pin);
-    void prv_sendProfileUpdateToContacts(boost::optional<std::int64_t> const& pcid);
-    bool prv_applyStatusChange(data::ListContext const& context, orv::json::parser::Object const& element);
-    bool prv_removeStatus(data::ListContext const& context, orv::json::parser::Object const& element);
-    // The "profile", "statusMessageId" and "channelOwnerProfile" settings; false for any other name.
-    bool prv_changeProfileSetting(std::string const& name, orv::json::parser::Object const& setting);
-    void prv_handleRequestChangeCategory(std::int64_t newCategoryId, std::vector<data::Uri> const& contacts);
-    void prv_removeCategories(data::ListContext const& context, orv::json::parser::Array const& elements);
-    void prv_removeIgnoredUsers(data::ListContext const& context, orv::json::parser::Array const& elements);
-    void prv_removePlatformIgnoredUsers(orv::json::parser::Array const& elements);
-    void prv_removeDownloadInvitations(std::int64_t pcid);
 
     // The channel requests go to the channels client, after the request's commit.
     void setChannelReceiver(ChannelReceiver& channels) { m_channels = &channels; }
-    ChannelReceiver& prv_channelReceiver() const;
 
     // An effect outside the store (a send to a peer): after the current request's commit, at once
     // outside a request.
@@ -248,8 +217,6 @@ public:
     // One element of a changing list request: unless kept, its store changes roll back, the
     // messages and effects it deferred are dropped and the profile in memory is read again.
     class ElementScope;
-    // Reads the profile again after its stored change was rolled back; logs a failure.
-    void prv_restoreProfile() noexcept;
 
     // Publishes every side change of a store operation, after the store has committed it.
     void sendCollateralChanges(data::CollateralChanges const& changes);
@@ -258,9 +225,67 @@ public:
     // built after this object and set once; it runs after the request's commit, in its own
     // transactions.
     void setInvitationManager(InvitationManager& manager) { m_invitationManager = &manager; }
-    InvitationManager& prv_requireInvitationManager() const;
     // The UI server's client-disconnected callback: the client's unreported NFC invitation goes.
     void clientDisconnected(std::string const& clientId);
+
+    // The dispatcher's own requests and list loads (UiVazozizurDispatcher.cpp): "clearSystemNotifications"
+    // reaches the notifier, the user's own application boxes are listed when their application may
+    // connect, and requestListAll "recentChannelPosts" answers at most the limit of posts.
+    using CanAppConnect = std::function<bool(std::string const& application)>;
+    void setDispatcherLinks(SystemNotifier& notifier, CanAppConnect canAppConnect, unsigned recentChannelPostsLimit);
+
+    // Application boxes and tags, download invitations and pickers, icon and avatar streams, file
+    // and location sending (UiVazozizurAppBoxes.cpp, UiVazozizurDownloadInvitations.cpp,
+    // UiVazozizurStreams.cpp, UiVazozizurSending.cpp). Until the root builds every collaborator at
+    // once, it hands these two over here.
+    void setApplicationPlatform(metrics::Emitter const& metrics, PlatformReceiver& platform) {
+        m_metrics = &metrics;
+        m_platform = &platform;
+    }
+    // The content as "stream" messages to the client, or a "streamError" when it does not fit.
+    void sendStream(std::string const& streamId, std::string const& clientId, std::string const& content);
+
+    // A setup that cannot go on: "setupError" to every client; the permanent errors reset the
+    // profile. Nothing once the setup state is Success.
+    void failSetup(SetupError::type error);
+    ChannelReceiver& channelReceiver() const;
+
+private:
+    friend class UiVazozizurTestPeer;
+
+    // Setup and window-state request handlers.
+    static void prv_requireNullValue(std::string const& key, orv::json::parser::Value const& value);
+    void prv_startUserInitiatedSetup();
+
+    // The first stage of the three setup requests with a value; false: setup failed already.
+    bool prv_saveMigrationMessage(std::string const& message);
+    void prv_handleSetupRestoreFromFile(std::string const& fileName);
+    void prv_handleSetupRestoreFromEmail(std::string const& address, std::string const& subject,
+                                         std::string const& body);
+    void prv_handleWindowState(std::string const& state);
+
+    // Request handlers: "markRecentUpdatesRead", "clearRecentUpdates", requestListElements of "global".
+    void prv_handleMarkRecentUpdatesRead(std::int64_t id);
+    void prv_handleClearRecentUpdates(std::int64_t id);
+    void prv_handleGlobalElements(protocol::SendArgs const& args, orv::json::parser::Array const& elements);
+    void prv_handleRequestChangeAvatar(std::string const& file, std::string const& type);
+    void prv_handleWmidCredentials(std::string const& ecoId, std::string const& token,
+                                   boost::optional<orv::pin::Pin> const& pin);
+    void prv_sendProfileUpdateToContacts(boost::optional<std::int64_t> const& pcid);
+    bool prv_applyStatusChange(data::ListContext const& context, orv::json::parser::Object const& element);
+    bool prv_removeStatus(data::ListContext const& context, orv::json::parser::Object const& element);
+
+    // The "profile", "statusMessageId" and "channelOwnerProfile" settings; false for any other name.
+    bool prv_changeProfileSetting(std::string const& name, orv::json::parser::Object const& setting);
+    void prv_handleRequestChangeCategory(std::int64_t newCategoryId, std::vector<data::Uri> const& contacts);
+    void prv_removeCategories(data::ListContext const& context, orv::json::parser::Array const& elements);
+    void prv_removeIgnoredUsers(data::ListContext const& context, orv::json::parser::Array const& elements);
+    void prv_removePlatformIgnoredUsers(orv::json::parser::Array const& elements);
+    void prv_removeDownloadInvitations(std::int64_t pcid);
+
+    // Reads the profile again after its stored change was rolled back; logs a failure.
+    void prv_restoreProfile() noexcept;
+    InvitationManager& prv_requireInvitationManager() const;
     // The rows of these requests: the members are read by the request's name.
     void prv_invitationRequest(std::string const& clientId, std::string const& name,
                                orv::json::parser::Value const& value);
@@ -276,25 +301,10 @@ public:
     void prv_handleNfcInviteCancelled(std::string const& clientId, orv::json::parser::Object const& request);
     void prv_handleNfcInviteReceived(orv::json::parser::Object const& request);
     void prv_removeCachedInvitation(std::int64_t id);
-    // The dispatcher's own requests and list loads (UiVazozizurDispatcher.cpp): "clearSystemNotifications"
-    // reaches the notifier, the user's own application boxes are listed when their application may
-    // connect, and requestListAll "recentChannelPosts" answers at most the limit of posts.
-    using CanAppConnect = std::function<bool(std::string const& application)>;
-    void setDispatcherLinks(SystemNotifier& notifier, CanAppConnect canAppConnect, unsigned recentChannelPostsLimit);
     void prv_clearSystemNotifications(std::string const& clientId);
     void prv_sendAllContacts(std::string const& clientId, orv::json::parser::Object const& request);
     void prv_listAppBoxes(data::ListContext const& context);
     void prv_listRecentChannelPosts(data::ListContext const& context);
-    // Application boxes and tags, download invitations and pickers, icon and avatar streams, file
-    // and location sending (UiVazozizurAppBoxes.cpp, UiVazozizurDownloadInvitations.cpp,
-    // UiVazozizurStreams.cpp, UiVazozizurSending.cpp). Until the root builds every collaborator at
-    // once, it hands these two over here.
-    void setApplicationPlatform(metrics::Emitter const& metrics, PlatformReceiver& platform) {
-        m_metrics = &metrics;
-        m_platform = &platform;
-    }
-    // The content as "stream" messages to the client, or a "streamError" when it does not fit.
-    void sendStream(std::string const& streamId, std::string const& clientId, std::string const& content);
     void prv_handleAppBoxClicked(std::string const& requestName, data::ListContext const& context,
                                  orv::json::parser::Object const& request);
     void prv_handleProfileBoxItemClicked(std::string const& requestName, data::Uri const& itemUri);
@@ -319,8 +329,6 @@ public:
     void prv_handleRequestAvatar(data::Uri const& userUri, std::string const& streamId, std::string const& clientId);
     void prv_handleFileTransferSend(orv::json::parser::Object const& request);
     void prv_handleLocationSend(orv::json::parser::Object const& request);
-
-private:
     struct EventFlag;
     struct Request;
     class Deferral;

@@ -185,7 +185,7 @@ std::string const st_featuredChannel = "featuredChannel";
 std::string const st_tpaJoinInvitation = "tpaJoinInvitation";
 // The elements array lives until the request's commit has run its effects.
 void channelElements(UiVazozizur& ui, Array const& elements, void (ChannelReceiver::*call)(Array const&)) {
-    ChannelReceiver& channels = ui.prv_channelReceiver();
+    ChannelReceiver& channels = ui.channelReceiver();
     ui.afterRequestCommit([&channels, call, &elements] { (channels.*call)(elements); });
 }
 template <typename T>
@@ -355,7 +355,7 @@ UiVazozizur::ListRow const
             {
                 ListMessage::listAll, &st_featuredChannel,
                 [](UiVazozizur& ui, data::ListContext const& c, Array const*) {
-                    ChannelReceiver& channels = ui.prv_channelReceiver();
+                    ChannelReceiver& channels = ui.channelReceiver();
                     ui.afterRequestCommit(
                         [&channels, args = replyArgs(c, false)] { channels.requestFeaturedChannels(args); });
                 }},
@@ -381,7 +381,7 @@ UiVazozizur::ListRow const
              }},
             {ListMessage::listElements, &data::Channel::listType,
              [](UiVazozizur& ui, data::ListContext const& c, Array const* e) {
-                 ChannelReceiver& channels = ui.prv_channelReceiver();
+                 ChannelReceiver& channels = ui.channelReceiver();
                  ui.afterRequestCommit(
                      [&channels, args = replyArgs(c, true), e] { channels.requestChannelDetails(args, *e); });
              }},

@@ -315,7 +315,7 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& r) { prv_channelRequest(ui, r, &ChannelReceiver::unsubscribe); }},
     {"channelRefresh",
      [](UiVazozizur& ui, Request const& request) {
-         ChannelReceiver& channels = ui.prv_channelReceiver();
+         ChannelReceiver& channels = ui.channelReceiver();
          Value const& value = request.value;
          ui.prv_afterCommit([&channels, &value] { channels.refresh(value, false); });
      }},
@@ -354,7 +354,7 @@ void UiVazozizur::prv_transferRequest(UiVazozizur& ui, Request const& request,
     ui.prv_afterCommit([&manager, call, id] { (manager.*call)(id); });
 }
 
-ChannelReceiver& UiVazozizur::prv_channelReceiver() const {
+ChannelReceiver& UiVazozizur::channelReceiver() const {
     if (!m_channels) throw std::runtime_error("no channels client for channel requests");
     return *m_channels;
 }
@@ -363,7 +363,7 @@ ChannelReceiver& UiVazozizur::prv_channelReceiver() const {
 // while the request's value still lives.
 void UiVazozizur::prv_channelRequest(UiVazozizur& ui, Request const& request,
                                      void (ChannelReceiver::*call)(std::string const&, Value const&)) {
-    ChannelReceiver& channels = ui.prv_channelReceiver();
+    ChannelReceiver& channels = ui.channelReceiver();
     std::string const clientId = request.clientId;
     Value const& value = request.value;
     ui.prv_afterCommit([&channels, call, clientId, &value] { (channels.*call)(clientId, value); });

@@ -59,7 +59,7 @@ void UiVazozizur::setSetupLinks(data::Profile& profile, QmtVazozizur& link, Chan
     m_transmitWhitelist = &transmitWhitelist;
 }
 
-void UiVazozizur::prv_failSetup(SetupError::type error) {
+void UiVazozizur::failSetup(SetupError::type error) {
     if (m_profile && m_profile->setupState() == data::SetupState::Success) return;
     ORV_LOG(5) << st_className << ": PAV setup failed with setupError=" << error;
     std::string text = "{\"setupError\":{\"error\":";
@@ -91,7 +91,7 @@ void UiVazozizur::prv_startUserInitiatedSetup() {
     update.userInitiatedSetup = true;
     if (!m_profile->save(update)) {
         ORV_LOG(2) << st_className << ": Error saving userInitiatedSetup flag; failing setup";
-        prv_failSetup(SetupError::PermanentServerError);
+        failSetup(SetupError::PermanentServerError);
         return;
     }
     m_link->updateSetupState();
@@ -103,14 +103,14 @@ bool UiVazozizur::prv_saveMigrationMessage(std::string const& message) {
     update.migrationPersonalMessage = message;
     if (m_profile->save(update)) return true;
     ORV_LOG(2) << st_className << ": Error saving migrationMessage to profile; failing setup";
-    prv_failSetup(SetupError::PermanentServerError);
+    failSetup(SetupError::PermanentServerError);
     return false;
 }
 
 void UiVazozizur::prv_handleSetupRestoreFromEmail(std::string const& address, std::string const& subject,
                                                   std::string const& body) {
     if (address.empty()) {
-        prv_failSetup(SetupError::EmailNotValid);
+        failSetup(SetupError::EmailNotValid);
         return;
     }
     data::Profile::Update update;
@@ -120,7 +120,7 @@ void UiVazozizur::prv_handleSetupRestoreFromEmail(std::string const& address, st
     update.migrationEmailBody = body;
     if (!m_profile->save(update)) {
         ORV_LOG(2) << st_className << ": Failed to update profile; failing setupRestoreFromEmail";
-        prv_failSetup(SetupError::PermanentServerError);
+        failSetup(SetupError::PermanentServerError);
         return;
     }
     m_link->updateSetupState();
@@ -136,7 +136,7 @@ void UiVazozizur::prv_handleSetupRestoreFromFile(std::string const& fileName) {
     } catch (orv::os::system_error const& e) {
         ORV_LOG(2) << st_className << ": Failed to read restore file " << fileName << ": " << std::strerror(e.code())
                    << "; failing setupRestoreFromFile";
-        prv_failSetup(SetupError::FileNotValid);
+        failSetup(SetupError::FileNotValid);
         return;
     }
     data::Profile::Update update;
@@ -151,7 +151,7 @@ void UiVazozizur::prv_handleSetupRestoreFromFile(std::string const& fileName) {
         if (!crypto::encryptPin(m_profile->keyNegoEncryptionKey, key, encrypted, true)) {
             ORV_LOG(2) << st_className
                        << ": Failed to encrypt migration registration key; failing setupRestoreFromFile";
-            prv_failSetup(SetupError::PermanentServerError);
+            failSetup(SetupError::PermanentServerError);
             return;
         }
         update.migrationEncryptedRegKey = encrypted;
@@ -165,12 +165,12 @@ void UiVazozizur::prv_handleSetupRestoreFromFile(std::string const& fileName) {
     } catch (orv::json::parser::exception const& e) {
         ORV_LOG(2) << st_className << ": Error parsing restore file " << fileName << ": " << e.what()
                    << "; failing setupRestoreFromFile";
-        prv_failSetup(SetupError::FileNotValid);
+        failSetup(SetupError::FileNotValid);
         return;
     }
     if (!m_profile->save(update)) {
         ORV_LOG(2) << st_className << ": Error saving profile with migration values; failing setupRestoreFromFile";
-        prv_failSetup(SetupError::PermanentServerError);
+        failSetup(SetupError::PermanentServerError);
         return;
     }
     m_link->updateSetupState();

@@ -114,8 +114,7 @@ void UiVazozizur::prv_handleRequestAvatar(data::Uri const& userUri, std::string 
     }
     case data::Uri::Type::UserRegId: {
         // The channels client answers the stream itself once it has the picture.
-        if (!prv_channelReceiver().fetchAvatar(userUri.value(), streamId, clientId))
-            sendStreamError(streamId, clientId);
+        if (!channelReceiver().fetchAvatar(userUri.value(), streamId, clientId)) sendStreamError(streamId, clientId);
         return;
     }
     default:

@@ -1,6 +1,7 @@
 // Display pictures over the server link and a real store: the upload with its ForwardOnly step,
 // avatar notifications from contacts, the local user and strangers, and the server's updates.
 #include "pavcore/core/tests/PresenceFixture.h"
+#include "pavcore/core/tests/QmtVazozizurTestPeer.h"
 #include "protocol/orv_im/DisplayImageRequest.h"
 #include "protocol/orv_im/DisplayImageUpdate.h"
 #include "protocol/orv_im/NotificationDataBlob.h"
@@ -226,7 +227,7 @@ TEST_F(AvatarTest, dirtyAvatarsAreAskedForInOneRequest) {
     long long const bob = addContact(addUser("1002", {"20000002"}));
     addContact(addUser("null", {"20000003"}));
     exec("update Contacts set IsAvatarDirty = 1, AvatarHash = 'h' || ContactId");
-    m_link->prv_requestDirtyAvatars();
+    pav::core::QmtVazozizurTestPeer(*m_link).requestDirtyAvatars();
     ASSERT_EQ(1u, m_sent.size());
     im::DisplayImageRequest const request = decoded<im::DisplayImageRequest>(m_sent[0]);
     EXPECT_EQ((std::vector<std::int64_t>{1001, 1002}), request.contactRegIdList());

@@ -1,6 +1,7 @@
 // The conference protocol between three phones (A, B, C) whose datagrams are handed on by PIN as
 // the server forwards them: invite, ack, join, leave, the owner's leaving, and the owner's answer
 // to a member's request to invite somebody into a private conference.
+#include "pavcore/core/tests/ConversationManagerTestPeer.h"
 #include "pavcore/core/tests/PhoneFixture.h"
 #include "platform/slog/SlogCapture.h"
 #include "protocol/orv_im/ConfAllowInvite.h"
@@ -40,7 +41,7 @@ protected:
         core::ConversationManager::Participants recipients;
         recipients.push_back(std::make_unique<data::Participant>(data::Participant::fromUserUri(
             *m_a->database, conference, data::Uri(data::Uri::Type::User, userOn(*m_a, *m_b)))));
-        m_a->manager.prv_sendConfInvite(conference, recipients);
+        pav::core::ConversationManagerTestPeer(m_a->manager).sendConfInvite(conference, recipients);
         m_net.pump();
         return *conference.externalId;
     }
@@ -98,7 +99,7 @@ TEST_F(ConferenceProtocolTest, inviteAckJoinLeave) {
         std::make_unique<data::Participant>(data::Participant::addOrUpdate(*m_a->database, onA, cOnA, false)));
     ASSERT_TRUE(data::Participant::loadAll(*m_a->database, onA.id, extra, orv::pin::Pin(c)));
     m_b->uiSent.clear();
-    m_a->manager.prv_sendConfInvite(onA, recipients, &extra);
+    pav::core::ConversationManagerTestPeer(m_a->manager).sendConfInvite(onA, recipients, &extra);
     EXPECT_EQ(3, m_net.pump());  // invite, ack, join for B
     EXPECT_EQ((std::vector<std::string>{"5|" + a}), messages(*m_c, id));
     EXPECT_EQ((std::vector<std::string>{a, b}), active(*m_c, id));
@@ -109,7 +110,7 @@ TEST_F(ConferenceProtocolTest, inviteAckJoinLeave) {
     EXPECT_EQ(1u, count(m_b->uiSent, "{\"listAdd\":{\"type\":\"message\""));
 
     // A repeated invite adds nothing but is acknowledged again, and the ack repeats B's join.
-    m_a->manager.prv_sendConfInvite(onA, recipients, &extra);
+    pav::core::ConversationManagerTestPeer(m_a->manager).sendConfInvite(onA, recipients, &extra);
     EXPECT_EQ(3, m_net.pump());
     EXPECT_EQ(1u, messages(*m_c, id).size());
     EXPECT_EQ(1u, messages(*m_a, id).size());
@@ -144,8 +145,8 @@ TEST_F(ConferenceProtocolTest, ownerAnswersRequestsToInvite) {
     data::User const cOnB(*m_b->database, userOn(*m_b, *m_c));
     data::Participant::addOrUpdate(*m_b->database, onB, cOnB, false);
     auto const ask = [&] {
-        m_b->link.prv_sendToContact(im::ConfAllowInvite(id, c, std::string("Cy:d")), im::Address(orv::pin::Pin(a)),
-                                    false, false, {});
+        m_b->link.sendToContact(im::ConfAllowInvite(id, c, std::string("Cy:d")), im::Address(orv::pin::Pin(a)), false,
+                                false, {});
         m_net.pump();
         return m_a->number("select max(ConfInviteRequestId) from ConfInviteRequests");
     };
@@ -207,17 +208,13 @@ TEST_F(ConferenceProtocolTest, nonMembersChangeNothing) {
         std::function<void()> send;
     } const cases[] = {
         {"join of C by C",
-         [&] { m_c->link.prv_sendToContact(im::ConfJoin(id, c), im::Address(orv::pin::Pin(b)), false, false, {}); }},
+         [&] { m_c->link.sendToContact(im::ConfJoin(id, c), im::Address(orv::pin::Pin(b)), false, false, {}); }},
         {"join to an unknown conference",
-         [&] {
-             m_a->link.prv_sendToContact(im::ConfJoin("NOSUCH", c), im::Address(orv::pin::Pin(b)), false, false, {});
-         }},
+         [&] { m_a->link.sendToContact(im::ConfJoin("NOSUCH", c), im::Address(orv::pin::Pin(b)), false, false, {}); }},
         {"leave by C",
-         [&] { m_c->link.prv_sendToContact(im::ConfLeave(id), im::Address(orv::pin::Pin(b)), false, false, {}); }},
+         [&] { m_c->link.sendToContact(im::ConfLeave(id), im::Address(orv::pin::Pin(b)), false, false, {}); }},
         {"allow-invite by C",
-         [&] {
-             m_c->link.prv_sendToContact(im::ConfAllowInvite(id, a), im::Address(orv::pin::Pin(b)), false, false, {});
-         }},
+         [&] { m_c->link.sendToContact(im::ConfAllowInvite(id, a), im::Address(orv::pin::Pin(b)), false, false, {}); }},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);

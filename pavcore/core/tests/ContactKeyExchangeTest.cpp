@@ -4,6 +4,7 @@
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/data/DownloadInvitation.h"
 #include "pavcore/core/tests/PhoneFixture.h"
+#include "pavcore/core/tests/QmtVazozizurTestPeer.h"
 #include "platform/slog/SlogCapture.h"
 #include "protocol/orv_im/ContactKeyExchange.h"
 #include "protocol/orv_im/DeleteContactBlob.h"
@@ -71,7 +72,8 @@ protected:
         return key;
     }
     void agree() {
-        ASSERT_TRUE(m_a->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_a->database, m_bOnA)));
+        ASSERT_TRUE(pav::core::QmtVazozizurTestPeer(m_a->link).sendContactKeyExchangeRequest(
+            data::Contact(*m_a->database, m_bOnA)));
         EXPECT_EQ(2, m_net.pump());
     }
 
@@ -105,8 +107,10 @@ TEST_F(ContactKeyExchangeTest, crossingRequestsEndWithOneKeyOnBothPhones) {
     // its oldest, lower case its newest (an answer overtaking the request sent before it); the rest
     // follows in turn.
     for (char const* order : {"AB", "BA", "Ab", "Ba"}) {
-        ASSERT_TRUE(m_a->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_a->database, m_bOnA)));
-        ASSERT_TRUE(m_b->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_b->database, m_aOnB)));
+        ASSERT_TRUE(pav::core::QmtVazozizurTestPeer(m_a->link).sendContactKeyExchangeRequest(
+            data::Contact(*m_a->database, m_bOnA)));
+        ASSERT_TRUE(pav::core::QmtVazozizurTestPeer(m_b->link).sendContactKeyExchangeRequest(
+            data::Contact(*m_b->database, m_aOnB)));
         for (char const* step = order; *step; ++step) {
             bool const fromA = std::tolower(*step) == 'a';
             Phone& from = fromA ? *m_a : *m_b;
@@ -145,7 +149,8 @@ TEST_F(ContactKeyExchangeTest, anExchangeWaitsBehindAFullWindow) {
     for (SentDatagram const& sent : m_a->sends) filling.push_back(sent.out.id);
     m_a->sends.clear();
 
-    ASSERT_TRUE(m_a->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_a->database, m_bOnA)));
+    ASSERT_TRUE(pav::core::QmtVazozizurTestPeer(m_a->link).sendContactKeyExchangeRequest(
+        data::Contact(*m_a->database, m_bOnA)));
     EXPECT_TRUE(m_a->sends.empty());
     EXPECT_EQ(1u, m_a->limiter->queueLength());
     for (std::uint32_t id : filling) {
@@ -171,7 +176,8 @@ TEST_F(ContactKeyExchangeTest, aKeyThatCannotBeWrappedKeepsThePreviousOne) {
     agree();
     std::string const stored = m_b->text("select EncryptedEncryptionKey from Contacts");
     m_b->profile->contactKey.clear();
-    ASSERT_TRUE(m_a->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_a->database, m_bOnA)));
+    ASSERT_TRUE(pav::core::QmtVazozizurTestPeer(m_a->link).sendContactKeyExchangeRequest(
+        data::Contact(*m_a->database, m_bOnA)));
     m_net.pump();
     EXPECT_EQ(stored, m_b->text("select EncryptedEncryptionKey from Contacts"));
     EXPECT_TRUE(m_log.contains("failed to update encryption key"));
@@ -220,7 +226,8 @@ TEST_F(ContactKeyExchangeTest, deleteBlobsThatDoNotProveTheSenderChangeNothing) 
 }
 
 TEST_F(ContactKeyExchangeTest, storedKeysAreTheEcdhSecretByOpenSsl) {
-    ASSERT_TRUE(m_a->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_a->database, m_bOnA)));
+    ASSERT_TRUE(pav::core::QmtVazozizurTestPeer(m_a->link).sendContactKeyExchangeRequest(
+        data::Contact(*m_a->database, m_bOnA)));
     std::string const aPrivate = m_a->text("select KeyExchangeRequestPrivateKey from Contacts");
     EXPECT_EQ(21u, aPrivate.size());
     // A's request to B by hand, so that B's answer can be read.

@@ -5,6 +5,7 @@
 #include "crypto/encryptedPin.h"
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/tests/PhoneFixture.h"
+#include "pavcore/core/tests/QmtVazozizurTestPeer.h"
 #include "protocol/orv_im/Message.h"
 #include "testing/LoopRunner.h"
 #include "testing/server/ServerPeer.h"
@@ -63,7 +64,10 @@ TEST_F(ContactKeysServerPeerTest, keysAgreeOverTheWireAndARemovalReachesB) {
     open(script);
     script.step(
         "exchange",
-        [this] { ASSERT_TRUE(m_a->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_a->database, m_bOnA))); },
+        [this] {
+            ASSERT_TRUE(pav::core::QmtVazozizurTestPeer(m_a->link).sendContactKeyExchangeRequest(
+                data::Contact(*m_a->database, m_bOnA)));
+        },
         [this] {
             return m_a->number("select count(*) from Contacts where KeyExchangeRequestId is not null") == 0 &&
                    keyOf(*m_a, m_bOnA).size() == 16;
@@ -101,8 +105,10 @@ TEST_F(ContactKeysServerPeerTest, requestsThatCrossEndWithOneKey) {
     script.step(
         "both ask",
         [this] {
-            ASSERT_TRUE(m_a->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_a->database, m_bOnA)));
-            ASSERT_TRUE(m_b->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_b->database, m_aOnB)));
+            ASSERT_TRUE(pav::core::QmtVazozizurTestPeer(m_a->link).sendContactKeyExchangeRequest(
+                data::Contact(*m_a->database, m_bOnA)));
+            ASSERT_TRUE(pav::core::QmtVazozizurTestPeer(m_b->link).sendContactKeyExchangeRequest(
+                data::Contact(*m_b->database, m_aOnB)));
         },
         [&] { return settled(*m_a, m_bOnA) && settled(*m_b, m_aOnB); });
     ASSERT_EQ("", script.run(m_loop, 30000));

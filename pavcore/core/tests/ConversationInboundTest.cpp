@@ -1,5 +1,6 @@
 // Inbound chat messages on one phone, delivered through its server link as the transport hands
 // them over: the participant list, conference membership kept in step, refusals and duplicates.
+#include "pavcore/core/tests/ConversationManagerTestPeer.h"
 #include "pavcore/core/tests/PhoneFixture.h"
 #include "platform/slog/SlogCapture.h"
 #include "protocol/orv_im/ContactVerification.h"
@@ -62,7 +63,7 @@ TEST(ParticipantListTest, parsesOneTable) {
         SCOPED_TRACE(c.name);
         zel::slog::SlogCapture log;
         Parsed parsed{{orv::pin::Pin("99"), "left over"}};
-        EXPECT_EQ(c.ok, core::ConversationManager::prv_parseParticipants(c.text, parsed));
+        EXPECT_EQ(c.ok, core::ConversationManagerTestPeer::parseParticipants(c.text, parsed));
         if (c.ok) {
             std::map<std::string, std::string> got;
             for (auto const& entry : parsed) got[entry.first.text()] = entry.second;

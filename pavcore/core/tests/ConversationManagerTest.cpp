@@ -2,6 +2,7 @@
 // goes on the wire, what the store holds and what the UI clients are told.
 #include "pavcore/core/core/ConversationManager.h"
 #include "pavcore/core/data/Location.h"
+#include "pavcore/core/tests/ConversationManagerTestPeer.h"
 #include "pavcore/core/tests/FileTransferSetup.h"
 #include "pavcore/core/tests/ServerLinkFixture.h"
 #include "protocol/orv_im/Deserializer.h"
@@ -521,7 +522,7 @@ TEST_F(ConversationManagerTest, typingBothWays) {
     EXPECT_TRUE(m_log.contains(": Error retrieving Contacts for conversationUri="));
 
     uiTexts();
-    m_manager->prv_sendTypingToUi(data::Uri::parse(uri), ann->uri(), true);
+    pav::core::ConversationManagerTestPeer(*m_manager).sendTypingToUi(data::Uri::parse(uri), ann->uri(), true);
     EXPECT_EQ((std::vector<std::string>{"{\"typingNotification\":{\"conversationUri\":\"" + uri + "\",\"userUri\":\"" +
                                         ann->uri().text() + "\",\"typing\":true}}"}),
               uiTexts());

@@ -1,6 +1,7 @@
 // The invitation manager's text rules: the cookie text of an InviteAcceptedDataBlob and the first
 // line of a greeting.
 #include "pavcore/core/core/InvitationManager.h"
+#include "pavcore/core/tests/InvitationManagerTestPeer.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,8 @@ TEST(InvitationManagerTest, FirstLineEndsAtTheFirstLineBreak) {
         {"\nfirst empty", ""},
         {"\xE2\x80\x8Bx", ""},
     };
-    for (Row const& row : rows) EXPECT_EQ(row.line, InvitationManager::prv_firstLine(row.text)) << row.text;
+    for (Row const& row : rows)
+        EXPECT_EQ(row.line, pav::core::InvitationManagerTestPeer::firstLine(row.text)) << row.text;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/TextMessage.h"
 #include "pavcore/core/tests/PhoneFixture.h"
+#include "pavcore/core/tests/QmtVazozizurTestPeer.h"
 #include "platform/slog/SlogCapture.h"
 #include "protocol/orv_im/ContactKeyExchange.h"
 #include "protocol/orv_im/ContactVerification.h"
@@ -40,7 +41,8 @@ protected:
         m_bOnA = m_a->addContact(m_b->pin, "Bea");
         m_aOnB = m_b->addContact(m_a->pin, "Al");
         m_net.phones = {m_a.get(), m_b.get()};
-        ASSERT_TRUE(m_a->link.prv_sendContactKeyExchangeRequest(data::Contact(*m_a->database, m_bOnA)));
+        ASSERT_TRUE(pav::core::QmtVazozizurTestPeer(m_a->link).sendContactKeyExchangeRequest(
+            data::Contact(*m_a->database, m_bOnA)));
         ASSERT_EQ(2, m_net.pump());
     }
     // A stores the location and its outbound message, as the UI request does, and sends it; the
@@ -57,7 +59,7 @@ protected:
             data::Conversation::constructInbound(*m_a->database, *bea, boost::none, boost::none, &party);
         data::TextMessage message(*m_a->database, conversation, *party, false, data::TextMessage::Type::Location,
                                   std::string(), location.id, data::TextMessage::State::Sending);
-        m_a->link.prv_sendLocation(*bea, location, boost::none, message);
+        m_a->link.sendLocation(*bea, location, boost::none, message);
         return message.id;
     }
     long long locationsOnB() { return m_b->number("select count(*) from Locations"); }

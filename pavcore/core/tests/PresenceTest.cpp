@@ -2,6 +2,7 @@
 // recent updates and the platform; the now-playing clear timers and the client status on a clock
 // set by hand; the status and media notifications the phone sends.
 #include "pavcore/core/tests/PresenceFixture.h"
+#include "pavcore/core/tests/QmtVazozizurTestPeer.h"
 #include "protocol/orv_im/ClientStatus.h"
 #include "protocol/orv_im/NotificationDataBlob.h"
 #include "protocol/orv_im/PluginInfo.h"
@@ -175,7 +176,7 @@ TEST_F(PresenceTest, clientStatusRepeatsAndRetries) {
     data::Profile::Update registered;
     registered.registrationId = boost::optional<std::int64_t>(4242);
     ASSERT_TRUE(m_profile->save(registered));
-    m_link->prv_scheduleClientStatus(m_config.clientStatusSendDelay);
+    pav::core::QmtVazozizurTestPeer(*m_link).scheduleClientStatus(m_config.clientStatusSendDelay);
     EXPECT_EQ(86400000, dueIn("Send ClientStatus"));
     m_sendResult = orv::qmt::RateLimiter::SendResult::QueueFull;
     advance(86400000);

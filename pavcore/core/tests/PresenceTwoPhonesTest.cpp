@@ -7,6 +7,7 @@
 #include "pavcore/core/data/Location.h"
 #include "pavcore/core/qmt/ContentType.h"
 #include "pavcore/core/tests/PhoneFixture.h"
+#include "pavcore/core/tests/QmtVazozizurTestPeer.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "protocol/orv_im/DisplayImageRequest.h"
@@ -340,7 +341,7 @@ TEST_F(PresenceTwoPhonesTest, clientStatusGoesToTheServerEveryDay) {
     script.step(
         "first",
         [&] {
-            m_a->link.prv_scheduleClientStatus(std::chrono::seconds(86400));
+            pav::core::QmtVazozizurTestPeer(m_a->link).scheduleClientStatus(std::chrono::seconds(86400));
             m_a->advance(86400000);
         },
         [&] { return m_peer->journal().orvIm(116).size() == 1; });

@@ -3,6 +3,7 @@
 // notifications, and the device switch on the new, the old and a contact's device.
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/core/qmt/ContentType.h"
+#include "pavcore/core/tests/QmtVazozizurTestPeer.h"
 #include "pavcore/core/tests/ServerLinkFixture.h"
 #include "platform/wmio/peer.h"
 #include "platform/zeld/testing/ZeldProcess.h"
@@ -222,7 +223,7 @@ TEST_F(ServerLinkAccountTest, uploadSendsTheFieldsNotYetSynced) {
         m_profile->registrationPasswordSynced = c.password;
         m_sent.clear();
         m_link->clearOutstandingRequests(true);
-        m_link->prv_sendUserProfileUpdateRequest();
+        pav::core::QmtVazozizurTestPeer(*m_link).sendUserProfileUpdateRequest();
         if (c.fields == 0) {
             EXPECT_TRUE(m_sent.empty());
             continue;
@@ -246,7 +247,7 @@ TEST_F(ServerLinkAccountTest, uploadSendsTheFieldsNotYetSynced) {
 
 TEST_F(ServerLinkAccountTest, updateAnswerMarksOnlyTheConfirmedFieldsSynced) {
     markUnsynced();
-    m_link->prv_sendUserProfileUpdateRequest();
+    pav::core::QmtVazozizurTestPeer(*m_link).sendUserProfileUpdateRequest();
     ASSERT_EQ(1u, m_sent.size());
     auto const request = decode<im::UserProfileRequest>(m_sent[0]);
     EXPECT_EQ(7u, request.fields());
@@ -258,7 +259,7 @@ TEST_F(ServerLinkAccountTest, updateAnswerMarksOnlyTheConfirmedFieldsSynced) {
     EXPECT_EQ("1|0|1", text("select IsDisplayNameSynced || '|' || IsPersonalMessageSynced || '|' || "
                             "IsRegistrationPasswordSynced from Profile"));
     m_sent.clear();
-    m_link->prv_sendUserProfileUpdateRequest();
+    pav::core::QmtVazozizurTestPeer(*m_link).sendUserProfileUpdateRequest();
     ASSERT_EQ(1u, m_sent.size());
     EXPECT_EQ(2u, decode<im::UserProfileRequest>(m_sent[0]).fields());
 }
@@ -284,7 +285,7 @@ TEST_F(ServerLinkAccountTest, aProfileChangedBeforeTheRegistrationWaitsForIt) {
 
 TEST_F(ServerLinkAccountTest, downloadTakesTheServersProfile) {
     m_profile->userInitiatedSetup = true;
-    EXPECT_EQ(boost::none, m_link->prv_sendUserProfileGetRequest());
+    EXPECT_EQ(boost::none, pav::core::QmtVazozizurTestPeer(*m_link).sendUserProfileGetRequest());
     ASSERT_EQ(1u, m_sent.size());
     auto const request = decode<im::UserProfileRequest>(m_sent[0]);
     EXPECT_EQ(15u, request.fields());
@@ -309,7 +310,7 @@ TEST_F(ServerLinkAccountTest, downloadTakesTheServersProfile) {
 
 TEST_F(ServerLinkAccountTest, downloadWithoutNamesOrPictureFlagChangesNoList) {
     m_profile->userInitiatedSetup = true;
-    m_link->prv_sendUserProfileGetRequest();
+    pav::core::QmtVazozizurTestPeer(*m_link).sendUserProfileGetRequest();
     auto const request = decode<im::UserProfileRequest>(m_sent[0]);
     // A picture without the Avatar flag is not taken.
     auto profile =
@@ -326,7 +327,7 @@ TEST_F(ServerLinkAccountTest, downloadWithoutNamesOrPictureFlagChangesNoList) {
 
 TEST_F(ServerLinkAccountTest, failedProfileAnswerReportsATemporaryError) {
     m_profile->userInitiatedSetup = true;
-    m_link->prv_sendUserProfileGetRequest();
+    pav::core::QmtVazozizurTestPeer(*m_link).sendUserProfileGetRequest();
     auto const request = decode<im::UserProfileRequest>(m_sent[0]);
     fromServer(im::UserProfileResponse(im::ResultCode::ServerBusy, 15, im::ActionId::Get, request.requestId()));
     EXPECT_FALSE(m_profile->isProfileSetup);

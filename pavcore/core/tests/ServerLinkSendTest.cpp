@@ -3,6 +3,7 @@
 #include "pavcore/core/core/orvImTypeName.h"
 #include "pavcore/core/data/ContactListRequest.h"
 #include "pavcore/core/qmt/KeyId.h"
+#include "pavcore/core/tests/QmtVazozizurTestPeer.h"
 #include "pavcore/core/tests/ServerLinkFixture.h"
 #include "protocol/orv_im/ActionId.h"
 #include "protocol/orv_im/ClientStatus.h"
@@ -144,7 +145,7 @@ TEST_F(ServerLinkSendTest, blockedContactsGetOnlyVerifications) {
     EXPECT_TRUE(m_log.contains("Blocking outgoing TextMessage for contact " + contactPin));
     EXPECT_TRUE(m_sent.empty());
     im::ContactVerification const verification(1);
-    EXPECT_EQ(SendResult::Sent, m_link->prv_sendToContact(verification, to(contactPin), false, true, {}).first);
+    EXPECT_EQ(SendResult::Sent, m_link->sendToContact(verification, to(contactPin), false, true, {}).first);
     // A user who is no contact is not blocked.
     EXPECT_EQ(SendResult::Sent, m_link->sendToContacts(textMessage(), {to("0000f0f0")}, false, true, {}).first);
 }
@@ -202,7 +203,8 @@ TEST_F(ServerLinkSendTest, adminBlockCommands) {
     for (auto const& c : cases) {
         m_profile->isBlocked = c.blocked;
         boost::optional<bool> newState;
-        EXPECT_EQ(c.result, m_link->prv_handleAdminBlockCommand("Control", 7, 31, c.command, newState));
+        EXPECT_EQ(c.result, pav::core::QmtVazozizurTestPeer(*m_link).handleAdminBlockCommand("Control", 7, 31,
+                                                                                             c.command, newState));
         EXPECT_EQ(c.newState, newState) << c.command;
         EXPECT_TRUE(m_log.contains(c.logged)) << c.logged;
     }
@@ -264,8 +266,8 @@ TEST_F(ServerLinkSendTest, oldRequestsAreClearedForRetry) {
 
 TEST_F(ServerLinkSendTest, timeoutsResetTheServerOncePerReconnectDelay) {
     m_profile->suid = "SUID9";
-    EXPECT_EQ("SUID9", m_link->prv_serverEndpoint().addr);
-    EXPECT_EQ(serverGuid, m_link->prv_serverEndpoint().qual);
+    EXPECT_EQ("SUID9", pav::core::QmtVazozizurTestPeer(*m_link).serverEndpoint().addr);
+    EXPECT_EQ(serverGuid, pav::core::QmtVazozizurTestPeer(*m_link).serverEndpoint().qual);
     auto const timeout = [this](std::uint32_t requestId) {
         // A reset forgets the registered PINs; these requests go out regardless.
         m_profile->devicePinRegistered = true;
@@ -275,7 +277,7 @@ TEST_F(ServerLinkSendTest, timeoutsResetTheServerOncePerReconnectDelay) {
     timeout(1);
     EXPECT_TRUE(m_log.contains("; attempting to connect to a new PAV Server"));
     EXPECT_EQ("", m_profile->suid);
-    EXPECT_EQ(orv::qmt::Endpoint(serverGuid, ""), m_link->prv_serverEndpoint());
+    EXPECT_EQ(orv::qmt::Endpoint(serverGuid, ""), pav::core::QmtVazozizurTestPeer(*m_link).serverEndpoint());
     EXPECT_TRUE(outstanding().empty());
 
     m_log.clear();
@@ -314,7 +316,7 @@ TEST_F(ServerLinkSendTest, disablingAndReEnabling) {
 
     // Errors that don't answer the probe prove nothing; the groups service can't re-enable.
     m_link->receiveOrvImDeliveryInfo(report(6, DeliveryInfo::Error, DeliveryInfo::Timeout));
-    m_link->prv_updateServiceEnabled(DeliveryInfo::GeneralFailure, boost::none, nullptr, false);
+    m_link->updateServiceEnabled(DeliveryInfo::GeneralFailure, boost::none, nullptr, false);
     EXPECT_TRUE(m_profile->isDisabled);
 
     m_link->checkServiceStillDisabled();

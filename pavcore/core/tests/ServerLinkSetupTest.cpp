@@ -706,19 +706,19 @@ TEST_F(ServerLinkSetupTest, failSetupKeepsTheProfileForTemporaryErrorsAndIsSilen
     userInitiated();
     m_link->checkSetupState();
     ASSERT_EQ(1u, m_link->outstandingRequests().size());
-    m_ui.prv_failSetup(SetupError::TemporaryServerError);
+    m_ui.failSetup(SetupError::TemporaryServerError);
     EXPECT_EQ(std::vector<std::string>{"TemporaryServerError"}, setupErrors());
     EXPECT_TRUE(m_profile->userInitiatedSetup);
     EXPECT_EQ(1u, m_link->outstandingRequests().size());
     m_ui_sent.clear();
-    m_ui.prv_failSetup(SetupError::PermanentServerError);
+    m_ui.failSetup(SetupError::PermanentServerError);
     EXPECT_FALSE(m_profile->userInitiatedSetup);
     EXPECT_TRUE(m_link->outstandingRequests().empty());
     EXPECT_FALSE(uiWith("\"setupState\"").empty());
 
     completeSetup();
     m_ui_sent.clear();
-    m_ui.prv_failSetup(SetupError::PermanentServerError);
+    m_ui.failSetup(SetupError::PermanentServerError);
     EXPECT_TRUE(m_ui_sent.empty());
 }
 

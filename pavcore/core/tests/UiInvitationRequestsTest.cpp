@@ -1,5 +1,6 @@
 // The contact and NFC invitation requests of the UI, on two phones whose UI request services write
 // into real stores and whose invitations travel as the compressed-MIME bytes the phones build.
+#include "pavcore/core/tests/InvitationManagerTestPeer.h"
 #include "pavcore/core/tests/InvitationPhones.h"
 #include "testing/LogCapture.h"
 
@@ -472,7 +473,8 @@ TEST_F(UiInvitationRequestsTest, BarcodeScreenStateAndMarker) {
         for (Row const& row : rows) {
             SCOPED_TRACE(row.greeting);
             std::string greeting = row.greeting;
-            EXPECT_EQ(visible && row.matches, m_a->invitations.prv_matchBarcode(greeting));
+            EXPECT_EQ(visible && row.matches,
+                      pav::core::InvitationManagerTestPeer(m_a->invitations).matchBarcode(greeting));
             EXPECT_EQ(row.left, greeting);
         }
     };

@@ -3,6 +3,7 @@
 #include "pavcore/core/core/UiVazozizur.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/tests/UiFixture.h"
+#include "pavcore/core/tests/UiVazozizurTestPeer.h"
 #include "platform/slog/SlogCapture.h"
 #include "runtime/json/parser/Array.h"
 
@@ -129,16 +130,16 @@ TEST_F(UiRecentUpdatesTest, markingReadAndClearing) {
     update(m_contact);
     long long const first = number("select min(RecentUpdateId) from RecentUpdates");
     m_sent.clear();
-    m_ui->prv_handleMarkRecentUpdatesRead(first - 1);
+    pav::core::UiVazozizurTestPeer(*m_ui).handleMarkRecentUpdatesRead(first - 1);
     EXPECT_TRUE(m_sent.empty());
-    m_ui->prv_handleMarkRecentUpdatesRead(first);
+    pav::core::UiVazozizurTestPeer(*m_ui).handleMarkRecentUpdatesRead(first);
     ASSERT_EQ(1u, m_sent.size());
     EXPECT_EQ("|{\"listChange\":{\"type\":\"recentUpdate\",\"elements\":[{\"id\":\"" + std::to_string(first) +
                   "\",\"read\":true}]}}",
               m_sent[0]);
 
     m_sent.clear();
-    m_ui->prv_handleClearRecentUpdates(first + 1);
+    pav::core::UiVazozizurTestPeer(*m_ui).handleClearRecentUpdates(first + 1);
     EXPECT_EQ(0, stored());
     ASSERT_EQ(2u, m_sent.size());
     EXPECT_EQ("|{\"listAll\":{\"type\":\"recentUpdate\"}}", m_sent[0]);
@@ -152,7 +153,7 @@ TEST_F(UiRecentUpdatesTest, globalsInRequestOrderUnknownOnesLeftOut) {
     orv::json::parser::Array const request(
         std::string("[{\"name\":\"localPin\"},{\"name\":\"noSuchGlobal\"},{\"name\":\"defaultCategory\"},"
                     "{\"name\":\"keepChatHistory\"},{\"name\":\"statusMessageId\"},{\"name\":\"setupState\"}]"));
-    m_ui->prv_handleGlobalElements(args, request);
+    pav::core::UiVazozizurTestPeer(*m_ui).handleGlobalElements(args, request);
     ASSERT_EQ(2u, m_sent.size());
     EXPECT_EQ("ui7|{\"listElements\":{\"type\":\"global\",\"cookie\":\"c9\"}}", m_sent[0]);
     EXPECT_EQ(
@@ -169,7 +170,7 @@ TEST_F(UiRecentUpdatesTest, globalsInRequestOrderUnknownOnesLeftOut) {
     m_sent.clear();
     exec("delete from ChannelOwnerProfile");
     m_profile->pin = orv::pin::Pin::m_zero;
-    m_ui->prv_handleGlobalElements(
+    pav::core::UiVazozizurTestPeer(*m_ui).handleGlobalElements(
         args, orv::json::parser::Array(std::string("[{\"name\":\"localPin\"},{\"name\":\"channelOwnerProfile\"}]")));
     ASSERT_EQ(2u, m_sent.size());
     EXPECT_NE(std::string::npos, m_sent[1].find("[{\"name\":\"localPin\",\"value\":\"\"}]")) << m_sent[1];
@@ -198,7 +199,7 @@ TEST_F(UiRecentUpdatesTest, noDefaultCategoryIsAnErrorOnlyOnceSetUp) {
         m_profile->isProfileSetup = true;
         m_profile->contactListVersion = c.contactListVersion;
         ASSERT_EQ(c.state, m_profile->setupState());
-        m_ui->prv_handleGlobalElements(args, request);
+        pav::core::UiVazozizurTestPeer(*m_ui).handleGlobalElements(args, request);
         ASSERT_EQ(2u, m_sent.size());
         EXPECT_NE(std::string::npos, m_sent[1].find("\"elements\":[]")) << m_sent[1];
         EXPECT_EQ(c.error, m_log.contains("Unable to lookup defaultCategory global: "));

@@ -1,6 +1,7 @@
 // The application objects the vazozizur builds for connecting clients: their names, descriptions
 // and stored registration states, and the incoming streams of one application.
 #include "pavcore/platform/exceptions.h"
+#include "pavcore/platform/tests/ApplicationTestPeer.h"
 #include "pavcore/platform/tests/PlatformFixture.h"
 #include "runtime/string/base64.h"
 
@@ -140,13 +141,14 @@ TEST_F(ApplicationTest, IncomingStreamsKeepTheirLimits) {
     std::string full, over, bad, pieces;
     then([&] {
         platform::Application& app = *application("reg.app");
-        full = app.prv_nextStreamId();
-        over = app.prv_nextStreamId();
-        bad = app.prv_nextStreamId();
-        pieces = app.prv_nextStreamId();
+        full = pav::platform::ApplicationTestPeer(app).nextStreamId();
+        over = pav::platform::ApplicationTestPeer(app).nextStreamId();
+        bad = pav::platform::ApplicationTestPeer(app).nextStreamId();
+        pieces = pav::platform::ApplicationTestPeer(app).nextStreamId();
         EXPECT_EQ("pavpim://stream/core/1", full);
         for (std::string const& id : {full, over, bad, pieces})
-            EXPECT_TRUE(app.prv_beginStream(std::make_unique<RecordingStream>(id, events)));
+            EXPECT_TRUE(
+                pav::platform::ApplicationTestPeer(app).beginStream(std::make_unique<RecordingStream>(id, events)));
         // 32768 bytes complete; one more byte drops the stream.
         for (int i = 0; i < 4; ++i) client.send(piece(full, 8192, 'f', i == 3 ? "true" : nullptr));
         for (int i = 0; i < 4; ++i) client.send(piece(over, 8192, 'o'));
@@ -171,19 +173,21 @@ TEST_F(ApplicationTest, IncomingStreamsKeepTheirLimits) {
 
         // The sixth stream cancels the lowest id byte-wise: ".../10" sorts before ".../9".
         platform::Application& app = *application("reg.app");
-        app.prv_nextStreamId();
+        pav::platform::ApplicationTestPeer(app).nextStreamId();
         std::vector<std::string> ids;
-        for (int i = 0; i < 6; ++i) ids.push_back(app.prv_nextStreamId());
+        for (int i = 0; i < 6; ++i) ids.push_back(pav::platform::ApplicationTestPeer(app).nextStreamId());
         EXPECT_EQ("pavpim://stream/core/6", ids[0]);
         for (std::string const& id : ids)
-            EXPECT_TRUE(app.prv_beginStream(std::make_unique<RecordingStream>(id, events)));
+            EXPECT_TRUE(
+                pav::platform::ApplicationTestPeer(app).beginStream(std::make_unique<RecordingStream>(id, events)));
         EXPECT_EQ(std::vector<std::string>{"cancel pavpim://stream/core/10"}, events);
         EXPECT_TRUE(
             m_log.contains(": Maximum number of streams=5 reached. Canceling RecordingStream[id=pavpim://stream/"
                            "core/10], allowing RecordingStream[id=pavpim://stream/core/11] to begin"));
         EXPECT_EQ(5u, app.streamCount());
         // An id in use cancels both.
-        EXPECT_FALSE(app.prv_beginStream(std::make_unique<RecordingStream>(ids[5], events)));
+        EXPECT_FALSE(
+            pav::platform::ApplicationTestPeer(app).beginStream(std::make_unique<RecordingStream>(ids[5], events)));
         EXPECT_EQ((std::vector<std::string>{"cancel pavpim://stream/core/10", "cancel pavpim://stream/core/11"}),
                   events);
         EXPECT_TRUE(

@@ -3,6 +3,7 @@
 // application icon stored, scaled, once a registration completes (libjpeg reads it back).
 #include "pavcore/core/data/AppBoxItem.h"
 #include "pavcore/core/data/files.h"
+#include "pavcore/platform/tests/ApplicationTestPeer.h"
 #include "pavcore/platform/tests/PlatformFixture.h"
 #include "platform/ccl/CclRecorder.h"
 #include "runtime/string/base64.h"
@@ -209,9 +210,9 @@ TEST_F(BoxItemsTest, TheApplicationIconIsStoredScaled) {
         platform::Application& app = *application("new.app");
         // Without its file nothing is stored.
         registered(newGid, "new.app", 21);
-        app.prv_loadState(false);
+        pav::platform::ApplicationTestPeer(app).loadState(false);
         ASSERT_EQ(21, app.pcid());
-        ASSERT_TRUE(app.prv_saveAppIcon());
+        ASSERT_TRUE(pav::platform::ApplicationTestPeer(app).saveAppIcon());
         std::string const bytes = m_phone->text("select Data from AppIcons");
         pav::testing::Decoded decoded;
         ASSERT_TRUE(pav::testing::decodeJpeg(bytes, decoded));
@@ -220,7 +221,7 @@ TEST_F(BoxItemsTest, TheApplicationIconIsStoredScaled) {
         EXPECT_LE(bytes.size(), 15360u);
         EXPECT_EQ(data::files::hashName(bytes), m_phone->text("select IconHash from Apps where Pcid = 21"));
         boost::filesystem::remove(m_root.path() / "apps/new.app/public/icon.png");
-        EXPECT_FALSE(app.prv_saveAppIcon());
+        EXPECT_FALSE(pav::platform::ApplicationTestPeer(app).saveAppIcon());
         EXPECT_TRUE(
             m_log.contains(": Can't open file=/apps/new.app/public/icon.png for saving AppIcon into database: "));
     });

@@ -14,6 +14,7 @@
 #include "pavcore/device/getAppDname.h"
 #include "pavcore/platform/Application.h"
 #include "pavcore/platform/PlatformVazozizur.h"
+#include "pavcore/platform/tests/PlatformVazozizurTestPeer.h"
 #include "platform/authman/device.h"
 #include "platform/slog/SlogCapture.h"
 #include "platform/sysroot/sysroot.h"
@@ -238,7 +239,9 @@ protected:
             " and A.Pcid = " + std::to_string(pcid));
         return userId;
     }
-    platform::Application* application(std::string const& dname) { return m_platform->prv_findApplication(dname); }
+    platform::Application* application(std::string const& dname) {
+        return pav::platform::PlatformVazozizurTestPeer(*m_platform).findApplication(dname);
+    }
     // Sends the request ("" sends none) and a closing "permission" request, which every application
     // gets answered in any state; what came before that answer goes to the check.
     void exchange(AppClient& client, std::string const& request,

@@ -7,6 +7,7 @@
 #include "pavcore/core/data/ProfileApp.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/platform/tests/PlatformFixture.h"
+#include "pavcore/platform/tests/PlatformVazozizurTestPeer.h"
 #include "platform/ccl/CclRecorder.h"
 #include "protocol/bits/TleReader.h"
 #include "protocol/orv_im/Deserializer.h"
@@ -344,7 +345,7 @@ TEST_F(RegistrationTest, RemovedApplicationsAreUnregisteredAndTheirConnectionsRe
     platform::Application* gone = join(2901, "gone.app");
     ASSERT_NE(nullptr, gone);
     ASSERT_EQ(State::Success, gone->permission().state);
-    m_platform->prv_handleAppsRemovedEvent({2901, 2999});
+    pav::platform::PlatformVazozizurTestPeer(*m_platform).handleAppsRemovedEvent({2901, 2999});
     EXPECT_EQ(State::Unregistered, gone->permission().state);
     EXPECT_FALSE(stored(801));
     EXPECT_TRUE(stored(802));
@@ -353,7 +354,7 @@ TEST_F(RegistrationTest, RemovedApplicationsAreUnregisteredAndTheirConnectionsRe
     ASSERT_EQ(1u, undone.size());
     EXPECT_EQ(801, undone[0]->pluginInfo()->pcid());
     // Gids without a registration send nothing.
-    m_platform->prv_handleAppsRemovedEvent({2999});
+    pav::platform::PlatformVazozizurTestPeer(*m_platform).handleAppsRemovedEvent({2999});
     EXPECT_EQ(1u, sent<im::PlatformUnregistrationRequest>().size());
 }
 

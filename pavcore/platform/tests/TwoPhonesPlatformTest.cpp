@@ -4,6 +4,7 @@
 // application and UI see it, a duplicate makes no second invitation, and a refusal comes back.
 #include "pavcore/core/data/Contact.h"
 #include "pavcore/platform/tests/PlatformFixture.h"
+#include "pavcore/platform/tests/PlatformVazozizurTestPeer.h"
 #include "protocol/orv_im/ConnectionManageBlob.h"
 #include "protocol/orv_im/PluginInfo.h"
 
@@ -79,8 +80,10 @@ protected:
         m_appB = std::make_unique<AppClient>(bGid, bPath);
         ASSERT_TRUE(m_appA->ok());
         ASSERT_TRUE(m_appB->ok());
-        waitFor("joined",
-                [this] { return application("inv.app") && m_bPlatform->prv_findApplication("regb.app") != nullptr; });
+        waitFor("joined", [this] {
+            return application("inv.app") &&
+                   pav::platform::PlatformVazozizurTestPeer(*m_bPlatform).findApplication("regb.app") != nullptr;
+        });
     }
     void TearDown() override {
         m_appA.reset();
