@@ -166,7 +166,8 @@ TEST_P(KilledBatchTest, EveryGroupTextOnceInOrder) {
             a.setServiceVariable("PAV_TEST_KILL_BATCH", std::string(GetParam()) + " 2");
             a.start(Service::Groups, {"--logThreshold=5"});
         },
-        [&] { return groupsReady(a); });
+        // Inputs of its start may make the shared batches: the burst then waits for the next run.
+        [&] { return groupsReady(a) || a.ended(Service::Groups); });
     script.step(
         "burst", [&] { writeBurst(); }, [&] { return a.ended(Service::Groups); });
     script.step("A's groups service killed itself in a batch", [&] {
@@ -200,7 +201,8 @@ TEST_F(KilledBatchOwnRetriesTest, DatagramsHeldBackByTheKilledBatchGoWithTheNext
             a.setServiceVariable("PAV_TEST_KILL_BATCH", "afterCommit 1");
             a.start(Service::Groups, {"--logThreshold=5"});
         },
-        [&] { return groupsReady(a); });
+        // Inputs of its start may make the first shared batch: the burst then waits for the next run.
+        [&] { return groupsReady(a) || a.ended(Service::Groups); });
     script.step(
         "burst", [&] { writeBurst(); }, [&] { return a.ended(Service::Groups); });
     script.step("A's groups service killed itself after a commit", [&] {
