@@ -70,6 +70,22 @@ protected:
     void writeBurst() {
         for (int n = 1; n <= total; ++n) ASSERT_TRUE(groupsUi(a).request(groupText(text(n))));
     }
+    // A's groups service started again to kill itself at the point of a batch ("afterCommit 1"),
+    // counting from its start; then the burst, until the service died of it.
+    void burstUntilKilled(orv::test::Script& script, std::string const& killPoint) {
+        script.step(
+            "A's groups service started again, to count its batches from the burst on",
+            [this, killPoint] {
+                EXPECT_EQ(0, a.stop(Service::Groups));
+                a.setServiceVariable("PAV_TEST_KILL_BATCH", killPoint);
+                a.start(Service::Groups, {"--logThreshold=5"});
+            },
+            // Inputs of its start may make the shared batches: the burst then waits for the next run.
+            [this] { return groupsReady(a) || a.ended(Service::Groups); });
+        script.step(
+            "burst", [this] { writeBurst(); }, [this] { return a.ended(Service::Groups); });
+        script.step("A's groups service killed itself", [this] { EXPECT_EQ(1009, a.wait(Service::Groups)); });
+    }
     // How many texts of the burst the phone's UI was told of.
     std::size_t told(Phone& phone, bool incoming) {
         std::size_t count = 0;
@@ -159,19 +175,8 @@ class KilledBatchTest : public KilledGroupsRequestsProcessTest, public ::testing
 TEST_P(KilledBatchTest, EveryGroupTextOnceInOrder) {
     orv::test::Script script;
     groupAndBurst(script);
-    script.step(
-        "A's groups service started again, to count its batches from the burst on",
-        [&] {
-            EXPECT_EQ(0, a.stop(Service::Groups));
-            a.setServiceVariable("PAV_TEST_KILL_BATCH", std::string(GetParam()) + " 2");
-            a.start(Service::Groups, {"--logThreshold=5"});
-        },
-        // Inputs of its start may make the shared batches: the burst then waits for the next run.
-        [&] { return groupsReady(a) || a.ended(Service::Groups); });
-    script.step(
-        "burst", [&] { writeBurst(); }, [&] { return a.ended(Service::Groups); });
+    burstUntilKilled(script, std::string(GetParam()) + " 2");
     script.step("A's groups service killed itself in a batch", [&] {
-        EXPECT_EQ(1009, a.wait(Service::Groups));
         EXPECT_TRUE(a.logged(Service::Groups, "Killing the process as PAV_TEST_KILL_BATCH asks")) << logTails(m_phones);
         EXPECT_LT(told(a, false), std::size_t(total)) << "the kill came after every text was stored";
         a.setServiceVariable("PAV_TEST_KILL_BATCH", "");
@@ -194,21 +199,9 @@ protected:
 TEST_F(KilledBatchOwnRetriesTest, DatagramsHeldBackByTheKilledBatchGoWithTheNextRun) {
     orv::test::Script script;
     groupAndBurst(script);
-    script.step(
-        "A's groups service started again, to count its batches from the burst on",
-        [&] {
-            EXPECT_EQ(0, a.stop(Service::Groups));
-            a.setServiceVariable("PAV_TEST_KILL_BATCH", "afterCommit 1");
-            a.start(Service::Groups, {"--logThreshold=5"});
-        },
-        // Inputs of its start may make the first shared batch: the burst then waits for the next run.
-        [&] { return groupsReady(a) || a.ended(Service::Groups); });
-    script.step(
-        "burst", [&] { writeBurst(); }, [&] { return a.ended(Service::Groups); });
-    script.step("A's groups service killed itself after a commit", [&] {
-        EXPECT_EQ(1009, a.wait(Service::Groups));
-        a.setServiceVariable("PAV_TEST_KILL_BATCH", "");
-    });
+    burstUntilKilled(script, "afterCommit 1");
+    script.step("A's groups service killed itself after a commit",
+                [&] { a.setServiceVariable("PAV_TEST_KILL_BATCH", ""); });
     expectEveryTextOnceAfterTheRestart(script);
 }
 
