@@ -14,6 +14,7 @@
 #include "pavui/CustomStatusEditor.h"
 #include "pavui/EditableLabel.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/OwnProfilePart.h"
 #include "pavui/ProfileEditor.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/profileTexts.h"
@@ -331,7 +332,7 @@ TEST_F(ProfileEditorTest, PersonalMessageCommitsOnceAndTheEmoticonButtonHoldsItB
     SmartTextArea* message = editor->personalMessageField();
     message->requestFocus();
     message->textArea()->type("Out fishing");
-    editor->onEmoticonButtonTapped(nullptr);
+    editor->part()->onEmoticonButtonTapped(nullptr);
     message->loseFocus();
     iface::testing::turnLoop();
     EXPECT_TRUE(globalChanges("profile").isEmpty()) << "the focus went to the emoticon button";
@@ -363,7 +364,9 @@ TEST_F(ProfileEditorTest, ChoosingAStatusSendsItsIdAndTheLastEntryOpensTheEditor
     setGlobal("statusMessageId", QJsonObject{{"id", 5}}, "listChange");
     ASSERT_TRUE(QTest::qWaitFor([&] { return globals().statusMessageId() == 5; }, 5000));
     iface::testing::turnLoop();
-    editor->onStatusChanged(2);
+    auto* own = qobject_cast<OwnProfilePart*>(editor->part());
+    ASSERT_NE(own, nullptr);
+    own->onStatusChanged(2);
     EXPECT_TRUE(globalChanges("statusMessageId").isEmpty()) << "already the status";
 
     dropDown->setSelectedIndex(3);
@@ -409,6 +412,37 @@ TEST_F(ProfileEditorTest, ContactPageSetsAndResetsTheNickname) {
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(body(sent.first()).value("elements").toArray(),
               (QJsonArray{QJsonObject{{"uri", st_bob}, {"nickname", ""}}}));
+}
+
+// The contact's page holds the nickname back as the own page holds the name: an edit left for the
+// emoticon button is sent on Enter, once.
+TEST_F(ProfileEditorTest, TheEmoticonButtonHoldsTheNicknameBackUntilEnter) {
+    deliverProfile();
+    users({user(st_bob, "Bob", "2B3BC4D5")});
+    ProfileEditor* editor = open(st_bob);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isSetUp(); }, 5000));
+    iface::testing::turnLoop();
+    EXPECT_FALSE(editor->isMe());
+    EXPECT_EQ(editor->personalMessageField(), nullptr) << "the own page's field";
+    EXPECT_EQ(editor->customStatusEditor(), nullptr);
+    requests();
+
+    SmartTextArea* name = editor->nameField();
+    ASSERT_NE(name, nullptr);
+    name->requestFocus();
+    name->textArea()->type("Bobby");
+    editor->part()->onEmoticonButtonTapped(nullptr);
+    name->loseFocus();
+    iface::testing::turnLoop();
+    EXPECT_TRUE(requests().isEmpty()) << "the focus went to the emoticon button";
+
+    name->requestFocus();
+    name->textArea()->submit();
+    iface::testing::turnLoop();
+    const QStringList sent = requests();
+    ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
+    EXPECT_EQ(body(sent.first()).value("elements").toArray(),
+              (QJsonArray{QJsonObject{{"uri", st_bob}, {"nickname", "Bobby"}}}));
 }
 
 TEST_F(ProfileEditorTest, StrangersGetTheInviteActionUnlessAnInvitationIsPending) {
