@@ -2,7 +2,7 @@
 
 #include "iface/ObservableMonitor.h"
 #include "pav/AvatarManager.h"
-#include "pav/GroupManager.h"
+#include "pav/Log.h"
 #include "pav/OptionsManager.h"
 #include "pav/PAVServices.h"
 #include "pav/RecentUpdateManager.h"
