@@ -81,6 +81,9 @@ public:
     void cut();
     // The batch holds the connection's transaction: uncommitted work of inputs that joined.
     bool holding() const { return m_holding; }
+    // Counts the batch's transactions: the one held now, or else the next one. Work done while the
+    // batch held the transaction of this number is committed (or lost) once the number has changed.
+    std::size_t transaction() const { return m_commits; }
 
     // An output of an input: after the batch's commit, in the order given; at once when the batch
     // holds nothing. failed runs in its place when the work it follows was lost (the commit failed,
