@@ -58,8 +58,10 @@ Batch::~Batch() {
 Batch::Turn::Turn(Batch* batch, int fd) : m_batch(batch) {
     if (!m_batch) return;
     ++m_batch->m_turns;
+    if (fd < 0) return;
     auto& readers = m_batch->m_readers;
-    if (fd >= 0 && std::find(readers.begin(), readers.end(), fd) == readers.end()) readers.push_back(fd);
+    if (std::find(readers.begin(), readers.end(), fd) == readers.end()) readers.push_back(fd);
+    if (m_batch->m_loop) m_batch->m_loop->loop().markBatchReader(fd);
 }
 
 Batch::Turn::~Turn() {
@@ -82,7 +84,10 @@ void Batch::carryOver(io::AsyncLoop& loop) {
 
 void Batch::prv_beforeHandler(int fd) {
     if (!m_carried || m_turns > 0) return;
-    if (fd >= 0 && std::find(m_readers.begin(), m_readers.end(), fd) != m_readers.end()) return;
+    // A reader's handler joins the transaction: the inputs of every reader share the commit.
+    if (fd >= 0 &&
+        (std::find(m_readers.begin(), m_readers.end(), fd) != m_readers.end() || m_loop->loop().batchReader(fd)))
+        return;
     prv_commit();
 }
 

@@ -9,7 +9,8 @@
 // for inputs: its reader stops at what is waiting, at its own count, or at the batch's time bound.
 // With a loop given (carryOver), a turn that ends while inputs still wait on the descriptors of the
 // batch's readers leaves the transaction open for the turns that read them, until the time bound;
-// any other handler of the loop (another descriptor's, a timer's) commits it before it runs. The
+// the turns of every reader (a descriptor whose handler once read into the batch) join it, and any
+// other handler of the loop (another descriptor's, a timer's) commits it before it runs. The
 // bound grows with the store's commits, so that a slow disk's commit is shared by as many inputs as
 // it takes.
 #ifndef ORV_DB_BATCH_H
