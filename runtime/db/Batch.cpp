@@ -61,7 +61,7 @@ Batch::Turn::Turn(Batch* batch, int fd) : m_batch(batch) {
     if (fd < 0) return;
     auto& readers = m_batch->m_readers;
     if (std::find(readers.begin(), readers.end(), fd) == readers.end()) readers.push_back(fd);
-    if (m_batch->m_loop) m_batch->m_loop->loop().markBatchReader(fd);
+    if (m_batch->m_readersShare) m_batch->m_loop->loop().markBatchReader(fd);
 }
 
 Batch::Turn::~Turn() {
@@ -74,8 +74,9 @@ bool Batch::Turn::room(std::size_t read, std::size_t bound) const {
     return !m_batch || !m_batch->m_holding || m_batch->m_clock.monotonic() < m_batch->m_deadline;
 }
 
-void Batch::carryOver(io::AsyncLoop& loop) {
+void Batch::carryOver(io::AsyncLoop& loop, bool readersShare) {
     m_loop = &loop;
+    m_readersShare = readersShare;
     std::weak_ptr<Batch*> const weak = m_self;
     loop.loop().setBeforeHandler([weak](int fd) {
         if (auto const self = weak.lock()) (*self)->prv_beforeHandler(fd);
@@ -84,9 +85,8 @@ void Batch::carryOver(io::AsyncLoop& loop) {
 
 void Batch::prv_beforeHandler(int fd) {
     if (!m_carried || m_turns > 0) return;
-    // A reader's handler joins the transaction: the inputs of every reader share the commit.
-    if (fd >= 0 &&
-        (std::find(m_readers.begin(), m_readers.end(), fd) != m_readers.end() || m_loop->loop().batchReader(fd)))
+    if (fd >= 0 && (std::find(m_readers.begin(), m_readers.end(), fd) != m_readers.end() ||
+                    (m_readersShare && m_loop->loop().batchReader(fd))))
         return;
     prv_commit();
 }

@@ -9,8 +9,9 @@
 // for inputs: its reader stops at what is waiting, at its own count, or at the batch's time bound.
 // With a loop given (carryOver), a turn that ends while inputs still wait on the descriptors of the
 // batch's readers leaves the transaction open for the turns that read them, until the time bound;
-// the turns of every reader (a descriptor whose handler once read into the batch) join it, and any
-// other handler of the loop (another descriptor's, a timer's) commits it before it runs. The
+// with readersShare, the turns of every reader (a descriptor whose handler once read into the batch)
+// join it, else only those of the readers that took part; any other handler of the loop (another
+// descriptor's, a timer's) commits it before it runs. The
 // bound grows with the store's commits, so that a slow disk's commit is shared by as many inputs as
 // it takes.
 #ifndef ORV_DB_BATCH_H
@@ -72,7 +73,7 @@ public:
 
     // Lets readers' turns share one transaction while inputs wait on their descriptors; the loop
     // commits it before any other handler, or at the time bound should no turn end it first.
-    void carryOver(io::AsyncLoop& loop);
+    void carryOver(io::AsyncLoop& loop, bool readersShare = false);
 
     // The input being handled may share the batch: begins its transaction unless it holds one (one
     // that can't begin is logged, and the input runs alone).
@@ -131,6 +132,7 @@ private:
     boost::optional<KillPoint> m_killPoint;
     std::size_t m_killBatch = 0;
     io::AsyncLoop* m_loop = nullptr;
+    bool m_readersShare = false;
     // The open transaction outlived the turn that began it; the bound's timer is armed for it.
     bool m_carried = false;
     bool m_timerArmed = false;

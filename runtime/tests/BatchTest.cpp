@@ -290,15 +290,15 @@ TEST_F(BatchTest, AnotherHandlerRunsAfterTheCarriedCommit) {
     EXPECT_EQ((std::vector<std::string>{"out1"}), m_outputs);
 }
 
-// The turn of another reader (a descriptor whose handler read into the batch before) joins the
-// carried transaction: one commit for both readers' inputs. A handler monitored anew on that
-// descriptor is no reader until it reads: the carried transaction commits before it runs.
+// Where readers share, the turn of another reader (a descriptor whose handler read into the batch
+// before) joins the carried transaction: one commit for both readers' inputs. A handler monitored
+// anew on that descriptor is no reader until it reads: the carried transaction commits before it runs.
 TEST_F(BatchTest, AnotherReadersTurnJoinsTheCarriedTransaction) {
     // A bound the loaded machine does not reach: the turns commit, not the bound's timer.
     m_batch.reset();
     m_batch = std::make_unique<Batch>(*m_db, orv::io::Clock({}, [this] { return m_now; }), 60000);
     orv::io::AsyncLoop loop;
-    m_batch->carryOver(loop);
+    m_batch->carryOver(loop, true);
     WaitingInput waiting(loop);
     std::vector<int> seen;
     int next = 2;
