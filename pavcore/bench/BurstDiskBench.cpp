@@ -5,7 +5,8 @@
 // (and from its core's start-up done) to the last Delivered on A. Ours is the slow disk, the
 // reference the fast one: the ratio tells how much of the rate the disk takes. Beside each burst:
 // the processor time A's core, B's core and this process (the test server) spent, as a share of the
-// burst's time.
+// burst's time. PAV_BENCH_SEND_WINDOW=N gives both phones a send window of N texts, and
+// PAV_BENCH_SERVER_WINDOW=N lets the server offer N held texts at a time (32 otherwise).
 #include "pavcore/tests/ChatPhones.h"
 #include "runtime/log/SlogHelper.h"
 #include "testing/LoopRunner.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -30,8 +32,11 @@ using Clock = std::chrono::steady_clock;
 constexpr int uiBurst = 2000;
 constexpr int heldBurst = 1000;
 constexpr char const* slowSync = "4000";
-// Held datagrams the server offers a phone at a time.
+// Held datagrams the server offers a phone at a time, unless PAV_BENCH_SERVER_WINDOW says otherwise.
 constexpr std::size_t serverWindow = 32;
+constexpr char const* serverWindowVariable = "PAV_BENCH_SERVER_WINDOW";
+// The phones' send window when set (the default otherwise).
+constexpr char const* sendWindowVariable = "PAV_BENCH_SEND_WINDOW";
 
 // Texts a second, by burst and disk.
 std::map<std::string, double>& rates() {
@@ -65,13 +70,18 @@ protected:
     // and A's chat with B.
     void chatOnTheDisk(orv::test::Script& script) {
         // As the server does: what a phone does not take waits for it, pushed a window at a time.
-        m_server.peer().setHolding(200, serverWindow);
+        char const* const window = std::getenv(serverWindowVariable);
+        m_server.peer().setHolding(200, window ? std::stoul(window) : serverWindow);
         setupBoth(script);
         script.step(
             "the cores on their disk",
             [this] {
                 for (CorePhone* phone : {&m_a, &m_b}) {
                     EXPECT_EQ(0, phone->stop());
+                    // The send window, as pavcore.cfg gives it (pavcore takes no such option on its
+                    // command line).
+                    if (char const* window = std::getenv(sendWindowVariable))
+                        phone->addConfig(Service::Core, std::string("qmt.ORV_IM.maxWindowSize = ") + window + "\n");
                     if (GetParam()) {
                         phone->setServiceVariable("LD_PRELOAD", SLOWSYNC_LIBRARY);
                         phone->setServiceVariable("PAV_SLOW_SYNC_US", slowSync);
@@ -80,12 +90,23 @@ protected:
                 }
             },
             [this] {
-                return pav::testing::phone::coreReady(m_a, m_server) && pav::testing::phone::coreReady(m_b, m_server);
+                return !coreEnded() && pav::testing::phone::coreReady(m_a, m_server) &&
+                       pav::testing::phone::coreReady(m_b, m_server);
             });
         script.step(
             "chat", [this] { ASSERT_TRUE(startChat()); }, [this] { return m_a.saw(chat); });
     }
     static std::vector<std::string> arguments() { return {"-g", "4"}; }
+    // A core that ended (a refused option, a crash) ends the run at once rather than at its timeout.
+    bool coreEnded() {
+        for (CorePhone* phone : {&m_a, &m_b}) {
+            if (!phone->ended(Service::Core)) continue;
+            ADD_FAILURE() << phone->pin() << "'s core ended:\n" << logTail(*phone);
+            m_loop.stop();
+            return true;
+        }
+        return false;
+    }
     void write(int count) {
         for (int n = 1; n <= count; ++n) ASSERT_TRUE(sendText(m_a, text(n)));
     }
@@ -130,7 +151,7 @@ TEST_P(BurstDiskBench, TwoThousandFromTheUi) {
             start = Clock::now();
             write(uiBurst);
         },
-        [&] { return toldAtLeast("Delivered", uiBurst); });
+        [&] { return !coreEnded() && toldAtLeast("Delivered", uiBurst); });
     script.step("", [&] { record("2,000 from the UI", uiBurst, start, before); });
     ASSERT_EQ("", script.run(m_loop, 1200000)) << logTail(m_a);
 }
@@ -156,7 +177,7 @@ TEST_P(BurstDiskBench, ThousandHeldComingOnline) {
         },
         [&] {
             if (up == Clock::time_point() && m_b.started()) up = Clock::now();
-            return toldAtLeast("Delivered", heldBurst);
+            return !coreEnded() && toldAtLeast("Delivered", heldBurst);
         });
     script.step("", [&] {
         std::fprintf(stderr, "bench: B's core started up in %.2f s of it\n",

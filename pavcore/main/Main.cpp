@@ -495,7 +495,8 @@ void Main::prv_wireUiLinks() {
 
 // The store's links and the master database's file mode.
 void Main::prv_wireStore(orv::main::Config const& config) {
-    m_batch->carryOver(m_loop);
+    // Requests, datagrams and delivery reports waiting together share one commit.
+    m_batch->carryOver(m_loop, true);
     m_uiVazozizur.setBatch(m_batch.get());
     m_conversationManager.setChannelServiceJid(config.get<std::string>("channels.serviceJid", 6));
     m_uiVazozizur.setSetupLinks(m_dbSetup->profile(), m_link, m_channels, *m_transmitWhitelist);

@@ -1,9 +1,12 @@
 // A transport socket that reads its datagrams in batches of the store: a datagram's answer, and a
 // datagram sent while its batch holds work, go out only once that work is committed; a batch whose
-// commit fails answers its datagrams "not delivered" and reports its sends as undelivered.
+// commit fails answers its datagrams "not delivered" and reports its sends as undelivered. Behind a
+// rate limiter, a datagram queued while the batch holds work waits for that work's commit even when
+// a delivery report of the same batch frees its slot.
 #include "protocol/qmt/DeliveryInfo.h"
 #include "protocol/qmt/MessageIn.h"
 #include "protocol/qmt/MessageOut.h"
+#include "protocol/qmt/wmio/RateLimitedSocket.h"
 #include "protocol/qmt/wmio/Socket.h"
 
 #include "platform/zeld/testing/ZeldProcess.h"
@@ -14,6 +17,7 @@
 #include "runtime/db/Statement.h"
 #include "testing/LoopRunner.h"
 #include "testing/TempDir.h"
+#include "testing/server/Report.h"
 #include "testing/server/ServerPeer.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +25,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,10 +33,13 @@ using orv::qmt::DeliveryInfo;
 using orv::qmt::Endpoint;
 using orv::qmt::MessageIn;
 using orv::qmt::MessageOut;
+using orv::qmt::RateLimiter;
 using orv::qmt::ReceiveResult;
+using orv::qmt::wmio::RateLimitedSocket;
 using orv::qmt::wmio::Socket;
 using orv::test::Script;
 using pav::testing::server::Entry;
+using pav::testing::server::Report;
 using pav::testing::server::ServerPeer;
 
 namespace {
@@ -56,13 +64,8 @@ protected:
         exec(*m_store, "create table parent (id integer primary key);");
         exec(*m_store, "create table child (parent integer references parent (id) deferrable initially deferred);");
         m_batch = std::make_unique<orv::db::Batch>(*m_store);
-        Socket::Config config;
-        config.reopenDelay = boost::posix_time::hours(1);
-        config.maxMessagesPerSpin = 8;
-        config.batch = m_batch.get();
-        config.deliveryFunction = [this](DeliveryInfo const& info) { m_reports.push_back(info); };
         m_socket = std::make_unique<Socket>(
-            m_loop, "ORV_IM", [this](MessageIn const& message) { return prv_receive(message); }, config);
+            m_loop, "ORV_IM", [this](MessageIn const& message) { return prv_receive(message); }, socketConfig());
         // What the peer hears is checked against what another connection finds committed.
         m_peer.setObserver([this](Entry const& entry) {
             if (entry.pin != phonePin) return;
@@ -79,6 +82,14 @@ protected:
         m_batch.reset();
     }
 
+    Socket::Config socketConfig() {
+        Socket::Config config;
+        config.reopenDelay = boost::posix_time::hours(1);
+        config.maxMessagesPerSpin = 8;
+        config.batch = m_batch.get();
+        config.deliveryFunction = [this](DeliveryInfo const& info) { m_reports.push_back(info); };
+        return config;
+    }
     bool committed(std::string const& payload) {
         orv::db::Statement statement(*m_reader, "select count(*) from taken where payload = '" + payload + "';");
         orv::db::Executor executor(statement);
@@ -150,4 +161,58 @@ TEST_F(BatchedSocketTest, ABatchThatCannotCommitIsOfferedAgainAndItsSendsReporte
     EXPECT_EQ((std::vector<std::string>{"notdelivered echo orphan uncommitted"}), m_heard);
     ASSERT_EQ(1u, m_reports.size());
     EXPECT_EQ(DeliveryInfo::Error, m_reports[0].type);
+}
+
+// A report that shares the batch frees the window's slot: the datagram queued for it in that batch
+// goes out once the batch has committed, behind one sent at once meanwhile.
+TEST_F(BatchedSocketTest, AQueuedDatagramOfTheBatchWaitsForItsCommitWhenAReportFreesItsSlot) {
+    RateLimiter::Config limits;
+    limits.maxWindowSize = 1;
+    auto limited = std::make_unique<RateLimitedSocket>(
+        m_loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, socketConfig(), limits);
+    RateLimitedSocket& socket = *limited;
+    m_socket = std::move(limited);
+    auto const send = [&](std::uint32_t id, std::string const& payload) {
+        return socket.send(MessageOut(Endpoint("srv", ""), id, payload.data(), std::uint32_t(payload.size()), true,
+                                      std::string("server")),
+                           {}, true);
+    };
+    std::optional<orv::db::Batch::Turn> turn;
+    std::string const mark = "mark";
+    std::string const failed =
+        Script()
+            .step(
+                "open", [&] { ASSERT_TRUE(socket.open()); }, [&] { return m_peer.connected(phonePin); })
+            .step(
+                "m1 takes the window",
+                [&] {
+                    exec(*m_store, "insert into taken values ('m1');");
+                    EXPECT_EQ(RateLimiter::SendResult::Sent, send(1, "m1"));
+                },
+                [&] { return m_heard.size() == 1; })
+            .step(
+                "m2 stored in the batch and queued, m1 reported",
+                [&] {
+                    turn.emplace(m_batch.get());
+                    m_batch->join();
+                    exec(*m_store, "insert into taken values ('m2');");
+                    EXPECT_EQ(RateLimiter::SendResult::Queued, send(2, "m2"));
+                    m_peer.report(m_peer.journal().withVerb("send").front(), Report{Report::delivered, 0, ""});
+                },
+                [&] { return socket.limiter().queueLength() == 0; })
+            .step(
+                "a datagram at once",
+                [&] {
+                    EXPECT_TRUE(m_batch->holding());
+                    socket.sendNow(MessageOut(Endpoint("srv", ""), 3, mark.data(), std::uint32_t(mark.size()), false,
+                                              std::string("server")));
+                },
+                [&] { return m_heard.size() >= 2 && m_heard.back() == "send mark uncommitted"; })
+            .step(
+                "the commit", [&] { turn.reset(); }, [&] { return m_heard.size() == 3; })
+            .run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ((std::vector<std::string>{"send m1 committed", "send mark uncommitted", "send m2 committed"}), m_heard);
+    ASSERT_EQ(1u, m_reports.size());
+    EXPECT_EQ(DeliveryInfo::Delivered, m_reports[0].type);
 }

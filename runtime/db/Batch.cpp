@@ -58,8 +58,10 @@ Batch::~Batch() {
 Batch::Turn::Turn(Batch* batch, int fd) : m_batch(batch) {
     if (!m_batch) return;
     ++m_batch->m_turns;
+    if (fd < 0) return;
     auto& readers = m_batch->m_readers;
-    if (fd >= 0 && std::find(readers.begin(), readers.end(), fd) == readers.end()) readers.push_back(fd);
+    if (std::find(readers.begin(), readers.end(), fd) == readers.end()) readers.push_back(fd);
+    if (m_batch->m_readersShare) m_batch->m_loop->loop().markBatchReader(fd);
 }
 
 Batch::Turn::~Turn() {
@@ -72,8 +74,9 @@ bool Batch::Turn::room(std::size_t read, std::size_t bound) const {
     return !m_batch || !m_batch->m_holding || m_batch->m_clock.monotonic() < m_batch->m_deadline;
 }
 
-void Batch::carryOver(io::AsyncLoop& loop) {
+void Batch::carryOver(io::AsyncLoop& loop, bool readersShare) {
     m_loop = &loop;
+    m_readersShare = readersShare;
     std::weak_ptr<Batch*> const weak = m_self;
     loop.loop().setBeforeHandler([weak](int fd) {
         if (auto const self = weak.lock()) (*self)->prv_beforeHandler(fd);
@@ -82,7 +85,9 @@ void Batch::carryOver(io::AsyncLoop& loop) {
 
 void Batch::prv_beforeHandler(int fd) {
     if (!m_carried || m_turns > 0) return;
-    if (fd >= 0 && std::find(m_readers.begin(), m_readers.end(), fd) != m_readers.end()) return;
+    if (fd >= 0 && (std::find(m_readers.begin(), m_readers.end(), fd) != m_readers.end() ||
+                    (m_readersShare && m_loop->loop().batchReader(fd))))
+        return;
     prv_commit();
 }
 

@@ -9,7 +9,9 @@
 // for inputs: its reader stops at what is waiting, at its own count, or at the batch's time bound.
 // With a loop given (carryOver), a turn that ends while inputs still wait on the descriptors of the
 // batch's readers leaves the transaction open for the turns that read them, until the time bound;
-// any other handler of the loop (another descriptor's, a timer's) commits it before it runs. The
+// with readersShare, the turns of every reader (a descriptor whose handler once read into the batch)
+// join it, else only those of the readers that took part; any other handler of the loop (another
+// descriptor's, a timer's) commits it before it runs. The
 // bound grows with the store's commits, so that a slow disk's commit is shared by as many inputs as
 // it takes.
 #ifndef ORV_DB_BATCH_H
@@ -71,7 +73,7 @@ public:
 
     // Lets readers' turns share one transaction while inputs wait on their descriptors; the loop
     // commits it before any other handler, or at the time bound should no turn end it first.
-    void carryOver(io::AsyncLoop& loop);
+    void carryOver(io::AsyncLoop& loop, bool readersShare = false);
 
     // The input being handled may share the batch: begins its transaction unless it holds one (one
     // that can't begin is logged, and the input runs alone).
@@ -81,6 +83,9 @@ public:
     void cut();
     // The batch holds the connection's transaction: uncommitted work of inputs that joined.
     bool holding() const { return m_holding; }
+    // Counts the batch's transactions: the one held now, or else the next one. Work done while the
+    // batch held the transaction of this number is committed (or lost) once the number has changed.
+    std::size_t transaction() const { return m_commits; }
 
     // An output of an input: after the batch's commit, in the order given; at once when the batch
     // holds nothing. failed runs in its place when the work it follows was lost (the commit failed,
@@ -127,6 +132,7 @@ private:
     boost::optional<KillPoint> m_killPoint;
     std::size_t m_killBatch = 0;
     io::AsyncLoop* m_loop = nullptr;
+    bool m_readersShare = false;
     // The open transaction outlived the turn that began it; the bound's timer is armed for it.
     bool m_carried = false;
     bool m_timerArmed = false;

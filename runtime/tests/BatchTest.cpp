@@ -290,6 +290,63 @@ TEST_F(BatchTest, AnotherHandlerRunsAfterTheCarriedCommit) {
     EXPECT_EQ((std::vector<std::string>{"out1"}), m_outputs);
 }
 
+// Where readers share, the turn of another reader (a descriptor whose handler read into the batch
+// before) joins the carried transaction: one commit for both readers' inputs. A handler monitored
+// anew on that descriptor is no reader until it reads: the carried transaction commits before it runs.
+TEST_F(BatchTest, AnotherReadersTurnJoinsTheCarriedTransaction) {
+    // A bound the loaded machine does not reach: the turns commit, not the bound's timer.
+    m_batch.reset();
+    m_batch = std::make_unique<Batch>(*m_db, orv::io::Clock({}, [this] { return m_now; }), 60000);
+    orv::io::AsyncLoop loop;
+    m_batch->carryOver(loop, true);
+    WaitingInput waiting(loop);
+    std::vector<int> seen;
+    int next = 2;
+    WaitingInput* reader = nullptr;
+    WaitingInput other(loop, [&] {
+        seen.push_back(m_commits);
+        Batch::Turn const turn(m_batch.get(), reader->fd());
+        input(next++);
+        loop.stop();
+    });
+    reader = &other;
+    {
+        Batch::Turn const turn(m_batch.get(), other.fd());
+        input(0);
+    }
+    EXPECT_EQ(1, m_commits);
+    // A turn that ends with an input waiting carries the transaction; the test takes that input.
+    auto const carry = [&](int x) {
+        waiting.arrive();
+        {
+            Batch::Turn const turn(m_batch.get(), waiting.fd());
+            input(x);
+        }
+        waiting.take();
+    };
+    auto const runUntilStopped = [&] {
+        other.arrive();
+        loop.scheduleOnce([&loop] { loop.stop(); }, "test stop", boost::posix_time::seconds(10));
+        loop.run(boost::posix_time::seconds(-1));
+    };
+    carry(1);
+    EXPECT_EQ(1, m_commits);
+    runUntilStopped();
+    EXPECT_EQ(std::vector<int>{1}, seen);
+    EXPECT_EQ(2, m_commits);
+    EXPECT_EQ("0,1,2", rows());
+    EXPECT_EQ((std::vector<std::string>{"out0", "out1", "out2"}), m_outputs);
+
+    loop.monitor(other.fd(), orv::io::Event::Read, [&](orv::io::Event::type) {
+        other.take();
+        seen.push_back(m_commits);
+        loop.stop();
+    });
+    carry(3);
+    runUntilStopped();
+    EXPECT_EQ((std::vector<int>{1, 3}), seen);
+}
+
 // A transaction carried over that no turn ends is committed by the loop at the batch's time bound;
 // past the bound a turn commits at its end, whatever waits.
 TEST_F(BatchTest, ACarriedTransactionCommitsAtTheBound) {

@@ -1,6 +1,7 @@
 #include "protocol/qmt/wmio/RateLimitedSocket.h"
 
 #include "protocol/qmt/DeliveryInfo.h"
+#include "runtime/db/Batch.h"
 
 namespace orv::qmt::wmio {
 
@@ -15,13 +16,30 @@ RateLimitedSocket::RateLimitedSocket(io::AsyncLoop& loop, std::string const& nam
     : Socket(loop, name, receiveFunction, prv_socketConfig(config, this)),
       m_limiter(
           loop, [this](MessageOut const& message) { return Socket::send(message); }, limiterConfig,
-          [this](MessageOut const& message) { return Socket::sendNow(message); }),
+          [this](MessageOut const& message) { return prv_sendQueued(message); }),
       m_ownerDeliveryFunction(config.deliveryFunction) {}
 
 RateLimiter::SendResult::type RateLimitedSocket::send(MessageOut const& message,
                                                       RateLimiter::DequeueFunction const& dequeueFunction,
                                                       bool allowQueue) {
-    return m_limiter.send(message, dequeueFunction, allowQueue);
+    RateLimiter::SendResult::type const result = m_limiter.send(message, dequeueFunction, allowQueue);
+    db::Batch const* const batch = pro_batch();
+    if (result == RateLimiter::SendResult::Queued && batch && batch->holding()) {
+        if (m_unstoredTransaction != batch->transaction()) {
+            m_unstoredTransaction = batch->transaction();
+            m_unstoredQueued = 0;
+        }
+        ++m_unstoredQueued;
+    }
+    return result;
+}
+
+SendResult::type RateLimitedSocket::prv_sendQueued(MessageOut const& message) {
+    // The queue leaves from its front: the front is one of the unstored while they are all that is left.
+    db::Batch const* const batch = pro_batch();
+    bool const unstored = batch && batch->holding() && batch->transaction() == m_unstoredTransaction &&
+                          m_limiter.queueLength() <= m_unstoredQueued;
+    return unstored ? Socket::send(message) : Socket::sendNow(message);
 }
 
 void RateLimitedSocket::sendFromQueue() { m_limiter.sendFromQueue(); }

@@ -1,5 +1,7 @@
 // A transport socket with a rate limiter in front: the limiter sends through the socket and sees
-// every delivery report before the owner does.
+// every delivery report before the owner does. What waited in the limiter's queue goes out as a slot
+// frees, at once when its content was stored by an earlier commit, after the batch's commit when it
+// was queued during the transaction the batch still holds (a delivery report may share it).
 #ifndef ORV_QMT_WMIO_RATELIMITEDSOCKET_H
 #define ORV_QMT_WMIO_RATELIMITEDSOCKET_H
 
@@ -22,9 +24,13 @@ public:
 private:
     static Config prv_socketConfig(Config config, RateLimitedSocket* self);
     void prv_report(DeliveryInfo const& report);
+    SendResult::type prv_sendQueued(MessageOut const& message);
 
     RateLimiter m_limiter;
     DeliveryFunction m_ownerDeliveryFunction;
+    // The last datagrams of the queue were queued in the batch's transaction of this number.
+    std::size_t m_unstoredTransaction = 0;
+    std::size_t m_unstoredQueued = 0;
 };
 
 }  // namespace orv::qmt::wmio

@@ -76,6 +76,9 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     std::string const& name() const { return m_name; }
 
+protected:
+    db::Batch* pro_batch() const { return m_batch; }
+
 private:
     bool prv_openSequence();
     bool prv_setBufferSize(char const* label, int option, std::uint32_t size);

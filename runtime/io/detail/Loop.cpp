@@ -267,6 +267,16 @@ boost::optional<Event::type> Loop::monitoredEvents(int fd) const {
     return found->second.events;
 }
 
+void Loop::markBatchReader(int fd) {
+    auto found = m_watches.find(fd);
+    if (found != m_watches.end()) found->second.batchReader = true;
+}
+
+bool Loop::batchReader(int fd) const {
+    auto found = m_watches.find(fd);
+    return found != m_watches.end() && found->second.batchReader;
+}
+
 bool Loop::readableBesides(int fd) {
     requireThread("readableBesides");
     m_probe.clear();

@@ -46,6 +46,11 @@ public:
 
     // Runs before each handler of a descriptor (with its fd) and each timer's callback (with -1).
     void setBeforeHandler(boost::function<void(int fd)> const& hook) { m_beforeHandler = hook; }
+    // Marks the handler of a monitored descriptor as one that reads inputs into the database batch
+    // (runtime/db/Batch), so that it may join a transaction another reader left open. The mark goes
+    // with the handler: unmonitor() or monitor() again drops it.
+    void markBatchReader(int fd);
+    bool batchReader(int fd) const;
 
     // How often poll() returned: tests count the wake-ups of a loop that should be asleep.
     std::uint64_t turns() const { return m_turns; }
@@ -57,6 +62,7 @@ private:
     struct Watch {
         Event::type events;
         boost::function<void(Event::type)> handler;
+        bool batchReader = false;
     };
     struct SignalEntry {
         boost::function<void(int)> handler;
