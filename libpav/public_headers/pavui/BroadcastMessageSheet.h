@@ -6,6 +6,7 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/BroadcastTokenhandler.h"
+#include "pavui/NavigationCallbacks.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -28,6 +29,8 @@ public:
 
     BroadcastMessageSheet(QSharedPointer<AllServices> services, SpActivityContext activityContext,
                           const QStringList& recipients, QObject* parent = nullptr);
+    // The opener other areas' pages are given: a sheet that owns itself.
+    static NavigationCallbacks::OpenBroadcastMessage opener();
     ~BroadcastMessageSheet() override;
 
     wm::rillwork::Sheet* sheet() const { return m_sheet; }

@@ -9,6 +9,7 @@
 #include "pav/Category.h"
 #include "pav/RecentUpdate.h"
 #include "pavui/ContactListPage.h"
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationTab.h"
 #include "pavui/ViewProfileParams.h"
 #include "pavui/contactPickerList.h"
@@ -40,8 +41,9 @@ class ProfileBanner;
 class ContactsPage : public NavigationTab, public ContactListPage {
     Q_OBJECT
 public:
+    // Opens profiles, chats and the broadcast sheet through the callbacks.
     ContactsPage(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                 OpenProfileCallback openProfile);
+                 NavigationCallbacks callbacks);
     ~ContactsPage() override;
 
     // Builds everything on the first call; later calls only resume the page.
@@ -111,13 +113,14 @@ private:
     void prv_hideCategoryActions(bool all);
     // The one-to-one (or multi-person) conversation's pane, pushed.
     void prv_openConversation(const QString& conversationUri);
+    void prv_openBroadcastMessage(const QStringList& uris);
     void prv_openContactChat(const QString& contactUri);
     void prv_setView(wm::rillwork::DataModel* model);
     wm::rillwork::DropDown* prv_dropDown() const;
     QObject* prv_child(const char* name) const;
     pav::Category prv_selectedCategory() const;
 
-    OpenProfileCallback m_openProfile;
+    NavigationCallbacks m_callbacks;
     QPointer<wm::rillwork::DataModel> m_currentDataModel;
     Categories m_categories;
     QPointer<wm::rillwork::Page> m_page;

@@ -5,6 +5,7 @@
 #define PAVUI_CONVERSATIONPANE_H
 
 #include "pavui/BaseConversationPane.h"
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/PageContext.h"
 #include "pavui/VoiceNoteRecorder.h"
 #include "platform/system/SystemToast.h"
@@ -61,6 +62,8 @@ public:
                                            const QString& conversationUri);
     static ConversationPane* createAndPush(const PageContext& context, OpenProfileCallback viewProfile,
                                            const QString& conversationUri);
+    // The opener other areas' pages are given: createDefault with this viewProfile.
+    static NavigationCallbacks::ConversationPage opener(OpenProfileCallback viewProfile);
     // Tapped toasts open their chats through createDefault (create does this too).
     static void registerPaneFactory();
 

@@ -12,16 +12,16 @@
 #include "pavui/ComposeInvite.h"
 #include "pavui/ComputedListItemManager.h"
 #include "pavui/GroupAvatarLoader.h"
-#include "pavui/ViewProfileParams.h"
+#include "pavui/NavigationCallbacks.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
 namespace pavui {
 
-// The rows hand viewProfile on to the chats they open.
+// The rows open a known member's chat through the opener.
 struct GroupMemberListItemCallbacks {
-    OpenProfileCallback viewProfile;
+    NavigationCallbacks::ConversationPage conversationPage;
 };
 
 // The user's relation to a member.

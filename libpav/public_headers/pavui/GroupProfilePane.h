@@ -44,7 +44,7 @@ class SmartTextField;
 class GroupProfilePane : public GroupActivity {
     Q_OBJECT
 public:
-    // The banner and viewProfile callbacks are required; openPictureComments is used when a
+    // The banner and conversationPage callbacks are required; openPictureComments is used when a
     // picture update is tapped.
     GroupProfilePane(const PageContext& context, QString groupUri, QSharedPointer<GroupProfilePaneCallbacks> callbacks);
     ~GroupProfilePane() override;

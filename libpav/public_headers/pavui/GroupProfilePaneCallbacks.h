@@ -1,11 +1,11 @@
 // What the application gives every group profile pane: the group's banner, the picture viewer and
-// the contact profile opener.
+// the chat opener.
 #ifndef PAVUI_GROUPPROFILEPANECALLBACKS_H
 #define PAVUI_GROUPPROFILEPANECALLBACKS_H
 
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/PictureCommentPageParams.h"
-#include "pavui/ViewProfileParams.h"
 
 #include <QtCore/QString>
 
@@ -18,7 +18,7 @@ class ProfileBannerForGroup;
 struct GroupProfilePaneCallbacks {
     std::function<ProfileBannerForGroup*(SpNavigationContext, QString)> createGroupBanner;
     std::function<void(SpNavigationContext, PictureCommentPageParams)> openPictureComments;
-    OpenProfileCallback viewProfile;
+    NavigationCallbacks::ConversationPage conversationPage;
 };
 
 }  // namespace pavui

@@ -22,10 +22,16 @@ struct ProfileViewCallbacks {
     OpenProfileCallback viewProfile;
     OpenProfileCallback openChannelProfile;
     NavigationCallbacks::CreateChatListItemContext createChatListItemContext;
+    NavigationCallbacks::ConversationPage conversationPage;
 
-    // The last three, as the bundle channel pages take.
+    // The openers, as the bundle channel pages and the updates' rows take.
     NavigationCallbacks navigationCallbacks() const {
-        return NavigationCallbacks{viewProfile, openChannelProfile, createChatListItemContext};
+        NavigationCallbacks callbacks;
+        callbacks.viewProfile = viewProfile;
+        callbacks.openChannelProfile = openChannelProfile;
+        callbacks.createChatListItemContext = createChatListItemContext;
+        callbacks.conversationPage = conversationPage;
+        return callbacks;
     }
 };
 

@@ -6,6 +6,7 @@
 #define PAVUI_RECENTUPDATEACTIONHANDLER_H
 
 #include "pavui/ActivityContext.h"
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/PageContext.h"
 #include "pavui/RowActionHandler.h"
@@ -29,7 +30,8 @@ class HighlightingListItem;
 class RecentUpdateActionHandler : public RowActionHandler {
     Q_OBJECT
 public:
-    RecentUpdateActionHandler(HighlightingListItem* item, const PageContext& context, OpenProfileCallback viewProfile);
+    // Opens the contact's profile and chat through the callbacks.
+    RecentUpdateActionHandler(HighlightingListItem* item, const PageContext& context, NavigationCallbacks callbacks);
     ~RecentUpdateActionHandler() override;
 
     const QString& userUri() const { return m_userUri; }
@@ -55,7 +57,7 @@ private:
     SpActivityContext m_activityContext;
     QSharedPointer<AllServices> m_services;
     SpNavigationContext m_navigationContext;
-    OpenProfileCallback m_viewProfile;
+    NavigationCallbacks m_callbacks;
     QString m_userUri;
     // The contact whose updates the last toast may bring back; the row may show another by then.
     QString m_hiddenUri;

@@ -5,6 +5,7 @@
 #define PAVUI_SETTINGSPAGE_H
 
 #include "pavui/Activity.h"
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/PageContext.h"
 
 #include <QtCore/QPointer>
@@ -19,7 +20,8 @@ class DeleteChatHistoryDialog;
 class SettingsPage : public Activity {
     Q_OBJECT
 public:
-    SettingsPage(const PageContext& context);
+    // Opens the blocked contacts' page through the callbacks.
+    SettingsPage(const PageContext& context, NavigationCallbacks callbacks);
     ~SettingsPage() override;
 
     wm::rillwork::Page* page() override { return m_page; }
@@ -56,6 +58,7 @@ private:
     void prv_showVideoChat();
 
     QSharedPointer<AllServices> m_services;
+    NavigationCallbacks m_callbacks;
     QPointer<wm::rillwork::Page> m_page;
     QPointer<ActivityIndicatorDialog> m_indicator;
     QPointer<DeleteChatHistoryDialog> m_deleteDialog;

@@ -7,6 +7,7 @@
 #include "pav/OptionsManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
+#include "pavui/BroadcastMessageSheet.h"
 #include "pavui/CardComposer.h"
 #include "pavui/CardPreviewer.h"
 #include "pavui/ChannelPage.h"
@@ -16,6 +17,7 @@
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPage.h"
 #include "pavui/ContactsPage.h"
+#include "pavui/ConversationPane.h"
 #include "pavui/CreateGroupSheet.h"
 #include "pavui/EditableLabel.h"
 #include "pavui/GroupAlbumPicturesPane.h"
@@ -286,6 +288,23 @@ void InvocationRouter::prv_push(const SpNavigationContext& navigationContext, Ac
     if (navigationContext && activity) navigationContext->push(activity, true);
 }
 
+QSharedPointer<NavigationCallbacks> InvocationRouter::prv_navigationCallbacks() {
+    QSharedPointer<NavigationCallbacks> callbacks(new NavigationCallbacks);
+    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
+    callbacks->openChannelProfile = [this](SpNavigationContext n, const ViewProfileParams& p) {
+        openChannelProfile(n, p);
+    };
+    callbacks->createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
+    // chats and contacts
+    callbacks->conversationPage = prv_conversationPage();
+    callbacks->openBroadcastMessage = BroadcastMessageSheet::opener();
+    return callbacks;
+}
+
+NavigationCallbacks::ConversationPage InvocationRouter::prv_conversationPage() {
+    return ConversationPane::opener([this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); });
+}
+
 // Tab factories.
 
 NavigationTab* InvocationRouter::createChatsPage(SpActivityContext activityContext) {
@@ -297,8 +316,7 @@ NavigationTab* InvocationRouter::createChatsPage(SpActivityContext activityConte
 }
 
 NavigationTab* InvocationRouter::createContactsPage(SpActivityContext activityContext) {
-    auto* page = new ContactsPage(m_services, std::move(activityContext),
-                                  [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); });
+    auto* page = new ContactsPage(m_services, std::move(activityContext), *prv_navigationCallbacks());
     page->setObjectName(QStringLiteral("contacts"));
     prv_connectBanner(page);
     return page;
@@ -326,6 +344,7 @@ NavigationTab* InvocationRouter::createRecentUpdatesPage(SpActivityContext activ
         openChannelProfile(n, p);
     };
     callbacks->createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
+    callbacks->conversationPage = prv_conversationPage();
     auto* page = new RecentUpdatesPage(m_services, std::move(activityContext), callbacks);
     page->setObjectName(QStringLiteral("recentUpdates"));
     prv_connectBanner(page);
@@ -340,13 +359,7 @@ NavigationTab* InvocationRouter::createInvitationsPage(SpActivityContext activit
 }
 
 NavigationTab* InvocationRouter::createChannelsPage(SpActivityContext activityContext) {
-    QSharedPointer<NavigationCallbacks> callbacks(new NavigationCallbacks);
-    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
-    callbacks->openChannelProfile = [this](SpNavigationContext n, const ViewProfileParams& p) {
-        openChannelProfile(n, p);
-    };
-    callbacks->createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
-    auto* page = new ChannelPage(m_services, std::move(activityContext), callbacks);
+    auto* page = new ChannelPage(m_services, std::move(activityContext), prv_navigationCallbacks());
     page->setObjectName(QStringLiteral("channel"));
     prv_connectBanner(page);
     return page;
@@ -425,7 +438,7 @@ void InvocationRouter::openGroupProfile(SpNavigationContext navigationContext, c
     callbacks->openPictureComments = [this](SpNavigationContext n, PictureCommentPageParams p) {
         openPictureComments(n, p, false);
     };
-    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
+    callbacks->conversationPage = prv_conversationPage();
     prv_push(navigationContext,
              new GroupProfilePane(PageContext{navigationContext, m_activityContext, m_services}, groupUri, callbacks));
 }
@@ -439,15 +452,9 @@ void InvocationRouter::openChannelProfile(SpNavigationContext navigationContext,
 
 void InvocationRouter::openChannel(SpNavigationContext navigationContext, const QString& channelId) {
     if (!navigationContext) return;
-    QSharedPointer<NavigationCallbacks> callbacks(new NavigationCallbacks);
-    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
-    callbacks->openChannelProfile = [this](SpNavigationContext n, const ViewProfileParams& p) {
-        openChannelProfile(n, p);
-    };
-    callbacks->createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
-    prv_push(
-        navigationContext,
-        new ChannelTimelinePage(channelId, PageContext{navigationContext, m_activityContext, m_services}, callbacks));
+    prv_push(navigationContext,
+             new ChannelTimelinePage(channelId, PageContext{navigationContext, m_activityContext, m_services},
+                                     prv_navigationCallbacks()));
 }
 
 ChatListItemContext* InvocationRouter::createChatListItemContext(SpNavigationContext navigationContext) {

@@ -22,11 +22,13 @@
 #include "pav_ccl/PAVCcl.h"
 #include "pavui/AllServices.h"
 #include "pavui/ApplicationSceneCover.h"
+#include "pavui/BlockedContactsActivity.h"
 #include "pavui/ChannelPage.h"
 #include "pavui/ContactsPage.h"
 #include "pavui/GroupsTabPage.h"
 #include "pavui/InvitationsPage.h"
 #include "pavui/LocaleManager.h"
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationTab.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/RecentUpdatesPage.h"
@@ -467,7 +469,11 @@ void MainScreen::handleSettingsTriggered() {
     auto* tab = qobject_cast<NavigationTab*>(activeTab());
     if (!tab || !tab->navigationContext()) return;
     if (m_settingsItem) m_settingsItem->setEnabled(false);
-    auto* settings = new SettingsPage(PageContext{tab->navigationContext(), m_activityContext, m_services});
+    NavigationCallbacks callbacks;
+    callbacks.blockedContactsPage = [](const PageContext& context) -> Activity* {
+        return new BlockedContactsActivity(context);
+    };
+    auto* settings = new SettingsPage(PageContext{tab->navigationContext(), m_activityContext, m_services}, callbacks);
     connect(settings, &QObject::destroyed, this, &MainScreen::handleSettingsActivityDestroyed);
     tab->navigationContext()->push(settings, true);
 }

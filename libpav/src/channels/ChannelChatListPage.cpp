@@ -20,7 +20,6 @@
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/DialogFactory.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationCallbacks.h"
@@ -140,11 +139,8 @@ void ChannelChatListPage::handleChatListTriggered(QVariantList indexPath) {
     if (indexPath.size() != 2 || !m_model) return;
     const ChatsPageElement element = chatsPageElementOf(m_model->data(indexPath));
     const QString uri = element.conversation().conversationUri();
-    if (!uri.isEmpty()) {
-        const OpenProfileCallback viewProfile = m_callbacks ? m_callbacks->viewProfile : OpenProfileCallback();
-        navigationContext()->push(ConversationPane::create(pageContext(m_services), viewProfile, uri, true, false),
-                                  true);
-    }
+    if (!uri.isEmpty() && m_callbacks && m_callbacks->conversationPage)
+        navigationContext()->push(m_callbacks->conversationPage(pageContext(m_services), uri), true);
     if (list) list->clearSelection();
 }
 

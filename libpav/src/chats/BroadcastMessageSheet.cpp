@@ -27,6 +27,12 @@ const int st_focusPolicy = 6;
 
 }  // namespace
 
+NavigationCallbacks::OpenBroadcastMessage BroadcastMessageSheet::opener() {
+    return [](const PageContext& context, const QStringList& recipients) {
+        new BroadcastMessageSheet(context.services, context.activity, recipients);
+    };
+}
+
 BroadcastMessageSheet::BroadcastMessageSheet(QSharedPointer<AllServices> services, SpActivityContext activityContext,
                                              const QStringList& recipients, QObject* parent)
     : QObject(parent), m_services(std::move(services)), m_activityContext(std::move(activityContext)) {

@@ -107,6 +107,12 @@ ConversationPane* ConversationPane::createDefault(const PageContext& context, Op
     return create(context, std::move(viewProfile), conversationUri, true, false);
 }
 
+NavigationCallbacks::ConversationPage ConversationPane::opener(OpenProfileCallback viewProfile) {
+    return [viewProfile](const PageContext& context, const QString& conversationUri) -> Activity* {
+        return createDefault(context, viewProfile, conversationUri);
+    };
+}
+
 ConversationPane* ConversationPane::createAndPush(const PageContext& context, OpenProfileCallback viewProfile,
                                                   const QString& conversationUri) {
     ConversationPane* pane = createDefault(context, std::move(viewProfile), conversationUri);

@@ -16,13 +16,11 @@
 #include "pav_ccl/PAVCcl.h"
 #include "pav_ccl/PAVCclEventAttributes.h"
 #include "pavui/AllServices.h"
-#include "pavui/BroadcastMessageSheet.h"
 #include "pavui/CategoryUtil.h"
 #include "pavui/ComposeInvite.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
 #include "pavui/ContactPickerSingleSheet.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/CreateCategoryDialog.h"
 #include "pavui/DataModelAdapter.h"
 #include "pavui/DeleteContactDialog.h"
@@ -73,9 +71,9 @@ bool isContactItem(const QVariant& item) { return qstrcmp(item.typeName(), "pav:
 }  // namespace
 
 ContactsPage::ContactsPage(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                           OpenProfileCallback openProfile)
+                           NavigationCallbacks callbacks)
     : NavigationTab(std::move(services), std::move(activityContext)),
-      m_openProfile(std::move(openProfile)),
+      m_callbacks(std::move(callbacks)),
       m_categories(iface::ObservableListImpl<pav::Category>::create()),
       m_searchKey(pav::ContactSearchKey::create()),
       m_searchAlgorithm(pav::ContactSearchAlgorithm::create()) {
@@ -196,7 +194,7 @@ wm::rillwork::Page* ContactsPage::page() const { return m_page; }
 wm::rillwork::DataModel* ContactsPage::currentDataModel() const { return m_currentDataModel; }
 
 void ContactsPage::openProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) {
-    if (m_openProfile) m_openProfile(std::move(navigationContext), params);
+    if (m_callbacks.viewProfile) m_callbacks.viewProfile(std::move(navigationContext), params);
 }
 
 wm::rillwork::DropDown* ContactsPage::prv_dropDown() const {
@@ -391,13 +389,13 @@ void ContactsPage::prv_openContactChat(const QString& contactUri) {
 }
 
 void ContactsPage::prv_openConversation(const QString& conversationUri) {
-    if (!m_navigationContext || conversationUri.isEmpty()) {
+    if (!m_navigationContext || conversationUri.isEmpty() || !m_callbacks.conversationPage) {
         PAV_LOG(pav::LogFilter::Warning) << "ContactsPage: no conversation pane to open";
         return;
     }
-    m_navigationContext->push(ConversationPane::create(PageContext{m_navigationContext, m_activityContext, m_services},
-                                                       m_openProfile, conversationUri, true, false),
-                              true, false);
+    m_navigationContext->push(
+        m_callbacks.conversationPage(PageContext{m_navigationContext, m_activityContext, m_services}, conversationUri),
+        true, false);
 }
 
 void ContactsPage::handleStartChatClicked() {
@@ -439,13 +437,18 @@ void ContactsPage::handleStartMultiChatWithContacts() {
 
 void ContactsPage::handleBroadcastActionClicked() {
     PAV_USER_EVENT("broadcast action clicked");
-    new BroadcastMessageSheet(m_services, m_activityContext, QStringList());
+    prv_openBroadcastMessage(QStringList());
 }
 
 void ContactsPage::handleBroadcastMultiContacts() {
     PAV_USER_EVENT("handleBroadcastMultiContacts");
     const QStringList uris = selectedContactUris();
-    if (!uris.isEmpty()) new BroadcastMessageSheet(m_services, m_activityContext, uris);
+    if (!uris.isEmpty()) prv_openBroadcastMessage(uris);
+}
+
+void ContactsPage::prv_openBroadcastMessage(const QStringList& uris) {
+    if (m_callbacks.openBroadcastMessage)
+        m_callbacks.openBroadcastMessage(PageContext{m_navigationContext, m_activityContext, m_services}, uris);
 }
 
 void ContactsPage::handleInviteActionClicked() {

@@ -7,7 +7,6 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/SectionDataModel.h"
@@ -18,13 +17,13 @@ namespace pavui {
 namespace {}  // namespace
 
 RecentUpdateActionHandler::RecentUpdateActionHandler(HighlightingListItem* item, const PageContext& context,
-                                                     OpenProfileCallback viewProfile)
+                                                     NavigationCallbacks callbacks)
     : RowActionHandler(item),
       m_item(item),
       m_activityContext(context.activity),
       m_services(context.services),
       m_navigationContext(context.navigation),
-      m_viewProfile(std::move(viewProfile)) {
+      m_callbacks(std::move(callbacks)) {
     setObjectName(QStringLiteral("actionHandler"));
 }
 
@@ -63,16 +62,18 @@ void RecentUpdateActionHandler::writeTitles() {
 
 void RecentUpdateActionHandler::handleViewProfileClicked() {
     PAV_USER_EVENT("viewProfileClicked");
-    if (m_viewProfile) m_viewProfile(m_navigationContext, ViewProfileParams(m_userUri, true));
+    if (m_callbacks.viewProfile) m_callbacks.viewProfile(m_navigationContext, ViewProfileParams(m_userUri, true));
 }
 
 void RecentUpdateActionHandler::handleOpenChat() {
     PAV_USER_EVENT("openChat");
     const pav::Conversation conversation =
         m_services->pavServices()->conversationManager()->conversationWithContact(m_userUri);
-    m_navigationContext->push(ConversationPane::create(PageContext{m_navigationContext, m_activityContext, m_services},
-                                                       m_viewProfile, conversation.conversationUri(), true, false),
-                              true);
+    if (!m_callbacks.conversationPage) return;
+    m_navigationContext->push(
+        m_callbacks.conversationPage(PageContext{m_navigationContext, m_activityContext, m_services},
+                                     conversation.conversationUri()),
+        true);
 }
 
 void RecentUpdateActionHandler::handleHideUpdates() {

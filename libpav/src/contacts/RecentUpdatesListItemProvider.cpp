@@ -41,10 +41,10 @@ wm::rillwork::VisualNode* RecentUpdatesListItemProvider::createItem(wm::rillwork
     const ProfileViewCallbacks bundle = callbacks ? *callbacks : ProfileViewCallbacks();
     if (type == tpaUpdateKind()) {
         prv_bind(item, new RecentUpdateTpaRenderer(item, services, list));
-        new RecentUpdateActionHandler(item, PageContext{navigation, activity, services}, bundle.viewProfile);
+        new RecentUpdateActionHandler(item, PageContext{navigation, activity, services}, bundle.navigationCallbacks());
     } else if (type == recentUpdateKind()) {
         prv_bind(item, new RecentUpdateRenderer(item, services));
-        new RecentUpdateActionHandler(item, PageContext{navigation, activity, services}, bundle.viewProfile);
+        new RecentUpdateActionHandler(item, PageContext{navigation, activity, services}, bundle.navigationCallbacks());
     } else if (type == channelPostKind()) {
         prv_bind(item, new RecentChannelUpdateRenderer(item, services));
         new RecentChannelUpdateActionHandler(item, PageContext{navigation, activity, services},

@@ -26,7 +26,6 @@
 #include "pavui/ChannelTimelinePage.h"
 #include "pavui/ChannelViewPostPage.h"
 #include "pavui/ComposeInvite.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/DropDownDataModelAdapter.h"
 #include "pavui/DropDownOptionManager.h"
 #include "pavui/EditableLabel.h"
@@ -265,10 +264,11 @@ void RecentUpdatesPage::handleTopPageVisibilityChanged(bool visible) {
 void RecentUpdatesPage::prv_openChat(const QString& userUri) {
     const pav::Conversation conversation =
         m_services->pavServices()->conversationManager()->conversationWithContact(userUri);
-    m_navigationContext->push(ConversationPane::create(PageContext{m_navigationContext, m_activityContext, m_services},
-                                                       m_callbacks ? m_callbacks->viewProfile : OpenProfileCallback(),
-                                                       conversation.conversationUri(), true, false),
-                              true);
+    if (!m_callbacks || !m_callbacks->conversationPage) return;
+    m_navigationContext->push(
+        m_callbacks->conversationPage(PageContext{m_navigationContext, m_activityContext, m_services},
+                                      conversation.conversationUri()),
+        true);
 }
 
 void RecentUpdatesPage::handleContactTriggered(QVariantList indexPath) {

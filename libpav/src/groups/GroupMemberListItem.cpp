@@ -13,7 +13,6 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
 #include "pavui/ComposeInvite.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SentRequestActivity.h"
@@ -172,13 +171,11 @@ void GroupMemberListItem::handleStartChatOrInviteToPav() {
     switch (groupMemberRelation(m_allservices, record.member().uri(), pin)) {
     case GroupMemberRelation::Undecided: return;
     case GroupMemberRelation::Known: {
-        if (!m_navigationContext) return;
+        if (!m_navigationContext || !m_callbacks || !m_callbacks->conversationPage) return;
         const QString userUri = pav->contactManager()->userForPin(pin).get().userUri();
         const QString chatUri = pav->conversationManager()->conversationWithContact(userUri).conversationUri();
-        const OpenProfileCallback viewProfile = m_callbacks ? m_callbacks->viewProfile : OpenProfileCallback();
         m_navigationContext->push(
-            ConversationPane::create(PageContext{m_navigationContext, m_activityContext, m_allservices}, viewProfile,
-                                     chatUri, true, false),
+            m_callbacks->conversationPage(PageContext{m_navigationContext, m_activityContext, m_allservices}, chatUri),
             true);
         return;
     }

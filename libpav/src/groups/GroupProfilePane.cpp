@@ -19,7 +19,6 @@
 #include "pav/UserUri.h"
 #include "pavui/AllServices.h"
 #include "pavui/ComposeInvite.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/DataModelAdapter.h"
 #include "pavui/EditableLabel.h"
 #include "pavui/GroupIconPicker.h"
@@ -73,8 +72,9 @@ GroupProfilePane::GroupProfilePane(const PageContext& context, QString groupUri,
       m_groupManager(context.services->groupManager()),
       m_services(context.services),
       m_pendingInvitations(new iface::ObservableListImpl<pav::PendingContact>) {
-    if (!m_callbacks || !m_callbacks->createGroupBanner || !m_callbacks->viewProfile) throw std::bad_function_call();
-    m_rowCallbacks.reset(new GroupMemberListItemCallbacks{m_callbacks->viewProfile});
+    if (!m_callbacks || !m_callbacks->createGroupBanner || !m_callbacks->conversationPage)
+        throw std::bad_function_call();
+    m_rowCallbacks.reset(new GroupMemberListItemCallbacks{m_callbacks->conversationPage});
     m_group = m_groupManager->group(groupUri);
 
     // The members at once; both list views once the groups service has told the user's own URI.
@@ -357,8 +357,7 @@ bool GroupProfilePane::openMember(const QString& memberUri) {
     }
     case 0: {
         const QString chatUri = pav->conversationManager()->conversationWithContact(userUri).conversationUri();
-        navigationContext()->push(
-            ConversationPane::create(pageContext(m_services), m_callbacks->viewProfile, chatUri, true, false), true);
+        navigationContext()->push(m_callbacks->conversationPage(pageContext(m_services), chatUri), true);
         return true;
     }
     default: return false;

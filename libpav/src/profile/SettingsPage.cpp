@@ -11,7 +11,6 @@
 #include "pav/PAVServices.h"
 #include "pavui/ActivityIndicatorDialog.h"
 #include "pavui/AllServices.h"
-#include "pavui/BlockedContactsActivity.h"
 #include "pavui/DeleteChatHistoryDialog.h"
 #include "pavui/DocumentDialog.h"
 #include "pavui/QmlDocumentMgr.h"
@@ -74,8 +73,8 @@ const char* const st_layout = "contactTabLayout";
 
 }  // namespace
 
-SettingsPage::SettingsPage(const PageContext& context)
-    : Activity(context.navigation, context.activity), m_services(context.services) {
+SettingsPage::SettingsPage(const PageContext& context, NavigationCallbacks callbacks)
+    : Activity(context.navigation, context.activity), m_services(context.services), m_callbacks(std::move(callbacks)) {
     wm::rillwork::QmlDocument* document = QmlDocumentMgr::createDocument(QStringLiteral("SettingsPage.qml"), this);
     document->setContextProperty(QStringLiteral("nfcManager"), m_services->pavServices()->nfcManager().data());
     m_page = document->createRootObject<wm::rillwork::Page>();
@@ -283,7 +282,8 @@ void SettingsPage::closeActivityIndicator() {
 
 void SettingsPage::launchBlockedContactsList() {
     PAV_USER_EVENT("blockedContactsList");
-    if (navigationContext()) navigationContext()->push(new BlockedContactsActivity(pageContext(m_services)), true);
+    if (navigationContext() && m_callbacks.blockedContactsPage)
+        navigationContext()->push(m_callbacks.blockedContactsPage(pageContext(m_services)), true);
 }
 
 void SettingsPage::dumpProfilerData() {

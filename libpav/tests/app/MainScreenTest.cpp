@@ -9,11 +9,13 @@
 #include "pav/OptionsManager.h"
 #include "pav/RequestManager.h"
 #include "pavui/ActivityContext.h"
+#include "pavui/BlockedContactsActivity.h"
 #include "pavui/MainScreen.h"
 #include "pavui/NavigationTab.h"
 #include "pavui/SettingsPage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
@@ -210,6 +212,19 @@ TEST_F(MainScreenTest, SettingsOpenOnceWhileTheirPageLives) {
     delete pane->top();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(item->isEnabled());
+}
+
+TEST_F(MainScreenTest, TheSettingsPageOpensTheBlockedContactsPage) {
+    makeScreen();
+    m_screen->settingsItem()->trigger();
+    wm::rillwork::NavigationPane* pane = m_screen->chatsTab()->navigationContext()->navigationPane();
+    ASSERT_EQ(pane->count(), 1);
+    auto* button = pane->top()->findChild<wm::rillwork::Button*>("blockedContactListButton");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    iface::testing::turnLoop();
+    EXPECT_EQ(pane->count(), 2);
+    EXPECT_NE(qobject_cast<BlockedContactsActivity*>(pane->top()->property("PROP_ACT").value<QObject*>()), nullptr);
 }
 
 TEST_F(MainScreenTest, HelpInvokesTheHelpViewer) {

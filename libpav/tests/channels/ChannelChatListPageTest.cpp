@@ -89,6 +89,7 @@ protected:
         const QJsonObject shown = record.isEmpty() ? channelRecord(owner) : record;
         knownChannel(shown);
         changeChannel(shown);
+        m_callbacks->conversationPage = ConversationPane::opener(OpenProfileCallback());
         m_chats = new ChannelChatListPage(st_channel, PageContext{m_navigation, m_activity, m_services}, m_callbacks,
                                           m_clock);
         m_navigation->push(m_chats, true);

@@ -8,6 +8,7 @@
 #include "iface/MapUtil.h"
 #include "pav/RecentUpdateManager.h"
 #include "pavui/ActivityContext.h"
+#include "pavui/BroadcastMessageSheet.h"
 #include "pavui/ComposeInvite.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerSingleSheet.h"
@@ -48,9 +49,11 @@ protected:
         setDefaultCategory(5);
         members(1, {"u:a"});
         members(5, {"u:b", "u:c"});
-        m_page.reset(new ContactsPage(m_services, m_context, [this](SpNavigationContext, const ViewProfileParams& p) {
-            m_profiles << p.userUri();
-        }));
+        NavigationCallbacks callbacks;
+        callbacks.viewProfile = [this](SpNavigationContext, const ViewProfileParams& p) { m_profiles << p.userUri(); };
+        callbacks.conversationPage = ConversationPane::opener(callbacks.viewProfile);
+        callbacks.openBroadcastMessage = BroadcastMessageSheet::opener();
+        m_page.reset(new ContactsPage(m_services, m_context, callbacks));
         m_page->activate();
         ASSERT_NE(m_page->page(), nullptr);
         m_dropDown = m_page->page()->findChild<wm::rillwork::DropDown*>("dropDown");

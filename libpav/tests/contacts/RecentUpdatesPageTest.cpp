@@ -9,6 +9,7 @@
 #include "pav/RecentUpdateManager.h"
 #include "pavui/Activity.h"
 #include "pavui/ActivityContext.h"
+#include "pavui/ConversationPane.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/RecentUpdateActionHandler.h"
@@ -46,6 +47,7 @@ protected:
         callbacks->viewProfile = [this](SpNavigationContext, const ViewProfileParams& params) {
             m_opened << "profile " + params.userUri();
         };
+        callbacks->conversationPage = ConversationPane::opener(callbacks->viewProfile);
         callbacks->openPictureComments = [this](SpNavigationContext, const PictureCommentPageParams& params) {
             QStringList uris;
             for (int i = 0; i < params.pictures().size(); ++i) uris << params.pictures().at(i).uri();

@@ -64,7 +64,7 @@ protected:
         m_callbacks->openPictureComments = [this](SpNavigationContext, PictureCommentPageParams params) {
             m_openedPictures << params.pictureUri() + " of " + QString::number(params.pictures()->size());
         };
-        m_callbacks->viewProfile = [](SpNavigationContext, const ViewProfileParams&) {};
+        m_callbacks->conversationPage = ConversationPane::opener(OpenProfileCallback());
     }
 
     void group(bool admin, const QString& description = QString()) {

@@ -17,6 +17,7 @@
 #include "pav/GroupPicturesManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
+#include "pavui/ConversationPane.h"
 #include "pavui/GroupAlbumPicturesPane.h"
 #include "pavui/GroupEventListPane.h"
 #include "pavui/GroupListItemsPage.h"
@@ -221,7 +222,7 @@ TEST_F(GroupPagesStoryProcessTest, EachGroupPageDrawsWhatItsLabelsSayWithTheBann
                 auto callbacks = QSharedPointer<pavui::GroupProfilePaneCallbacks>::create();
                 callbacks->createGroupBanner = ui.bannerFactory();
                 callbacks->openPictureComments = [](pavui::SpNavigationContext, pavui::PictureCommentPageParams) {};
-                callbacks->viewProfile = [](pavui::SpNavigationContext, const pavui::ViewProfileParams&) {};
+                callbacks->conversationPage = pavui::ConversationPane::opener(pavui::OpenProfileCallback());
                 ui.push(new pavui::GroupProfilePane(ui.context(), group, callbacks));
                 childNamed<wm::rillwork::SegmentedControl>(ui.top(), "segments")->setSelectedIndex(2);
             },

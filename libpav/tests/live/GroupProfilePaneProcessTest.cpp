@@ -9,6 +9,7 @@
 #include "pav/Group.h"
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupManager.h"
+#include "pavui/ConversationPane.h"
 #include "pavui/GroupProfilePane.h"
 #include "pavui/ProfileBannerForGroup.h"
 #include "pavui/SmartTextField.h"
@@ -57,7 +58,7 @@ struct ProfilePhone : test::GroupPagesPhone {
         callbacks->createGroupBanner = [this](pavui::SpNavigationContext navigation, QString uri) {
             return new pavui::ProfileBannerForGroup(services, uri, navigation, activity, {});
         };
-        callbacks->viewProfile = [](pavui::SpNavigationContext, const pavui::ViewProfileParams&) {};
+        callbacks->conversationPage = pavui::ConversationPane::opener(pavui::OpenProfileCallback());
         pane = new pavui::GroupProfilePane(pavui::PageContext{navigation, activity, services}, group, callbacks);
         navigation->push(pane, true);
     }

@@ -258,7 +258,9 @@ TEST_F(ProfilePagesProcessTest, SettingsKeepTheHistoryAfterTheWarning) {
             [&] {
                 m_uiA->conversations->sendTextMessage({st_peer}, "hello", false);
                 openStack();
-                m_navigation->push(new SettingsPage(PageContext{m_navigation, m_activity, m_uiA->services}), true);
+                m_navigation->push(
+                    new SettingsPage(PageContext{m_navigation, m_activity, m_uiA->services}, NavigationCallbacks()),
+                    true);
             },
             afterUiEvents([&] {
                 return m_a.saw(R"("message":"hello")") && top<SettingsPage>() && !m_uiA->globals->keepChatHistory();
@@ -314,7 +316,9 @@ TEST_F(ProfilePagesProcessTest, SettingsDeleteTheHistory) {
                 m_uiA->conversations->sendTextMessage({st_peer}, "hello", false);
                 m_uiA->globals->setKeepChatHistory(true);
                 openStack();
-                m_navigation->push(new SettingsPage(PageContext{m_navigation, m_activity, m_uiA->services}), true);
+                m_navigation->push(
+                    new SettingsPage(PageContext{m_navigation, m_activity, m_uiA->services}, NavigationCallbacks()),
+                    true);
             },
             afterUiEvents([&] {
                 return m_a.saw(R"("message":"hello")") && top<SettingsPage>() &&

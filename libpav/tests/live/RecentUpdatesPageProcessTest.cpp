@@ -18,6 +18,7 @@
 #include "pavui/Activity.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
+#include "pavui/ConversationPane.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/RecentUpdatesPage.h"
@@ -176,6 +177,7 @@ TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAn
                 callbacks->viewProfile = [this](pavui::SpNavigationContext, const pavui::ViewProfileParams& params) {
                     m_opened << "profile " + params.userUri();
                 };
+                callbacks->conversationPage = pavui::ConversationPane::opener(callbacks->viewProfile);
                 m_tab = std::make_unique<pavui::RecentUpdatesPage>(m_alice, m_context, callbacks);
                 m_tab->activate();
                 ASSERT_NE(m_tab->listView(), nullptr);

@@ -8,6 +8,7 @@
 #include "libpav/tests/shownToasts.h"
 #include "pav/OptionsManager.h"
 #include "pavui/ActivityContext.h"
+#include "pavui/BlockedContactsActivity.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/SettingsPage.h"
 #include "platform/rillwork/Buttons.h"
@@ -49,7 +50,7 @@ protected:
                                     {"elements", QJsonArray{QJsonObject{{"name", name}, {"value", value}}}}}}}));
     }
     // The page with the core's globals in place; earlier requests dropped.
-    SettingsPage* open(bool keep = false) {
+    SettingsPage* open(bool keep = false, const NavigationCallbacks& callbacks = NavigationCallbacks()) {
         globals().keepChatHistory();
         globals().nowPlayingMessageEnabled();
         setGlobal("profile", QJsonObject{{"uri", "pavpim://user/id/me"},
@@ -61,7 +62,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return globals().profile().uri() == "pavpim://user/id/me" && globals().nowPlayingMessageEnabled(); },
             5000));
-        m_settings = new SettingsPage(PageContext{m_navigation, m_activity, m_services});
+        m_settings = new SettingsPage(PageContext{m_navigation, m_activity, m_services}, callbacks);
         m_navigation->push(m_settings, true);
         iface::testing::turnLoop();
         iface::testing::turnLoop();
@@ -100,6 +101,34 @@ protected:
     SpActivityContext m_activity{new ActivityContext};
     QPointer<SettingsPage> m_settings;
 };
+
+TEST_F(SettingsPageTest, TheBlockedContactsButtonPushesWhatItsOpenerMakesAndNothingWithoutOne) {
+    open();
+    auto* button = m_settings->page()->findChild<wm::rillwork::Button*>("blockedContactListButton");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    iface::testing::turnLoop();
+    EXPECT_EQ(m_navigationPane->top(), m_settings->page()) << "no opener, no page";
+
+    // A second settings page, on top, with the opener.
+
+    QList<PageContext> asked;
+    NavigationCallbacks callbacks;
+    callbacks.blockedContactsPage = [&](const PageContext& context) -> Activity* {
+        asked << context;
+        return new BlockedContactsActivity(context);
+    };
+    open(false, callbacks);
+    m_settings->page()->findChild<wm::rillwork::Button*>("blockedContactListButton")->click();
+    iface::testing::turnLoop();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].navigation, m_navigation);
+    EXPECT_EQ(asked[0].activity, m_activity);
+    EXPECT_EQ(asked[0].services, m_services);
+    ASSERT_NE(m_navigationPane->top(), nullptr);
+    EXPECT_NE(qobject_cast<BlockedContactsActivity*>(m_navigationPane->top()->property("PROP_ACT").value<QObject*>()),
+              nullptr);
+}
 
 TEST_F(SettingsPageTest, EachLocalOptionIsStoredOncePerToggleAndShown) {
     open();
