@@ -9,6 +9,7 @@
 #include "pav/Category.h"
 #include "pav/RecentUpdate.h"
 #include "pavui/ContactListPage.h"
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationTab.h"
 #include "pavui/ViewProfileParams.h"
 #include "pavui/contactPickerList.h"
@@ -32,7 +33,6 @@ class Page;
 
 namespace pavui {
 
-class ComposeInvite;
 class CreateCategoryDialog;
 class LazyDataModel;
 class ProfileBanner;
@@ -41,7 +41,7 @@ class ContactsPage : public NavigationTab, public ContactListPage {
     Q_OBJECT
 public:
     ContactsPage(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                 OpenProfileCallback openProfile);
+                 NavigationCallbacks navigation);
     ~ContactsPage() override;
 
     // Builds everything on the first call; later calls only resume the page.
@@ -54,6 +54,7 @@ public:
     SpNavigationContext navigationContext() const override { return m_navigationContext; }
     wm::rillwork::ListView* contactListView() const override;
     void openProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) override;
+    void openGroupPicker(const QString& contactPin, const ReceiverSlot<QStringList>& onSelected) override;
 
     // Null until the first activation.
     wm::rillwork::Page* page() const;
@@ -61,7 +62,7 @@ public:
     // The model behind the list for the selected filter; null before the first view.
     wm::rillwork::DataModel* currentDataModel() const;
     // Open while the invitation composer is.
-    QSharedPointer<ComposeInvite> composeInvite() const { return m_composeInvite; }
+    QSharedPointer<wm::rillwork::Sheet> composeInvite() const { return m_composeInvite; }
     // Held while a category creation is in progress.
     QSharedPointer<CreateCategoryDialog> createCategoryDialog() const { return m_createCategoryDialog; }
     // The contacts marked in the list's multi-select mode, headers left out.
@@ -118,11 +119,12 @@ private:
     pav::Category prv_selectedCategory() const;
 
     OpenProfileCallback m_openProfile;
+    NavigationCallbacks m_navigation;
     QPointer<wm::rillwork::DataModel> m_currentDataModel;
     Categories m_categories;
     QPointer<wm::rillwork::Page> m_page;
     QPointer<wm::rillwork::ListView> m_listView;
-    QSharedPointer<ComposeInvite> m_composeInvite;
+    QSharedPointer<wm::rillwork::Sheet> m_composeInvite;
     QSharedPointer<CreateCategoryDialog> m_createCategoryDialog;
     QString m_lastDeletedCategoryName;
     QScopedPointer<LazyDataModel> m_lazyDataModel;

@@ -1,8 +1,9 @@
 // What the application gives every group profile pane: the group's banner, the picture viewer and
-// the contact profile opener.
+// the page openers (the contact profile among them).
 #ifndef PAVUI_GROUPPROFILEPANECALLBACKS_H
 #define PAVUI_GROUPPROFILEPANECALLBACKS_H
 
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/PictureCommentPageParams.h"
 #include "pavui/ViewProfileParams.h"
@@ -15,10 +16,9 @@ namespace pavui {
 
 class ProfileBannerForGroup;
 
-struct GroupProfilePaneCallbacks {
+struct GroupProfilePaneCallbacks : NavigationCallbacks {
     std::function<ProfileBannerForGroup*(SpNavigationContext, QString)> createGroupBanner;
     std::function<void(SpNavigationContext, PictureCommentPageParams)> openPictureComments;
-    OpenProfileCallback viewProfile;
 };
 
 }  // namespace pavui

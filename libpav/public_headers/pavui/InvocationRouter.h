@@ -6,6 +6,7 @@
 
 #include "pavui/ActivityContext.h"
 #include "pavui/MainScreen.h"
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/PictureCommentPageParams.h"
 #include "pavui/ViewProfileParams.h"
@@ -100,6 +101,8 @@ private:
     template <class Tab>
     void prv_connectBanner(Tab* page);
     void prv_push(const SpNavigationContext& navigationContext, Activity* activity);
+    // Every page opener pages hand on, bound to this router.
+    NavigationCallbacks prv_navigationCallbacks();
 
     QPointer<wm::rillwork::Application> m_application;
     wm::system::InvokeManager* m_invokeManager;

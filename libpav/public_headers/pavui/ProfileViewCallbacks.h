@@ -13,20 +13,15 @@
 
 namespace pavui {
 
-struct ProfileViewCallbacks {
+struct ProfileViewCallbacks : NavigationCallbacks {
     using OpenGroup = std::function<void(SpNavigationContext, const QString&)>;
     using OpenPictureComments = std::function<void(SpNavigationContext, const PictureCommentPageParams&)>;
 
     OpenGroup openGroupLobby;
     OpenPictureComments openPictureComments;
-    OpenProfileCallback viewProfile;
-    OpenProfileCallback openChannelProfile;
-    NavigationCallbacks::CreateChatListItemContext createChatListItemContext;
 
-    // The last three, as the bundle channel pages take.
-    NavigationCallbacks navigationCallbacks() const {
-        return NavigationCallbacks{viewProfile, openChannelProfile, createChatListItemContext};
-    }
+    // The openers alone, as the bundle channel pages take.
+    NavigationCallbacks navigationCallbacks() const { return *this; }
 };
 
 }  // namespace pavui

@@ -37,6 +37,7 @@
 #include "pavui/RecentUpdatesPage.h"
 #include "pavui/SetupIncompleteCard.h"
 #include "pavui/SetupManager.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/QtMobilitySubset/QNdefMessage.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Dialogs.h"
@@ -198,10 +199,10 @@ SpNavigationContext InvocationRouter::prv_startCard() {
 void InvocationRouter::prv_startPreviewerCard(const SpNavigationContext& navigationContext,
                                               const InvokeRequest& request) {
     QSharedPointer<CardCallbacks> callbacks(new CardCallbacks);
+    static_cast<NavigationCallbacks&>(*callbacks) = prv_navigationCallbacks();
     callbacks->createGroupProfileBanner = [this](SpNavigationContext n, const QString& groupUri) {
         return createGroupProfileBanner(n, groupUri);
     };
-    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
     callbacks->openPictureComments = [this](SpNavigationContext n, const PictureCommentPageParams& p) {
         openPictureComments(n, p);
     };
@@ -211,8 +212,8 @@ void InvocationRouter::prv_startPreviewerCard(const SpNavigationContext& navigat
 
 void InvocationRouter::prv_startPictureCard(const SpNavigationContext& navigationContext,
                                             const InvokeRequest& request) {
-    auto* handler =
-        new PictureHandler(PageContext{navigationContext, m_activityContext, m_services}, request, navigationPane());
+    auto* handler = new PictureHandler(PageContext{navigationContext, m_activityContext, m_services},
+                                       prv_navigationCallbacks(), request, navigationPane());
     m_card = handler;
     if (!handler->handle()) sendCardDone(QStringLiteral("error: failed to perform card action"));
 }
@@ -297,8 +298,7 @@ NavigationTab* InvocationRouter::createChatsPage(SpActivityContext activityConte
 }
 
 NavigationTab* InvocationRouter::createContactsPage(SpActivityContext activityContext) {
-    auto* page = new ContactsPage(m_services, std::move(activityContext),
-                                  [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); });
+    auto* page = new ContactsPage(m_services, std::move(activityContext), prv_navigationCallbacks());
     page->setObjectName(QStringLiteral("contacts"));
     prv_connectBanner(page);
     return page;
@@ -306,6 +306,7 @@ NavigationTab* InvocationRouter::createContactsPage(SpActivityContext activityCo
 
 NavigationTab* InvocationRouter::createGroupsTabPage(SpActivityContext activityContext) {
     QSharedPointer<GroupsTabNavigation> navigation(new GroupsTabNavigation);
+    static_cast<NavigationCallbacks&>(*navigation) = prv_navigationCallbacks();
     navigation->openGroupProfile = [this](SpNavigationContext n, QString uri) { openGroupProfile(n, uri); };
     navigation->openCreateGroup = [this](SpNavigationContext n) { openCreateGroupSheet(n); };
     navigation->openGroupLobby = [this](SpNavigationContext n, QString uri) { openGroupLobby(n, uri); };
@@ -317,16 +318,13 @@ NavigationTab* InvocationRouter::createGroupsTabPage(SpActivityContext activityC
 
 NavigationTab* InvocationRouter::createRecentUpdatesPage(SpActivityContext activityContext) {
     QSharedPointer<ProfileViewCallbacks> callbacks(new ProfileViewCallbacks);
+    static_cast<NavigationCallbacks&>(*callbacks) = prv_navigationCallbacks();
     callbacks->openGroupLobby = [this](SpNavigationContext n, const QString& uri) { openGroupLobby(n, uri); };
     callbacks->openPictureComments = [this](SpNavigationContext n, const PictureCommentPageParams& p) {
         openPictureComments(n, p, true);
     };
-    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
-    callbacks->openChannelProfile = [this](SpNavigationContext n, const ViewProfileParams& p) {
-        openChannelProfile(n, p);
-    };
-    callbacks->createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
     auto* page = new RecentUpdatesPage(m_services, std::move(activityContext), callbacks);
+    page->setPageOpeners(feedPageOpeners());
     page->setObjectName(QStringLiteral("recentUpdates"));
     prv_connectBanner(page);
     return page;
@@ -340,12 +338,7 @@ NavigationTab* InvocationRouter::createInvitationsPage(SpActivityContext activit
 }
 
 NavigationTab* InvocationRouter::createChannelsPage(SpActivityContext activityContext) {
-    QSharedPointer<NavigationCallbacks> callbacks(new NavigationCallbacks);
-    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
-    callbacks->openChannelProfile = [this](SpNavigationContext n, const ViewProfileParams& p) {
-        openChannelProfile(n, p);
-    };
-    callbacks->createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
+    QSharedPointer<NavigationCallbacks> callbacks(new NavigationCallbacks(prv_navigationCallbacks()));
     auto* page = new ChannelPage(m_services, std::move(activityContext), callbacks);
     page->setObjectName(QStringLiteral("channel"));
     prv_connectBanner(page);
@@ -406,6 +399,7 @@ void InvocationRouter::openGroupPictures(SpNavigationContext navigationContext, 
 void InvocationRouter::openGroupLobby(SpNavigationContext navigationContext, const QString& groupUri) {
     if (!navigationContext) return;
     QSharedPointer<GroupLobbyCallbacks> callbacks(new GroupLobbyCallbacks);
+    static_cast<NavigationCallbacks&>(*callbacks) = prv_navigationCallbacks();
     callbacks->createGroupBanner = [this](SpNavigationContext n, QString uri) {
         return createGroupProfileBanner(n, uri);
     };
@@ -419,13 +413,13 @@ void InvocationRouter::openGroupLobby(SpNavigationContext navigationContext, con
 void InvocationRouter::openGroupProfile(SpNavigationContext navigationContext, const QString& groupUri) {
     if (!navigationContext) return;
     QSharedPointer<GroupProfilePaneCallbacks> callbacks(new GroupProfilePaneCallbacks);
+    static_cast<NavigationCallbacks&>(*callbacks) = prv_navigationCallbacks();
     callbacks->createGroupBanner = [this](SpNavigationContext n, QString uri) {
         return createGroupProfileBanner(n, uri);
     };
     callbacks->openPictureComments = [this](SpNavigationContext n, PictureCommentPageParams p) {
         openPictureComments(n, p, false);
     };
-    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
     prv_push(navigationContext,
              new GroupProfilePane(PageContext{navigationContext, m_activityContext, m_services}, groupUri, callbacks));
 }
@@ -439,12 +433,7 @@ void InvocationRouter::openChannelProfile(SpNavigationContext navigationContext,
 
 void InvocationRouter::openChannel(SpNavigationContext navigationContext, const QString& channelId) {
     if (!navigationContext) return;
-    QSharedPointer<NavigationCallbacks> callbacks(new NavigationCallbacks);
-    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
-    callbacks->openChannelProfile = [this](SpNavigationContext n, const ViewProfileParams& p) {
-        openChannelProfile(n, p);
-    };
-    callbacks->createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
+    QSharedPointer<NavigationCallbacks> callbacks(new NavigationCallbacks(prv_navigationCallbacks()));
     prv_push(
         navigationContext,
         new ChannelTimelinePage(channelId, PageContext{navigationContext, m_activityContext, m_services}, callbacks));
@@ -452,13 +441,24 @@ void InvocationRouter::openChannel(SpNavigationContext navigationContext, const 
 
 ChatListItemContext* InvocationRouter::createChatListItemContext(SpNavigationContext navigationContext) {
     QSharedPointer<ChatListItemCallbacks> callbacks(new ChatListItemCallbacks);
+    static_cast<NavigationCallbacks&>(*callbacks) = prv_navigationCallbacks();
     callbacks->openGroupLobby = [this](SpNavigationContext n, const QString& uri) { openGroupLobby(n, uri); };
-    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
     callbacks->createGroupProfileBanner = [this](SpNavigationContext n, const QString& uri) {
         return createGroupProfileBanner(n, uri);
     };
     callbacks->openChannel = [this](SpNavigationContext n, const QString& id) { openChannel(n, id); };
     return new ChatListItemContext(PageContext{std::move(navigationContext), m_activityContext, m_services}, callbacks);
+}
+
+NavigationCallbacks InvocationRouter::prv_navigationCallbacks() {
+    NavigationCallbacks callbacks;
+    callbacks.viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
+    callbacks.openChannelProfile = [this](SpNavigationContext n, const ViewProfileParams& p) {
+        openChannelProfile(n, p);
+    };
+    callbacks.createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
+    bindPageOpeners(callbacks);
+    return callbacks;
 }
 
 }  // namespace pavui

@@ -18,7 +18,6 @@
 #include "pavui/AllServices.h"
 #include "pavui/BroadcastMessageSheet.h"
 #include "pavui/CategoryUtil.h"
-#include "pavui/ComposeInvite.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
 #include "pavui/ContactPickerSingleSheet.h"
@@ -40,6 +39,7 @@
 #include "pavui/videoChatContacts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -73,9 +73,10 @@ bool isContactItem(const QVariant& item) { return qstrcmp(item.typeName(), "pav:
 }  // namespace
 
 ContactsPage::ContactsPage(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                           OpenProfileCallback openProfile)
+                           NavigationCallbacks navigation)
     : NavigationTab(std::move(services), std::move(activityContext)),
-      m_openProfile(std::move(openProfile)),
+      m_openProfile(navigation.viewProfile),
+      m_navigation(std::move(navigation)),
       m_categories(iface::ObservableListImpl<pav::Category>::create()),
       m_searchKey(pav::ContactSearchKey::create()),
       m_searchAlgorithm(pav::ContactSearchAlgorithm::create()) {
@@ -197,6 +198,10 @@ wm::rillwork::DataModel* ContactsPage::currentDataModel() const { return m_curre
 
 void ContactsPage::openProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) {
     if (m_openProfile) m_openProfile(std::move(navigationContext), params);
+}
+
+void ContactsPage::openGroupPicker(const QString& contactPin, const ReceiverSlot<QStringList>& onSelected) {
+    if (m_navigation.openGroupPicker) m_navigation.openGroupPicker(m_services, contactPin, onSelected);
 }
 
 wm::rillwork::DropDown* ContactsPage::prv_dropDown() const {
@@ -451,9 +456,11 @@ void ContactsPage::handleBroadcastMultiContacts() {
 void ContactsPage::handleInviteActionClicked() {
     PAV_USER_EVENT("inviteActionClicked");
     // Deleted later: the sheet's own closing signal releases it.
-    m_composeInvite.reset(new ComposeInvite(m_services, m_activityContext,
-                                            {this, &ContactsPage::handleInviteSheetClosed}, QString(), QString()),
-                          &QObject::deleteLater);
+    if (!m_navigation.openComposeInvite) return;
+    m_composeInvite.reset(
+        m_navigation.openComposeInvite(m_services, m_activityContext, {this, &ContactsPage::handleInviteSheetClosed},
+                                       QString(), QString()),
+        &QObject::deleteLater);
 }
 
 void ContactsPage::handleInviteSheetClosed() {

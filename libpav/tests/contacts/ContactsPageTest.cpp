@@ -18,6 +18,7 @@
 #include "pavui/SmartTextField.h"
 #include "pavui/UiServices.h"
 #include "pavui/VideoChatManager.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/ccl/CclRecorder.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
@@ -48,9 +49,10 @@ protected:
         setDefaultCategory(5);
         members(1, {"u:a"});
         members(5, {"u:b", "u:c"});
-        m_page.reset(new ContactsPage(m_services, m_context, [this](SpNavigationContext, const ViewProfileParams& p) {
-            m_profiles << p.userUri();
-        }));
+        NavigationCallbacks navigation;
+        navigation.viewProfile = [this](SpNavigationContext, const ViewProfileParams& p) { m_profiles << p.userUri(); };
+        bindPageOpeners(navigation);
+        m_page.reset(new ContactsPage(m_services, m_context, navigation));
         m_page->activate();
         ASSERT_NE(m_page->page(), nullptr);
         m_dropDown = m_page->page()->findChild<wm::rillwork::DropDown*>("dropDown");
@@ -330,7 +332,7 @@ TEST_F(ContactsPageTest, TheBannerAndTheEditShortcutAskForTheProfile) {
 
 TEST_F(ContactsPageTest, TheInvitationComposerIsHeldWhileOpen) {
     action("inviteAction")->trigger();
-    QPointer<ComposeInvite> first = m_page->composeInvite().data();
+    QPointer<ComposeInvite> first = qobject_cast<ComposeInvite*>(m_page->composeInvite().data());
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isOpened());
     first->close();
@@ -339,7 +341,7 @@ TEST_F(ContactsPageTest, TheInvitationComposerIsHeldWhileOpen) {
     EXPECT_TRUE(first.isNull());
 
     action("inviteAction")->trigger();
-    QPointer<ComposeInvite> second = m_page->composeInvite().data();
+    QPointer<ComposeInvite> second = qobject_cast<ComposeInvite*>(m_page->composeInvite().data());
     ASSERT_NE(second, nullptr);
     second->setSent();
     second->close();

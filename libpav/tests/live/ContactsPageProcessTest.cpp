@@ -105,7 +105,7 @@ TEST_F(ContactsPageProcessTest, FiltersCategoriesAndRecentUpdatesOnALivePage) {
                 m_uiA = uiOf(m_a);
                 m_uiB = uiOf(m_b);
                 m_uiA->uiServices()->videoChatManager()->videoChatEnabled()->set(false);
-                m_page = std::make_unique<ContactsPage>(m_uiA, m_context, OpenProfileCallback());
+                m_page = std::make_unique<ContactsPage>(m_uiA, m_context, NavigationCallbacks());
                 m_page->activate();
                 ASSERT_NE(m_page->page(), nullptr);
             },

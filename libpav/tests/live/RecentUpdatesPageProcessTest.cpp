@@ -21,6 +21,7 @@
 #include "pavui/HighlightingListItem.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/RecentUpdatesPage.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
@@ -177,6 +178,7 @@ TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAn
                     m_opened << "profile " + params.userUri();
                 };
                 m_tab = std::make_unique<pavui::RecentUpdatesPage>(m_alice, m_context, callbacks);
+                m_tab->setPageOpeners(pavui::feedPageOpeners());
                 m_tab->activate();
                 ASSERT_NE(m_tab->listView(), nullptr);
                 b.useZeld();
