@@ -12,6 +12,7 @@
 #include "pavui/NavigationCard.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/PageContext.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
@@ -33,6 +34,7 @@ protected:
         m_activity.reset(new pavui::ActivityContext);
         m_card = new pavui::NavigationCard(pavui::PageContext{m_navigation, m_activity, m_services}, &m_invokeManager);
         m_callbacks.reset(new pavui::CardCallbacks);
+        pavui::bindPageOpeners(*m_callbacks);
         m_callbacks->createGroupProfileBanner = [this](pavui::SpNavigationContext, const QString& groupUri) {
             m_banners << groupUri;
             return static_cast<pavui::ProfileBannerForGroup*>(nullptr);

@@ -6,7 +6,9 @@
 #include "channelPagesSupport.h"
 
 #include "pavui/ActivityContext.h"
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 
@@ -15,6 +17,13 @@ namespace pavui::test {
 class ChannelTimelineTest : public ChannelPagesTest {
 protected:
     static inline const QString st_channel = "pavpim://channel/ex/C0FFEE12";
+
+    // The application's page openers, as the channel pages are given them.
+    static QSharedPointer<NavigationCallbacks> openers() {
+        auto callbacks = QSharedPointer<NavigationCallbacks>::create();
+        bindPageOpeners(*callbacks);
+        return callbacks;
+    }
 
     void TearDown() override {
         m_navigationPane.reset();

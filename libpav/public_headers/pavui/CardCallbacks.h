@@ -2,6 +2,7 @@
 #ifndef PAVUI_CARDCALLBACKS_H
 #define PAVUI_CARDCALLBACKS_H
 
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/PictureCommentPageParams.h"
 #include "pavui/ViewProfileParams.h"
@@ -14,13 +15,12 @@ namespace pavui {
 
 class ProfileBannerForGroup;
 
-struct CardCallbacks {
+struct CardCallbacks : NavigationCallbacks {
     // The banner of a group chat pane for a group URI; the pane takes it.
     using CreateGroupBanner = std::function<ProfileBannerForGroup*(SpNavigationContext, const QString&)>;
     using OpenPictureComments = std::function<void(SpNavigationContext, const PictureCommentPageParams&)>;
 
     CreateGroupBanner createGroupProfileBanner;
-    OpenProfileCallback viewProfile;
     OpenPictureComments openPictureComments;
 };
 

@@ -33,6 +33,7 @@ public:
 
 public slots:
     void onCopyPin();
+    void open();
 
 private:
     QSharedPointer<AllServices> m_services;

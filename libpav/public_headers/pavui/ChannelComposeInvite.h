@@ -6,6 +6,7 @@
 #define PAVUI_CHANNELCOMPOSEINVITE_H
 
 #include "pavui/ActivityContext.h"
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/ReceiverSlot.h"
 #include "pavui/SmartTextArea.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
@@ -22,7 +23,6 @@ class Sheet;
 namespace pavui {
 
 class AllServices;
-class ChannelBarcodeSheet;
 class ChannelInviteTokenHandler;
 
 class ChannelComposeInvite : public QObject {
@@ -31,12 +31,14 @@ public:
     using TokenData = wm::extensions::rillwork::tokenentry::TokenData;
     using TokenEntry = wm::extensions::rillwork::tokenentry::TokenEntry;
 
+    // barcodeSheet makes the channel's barcode sheet the composer shows on its action.
     ChannelComposeInvite(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                         const QString& channelUri, const ReceiverSlot<>& closedSlot, QObject* parent = nullptr);
+                         const QString& channelUri, const ReceiverSlot<>& closedSlot,
+                         const NavigationCallbacks::ChannelBarcodeSheet& barcodeSheet, QObject* parent = nullptr);
     ~ChannelComposeInvite() override;
 
     wm::rillwork::Sheet* sheet() const { return m_sheet; }
-    ChannelBarcodeSheet* barcodeSheet() const { return m_barcodeSheet.data(); }
+    QObject* barcodeSheet() const { return m_barcodeSheet.data(); }
     SmartTextArea* message() const { return m_message; }
 
     // The default invitation text for the channel, in the current language.
@@ -58,7 +60,7 @@ private:
     SpActivityContext m_activityContext;
     QString m_channelUri;
     QPointer<wm::rillwork::Sheet> m_sheet;
-    QSharedPointer<ChannelBarcodeSheet> m_barcodeSheet;
+    QSharedPointer<QObject> m_barcodeSheet;
     QPointer<TokenEntry> m_tokenEntry;
     QPointer<ChannelInviteTokenHandler> m_tokenHandler;
     QPointer<SmartTextArea> m_message;

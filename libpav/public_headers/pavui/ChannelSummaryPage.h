@@ -24,7 +24,6 @@ class Container;
 namespace pavui {
 
 class AllServices;
-class ChannelComposeInvite;
 struct NavigationCallbacks;
 
 class ChannelSummaryPage : public Activity {
@@ -35,7 +34,8 @@ public:
     ~ChannelSummaryPage() override;
 
     wm::rillwork::Page* page() override { return m_page; }
-    ChannelComposeInvite* inviteSheet() const { return m_inviteSheet.data(); }
+    // The channel's invitation composer while it is open.
+    QObject* inviteSheet() const { return m_inviteSheet.data(); }
     QHash<QString, int> lastStatistics() const { return m_statistics; }
     // The cookie of the page's statistics request: answers to other requests are not the page's.
     QString statisticsCookie() const { return m_channelUri; }
@@ -60,7 +60,7 @@ private:
     QSharedPointer<AllServices> m_services;
     QPointer<wm::rillwork::Page> m_page;
     QSharedPointer<NavigationCallbacks> m_callbacks;
-    QSharedPointer<ChannelComposeInvite> m_inviteSheet;
+    QSharedPointer<QObject> m_inviteSheet;
     QPointer<wm::rillwork::Container> m_timelineTile;
     QPointer<wm::rillwork::Container> m_chatTile;
     QPointer<wm::rillwork::Container> m_statsTile;

@@ -30,7 +30,6 @@ class ListItemTypeMapper;
 namespace pavui {
 
 class AllServices;
-class ChannelComposeInvite;
 struct NavigationCallbacks;
 
 class ChannelTimelinePage : public Activity {
@@ -44,7 +43,8 @@ public:
     QString channelUri() const { return m_channelUri; }
     wm::rillwork::ListView* listView() const { return m_listView; }
     wm::rillwork::ListScrollStateHandler* scrollState() const { return m_scrollState; }
-    ChannelComposeInvite* inviteSheet() const { return m_inviteSheet.data(); }
+    // The channel's invitation composer while it is open.
+    QObject* inviteSheet() const { return m_inviteSheet.data(); }
     wm::system::SystemDialog* leaveDialog() const { return m_leaveDialog; }
 
     // The message shown for a failed creation's error name; empty for a name it does not know.
@@ -97,7 +97,7 @@ private:
     QPointer<wm::rillwork::ActionItem> m_startChatAction;
     bool m_lastHasNewPost = true;
     bool m_toastWaiting = false;
-    QSharedPointer<ChannelComposeInvite> m_inviteSheet;
+    QSharedPointer<QObject> m_inviteSheet;
     wm::system::SystemDialog* m_leaveDialog = nullptr;
 };
 

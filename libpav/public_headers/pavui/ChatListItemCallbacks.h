@@ -2,6 +2,7 @@
 #ifndef PAVUI_CHATLISTITEMCALLBACKS_H
 #define PAVUI_CHATLISTITEMCALLBACKS_H
 
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ViewProfileParams.h"
 
@@ -13,13 +14,12 @@ namespace pavui {
 
 class ProfileBannerForGroup;
 
-struct ChatListItemCallbacks {
+struct ChatListItemCallbacks : NavigationCallbacks {
     using OpenByUri = std::function<void(SpNavigationContext, const QString&)>;
     // The banner is owned by the caller.
     using CreateGroupBanner = std::function<ProfileBannerForGroup*(SpNavigationContext, const QString&)>;
 
     OpenByUri openGroupLobby;
-    OpenProfileCallback viewProfile;
     CreateGroupBanner createGroupProfileBanner;
     // Pushes the channel's post page for a channel id.
     OpenByUri openChannel;

@@ -33,7 +33,6 @@ class Page;
 
 namespace pavui {
 
-class ComposeInvite;
 class CreateCategoryDialog;
 class LazyDataModel;
 class ProfileBanner;
@@ -56,6 +55,7 @@ public:
     SpNavigationContext navigationContext() const override { return m_navigationContext; }
     wm::rillwork::ListView* contactListView() const override;
     void openProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) override;
+    void openGroupPicker(const QString& contactPin, const ReceiverSlot<QStringList>& onSelected) override;
 
     // Null until the first activation.
     wm::rillwork::Page* page() const;
@@ -63,7 +63,7 @@ public:
     // The model behind the list for the selected filter; null before the first view.
     wm::rillwork::DataModel* currentDataModel() const;
     // Open while the invitation composer is.
-    QSharedPointer<ComposeInvite> composeInvite() const { return m_composeInvite; }
+    QSharedPointer<wm::rillwork::Sheet> composeInvite() const { return m_composeInvite; }
     // Held while a category creation is in progress.
     QSharedPointer<CreateCategoryDialog> createCategoryDialog() const { return m_createCategoryDialog; }
     // The contacts marked in the list's multi-select mode, headers left out.
@@ -125,7 +125,7 @@ private:
     Categories m_categories;
     QPointer<wm::rillwork::Page> m_page;
     QPointer<wm::rillwork::ListView> m_listView;
-    QSharedPointer<ComposeInvite> m_composeInvite;
+    QSharedPointer<wm::rillwork::Sheet> m_composeInvite;
     QSharedPointer<CreateCategoryDialog> m_createCategoryDialog;
     QString m_lastDeletedCategoryName;
     QScopedPointer<LazyDataModel> m_lazyDataModel;

@@ -41,8 +41,10 @@ public:
                        const ReceiverSlot<>& closedSlot, QObject* parent = nullptr);
     ~GroupComposeInvite() override;
 
+public slots:
     void close();
 
+public:
     wm::rillwork::Sheet* sheet() const { return m_sheet; }
     TokenEntry* tokenEntry() const { return m_tokenEntry; }
     GroupInviteTokenHandler* tokenHandler() const;

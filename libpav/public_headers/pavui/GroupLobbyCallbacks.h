@@ -1,8 +1,9 @@
 // What the group lobby asks of the application: the group's banner, the album, the profile, and
-// the person profile opener it hands to the chats.
+// the person profile opener it hands to the chats, and the other page openers.
 #ifndef PAVUI_GROUPLOBBYCALLBACKS_H
 #define PAVUI_GROUPLOBBYCALLBACKS_H
 
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ViewProfileParams.h"
 
@@ -14,7 +15,7 @@ namespace pavui {
 
 class ProfileBannerForGroup;
 
-struct GroupLobbyCallbacks {
+struct GroupLobbyCallbacks : NavigationCallbacks {
     std::function<ProfileBannerForGroup*(SpNavigationContext, QString)> createGroupBanner;
     std::function<void(SpNavigationContext, QString)> openGroupPictures;
     std::function<void(SpNavigationContext, QString)> openGroupProfile;

@@ -41,7 +41,6 @@ class AllServices;
 class ConfirmGroupDeleteDialog;
 class GroupAddListSheet;
 class GroupAddNewChatSheet;
-class GroupComposeInvite;
 class GroupPictureShareInfoSheet;
 
 class GroupLobbyPane : public GroupActivity {
@@ -63,7 +62,8 @@ public:
     // The event the tile shows, or a default record.
     const pav::GroupEvent& shownEvent() const { return m_shownEvent; }
     wm::rillwork::Control* tile(const char* name) const;
-    GroupComposeInvite* inviteSheet() const { return m_inviteSheet.data(); }
+    // The group's invitation composer while it is open.
+    QObject* inviteSheet() const { return m_inviteSheet.data(); }
     ConfirmGroupDeleteDialog* leaveDialog() const { return m_leaveDialog.data(); }
     GroupAddNewChatSheet* chatSheet() const { return m_chatSheet.data(); }
     GroupAddListSheet* listSheet() const { return m_listSheet.data(); }
@@ -121,7 +121,7 @@ private:
     iface::ObservableList<pav::GroupConversation> m_chats;
     iface::ObservableList<pav::GroupEvent> m_events;
     QPointer<wm::rillwork::Page> m_page;
-    QSharedPointer<GroupComposeInvite> m_inviteSheet;
+    QSharedPointer<QObject> m_inviteSheet;
     QSharedPointer<ConfirmGroupDeleteDialog> m_leaveDialog;
     QString m_groupName;
     QSharedPointer<GroupPictureShareInfoSheet> m_pictureSheet;

@@ -9,20 +9,19 @@
 #include "pav/GroupMemberContact.h"
 #include "pav/PendingContact.h"
 #include "pav/RequestManager.h"
-#include "pavui/ComposeInvite.h"
 #include "pavui/ComputedListItemManager.h"
 #include "pavui/GroupAvatarLoader.h"
 #include "pavui/NavigationCallbacks.h"
+#include "pavui/ViewProfileParams.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
 namespace pavui {
 
-// The rows open a known member's chat through the opener.
-struct GroupMemberListItemCallbacks {
-    NavigationCallbacks::ConversationPage conversationPage;
-};
+// The rows hand viewProfile on to the chats they open and open the invitation pages through the
+// openers.
+using GroupMemberListItemCallbacks = NavigationCallbacks;
 
 // The user's relation to a member.
 enum class GroupMemberRelation {
@@ -49,7 +48,7 @@ public:
     GroupMemberListItem();
     ~GroupMemberListItem() override;
 
-    ComposeInvite* inviteSheet() const { return m_inviteSheet; }
+    wm::rillwork::Sheet* inviteSheet() const { return m_inviteSheet; }
 
 private slots:
     void handleInviteClosed();
@@ -64,7 +63,7 @@ private:
     pav::GroupMemberContact prv_record() const;
 
     pav::Group m_group;
-    QPointer<ComposeInvite> m_inviteSheet;
+    QPointer<wm::rillwork::Sheet> m_inviteSheet;
     GroupAvatarLoader m_avatarLoader;
 };
 

@@ -10,7 +10,6 @@
 #include "pav/GroupEventsManager.h"
 #include "pav/GroupListsManager.h"
 #include "pav/RequestManager.h"
-#include "pavui/ComposeInvite.h"
 #include "pavui/GroupActivity.h"
 #include "pavui/GroupMemberListItem.h"
 #include "pavui/GroupProfilePaneCallbacks.h"
@@ -51,7 +50,7 @@ public:
 
     wm::rillwork::Page* page() override { return m_page; }
     wm::rillwork::Sheet* barcodeSheet() const { return m_barcodeSheet; }
-    ComposeInvite* inviteSheet() const { return m_inviteSheet; }
+    wm::rillwork::Sheet* inviteSheet() const { return m_inviteSheet; }
     int segment() const { return m_segment; }
     GroupMembers members() const;
     iface::ObservableList<pav::GroupTimelineUpdateElement> updates() const;
@@ -98,7 +97,7 @@ private:
     pav::Group m_group;
     QString m_iconKey;
     QPointer<wm::rillwork::ImageView> m_avatar;
-    QPointer<ComposeInvite> m_inviteSheet;
+    QPointer<wm::rillwork::Sheet> m_inviteSheet;
     QPointer<SmartTextField> m_description;
     bool m_customIcon = false;
     pav::RequestManager::PendingContacts m_pendingInvitations;

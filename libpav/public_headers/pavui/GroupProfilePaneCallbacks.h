@@ -1,5 +1,5 @@
 // What the application gives every group profile pane: the group's banner, the picture viewer and
-// the chat opener.
+// the page openers (the contact profile among them).
 #ifndef PAVUI_GROUPPROFILEPANECALLBACKS_H
 #define PAVUI_GROUPPROFILEPANECALLBACKS_H
 
@@ -15,10 +15,9 @@ namespace pavui {
 
 class ProfileBannerForGroup;
 
-struct GroupProfilePaneCallbacks {
+struct GroupProfilePaneCallbacks : NavigationCallbacks {
     std::function<ProfileBannerForGroup*(SpNavigationContext, QString)> createGroupBanner;
     std::function<void(SpNavigationContext, PictureCommentPageParams)> openPictureComments;
-    NavigationCallbacks::ConversationPage conversationPage;
 };
 
 }  // namespace pavui

@@ -21,11 +21,11 @@ namespace wm::rillwork {
 class ListItemTypeMapper;
 class ListView;
 class Page;
+class Sheet;
 }  // namespace wm::rillwork
 
 namespace pavui {
 
-class ComposeInvite;
 class ProfileBanner;
 class ScanBarCodeSheet;
 
@@ -44,7 +44,7 @@ public:
     wm::rillwork::Page* page() const { return m_page; }
     wm::rillwork::ListView* listView() const { return m_listView; }
     ProfileBanner* profileBanner() const;
-    ComposeInvite* inviteSheet() const { return m_inviteSheet.data(); }
+    wm::rillwork::Sheet* inviteSheet() const { return m_inviteSheet.data(); }
     ScanBarCodeSheet* scanSheet() const;
     const iface::ObservableList<QVariant>& gridList() const { return m_gridList; }
     int maxGroups() const { return m_maxGroups; }
@@ -74,7 +74,7 @@ private:
     void prv_toast(const QString& text, int position);
 
     QPointer<wm::rillwork::Page> m_page;
-    QSharedPointer<ComposeInvite> m_inviteSheet;
+    QSharedPointer<wm::rillwork::Sheet> m_inviteSheet;
     int m_maxGroups = 0;
     QSharedPointer<GroupsTabNavigation> m_navigation;
     QString m_qrCookie;

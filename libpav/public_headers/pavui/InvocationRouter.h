@@ -101,9 +101,8 @@ private:
     template <class Tab>
     void prv_connectBanner(Tab* page);
     void prv_push(const SpNavigationContext& navigationContext, Activity* activity);
-    // The openers pages hand on, bound to this router.
-    QSharedPointer<NavigationCallbacks> prv_navigationCallbacks();
-    NavigationCallbacks::ConversationPage prv_conversationPage();
+    // Every page opener pages hand on, bound to this router.
+    NavigationCallbacks prv_navigationCallbacks();
 
     QPointer<wm::rillwork::Application> m_application;
     wm::system::InvokeManager* m_invokeManager;

@@ -2,19 +2,35 @@
 #ifndef PAVUI_NAVIGATIONCALLBACKS_H
 #define PAVUI_NAVIGATIONCALLBACKS_H
 
+#include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/PageContext.h"
+#include "pavui/PictureCommentPageParams.h"
+#include "pavui/ReceiverSlot.h"
 #include "pavui/ViewProfileParams.h"
 
+#include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <functional>
 
+namespace pav {
+class ContactManager;
+class PendingContact;
+class RequestManager;
+}  // namespace pav
+namespace wm::rillwork {
+class Sheet;
+}
+
 namespace pavui {
 
 class Activity;
+class AllServices;
 class ChatListItemContext;
+class ProfileBannerForGroup;
+class TimestampManager;
 
 struct NavigationCallbacks {
     // A new context owned by the caller.
@@ -35,6 +51,52 @@ struct NavigationCallbacks {
     ConversationPage conversationPage;
     OpenBroadcastMessage openBroadcastMessage;
     Page blockedContactsPage;
+
+    // groups, invitations, channels, profile
+    // Opens the invite sheet, preset with a PIN and a name (both empty for a blank one); the caller
+    // owns it.
+    using OpenComposeInvite =
+        std::function<wm::rillwork::Sheet*(const QSharedPointer<AllServices>&, const SpActivityContext&,
+                                           const ReceiverSlot<>& closed, const QString& pin, const QString& name)>;
+    // A new page of an invitation the user sent, for the caller to push.
+    using SentRequestPage = std::function<Activity*(
+        SpNavigationContext, SpActivityContext, QSharedPointer<pav::ContactManager>,
+        QSharedPointer<pav::RequestManager>, QSharedPointer<TimestampManager>, const pav::PendingContact&)>;
+
+    // A new invite page, preset as the sheet; finish runs when the user is done with it.
+    using ComposeInvitePage =
+        std::function<Activity*(const QSharedPointer<AllServices>&, const SpActivityContext&,
+                                std::function<void()> finish, const QString& pin, const QString& name)>;
+    // A new group chat page for a conversation URI; it takes the banner (may be null) and hands the
+    // profile opener on.
+    using GroupConversationPage = std::function<Activity*(const PageContext&, const QString& conversationUri,
+                                                          ProfileBannerForGroup* banner, OpenProfileCallback)>;
+    // A new page of a group picture and its comments.
+    using PictureCommentsPage = std::function<Activity*(const PageContext&, const PictureCommentPageParams&)>;
+    // Opens the composer of invitations to a channel or a group (by its URI) on an open sheet; the
+    // slot hears the sheet's closed(). The caller owns the composer.
+    using OpenShareComposer = std::function<QObject*(const QSharedPointer<AllServices>&, const SpActivityContext&,
+                                                     const QString& uri, const ReceiverSlot<>& closed)>;
+    // Opens the picker of groups to invite a contact (by PIN) to; the slot hears the groups picked.
+    using OpenGroupPicker = std::function<void(const QSharedPointer<AllServices>&, const QString& contactPin,
+                                               const ReceiverSlot<QStringList>& onSelected)>;
+    // Makes the (closed) barcode sheet of a channel by its PIN; it opens with its open() slot. The
+    // caller owns it.
+    using ChannelBarcodeSheet =
+        std::function<QObject*(const QSharedPointer<AllServices>&, const SpActivityContext&, const QString& pin)>;
+    // A new profile page of a user (the user's own one shows the editor), for the caller to push.
+    using ProfilePage = std::function<Activity*(const PageContext&, const QString& uri, int canStartChat)>;
+
+    OpenComposeInvite openComposeInvite;
+    SentRequestPage sentRequestPage;
+    ProfilePage profilePage;
+    ComposeInvitePage composeInvitePage;
+    GroupConversationPage groupConversationPage;
+    PictureCommentsPage pictureCommentsPage;
+    OpenShareComposer openChannelComposeInvite;
+    OpenShareComposer openGroupComposeInvite;
+    OpenGroupPicker openGroupPicker;
+    ChannelBarcodeSheet channelBarcodeSheet;
 };
 
 }  // namespace pavui

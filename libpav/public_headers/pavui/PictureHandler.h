@@ -5,6 +5,7 @@
 #define PAVUI_PICTUREHANDLER_H
 
 #include "pavui/ActivityContext.h"
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/PageContext.h"
 #include "platform/system/InvokeManager.h"
@@ -20,7 +21,9 @@ class AllServices;
 class PictureHandler : public QObject {
     Q_OBJECT
 public:
-    PictureHandler(const PageContext& context, const wm::system::InvokeRequest& request, QObject* parent = nullptr);
+    // The viewer opens through openers.pictureCommentsPage.
+    PictureHandler(const PageContext& context, NavigationCallbacks openers, const wm::system::InvokeRequest& request,
+                   QObject* parent = nullptr);
 
     // True when the viewer was opened.
     bool handle();
@@ -34,6 +37,7 @@ private:
     QSharedPointer<AllServices> m_allServices;
     SpNavigationContext m_navigationContext;
     SpActivityContext m_activityContext;
+    NavigationCallbacks m_openers;
     wm::system::InvokeRequest m_request;
 };
 

@@ -13,26 +13,15 @@
 
 namespace pavui {
 
-struct ProfileViewCallbacks {
+struct ProfileViewCallbacks : NavigationCallbacks {
     using OpenGroup = std::function<void(SpNavigationContext, const QString&)>;
     using OpenPictureComments = std::function<void(SpNavigationContext, const PictureCommentPageParams&)>;
 
     OpenGroup openGroupLobby;
     OpenPictureComments openPictureComments;
-    OpenProfileCallback viewProfile;
-    OpenProfileCallback openChannelProfile;
-    NavigationCallbacks::CreateChatListItemContext createChatListItemContext;
-    NavigationCallbacks::ConversationPage conversationPage;
 
-    // The openers, as the bundle channel pages and the updates' rows take.
-    NavigationCallbacks navigationCallbacks() const {
-        NavigationCallbacks callbacks;
-        callbacks.viewProfile = viewProfile;
-        callbacks.openChannelProfile = openChannelProfile;
-        callbacks.createChatListItemContext = createChatListItemContext;
-        callbacks.conversationPage = conversationPage;
-        return callbacks;
-    }
+    // The openers alone, as the bundle channel pages take.
+    NavigationCallbacks navigationCallbacks() const { return *this; }
 };
 
 }  // namespace pavui

@@ -35,11 +35,11 @@ class ListItemTypeMapper;
 class ListScrollStateHandler;
 class ListView;
 class Page;
+class Sheet;
 }  // namespace wm::rillwork
 
 namespace pavui {
 
-class ComposeInvite;
 class DropDownDataModelAdapter;
 class ProfileBanner;
 class RecentUpdatesFeed;
@@ -71,7 +71,7 @@ public:
     wm::rillwork::ListView* listView() const { return m_listView; }
     ProfileBanner* profileBanner() const;
     Model* model() const { return m_model; }
-    ComposeInvite* inviteSheet() const { return m_inviteSheet.data(); }
+    wm::rillwork::Sheet* inviteSheet() const { return m_inviteSheet.data(); }
     // The kind of a row's first element, or of a folded element.
     QString rowType(const QVariantList& indexPath) const;
 
@@ -95,6 +95,7 @@ private:
     void prv_openChat(const QString& userUri);
     void prv_openGroupUpdate(const pav::GroupTimelineUpdateElement& update, const QString& groupUri);
     bool prv_openMember(const QString& contactUri);
+    void prv_openInviteSheet(const QString& pin, const QString& name);
     bool prv_openPicture(const pav::GroupPicturesManager::PictureView::Handle& pictures, const QString& groupUri,
                          const QString& pictureUri);
     bool prv_openList(const pav::GroupListsManager::ListView::Handle& lists, const QString& groupUri,
@@ -108,7 +109,7 @@ private:
     QPointer<wm::rillwork::Page> m_page;
     QPointer<wm::rillwork::ListView> m_listView;
     QString m_groupSelfUri;
-    QSharedPointer<ComposeInvite> m_inviteSheet;
+    QSharedPointer<wm::rillwork::Sheet> m_inviteSheet;
     QPointer<wm::rillwork::ListScrollStateHandler> m_scrollStateHandler;
     PendingContacts m_invitations;
     std::unique_ptr<UpdatesFilterList> m_filters;

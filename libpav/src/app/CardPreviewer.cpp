@@ -4,6 +4,7 @@
 #include "pavui/ChatHandler.h"
 #include "pavui/ConferenceHandler.h"
 #include "pavui/ShareHandler.h"
+#include "pavui/bindPageOpeners.h"
 
 #include <utility>
 
@@ -11,14 +12,25 @@ namespace pavui {
 
 using wm::system::InvokeRequest;
 
+namespace {
+
+// A card started without the application's callbacks still opens the pages of other areas.
+QSharedPointer<CardCallbacks> prv_defaultCallbacks() {
+    QSharedPointer<CardCallbacks> callbacks(new CardCallbacks);
+    bindPageOpeners(*callbacks);
+    return callbacks;
+}
+
+}  // namespace
+
 CardPreviewer::CardPreviewer(const PageContext& context, wm::system::InvokeManager* invokeManager,
                              const InvokeRequest& request, QObject* parent)
-    : CardPreviewer(context, invokeManager, QSharedPointer<CardCallbacks>(new CardCallbacks), request, parent) {}
+    : CardPreviewer(context, invokeManager, prv_defaultCallbacks(), request, parent) {}
 
 CardPreviewer::CardPreviewer(const PageContext& context, wm::system::InvokeManager* invokeManager,
                              QSharedPointer<CardCallbacks> callbacks, const InvokeRequest& request, QObject* parent)
     : NavigationCard(context, invokeManager, parent),
-      m_callbacks(callbacks ? std::move(callbacks) : QSharedPointer<CardCallbacks>(new CardCallbacks)) {
+      m_callbacks(callbacks ? std::move(callbacks) : prv_defaultCallbacks()) {
     PAV_LOG(pav::LogFilter::Info) << "CardPreviewer start card";
     if (!prv_handle(request)) sendError(QStringLiteral("failed to perform card action"));
 }

@@ -39,6 +39,7 @@
 #include "pavui/RecentUpdatesPage.h"
 #include "pavui/SetupIncompleteCard.h"
 #include "pavui/SetupManager.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/QtMobilitySubset/QNdefMessage.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Dialogs.h"
@@ -200,10 +201,10 @@ SpNavigationContext InvocationRouter::prv_startCard() {
 void InvocationRouter::prv_startPreviewerCard(const SpNavigationContext& navigationContext,
                                               const InvokeRequest& request) {
     QSharedPointer<CardCallbacks> callbacks(new CardCallbacks);
+    static_cast<NavigationCallbacks&>(*callbacks) = prv_navigationCallbacks();
     callbacks->createGroupProfileBanner = [this](SpNavigationContext n, const QString& groupUri) {
         return createGroupProfileBanner(n, groupUri);
     };
-    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
     callbacks->openPictureComments = [this](SpNavigationContext n, const PictureCommentPageParams& p) {
         openPictureComments(n, p);
     };
@@ -213,8 +214,8 @@ void InvocationRouter::prv_startPreviewerCard(const SpNavigationContext& navigat
 
 void InvocationRouter::prv_startPictureCard(const SpNavigationContext& navigationContext,
                                             const InvokeRequest& request) {
-    auto* handler =
-        new PictureHandler(PageContext{navigationContext, m_activityContext, m_services}, request, navigationPane());
+    auto* handler = new PictureHandler(PageContext{navigationContext, m_activityContext, m_services},
+                                       prv_navigationCallbacks(), request, navigationPane());
     m_card = handler;
     if (!handler->handle()) sendCardDone(QStringLiteral("error: failed to perform card action"));
 }
@@ -288,23 +289,6 @@ void InvocationRouter::prv_push(const SpNavigationContext& navigationContext, Ac
     if (navigationContext && activity) navigationContext->push(activity, true);
 }
 
-QSharedPointer<NavigationCallbacks> InvocationRouter::prv_navigationCallbacks() {
-    QSharedPointer<NavigationCallbacks> callbacks(new NavigationCallbacks);
-    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
-    callbacks->openChannelProfile = [this](SpNavigationContext n, const ViewProfileParams& p) {
-        openChannelProfile(n, p);
-    };
-    callbacks->createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
-    // chats and contacts
-    callbacks->conversationPage = prv_conversationPage();
-    callbacks->openBroadcastMessage = BroadcastMessageSheet::opener();
-    return callbacks;
-}
-
-NavigationCallbacks::ConversationPage InvocationRouter::prv_conversationPage() {
-    return ConversationPane::opener([this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); });
-}
-
 // Tab factories.
 
 NavigationTab* InvocationRouter::createChatsPage(SpActivityContext activityContext) {
@@ -316,7 +300,7 @@ NavigationTab* InvocationRouter::createChatsPage(SpActivityContext activityConte
 }
 
 NavigationTab* InvocationRouter::createContactsPage(SpActivityContext activityContext) {
-    auto* page = new ContactsPage(m_services, std::move(activityContext), *prv_navigationCallbacks());
+    auto* page = new ContactsPage(m_services, std::move(activityContext), prv_navigationCallbacks());
     page->setObjectName(QStringLiteral("contacts"));
     prv_connectBanner(page);
     return page;
@@ -324,6 +308,7 @@ NavigationTab* InvocationRouter::createContactsPage(SpActivityContext activityCo
 
 NavigationTab* InvocationRouter::createGroupsTabPage(SpActivityContext activityContext) {
     QSharedPointer<GroupsTabNavigation> navigation(new GroupsTabNavigation);
+    static_cast<NavigationCallbacks&>(*navigation) = prv_navigationCallbacks();
     navigation->openGroupProfile = [this](SpNavigationContext n, QString uri) { openGroupProfile(n, uri); };
     navigation->openCreateGroup = [this](SpNavigationContext n) { openCreateGroupSheet(n); };
     navigation->openGroupLobby = [this](SpNavigationContext n, QString uri) { openGroupLobby(n, uri); };
@@ -335,17 +320,13 @@ NavigationTab* InvocationRouter::createGroupsTabPage(SpActivityContext activityC
 
 NavigationTab* InvocationRouter::createRecentUpdatesPage(SpActivityContext activityContext) {
     QSharedPointer<ProfileViewCallbacks> callbacks(new ProfileViewCallbacks);
+    static_cast<NavigationCallbacks&>(*callbacks) = prv_navigationCallbacks();
     callbacks->openGroupLobby = [this](SpNavigationContext n, const QString& uri) { openGroupLobby(n, uri); };
     callbacks->openPictureComments = [this](SpNavigationContext n, const PictureCommentPageParams& p) {
         openPictureComments(n, p, true);
     };
-    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
-    callbacks->openChannelProfile = [this](SpNavigationContext n, const ViewProfileParams& p) {
-        openChannelProfile(n, p);
-    };
-    callbacks->createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
-    callbacks->conversationPage = prv_conversationPage();
     auto* page = new RecentUpdatesPage(m_services, std::move(activityContext), callbacks);
+    page->setPageOpeners(feedPageOpeners());
     page->setObjectName(QStringLiteral("recentUpdates"));
     prv_connectBanner(page);
     return page;
@@ -359,7 +340,8 @@ NavigationTab* InvocationRouter::createInvitationsPage(SpActivityContext activit
 }
 
 NavigationTab* InvocationRouter::createChannelsPage(SpActivityContext activityContext) {
-    auto* page = new ChannelPage(m_services, std::move(activityContext), prv_navigationCallbacks());
+    QSharedPointer<NavigationCallbacks> callbacks(new NavigationCallbacks(prv_navigationCallbacks()));
+    auto* page = new ChannelPage(m_services, std::move(activityContext), callbacks);
     page->setObjectName(QStringLiteral("channel"));
     prv_connectBanner(page);
     return page;
@@ -419,6 +401,7 @@ void InvocationRouter::openGroupPictures(SpNavigationContext navigationContext, 
 void InvocationRouter::openGroupLobby(SpNavigationContext navigationContext, const QString& groupUri) {
     if (!navigationContext) return;
     QSharedPointer<GroupLobbyCallbacks> callbacks(new GroupLobbyCallbacks);
+    static_cast<NavigationCallbacks&>(*callbacks) = prv_navigationCallbacks();
     callbacks->createGroupBanner = [this](SpNavigationContext n, QString uri) {
         return createGroupProfileBanner(n, uri);
     };
@@ -432,13 +415,13 @@ void InvocationRouter::openGroupLobby(SpNavigationContext navigationContext, con
 void InvocationRouter::openGroupProfile(SpNavigationContext navigationContext, const QString& groupUri) {
     if (!navigationContext) return;
     QSharedPointer<GroupProfilePaneCallbacks> callbacks(new GroupProfilePaneCallbacks);
+    static_cast<NavigationCallbacks&>(*callbacks) = prv_navigationCallbacks();
     callbacks->createGroupBanner = [this](SpNavigationContext n, QString uri) {
         return createGroupProfileBanner(n, uri);
     };
     callbacks->openPictureComments = [this](SpNavigationContext n, PictureCommentPageParams p) {
         openPictureComments(n, p, false);
     };
-    callbacks->conversationPage = prv_conversationPage();
     prv_push(navigationContext,
              new GroupProfilePane(PageContext{navigationContext, m_activityContext, m_services}, groupUri, callbacks));
 }
@@ -452,20 +435,35 @@ void InvocationRouter::openChannelProfile(SpNavigationContext navigationContext,
 
 void InvocationRouter::openChannel(SpNavigationContext navigationContext, const QString& channelId) {
     if (!navigationContext) return;
-    prv_push(navigationContext,
-             new ChannelTimelinePage(channelId, PageContext{navigationContext, m_activityContext, m_services},
-                                     prv_navigationCallbacks()));
+    QSharedPointer<NavigationCallbacks> callbacks(new NavigationCallbacks(prv_navigationCallbacks()));
+    prv_push(
+        navigationContext,
+        new ChannelTimelinePage(channelId, PageContext{navigationContext, m_activityContext, m_services}, callbacks));
 }
 
 ChatListItemContext* InvocationRouter::createChatListItemContext(SpNavigationContext navigationContext) {
     QSharedPointer<ChatListItemCallbacks> callbacks(new ChatListItemCallbacks);
+    static_cast<NavigationCallbacks&>(*callbacks) = prv_navigationCallbacks();
     callbacks->openGroupLobby = [this](SpNavigationContext n, const QString& uri) { openGroupLobby(n, uri); };
-    callbacks->viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
     callbacks->createGroupProfileBanner = [this](SpNavigationContext n, const QString& uri) {
         return createGroupProfileBanner(n, uri);
     };
     callbacks->openChannel = [this](SpNavigationContext n, const QString& id) { openChannel(n, id); };
     return new ChatListItemContext(PageContext{std::move(navigationContext), m_activityContext, m_services}, callbacks);
+}
+
+NavigationCallbacks InvocationRouter::prv_navigationCallbacks() {
+    NavigationCallbacks callbacks;
+    callbacks.viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
+    callbacks.openChannelProfile = [this](SpNavigationContext n, const ViewProfileParams& p) {
+        openChannelProfile(n, p);
+    };
+    callbacks.createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
+    bindPageOpeners(callbacks);
+    // chats and contacts
+    callbacks.conversationPage = ConversationPane::opener(callbacks.viewProfile);
+    callbacks.openBroadcastMessage = BroadcastMessageSheet::opener();
+    return callbacks;
 }
 
 }  // namespace pavui

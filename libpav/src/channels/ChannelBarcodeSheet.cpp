@@ -45,4 +45,8 @@ void ChannelBarcodeSheet::onCopyPin() {
                                            {}, wm::system::SystemUiModality::Type(1));
 }
 
+void ChannelBarcodeSheet::open() {
+    if (m_sheet) m_sheet->open();
+}
+
 }  // namespace pavui

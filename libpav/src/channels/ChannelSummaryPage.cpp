@@ -6,7 +6,6 @@
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/ChannelChatListPage.h"
-#include "pavui/ChannelComposeInvite.h"
 #include "pavui/ChannelProfileBanner.h"
 #include "pavui/ChannelSettingsPage.h"
 #include "pavui/ChannelStatsPage.h"
@@ -166,8 +165,9 @@ void ChannelSummaryPage::deleteChannel() {
 
 void ChannelSummaryPage::invitePavContact() {
     PAV_USER_EVENT("invitePavContact");
-    m_inviteSheet.reset(new ChannelComposeInvite(m_services, activityContext(), m_channelUri,
-                                                 {this, &ChannelSummaryPage::onInviteClosed}),
+    if (!m_callbacks || !m_callbacks->openChannelComposeInvite) return;
+    m_inviteSheet.reset(m_callbacks->openChannelComposeInvite(m_services, activityContext(), m_channelUri,
+                                                              {this, &ChannelSummaryPage::onInviteClosed}),
                         &QObject::deleteLater);
 }
 

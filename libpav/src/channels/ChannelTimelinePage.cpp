@@ -8,7 +8,6 @@
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/ApplicationStateMonitor.h"
-#include "pavui/ChannelComposeInvite.h"
 #include "pavui/ChannelPendingPostsPage.h"
 #include "pavui/ChannelPostListItemProvider.h"
 #include "pavui/ChannelProfileBanner.h"
@@ -21,6 +20,7 @@
 #include "pavui/NavigationCallbacks.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/SmartTextArea.h"
 #include "pavui/UiServices.h"
 #include "pavui/channelControls.h"
 #include "pavui/listSupport.h"
@@ -322,8 +322,9 @@ void ChannelTimelinePage::onCancelPendingPostClicked() {
 
 void ChannelTimelinePage::onInviteToChannel() {
     PAV_USER_EVENT("onInviteToChannel");
-    m_inviteSheet.reset(new ChannelComposeInvite(m_services, activityContext(), m_channelUri,
-                                                 {this, &ChannelTimelinePage::onInviteClosed}),
+    if (!m_callbacks || !m_callbacks->openChannelComposeInvite) return;
+    m_inviteSheet.reset(m_callbacks->openChannelComposeInvite(m_services, activityContext(), m_channelUri,
+                                                              {this, &ChannelTimelinePage::onInviteClosed}),
                         &QObject::deleteLater);
 }
 

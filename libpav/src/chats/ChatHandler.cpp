@@ -10,9 +10,7 @@
 #include "pav/SocialPlatformManager.h"
 #include "pavui/AllServices.h"
 #include "pavui/CardCallbacks.h"
-#include "pavui/ComposeInviteActivity.h"
 #include "pavui/ConversationPane.h"
-#include "pavui/GroupConversationPane.h"
 #include "pavui/NavigationCard.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
@@ -125,9 +123,9 @@ bool ChatHandler::prv_pinResolved(bool video) {
     PAV_LOG(pav::LogFilter::Info) << "chatting with " << userUri;
     if (!userUri.isEmpty()) {
         openChatWithContact(userUri, video);
-    } else {
+    } else if (m_callbacks->composeInvitePage) {
         QPointer<ChatHandler> self(this);
-        m_card->navigationContext()->push(new ComposeInviteActivity(
+        m_card->navigationContext()->push(m_callbacks->composeInvitePage(
                                               m_services, m_card->activityContext(),
                                               [self] {
                                                   if (self) self->handleInviteClosed();
@@ -161,11 +159,12 @@ bool ChatHandler::handleChatUri(const QUrl& url) {
                          true, false);
         return true;
     }
+    if (!m_callbacks->groupConversationPage) return false;
     const QString groupUri = pav::GroupConversationManager::groupUriFromConversationUri(id);
     ProfileBannerForGroup* banner =
         m_callbacks->createGroupProfileBanner ? m_callbacks->createGroupProfileBanner(navigation, groupUri) : nullptr;
-    navigation->push(new GroupConversationPane(PageContext{navigation, m_card->activityContext(), m_services}, id,
-                                               banner, m_callbacks->viewProfile),
+    navigation->push(m_callbacks->groupConversationPage(PageContext{navigation, m_card->activityContext(), m_services},
+                                                        id, banner, m_callbacks->viewProfile),
                      true, false);
     return true;
 }

@@ -21,7 +21,6 @@
 #include "pavui/ConversationPane.h"
 #include "pavui/DataModelAdapter.h"
 #include "pavui/GroupChatListItem.h"
-#include "pavui/GroupConversationPane.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/MultipersonChatListItem.h"
@@ -283,12 +282,16 @@ void ChatsPage::chatSelected(QVariantList indexPath) {
         const pav::Group group = groups->groupForConversation(element.uri());
         groups->groupConversationManager()->clearSplat(element.uri());
         const QSharedPointer<ChatListItemCallbacks> callbacks = m_itemContext->callbacks();
-        ProfileBannerForGroup* banner = callbacks && callbacks->createGroupProfileBanner
+        if (!callbacks || !callbacks->groupConversationPage) {
+            if (list) list->clearSelection();
+            return;
+        }
+        ProfileBannerForGroup* banner = callbacks->createGroupProfileBanner
                                             ? callbacks->createGroupProfileBanner(m_navigationContext, group.uri())
                                             : nullptr;
         m_navigationContext->push(
-            new GroupConversationPane(PageContext{m_navigationContext, m_activityContext, m_services}, element.uri(),
-                                      banner, m_itemContext->viewProfile()),
+            callbacks->groupConversationPage(PageContext{m_navigationContext, m_activityContext, m_services},
+                                             element.uri(), banner, m_itemContext->viewProfile()),
             true, false);
     } else {
         m_navigationContext->push(

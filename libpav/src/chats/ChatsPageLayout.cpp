@@ -14,7 +14,6 @@
 #include "pavui/BroadcastMessageSheet.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
-#include "pavui/ComposeInvite.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
 #include "pavui/ContactPickerSingleSheet.h"
@@ -28,6 +27,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
@@ -310,10 +310,12 @@ void ChatsPageLayout::handleBroadcastActionClicked() {
 
 void ChatsPageLayout::handleInviteActionClicked() {
     PAV_USER_EVENT("inviteActionClicked");
-    // Deletes itself when its sheet closes.
-    auto* invite =
-        new ComposeInvite(m_itemContext->services(), m_itemContext->activityContext(), {}, QString(), QString());
-    invite->setSent();
+    const QSharedPointer<ChatListItemCallbacks> callbacks = m_itemContext->callbacks();
+    if (!callbacks || !callbacks->openComposeInvite) return;
+    // Goes when the user closes it.
+    wm::rillwork::Sheet* invite = callbacks->openComposeInvite(
+        m_itemContext->services(), m_itemContext->activityContext(), {}, QString(), QString());
+    connect(invite, &wm::rillwork::AbstractDialog::closed, invite, &QObject::deleteLater);
 }
 
 void ChatsPageLayout::handleShortcutScrollTop() {

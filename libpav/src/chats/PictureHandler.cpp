@@ -4,7 +4,6 @@
 #include "pav/GroupPicturesManager.h"
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
-#include "pavui/PictureCommentPage.h"
 #include "pavui/PictureCommentPageParams.h"
 
 #include <QtCore/QRegularExpression>
@@ -12,11 +11,13 @@
 
 namespace pavui {
 
-PictureHandler::PictureHandler(const PageContext& context, const wm::system::InvokeRequest& request, QObject* parent)
+PictureHandler::PictureHandler(const PageContext& context, NavigationCallbacks openers,
+                               const wm::system::InvokeRequest& request, QObject* parent)
     : QObject(parent),
       m_allServices(context.services),
       m_navigationContext(context.navigation),
       m_activityContext(context.activity),
+      m_openers(std::move(openers)),
       m_request(request) {}
 
 QString PictureHandler::groupPictureUri(const QString& text) {
@@ -95,8 +96,10 @@ void PictureHandler::openPicture(const QString& pictureUri) {
         .setGroupUri(groupUri);
     params.setToastOnRemoval(true);
     params.setCanScrollItems(false);
+    if (!m_openers.pictureCommentsPage) return;
     m_navigationContext->push(
-        new PictureCommentPage(PageContext{m_navigationContext, m_activityContext, m_allServices}, params), true);
+        m_openers.pictureCommentsPage(PageContext{m_navigationContext, m_activityContext, m_allServices}, params),
+        true);
 }
 
 }  // namespace pavui

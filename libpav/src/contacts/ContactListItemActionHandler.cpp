@@ -11,7 +11,6 @@
 #include "pavui/AllServices.h"
 #include "pavui/ContactListPage.h"
 #include "pavui/DeleteContactDialog.h"
-#include "pavui/GroupPicker.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/MoveContactToCategoryLayer.h"
 #include "pavui/UiServices.h"
@@ -158,7 +157,7 @@ void ContactListItemActionHandler::handleViewProfileClicked() {
 
 void ContactListItemActionHandler::handleInviteToGroup() {
     PAV_USER_EVENT("inviteToGroup");
-    new GroupPicker(m_page->services(), m_contact.pin(), {this, &ContactListItemActionHandler::onGroupsSelected});
+    m_page->openGroupPicker(m_contact.pin(), {this, &ContactListItemActionHandler::onGroupsSelected});
 }
 
 void ContactListItemActionHandler::onGroupsSelected(QStringList selectedGroups) {

@@ -17,7 +17,6 @@
 #include "pav_ccl/PAVCclEventAttributes.h"
 #include "pavui/AllServices.h"
 #include "pavui/CategoryUtil.h"
-#include "pavui/ComposeInvite.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
 #include "pavui/ContactPickerSingleSheet.h"
@@ -38,6 +37,7 @@
 #include "pavui/videoChatContacts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -195,6 +195,10 @@ wm::rillwork::DataModel* ContactsPage::currentDataModel() const { return m_curre
 
 void ContactsPage::openProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) {
     if (m_callbacks.viewProfile) m_callbacks.viewProfile(std::move(navigationContext), params);
+}
+
+void ContactsPage::openGroupPicker(const QString& contactPin, const ReceiverSlot<QStringList>& onSelected) {
+    if (m_callbacks.openGroupPicker) m_callbacks.openGroupPicker(m_services, contactPin, onSelected);
 }
 
 wm::rillwork::DropDown* ContactsPage::prv_dropDown() const {
@@ -454,9 +458,11 @@ void ContactsPage::prv_openBroadcastMessage(const QStringList& uris) {
 void ContactsPage::handleInviteActionClicked() {
     PAV_USER_EVENT("inviteActionClicked");
     // Deleted later: the sheet's own closing signal releases it.
-    m_composeInvite.reset(new ComposeInvite(m_services, m_activityContext,
-                                            {this, &ContactsPage::handleInviteSheetClosed}, QString(), QString()),
-                          &QObject::deleteLater);
+    if (!m_callbacks.openComposeInvite) return;
+    m_composeInvite.reset(
+        m_callbacks.openComposeInvite(m_services, m_activityContext, {this, &ContactsPage::handleInviteSheetClosed},
+                                       QString(), QString()),
+        &QObject::deleteLater);
 }
 
 void ContactsPage::handleInviteSheetClosed() {

@@ -22,21 +22,15 @@
 #include "pav/UserUri.h"
 #include "pavui/AllServices.h"
 #include "pavui/CategoryUtil.h"
-#include "pavui/ChannelSummaryPage.h"
-#include "pavui/ChannelTimelinePage.h"
-#include "pavui/ChannelViewPostPage.h"
-#include "pavui/ComposeInvite.h"
 #include "pavui/DropDownDataModelAdapter.h"
 #include "pavui/DropDownOptionManager.h"
 #include "pavui/EditableLabel.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/ProfileBanner.h"
-#include "pavui/ProfileEditor.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/RecentChannelUpdateActionHandler.h"
 #include "pavui/RecentUpdatesFeed.h"
 #include "pavui/RecentUpdatesListItemProvider.h"
-#include "pavui/SentRequestActivity.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/UiServices.h"
 #include "pavui/UpdatesFilterList.h"
@@ -47,6 +41,7 @@
 #include "pavui/updatesFilters.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
@@ -67,33 +62,11 @@ wm::rillwork::ListItemTypeMapper* prv_typeMapper() {
     return createItemTypeMapper([](const QVariant& data, const QVariantList&) { return updatesElementOf(data).kind; });
 }
 
-FeedPageOpeners prv_defaultOpeners() {
-    FeedPageOpeners openers;
-    openers.channelPostPage = [](const QString& postId, const QString& channelUri, SpNavigationContext navigation,
-                                 SpActivityContext activity, QSharedPointer<AllServices> services) -> Activity* {
-        return new ChannelViewPostPage(postId, channelUri, PageContext{navigation, activity, services});
-    };
-    openers.channelPage = [](const QString& channelUri, bool owned, SpNavigationContext navigation,
-                             SpActivityContext activity, QSharedPointer<AllServices> services,
-                             NavigationCallbacks callbacks) -> Activity* {
-        const auto bundle = QSharedPointer<NavigationCallbacks>::create(std::move(callbacks));
-        if (owned) return new ChannelSummaryPage(channelUri, PageContext{navigation, activity, services}, bundle);
-        return new ChannelTimelinePage(channelUri, PageContext{navigation, activity, services}, bundle);
-    };
-    openers.ownProfilePage = [](const QString& ownUri, SpNavigationContext navigation, SpActivityContext activity,
-                                QSharedPointer<AllServices> services) -> Activity* {
-        return new ProfileEditor(PageContext{navigation, activity, services}, ownUri, false);
-    };
-    return openers;
-}
-
 }  // namespace
 
 RecentUpdatesPage::RecentUpdatesPage(QSharedPointer<AllServices> services, SpActivityContext activityContext,
                                      QSharedPointer<ProfileViewCallbacks> callbacks)
-    : NavigationTab(std::move(services), std::move(activityContext)),
-      m_callbacks(std::move(callbacks)),
-      m_openers(prv_defaultOpeners()) {
+    : NavigationTab(std::move(services), std::move(activityContext)), m_callbacks(std::move(callbacks)) {
     setImageSource(QUrl(QStringLiteral("asset:///images/MainScreen/NavigationBar/updates.png")));
     iface::ObservableMonitor::create(
         [this] {
@@ -238,9 +211,7 @@ void RecentUpdatesPage::handleFilter(int index) {
 
 void RecentUpdatesPage::handleInviteActionClicked() {
     PAV_USER_EVENT("inviteActionClicked");
-    m_inviteSheet.reset(new ComposeInvite(m_services, m_activityContext,
-                                          {this, &RecentUpdatesPage::handleInviteSheetClosed}, QString(), QString()),
-                        &QObject::deleteLater);
+    prv_openInviteSheet(QString(), QString());
 }
 
 void RecentUpdatesPage::handleInviteSheetClosed() {
@@ -348,17 +319,24 @@ bool RecentUpdatesPage::prv_openMember(const QString& contactUri) {
     for (int i = 0, n = m_invitations->size(); i < n; ++i) {
         const pav::PendingContact invitation = m_invitations->at(i);
         if (contacts->contact(invitation.userUri()).pin().compare(pin, Qt::CaseInsensitive) != 0) continue;
-        m_navigationContext->push(new SentRequestActivity(m_navigationContext, m_activityContext, contacts,
-                                                          m_services->pavServices()->requestManager(),
-                                                          m_services->uiServices()->timestampManager(), invitation),
-                                  true);
+        if (m_callbacks && m_callbacks->sentRequestPage)
+            m_navigationContext->push(
+                m_callbacks->sentRequestPage(m_navigationContext, m_activityContext, contacts,
+                                             m_services->pavServices()->requestManager(),
+                                             m_services->uiServices()->timestampManager(), invitation),
+                true);
         return true;
     }
     const QString name = m_services->groupManager()->groupContactManager()->displayName(contactUri);
-    m_inviteSheet.reset(new ComposeInvite(m_services, m_activityContext,
-                                          {this, &RecentUpdatesPage::handleInviteSheetClosed}, pin, name),
-                        &QObject::deleteLater);
+    prv_openInviteSheet(pin, name);
     return true;
+}
+
+void RecentUpdatesPage::prv_openInviteSheet(const QString& pin, const QString& name) {
+    if (!m_callbacks || !m_callbacks->openComposeInvite) return;
+    m_inviteSheet.reset(m_callbacks->openComposeInvite(m_services, m_activityContext,
+                                                       {this, &RecentUpdatesPage::handleInviteSheetClosed}, pin, name),
+                        &QObject::deleteLater);
 }
 
 bool RecentUpdatesPage::prv_openPicture(const pav::GroupPicturesManager::PictureView::Handle& pictures,

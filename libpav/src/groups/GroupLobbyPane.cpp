@@ -21,7 +21,6 @@
 #include "pavui/GroupAddListSheet.h"
 #include "pavui/GroupAddNewChatSheet.h"
 #include "pavui/GroupChatListPane.h"
-#include "pavui/GroupComposeInvite.h"
 #include "pavui/GroupConversationPane.h"
 #include "pavui/GroupEventListPane.h"
 #include "pavui/GroupListsPage.h"
@@ -533,9 +532,11 @@ void GroupLobbyPane::inviteMember() {
         return;
     }
     // Released from the sheet's own closed(): deleted once that is over.
-    m_inviteSheet.reset(new GroupComposeInvite(m_services, activityContext(), groupUri(),
-                                               {this, &GroupLobbyPane::onInviteClosed}, this),
-                        &QObject::deleteLater);
+    if (!m_callbacks || !m_callbacks->openGroupComposeInvite) return;
+    QObject* composer = m_callbacks->openGroupComposeInvite(m_services, activityContext(), groupUri(),
+                                                            {this, &GroupLobbyPane::onInviteClosed});
+    composer->setParent(this);
+    m_inviteSheet.reset(composer, &QObject::deleteLater);
 }
 
 void GroupLobbyPane::onInviteClosed() {
@@ -583,7 +584,7 @@ void GroupLobbyPane::handleGroupDeleted() {
     PAV_USER_EVENT("handleGroupDeleted");
     if (m_chatSheet) m_chatSheet->close();
     if (m_leaveDialog) m_leaveDialog->closeAll();
-    if (m_inviteSheet) m_inviteSheet->close();
+    if (m_inviteSheet) QMetaObject::invokeMethod(m_inviteSheet.data(), "close");
     if (m_filePicker) m_filePicker->close();
     m_closing = true;
 }

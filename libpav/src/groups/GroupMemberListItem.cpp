@@ -12,13 +12,12 @@
 #include "pav/PAVServices.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
-#include "pavui/ComposeInvite.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/QmlDocumentMgr.h"
-#include "pavui/SentRequestActivity.h"
 #include "pavui/UiServices.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 
@@ -78,8 +77,10 @@ GroupMemberListItem::GroupMemberListItem() {
 
 GroupMemberListItem::~GroupMemberListItem() {
     if (!m_inviteSheet) return;
+    // An open sheet goes when the user closes it.
     if (m_inviteSheet->isOpened())
-        m_inviteSheet->setSent();
+        connect(m_inviteSheet.data(), &wm::rillwork::AbstractDialog::closed, m_inviteSheet.data(),
+                &QObject::deleteLater);
     else
         delete m_inviteSheet.data();
 }
@@ -183,18 +184,19 @@ void GroupMemberListItem::handleStartChatOrInviteToPav() {
         const pav::PendingContact invitation =
             pendingInvitationForPin(m_allservices, pav->requestManager()->pendingContacts(2), pin);
         if (!invitation.userUri().isEmpty()) {
-            if (!m_navigationContext) return;
+            if (!m_navigationContext || !m_callbacks || !m_callbacks->sentRequestPage) return;
             m_navigationContext->push(
-                new SentRequestActivity(m_navigationContext, m_activityContext, pav->contactManager(),
-                                        pav->requestManager(), m_allservices->uiServices()->timestampManager(),
-                                        invitation),
+                m_callbacks->sentRequestPage(m_navigationContext, m_activityContext, pav->contactManager(),
+                                             pav->requestManager(), m_allservices->uiServices()->timestampManager(),
+                                             invitation),
                 true);
             return;
         }
         handleInviteClosed();
-        m_inviteSheet =
-            new ComposeInvite(m_allservices, m_activityContext, {this, &GroupMemberListItem::handleInviteClosed},
-                              record.contact().pin(), record.contact().name());
+        if (!m_callbacks || !m_callbacks->openComposeInvite) return;
+        m_inviteSheet = m_callbacks->openComposeInvite(m_allservices, m_activityContext,
+                                                       {this, &GroupMemberListItem::handleInviteClosed},
+                                                       record.contact().pin(), record.contact().name());
         return;
     }
     }

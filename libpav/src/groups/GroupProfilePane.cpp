@@ -18,16 +18,13 @@
 #include "pav/RandomUtil.h"
 #include "pav/UserUri.h"
 #include "pavui/AllServices.h"
-#include "pavui/ComposeInvite.h"
 #include "pavui/DataModelAdapter.h"
 #include "pavui/EditableLabel.h"
 #include "pavui/GroupIconPicker.h"
 #include "pavui/GroupProfileUpdateListItem.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/ProfileBannerForGroup.h"
-#include "pavui/ProfileEditor.h"
 #include "pavui/QmlDocumentMgr.h"
-#include "pavui/SentRequestActivity.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
 #include "pavui/UIStyleManager.h"
@@ -74,7 +71,7 @@ GroupProfilePane::GroupProfilePane(const PageContext& context, QString groupUri,
       m_pendingInvitations(new iface::ObservableListImpl<pav::PendingContact>) {
     if (!m_callbacks || !m_callbacks->createGroupBanner || !m_callbacks->conversationPage)
         throw std::bad_function_call();
-    m_rowCallbacks.reset(new GroupMemberListItemCallbacks{m_callbacks->conversationPage});
+    m_rowCallbacks.reset(new GroupMemberListItemCallbacks(*m_callbacks));
     m_group = m_groupManager->group(groupUri);
 
     // The members at once; both list views once the groups service has told the user's own URI.
@@ -155,8 +152,10 @@ GroupProfilePane::GroupProfilePane(const PageContext& context, QString groupUri,
 
 GroupProfilePane::~GroupProfilePane() {
     if (m_inviteSheet) {
+        // An open sheet goes when the user closes it.
         if (m_inviteSheet->isOpened())
-            m_inviteSheet->setSent();
+            connect(m_inviteSheet.data(), &wm::rillwork::AbstractDialog::closed, m_inviteSheet.data(),
+                    &QObject::deleteLater);
         else
             delete m_inviteSheet.data();
     }
@@ -315,7 +314,8 @@ void GroupProfilePane::prv_toast(const QString& text) {
 
 void GroupProfilePane::prv_openOwnProfile() {
     const QString own = m_services->pavServices()->globalsManager()->profile().uri();
-    navigationContext()->push(new ProfileEditor(pageContext(m_services), own, 0), true);
+    if (m_callbacks->profilePage)
+        navigationContext()->push(m_callbacks->profilePage(pageContext(m_services), own, 0), true);
 }
 
 void GroupProfilePane::memberSelected(QVariantList indexPath) {
@@ -343,16 +343,18 @@ bool GroupProfilePane::openMember(const QString& memberUri) {
     case 1: {
         const pav::PendingContact invitation = pendingInvitationForPin(m_services, m_pendingInvitations, pin);
         if (!invitation.userUri().isEmpty()) {
-            navigationContext()->push(
-                new SentRequestActivity(navigationContext(), activityContext(), contacts, pav->requestManager(),
-                                        m_services->uiServices()->timestampManager(), invitation),
-                true);
+            if (m_callbacks->sentRequestPage)
+                navigationContext()->push(m_callbacks->sentRequestPage(
+                                              navigationContext(), activityContext(), contacts, pav->requestManager(),
+                                              m_services->uiServices()->timestampManager(), invitation),
+                                          true);
             return true;
         }
         handleInviteClosed();
         const QString name = m_groupManager->groupContactManager()->groupContact(memberUri).name();
-        m_inviteSheet =
-            new ComposeInvite(m_services, activityContext(), {this, &GroupProfilePane::handleInviteClosed}, pin, name);
+        if (m_callbacks->openComposeInvite)
+            m_inviteSheet = m_callbacks->openComposeInvite(m_services, activityContext(),
+                                                           {this, &GroupProfilePane::handleInviteClosed}, pin, name);
         return true;
     }
     case 0: {

@@ -10,7 +10,6 @@
 #include "pav/Log.h"
 #include "pav/RandomUtil.h"
 #include "pavui/AllServices.h"
-#include "pavui/ComposeInvite.h"
 #include "pavui/ComputedListItemManager.h"
 #include "pavui/ConfirmGroupDeleteDialog.h"
 #include "pavui/DataModelAdapter.h"
@@ -25,6 +24,7 @@
 #include "pavui/listSupport.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Image.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
@@ -361,8 +361,9 @@ void GroupsTabPage::handleProfileBannerTapped() {
 
 void GroupsTabPage::handleInviteActionClicked() {
     PAV_USER_EVENT("handleInviteActionClicked");
-    m_inviteSheet.reset(new ComposeInvite(m_services, m_activityContext, {this, &GroupsTabPage::handleInviteClosed},
-                                          QString(), QString()));
+    if (!m_navigation || !m_navigation->openComposeInvite) return;
+    m_inviteSheet.reset(m_navigation->openComposeInvite(
+        m_services, m_activityContext, {this, &GroupsTabPage::handleInviteClosed}, QString(), QString()));
 }
 
 void GroupsTabPage::handleInviteClosed() {

@@ -6,7 +6,6 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/ChannelBarcodeSheet.h"
 #include "pavui/ChannelInviteTokenHandler.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
@@ -34,7 +33,9 @@ QSharedPointer<pav::PAVServices> prv_pav(const QSharedPointer<AllServices>& serv
 }  // namespace
 
 ChannelComposeInvite::ChannelComposeInvite(QSharedPointer<AllServices> services, SpActivityContext activityContext,
-                                           const QString& channelUri, const ReceiverSlot<>& closedSlot, QObject* parent)
+                                           const QString& channelUri, const ReceiverSlot<>& closedSlot,
+                                           const NavigationCallbacks::ChannelBarcodeSheet& barcodeSheet,
+                                           QObject* parent)
     : QObject(parent),
       m_services(std::move(services)),
       m_activityContext(std::move(activityContext)),
@@ -75,7 +76,7 @@ ChannelComposeInvite::ChannelComposeInvite(QSharedPointer<AllServices> services,
     closedSlot.connect(m_sheet.data(), &wm::rillwork::AbstractDialog::closed);
 
     const QString pin = pav ? pav->channelManager()->channel(m_channelUri).fields().pin : QString();
-    m_barcodeSheet.reset(new ChannelBarcodeSheet(m_services, m_activityContext, pin), &QObject::deleteLater);
+    if (barcodeSheet) m_barcodeSheet.reset(barcodeSheet(m_services, m_activityContext, pin), &QObject::deleteLater);
 
     m_sheet->setPeekEnabled(false);
     m_sheet->open();
@@ -156,7 +157,7 @@ void ChannelComposeInvite::onClosed() {
 }
 
 void ChannelComposeInvite::handleShowBarcodeAction() {
-    if (m_barcodeSheet && m_barcodeSheet->sheet()) m_barcodeSheet->sheet()->open();
+    if (m_barcodeSheet) QMetaObject::invokeMethod(m_barcodeSheet.data(), "open");
 }
 
 }  // namespace pavui

@@ -4,14 +4,24 @@
 // with NDEF messages built here.
 #include "routerUiSupport.h"
 
+#include "pav/ContactManager.h"
 #include "pav/OptionsManager.h"
+#include "pav/PAVServices.h"
+#include "pav/PendingContact.h"
+#include "pav/RequestManager.h"
 #include "pavui/Activity.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/AllServices.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/MainScreen.h"
 #include "pavui/NavigationTab.h"
+#include "pavui/PictureCommentPageParams.h"
+#include "pavui/TimestampManager.h"
+#include "pavui/UiServices.h"
 #include "platform/QtMobilitySubset/QNdefMessage.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/InvokeManager.h"
@@ -266,6 +276,91 @@ TEST_F(InvocationRouterTest, PagesOpenOtherPagesThroughTheRouter) {
     iface::testing::turnLoop();
     EXPECT_EQ(pane->count(), 5);
     EXPECT_EQ(topClass(), "pavui::ProfileEditor");
+}
+
+// A page of another area that opens through an unbound opener would do nothing on its tap.
+TEST_F(InvocationRouterTest, EveryPageOpenerTheRouterHandsOnMakesItsPage) {
+    ASSERT_TRUE(m_router->start(m_services));
+    SpNavigationContext navigation = m_router->mainScreen()->contactsTab()->navigationContext();
+    std::unique_ptr<ChatListItemContext> context(m_router->createChatListItemContext(navigation));
+    const NavigationCallbacks& open = *context->callbacks();
+    const SpActivityContext activity(new ActivityContext);
+    const PageContext page{navigation, activity, m_services};
+    const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
+    const struct {
+        const char* opener;
+        std::function<QObject*()> make;
+        const char* made;
+    } rows[] = {
+        {"openComposeInvite",
+         [&]() -> QObject* {
+             return open.openComposeInvite ? open.openComposeInvite(m_services, activity, {}, "aa01", "Ann") : nullptr;
+         },
+         "pavui::ComposeInvite"},
+        {"sentRequestPage",
+         [&]() -> QObject* {
+             return open.sentRequestPage
+                        ? open.sentRequestPage(navigation, activity, pav->contactManager(), pav->requestManager(),
+                                               m_services->uiServices()->timestampManager(), pav::PendingContact())
+                        : nullptr;
+         },
+         "pavui::SentRequestActivity"},
+        {"profilePage",
+         [&]() -> QObject* { return open.profilePage ? open.profilePage(page, "pavpim://user/pin/aa01", 0) : nullptr; },
+         "pavui::ProfileEditor"},
+        {"composeInvitePage",
+         [&]() -> QObject* {
+             return open.composeInvitePage ? open.composeInvitePage(
+                                                 m_services, activity, [] {}, "aa01", QString())
+                                           : nullptr;
+         },
+         "pavui::ComposeInviteActivity"},
+        {"groupConversationPage",
+         [&]() -> QObject* {
+             return open.groupConversationPage
+                        ? open.groupConversationPage(page, "tuqpim://conversation/g1", nullptr, open.viewProfile)
+                        : nullptr;
+         },
+         "pavui::GroupConversationPane"},
+        {"pictureCommentsPage",
+         [&]() -> QObject* {
+             return open.pictureCommentsPage ? open.pictureCommentsPage(page, PictureCommentPageParams()) : nullptr;
+         },
+         "pavui::PictureCommentPage"},
+        {"openChannelComposeInvite",
+         [&]() -> QObject* {
+             return open.openChannelComposeInvite
+                        ? open.openChannelComposeInvite(m_services, activity, "pavpim://channel/c1", {})
+                        : nullptr;
+         },
+         "pavui::ChannelComposeInvite"},
+        {"openGroupComposeInvite",
+         [&]() -> QObject* {
+             return open.openGroupComposeInvite
+                        ? open.openGroupComposeInvite(m_services, activity, "tuqpim://group/g1", {})
+                        : nullptr;
+         },
+         "pavui::GroupComposeInvite"},
+        {"channelBarcodeSheet",
+         [&]() -> QObject* {
+             return open.channelBarcodeSheet ? open.channelBarcodeSheet(m_services, activity, "C0FFEE12") : nullptr;
+         },
+         "pavui::ChannelBarcodeSheet"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.opener);
+        std::unique_ptr<QObject> made(row.make());
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(QString(made->metaObject()->className()), row.made);
+    }
+    iface::testing::turnLoop();
+
+    ASSERT_TRUE(open.openGroupPicker);
+    const int sheets = wm::rillwork::AbstractDialog::openSheets().size();
+    open.openGroupPicker(m_services, "aa01", {});
+    ASSERT_EQ(wm::rillwork::AbstractDialog::openSheets().size(), sheets + 1) << "the group picker's sheet";
+    wm::rillwork::AbstractDialog::openSheets().last()->close();
+    iface::testing::turnLoop();
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
         knownChannel(channel);
         setChannel(channel);
         requests();
-        m_page = new ChannelSummaryPage(st_channel, PageContext{m_navigation, m_activity, m_services}, {});
+        m_page = new ChannelSummaryPage(st_channel, PageContext{m_navigation, m_activity, m_services}, openers());
         m_navigation->push(m_page, true);
         iface::testing::turnLoop();
     }

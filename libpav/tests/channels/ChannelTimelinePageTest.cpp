@@ -42,7 +42,7 @@ protected:
     }
     void openPage() {
         requests();
-        m_page = new ChannelTimelinePage(st_channel, PageContext{m_navigation, m_activity, m_services}, {});
+        m_page = new ChannelTimelinePage(st_channel, PageContext{m_navigation, m_activity, m_services}, openers());
         m_navigation->push(m_page, true);
         iface::testing::turnLoop();
     }
@@ -77,8 +77,8 @@ TEST_F(ChannelTimelinePageTest, ActionItemsWaitForTheRecordThenFollowOwnership) 
     knownChannel(record(false));
     // A page for a channel whose record has not come adds nothing.
     requests();
-    QPointer<ChannelTimelinePage> early =
-        new ChannelTimelinePage("pavpim://channel/ex/LATE", PageContext{m_navigation, m_activity, m_services}, {});
+    QPointer<ChannelTimelinePage> early = new ChannelTimelinePage(
+        "pavpim://channel/ex/LATE", PageContext{m_navigation, m_activity, m_services}, openers());
     iface::testing::turnLoop();
     EXPECT_EQ(early->page()->actionCount(), 3);
     EXPECT_FALSE(early->page()->findChild<QObject*>("startChatAction"));

@@ -73,6 +73,7 @@ public:
     void openProfile(SpNavigationContext, const ViewProfileParams& params) override {
         opened << params.userUri() + (params.firstFlag() ? "+chat" : "");
     }
+    void openGroupPicker(const QString& pin, const ReceiverSlot<QStringList>&) override { opened << "groups " + pin; }
 };
 
 class ContactListRowsTest : public test::ContactsUiTest {

@@ -19,6 +19,7 @@
 #include "pavui/SmartTextField.h"
 #include "pavui/UiServices.h"
 #include "pavui/VideoChatManager.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/ccl/CclRecorder.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
@@ -51,6 +52,7 @@ protected:
         members(5, {"u:b", "u:c"});
         NavigationCallbacks callbacks;
         callbacks.viewProfile = [this](SpNavigationContext, const ViewProfileParams& p) { m_profiles << p.userUri(); };
+        bindPageOpeners(callbacks);
         callbacks.conversationPage = ConversationPane::opener(callbacks.viewProfile);
         callbacks.openBroadcastMessage = BroadcastMessageSheet::opener();
         m_page.reset(new ContactsPage(m_services, m_context, callbacks));
@@ -333,7 +335,7 @@ TEST_F(ContactsPageTest, TheBannerAndTheEditShortcutAskForTheProfile) {
 
 TEST_F(ContactsPageTest, TheInvitationComposerIsHeldWhileOpen) {
     action("inviteAction")->trigger();
-    QPointer<ComposeInvite> first = m_page->composeInvite().data();
+    QPointer<ComposeInvite> first = qobject_cast<ComposeInvite*>(m_page->composeInvite().data());
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isOpened());
     first->close();
@@ -342,7 +344,7 @@ TEST_F(ContactsPageTest, TheInvitationComposerIsHeldWhileOpen) {
     EXPECT_TRUE(first.isNull());
 
     action("inviteAction")->trigger();
-    QPointer<ComposeInvite> second = m_page->composeInvite().data();
+    QPointer<ComposeInvite> second = qobject_cast<ComposeInvite*>(m_page->composeInvite().data());
     ASSERT_NE(second, nullptr);
     second->setSent();
     second->close();

@@ -9,6 +9,7 @@
 #include "pavui/PictureCommentPage.h"
 #include "pavui/PictureFiles.h"
 #include "pavui/PictureHandler.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
@@ -212,7 +213,9 @@ TEST_F(GroupAlbumPicturesTest, ThePictureHandlerOpensOnlyAGroupPictureLink) {
         wm::system::InvokeRequest request;
         request.setAction(row.action);
         request.setUri(QUrl(row.uri));
-        PictureHandler handler(PageContext{m_navigation, m_activity, m_services}, request);
+        NavigationCallbacks openers;
+        bindPageOpeners(openers);
+        PictureHandler handler(PageContext{m_navigation, m_activity, m_services}, openers, request);
         EXPECT_EQ(handler.handle(), row.opens);
         settle();
         auto* viewer = m_pane->top() ? m_pane->top()->findChild<PictureCommentPage*>() : nullptr;

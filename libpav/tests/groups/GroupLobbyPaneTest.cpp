@@ -8,6 +8,7 @@
 #include "pavui/GroupSettingsPane.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBannerForGroup.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/AssetResolver.h"
@@ -104,6 +105,7 @@ protected:
         m_navigationPane = std::make_unique<wm::rillwork::NavigationPane>();
         m_navigation.reset(new NavigationContext(m_navigationPane.get()));
         auto callbacks = QSharedPointer<GroupLobbyCallbacks>::create();
+        bindPageOpeners(*callbacks);
         const QSharedPointer<AllServices> services = m_services;
         const SpActivityContext activity = m_activity;
         callbacks->createGroupBanner = [services, activity](SpNavigationContext navigation, QString uri) {
@@ -369,7 +371,7 @@ TEST_F(GroupLobbyPaneTest, InvitingOpensTheComposerBelowAKnownMemberLimit) {
     // The limit is not known yet.
     invite();
     ASSERT_TRUE(pane->inviteSheet());
-    pane->inviteSheet()->close();
+    qobject_cast<GroupComposeInvite*>(pane->inviteSheet())->close();
     settle();
     EXPECT_FALSE(pane->inviteSheet()) << "closing releases the sheet";
 

@@ -25,6 +25,7 @@
 #include "pavui/SmartTextField.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Color.h"
 #include "platform/rillwork/Container.h"
@@ -58,6 +59,7 @@ protected:
         // Bea is a contact.
         users({user("u:b", "Bea", "0000000b")});
         m_callbacks.reset(new GroupProfilePaneCallbacks);
+        bindPageOpeners(*m_callbacks);
         m_callbacks->createGroupBanner = [this](SpNavigationContext navigation, QString uri) {
             return new ProfileBannerForGroup(m_services, uri, navigation, m_context, nullptr);
         };

@@ -5,6 +5,7 @@
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/ScanBarCodeSheet.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -44,6 +45,7 @@ protected:
         wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
         GroupListsFixture::SetUp();
         m_navigation = QSharedPointer<GroupsTabNavigation>::create();
+        bindPageOpeners(*m_navigation);
         m_navigation->openGroupLobby = [this](SpNavigationContext, QString uri) { m_opened << "lobby " + uri; };
         m_navigation->openGroupProfile = [this](SpNavigationContext, QString uri) { m_opened << "profile " + uri; };
         m_navigation->openCreateGroup = [this](SpNavigationContext) { m_opened << "create"; };

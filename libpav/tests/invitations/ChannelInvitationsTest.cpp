@@ -10,6 +10,7 @@
 #include "pavui/ChannelPickerViewer.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
@@ -52,10 +53,16 @@ protected:
     QJsonObject channel(const QString& name, bool owner) const {
         return {{"uri", st_channel}, {"pin", "C0FFEE12"}, {"displayName", name}, {"isOwner", owner}};
     }
+    // The application's maker of the barcode sheet.
+    static NavigationCallbacks::ChannelBarcodeSheet barcodeSheet() {
+        NavigationCallbacks openers;
+        bindPageOpeners(openers);
+        return openers.channelBarcodeSheet;
+    }
     void compose(bool owner = true) {
         knownChannel(channel("Bakery", owner));
-        m_compose.reset(
-            new ChannelComposeInvite(m_services, m_activity, st_channel, {m_receiver.data(), &QObject::deleteLater}));
+        m_compose.reset(new ChannelComposeInvite(m_services, m_activity, st_channel,
+                                                 {m_receiver.data(), &QObject::deleteLater}, barcodeSheet()));
         ASSERT_TRUE(m_compose->sheet());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !message().isEmpty(); }, 5000));
         requests();
@@ -195,7 +202,7 @@ TEST_F(ChannelInvitationsTest, ANewLanguageRewritesTheDefaultMessage) {
 
 TEST_F(ChannelInvitationsTest, TheComposerOpensTheChannelsBarcode) {
     compose();
-    ChannelBarcodeSheet* barcode = m_compose->barcodeSheet();
+    auto* barcode = qobject_cast<ChannelBarcodeSheet*>(m_compose->barcodeSheet());
     ASSERT_TRUE(barcode);
     EXPECT_EQ(barcode->barcodeText(), "pavc:C0FFEE12");
     EXPECT_FALSE(barcode->sheet()->isOpened());

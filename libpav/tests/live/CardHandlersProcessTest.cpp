@@ -15,6 +15,7 @@
 #include "pavui/PageToActivityAdapter.h"
 #include "pavui/ShareHandler.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
@@ -54,7 +55,13 @@ struct Card {
     SpNavigationContext navigation;
     SpActivityContext activity{new ActivityContext};
     std::unique_ptr<NavigationCard> card;
-    QSharedPointer<CardCallbacks> callbacks{new CardCallbacks};
+    QSharedPointer<CardCallbacks> callbacks{boundCallbacks()};
+
+    static CardCallbacks* boundCallbacks() {
+        auto* callbacks = new CardCallbacks;
+        bindPageOpeners(*callbacks);
+        return callbacks;
+    }
 };
 
 class CardHandlersProcessTest : public pav::test::BubblePhonesTest {

@@ -12,6 +12,7 @@
 #include "pavui/ChannelProfilePage.h"
 #include "pavui/ExternalChannelPreview.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
@@ -100,7 +101,12 @@ TEST_F(ChannelInvitationStoryProcessTest, AInvitesBWhoPreviewsSubscribesAndVisit
     script
         .step(
             "A opens the composer for the channel, its default message names it",
-            [&] { m_compose = new ChannelComposeInvite(m_uiA->services, m_activityA, st_channel, {}); },
+            [&] {
+                NavigationCallbacks openers;
+                bindPageOpeners(openers);
+                m_compose =
+                    new ChannelComposeInvite(m_uiA->services, m_activityA, st_channel, {}, openers.channelBarcodeSheet);
+            },
             afterUiEvents([&] { return message() == invitation; }))
         .step(
             "A types B's PIN, picks B and sends",

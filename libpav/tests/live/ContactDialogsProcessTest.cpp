@@ -59,6 +59,7 @@ public:
     pavui::SpNavigationContext navigationContext() const override { return pavui::SpNavigationContext(); }
     wm::rillwork::ListView* contactListView() const override { return nullptr; }
     void openProfile(pavui::SpNavigationContext, const pavui::ViewProfileParams&) override {}
+    void openGroupPicker(const QString&, const pavui::ReceiverSlot<QStringList>&) override {}
 };
 
 // The layer's rows as label -> isCurrentCategory, once every row computed.

@@ -18,6 +18,7 @@
 #include "pavui/GroupsTabPage.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBannerForGroup.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
@@ -57,6 +58,7 @@ struct LobbyPhone : test::GroupPagesPhone {
         const pavui::SpActivityContext context = activity;
         openers->openGroupLobby = [all, context](pavui::SpNavigationContext navigation, QString uri) {
             auto callbacks = QSharedPointer<pavui::GroupLobbyCallbacks>::create();
+            pavui::bindPageOpeners(*callbacks);
             callbacks->createGroupBanner = [all, context](pavui::SpNavigationContext nav, QString groupUri) {
                 return new pavui::ProfileBannerForGroup(all, groupUri, nav, context, {});
             };
@@ -228,7 +230,7 @@ TEST_F(GroupLobbyInvitationProcessTest, AInvitesBFromTheLobbyAndTheGroupAppearsI
             "A invites B's PIN, typed into the composer the lobby's invite action opens",
             [&] {
                 childNamed<wm::rillwork::ActionItem>(lobbyA->page(), "inviteToPAV")->trigger();
-                pavui::GroupComposeInvite* compose = lobbyA->inviteSheet();
+                auto* compose = qobject_cast<pavui::GroupComposeInvite*>(lobbyA->inviteSheet());
                 ASSERT_NE(compose, nullptr);
                 compose->tokenEntry()->typeQuery(pinB.toLower());
                 ASSERT_TRUE(compose->tokenEntry()->pick(0));

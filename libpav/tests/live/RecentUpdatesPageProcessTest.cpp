@@ -22,6 +22,7 @@
 #include "pavui/HighlightingListItem.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/RecentUpdatesPage.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
@@ -179,6 +180,7 @@ TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAn
                 };
                 callbacks->conversationPage = pavui::ConversationPane::opener(callbacks->viewProfile);
                 m_tab = std::make_unique<pavui::RecentUpdatesPage>(m_alice, m_context, callbacks);
+                m_tab->setPageOpeners(pavui::feedPageOpeners());
                 m_tab->activate();
                 ASSERT_NE(m_tab->listView(), nullptr);
                 b.useZeld();

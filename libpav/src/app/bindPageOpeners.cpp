@@ -1,0 +1,89 @@
+#include "pavui/bindPageOpeners.h"
+
+#include "pavui/ChannelBarcodeSheet.h"
+#include "pavui/ChannelComposeInvite.h"
+#include "pavui/ChannelSummaryPage.h"
+#include "pavui/ChannelTimelinePage.h"
+#include "pavui/ChannelViewPostPage.h"
+#include "pavui/ComposeInvite.h"
+#include "pavui/ComposeInviteActivity.h"
+#include "pavui/GroupComposeInvite.h"
+#include "pavui/GroupConversationPane.h"
+#include "pavui/GroupPicker.h"
+#include "pavui/PictureCommentPage.h"
+#include "pavui/ProfileEditor.h"
+#include "pavui/SentRequestActivity.h"
+
+namespace pavui {
+
+void bindPageOpeners(NavigationCallbacks& callbacks) {
+    // groups, invitations, channels, profile
+    const NavigationCallbacks::ChannelBarcodeSheet channelBarcodeSheet =
+        [](const QSharedPointer<AllServices>& services, const SpActivityContext& activityContext,
+           const QString& pin) -> QObject* { return new ChannelBarcodeSheet(services, activityContext, pin); };
+    callbacks.channelBarcodeSheet = channelBarcodeSheet;
+    callbacks.openComposeInvite = [](const QSharedPointer<AllServices>& services,
+                                     const SpActivityContext& activityContext, const ReceiverSlot<>& closed,
+                                     const QString& pin, const QString& name) -> wm::rillwork::Sheet* {
+        return new ComposeInvite(services, activityContext, closed, pin, name);
+    };
+    callbacks.sentRequestPage =
+        [](SpNavigationContext navigationContext, SpActivityContext activityContext,
+           QSharedPointer<pav::ContactManager> contacts, QSharedPointer<pav::RequestManager> requests,
+           QSharedPointer<TimestampManager> timestamps, const pav::PendingContact& invitation) -> Activity* {
+        return new SentRequestActivity(std::move(navigationContext), std::move(activityContext), std::move(contacts),
+                                       std::move(requests), std::move(timestamps), invitation);
+    };
+    callbacks.profilePage = [](const PageContext& context, const QString& uri, int canStartChat) -> Activity* {
+        return new ProfileEditor(context, uri, canStartChat);
+    };
+    callbacks.composeInvitePage = [](const QSharedPointer<AllServices>& services,
+                                     const SpActivityContext& activityContext, std::function<void()> finish,
+                                     const QString& pin, const QString& name) -> Activity* {
+        return new ComposeInviteActivity(services, activityContext, std::move(finish), pin, name);
+    };
+    callbacks.groupConversationPage = [](const PageContext& context, const QString& conversationUri,
+                                         ProfileBannerForGroup* banner, OpenProfileCallback viewProfile) -> Activity* {
+        return new GroupConversationPane(context, conversationUri, banner, std::move(viewProfile));
+    };
+    callbacks.pictureCommentsPage = [](const PageContext& context,
+                                       const PictureCommentPageParams& params) -> Activity* {
+        return new PictureCommentPage(context, params);
+    };
+    callbacks.openChannelComposeInvite =
+        [channelBarcodeSheet](const QSharedPointer<AllServices>& services, const SpActivityContext& activityContext,
+                              const QString& channelUri, const ReceiverSlot<>& closed) -> QObject* {
+        return new ChannelComposeInvite(services, activityContext, channelUri, closed, channelBarcodeSheet);
+    };
+    callbacks.openGroupComposeInvite = [](const QSharedPointer<AllServices>& services,
+                                          const SpActivityContext& activityContext, const QString& groupUri,
+                                          const ReceiverSlot<>& closed) -> QObject* {
+        return new GroupComposeInvite(services, activityContext, groupUri, closed);
+    };
+    callbacks.openGroupPicker = [](const QSharedPointer<AllServices>& services, const QString& contactPin,
+                                   const ReceiverSlot<QStringList>& onSelected) {
+        new GroupPicker(services, contactPin, onSelected);
+    };
+}
+
+FeedPageOpeners feedPageOpeners() {
+    FeedPageOpeners openers;
+    openers.channelPostPage = [](const QString& postId, const QString& channelUri, SpNavigationContext navigation,
+                                 SpActivityContext activity, QSharedPointer<AllServices> services) -> Activity* {
+        return new ChannelViewPostPage(postId, channelUri, PageContext{navigation, activity, services});
+    };
+    openers.channelPage = [](const QString& channelUri, bool owned, SpNavigationContext navigation,
+                             SpActivityContext activity, QSharedPointer<AllServices> services,
+                             NavigationCallbacks callbacks) -> Activity* {
+        const auto bundle = QSharedPointer<NavigationCallbacks>::create(std::move(callbacks));
+        if (owned) return new ChannelSummaryPage(channelUri, PageContext{navigation, activity, services}, bundle);
+        return new ChannelTimelinePage(channelUri, PageContext{navigation, activity, services}, bundle);
+    };
+    openers.ownProfilePage = [](const QString& ownUri, SpNavigationContext navigation, SpActivityContext activity,
+                                QSharedPointer<AllServices> services) -> Activity* {
+        return new ProfileEditor(PageContext{navigation, activity, services}, ownUri, false);
+    };
+    return openers;
+}
+
+}  // namespace pavui
