@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace orv::test {
+namespace pav::testing {
 
 class Script {
 public:
@@ -27,21 +27,21 @@ public:
     }
     // Lets the loop run for a while, for things that must not happen.
     Script& pause(int ms) {
-        auto deadline = std::make_shared<io::TimePoint>(0, 0);
+        auto deadline = std::make_shared<orv::io::TimePoint>(0, 0);
         return step(
             "pause",
             [deadline, ms] {
-                *deadline = io::TimePoint::now();
+                *deadline = orv::io::TimePoint::now();
                 deadline->addMilliseconds(boost::posix_time::milliseconds(ms));
             },
-            [deadline] { return !(io::TimePoint::now() < *deadline); });
+            [deadline] { return !(orv::io::TimePoint::now() < *deadline); });
     }
 
     // Runs the steps; returns "" when all completed, else the name of the step that timed out. The
     // default wait is long: a step that is due may be late on a loaded machine. A condition that
     // does not hold is looked at again after 1 ms, then less and less often up to every 16 ms, so
     // that a long wait leaves the loop (and the machine) mostly asleep.
-    std::string run(io::AsyncLoop& loop, int timeoutMs = 30000) {
+    std::string run(orv::io::AsyncLoop& loop, int timeoutMs = 30000) {
         std::size_t index = 0;
         bool started = false;
         int delayMs = 1;
@@ -85,6 +85,6 @@ private:
     std::vector<Step> m_steps;
 };
 
-}  // namespace orv::test
+}  // namespace pav::testing
 
 #endif

@@ -24,21 +24,22 @@
 #include <string>
 #include <vector>
 
-namespace orv::test {
+namespace pav::testing {
 
-class ProxyPeer : public pps::ServerConnection {
+class ProxyPeer : public orv::pps::ServerConnection {
 public:
     struct Received {
         std::string clientId;
-        qmt_proxy::MessageType::type type;
+        orv::qmt_proxy::MessageType::type type;
         std::string header;
         std::string payload;
     };
     // The status to answer an outbound message with; "" answers nothing.
     using OutboundHook = std::function<std::string(Received const&)>;
 
-    ProxyPeer(io::AsyncLoop& loop, std::string const& path)
-        : ServerConnection(loop, pps::Path(path), os::Permissions(0600, getuid(), getgid()), pps::ConnectionOptions{}) {
+    ProxyPeer(orv::io::AsyncLoop& loop, std::string const& path)
+        : ServerConnection(loop, orv::pps::Path(path), orv::os::Permissions(0600, getuid(), getgid()),
+                           orv::pps::ConnectionOptions{}) {
         setFrameLogLevel(8);
         connect();
     }
@@ -51,7 +52,7 @@ public:
     std::vector<Received> m_received;
     std::vector<std::string> m_clients;
 
-    std::vector<Received> of(qmt_proxy::MessageType::type type) const {
+    std::vector<Received> of(orv::qmt_proxy::MessageType::type type) const {
         std::vector<Received> out;
         for (auto const& r : m_received)
             if (r.type == type) out.push_back(r);
@@ -63,73 +64,73 @@ public:
                  std::string const& clientId = "") {
         std::string header;
         {
-            json::Object object(header);
+            orv::json::Object object(header);
             object.addString("cid", cid);
             if (addr) object.addString("addr", *addr);
         }
-        return prv_send(clientId, qmt_proxy::MessageType::InboundMessage, header, payload);
+        return prv_send(clientId, orv::qmt_proxy::MessageType::InboundMessage, header, payload);
     }
     bool respond(std::uint64_t id, std::string const& status, std::string const& clientId = "") {
         std::string header;
         {
-            json::Object object(header);
+            orv::json::Object object(header);
             object.add("id", id);
             object.addString("status", status);
         }
-        return prv_send(clientId, qmt_proxy::MessageType::OutboundMessageResponse, header, "");
+        return prv_send(clientId, orv::qmt_proxy::MessageType::OutboundMessageResponse, header, "");
     }
     bool hello(std::string const& clientId = "") {
         std::string header;
         {
-            json::Object object(header);
+            orv::json::Object object(header);
             object.addString("name", m_helloName);
             object.add("version", m_helloVersion);
         }
-        return prv_send(clientId, qmt_proxy::MessageType::Hello, header, "");
+        return prv_send(clientId, orv::qmt_proxy::MessageType::Hello, header, "");
     }
     void drop() { close(); }
 
 protected:
-    void onClientConnected(pps::RemoteProcess const& client) override { m_clients.push_back(client.m_clientId); }
-    void onClientDisconnected(pps::RemoteProcess const& client) override { m_readers.erase(client.m_clientId); }
-    void onMessage(pps::RemoteProcess const& sender, pps::Attribute const& msg, pps::Attribute const& dat,
-                   pps::Attribute const*) override {
+    void onClientConnected(orv::pps::RemoteProcess const& client) override { m_clients.push_back(client.m_clientId); }
+    void onClientDisconnected(orv::pps::RemoteProcess const& client) override { m_readers.erase(client.m_clientId); }
+    void onMessage(orv::pps::RemoteProcess const& sender, orv::pps::Attribute const& msg,
+                   orv::pps::Attribute const& dat, orv::pps::Attribute const*) override {
         auto found = m_readers.find(sender.m_clientId);
         if (found == m_readers.end())
-            found = m_readers.emplace(sender.m_clientId, std::make_unique<qmt_proxy::Deserializer>(262144)).first;
-        std::unique_ptr<qmt_proxy::Message> message;
+            found = m_readers.emplace(sender.m_clientId, std::make_unique<orv::qmt_proxy::Deserializer>(262144)).first;
+        std::unique_ptr<orv::qmt_proxy::Message> message;
         try {
             message = found->second->deserialize(msg, dat);
-        } catch (qmt_proxy::invalid_message const&) {
+        } catch (orv::qmt_proxy::invalid_message const&) {
             return;
         }
         if (!message) return;
         Received received{sender.m_clientId, message->type, message->header, message->payload};
         m_received.push_back(received);
-        if (message->type == qmt_proxy::MessageType::Hello && !m_helloName.empty()) hello(sender.m_clientId);
-        if (message->type == qmt_proxy::MessageType::OutboundMessage) {
+        if (message->type == orv::qmt_proxy::MessageType::Hello && !m_helloName.empty()) hello(sender.m_clientId);
+        if (message->type == orv::qmt_proxy::MessageType::OutboundMessage) {
             std::string const status = m_outbound ? m_outbound(received) : "Sent";
             if (status.empty()) return;
-            json::parser::Value const header(message->header);
+            orv::json::parser::Value const header(message->header);
             respond(header.asObject().get("id").asScalar().asUInt64(), status, sender.m_clientId);
         }
     }
 
 private:
-    bool prv_send(std::string const& clientId, qmt_proxy::MessageType::type type, std::string const& header,
+    bool prv_send(std::string const& clientId, orv::qmt_proxy::MessageType::type type, std::string const& header,
                   std::string const& payload) {
         std::vector<std::string> targets = clientId.empty() ? m_clients : std::vector<std::string>{clientId};
         bool all = !targets.empty();
         for (auto const& target : targets) {
-            for (auto const& frame : qmt_proxy::serialize(type, header, payload.data(), payload.size(), target))
+            for (auto const& frame : orv::qmt_proxy::serialize(type, header, payload.data(), payload.size(), target))
                 all = send(target, *frame) == SendResult::Sent && all;
         }
         return all;
     }
 
-    std::map<std::string, std::unique_ptr<qmt_proxy::Deserializer>> m_readers;
+    std::map<std::string, std::unique_ptr<orv::qmt_proxy::Deserializer>> m_readers;
 };
 
-}  // namespace orv::test
+}  // namespace pav::testing
 
 #endif

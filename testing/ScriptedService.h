@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace orv::test {
+namespace pav::testing {
 
 // While it lives, the zeld processes started leave out the named stand-ins ("dialog", "navigator",
 // "notify", "authman", "email", "push",
@@ -26,7 +26,7 @@ public:
     WithoutStandIns& operator=(WithoutStandIns const&) = delete;
 };
 
-class ScriptedService : public pps::ServerConnection {
+class ScriptedService : public orv::pps::ServerConnection {
 public:
     struct Received {
         std::string clientId;
@@ -36,8 +36,9 @@ public:
         std::string id;  // "" when the message had none
     };
 
-    ScriptedService(io::AsyncLoop& loop, std::string const& path)
-        : ServerConnection(loop, pps::Path(path), os::Permissions(0666, getuid(), getgid()), pps::ConnectionOptions{}) {
+    ScriptedService(orv::io::AsyncLoop& loop, std::string const& path)
+        : ServerConnection(loop, orv::pps::Path(path), orv::os::Permissions(0666, getuid(), getgid()),
+                           orv::pps::ConnectionOptions{}) {
         // The test's own frames would show what the client must keep out of the log.
         setFrameLogLevel(8);
         connect();
@@ -45,15 +46,15 @@ public:
 
     // To every client.
     bool post(std::string const& msg, std::string const& dat) {
-        return sendMessage(std::make_unique<pps::Attribute>("msg", msg), std::make_unique<pps::Attribute>("dat", dat),
-                           "") == SendResult::Sent;
+        return sendMessage(std::make_unique<orv::pps::Attribute>("msg", msg),
+                           std::make_unique<orv::pps::Attribute>("dat", dat), "") == SendResult::Sent;
     }
 
     // To one client: the attributes in order, as a reply ("res", "id", then "dat" or "err").
-    bool answer(std::string const& clientId, std::vector<pps::Attribute> const& attributes) {
-        std::unique_ptr<pps::Attribute> parts[5];
+    bool answer(std::string const& clientId, std::vector<orv::pps::Attribute> const& attributes) {
+        std::unique_ptr<orv::pps::Attribute> parts[5];
         for (std::size_t i = 0; i < attributes.size() && i < 5; ++i)
-            parts[i] = std::make_unique<pps::Attribute>(attributes[i]);
+            parts[i] = std::make_unique<orv::pps::Attribute>(attributes[i]);
         return sendMessage(clientId, std::move(parts[0]), std::move(parts[1]), std::move(parts[2]), std::move(parts[3]),
                            std::move(parts[4])) == SendResult::Sent;
     }
@@ -64,14 +65,14 @@ public:
     std::vector<std::string> m_clients;
 
 protected:
-    void onClientConnected(pps::RemoteProcess const& client) override { m_clients.push_back(client.m_clientId); }
-    void onMessage(pps::RemoteProcess const& sender, pps::Attribute const& msg, pps::Attribute const& dat,
-                   pps::Attribute const* id) override {
+    void onClientConnected(orv::pps::RemoteProcess const& client) override { m_clients.push_back(client.m_clientId); }
+    void onMessage(orv::pps::RemoteProcess const& sender, orv::pps::Attribute const& msg,
+                   orv::pps::Attribute const& dat, orv::pps::Attribute const* id) override {
         m_received.push_back(
             Received{sender.m_clientId, msg.m_value, dat.m_encoding, dat.m_value, id ? id->m_value : ""});
     }
 };
 
-}  // namespace orv::test
+}  // namespace pav::testing
 
 #endif

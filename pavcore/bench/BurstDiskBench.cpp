@@ -68,7 +68,7 @@ class BurstDiskBench : public ChatPhones, public ::testing::WithParamInterface<b
 protected:
     // Both phones set up, their cores started again, quiet in their logs, on the disk of the run,
     // and A's chat with B.
-    void chatOnTheDisk(orv::test::Script& script) {
+    void chatOnTheDisk(pav::testing::Script& script) {
         // As the server does: what a phone does not take waits for it, pushed a window at a time.
         char const* const window = std::getenv(serverWindowVariable);
         m_server.peer().setHolding(200, window ? std::stoul(window) : serverWindow);
@@ -142,7 +142,7 @@ protected:
 TEST_P(BurstDiskBench, TwoThousandFromTheUi) {
     Clock::time_point start;
     std::vector<double> before;
-    orv::test::Script script;
+    pav::testing::Script script;
     chatOnTheDisk(script);
     script.step(
         "burst",
@@ -159,7 +159,7 @@ TEST_P(BurstDiskBench, TwoThousandFromTheUi) {
 TEST_P(BurstDiskBench, ThousandHeldComingOnline) {
     Clock::time_point start, up;
     std::vector<double> before;
-    orv::test::Script script;
+    pav::testing::Script script;
     chatOnTheDisk(script);
     script.step(
         "held",

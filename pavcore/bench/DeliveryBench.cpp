@@ -33,7 +33,7 @@ protected:
     // Deliveries per second from the first report to the one after `measured` more.
     double deliveries(int burst) {
         std::vector<Clock::time_point> seen;
-        orv::test::Script script;
+        pav::testing::Script script;
         setupBoth(script);
         script.step(
             "chat", [this] { ASSERT_TRUE(startChat()); }, [this] { return m_a.saw(chat); });

@@ -17,7 +17,7 @@ namespace pav::test {
 namespace {
 
 using device::AppCatalog;
-using orv::test::Script;
+using pav::testing::Script;
 
 std::string const cataloguePath = "/pps/system/installer/appdetails/.all";
 
@@ -42,7 +42,7 @@ class AppCatalogTest : public StoreFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
-        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+        m_zeld = std::make_unique<pav::testing::ZeldProcess>();
         m_catalog = std::make_unique<AppCatalog>(
             database(), [this](std::set<int> const& gids) { m_reports.push_back(gids); }, m_loop,
             [this](int gid) { return m_dnames.count(gid) ? m_dnames[gid] : std::string(); }, cataloguePath, "/apps");
@@ -50,7 +50,7 @@ protected:
     void write(std::vector<std::pair<std::string, std::string>> const& records) {
         std::string frame;
         for (auto const& [dname, json] : records) frame += dname + ":json:" + json + "\n";
-        zel::test::RawPeer writer(cataloguePath, O_WRONLY | O_CREAT, 0644);
+        pav::testing::RawPeer writer(cataloguePath, O_WRONLY | O_CREAT, 0644);
         ASSERT_TRUE(writer.ok());
         ASSERT_TRUE(writer.write(frame));
     }
@@ -66,7 +66,7 @@ protected:
     }
 
     orv::io::AsyncLoop m_loop;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeld;
     std::map<int, std::string> m_dnames{{1, "sys.one"}, {2, "two.app"}, {3, "three"}};
     std::unique_ptr<AppCatalog> m_catalog;
     std::vector<std::set<int>> m_reports;

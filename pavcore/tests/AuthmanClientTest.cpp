@@ -17,8 +17,8 @@
 
 namespace {
 
-using orv::test::Script;
 using pav::device::AuthmanClient;
+using pav::testing::Script;
 using Capability = AuthmanClient::Capability;
 using Permission = AuthmanClient::Permission;
 
@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(zel::authman::set(capability, dname, permission, &reason)) << reason;
     }
 
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     std::vector<std::string> m_changes;
     zel::slog::SlogCapture m_log;

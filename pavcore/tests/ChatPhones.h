@@ -37,7 +37,7 @@ protected:
 
     // Both services start (only A's when withB is false), run setup to "Success" and become each
     // other's contacts: A's contact list holds B either way.
-    void setupBoth(orv::test::Script& script, bool withB = true) {
+    void setupBoth(pav::testing::Script& script, bool withB = true) {
         std::vector<pav::testing::phone::Phone*> phones{&m_a};
         if (withB) phones.push_back(&m_b);
         pav::testing::phone::startPhones(script, m_server, phones, {Service::Core});

@@ -13,9 +13,9 @@
 namespace {
 
 using orv::pps::Attribute;
-using orv::test::Script;
-using orv::test::ScriptedService;
 using pav::device::DialogClient;
+using pav::testing::Script;
+using pav::testing::ScriptedService;
 
 std::string const path = "/pps/services/dialog/system-control";
 
@@ -46,8 +46,8 @@ protected:
         return script.waitFor("join", [&] { return m_service.m_clients.size() == 1; });
     }
 
-    orv::test::WithoutStandIns m_without{"dialog"};
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::WithoutStandIns m_without{"dialog"};
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     ScriptedService m_service;
     DialogClient m_dialogs;

@@ -19,7 +19,7 @@ namespace {
 using device::EmailInvitationClient;
 using invitation::EmailInvitation;
 using invitation::InvitationData;
-using orv::test::Script;
+using pav::testing::Script;
 
 std::string const firstLine = "-----\xEF\xBF\xBC----\r\n";
 
@@ -83,9 +83,9 @@ protected:
         for (auto const& text : m_capture.texts()) EXPECT_EQ(std::string::npos, text.find(piece)) << text;
     }
 
-    orv::test::WithoutStandIns m_withoutEmail{"email"};
+    pav::testing::WithoutStandIns m_withoutEmail{"email"};
     zel::slog::SlogCapture m_capture;
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     EmailService m_service{m_loop};
     std::unique_ptr<EmailInvitationClient> m_client;

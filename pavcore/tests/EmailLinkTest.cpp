@@ -20,7 +20,7 @@ namespace {
 using device::EmailInvitationClient;
 using invitation::EmailInvitation;
 using invitation::InvitationData;
-using orv::test::Script;
+using pav::testing::Script;
 
 class EmailLinkTest : public ProfileFixture {
 protected:
@@ -34,10 +34,10 @@ protected:
         m_bobClient = client(m_bobMail);
     }
 
-    std::unique_ptr<zel::testing::ZeldProcess> phone(std::string const& address) {
+    std::unique_ptr<pav::testing::ZeldProcess> phone(std::string const& address) {
         ::setenv("ZEL_EMAIL_LINK", m_link.path().c_str(), 1);
         ::setenv("ZEL_EMAIL_ADDRESS", address.c_str(), 1);
-        auto zeld = std::make_unique<zel::testing::ZeldProcess>();
+        auto zeld = std::make_unique<pav::testing::ZeldProcess>();
         ::unsetenv("ZEL_EMAIL_LINK");
         ::unsetenv("ZEL_EMAIL_ADDRESS");
         return zeld;
@@ -51,7 +51,7 @@ protected:
 
     TempDir m_link;
     zel::slog::SlogCapture m_capture;
-    std::unique_ptr<zel::testing::ZeldProcess> m_ann, m_bob;
+    std::unique_ptr<pav::testing::ZeldProcess> m_ann, m_bob;
     orv::io::AsyncLoop m_loop;
     std::vector<EmailInvitation> m_annMail, m_bobMail;
     std::unique_ptr<EmailInvitationClient> m_annClient, m_bobClient;
@@ -81,7 +81,7 @@ TEST_F(EmailLinkTest, AnInvitationWrittenOnOnePhoneIsParsedOnTheOther) {
             "inject on Ann's phone",
             [&] {
                 m_ann->use();
-                zel::test::RawPeer writer(emailPath, O_RDWR);
+                pav::testing::RawPeer writer(emailPath, O_RDWR);
                 ASSERT_TRUE(writer.ok());
                 ASSERT_TRUE(writer.write(
                     "msg::InboundEmail\ndat:json:{\"type\":\"PAVInviteIncorrectAnswer\",\"from\":\"Bob "

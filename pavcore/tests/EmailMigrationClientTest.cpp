@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-using orv::test::Script;
 using pav::device::EmailMigrationClient;
+using pav::testing::Script;
 
 namespace {
 
@@ -41,9 +41,9 @@ protected:
         ASSERT_EQ("", script.run(m_loop));
     }
 
-    orv::test::WithoutStandIns m_withoutEmail{"email"};
+    pav::testing::WithoutStandIns m_withoutEmail{"email"};
     zel::slog::SlogCapture m_capture;
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     pav::test::EmailService m_service{m_loop};
     std::vector<std::string> m_tokens;

@@ -12,7 +12,7 @@ namespace pav::test {
 
 inline char const* const emailPath = "/pps/services/pim/pav/email";
 
-class EmailService : public orv::test::ScriptedService {
+class EmailService : public pav::testing::ScriptedService {
 public:
     explicit EmailService(orv::io::AsyncLoop& loop) : ScriptedService(loop, emailPath) {}
 

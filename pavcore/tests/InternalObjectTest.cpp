@@ -22,8 +22,8 @@
 namespace pav::test {
 namespace {
 
-using orv::test::Script;
-using zel::test::RawPeer;
+using pav::testing::RawPeer;
+using pav::testing::Script;
 
 std::string const internalPath = "/pps/services/pavcore/internal";
 std::string const me = "0b0b0c02";
@@ -56,7 +56,7 @@ protected:
     static std::string frame(std::string const& json) { return "msg::pav\ndat:json:" + json + "\n"; }
     long long count(char const* table) { return m_phone->number(std::string("select count(*) from ") + table); }
 
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     std::unique_ptr<Phone> m_phone;
     std::unique_ptr<core::InternalVazozizur> m_internal;

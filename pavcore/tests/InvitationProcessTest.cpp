@@ -42,7 +42,7 @@ TEST_F(InvitationProcessTest, PinInvitationAnsweredTwiceThenNfcAndADeclinedInvit
     std::string inviteOnB;
     std::string nfcId;
     std::unique_ptr<UiClient> second;
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
     // Each user's identity account: the store keeps contact keys under a key derived from it.
     script.step(

@@ -23,7 +23,7 @@ protected:
     // A's core started again after the kill, its UI client open again, every text Delivered; then
     // both phones stopped, and each text stored once on both, in the order written. The refused one
     // is nowhere.
-    void expectEveryTextOnceAfterTheRestart(orv::test::Script& script, int total, int refused = 0) {
+    void expectEveryTextOnceAfterTheRestart(pav::testing::Script& script, int total, int refused = 0) {
         script.step(
             "A started again",
             [&] {
@@ -68,7 +68,7 @@ TEST_P(KillPointTest, EveryTextWrittenReachesTheReceiverOnceInOrder) {
     int const total = 200;
     KillPoint const point = GetParam();
     m_server.peer().setHolding(total);
-    orv::test::Script script;
+    pav::testing::Script script;
     setupBoth(script);
     script.step(
         "burst",
@@ -103,7 +103,7 @@ TEST_F(KilledCoreRequestsProcessTest, ATextStoredBeforeItsAnswerWentOutIsNotStor
     int const total = 10;
     m_a.setZeldVariable("ZELD_KILL_SERVER", "/pps/services/pavcore/pav 5 {\"listAdd\":{\"type\":\"message\"");
     m_a.restartZeld();
-    orv::test::Script script;
+    pav::testing::Script script;
     setupBoth(script);
     script.step(
         "burst", [&] { writeBurst(total); }, [&] { return m_a.ended(Service::Core); });
@@ -128,7 +128,7 @@ TEST_P(KilledBatchTest, EveryTextOnceInOrderAndABadRequestRefusedAlone) {
     int const total = 500;
     int const refused = 40;
     m_server.peer().setHolding(200, 32);
-    orv::test::Script script;
+    pav::testing::Script script;
     setupBoth(script);
     script.step(
         "A started again, to count its batches from the burst on",

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-using orv::test::Script;
+using pav::testing::Script;
 
 namespace {
 
@@ -42,7 +42,7 @@ struct Case {
 
 class LocaleClientsTest : public ::testing::TestWithParam<Case> {
 protected:
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     std::vector<std::string> m_updates;
 };
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Objects, LocaleClientsTest,
 TEST(LocaleClientsPlatform, ObjectsExistAtBootWithTheDaemonsValues) {
     setenv("ZEL_COUNTRY", "CA", 1);
     setenv("ZEL_TIMEZONE", "America/Toronto", 1);
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     unsetenv("ZEL_COUNTRY");
     unsetenv("ZEL_TIMEZONE");
     orv::io::AsyncLoop loop;

@@ -19,7 +19,7 @@
 namespace pav::test {
 namespace {
 
-using orv::test::Script;
+using pav::testing::Script;
 
 class LocaleUpdatersTest : public StoreFixture {};
 
@@ -42,7 +42,7 @@ TEST_F(LocaleUpdatersTest, BootValuesAndChangesReachTheProfileAndTheContacts) {
 
     setenv("ZEL_COUNTRY", "CA", 1);
     setenv("ZEL_TIMEZONE", "Europe/Paris", 1);
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     unsetenv("ZEL_COUNTRY");
     unsetenv("ZEL_TIMEZONE");
     orv::io::AsyncLoop loop;

@@ -171,7 +171,7 @@ protected:
     // negotiation is waited for.
     void run(bool enabled, std::function<void()> checks) {
         m_phone.start({"-g", "7"});
-        orv::test::Script script;
+        pav::testing::Script script;
         script.waitFor("started", [this] { return count("Startup complete; starting main loop") == 1; });
         script.waitFor("attached", [this] { return m_peer.connected(pin); });
         script.step(

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-using orv::test::Script;
 using pav::core::Media;
+using pav::testing::Script;
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
 };
 
 // The media controller, played by the test; keeps the ids of the subscriptions.
-class Controller : public orv::test::ScriptedService {
+class Controller : public pav::testing::ScriptedService {
 public:
     using ScriptedService::ScriptedService;
     std::vector<std::string> m_ids;
@@ -87,8 +87,8 @@ protected:
         return pending.size() == 1 ? pending[0]->m_interval.total_seconds() : -long(pending.size());
     }
 
-    orv::test::WithoutStandIns m_withoutController{"mediacontroller"};
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::WithoutStandIns m_withoutController{"mediacontroller"};
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     Controller m_service{m_loop, pav::device::MediaControllerClient::st_path};
     std::shared_ptr<pav::test::ManualTimers> m_timers = std::make_shared<pav::test::ManualTimers>(m_loop);

@@ -15,7 +15,7 @@ namespace pav::test {
 namespace {
 
 TEST(MediaControllerStandInTest, AWrittenTrackReachesTheSubscribedClient) {
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     orv::io::AsyncLoop loop;
     auto timers = std::make_shared<ManualTimers>(loop);
     std::vector<std::string> sent;
@@ -26,14 +26,14 @@ TEST(MediaControllerStandInTest, AWrittenTrackReachesTheSubscribedClient) {
         },
         5, 30, orv::pps::Path(device::MediaControllerClient::st_path));
     client.setTimers(timers);
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "subscribe", [&] { client.subscribe(); }, [&] { return client.subscribed(); })
         .step(
             "play",
             [&] {
-                zel::test::RawPeer player(device::MediaControllerClient::st_path, O_WRONLY);
+                pav::testing::RawPeer player(device::MediaControllerClient::st_path, O_WRONLY);
                 ASSERT_TRUE(player.ok());
                 ASSERT_TRUE(player.write(
                     "msg::md_update\ndat:json:{\"artist\":\"Kraftwerk\",\"track\":\"Tour\",\"duration\":264000}\n"));

@@ -12,9 +12,9 @@
 namespace {
 
 using orv::pps::Attribute;
-using orv::test::Script;
-using orv::test::ScriptedService;
 using pav::device::NavigatorBackground;
+using pav::testing::Script;
+using pav::testing::ScriptedService;
 
 std::string const path = "/pps/system/navigator/background";
 
@@ -26,8 +26,8 @@ protected:
     }
     std::string client() const { return m_service.m_clients.at(0); }
 
-    orv::test::WithoutStandIns m_without{"navigator"};
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::WithoutStandIns m_without{"navigator"};
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     ScriptedService m_service;
     NavigatorBackground m_navigator;

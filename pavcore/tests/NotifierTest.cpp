@@ -12,8 +12,8 @@
 namespace pav::test {
 namespace {
 
-using orv::test::Script;
-using orv::test::ScriptedService;
+using pav::testing::Script;
+using pav::testing::ScriptedService;
 
 class NotifierTest : public StoreFixture {
 protected:
@@ -37,8 +37,8 @@ protected:
         EXPECT_EQ("", script.run(loop));
         return service.m_received;
     }
-    orv::test::WithoutStandIns m_without{"notify"};
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::WithoutStandIns m_without{"notify"};
+    pav::testing::ZeldProcess m_zeld;
 };
 
 TEST_F(NotifierTest, PostsAndWithdrawsAnInvitation) {

@@ -67,11 +67,11 @@ protected:
     }
 
     static void catalogueLine(std::string const& line) {
-        zel::test::RawPeer catalogue("/pps/system/installer/appdetails/.all", O_WRONLY | O_CREAT, 0644);
+        pav::testing::RawPeer catalogue("/pps/system/installer/appdetails/.all", O_WRONLY | O_CREAT, 0644);
         ASSERT_TRUE(catalogue.write(line + "\n"));
     }
     static void wifi(bool on) {
-        zel::test::RawPeer status("/pps/services/wifi/status_public", O_WRONLY | O_CREAT, 0644);
+        pav::testing::RawPeer status("/pps/services/wifi/status_public", O_WRONLY | O_CREAT, 0644);
         ASSERT_TRUE(status.write(std::string("wifi_power::") + (on ? "on" : "off") + "\n"));
     }
     // The dialog service got a "show" whose text holds the piece.
@@ -81,7 +81,7 @@ protected:
         return false;
     }
     // The service starts, attaches to the server and has a UI client.
-    void starts(orv::test::Script& script) {
+    void starts(pav::testing::Script& script) {
         script.step(
             "start",
             [this] {
@@ -95,12 +95,12 @@ protected:
         return m_server.peer().journal().orvIm(orv::orv_im::PlatformUnregistrationRequest::st_typeCode);
     }
 
-    orv::test::WithoutStandIns m_without{"dialog"};
+    pav::testing::WithoutStandIns m_without{"dialog"};
     orv::io::AsyncLoop m_loop;
     // Before the phone: its zeld attaches to it.
     Server m_server{m_loop};
     CorePhone m_phone{"0a0b0c11"};
-    std::unique_ptr<orv::test::ScriptedService> m_dialogs;
+    std::unique_ptr<pav::testing::ScriptedService> m_dialogs;
 };
 
 TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndAreUnregisteredWhenRemoved) {
@@ -110,10 +110,10 @@ TEST_F(PlatformRegistrationProcessTest, ApplicationsRegisterThroughTheServerAndA
     TestApp::install(m_phone, 2203, "radio.app", "Radio");
     TestApp::install(m_phone, 2204, "gone.app", "Gone");
     m_phone.useZeld();
-    m_dialogs = std::make_unique<orv::test::ScriptedService>(m_loop, dialogPath);
+    m_dialogs = std::make_unique<pav::testing::ScriptedService>(m_loop, dialogPath);
     wifi(false);
     std::unique_ptr<TestApp> proc, expiring, radio, gone;
-    orv::test::Script script;
+    pav::testing::Script script;
     starts(script);
     script.step(
         "setupSkip", [this] { ASSERT_TRUE(m_phone.request("{\"setupSkip\":null}")); },
@@ -194,7 +194,7 @@ TEST_F(PlatformRegistrationProcessTest, SetupAndDisabledStateReachTheApplication
     TestApp::install(m_phone, 2201, "proc.app", "Proc");
     TestApp::install(m_phone, 2205, "blocked.app", "Blocked");
     m_phone.useZeld();
-    m_dialogs = std::make_unique<orv::test::ScriptedService>(m_loop, dialogPath);
+    m_dialogs = std::make_unique<pav::testing::ScriptedService>(m_loop, dialogPath);
     wifi(true);
     bool disabling = false;
     m_server.peer().setSendHook([&](pav::testing::server::Entry const& entry) {
@@ -212,7 +212,7 @@ TEST_F(PlatformRegistrationProcessTest, SetupAndDisabledStateReachTheApplication
         return true;
     });
     auto const setupDialogs = [this] {
-        std::vector<orv::test::ScriptedService::Received> found;
+        std::vector<pav::testing::ScriptedService::Received> found;
         for (auto const& received : m_dialogs->m_received)
             if (received.msg == "show" &&
                 received.dat.find("pavsp.registration.error.setup.required.dialog.body") != std::string::npos)
@@ -220,7 +220,7 @@ TEST_F(PlatformRegistrationProcessTest, SetupAndDisabledStateReachTheApplication
         return found;
     };
     std::unique_ptr<TestApp> proc, blocked;
-    orv::test::Script script;
+    pav::testing::Script script;
     starts(script);
     script.step(
         "before setup",

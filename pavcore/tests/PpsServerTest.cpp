@@ -21,8 +21,8 @@ namespace {
 
 using device::PpsServer;
 using device::PpsServerSettings;
-using orv::test::Script;
-using zel::test::RawPeer;
+using pav::testing::RawPeer;
+using pav::testing::Script;
 
 std::string const uiPath = "/pps/services/pavcore/pav";
 
@@ -61,7 +61,7 @@ protected:
     }
 
     int m_threshold;
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     std::vector<std::string> m_received, m_connected, m_disconnected;
 };

@@ -23,7 +23,7 @@ namespace pav::test {
 namespace {
 
 using device::ProfilePublisher;
-using zel::test::RawPeer;
+using pav::testing::RawPeer;
 
 std::string const objectPath = "/pps/services/pavcore/profile";
 
@@ -62,7 +62,7 @@ protected:
         return out.str();
     }
 
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     std::unique_ptr<data::Profile> m_profile;
     std::string m_avatarDir, m_avatar;
 };

@@ -37,7 +37,7 @@ namespace {
 namespace im = orv::orv_im;
 using orv::qmt_proxy::Message;
 using orv::qmt_proxy::MessageType;
-using zel::test::RawPeer;
+using pav::testing::RawPeer;
 
 std::string const proxyPath = "/pps/services/pavcore/proxy";
 std::string const peerPin = "1234abcd";
@@ -120,7 +120,7 @@ protected:
         m_profile->keyNegoEncryptionKey = std::string(32, 'k');
         m_peer = std::make_unique<testing::server::ServerPeer>(m_loop);
         ::setenv(zel::wmio::peer::pinEnvironmentName, localPin, 1);
-        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+        m_zeld = std::make_unique<pav::testing::ZeldProcess>();
         ::unsetenv(zel::wmio::peer::pinEnvironmentName);
         m_zeld->use();
         // The link hands group traffic to the proxy server, as the service wires it.
@@ -178,7 +178,7 @@ protected:
     int m_threshold = 0;
     zel::slog::SlogCapture m_log;
     std::unique_ptr<testing::server::ServerPeer> m_peer;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeld;
     std::unique_ptr<core::CmimeVazozizur> m_cmime;
     std::unique_ptr<device::ProxyServer> m_proxy;
     std::unique_ptr<orv::qmt::wmio::Socket> m_socket;
@@ -194,7 +194,7 @@ TEST_F(ProxyServerTest, HelloOutboundRequestsAndTheirStatus) {
     std::string const group = groupTle();
     std::string const text = tleOf(im::TextMessage(7, "hi", "Ann"));
     std::size_t sentBefore = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("join", [&] { return m_proxy->clients().size() == 2; })
         .step(
             "before Hello",
@@ -294,7 +294,7 @@ TEST_F(ProxyServerTest, FragmentsSizeLimitBadFramesAndTransportErrors) {
     std::string const large = groupTle(std::string(50000, 'g'));
     // Over the limit of 262144 base64 characters once encoded.
     std::string const tooLarge(200000, 't');
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("join", [&] { return m_proxy->clients().size() == 1; })
         .step(
             "Hello",
@@ -357,7 +357,7 @@ TEST_F(ProxyServerTest, InboundTrafficReachesTheClientsOfItsClass) {
     mime.data = mimeBytes.data();
     mime.size = std::uint32_t(mimeBytes.size());
     mime.from = orv::qmt::Endpoint(peerPin, "q");
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("join", [&] { return m_proxy->clients().size() == 2; })
         .step(
             "Hello",
@@ -407,7 +407,7 @@ TEST_F(ProxyServerTest, ClientsOfAnotherUserAndGroupAreRefused) {
     ASSERT_TRUE(m_proxy->connected());
     ProxyClient stranger;
     ASSERT_TRUE(stranger.ok());
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("refused", [&] { return logged(": neither the service's user nor its group"); }).pause(100);
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_TRUE(m_proxy->clients().empty());

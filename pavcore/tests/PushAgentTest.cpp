@@ -19,7 +19,7 @@
 namespace pav::test {
 namespace {
 
-using orv::test::Script;
+using pav::testing::Script;
 
 char const* const controlPath = "/pps/services/push/agent";
 
@@ -47,7 +47,7 @@ protected:
 
     // What a test or a shell writes to the agent's control object.
     void control(std::string const& frame) {
-        zel::test::RawPeer writer(controlPath, O_WRONLY);
+        pav::testing::RawPeer writer(controlPath, O_WRONLY);
         ASSERT_TRUE(writer.ok());
         ASSERT_TRUE(writer.write(frame));
     }
@@ -59,7 +59,7 @@ protected:
 
     int m_threshold;
     zel::slog::SlogCapture m_capture;
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     std::shared_ptr<ManualTimers> m_timers = std::make_shared<ManualTimers>(m_loop);
     device::PushClient m_client{m_loop, "app-1", "target.key", "http://ppg.example", {}, m_timers};

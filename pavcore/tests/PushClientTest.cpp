@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-using orv::test::Script;
 using pav::device::PushClient;
+using pav::testing::Script;
 namespace push = wm::communications::push;
 
 namespace {

@@ -18,11 +18,11 @@ std::string const cellularPath = "/pps/services/cellular/radioctrl/status_public
 class RadiosTest : public ::testing::Test {
 protected:
     void publish(std::string const& path, std::string const& lines) {
-        zel::test::RawPeer writer(path, O_WRONLY | O_CREAT, 0644);
+        pav::testing::RawPeer writer(path, O_WRONLY | O_CREAT, 0644);
         ASSERT_TRUE(writer.ok());
         ASSERT_TRUE(writer.write(lines));
     }
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
 };
 
 TEST_F(RadiosTest, OnlyTheExactValueCountsAsOn) {

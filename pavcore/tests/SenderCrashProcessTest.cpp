@@ -20,7 +20,7 @@ TEST_F(SenderCrashProcessTest, TextsInFlightAtAKilledSenderGoAgainAndEndDelivere
     int const total = 200;
     // The network keeps what a phone cannot take while its service is down.
     m_server.peer().setHolding(200);
-    orv::test::Script script;
+    pav::testing::Script script;
     setupBoth(script);
     script.step(
         "burst",

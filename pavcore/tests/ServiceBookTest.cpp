@@ -112,7 +112,7 @@ TEST_F(ServiceBookTest, CreateFalseDoesNothing) {
 }
 
 TEST_F(ServiceBookTest, ACompleteRunWritesTheRecordsAndTheKeyAndSchedulesNothing) {
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     for (bool cmime : {false, true}) {
         SCOPED_TRACE(cmime);
         m_log.clear();
@@ -150,7 +150,7 @@ TEST_F(ServiceBookTest, ARemovalFailureCreatesNothingInstallsNothingAndRetries) 
 }
 
 TEST_F(ServiceBookTest, ASecondGuidFailingKeepsWhatWasWrittenStillInstallsTheKeyAndRetries) {
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     // The second GUID's ORV_IM record is an object the service may not write.
     int fd = zel::pps::open("/pps/services/wmio/sb/srs/ORV_IM.G2", O_RDWR | O_CREAT, 0400);
     ASSERT_GE(fd, 0);
@@ -175,7 +175,7 @@ TEST_F(ServiceBookTest, ASecondGuidFailingKeepsWhatWasWrittenStillInstallsTheKey
 }
 
 TEST_F(ServiceBookTest, AKeyNotInstalledIsLoggedWithItsCodeAndRetried) {
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     m_installResult = false;
     ServiceBook::Settings settings;
     settings.guids = {"G1"};
@@ -269,7 +269,7 @@ TEST_F(ServiceBookTest, TheKeyFileMustBeAPrivateRegularFileOfTheRightSize) {
 }
 
 TEST_F(ServiceBookTest, AKeyFileReplacesTheBuiltInKeyAndIsNeverLogged) {
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     std::string const key = "\x01WMSRV" + std::string(1, '\0') + "SECRETKEYBYTES16";
     ASSERT_EQ(ServiceBook::keyLength, key.size());
     std::string const stored = record::scramble(key);

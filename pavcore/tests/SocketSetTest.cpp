@@ -79,7 +79,7 @@ protected:
 
     void startZeld() {
         ::setenv(zel::wmio::peer::pinEnvironmentName, pin, 1);
-        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+        m_zeld = std::make_unique<pav::testing::ZeldProcess>();
         ::unsetenv(zel::wmio::peer::pinEnvironmentName);
     }
     std::unique_ptr<Sockets> makeSockets(Sockets::Settings const& settings) {
@@ -93,7 +93,7 @@ protected:
     }
 
     std::unique_ptr<pav::testing::server::ServerPeer> m_peer;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeld;
     std::vector<std::string> m_cmime;
 };
 
@@ -147,7 +147,7 @@ TEST_F(SocketSetTest, OpensTheThreeSocketsAndRoutesWhatTheyReceive) {
 
     // A CMIME datagram reaches the CMIME receiver; an empty ORV_IM frame is the link's (answered).
     std::string cmimeRef, orvImRef;
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("connected", [this] { return m_peer->connected(pin); });
     script.step(
         "deliver",
@@ -172,7 +172,7 @@ TEST_F(SocketSetTest, ASocketThatCannotOpenIsOpenedAfterTheReopenDelay) {
     EXPECT_FALSE(sockets->orvIm().isOpen());
     EXPECT_FALSE(sockets->keyNego().isOpen());
     EXPECT_FALSE(sockets->cmime().isOpen());
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step(
         "zeld back", [this] { m_zeld->start(); },
         [&] { return sockets->orvIm().isOpen() && sockets->keyNego().isOpen() && sockets->cmime().isOpen(); });

@@ -11,7 +11,7 @@
 
 namespace {
 
-using orv::test::Script;
+using pav::testing::Script;
 
 struct Answered {
     int index = -2;
@@ -44,17 +44,17 @@ int dialogAnswer(orv::io::AsyncLoop& loop) {
 TEST(StandInsTest, DialogsEndAsCancelUnlessToldOtherwise) {
     orv::io::AsyncLoop loop;
     {
-        zel::testing::ZeldProcess zeld;
+        pav::testing::ZeldProcess zeld;
         EXPECT_EQ(-1, dialogAnswer(loop));
     }
     ::setenv("ZEL_DIALOG_ANSWER", "1", 1);
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     ::unsetenv("ZEL_DIALOG_ANSWER");
     EXPECT_EQ(1, dialogAnswer(loop));
 }
 
 TEST(StandInsTest, NavigatorAndNotificationsTakeRequests) {
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     orv::io::AsyncLoop loop;
     pav::device::NavigatorBackground navigator(loop, "/pps/system/navigator/background");
     pav::device::Notifier notifier(loop, "sys.pav");

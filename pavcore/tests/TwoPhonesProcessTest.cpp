@@ -24,7 +24,7 @@ using TwoPhonesProcessTest = ChatPhones;
 
 // Setup on phone A runs through key negotiation and registration; phone B is left alone.
 TEST_F(TwoPhonesProcessTest, SetupOnARegistersThroughTheTestServer) {
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
     script.step(
         "setupSkip on A", [this] { ASSERT_TRUE(m_a.request("{\"setupSkip\":null}")); },
@@ -55,7 +55,7 @@ TEST_F(TwoPhonesProcessTest, SetupOnARegistersThroughTheTestServer) {
 // list then makes each phone the other's contact. A's text reaches B's UI; A sees it Delivered,
 // then Read once B's UI marks it.
 TEST_F(TwoPhonesProcessTest, TextFromAReachesBAndComesBackDeliveredThenRead) {
-    orv::test::Script script;
+    pav::testing::Script script;
     setupBoth(script);
     std::string const chat = "pavpim://conversation/withb";
     script.step(
@@ -112,7 +112,7 @@ TEST_F(TwoPhonesProcessTest, BurstOfTextsSurvivesAKilledReceiverAndReachesBOnceI
     auto const delivered = [this] { return ChatPhones::delivered(m_a.ui(Service::Core)); };
     // The network keeps what B's service cannot take while it is down.
     m_server.peer().setHolding(200);
-    orv::test::Script script;
+    pav::testing::Script script;
     setupBoth(script);
     script.step(
         "burst",

@@ -52,7 +52,7 @@ TEST_F(UiBurstProcessTest, DeliveryReportsAreTakenWhileTheUiFloodsTheService) {
     int const window = 10;
     int const burst = 200;
     answerTexts();
-    orv::test::Script script;
+    pav::testing::Script script;
     setupBoth(script, false);
     script.step(
         "texts in flight",

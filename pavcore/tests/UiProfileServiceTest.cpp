@@ -25,8 +25,8 @@
 namespace pav::test {
 namespace {
 
-using orv::test::Script;
-using zel::test::RawPeer;
+using pav::testing::RawPeer;
+using pav::testing::Script;
 
 std::string const uiPath = "/pps/services/pavcore/pav";
 std::string const profilePath = "/pps/services/pavcore/profile";
@@ -105,7 +105,7 @@ protected:
     }
 
     pav::testing::TempDir m_files;
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     std::unique_ptr<data::Profile> m_profile;
     std::unique_ptr<device::ProfilePublisher> m_publisher;

@@ -18,8 +18,8 @@
 namespace pav::test {
 namespace {
 
-using orv::test::Script;
-using zel::test::RawPeer;
+using pav::testing::RawPeer;
+using pav::testing::Script;
 
 std::string const uiPath = "/pps/services/pavcore/pav";
 
@@ -59,7 +59,7 @@ protected:
         return texts;
     }
 
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     std::unique_ptr<data::Profile> m_profile;
     std::unique_ptr<device::PpsServer> m_server;

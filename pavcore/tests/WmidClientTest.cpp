@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-using orv::test::Script;
 using pav::device::WmidClient;
+using pav::testing::Script;
 using zel::wmid::Outcome;
 
 namespace {

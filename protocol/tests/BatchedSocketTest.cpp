@@ -37,7 +37,7 @@ using orv::qmt::RateLimiter;
 using orv::qmt::ReceiveResult;
 using orv::qmt::wmio::RateLimitedSocket;
 using orv::qmt::wmio::Socket;
-using orv::test::Script;
+using pav::testing::Script;
 using pav::testing::server::Entry;
 using pav::testing::server::Report;
 using pav::testing::server::ServerPeer;
@@ -56,7 +56,7 @@ protected:
     BatchedSocketTest() : m_peer(m_loop) {
         m_peer.setForwarding(false);
         ::setenv(zel::wmio::peer::pinEnvironmentName, phonePin.c_str(), 1);
-        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+        m_zeld = std::make_unique<pav::testing::ZeldProcess>();
         ::unsetenv(zel::wmio::peer::pinEnvironmentName);
         m_store = std::make_unique<orv::db::Database>(m_library, m_dir.file("store.db"), orv::db::Database::Options{});
         m_reader = std::make_unique<orv::db::Database>(m_library, m_dir.file("store.db"), orv::db::Database::Options{});
@@ -101,7 +101,7 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     ServerPeer m_peer;  // before zeld: zeld finds it through the environment
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeld;
     pav::testing::TempDir m_dir;
     orv::db::Sqlite3 m_library;
     std::unique_ptr<orv::db::Database> m_store, m_reader;

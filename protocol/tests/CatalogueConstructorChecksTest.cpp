@@ -25,7 +25,7 @@
 namespace orv::orv_im {
 namespace {
 
-using orv::test::constructError;
+using pav::testing::constructError;
 
 template <class T>
 std::vector<std::unique_ptr<T>> records(std::size_t count, std::function<std::unique_ptr<T>()> const& make) {

@@ -43,8 +43,8 @@
 namespace orv::orv_im {
 namespace {
 
-using orv::test::bytes;
-using orv::test::hex;
+using pav::testing::bytes;
+using pav::testing::hex;
 
 struct Example {
     std::string name;
@@ -58,7 +58,7 @@ template <class T>
 Example example(std::string name, char const* expected, std::function<std::unique_ptr<T>()> build,
                 std::string printed) {
     return {std::move(name), bytes(expected), [build] { return std::unique_ptr<Tle>(build()); },
-            [](std::string const& input) { return std::unique_ptr<Tle>(orv::test::readAll<T>(input)); },
+            [](std::string const& input) { return std::unique_ptr<Tle>(pav::testing::readAll<T>(input)); },
             std::move(printed)};
 }
 
@@ -462,11 +462,11 @@ std::vector<Example> examples() {
 TEST(CatalogueExamplesTest, WrittenReadBackAndPrinted) {
     for (Example const& example : examples()) {
         auto built = example.build();
-        EXPECT_EQ(hex(example.bytes), orv::test::written(*built)) << example.name;
-        EXPECT_EQ(example.printed, orv::test::printed(*built)) << example.name;
+        EXPECT_EQ(hex(example.bytes), pav::testing::written(*built)) << example.name;
+        EXPECT_EQ(example.printed, pav::testing::printed(*built)) << example.name;
         auto back = example.read(example.bytes);
-        EXPECT_EQ(hex(example.bytes), orv::test::written(*back)) << example.name;
-        EXPECT_EQ(example.printed, orv::test::printed(*back)) << example.name;
+        EXPECT_EQ(hex(example.bytes), pav::testing::written(*back)) << example.name;
+        EXPECT_EQ(example.printed, pav::testing::printed(*back)) << example.name;
     }
 }
 

@@ -52,9 +52,9 @@
 namespace orv::orv_im {
 namespace {
 
-using orv::test::bytes;
-using orv::test::readerOf;
-using orv::test::tle;
+using pav::testing::bytes;
+using pav::testing::readerOf;
+using pav::testing::tle;
 
 // Field bytes that several cases share.
 #define U32(tag, value) "00 04 " tag " 00 00 00 " value
@@ -64,7 +64,7 @@ using orv::test::tle;
 
 struct Case {
     char const* name;
-    orv::test::ReadErrorOf read;
+    pav::testing::ReadErrorOf read;
     std::string input;
     char const* what;
 };

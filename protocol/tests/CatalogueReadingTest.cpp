@@ -34,11 +34,11 @@
 namespace orv::orv_im {
 namespace {
 
-using orv::test::bytes;
-using orv::test::printed;
-using orv::test::readAll;
-using orv::test::tle;
-using orv::test::written;
+using pav::testing::bytes;
+using pav::testing::printed;
+using pav::testing::readAll;
+using pav::testing::tle;
+using pav::testing::written;
 
 #define U32(tag, value) "00 04 " tag " 00 00 00 " value
 #define END "00 00 00"
@@ -109,7 +109,8 @@ TEST(CatalogueReadingTest, ProfilesShareTypeCode77) {
 
     std::string requestBytes;
     request.serialize(requestBytes);
-    EXPECT_NE(std::string::npos, orv::test::hex(requestBytes).find("00 00 05")) << "an empty profile is an empty LTE";
+    EXPECT_NE(std::string::npos, pav::testing::hex(requestBytes).find("00 00 05"))
+        << "an empty profile is an empty LTE";
     auto back = readAll<UserProfileRequest>(requestBytes);
     ASSERT_NE(nullptr, back->profile());
     EXPECT_FALSE(back->profile()->displayName());

@@ -16,9 +16,9 @@
 namespace orv::orv_im {
 namespace {
 
-using orv::test::bytes;
-using orv::test::hex;
-using orv::test::tle;
+using pav::testing::bytes;
+using pav::testing::hex;
+using pav::testing::tle;
 
 std::string const body = "2D 10 00 04 01 00 00 00 02 00 03 82 00 63 31 00 00 00";
 

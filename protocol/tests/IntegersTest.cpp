@@ -9,8 +9,8 @@
 namespace orv::bits {
 namespace {
 
-using test::bytes;
-using test::hex;
+using pav::testing::bytes;
+using pav::testing::hex;
 constexpr auto BE = ByteOrder::BigEndian;
 
 TEST(IntegersTest, ExtractsBigEndianAndAdvances) {

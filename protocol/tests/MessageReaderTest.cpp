@@ -11,10 +11,10 @@
 namespace orv::orv_im::test {
 namespace {
 
-using orv::test::bytes;
-using orv::test::hex;
-using orv::test::readError;
-using orv::test::tle;
+using pav::testing::bytes;
+using pav::testing::hex;
+using pav::testing::readError;
+using pav::testing::tle;
 
 template <class T>
 std::string reread(std::string const& input) {

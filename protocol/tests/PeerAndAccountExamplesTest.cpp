@@ -35,8 +35,8 @@
 namespace orv::orv_im {
 namespace {
 
-using orv::test::bytes;
-using orv::test::hex;
+using pav::testing::bytes;
+using pav::testing::hex;
 
 using Build = std::function<std::unique_ptr<Tle>()>;
 using Read = std::unique_ptr<Tle> (*)(char const*& position, char const* end);

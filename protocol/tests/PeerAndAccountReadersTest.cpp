@@ -47,12 +47,12 @@
 namespace orv::orv_im {
 namespace {
 
-using orv::test::bytes;
-using orv::test::hex;
-using orv::test::printed;
-using orv::test::readAll;
-using orv::test::tle;
-using orv::test::written;
+using pav::testing::bytes;
+using pav::testing::hex;
+using pav::testing::printed;
+using pav::testing::readAll;
+using pav::testing::tle;
+using pav::testing::written;
 
 // The error text, or "read" when the input was read whole.
 template <class T>

@@ -25,7 +25,7 @@ using orv::qmt::MessageOut;
 using orv::qmt::ReceiveResult;
 using orv::qmt::SendResult;
 using orv::qmt::wmio::Socket;
-using orv::test::Script;
+using pav::testing::Script;
 using pav::testing::server::Entry;
 using pav::testing::server::Report;
 using pav::testing::server::ServerPeer;
@@ -34,9 +34,9 @@ namespace {
 
 std::string const phonePin = "2A0000AA";
 
-std::unique_ptr<zel::testing::ZeldProcess> startPhone(std::string const& pin) {
+std::unique_ptr<pav::testing::ZeldProcess> startPhone(std::string const& pin) {
     ::setenv(zel::wmio::peer::pinEnvironmentName, pin.c_str(), 1);
-    auto zeld = std::make_unique<zel::testing::ZeldProcess>();
+    auto zeld = std::make_unique<pav::testing::ZeldProcess>();
     ::unsetenv(zel::wmio::peer::pinEnvironmentName);
     return zeld;
 }
@@ -78,7 +78,7 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     ServerPeer m_peer;  // before zeld: zeld finds it through the environment
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeld;
     std::vector<Inbound> m_inbound;
     std::vector<DeliveryInfo> m_reports;
     std::vector<std::thread::id> m_reportThreads;

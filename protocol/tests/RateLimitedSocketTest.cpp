@@ -24,7 +24,7 @@ using orv::qmt::ReceiveResult;
 using orv::qmt::wmio::RateLimitedSocket;
 using orv::qmt::wmio::WmioState;
 using orv::qmt::wmio::WmioStatusMonitor;
-using orv::test::Script;
+using pav::testing::Script;
 using pav::testing::server::Report;
 using pav::testing::server::ServerPeer;
 
@@ -32,9 +32,9 @@ namespace {
 
 std::string const phonePin = "2A0000AA";
 
-std::unique_ptr<zel::testing::ZeldProcess> startPhone() {
+std::unique_ptr<pav::testing::ZeldProcess> startPhone() {
     ::setenv(zel::wmio::peer::pinEnvironmentName, phonePin.c_str(), 1);
-    auto zeld = std::make_unique<zel::testing::ZeldProcess>();
+    auto zeld = std::make_unique<pav::testing::ZeldProcess>();
     ::unsetenv(zel::wmio::peer::pinEnvironmentName);
     return zeld;
 }
@@ -45,7 +45,7 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     ServerPeer m_peer;  // before zeld: zeld finds it through the environment
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeld;
 };
 
 }  // namespace

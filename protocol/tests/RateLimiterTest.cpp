@@ -13,7 +13,7 @@ using orv::qmt::Endpoint;
 using orv::qmt::Flags;
 using orv::qmt::MessageOut;
 using orv::qmt::RateLimiter;
-using orv::test::Script;
+using pav::testing::Script;
 namespace pt = boost::posix_time;
 using Result = RateLimiter::SendResult;
 

@@ -60,7 +60,7 @@ TEST(ServiceRecordTest, RemoveDeletesOnlyTheContentTypesFiles) {
 }
 
 TEST(ServiceRecordTest, CreateWritesTheFourAttributes) {
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     zel::slog::SlogCapture log;
     orv::os::Permissions const permissions(0644, ::getuid(), ::getgid());
     EXPECT_EQ(0, record::create("ORV_IM", "guid-1", 2, 2, permissions, record::directory));
@@ -81,7 +81,7 @@ TEST(ServiceRecordTest, CreateWritesTheFourAttributes) {
 }
 
 TEST(ServiceRecordTest, AddKeyInstallsAndReplacesKeys) {
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     struct Case {
         std::string name;
         std::string plain;
@@ -119,7 +119,7 @@ TEST(ServiceRecordTest, ScramblingIsItsOwnInverse) {
 }
 
 TEST(QmtGroupTest, CreateAddAndDeleteOnAZeldSocket) {
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     zel::slog::SlogCapture log;
     int fd = zel::wmio::socket(zel::wmio::familyQmt, zel::wmio::typeRdm, zel::wmio::protocolQmt);
     ASSERT_GE(fd, 0) << std::strerror(errno);

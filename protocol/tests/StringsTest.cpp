@@ -9,8 +9,8 @@
 namespace orv::bits::protocol {
 namespace {
 
-using test::bytes;
-using test::hex;
+using pav::testing::bytes;
+using pav::testing::hex;
 
 TEST(StringsTest, DecodesBothForms) {
     struct Case {

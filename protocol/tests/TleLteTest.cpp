@@ -12,8 +12,8 @@
 namespace orv::bits {
 namespace {
 
-using test::bytes;
-using test::hex;
+using pav::testing::bytes;
+using pav::testing::hex;
 
 std::string tleError(std::string const& input, TleForm form = TleForm::Narrow) {
     char const* position = input.data();

@@ -10,8 +10,8 @@
 namespace orv::bits {
 namespace {
 
-using test::bytes;
-using test::hex;
+using pav::testing::bytes;
+using pav::testing::hex;
 
 struct Bad {
     char const* input;

@@ -19,8 +19,8 @@
 namespace orv::orv_im {
 namespace {
 
-using orv::test::bytes;
-using orv::test::hex;
+using pav::testing::bytes;
+using pav::testing::hex;
 
 // Every example is written, then read back from its bytes and written again.
 struct Example {

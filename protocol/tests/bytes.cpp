@@ -3,7 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
-namespace orv::test {
+namespace pav::testing {
 
 std::string bytes(char const* hex) {
     std::string out;
@@ -55,4 +55,4 @@ std::string hex(std::string const& bytes) {
     return out;
 }
 
-}  // namespace orv::test
+}  // namespace pav::testing

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace orv::test {
+namespace pav::testing {
 
 // Blanks and "|" are ignored.
 std::string bytes(char const* hex);
@@ -13,6 +13,6 @@ std::string tle(unsigned type, char const* payloadHex);
 // Upper-case pairs separated by blanks.
 std::string hex(std::string const& bytes);
 
-}  // namespace orv::test
+}  // namespace pav::testing
 
 #endif

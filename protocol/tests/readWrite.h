@@ -13,7 +13,7 @@
 #include "protocol/orv_im/Tle.h"
 #include "protocol/orv_im/exceptions.h"
 
-namespace orv::test {
+namespace pav::testing {
 
 // T::st_className where T has one, otherwise empty: names the class in a failed expectation.
 template <class T>
@@ -25,13 +25,13 @@ std::string classNameOf(long) {
     return {};
 }
 
-inline std::string written(orv_im::Tle const& object) {
+inline std::string written(orv::orv_im::Tle const& object) {
     std::string out;
     object.serialize(out);
     return hex(out);
 }
 
-inline std::string printed(orv_im::Tle const& object) {
+inline std::string printed(orv::orv_im::Tle const& object) {
     std::ostringstream out;
     out << object;
     return out.str();
@@ -52,7 +52,7 @@ std::string readError(std::string const& input) {
     char const* position = input.data();
     try {
         T object(position, input.data() + input.size());
-    } catch (orv_im::invalid_message const& e) {
+    } catch (orv::orv_im::invalid_message const& e) {
         EXPECT_EQ(input.data(), position) << classNameOf<T>(0) << ": position moved on failure";
         return e.what();
     }
@@ -69,12 +69,12 @@ ReadErrorOf readerOf() {
 inline std::string constructError(std::function<void()> const& construct) {
     try {
         construct();
-    } catch (orv_im::invalid_message const& e) {
+    } catch (orv::orv_im::invalid_message const& e) {
         return e.what();
     }
     return "no error";
 }
 
-}  // namespace orv::test
+}  // namespace pav::testing
 
 #endif

@@ -34,7 +34,7 @@ int countCommit(void* data) {
     return 0;
 }
 
-class BatchTest : public orv::test::DbFixture {
+class BatchTest : public pav::testing::DbFixture {
 protected:
     void SetUp() override {
         m_db = openPlain();

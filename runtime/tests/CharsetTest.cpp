@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 namespace utf16 = orv::string::utf16;
-using orv::test::fromHex;
-using orv::test::toHex;
+using pav::testing::fromHex;
+using pav::testing::toHex;
 
 namespace {
 
@@ -30,7 +30,7 @@ std::vector<std::string> const st_texts = {
 }  // namespace
 
 TEST(CharsetTest, Iso8859AgreesWithPython) {
-    auto expected = orv::test::pythonOracle(
+    auto expected = pav::testing::pythonOracle(
         "def f(b):\n    return b.decode(\"utf-8\").encode(\"latin-1\", \"replace\")\n", st_texts);
     for (std::size_t i = 0; i < st_texts.size(); ++i) {
         std::string out;
@@ -61,8 +61,8 @@ TEST(CharsetTest, Iso8859MarksMalformedInput) {
 TEST(CharsetTest, Utf16AgreesWithPythonBothWays) {
     for (int order : {utf16::bigEndian, utf16::littleEndian}) {
         std::string codec = order == utf16::bigEndian ? "utf-16-be" : "utf-16-le";
-        auto expected =
-            orv::test::pythonOracle("def f(b):\n    return b.decode(\"utf-8\").encode(\"" + codec + "\")\n", st_texts);
+        auto expected = pav::testing::pythonOracle(
+            "def f(b):\n    return b.decode(\"utf-8\").encode(\"" + codec + "\")\n", st_texts);
         for (std::size_t i = 0; i < st_texts.size(); ++i) {
             std::string wide;
             utf16::fromUtf8(wide, st_texts[i], 0, std::string::npos, order);
@@ -126,7 +126,7 @@ TEST(CharsetTest, Windows1252AgreesWithPythonExceptUnassignedBytes) {
     std::vector<std::string> bytes;
     for (int b = 0; b < 256; ++b) bytes.emplace_back(1, static_cast<char>(b));
     // Python refuses the five unassigned bytes; those keep their own value.
-    auto expected = orv::test::pythonOracle(
+    auto expected = pav::testing::pythonOracle(
         "def f(b):\n"
         "    try:\n"
         "        return b.decode(\"cp1252\").encode(\"utf-8\")\n"

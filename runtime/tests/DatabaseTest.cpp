@@ -11,7 +11,7 @@
 #include <sstream>
 
 using orv::db::Database;
-using orv::test::DbFixture;
+using pav::testing::DbFixture;
 
 namespace {
 

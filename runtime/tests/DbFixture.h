@@ -12,30 +12,28 @@
 
 #include <memory>
 
-namespace orv::test {
-
-using pav::testing::TempDir;
+namespace pav::testing {
 
 class DbFixture : public ::testing::Test {
 protected:
-    std::unique_ptr<db::Database> openPlain(std::string const& name = "plain.db") {
-        return std::make_unique<db::Database>(m_library, m_dir.file(name), db::Database::Options{});
+    std::unique_ptr<orv::db::Database> openPlain(std::string const& name = "plain.db") {
+        return std::make_unique<orv::db::Database>(m_library, m_dir.file(name), orv::db::Database::Options{});
     }
     // Runs one statement that needs no parameters and returns no rows.
-    static void exec(db::Database& database, std::string const& sql) {
-        db::Statement statement(database, sql);
-        db::Executor(statement).run();
+    static void exec(orv::db::Database& database, std::string const& sql) {
+        orv::db::Statement statement(database, sql);
+        orv::db::Executor(statement).run();
     }
-    static std::int64_t count(db::Database& database, std::string const& table) {
-        db::Statement statement(database, "select count(*) from " + table + ";");
-        db::Executor executor(statement);
+    static std::int64_t count(orv::db::Database& database, std::string const& table) {
+        orv::db::Statement statement(database, "select count(*) from " + table + ";");
+        orv::db::Executor executor(statement);
         return executor.requireRow().getInt64();
     }
 
     TempDir m_dir;
-    db::Sqlite3 m_library;
+    orv::db::Sqlite3 m_library;
 };
 
-}  // namespace orv::test
+}  // namespace pav::testing
 
 #endif

@@ -45,7 +45,7 @@ std::string what(std::function<void()> const& call) {
 
 class DeviceTest : public ::testing::Test {
 protected:
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
 };
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <sstream>
 
 using orv::pim::EmailClient;
-using orv::test::Script;
-using orv::test::ScriptedService;
+using pav::testing::Script;
+using pav::testing::ScriptedService;
 using Status = EmailClient::OutboundEmailStatus;
 
 namespace {
@@ -63,8 +63,8 @@ bool has(std::vector<std::string> const& events, std::string const& event) {
 
 class EmailClientTest : public ::testing::Test {
 protected:
-    orv::test::WithoutStandIns m_withoutEmail{"email"};
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::WithoutStandIns m_withoutEmail{"email"};
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     ScriptedService m_service{m_loop, emailPath};
 };

@@ -10,7 +10,7 @@
 using orv::db::Executor;
 using orv::db::Statement;
 
-class ExecutorTest : public orv::test::DbFixture {
+class ExecutorTest : public pav::testing::DbFixture {
 protected:
     void SetUp() override {
         m_db = openPlain();

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <platform/slog/SlogCapture.h>
 
-namespace orv::test {
+namespace pav::testing {
 namespace {
 
 using orv::http::Method;
@@ -127,4 +127,4 @@ TEST_F(HttpAuthTest, LogShowsHeaderNamesAndLengthsButNoSecrets) {
 }
 
 }  // namespace
-}  // namespace orv::test
+}  // namespace pav::testing

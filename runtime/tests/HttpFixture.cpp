@@ -3,7 +3,7 @@
 #include <strings.h>
 #include <chrono>
 
-namespace orv::test {
+namespace pav::testing {
 
 HttpFixture::HttpFixture() : m_multi(new orv::http::Multi(m_curl, m_loop, orv::http::Multi::Options())) {}
 
@@ -53,4 +53,4 @@ boost::optional<std::string> echoedHeader(std::string const& echo, std::string c
     return boost::none;
 }
 
-}  // namespace orv::test
+}  // namespace pav::testing

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-namespace orv::test {
+namespace pav::testing {
 
 // What a completion saw.
 struct Outcome {
@@ -51,6 +51,6 @@ protected:
 // The value of a request header as the echo route printed it ("Name: value" lines); none when absent.
 boost::optional<std::string> echoedHeader(std::string const& echo, std::string const& name);
 
-}  // namespace orv::test
+}  // namespace pav::testing
 
 #endif

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-namespace orv::test {
+namespace pav::testing {
 namespace {
 
 TEST(HttpHeaderLinesTest, SecretValuesAreReplacedByTheirLength) {
@@ -33,4 +33,4 @@ TEST(HttpHeaderLinesTest, SecretValuesAreReplacedByTheirLength) {
 }
 
 }  // namespace
-}  // namespace orv::test
+}  // namespace pav::testing

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <boost/optional/optional_io.hpp>
 
-namespace orv::test {
+namespace pav::testing {
 namespace {
 
 using orv::http::RequestOptions;
@@ -245,4 +245,4 @@ TEST_F(HttpMultiTest, DefaultsAreListedInTheConstructionRecord) {
 }
 
 }  // namespace
-}  // namespace orv::test
+}  // namespace pav::testing

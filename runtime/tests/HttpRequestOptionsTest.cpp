@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-namespace orv::test {
+namespace pav::testing {
 namespace {
 
 using orv::http::Method;
@@ -77,4 +77,4 @@ TEST(HttpMethodTest, PrintedNames) {
 }
 
 }  // namespace
-}  // namespace orv::test
+}  // namespace pav::testing

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-namespace orv::test {
+namespace pav::testing {
 namespace {
 
 using orv::http::Response;
@@ -103,4 +103,4 @@ TEST(HttpResponseTest, PrintedFormFollowsCompletion) {
 }
 
 }  // namespace
-}  // namespace orv::test
+}  // namespace pav::testing

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-namespace orv::test {
+namespace pav::testing {
 namespace {
 
 using orv::http::detail::SeekableEntity;
@@ -48,4 +48,4 @@ TEST(HttpSeekableEntityTest, SeekStaysWithinTheBody) {
 }
 
 }  // namespace
-}  // namespace orv::test
+}  // namespace pav::testing

@@ -12,13 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace orv::test {
-
-namespace {
-
-std::string sourceDir() { return pav::testing::sourceDir(); }
-
-}  // namespace
+namespace pav::testing {
 
 HttpTestServer::HttpTestServer() : m_pid(-1), m_port(0), m_tls(false) { prv_start("", ""); }
 
@@ -80,4 +74,4 @@ std::string HttpTestServer::url(std::string const& path) const {
     return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
-}  // namespace orv::test
+}  // namespace pav::testing

@@ -7,7 +7,7 @@
 #include <sys/types.h>
 #include <string>
 
-namespace orv::test {
+namespace pav::testing {
 
 class HttpTestServer {
 public:
@@ -30,8 +30,6 @@ private:
     bool m_tls;
 };
 
-using TestCa = pav::testing::TestCa;
-
-}  // namespace orv::test
+}  // namespace pav::testing
 
 #endif

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <platform/slog/SlogCapture.h>
 
-namespace orv::test {
+namespace pav::testing {
 namespace {
 
 using orv::http::Method;
@@ -342,4 +342,4 @@ TEST_F(HttpTransferTest, CompletionMayStartTheNextRequest) {
 }
 
 }  // namespace
-}  // namespace orv::test
+}  // namespace pav::testing

@@ -5,7 +5,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
-namespace orv::test {
+namespace pav::testing {
 namespace {
 
 using orv::http::RequestOptions;
@@ -95,4 +95,4 @@ TEST_F(HttpsTransferTest, RedirectNeverLeavesTls) {
 }
 
 }  // namespace
-}  // namespace orv::test
+}  // namespace pav::testing

@@ -42,12 +42,12 @@ TEST(JsonRoundTripTest, WriterOutputParsesBackHereAndInPython) {
     auto const inputs = texts();
     std::vector<std::string> documents;
     for (auto const& t : inputs) documents.push_back(written(t));
-    auto python = orv::test::pythonOracle(
+    auto python = pav::testing::pythonOracle(
         "import json\ndef f(b):\n    return json.loads(b.decode(\"utf-8\"))[\"s\"].encode(\"utf-8\")\n", documents);
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         p::Value v(documents[i]);
         EXPECT_EQ(inputs[i], v.asObject().get("s").asString()) << documents[i];
-        EXPECT_EQ(orv::test::toHex(inputs[i]), orv::test::toHex(python[i])) << documents[i];
+        EXPECT_EQ(pav::testing::toHex(inputs[i]), pav::testing::toHex(python[i])) << documents[i];
         // Printing the tree gives the writer's text back.
         std::string printed;
         v.write(printed);
@@ -58,7 +58,7 @@ TEST(JsonRoundTripTest, WriterOutputParsesBackHereAndInPython) {
 TEST(JsonRoundTripTest, PythonOutputParsesHere) {
     auto const inputs = texts();
     for (char const* asciiOnly : {"True", "False"}) {
-        auto python = orv::test::pythonOracle(
+        auto python = pav::testing::pythonOracle(
             std::string("import json\ndef f(b):\n    return json.dumps({\"s\": "
                         "b.decode(\"utf-8\"), \"n\": [1.5e300, -0.0, 12345678901234567890]}, ensure_ascii=") +
                 asciiOnly + ").encode(\"utf-8\")\n",

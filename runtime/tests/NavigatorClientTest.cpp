@@ -12,8 +12,8 @@
 
 using orv::navigator::NavigatorClient;
 using orv::navigator::PushMessage;
-using orv::test::Script;
-using orv::test::ScriptedService;
+using pav::testing::Script;
+using pav::testing::ScriptedService;
 
 namespace {
 
@@ -39,8 +39,8 @@ protected:
         return script.run(m_loop);
     }
 
-    orv::test::WithoutStandIns m_withoutPush{"push"};
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::WithoutStandIns m_withoutPush{"push"};
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     ScriptedService m_service{m_loop, path};
     std::vector<std::string> m_deleted;

@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-using orv::test::Script;
-using orv::test::ScriptedService;
+using pav::testing::Script;
+using pav::testing::ScriptedService;
 
 TEST(NotifierTest, MessagesReachTheNotificationService) {
-    orv::test::WithoutStandIns without("notify");
-    zel::testing::ZeldProcess zeld;
+    pav::testing::WithoutStandIns without("notify");
+    pav::testing::ZeldProcess zeld;
     orv::io::AsyncLoop loop;
     ScriptedService service(loop, orv::device::Notifier::path);
     orv::device::Notifier notifier(loop, "sys.pav");

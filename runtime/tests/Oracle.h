@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace orv::test {
+namespace pav::testing {
 
 inline std::string fromHex(std::string const& hex) {
     std::string out;
@@ -67,6 +67,6 @@ inline std::vector<std::string> pythonOracle(std::string const& definition, std:
     return results;
 }
 
-}  // namespace orv::test
+}  // namespace pav::testing
 
 #endif

@@ -16,7 +16,7 @@ using orv::pps::Attribute;
 using orv::pps::Object;
 using orv::pps::RemoteProcess;
 using orv::pps::ServerConnection;
-using orv::test::Script;
+using pav::testing::Script;
 
 namespace {
 
@@ -76,7 +76,7 @@ protected:
 
 class PpsConnectionTest : public ::testing::Test {
 protected:
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
 };
 

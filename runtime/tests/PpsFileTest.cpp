@@ -39,7 +39,7 @@ std::unique_ptr<Object> frame(std::initializer_list<Attribute> attributes) {
 
 class PpsFileTest : public ::testing::Test {
 protected:
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
 };
 
 }  // namespace

@@ -22,7 +22,7 @@
 
 using orv::pps::Attribute;
 using orv::pps::RemoteProcess;
-using orv::test::Script;
+using pav::testing::Script;
 
 namespace {
 
@@ -58,7 +58,7 @@ private:
 
 class PpsKeptMessagesTest : public ::testing::Test {
 protected:
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
 };
 
@@ -90,13 +90,13 @@ TEST_F(PpsKeptMessagesTest, TheMessageARunEndedOnComesAgainWithItsMark) {
                 return c.rest;
             };
         std::unique_ptr<Server> next;
-        std::unique_ptr<zel::test::RawPeer> client;
+        std::unique_ptr<pav::testing::RawPeer> client;
         Script script;
         script
             .step(
                 "the first run ends on the second message",
                 [&] {
-                    client = std::make_unique<zel::test::RawPeer>(objectPath, O_RDWR);
+                    client = std::make_unique<pav::testing::RawPeer>(objectPath, O_RDWR);
                     for (char const* body : {"before", "end", "after"})
                         ASSERT_TRUE(client->write(std::string("msg::m\ndat::") + body + "\n"));
                 },
@@ -158,9 +158,9 @@ private:
     End m_end;
 };
 
-class PpsKeptBatchTest : public orv::test::DbFixture {
+class PpsKeptBatchTest : public pav::testing::DbFixture {
 protected:
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
 };
 
@@ -194,7 +194,7 @@ TEST_F(PpsKeptBatchTest, MessagesOfABatchCountAsHandledOnlyAfterItsCommit) {
         auto batch = std::make_unique<orv::db::Batch>(*database);
         // The object keeps what its client writes while no server is there; the run gets it all at once.
         { BatchedServer const opener(m_loop, *database, *batch, replay, End::Never); }
-        zel::test::RawPeer client(objectPath, O_RDWR);
+        pav::testing::RawPeer client(objectPath, O_RDWR);
         for (char const* body : {"before", "middle", "end", "after"})
             ASSERT_TRUE(client.write(std::string("msg::m\ndat::") + body + "\n"));
         std::unique_ptr<BatchedServer> first, next;
@@ -240,7 +240,7 @@ TEST_F(PpsKeptBatchTest, AMessageThatComesAloneCommitsInTheTurnThatReadIt) {
                   [](std::string const& dat, std::string const&) -> boost::optional<std::string> { return dat; }};
     orv::db::Batch batch(*database);
     BatchedServer server(m_loop, *database, batch, replay, BatchedServer::End::Never);
-    zel::test::RawPeer client(objectPath, O_RDWR);
+    pav::testing::RawPeer client(objectPath, O_RDWR);
     bool heldAfterItsTurn = false;
     Script script;
     script.step(

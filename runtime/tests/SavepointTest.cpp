@@ -9,7 +9,7 @@
 using orv::db::Savepoint;
 using orv::db::Transaction;
 
-class SavepointTest : public orv::test::DbFixture {
+class SavepointTest : public pav::testing::DbFixture {
 protected:
     void SetUp() override {
         m_db = openPlain();

@@ -14,7 +14,7 @@ TEST(ScriptTest, AQuietSecondOfWaitingWakesTheLoopAFewDozenTimes) {
     TimePoint end = TimePoint::now();
     end.addMilliseconds(boost::posix_time::seconds(1));
     int looks = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("a second went by", [&] {
         ++looks;
         return !(TimePoint::now() < end);

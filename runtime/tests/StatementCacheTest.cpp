@@ -12,7 +12,7 @@ using orv::db::Executor;
 
 namespace {
 
-class StatementCacheTest : public orv::test::DbFixture {
+class StatementCacheTest : public pav::testing::DbFixture {
 protected:
     void SetUp() override {
         m_db = openPlain();

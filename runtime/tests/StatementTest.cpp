@@ -5,7 +5,7 @@
 
 using orv::db::Statement;
 
-class StatementTest : public orv::test::DbFixture {};
+class StatementTest : public pav::testing::DbFixture {};
 
 TEST_F(StatementTest, OnlyNamedParametersAreAccepted) {
     auto db = openPlain();

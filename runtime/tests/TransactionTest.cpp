@@ -8,7 +8,7 @@
 
 using orv::db::Transaction;
 
-class TransactionTest : public orv::test::DbFixture {
+class TransactionTest : public pav::testing::DbFixture {
 protected:
     void SetUp() override {
         m_db = openPlain();

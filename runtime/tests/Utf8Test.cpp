@@ -7,7 +7,7 @@
 #include <utility>
 
 namespace utf8 = orv::string::utf8;
-using orv::test::fromHex;
+using pav::testing::fromHex;
 
 TEST(Utf8Test, DecodesAndSkipsMalformedSequencesWhole) {
     // Input in hex, then (code point, position after the call) for each call until the end.
@@ -59,7 +59,7 @@ TEST(Utf8Test, ValidityAgreesWithPython) {
             inputs.push_back(s);
         }
     }
-    auto expected = orv::test::pythonOracle(
+    auto expected = pav::testing::pythonOracle(
         "def f(b):\n"
         "    try:\n"
         "        return b.decode(\"utf-8\").encode(\"utf-32-be\")\n"
@@ -69,13 +69,13 @@ TEST(Utf8Test, ValidityAgreesWithPython) {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         std::size_t position = 0;
         std::int32_t cp = utf8::decode(inputs[i].data(), inputs[i].size(), position);
-        EXPECT_EQ(inputs[i].size(), position) << orv::test::toHex(inputs[i]);
+        EXPECT_EQ(inputs[i].size(), position) << pav::testing::toHex(inputs[i]);
         if (expected[i].size() == 4) {
             auto const* p = reinterpret_cast<unsigned char const*>(expected[i].data());
             std::int32_t want = (p[0] << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-            EXPECT_EQ(want, cp) << orv::test::toHex(inputs[i]);
+            EXPECT_EQ(want, cp) << pav::testing::toHex(inputs[i]);
         } else {
-            EXPECT_EQ(-1, cp) << orv::test::toHex(inputs[i]);
+            EXPECT_EQ(-1, cp) << pav::testing::toHex(inputs[i]);
         }
     }
 }
@@ -91,7 +91,7 @@ TEST(Utf8Test, AppendsStandardForms) {
     for (auto const& c : cases) {
         std::string out;
         utf8::append(out, c.cp);
-        EXPECT_EQ(c.hex, orv::test::toHex(out)) << c.cp;
+        EXPECT_EQ(c.hex, pav::testing::toHex(out)) << c.cp;
     }
 }
 

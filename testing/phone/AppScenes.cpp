@@ -8,7 +8,7 @@
 
 namespace pav::testing::phone {
 
-void registerTestApp(orv::test::Script& script, Phone const& phone, int gid, std::string const& uuid,
+void registerTestApp(pav::testing::Script& script, Phone const& phone, int gid, std::string const& uuid,
                      std::unique_ptr<TestApp>& app) {
     script.step(
         "the application registers",
@@ -20,7 +20,7 @@ void registerTestApp(orv::test::Script& script, Phone const& phone, int gid, std
         [&app] { return app && app->saw(R"("registrationState":"Success")"); });
 }
 
-void addBoxEntries(orv::test::Script& script, std::unique_ptr<TestApp>& app, std::vector<BoxEntry> const& entries) {
+void addBoxEntries(pav::testing::Script& script, std::unique_ptr<TestApp>& app, std::vector<BoxEntry> const& entries) {
     script.step(
         entries.size() == 1 ? "an entry goes into the application's box" : "entries go into the application's box",
         [&app, entries] {

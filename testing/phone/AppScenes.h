@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace orv::test {
+namespace pav::testing {
 class Script;
 }
 
@@ -25,10 +25,10 @@ struct BoxEntry {
 
 // The application connects as the group id into app and registers with the UUID; done when the
 // core answers "Success".
-void registerTestApp(orv::test::Script& script, Phone const& phone, int gid, std::string const& uuid,
+void registerTestApp(pav::testing::Script& script, Phone const& phone, int gid, std::string const& uuid,
                      std::unique_ptr<TestApp>& app);
 // The application's entries go into its box in this order; done when the core listed each text.
-void addBoxEntries(orv::test::Script& script, std::unique_ptr<TestApp>& app, std::vector<BoxEntry> const& entries);
+void addBoxEntries(pav::testing::Script& script, std::unique_ptr<TestApp>& app, std::vector<BoxEntry> const& entries);
 
 }  // namespace pav::testing::phone
 

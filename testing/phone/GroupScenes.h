@@ -42,7 +42,7 @@ inline UiClient& groupsUi(Phone& phone) { return phone.ui(Service::Groups); }
 class ProxyCores {
 public:
     // What the phone's core answers a message to the server.
-    using Handler = std::function<std::string(Phone& phone, orv::test::ProxyPeer::Received const& received)>;
+    using Handler = std::function<std::string(Phone& phone, pav::testing::ProxyPeer::Received const& received)>;
 
     ProxyCores(orv::io::AsyncLoop& loop, std::vector<Phone*> const& phones, std::string otherStatus,
                Handler handler = Handler())
@@ -55,12 +55,12 @@ public:
         auto core = std::make_unique<Core>();
         core->peer = phone.proxyPeer(m_loop);
         Core& self = *core;
-        self.peer->m_outbound = [this, &self, &phone](orv::test::ProxyPeer::Received const& received) {
+        self.peer->m_outbound = [this, &self, &phone](pav::testing::ProxyPeer::Received const& received) {
             orv::json::parser::Value const header(received.header);
             auto const& object = header.asObject();
             if (object.get("cid").asString() == "CMIME") {
                 for (auto const& pin : object.get("pins").asArray())
-                    if (orv::test::ProxyPeer* to = peerOf(pin.asString()))
+                    if (pav::testing::ProxyPeer* to = peerOf(pin.asString()))
                         to->inbound("CMIME", &phone.pin(), received.payload);
                 return std::string("Sent");
             }
@@ -80,7 +80,7 @@ public:
         m_cores.push_back(std::move(core));
     }
     // The core of the phone with the PIN; null when there is none.
-    orv::test::ProxyPeer* peerOf(std::string const& pin) const {
+    pav::testing::ProxyPeer* peerOf(std::string const& pin) const {
         auto const found = m_byPin.find(pin);
         return found == m_byPin.end() ? nullptr : found->second;
     }
@@ -100,7 +100,7 @@ public:
 
 private:
     struct Core {
-        std::unique_ptr<orv::test::ProxyPeer> peer;
+        std::unique_ptr<pav::testing::ProxyPeer> peer;
         std::vector<std::uint32_t> asked;
         std::size_t answered = 0;
     };
@@ -108,7 +108,7 @@ private:
     std::string m_otherStatus;
     Handler m_handler;
     std::vector<std::unique_ptr<Core>> m_cores;
-    std::map<std::string, orv::test::ProxyPeer*> m_byPin;
+    std::map<std::string, pav::testing::ProxyPeer*> m_byPin;
 };
 
 // Hands the datagram on to its addressees with its last byte flipped, and reports it delivered.
@@ -137,7 +137,7 @@ inline std::string memberUri(Phone const& phone) {
 
 // The inviter's UI invites the invitee by PIN and the invitee's UI accepts: done when the inviter
 // lists the new member and the invitee has sent its tables to the inviter.
-inline void inviteByPin(orv::test::Script& script, Phone& inviter, Phone& invitee, std::string const& groupUri,
+inline void inviteByPin(pav::testing::Script& script, Phone& inviter, Phone& invitee, std::string const& groupUri,
                         std::string const& inviterName, std::string const& cookie) {
     auto const invitation = std::make_shared<std::string>();
     script
@@ -170,7 +170,7 @@ inline void inviteByPin(orv::test::Script& script, Phone& inviter, Phone& invite
 }
 
 // The phones run both services, are set up and are each other's contacts.
-inline void wholePhones(orv::test::Script& script, pav::testing::phone::Server& server,
+inline void wholePhones(pav::testing::Script& script, pav::testing::phone::Server& server,
                         std::vector<Phone*> const& phones) {
     startPhones(script, server, phones, {Service::Core, Service::Groups});
     setUpPhones(script, server, phones);
@@ -188,7 +188,8 @@ inline bool everyoneListed(std::vector<Phone*> const& phones, std::string const&
 }
 
 // The owner's UI creates a group: done when the UI lists it.
-inline void createGroup(orv::test::Script& script, Phone& owner, std::string const& name, std::string const& cookie) {
+inline void createGroup(pav::testing::Script& script, Phone& owner, std::string const& name,
+                        std::string const& cookie) {
     script.step(
         owner.name() + " creates the group " + name,
         [&owner, name, cookie] {
@@ -200,7 +201,8 @@ inline void createGroup(orv::test::Script& script, Phone& owner, std::string con
 }
 
 // The author's UI starts a shared list in group 1: done when its uri is known.
-inline void startSharedList(orv::test::Script& script, Phone& author, std::string const& name, std::string& listUri) {
+inline void startSharedList(pav::testing::Script& script, Phone& author, std::string const& name,
+                            std::string& listUri) {
     script.step(
         author.name() + " starts a shared list",
         [&author, name] {
@@ -214,8 +216,8 @@ inline void startSharedList(orv::test::Script& script, Phone& author, std::strin
 
 // The author's UI adds an item to the list (its uri known by the time the step runs): done when
 // each of the phones lists it.
-inline void addListItem(orv::test::Script& script, Phone& author, std::string const& listUri, std::string const& item,
-                        std::vector<Phone*> const& seeing) {
+inline void addListItem(pav::testing::Script& script, Phone& author, std::string const& listUri,
+                        std::string const& item, std::vector<Phone*> const& seeing) {
     script.step(
         author.name() + "'s list item " + item,
         [&author, &listUri, item] {
@@ -227,7 +229,7 @@ inline void addListItem(orv::test::Script& script, Phone& author, std::string co
 
 // The sender's UI shares a picture (1200 x 900, noisy JPEG) with the caption in group 1: done when
 // its uri is known and each of the phones lists it.
-inline void sharePicture(orv::test::Script& script, Phone& sender, std::string const& caption,
+inline void sharePicture(pav::testing::Script& script, Phone& sender, std::string const& caption,
                          std::vector<Phone*> const& seeing, std::string& pictureUri) {
     script.step(
         sender.name() + "'s picture " + caption,
@@ -247,7 +249,7 @@ inline void sharePicture(orv::test::Script& script, Phone& sender, std::string c
 
 // The sender's UI comments on the picture (its uri known by the time the step runs): done when
 // each of the phones lists the comment.
-inline void commentPicture(orv::test::Script& script, Phone& sender, std::string const& pictureUri,
+inline void commentPicture(pav::testing::Script& script, Phone& sender, std::string const& pictureUri,
                            std::string const& message, std::vector<Phone*> const& seeing) {
     script.step(
         sender.name() + "'s comment " + message + " on the picture",
@@ -291,7 +293,7 @@ inline std::string storedGroupTexts(Phone const& phone, Phone const& author, std
 
 // The sender's UI writes in the general discussion of group 1: done when the receiver's UI shows
 // the message as incoming and as its conversation's latest.
-inline void sendChatMessage(orv::test::Script& script, Phone& sender, Phone& receiver, std::string const& text) {
+inline void sendChatMessage(pav::testing::Script& script, Phone& sender, Phone& receiver, std::string const& text) {
     script.step(
         "a chat message",
         [&sender, text] {
@@ -320,8 +322,8 @@ inline void addAppointment(UiClient& calendar, std::string const& subject) {
 }
 
 // The author's phone calendar adds an appointment of group 1: done when each of the phones lists it.
-inline void shareAppointment(orv::test::Script& script, Phone& author, UiClient& calendar, std::string const& subject,
-                             std::vector<Phone*> const& seeing) {
+inline void shareAppointment(pav::testing::Script& script, Phone& author, UiClient& calendar,
+                             std::string const& subject, std::vector<Phone*> const& seeing) {
     script.step(
         author.name() + "'s calendar event " + subject, [&calendar, subject] { addAppointment(calendar, subject); },
         [seeing, subject] { return everyoneListed(seeing, "groupCalendarAppointment", "subject", subject); });
@@ -340,8 +342,8 @@ inline std::string appointmentUri(std::vector<std::string> const& frames, std::s
 
 // The administrator's calendar removes the appointment of group 1 (its uri known by the time the
 // step runs): done when the member's UI lists it removed as cancelled, and gone from the upcoming.
-inline void cancelAppointment(orv::test::Script& script, UiClient& administrator, Phone& member, std::string const& uri,
-                              std::string const& subject) {
+inline void cancelAppointment(pav::testing::Script& script, UiClient& administrator, Phone& member,
+                              std::string const& uri, std::string const& subject) {
     script.step(
         "the administrator's cancel removes the appointment",
         [&administrator, &uri] {
@@ -384,7 +386,7 @@ inline void expectRefusedAppointmentsOnlyAtTheirSenders(Phone& a, Phone& b, Phon
 }
 
 // Whole phones (see wholePhones) whose cores first learn their PINs with their identity accounts.
-inline void wholePhonesWithIdentity(orv::test::Script& script, pav::testing::phone::Server& server,
+inline void wholePhonesWithIdentity(pav::testing::Script& script, pav::testing::phone::Server& server,
                                     std::vector<Phone*> const& phones) {
     startPhones(script, server, phones, {Service::Core, Service::Groups});
     script.step("the cores learn their PINs with their identity accounts", [phones] {
@@ -395,7 +397,7 @@ inline void wholePhonesWithIdentity(orv::test::Script& script, pav::testing::pho
 }
 
 // The owner's group "Team" (cookie "c1"), which the member joins through an invitation by PIN ("i1").
-inline void teamWithMember(orv::test::Script& script, Phone& owner, Phone& member, std::string const& groupUri,
+inline void teamWithMember(pav::testing::Script& script, Phone& owner, Phone& member, std::string const& groupUri,
                            std::string const& ownerName) {
     createGroup(script, owner, "Team", "c1");
     inviteByPin(script, owner, member, groupUri, ownerName, "i1");

@@ -93,7 +93,7 @@ Phone::Phone(std::string pin)
 Phone::Phone(Options options) : m_options(std::move(options)) {
     {
         Environment environment(m_options);
-        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+        m_zeld = std::make_unique<pav::testing::ZeldProcess>();
     }
     for (char const* folder :
          {"root/base", "root/etc", "appdata/data/data", "appdata/app/native", "appdata/app/META-INF", "logs"})
@@ -111,7 +111,7 @@ Phone::~Phone() {
         waitExit(running.pid);
     }
     // A failed test keeps its processes' logs and output (the UI's among them) and shows their ends.
-    zel::testing::keepLogsOfFailedTest(pin() + "-",
+    pav::testing::keepLogsOfFailedTest(pin() + "-",
                                        {logPath(Service::Core), prv_outputPath(Service::Core), logPath(Service::Groups),
                                         prv_outputPath(Service::Groups), m_dir.file("pav.log"), m_dir.file("pav.out")});
     // Where to keep the logs, replies and databases of the run, to read them after the test.
@@ -315,7 +315,7 @@ void Phone::publishPlatformData() {
          {std::pair<char const*, char const*>{"/pps/services/wifi/status_public", "wifi_power::on\n"},
           {"/pps/services/networking/status_public", "ip_ok::yes\n"},
           {"/pps/system/installer/appdetails/.all", "version::1\n"}}) {
-        zel::test::RawPeer object(path, O_WRONLY | O_CREAT, 0644);
+        pav::testing::RawPeer object(path, O_WRONLY | O_CREAT, 0644);
         object.write(frame);
     }
 }
@@ -328,16 +328,16 @@ void Phone::publishProfile(std::string const& registrationId, std::string const&
 bool Phone::writeProfile(std::string const& attributes) {
     if (!m_profile) {
         m_zeld->use();
-        m_profile = std::make_unique<zel::test::RawPeer>("/pps/services/pavcore/profile", O_RDWR | O_CREAT);
+        m_profile = std::make_unique<pav::testing::RawPeer>("/pps/services/pavcore/profile", O_RDWR | O_CREAT);
     }
     return m_profile->write(attributes);
 }
 
 std::string Phone::proxyPath() const { return home() + "/../pps/proxy"; }
 
-std::unique_ptr<orv::test::ProxyPeer> Phone::proxyPeer(orv::io::AsyncLoop& loop) const {
+std::unique_ptr<pav::testing::ProxyPeer> Phone::proxyPeer(orv::io::AsyncLoop& loop) const {
     m_zeld->use();
-    return std::make_unique<orv::test::ProxyPeer>(loop, proxyPath());
+    return std::make_unique<pav::testing::ProxyPeer>(loop, proxyPath());
 }
 
 bool inOrder(std::string const& log, std::vector<std::string> const& texts) {

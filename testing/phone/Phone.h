@@ -22,15 +22,11 @@
 namespace orv::io {
 class AsyncLoop;
 }
-namespace orv::test {
+namespace pav::testing {
 class ProxyPeer;
-}
-namespace zel::test {
 class RawPeer;
-}
-namespace zel::testing {
 class ZeldProcess;
-}
+}  // namespace pav::testing
 
 namespace pav::testing::phone {
 
@@ -88,7 +84,7 @@ public:
     // The core trusts this server certificate (DER) in its key negotiation.
     void trustServer(std::string const& certificate);
 
-    zel::testing::ZeldProcess& zeld() { return *m_zeld; }
+    pav::testing::ZeldProcess& zeld() { return *m_zeld; }
     // Makes this phone's zeld the one that the test's PPS opens reach.
     void useZeld() const;
     // Stops and starts zeld again (in the phone's environment).
@@ -150,7 +146,7 @@ public:
     // Writes the attributes ("name::value" lines) on the profile object; false when it can't.
     bool writeProfile(std::string const& attributes);
     // The core's side of the private "proxy" object.
-    std::unique_ptr<orv::test::ProxyPeer> proxyPeer(orv::io::AsyncLoop& loop) const;
+    std::unique_ptr<pav::testing::ProxyPeer> proxyPeer(orv::io::AsyncLoop& loop) const;
     std::string proxyPath() const;
 
     // Sets a variable of zeld's environment from its next start on (restartZeld).
@@ -175,11 +171,11 @@ private:
 
     Options m_options;
     TempDir m_dir;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeld;
     std::map<Service, Running> m_running;
     std::map<Service, double> m_cpuSeconds;
     std::map<Service, std::unique_ptr<UiClient>> m_ui;
-    std::unique_ptr<zel::test::RawPeer> m_profile;
+    std::unique_ptr<pav::testing::RawPeer> m_profile;
 };
 
 // Configuration lines of a groups service in the process tests: retries come quickly so that what

@@ -20,7 +20,7 @@ bool groupsReady(Phone& phone) {
            phone.ui(Service::Groups).open();
 }
 
-void startPhones(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones,
+void startPhones(pav::testing::Script& script, Server& server, std::vector<Phone*> const& phones,
                  std::vector<Service> const& services) {
     // In the phone's order: the groups service reaches the core's objects as soon as they are served.
     for (Service service : {Service::Core, Service::Groups}) {
@@ -42,7 +42,7 @@ void startPhones(orv::test::Script& script, Server& server, std::vector<Phone*> 
     }
 }
 
-void setUpPhones(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones) {
+void setUpPhones(pav::testing::Script& script, Server& server, std::vector<Phone*> const& phones) {
     script.step(
         "setup",
         [phones] {
@@ -72,7 +72,7 @@ void setUpPhones(orv::test::Script& script, Server& server, std::vector<Phone*> 
         });
 }
 
-void makeContacts(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones) {
+void makeContacts(pav::testing::Script& script, Server& server, std::vector<Phone*> const& phones) {
     script.step(
         "contacts",
         [phones, &server] {
@@ -128,7 +128,7 @@ bool writeToFirstPhone(Phone& from, std::string const& text) {
                .request(R"({"textMessage":{"to":["pavpim://conversation/witha"],"text":")" + text + R"("}})");
 }
 
-void makeContactsByInvitation(orv::test::Script& script, std::vector<Phone*> const& phones) {
+void makeContactsByInvitation(pav::testing::Script& script, std::vector<Phone*> const& phones) {
     script.step(
         "setup with identity accounts",
         [phones] {
@@ -176,7 +176,7 @@ void makeContactsByInvitation(orv::test::Script& script, std::vector<Phone*> con
     }
 }
 
-void setUpPhonesWithIdentities(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones) {
+void setUpPhonesWithIdentities(pav::testing::Script& script, Server& server, std::vector<Phone*> const& phones) {
     script.step(
         "identity credentials",
         [phones] {

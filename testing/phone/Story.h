@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace orv::test {
+namespace pav::testing {
 class Script;
 }
 
@@ -22,14 +22,14 @@ bool coreReady(Phone& phone, Server& server);
 bool groupsReady(Phone& phone);
 
 // The phones' services start (the core first) and get ready.
-void startPhones(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones,
+void startPhones(pav::testing::Script& script, Server& server, std::vector<Phone*> const& phones,
                  std::vector<Service> const& services);
 // Each phone's UI skips the account set-up and gives the user's name; done when every phone's core
 // says "Success" and shows the name (and its groups service, when it runs one, has read the
 // registration from the core's profile).
-void setUpPhones(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones);
+void setUpPhones(pav::testing::Script& script, Server& server, std::vector<Phone*> const& phones);
 // Every phone becomes a contact of every other; done when each UI lists its new contacts.
-void makeContacts(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones);
+void makeContacts(pav::testing::Script& script, Server& server, std::vector<Phone*> const& phones);
 // The phone's core starts its one-to-one chat with the first phone's user (id 1, conversation
 // "witha") and writes the text in it; false when the core refuses a request.
 bool writeToFirstPhone(Phone& from, std::string const& text);
@@ -44,11 +44,11 @@ void stopPhones(std::vector<Phone*> const& phones);
 // Each phone's UI gives identity credentials and skips the rest of the setup; then the first phone
 // invites each other one, which accepts: the contacts hold each other's keys, so that what needs
 // encryption (locations …) travels between them. Done when every contact is listed.
-void makeContactsByInvitation(orv::test::Script& script, std::vector<Phone*> const& phones);
+void makeContactsByInvitation(pav::testing::Script& script, std::vector<Phone*> const& phones);
 
 // As setUpPhones, each phone's UI first giving identity credentials: the core then holds the key it
 // keeps its contacts' keys under, so that invitations the phones exchange end in contacts.
-void setUpPhonesWithIdentities(orv::test::Script& script, Server& server, std::vector<Phone*> const& phones);
+void setUpPhonesWithIdentities(pav::testing::Script& script, Server& server, std::vector<Phone*> const& phones);
 
 }  // namespace pav::testing::phone
 

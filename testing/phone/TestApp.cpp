@@ -51,14 +51,14 @@ void TestApp::install(Phone& phone, int gid, std::string const& dname, std::stri
     if (name.empty()) return;
     boost::filesystem::create_directories(root + "/apps/" + dname + "/public");
     writeWhole(root + "/apps/" + dname + "/public/icon.bmp", st_icon);
-    zel::test::RawPeer catalogue("/pps/system/installer/appdetails/.all", O_WRONLY | O_CREAT, 0644);
+    pav::testing::RawPeer catalogue("/pps/system/installer/appdetails/.all", O_WRONLY | O_CREAT, 0644);
     ASSERT_TRUE(catalogue.write(catalogueLine(gid, dname, name)));
 }
 
 TestApp::TestApp(Phone const& phone, int gid) {
     phone.useZeld();
     if (::setegid(gid_t(gid)) != 0) return;
-    m_peer = std::make_unique<zel::test::RawPeer>("/pps/services/pavcore/platform", O_RDWR);
+    m_peer = std::make_unique<pav::testing::RawPeer>("/pps/services/pavcore/platform", O_RDWR);
     static_cast<void>(::setegid(0));
 }
 

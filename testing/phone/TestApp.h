@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace zel::test {
+namespace pav::testing {
 class RawPeer;
 }
 
@@ -38,7 +38,7 @@ public:
     void clearReceived() { m_received.clear(); }
 
 private:
-    std::unique_ptr<zel::test::RawPeer> m_peer;
+    std::unique_ptr<pav::testing::RawPeer> m_peer;
     std::string m_received;
 };
 

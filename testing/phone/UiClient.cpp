@@ -22,7 +22,7 @@ bool UiClient::open() {
     if (m_closed) return false;
     // The PPS library finds the daemon through the variable at each open.
     ::setenv("ZEL_RUNTIME_DIR", m_folder.c_str(), 1);
-    auto peer = std::make_unique<zel::test::RawPeer>(m_path, O_RDWR);
+    auto peer = std::make_unique<pav::testing::RawPeer>(m_path, O_RDWR);
     if (!peer->ok()) return false;
     int const on = 1;
     ::setsockopt(peer->fd(), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zel::test {
+namespace pav::testing {
 class RawPeer;
 }
 
@@ -72,7 +72,7 @@ private:
     std::string m_folder;
     std::string m_path;
     std::string m_pipe;
-    std::unique_ptr<zel::test::RawPeer> m_peer;
+    std::unique_ptr<pav::testing::RawPeer> m_peer;
     bool m_closed = false;
     std::vector<std::string> m_replies;
 };

@@ -30,7 +30,7 @@
 #include <gtest/gtest.h>
 
 namespace im = orv::orv_im;
-using orv::test::Script;
+using pav::testing::Script;
 using pav::testing::server::OrvImFrame;
 using pav::testing::server::ServerPeer;
 using pav::testing::test::DeliveryInfo;

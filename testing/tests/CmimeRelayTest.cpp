@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using orv::test::Script;
+using pav::testing::Script;
 using pav::testing::server::ServerPeer;
 using pav::testing::test::DeliveryInfo;
 using pav::testing::test::Phone;

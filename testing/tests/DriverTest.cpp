@@ -84,7 +84,7 @@ TEST(DriverTest, TellsOfAPhoneAndStopsOnSigterm) {
     ::setenv(zel::wmio::peer::environmentName, socket.c_str(), 1);
     ::setenv(zel::wmio::peer::pinEnvironmentName, "2A0000E5", 1);
     {
-        zel::testing::ZeldProcess zeld;  // attaches at start
+        pav::testing::ZeldProcess zeld;  // attaches at start
         ::unsetenv(zel::wmio::peer::environmentName);
         ::unsetenv(zel::wmio::peer::pinEnvironmentName);
         EXPECT_TRUE(eventually([&] { return readFile(output).find("phone 2A0000E5 attached\n") != std::string::npos; }))

@@ -13,7 +13,7 @@
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <ctime>
 
-using orv::test::Script;
+using pav::testing::Script;
 using pav::testing::server::KeyNegoServer;
 using pav::testing::server::ServerPeer;
 using pav::testing::test::DeliveryInfo;

@@ -28,9 +28,9 @@ using orv::qmt::wmio::Socket;
 using orv::qmt::wmio::WmioState;
 using orv::qmt::wmio::WmioStatusMonitor;
 
-inline zel::testing::ZeldProcess* startPhone(std::string const& pin) {
+inline pav::testing::ZeldProcess* startPhone(std::string const& pin) {
     ::setenv(zel::wmio::peer::pinEnvironmentName, pin.c_str(), 1);
-    auto* zeld = new zel::testing::ZeldProcess;
+    auto* zeld = new pav::testing::ZeldProcess;
     ::unsetenv(zel::wmio::peer::pinEnvironmentName);
     return zeld;
 }
@@ -74,7 +74,7 @@ struct Phone {
         Endpoint from;
     };
     std::string pin;
-    std::unique_ptr<zel::testing::ZeldProcess> zeld;
+    std::unique_ptr<pav::testing::ZeldProcess> zeld;
     std::unique_ptr<Socket> socket;
     std::unique_ptr<WmioStatusMonitor> monitor;
     std::vector<Inbound> inbound;  // every datagram offered, taken or not

@@ -23,7 +23,7 @@
 #include <sstream>
 
 namespace im = orv::orv_im;
-using orv::test::Script;
+using pav::testing::Script;
 using pav::testing::server::OrvImFrame;
 using pav::testing::server::ServerPeer;
 using pav::testing::server::StandInServer;

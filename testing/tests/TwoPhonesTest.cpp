@@ -25,7 +25,7 @@ using orv::qmt::ReceiveResult;
 using orv::qmt::SendResult;
 using orv::qmt::wmio::WmioState;
 using orv::qmt::wmio::WmioStatusMonitor;
-using orv::test::Script;
+using pav::testing::Script;
 using pav::testing::server::Entry;
 using pav::testing::server::Report;
 using pav::testing::server::ServerPeer;

@@ -176,7 +176,7 @@ void TwoPhonesWalkthroughTest::walk(Flow const& flow) {
     bool const fromA = std::string(flow.writer) == "a";
 
     std::string pinA, pinB;
-    orv::test::Script script;
+    pav::testing::Script script;
     for (std::size_t run = 0; run < 2; ++run)
         script.step(
             t[run][0], [this, run, &t] { open(run, t[run]); },
@@ -396,7 +396,7 @@ TEST_F(TwoPhonesWalkthroughTest, TheQuickStartRunsAsWritten) {
     ASSERT_EQ('\'', send.back()) << send;
     std::string const text = send.substr(start.size(), send.size() - start.size() - 1);
 
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step(
         "scripts/run", [this, &quick] { open(0, quick.terminals[0]); },
         [this] {

@@ -135,7 +135,7 @@ protected:
     // Carries every server request, answer and group datagram, and lets the receivers apply what
     // came, until nothing moves.
     void pump() {
-        std::string const stuck = orv::test::Script()
+        std::string const stuck = pav::testing::Script()
                                       .waitFor("settled",
                                                [this] {
                                                    bool const moved = prv_carry();

@@ -56,7 +56,7 @@ protected:
         FAIL() << "the daemon never showed " << want;
     }
 
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     std::map<std::string, std::unique_ptr<orv::pps::File>> m_writers;
 };
@@ -70,7 +70,7 @@ TEST_F(DeviceClientsTest, LowMemoryLevelsReleaseDatabaseMemory) {
     test::LogCapture log;
     manager.connect();
     std::vector<std::string> const levels = {"0", "3", "7", "-1", "abc", "4"};
-    orv::test::Script script;
+    pav::testing::Script script;
     for (auto const& level : levels) {
         auto const before = std::make_shared<std::size_t>();
         script.step(

@@ -42,9 +42,9 @@ std::vector<std::uint8_t> sample(std::size_t n) {
 
 class EmailInvitationVazozizurTest : public ::testing::Test {
 protected:
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
-    orv::test::ScriptedService m_service{m_loop, EMAIL_PATH};
+    pav::testing::ScriptedService m_service{m_loop, EMAIL_PATH};
     std::vector<invite::IncomingEmailInvitation> m_received;
     bool m_blocked = false;
 };
@@ -73,7 +73,7 @@ TEST_F(EmailInvitationVazozizurTest, SendsAndRecognisesInvitations) {
     body += ";\r\n";
 
     bool sent = false;
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("client Hello", [&] { return m_service.m_received.size() == 1; })
         .step(
             "Hello", [&] { m_service.post("Hello", "{\"version\":1,\"name\":\"mail\"}"); },

@@ -487,7 +487,7 @@ inline std::size_t Air::deliverCmime() {
 }
 
 inline std::string Air::settle(orv::io::AsyncLoop& loop, int timeoutMs) {
-    return orv::test::Script()
+    return pav::testing::Script()
         .waitFor("settled",
                  [this] {
                      deliverCmime();

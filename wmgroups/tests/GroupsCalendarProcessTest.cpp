@@ -52,7 +52,7 @@ TEST(GroupsCalendarProcessTest, ThePhoneCalendarServesAGroupsAppointmentsOnTheSe
                                                      {"elements", Json::array({element})}})));
     };
     std::string uri;
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "A starts", [&] { a.start(); }, [&] { return a.started() && a.uiOpen(); })

@@ -53,7 +53,7 @@ protected:
 
     // The phone's messaging core hands shared-group messages to the server, whose answers wait for
     // the next delivery.
-    std::string toServer(Phone& phone, orv::test::ProxyPeer::Received const& received) {
+    std::string toServer(Phone& phone, pav::testing::ProxyPeer::Received const& received) {
         orv::json::parser::Value const header(received.header);
         auto const& object = header.asObject();
         if (object.get("cid").asString() != "ORV_IM") return "Sent";
@@ -69,7 +69,7 @@ protected:
         while (!m_toPhones.empty()) {
             SharedGroupServer::Out const out = m_toPhones.front();
             m_toPhones.pop_front();
-            orv::test::ProxyPeer* const to = m_cores.peerOf(out.to);
+            pav::testing::ProxyPeer* const to = m_cores.peerOf(out.to);
             if (!to) continue;
             std::string payload = serialized(*out.message);
             if (auto const* update = dynamic_cast<im::SharedGroupPinUpdateRequest const*>(out.message.get())) {
@@ -138,9 +138,10 @@ protected:
     std::vector<std::pair<std::string, std::string>> m_pinUpdates;
     GroupsPhone a{"0a0b0c01", "Alice", "11"};
     GroupsPhone c{"0c0b0c03", "Carol", "33"};
-    ProxyCores m_cores{m_loop, {&a, &c}, "Sent", [this](Phone& phone, orv::test::ProxyPeer::Received const& received) {
-                           return toServer(phone, received);
-                       }};
+    ProxyCores m_cores{
+        m_loop, {&a, &c}, "Sent", [this](Phone& phone, pav::testing::ProxyPeer::Received const& received) {
+            return toServer(phone, received);
+        }};
 };
 
 TEST_P(GroupsRecoveryProcessTest, LostGroupComesBackThroughAMembersPhone) {
@@ -148,7 +149,7 @@ TEST_P(GroupsRecoveryProcessTest, LostGroupComesBackThroughAMembersPhone) {
     std::string const groupUri = "tuqpim://group/1";
     std::string invitation;
     std::string serverGroupId;
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "the phones start",

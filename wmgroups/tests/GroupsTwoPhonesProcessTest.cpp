@@ -94,7 +94,7 @@ protected:
         m_groupB = made->id;
     }
     // A's UI creates a group, B joins it while both are stopped, then both run with their UIs open.
-    void groupWithBJoinedOffline(orv::test::Script& script) {
+    void groupWithBJoinedOffline(pav::testing::Script& script) {
         script
             .step(
                 "A starts", [&] { a.start(); }, [&] { return a.started(); })
@@ -115,7 +115,7 @@ protected:
             .step(
                 "B starts", [&] { b.start(); }, [&] { return b.started() && m_peer.connected(b.pin()) && b.uiOpen(); });
     }
-    std::string run(orv::test::Script& script, int timeoutMs = 60000) { return script.run(m_loop, timeoutMs); }
+    std::string run(pav::testing::Script& script, int timeoutMs = 60000) { return script.run(m_loop, timeoutMs); }
 
     orv::io::AsyncLoop m_loop;
     ServerPeer m_peer{m_loop};
@@ -131,7 +131,7 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
     std::string const contactB = "tuqpim://groupContact/" + b.pin();
     // Member URIs are written with the PIN in upper case.
     std::string const memberB = "tuqpim://groupContact/0B0B0C02";
-    orv::test::Script create;
+    pav::testing::Script create;
     create
         .step(
             "A starts", [&] { a.start(); }, [&] { return a.started(); })
@@ -142,7 +142,7 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
                 return a.replied({R"("listAdd":{"type":"group")", R"("cookie":"c1")", R"("name":"Team")"});
             });
     // One script for the whole run: a stopped loop forgets the peer's watches.
-    orv::test::Script& changes = create;
+    pav::testing::Script& changes = create;
     create.step("A stops; B joins offline", [&] {
         EXPECT_EQ(0, a.stop());
         installMembership();
@@ -225,7 +225,7 @@ TEST_F(GroupsTwoPhonesProcessTest, GroupChangesReplicateTamperedDatagramsAreRefu
             });
     // A burst of 200 changes; B is killed in the middle and started again.
     std::size_t burstStart = 0;
-    orv::test::Script& burst = create;
+    pav::testing::Script& burst = create;
     burst
         .step(
             "burst",
@@ -302,7 +302,7 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
     };
     std::string invitation;
     std::string qrcode;
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "the phones start",
@@ -419,7 +419,7 @@ TEST_F(GroupsThreePhonesProcessTest, InvitationsByPinQuestionEmailAndQrCodeJoin)
 
 // A chat message sent through A's UI reaches B's service and B's UI.
 TEST_F(GroupsTwoPhonesProcessTest, AChatMessageFromAsUiReachesBsUi) {
-    orv::test::Script script;
+    pav::testing::Script script;
     groupWithBJoinedOffline(script);
     sendChatMessage(script, a, b, "hello from A");
     ASSERT_EQ("", run(script, 120000)) << "A:\n" << a.syncLines() << "B:\n" << b.syncLines();
@@ -438,7 +438,7 @@ TEST_F(GroupsTwoPhonesProcessTest, ASharedPictureTravelsThroughTheCloudToB) {
     auto const answerTokens = [&] { cores.answerTokens(cloud.host()); };
     std::string const source = a.home() + "/data/sunset.jpg";
     std::string fullSizeAtB;
-    orv::test::Script script;
+    pav::testing::Script script;
     groupWithBJoinedOffline(script);
     script
         .step(

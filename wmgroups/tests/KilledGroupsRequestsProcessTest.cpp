@@ -61,7 +61,7 @@ protected:
     }
 
     // Whole phones A and B in a group; then A's UI writes the burst of texts.
-    void groupAndBurst(orv::test::Script& script) {
+    void groupAndBurst(pav::testing::Script& script) {
         wholePhones(script, m_server, m_phones);
         teamWithMember(script, a, b, groupUri, "Alice");
         script.waitFor("B has the general discussion",
@@ -72,7 +72,7 @@ protected:
     }
     // A's groups service started again to kill itself at the point of a batch ("afterCommit 1"),
     // counting from its start; then the burst, until the service died of it.
-    void burstUntilKilled(orv::test::Script& script, std::string const& killPoint) {
+    void burstUntilKilled(pav::testing::Script& script, std::string const& killPoint) {
         script.step(
             "A's groups service started again, to count its batches from the burst on",
             [this, killPoint] {
@@ -97,7 +97,7 @@ protected:
 
     // A's groups service started again, B's UI told of every text; then each text stored once on
     // both, in the order written.
-    void expectEveryTextOnceAfterTheRestart(orv::test::Script& script) {
+    void expectEveryTextOnceAfterTheRestart(pav::testing::Script& script) {
         script.step(
             "A's groups service started again", [&] { a.start(Service::Groups, {"--logThreshold=5"}); },
             [&] { return groupsReady(a); });
@@ -124,7 +124,7 @@ class KillPointTest : public KilledGroupsRequestsProcessTest, public ::testing::
 // started again: each text reaches B once, in order.
 TEST_P(KillPointTest, EveryGroupTextWrittenReachesTheMemberOnceInOrder) {
     KillPoint const point = GetParam();
-    orv::test::Script script;
+    pav::testing::Script script;
     groupAndBurst(script);
     script.step(
         "burst",
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Reading, KillPointTest,
 TEST_F(KilledGroupsRequestsProcessTest, AGroupTextStoredBeforeItsAnswerWentOutIsNotStoredAgain) {
     a.setZeldVariable("ZELD_KILL_SERVER", "/pps/services/wmgroups/tuq 1 \"message\":\"" + text(5) + "\"");
     a.restartZeld();
-    orv::test::Script script;
+    pav::testing::Script script;
     groupAndBurst(script);
     script.step(
         "burst", [&] { writeBurst(); }, [&] { return a.ended(Service::Groups); });
@@ -173,7 +173,7 @@ class KilledBatchTest : public KilledGroupsRequestsProcessTest, public ::testing
 // 50 group texts written at once; A's groups service kills itself in its second batch of more than
 // one input after a restart, and is started again: each text reaches B once, in order.
 TEST_P(KilledBatchTest, EveryGroupTextOnceInOrder) {
-    orv::test::Script script;
+    pav::testing::Script script;
     groupAndBurst(script);
     burstUntilKilled(script, std::string(GetParam()) + " 2");
     script.step("A's groups service killed itself in a batch", [&] {
@@ -197,7 +197,7 @@ protected:
 // 50 group texts written at once; A's groups service kills itself right after the commit of its
 // first batch of more than one input, before any datagram of it went out: each text reaches B once.
 TEST_F(KilledBatchOwnRetriesTest, DatagramsHeldBackByTheKilledBatchGoWithTheNextRun) {
-    orv::test::Script script;
+    pav::testing::Script script;
     groupAndBurst(script);
     burstUntilKilled(script, "afterCommit 1");
     script.step("A's groups service killed itself after a commit",

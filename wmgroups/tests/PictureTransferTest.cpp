@@ -565,13 +565,13 @@ TEST_F(PictureTransferTest, UploadWithTheGroupTokenFromTheServerAndTheCloudStand
     route("/arbor/FlashGetAuthzToken", "<r><authHeader value=\"pertransfer42\"/></r>");
     route("/arbor/FlashPutFile", "<file fileId=\"8080\"/>");
 
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     orv::io::AsyncLoop loop;
     std::string const path = m_dir.file("pps-proxy");
     std::string const proxyPath = "/pps/services/wmgroups/private/proxy";
-    orv::test::ProxyPeer peer(loop, proxyPath);
+    pav::testing::ProxyPeer peer(loop, proxyPath);
     std::vector<std::uint32_t> asked;
-    peer.m_outbound = [&](orv::test::ProxyPeer::Received const& received) {
+    peer.m_outbound = [&](pav::testing::ProxyPeer::Received const& received) {
         char const* position = received.payload.data();
         orv::orv_im::SharedGroupAccessRequest request(position, position + received.payload.size());
         EXPECT_EQ("srv5", request.groupId());
@@ -603,7 +603,7 @@ TEST_F(PictureTransferTest, UploadWithTheGroupTokenFromTheServerAndTheCloudStand
     std::ofstream(picture) << "jpeg bytes";
 
     LogCapture log;
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step("connect", [&] { road.connect(); })
         .pause(100)
         .step(

@@ -61,9 +61,9 @@ protected:
         return false;
     }
 
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
-    orv::test::ProxyPeer m_peer;
+    pav::testing::ProxyPeer m_peer;
     NoLink m_noLink;
     RecordingEndpoint m_endpoint;
     PpsProxyConnection m_link;
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(PpsProxyConnectionTest, HelloThenHeadersBothWays) {
     std::string const addr = "0000001a";
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "connect", [&] { m_link.connect(); }, [&] { return m_link.helloDone(); })
@@ -124,7 +124,7 @@ TEST_F(PpsProxyConnectionTest, OnlyPavcoreMakesTheLinkReadyAndALostObjectNeedsAN
         std::uint32_t version;
         bool ready;
     } const cases[] = {{"pavcor", 1, false}, {"pavcore2", 1, false}, {"Pavcore", 1, false}, {"pavcore", 2, true}};
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step(
         "connect",
         [&] {
@@ -200,15 +200,15 @@ protected:
         return text;
     }
 
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
 };
 
 TEST_F(ProxyRoadTest, ARequestMadeBeforeTheHelloGoesOutAfterItAndItsAnswerClosesIt) {
     open();
-    orv::test::ProxyPeer peer(m_loop, st_path);
+    pav::testing::ProxyPeer peer(m_loop, st_path);
     // The core accepts but the server has not answered yet.
-    peer.m_outbound = [](orv::test::ProxyPeer::Received const&) { return std::string("MessageOutstanding"); };
+    peer.m_outbound = [](pav::testing::ProxyPeer::Received const&) { return std::string("MessageOutstanding"); };
     CountingCallbacks callbacks;
     std::unique_ptr<PpsProxyConnection> link;
     struct Forward : tuq::proxy::Connection {
@@ -230,7 +230,7 @@ TEST_F(ProxyRoadTest, ARequestMadeBeforeTheHelloGoesOutAfterItAndItsAnswerCloses
     tuq::test::LogCapture log;
     EXPECT_TRUE(sender.sendSharedGroupMembershipRequest(42, "registration-secret"));
     EXPECT_EQ("Retry", states());
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "connect", [&] { link->connect(); }, [&] { return states() == "Sent"; })

@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(m_writer->write(object));
     }
 
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     core::Profile m_profile;
     std::vector<unsigned> m_changes;
@@ -77,7 +77,7 @@ TEST_F(ProfileSubscriberTest, EachAttributeReportsItsBitAndValidationComesOnce) 
         {{{"other", "1"}}, 0},
     };
     // One script: stopping the loop would forget the connection's watch.
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("first", [&] { return !m_changes.empty(); });
     for (auto const& step : steps) {
         auto const before = std::make_shared<std::size_t>();
@@ -113,7 +113,7 @@ TEST_F(ProfileSubscriberTest, TheProfileOfACoreNotYetRegisteredIsNoWarning) {
     test::LogCapture log;
     orv::log::detail::SlogHelper::m_logThreshold = 7;
     subscriber.connect();
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("read", [&] { return !m_changes.empty(); });
     ASSERT_EQ(script.run(m_loop), "");
     EXPECT_EQ(m_profile.m_registrationId, 0);

@@ -59,10 +59,10 @@ TEST(RecoveryProcessTest, MissingGroupIsListedFailsWithMembersOfflineAndIsRetrie
     backup("0d0d0d0d", 33, 2);
 
     orv::io::AsyncLoop loop;
-    std::unique_ptr<orv::test::ProxyPeer> const core = phone.proxyPeer(loop);
+    std::unique_ptr<pav::testing::ProxyPeer> const core = phone.proxyPeer(loop);
     std::vector<unsigned> asked;
     std::deque<std::string> answers;
-    core->m_outbound = [&](orv::test::ProxyPeer::Received const& received) {
+    core->m_outbound = [&](pav::testing::ProxyPeer::Received const& received) {
         asked.push_back(typeOf(received.payload));
         for (auto const& out : server.receive(st_pin, received.payload, {}))
             if (out.to == st_pin) answers.push_back(serialized(*out.message));
@@ -78,7 +78,7 @@ TEST(RecoveryProcessTest, MissingGroupIsListedFailsWithMembersOfflineAndIsRetrie
     phone.start(Service::Groups, {"--logThreshold=5"});
     pav::testing::phone::UiClient& ui = phone.ui(Service::Groups);
     std::string const failed =
-        orv::test::Script()
+        pav::testing::Script()
             .waitFor("asked for the backed-up groups, then for the recovery",
                      [&] {
                          deliverAnswers();

@@ -111,7 +111,7 @@ TEST_F(ThreePhonesCalendarProcessTest, RefusedSendersLeaveNoTraceAndACancelledAp
     // Every datagram of A while the switch is on: a retried one may come before the appointment.
     tamperWhileOn(m_peer, a, tamper);
     std::string standup;
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "A starts", [&] { a.start(); }, [&] { return a.started() && a.uiOpen(); })

@@ -115,7 +115,7 @@ TEST_F(TransportSwitchProcessTest, QueuesHoldWhileTheTransportIsDownOnceTheProfi
     std::size_t mark = 0;
     std::size_t sent = 0;
     std::size_t waits = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "A starts; the transport connects before the profile is valid", [&] { start(); },
@@ -192,15 +192,15 @@ TEST_F(TransportSwitchProcessTest, QueuesHoldWhileTheTransportIsDownOnceTheProfi
 // The messages application's request to delete a conversation, from a navigator the test plays in
 // place of zeld's, reaches the chat manager.
 struct WithoutNavigator {
-    orv::test::WithoutStandIns m_without{"navigator,push"};
+    pav::testing::WithoutStandIns m_without{"navigator,push"};
 };
 
 class NavigatorProcessTest : private WithoutNavigator, public TransportSwitchProcessTest {};
 
 TEST_F(NavigatorProcessTest, DeletionsFromTheMessagesApplicationReachTheChatManager) {
     m_phone.useZeld();
-    orv::test::ScriptedService navigator(m_loop, "/pps/services/navigator/control");
-    orv::test::Script script;
+    pav::testing::ScriptedService navigator(m_loop, "/pps/services/navigator/control");
+    pav::testing::Script script;
     script
         .step(
             "A starts and joins the navigator", [&] { start(); },

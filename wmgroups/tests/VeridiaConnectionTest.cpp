@@ -84,7 +84,7 @@ protected:
     std::string base() const { return m_server->url(""); }
     // Runs the loop until that many outcomes arrived.
     void waitFor(std::size_t count) {
-        orv::test::Script script;
+        pav::testing::Script script;
         script.waitFor("outcomes", [this, count] { return m_outcomes.size() >= count; });
         ASSERT_EQ("", script.run(m_loop, 20000));
     }
@@ -367,7 +367,7 @@ TEST_F(VeridiaConnectionTest, BlockedProfileSendsNothing) {
     m_connection->registerPin(base(), auth, pin, 3);
     m_connection->requestUpload(base(), auth, pin, source, 4);
     m_connection->requestDownload(base(), auth, pin, "5", m_dir.file("d.jpg"), 5);
-    orv::test::Script script;
+    pav::testing::Script script;
     script.pause(200);
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_TRUE(m_outcomes.empty());
@@ -386,7 +386,7 @@ TEST_F(VeridiaConnectionTest, NoCallbackAfterDestruction) {
     slow.stallMs = 300;
     m_server->route(slow);
     m_connection->registerPin(base(), auth, pin, 1);
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("sent", [this] { return !m_server->journal().empty(); })
         .step("destroy", [this] { m_connection.reset(); })
         .waitFor("done", [this] { return m_multi->transfers() == 0; });

@@ -70,7 +70,7 @@ protected:
     }
 
     // A's group with B, invited by PIN, and C, invited by e-mail.
-    void groupOfThree(orv::test::Script& script) {
+    void groupOfThree(pav::testing::Script& script) {
         auto const invitation = std::make_shared<std::string>();
         teamWithMember(script, a, b, groupUri, "Alice");
         script
@@ -99,7 +99,7 @@ protected:
                            groupsUi(c).replied({R"("listAdd":{"type":"groupMember")", memberUri(b)});
                 });
     }
-    std::string run(orv::test::Script& script, int timeoutMs) {
+    std::string run(pav::testing::Script& script, int timeoutMs) {
         std::string const stuck = script.run(m_loop, timeoutMs);
         if (!stuck.empty()) ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << logTails(m_phones);
         return stuck;
@@ -123,7 +123,7 @@ TEST_F(WholePhonesProcessTest, AGroupsLifeOnThreeWholePhones) {
     std::string listUri;
     std::string pictureUri;
     std::unique_ptr<UiClient> calendarB = b.newClient(Service::Groups);
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhones(script, m_server, m_phones);
     groupOfThree(script);
     script.waitFor("B and C have the general discussion", [&] {
@@ -204,7 +204,7 @@ TEST_F(WholePhonesProcessTest, GroupTextsSurviveAKilledCoreAndAKilledGroupsServi
         for (int n = 1; n <= total; ++n) count += groupsUi(phone).replied({"listChunk", "\"" + text(n) + "\""});
         return count;
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhones(script, m_server, m_phones);
     groupOfThree(script);
     script

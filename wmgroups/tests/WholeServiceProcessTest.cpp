@@ -93,7 +93,7 @@ TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
     std::string const source = a.home() + "/data/sunset.jpg";
     std::string fullSizeAtB;
     std::string standup;
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "the phones start",

@@ -147,7 +147,7 @@ TEST(WmgroupsProcessTest, UiLinkAnswersTheAskerAndSurvivesMalformedRequests) {
     std::string const path = "/pps/services/wmgroups/tuq";
     phone.config(Service::Groups, "core.ignoreServiceReady=true\n");
     int const status = phone.runAndStop(Service::Groups, {}, [&] {
-        zel::test::RawPeer asker(path, O_RDWR), other(path, O_RDWR);
+        pav::testing::RawPeer asker(path, O_RDWR), other(path, O_RDWR);
         ASSERT_TRUE(asker.ok());
         ASSERT_TRUE(other.ok());
         std::string const huge(40000, 'q');
@@ -261,7 +261,7 @@ TEST(WmgroupsProcessTest, DebugCommandsAnswerTheAskerWhenSwitchedOn) {
         {command("nope", {}), R"({"Error":"Unknown command nope"})"},
     };
     int const status = phone.runAndStop(Service::Groups, {}, [&] {
-        zel::test::RawPeer asker(path, O_RDWR), other(path, O_RDWR);
+        pav::testing::RawPeer asker(path, O_RDWR), other(path, O_RDWR);
         ASSERT_TRUE(asker.ok());
         ASSERT_TRUE(other.ok());
         for (auto const& c : cases) {

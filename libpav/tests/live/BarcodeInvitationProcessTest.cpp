@@ -80,7 +80,7 @@ TEST_F(BarcodeInvitationProcessTest, AScannedBarcodeIsAcceptedAtOnce) {
     QString hash;
     int states = 0;
     int scanned = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
     pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
     script

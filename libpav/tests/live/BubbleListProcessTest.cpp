@@ -65,7 +65,7 @@ TEST_F(BubbleListProcessTest, TextsFromAToB) {
     std::unique_ptr<pavtest::ModelSignals> signalsB;
     QObject context;
     QString senderName;  // of A on B
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat, boost::none);
     script
         .step(
@@ -182,7 +182,7 @@ TEST_F(BubbleListProcessTest, AChatAtItsEndFollowsNewTextsAndOneScrolledUpStays)
                    (!listB || listB->listView()->rows().size() == n);
         });
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat, boost::none);
     script
         .step(

@@ -41,7 +41,7 @@ protected:
 
     // Steps: both phones set up and contacts of each other (on a client of `version`, if given),
     // each UI's services loaded, then A's chat with B open, its URI in chat.
-    void openChat(orv::test::Script& script, QString& chat,
+    void openChat(pav::testing::Script& script, QString& chat,
                   boost::optional<orv::orv_im::ClientVersion::type> version = orv::orv_im::ClientVersion::Version10_0) {
         testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {testing::phone::Service::Core});
         testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});

@@ -91,7 +91,7 @@ protected:
 
 TEST_F(CardHandlersProcessTest, APinOpensTheChatAndASharedTextReachesThePeer) {
     QString chat;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

@@ -83,7 +83,7 @@ TEST_F(ChannelChatListProcessTest, AFollowersChatIsActiveForThreeDaysOnTheOwners
     QString bChat;
     qint64 last = 0;
     QString aChat;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

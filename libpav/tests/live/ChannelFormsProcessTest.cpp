@@ -86,7 +86,7 @@ TEST_F(ChannelFormsProcessTest, AOwnerCreatesAndEditsAChannel) {
     QString chat;
     QPointer<ChannelOwnerProfilePage> owner;
     QPointer<CreateChannel> create;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

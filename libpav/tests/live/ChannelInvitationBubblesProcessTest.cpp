@@ -62,7 +62,7 @@ TEST_F(ChannelInvitationBubblesProcessTest, BJoinsAChannelAInvitedItTo) {
     BubbleList* listB = nullptr;
     const auto received = [&] { return bubbleIn<ChannelInvitationIncomingMessage>(listB); };
     const auto sent = [&] { return bubbleIn<ChannelInvitationOutgoingMessage>(listA); };
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(
@@ -113,7 +113,7 @@ TEST_F(ChannelInvitationBubblesProcessTest, ARefusedJoinKeepsTheJoinOfferedAndTh
     const auto received = [&] { return bubbleIn<ChannelInvitationIncomingMessage>(listB); };
     const auto shows = [&](const char* property) { return received()->root()->property(property).toBool(); };
     const auto join = [&] { received()->findChild<wm::rillwork::Button*>("joinButton")->click(); };
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

@@ -96,7 +96,7 @@ TEST_F(ChannelInvitationStoryProcessTest, AInvitesBWhoPreviewsSubscribesAndVisit
         return area ? area->property("text").toString() : QString();
     };
     const QString invitation = "I'd like to invite you to join the channel called \"Bakery\".";
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

@@ -87,7 +87,7 @@ protected:
 
 TEST_F(ChannelOwnerTabProcessTest, AOwnsAChannelAndOpensItsSummary) {
     QString chat;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(
@@ -143,7 +143,7 @@ TEST_F(ChannelOwnerTabProcessTest, ARefusedOwnerProfileIsToldOnTheTab) {
         m_uiA->services->pavServices()->globalsManager()->setChannelOwnerProfile(profile);
     };
     const auto toast = [this] { return m_activity->currentToast() ? m_activity->currentToast()->body() : QString(); };
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

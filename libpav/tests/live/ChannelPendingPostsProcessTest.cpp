@@ -138,7 +138,7 @@ protected:
 
 TEST_F(ChannelPendingPostsProcessTest, AOwnerPostsRetriesAndCancels) {
     QString chat;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

@@ -88,7 +88,7 @@ protected:
         return false;
     }
     // B follows the channel and opens its post.
-    void openPost(orv::test::Script& script, QString& chat) {
+    void openPost(pav::testing::Script& script, QString& chat) {
         openChat(script, chat);
         script
             .step(
@@ -136,7 +136,7 @@ protected:
 TEST_F(ChannelPostPageProcessTest, BOpensAPostAndViewsItsPicture) {
     QString chat;
     QString postId;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(
@@ -178,7 +178,7 @@ TEST_F(ChannelPostPageProcessTest, BHypesUnhypesAndComments) {
     routeTag("DELETE", "/tag/HYPED/C_p1", "{}");
     routeTag("POST", "/tag/count", R"({"READ":[{"count":3}],"COMMENT":[{"count":0}],"HYPED":[{"count":0}]})");
     QString chat;
-    orv::test::Script script;
+    pav::testing::Script script;
     openPost(script, chat);
     script
         .step(
@@ -225,7 +225,7 @@ TEST_F(ChannelPostPageProcessTest, BHypesUnhypesAndComments) {
 
 TEST_F(ChannelPostPageProcessTest, CommentsSwitchedOffHideTheCommentInputOnceTheChangeArrives) {
     QString chat;
-    orv::test::Script script;
+    pav::testing::Script script;
     openPost(script, chat);
     script
         .step("B's page takes comments",
@@ -270,7 +270,7 @@ TEST_F(ChannelPostPageProcessTest, TheImageManagerShowsThePostsPictureFromTheSer
         });
         return shown == QSize(40, 30);
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     openPost(script, chat);
     script.waitFor("the post's picture comes from the service", afterUiEvents(postPicture))
         .step("the channel shows its default picture", [&] {

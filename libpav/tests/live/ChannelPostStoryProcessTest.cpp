@@ -74,7 +74,7 @@ TEST_F(ChannelPostStoryProcessTest, ATimelineAndAPostDrawTheirCountsCommentsAndC
     QString chat;
     QStringList timeline;
     QStringList post;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

@@ -123,7 +123,7 @@ protected:
 
 TEST_F(ChannelSettingsProcessTest, TheOwnersSwitchesAndStatistics) {
     QString chat;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

@@ -97,7 +97,7 @@ TEST_F(ChannelTimelineStoryProcessTest, BReadsTheTimelineAndGetsOneToastForANewP
     // Opening the page may already have marked the channel read: which of its two post requests
     // the core answers first decides whether the posts come as new.
     int marksBeforePush = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

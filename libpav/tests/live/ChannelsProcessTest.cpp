@@ -84,7 +84,7 @@ protected:
 TEST_F(ChannelsProcessTest, FollowingCommentingAndLeavingThroughTheCore) {
     QString cookie;
     QString staged;
-    orv::test::Script script;
+    pav::testing::Script script;
     seed(script,
          "insert into Channels (ExternalId, Status, OwnerId, IsSubscriber, HasNewPost, IsNewPushedChannel, "
          "DisplayName) values ('Own', 0, 0, 0, 0, 0, 'Mine');");
@@ -214,7 +214,7 @@ TEST_F(ChannelsProcessTest, AChannelCreatedWithoutALocationIsCreatedAndListed) {
     const QString created = "pavpim://channel/ex/Q1";
     m_web.route("POST", "/pavchannels/channelOwners", 201, "{}");
     m_web.route("POST", "/pavchannels/channels/", 201, R"({"id":"Q1","displayName":"Quiet"})");
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     script
         .step(

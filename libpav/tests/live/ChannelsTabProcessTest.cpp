@@ -67,7 +67,7 @@ protected:
 
 TEST_F(ChannelsTabProcessTest, BFollowsIsRefusedAndLeavesOnItsTab) {
     QString chat;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(
@@ -115,7 +115,7 @@ TEST_F(ChannelsTabProcessTest, BFollowsIsRefusedAndLeavesOnItsTab) {
 TEST_F(ChannelsTabProcessTest, BScansAChannelCodeFollowsItAndOpensItsTimeline) {
     QString chat;
     QPointer<DiscoverChannelsActivity> discover;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

@@ -73,7 +73,7 @@ protected:
     }
     // Steps: block by block, the sender's core is asked to send its messages, then both phones
     // hold them all, so that each phone numbers them in the same order.
-    void exchange(orv::test::Script& script, const QString& chat, QString& chatB) {
+    void exchange(pav::testing::Script& script, const QString& chat, QString& chatB) {
         for (int first = 0; first < st_total; first += st_block) {
             script.step(
                 std::string(fromA(first) ? "A sends " : "B sends ") + std::to_string(first) + "...",
@@ -103,7 +103,7 @@ TEST_F(ChatHistoryProcessTest, CopyAndEmailTheLast401Of450Messages) {
     QString expected;
     for (int i = st_total - st_copied; i < st_total; ++i)
         expected += (fromA(i) ? "Al: " : "Beatrice: ") + text(i) + "\n";
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     // B's profile name replaces the one of A's contact list once it reaches A.
     script.step(

@@ -84,7 +84,7 @@ TEST_F(ChatsListProcessTest, AnAnswerMovesTheChatToTheTopWithOneMove) {
     std::unique_ptr<PhoneChats> uiB;
     QString chat;  // on A
     qint64 sent = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     startPhones(script, m_server, m_phones, {Service::Core});
     setUpPhones(script, m_server, m_phones);
     makeContacts(script, m_server, m_phones);

@@ -157,7 +157,7 @@ TEST_F(ChatsTabProcessTest, TheTabListsAndOpensEveryKindOfChat) {
     QString chatB;
     int pagesBefore = 0;
     int friends = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     createGroup(script, a, "Team", "c1");
     script

@@ -54,7 +54,7 @@ TEST_F(ComposeInviteProcessTest, APinTypedOnTheComposePageInvitesWithTheSecurity
     pavui::SpActivityContext context = pavui::SpActivityContext::create();
     std::unique_ptr<pavui::ComposeInviteActivity> page;
     int finished = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     startPhones(script, m_server, m_phones, {Service::Core});
     setUpPhones(script, m_server, m_phones);
     script

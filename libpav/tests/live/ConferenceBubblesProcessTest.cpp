@@ -51,7 +51,7 @@ protected:
 // sends, so a contact added on one side first may keep the name it was added with.
 TEST_F(ConferenceBubblesProcessTest, EachPhoneTellsWhoIsInTheConference) {
     std::vector<BubbleList*> lists(3, nullptr);
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b, &m_c}, {Service::Core});
     pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b, &m_c});
     script

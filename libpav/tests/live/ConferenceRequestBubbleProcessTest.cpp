@@ -60,7 +60,7 @@ protected:
 
 TEST_F(ConferenceRequestBubbleProcessTest, DenyAndAllowReachTheCore) {
     std::unique_ptr<ConfIncomingInviteReqMessage> bubble;
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "the UI's services ask the core for the requests",

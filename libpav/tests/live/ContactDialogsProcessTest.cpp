@@ -105,7 +105,7 @@ TEST_F(ContactDialogsProcessTest, CategoriesAreCreatedAndFilledAndADeletedContac
             if (categories->at(i).name() == name) return categories->at(i).id();
         return 0;
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     startPhones(script, m_server, m_all, {Service::Core});
     setUpPhones(script, m_server, m_all);
     script
@@ -247,7 +247,7 @@ TEST_F(ContactDialogsProcessTest, ADeletedCategoryComesBackByUndoAndAnIgnoredCon
     const auto deleteAction = [&] {
         return header->findChild<wm::rillwork::AbstractActionItem*>("deleteCategoryAction");
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     startPhones(script, m_server, m_all, {Service::Core});
     setUpPhones(script, m_server, m_all);
     script

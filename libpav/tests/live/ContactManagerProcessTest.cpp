@@ -23,7 +23,7 @@ QString userUri(int id) { return QStringLiteral("pavpim://user/id/%1").arg(id); 
 
 class ContactManagerProcessTest : public CorePhoneTest {
 protected:
-    void seed(orv::test::Script& script) {
+    void seed(pav::testing::Script& script) {
         startCore(script);
         script.step("the core stops and its database gets 130 contacts", [this] {
             EXPECT_EQ(m_phone.stop(), 0);
@@ -72,7 +72,7 @@ TEST_F(ContactManagerProcessTest, ContactsCategoriesAndPinsThroughTheCore) {
     ContactManager::UriList::Handle chessMembers;
     iface::ObservableValue<PinToUser> upper;
     iface::ObservableValue<PinToUser> lower;
-    orv::test::Script script;
+    pav::testing::Script script;
     seed(script);
     script
         .step(
@@ -228,7 +228,7 @@ TEST_F(ContactManagerProcessTest, ContactsCategoriesAndPinsThroughTheCore) {
 TEST_F(ContactManagerProcessTest, APinLookedUpBeforeItsContactArrivesFollowsTheContactList) {
     const QString pin = "0b0b0c02";
     iface::ObservableValue<PinToUser> user;
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     pav::testing::phone::setUpPhones(script, m_server, {&m_phone});
     script
@@ -256,7 +256,7 @@ TEST_F(ContactManagerProcessTest, TheCoreLostWhileTheAllContactsReplyIsDue) {
     QString cookie;
     // Its name: the manager's cookie when the first resynchronisation came.
     QObject pendingAtResynch;
-    orv::test::Script script;
+    pav::testing::Script script;
     seed(script);
     script.step("the core is killed as the manager starts", [&] {
         m_phone.stop(SIGKILL);

@@ -25,7 +25,7 @@ protected:
         m_uiB.reset();
         pav::testing::phone::stopPhones({&m_a, &m_b});
     }
-    void start(orv::test::Script& script) {
+    void start(pav::testing::Script& script) {
         pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
         pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
     }
@@ -48,7 +48,7 @@ protected:
 
 // Neither user named itself: each keeps the name the server's list gave the other, not its PIN.
 TEST_F(ContactNamesProcessTest, TheListsNameStaysWhenThePeerHasNone) {
-    orv::test::Script script;
+    pav::testing::Script script;
     start(script);
     script
         .step(
@@ -84,7 +84,7 @@ TEST_F(ContactNamesProcessTest, TheListsNameStaysWhenThePeerHasNone) {
 // A lists B first; B drops A's presence request, as A is none of its contacts yet. Once B lists A,
 // each phone shows the name the other gave itself.
 TEST_F(ContactNamesProcessTest, APeerListedOnOneSideFirstGetsTheOthersNameOnceBothList) {
-    orv::test::Script script;
+    pav::testing::Script script;
     start(script);
     script
         .step(

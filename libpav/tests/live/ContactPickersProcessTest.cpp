@@ -57,7 +57,7 @@ TEST_F(ContactPickersProcessTest, OpenPickersFollowTheCoresContacts) {
     std::unique_ptr<wm::rillwork::Page> singlePage;
     wm::rillwork::ListView* single = nullptr;
     QString bob;
-    orv::test::Script script;
+    pav::testing::Script script;
     startPhones(script, m_server, m_all, {Service::Core});
     setUpPhones(script, m_server, m_all);
     script

@@ -95,7 +95,7 @@ protected:
 TEST_F(ContactsPageProcessTest, FiltersCategoriesAndRecentUpdatesOnALivePage) {
     int familyId = 0;
     QString bob;
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
     pav::testing::phone::makeContactsByInvitation(script, {&m_a, &m_b});
     script

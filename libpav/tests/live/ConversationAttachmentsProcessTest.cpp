@@ -96,7 +96,7 @@ TEST_F(ConversationAttachmentsProcessTest, FilesCardsAppointmentsAndAVoiceNoteRe
     QString chatB;
     ConversationPane* pane = nullptr;
     QString folder;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

@@ -97,7 +97,7 @@ TEST_F(ConversationPaneProcessTest, SendReadTypingPingAndEndChat) {
     ConversationPane* paneA = nullptr;
     ConversationPane* paneB = nullptr;
     QString folder;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

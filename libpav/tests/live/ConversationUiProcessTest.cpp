@@ -69,7 +69,7 @@ protected:
         return label ? label->text() : QString("<none>");
     }
     // The chats, the contacts and each phone's contacts by name, first B and C for A.
-    void setUp(orv::test::Script& script) {
+    void setUp(pav::testing::Script& script) {
         pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b, &m_c}, {Service::Core});
         pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b, &m_c});
         script
@@ -100,7 +100,7 @@ protected:
 TEST_F(ConversationUiProcessTest, ABroadcastThenToastsOfOtherChatsOnly) {
     QStringList clicked;
     QPointer<ToastElement> firstToast;
-    orv::test::Script script;
+    pav::testing::Script script;
     setUp(script);
     script
         .step(
@@ -164,7 +164,7 @@ TEST_F(ConversationUiProcessTest, ABroadcastThenToastsOfOtherChatsOnly) {
 
 TEST_F(ConversationUiProcessTest, TheChatRowFollowsTypingAndTheDraftAndTheBannerShowsTheConference) {
     QString conference;
-    orv::test::Script script;
+    pav::testing::Script script;
     setUp(script);
     script
         .step(

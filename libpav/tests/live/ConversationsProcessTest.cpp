@@ -76,7 +76,7 @@ protected:
     ~ConversationsProcessTest() override { TypeNotificationHandler::setTestExpiry(0); }
 
     // The phones start, set up and become contacts; each gets a UI whose chat list has arrived.
-    void start(orv::test::Script& script) {
+    void start(pav::testing::Script& script) {
         pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
         pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
         script.step(
@@ -125,7 +125,7 @@ TEST_F(ConversationsProcessTest, AChatFromAsUiToBsAndBack) {
         const int status = listA.at(i).status();
         if (i == 0 && (statuses.isEmpty() || statuses.last() != status)) statuses << status;
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     start(script);
     script
         .step(
@@ -285,7 +285,7 @@ TEST_F(ConversationsProcessTest, AChatFromAsUiToBsAndBack) {
 TEST_F(ConversationsProcessTest, AConferenceInvitationSeededInAsStoreIsAccepted) {
     std::string id;
     ConversationManager::InvitationList::Handle invitations;
-    orv::test::Script script;
+    pav::testing::Script script;
     start(script);
     script.step(
         "A's chat with B exists; A's core stops and its store gets an invitation by B",

@@ -32,7 +32,7 @@ protected:
     ~CorePhoneTest() override { PPSManager::setRetrySpeedUp(1); }
 
     // Runs the story; the step it stuck at, with the ends of the logs on stderr.
-    std::string run(orv::test::Script& script) {
+    std::string run(pav::testing::Script& script) {
         const std::string stuck = script.run(m_loop, m_timeoutMs);
         if (!stuck.empty())
             std::cerr << pav::testing::phone::logTails({&m_phone}, 6000) << "\n"
@@ -40,11 +40,11 @@ protected:
         return stuck;
     }
     // The phone's core starts and reaches the test server.
-    void startCore(orv::test::Script& script) {
+    void startCore(pav::testing::Script& script) {
         pav::testing::phone::startPhones(script, m_server, {&m_phone}, {pav::testing::phone::Service::Core});
     }
     // The core runs once to make its database, which then gets the rows.
-    void seed(orv::test::Script& script, const std::string& sql) {
+    void seed(pav::testing::Script& script, const std::string& sql) {
         startCore(script);
         script.step("the core stops and its database is seeded", [this, sql] {
             EXPECT_EQ(m_phone.stop(), 0);

@@ -44,7 +44,7 @@ TEST_F(CorePipeProcessTest, RequestsListsAndTheCoresLossAndReturn) {
     std::unique_ptr<UiPipe> pipe;
     std::unique_ptr<ListApiMultiplexer> lists;
     CategoryMirror categories;
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     script
         .step(
@@ -97,7 +97,7 @@ TEST_F(CorePipeProcessTest, RequestsListsAndTheCoresLossAndReturn) {
 TEST_F(CorePipeProcessTest, ACoreKilledWithItsObjectIsAwaitedUntilItReturns) {
     std::unique_ptr<UiPipe> pipe;
     QStringList whileGone;
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     script
         .step(
@@ -139,7 +139,7 @@ TEST_F(CorePipeProcessTest, ACoreKilledWithItsObjectIsAwaitedUntilItReturns) {
 TEST_F(CorePipeProcessTest, OpensOnceTheCoreServesItsObject) {
     std::unique_ptr<UiPipe> pipe;
     QStringList absent;
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step(
         "the UI's pipe finds no object: it retries with a growing delay", [&] { pipe = std::make_unique<UiPipe>(); },
         afterUiEvents([&] { return UiPipe::retries(m_log.lines).size() >= 5; }));

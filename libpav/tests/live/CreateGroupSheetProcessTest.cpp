@@ -47,7 +47,7 @@ TEST_F(CreateGroupSheetProcessTest, TheSheetCreatesAGroupThatBCanJoin) {
     GroupManager::GroupList::Handle groupsB;
     QPointer<pavui::CreateGroupSheet> sheet;
     QStringList lobbies;
-    orv::test::Script script;
+    pav::testing::Script script;
     startPhones(script, m_server, m_phones, {Service::Core, Service::Groups});
     setUpPhones(script, m_server, m_phones);
     makeContacts(script, m_server, m_phones);

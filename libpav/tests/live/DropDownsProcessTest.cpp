@@ -98,7 +98,7 @@ TEST_F(DropDownsProcessTest, StatusesAndCategoriesOfTheCoreAsTheDropDownsShowThe
         statusManager.reset(new StatusManager(lists));
         statuses = statusManager->statuses();
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     seed(script,
          "update Categories set IsDefault = 0; insert or replace into Categories (CategoryId, Name, IsDefault) "
          "values (6, 'General', 1), (4, 'Work', 0);");

@@ -73,7 +73,7 @@ TEST_F(FileTransferBubblesProcessTest, APdfAcceptedThroughThePickerACancelledFil
     bool cancelled = false;
     QObject context;
     QString played;
-    orv::test::Script script;
+    pav::testing::Script script;
     const auto inbound = [&](int i) { return bubbleAt<InboundFileTransferMessage>(listB, i); };
     const auto recordB = [&](int i) {
         InboundFileTransferMessage* bubble = inbound(i);
@@ -251,7 +251,7 @@ TEST_F(FileTransferBubblesProcessTest, ContactCardsAndAnAppointment) {
         wm::rillwork::Control* content = contentB(i);
         return content ? content->findChild<wm::rillwork::ImageView*>("icon") : nullptr;
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

@@ -81,7 +81,7 @@ protected:
         if (file.open(QIODevice::WriteOnly)) file.write(bytes);
     }
     // Both phones set up, contacts of each other, each UI's pipe open and A's chat with B started.
-    void start(orv::test::Script& script) {
+    void start(pav::testing::Script& script) {
         pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
         pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
         script
@@ -125,7 +125,7 @@ TEST_F(FileTransfersProcessTest, AFileFromAToBAndOneThatBCancels) {
     QList<FileTransfer> seenB;
     QSharedPointer<iface::ObservableMonitor> bubble;
     QString second;
-    orv::test::Script script;
+    pav::testing::Script script;
     start(script);
     script
         .step(
@@ -220,7 +220,7 @@ TEST_F(FileTransfersProcessTest, APictureAndItsLargerCopyOnRequest) {
     QExplicitlySharedDataPointer<iface::ObservableListImpl<PictureTransfer>> picturesA;
     QExplicitlySharedDataPointer<iface::ObservableListImpl<PictureTransfer>> picturesB;
     PictureTransfer onB;
-    orv::test::Script script;
+    pav::testing::Script script;
     start(script);
     script
         .step(

@@ -61,7 +61,7 @@ TEST_F(GlobalsProcessTest, TheUiFollowsTheCoresGlobalsThroughSetup) {
     StatusType other;
     QString hash;
     const QString pictures = QString::fromStdString(m_a.home());
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a}, {Service::Core});
     script
         .step(

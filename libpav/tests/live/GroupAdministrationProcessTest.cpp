@@ -128,7 +128,7 @@ TEST_F(GroupAdministrationProcessTest, APasswordMakesBAdministratorUntilARemoves
     test::useEnglishPages();
     AdminPhone uiA;
     AdminPhone uiB;
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
     test::openGroupPages(script, "both phones' services start and list both members", uiA, a, uiB, b)

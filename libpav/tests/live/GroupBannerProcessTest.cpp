@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(GroupBannerProcessTest, BannerFollowsTheGroupItsMembersAndTypers) {
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhones(script, m_server, m_phones);
     createGroup(script, a, "Team", "c1");
     script

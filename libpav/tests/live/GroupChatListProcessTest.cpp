@@ -128,7 +128,7 @@ TEST_F(GroupChatListProcessTest, TheChatWithTheNewestMessageLeadsTheOtherPhonesC
     ChatsPhone uiB;
     QString tripUri;
     QString generalUri;
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
     test::openGroupPages(script, "both phones' services start and list the general discussion", uiA, a, uiB, b)

@@ -109,7 +109,7 @@ protected:
 TEST_F(GroupConversationPaneProcessTest, TextAndTypingTravelBetweenTheChatPagesOfTwoPhones) {
     ChatPhone uiA;
     ChatPhone uiB;
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhones(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
     test::openGroupPages(script, "both phones' services list both members and the general discussion", uiA, a, uiB, b)

@@ -110,7 +110,7 @@ void GroupInvitationStoryProcessTest::story(const QString& answer, const QString
         pb.navigation->push(activity, true);
     };
     const auto page = [&]() -> wm::rillwork::Page* { return shown ? shown->page() : nullptr; };
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhones(script, m_server, m_phones);
     script
         .step(

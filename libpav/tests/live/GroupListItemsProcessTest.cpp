@@ -52,7 +52,7 @@ protected:
     GroupListItemsProcessTest() : GroupPhonesTest("0a0b0c91", "0b0b0c92", 61) {}
 
     // A starts a shared list in the group: done when A lists it.
-    static void startList(orv::test::Script& script, Ui& uiA, GroupListsManager::ListView::Handle& listsA,
+    static void startList(pav::testing::Script& script, Ui& uiA, GroupListsManager::ListView::Handle& listsA,
                           QString& listUri) {
         auto started = std::make_shared<QStringList>();
         script.step(
@@ -78,7 +78,7 @@ TEST_F(GroupListItemsProcessTest, AnItemAddedByOneShowsUnderItsHeaderOnTheOther)
     GroupListsManager::ItemList::Handle itemsB;
     std::unique_ptr<wm::rillwork::DataModel> modelB;
     QString listUri;
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhones(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
     script.step(
@@ -134,7 +134,7 @@ TEST_F(GroupListItemsProcessTest, AssigneesAreNamedByTheServicesOfThePhone) {
     QStringList seen;
     const QString alice = QString::fromStdString(memberUri(a));
     const QString bob = QString::fromStdString(memberUri(b));
-    orv::test::Script script;
+    pav::testing::Script script;
     startPhones(script, m_server, m_phones, {Service::Core, Service::Groups});
     script.step("B's core learns its PIN with its identity account",
                 [&] { ASSERT_TRUE(b.ui(Service::Core).request(wmidCredentials(b.pin()))); });

@@ -130,7 +130,7 @@ TEST_F(GroupListPagesProcessTest, AListFilledCompletedAndDiscussedThroughThePage
     const QString bob = QString::fromStdString(memberUri(b));
     const qint64 due = QDateTime::currentDateTime().addDays(3).toSecsSinceEpoch();
     const QString sections = "Bakery: Bread | No Category: Milk";
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
     test::openGroupPages(script, "both phones' services start and know their PINs and both members", uiA, a, uiB, b)

@@ -123,7 +123,7 @@ TEST_F(GroupLobbyProcessTest, BothLobbiesFollowTheGroupAndCloseWhenTheAdministra
     std::unique_ptr<UiClient> calendar = a.newClient(Service::Groups);
     QPointer<pavui::GroupLobbyPane> lobbyA;
     QPointer<pavui::GroupLobbyPane> lobbyB;
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
     test::openGroupPages(script, "both phones' groups tabs list the group", uiA, a, uiB, b)
@@ -205,7 +205,7 @@ TEST_F(GroupLobbyInvitationProcessTest, AInvitesBFromTheLobbyAndTheGroupAppearsI
     QPointer<pavui::GroupInvitationReceivedActivity> received;
     GroupInvitationManager::ReceivedList::Handle receivedB;
     const QString pinB = QString::fromStdString(b.pin());
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     createGroup(script, a, "Team", "c1");
     script

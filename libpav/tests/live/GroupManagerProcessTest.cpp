@@ -53,7 +53,7 @@ TEST_F(GroupManagerProcessTest, TwoPhonesShareAGroupAChatAndItsMessages) {
     QString groupUri;
     QString chatUri;
     int chatsBefore = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     startPhones(script, m_server, m_phones, {Service::Core, Service::Groups});
     setUpPhones(script, m_server, m_phones);
     makeContacts(script, m_server, m_phones);

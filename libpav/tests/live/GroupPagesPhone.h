@@ -65,8 +65,8 @@ struct GroupPagesPhone {
 // The story's step that opens both phones' pages on the group (a phone type built on GroupPagesPhone,
 // with its own start(phone) and ready()): it ends once both are ready.
 template <class Ui>
-orv::test::Script& openGroupPages(orv::test::Script& script, std::string name, Ui& uiA, pav::testing::phone::Phone& a,
-                                  Ui& uiB, pav::testing::phone::Phone& b) {
+pav::testing::Script& openGroupPages(pav::testing::Script& script, std::string name, Ui& uiA,
+                                     pav::testing::phone::Phone& a, Ui& uiB, pav::testing::phone::Phone& b) {
     return script.step(
         std::move(name),
         [&uiA, &uiB, &a, &b] {

@@ -134,7 +134,7 @@ TEST_F(GroupPagesStoryProcessTest, EachGroupPageDrawsWhatItsLabelsSayWithTheBann
     std::string listUri;
     std::string pictureUri;
     std::unique_ptr<UiClient> calendar = b.newClient(Service::Groups);
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
     startSharedList(script, a, "Picnic", listUri);

@@ -146,7 +146,7 @@ TEST_F(GroupPicturePagesProcessTest, APictureAddedCommentedLikedAndDeletedThroug
     auto toastOf = [](PicturesPhone& ui) {
         return ui.activity->currentToast() ? ui.activity->currentToast()->body() : QString();
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhones(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
     test::openGroupPages(script, "both phones' services start and know their own contacts and both members", uiA, a,

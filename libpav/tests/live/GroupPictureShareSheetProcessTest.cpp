@@ -51,7 +51,7 @@ TEST_F(GroupPictureShareSheetProcessTest, APictureSharedFromTheSheetReachesBsAlb
     GroupPicturesManager::PictureView::Handle albumB;
     const pavui::SpActivityContext activity(new pavui::ActivityContext);
     std::unique_ptr<pavui::GroupPictureShareInfoSheet> sheet;
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhones(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
     auto child = [&](const char* name) { return sheet->sheet()->findChild<QObject*>(name); };

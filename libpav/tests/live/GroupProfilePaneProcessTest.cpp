@@ -86,7 +86,7 @@ TEST_F(GroupProfilePaneProcessTest, TheAdministratorsDescriptionReachesTheMember
     test::useEnglishPages();
     ProfilePhone uiA;
     ProfilePhone uiB;
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
     test::openGroupPages(script, "both phones' services start and know the group, both members and their own URI", uiA,

@@ -60,7 +60,7 @@ class GroupRequestsProcessTest : public ::testing::Test {
 protected:
     GroupRequestsProcessTest() {
         PPSManager::setRetrySpeedUp(10);
-        m_service = std::make_unique<orv::test::ScriptedService>(m_loop, "/pps/services/wmgroups/tuq");
+        m_service = std::make_unique<pav::testing::ScriptedService>(m_loop, "/pps/services/wmgroups/tuq");
         m_service->setRetryDelay(boost::posix_time::milliseconds(50));
     }
     ~GroupRequestsProcessTest() override {
@@ -100,7 +100,7 @@ protected:
     std::size_t pending() const { return m_service->m_received.size() - m_taken; }
 
     // Runs the rows one by one: each must reach the service as its texts.
-    void runRows(orv::test::Script& script, const std::vector<Row>& rows) {
+    void runRows(pav::testing::Script& script, const std::vector<Row>& rows) {
         for (const Row& row : rows)
             script.step(
                 row.what, [&row] { row.call(); }, afterUiEvents([this, &row] {
@@ -112,8 +112,8 @@ protected:
 
     iface::testing::LogCapture m_log;
     orv::io::AsyncLoop m_loop;
-    zel::testing::ZeldProcess m_zeld;
-    std::unique_ptr<orv::test::ScriptedService> m_service;
+    pav::testing::ZeldProcess m_zeld;
+    std::unique_ptr<pav::testing::ScriptedService> m_service;
     QSharedPointer<PPSManager> m_pipe;
     QSharedPointer<ListApiMultiplexer> m_lists;
     QSharedPointer<GroupManager> m_groups;
@@ -360,7 +360,7 @@ TEST_F(GroupRequestsProcessTest, EveryRequestReachesTheServiceAsItsJson) {
     changeRows.push_back({"a group with a custom icon, unchanged: the name only",
                           [&] { m_groups->updateGroup(m_groups->group("tuqpim://group/2")); },
                           {R"({"requestListChange":{"elements":[{"name":"Club"}],"type":"group"}})"}});
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step(
         "the service serves, the UI connects", [&] { connectUi(); }, afterUiEvents([&] { return connected(); }));
     runRows(script, rows);
@@ -575,7 +575,7 @@ TEST_F(GroupRequestsProcessTest, TheGroupDataRequestsReachTheServiceAsTheirJson)
          [&] { events->clearSplatEventUpcoming(groupOne, "17"); },
          {R"({"groupClearSplatEventUpcoming":{"groupUri":"tuqpim://group/1","eventUpcomingUri":"17"}})"}},
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step(
         "the service serves, the UI connects", [&] { connectUi(); }, afterUiEvents([&] { return connected(); }));
     runRows(script, rows);
@@ -615,7 +615,7 @@ TEST_F(GroupRequestsProcessTest, ServiceListsAndRepliesReachThePages) {
         say(elements("listAll", "groupConversation", "tuqpim://group/2", ""));
         say(elements("listChunk", "groupConversation", "tuqpim://group/2", ""));
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step(
         "the service serves, the UI connects", [&] { connectUi(); }, afterUiEvents([&] { return connected(); }));
     script.step(
@@ -762,7 +762,7 @@ TEST_F(GroupRequestsProcessTest, InputOfTheWrongShapeLeavesTheListsWorkingAndARe
                !invitations->receivedInvitationsLoading() && chats->conversations().size() == 1 &&
                invitations->receivedInvitations()->size() == 10000 && timeline->size() == 1;
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step(
         "the service serves, the UI connects", [&] { connectUi(); }, afterUiEvents([&] { return connected(); }));
     script.step(

@@ -50,7 +50,7 @@ TEST_F(GroupRestoreProcessTest, BobsUiListsTheRestoreUntilTheGroupIsBack) {
     const auto look = [&] {
         for (int i = 0; i < restores->size(); ++i) note(i);
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhones(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
     script

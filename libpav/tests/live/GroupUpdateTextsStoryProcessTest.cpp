@@ -70,7 +70,7 @@ protected:
     }
     bool listed(const QString& sentence) const { return rowTexts().contains(sentence); }
     // B's request to his groups service; done when A's groups service told her UI of its update.
-    void bobDoes(orv::test::Script& script, std::string name, std::function<std::string()> make,
+    void bobDoes(pav::testing::Script& script, std::string name, std::function<std::string()> make,
                  const std::string& updateType) {
         script.step(
             std::move(name), [this, make] { ASSERT_TRUE(groupsUi(b).request(make())); },
@@ -94,7 +94,7 @@ TEST_F(GroupUpdateTextsStoryProcessTest, AlicesUpdatesTabNamesBobTheItemTheListT
     std::string itemId;
     std::string eventUri;
     std::unique_ptr<UiClient> calendar = b.newClient(Service::Groups);
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     script.step(
         "Alice's UI opens the Updates tab",

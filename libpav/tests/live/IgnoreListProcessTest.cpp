@@ -36,7 +36,7 @@ TEST_F(IgnoreListProcessTest, AnIgnoredInviterIsListedUntilTakenOff) {
     QString inviter;
     QString invitation;
     IgnoreManager::List::Handle list;
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
     pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
     script

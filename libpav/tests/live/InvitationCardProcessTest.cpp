@@ -65,7 +65,7 @@ protected:
 
 TEST_F(InvitationCardProcessTest, ACardOpenedWithBsPinInvitesB) {
     const QString bPin = QString::fromStdString(m_b.pin());
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
     pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
     script

@@ -68,7 +68,7 @@ protected:
     InvitationsPageProcessTest() : GroupPhonesTest("0a0c1f01", "0b0c1f02", 271) {}
 
     // Both cores learn their identity accounts, then skip the rest of the setup.
-    void startWithIdentity(orv::test::Script& script) {
+    void startWithIdentity(pav::testing::Script& script) {
         startPhones(script, m_server, m_phones, {Service::Core});
         script.step("the cores learn their PINs with their identity accounts", [this] {
             for (Phone* phone : m_phones) ASSERT_TRUE(phone->ui(Service::Core).request(wmidCredentials(phone->pin())));
@@ -130,7 +130,7 @@ TEST_F(InvitationsPageProcessTest, AReceivedInvitationIsAcceptedFromTheTabIntoAC
     QString aliceCategory;
     QString bobCategory;
     const auto rows = [&] { return tab->listView()->rows(); };
-    orv::test::Script script;
+    pav::testing::Script script;
     startWithIdentity(script);
     script
         .step(
@@ -248,7 +248,7 @@ TEST_F(InvitationsPageProcessTest, IgnoredInvitationsBlockOrTellTheInviterWhoseS
         return aliceTab->listView()->rows().size() == 2 && bobTab->listView()->rows().size() == 2 &&
                bobReceived->size() == 1 && aliceSent->size() == 1;
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     startWithIdentity(script);
     script
         .step(
@@ -371,7 +371,7 @@ TEST_F(GroupInvitationsPageProcessTest, AGroupInvitationShowsOnBothSidesAndAtThe
         auto* label = row ? row->findChild<wm::rillwork::Label*>("description") : nullptr;
         return label ? label->text() : QString();
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     createGroup(script, a, "Hikers", "c1");
     createGroup(script, b, "Own", "c2");

@@ -61,7 +61,7 @@ TEST_F(InvitationsProcessTest, InvitationsGoBetweenTwoPhonesUis) {
     std::unique_ptr<Ui> b;
     QString inviter;
     Views again;
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
     pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
     script

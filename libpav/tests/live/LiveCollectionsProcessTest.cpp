@@ -61,7 +61,7 @@ TEST_F(LiveCollectionsProcessTest, TheCategoryListFollowsTheCore) {
     Categories::Handle categories;
     std::unique_ptr<test::Replayer<Category>> replayer;
     QString seeded;
-    orv::test::Script script;
+    pav::testing::Script script;
     seed(script,
          "insert into Categories (CategoryId, Name, IsDefault) values (1, 'General', 1), (10, 'Family', 0), (11, "
          "'Work', 0);");
@@ -158,7 +158,7 @@ TEST_F(LiveCollectionsProcessTest, TheChannelMapAndAChannelsPostsFromTheCore) {
     std::unique_ptr<LiveMap<QString, Channel>::Loader::Value> known;
     std::unique_ptr<LiveMap<QString, Channel>::Loader::Value> unknown;
     SparseList<test::Post>::Handle posts;
-    orv::test::Script script;
+    pav::testing::Script script;
     seed(script,
          "insert into Channels (ExternalId, Status, OwnerId, IsSubscriber, HasNewPost, IsNewPushedChannel, "
          "DisplayName, City, CreationTime) values ('C', 0, 0, 1, 0, 0, 'Chan', 'Bonn', 1700000000123);");
@@ -213,7 +213,7 @@ TEST(LiveGroupsProcessTest, AGroupListOnTheGroupsPipe) {
     QSharedPointer<ListApiMultiplexer> lists;
     LiveList<QString, QString>::Handle groups;
     QStringList created;
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "wmgroups starts", [&] { phone.start(); }, [&] { return phone.started() && phone.uiOpen(); })

@@ -94,7 +94,7 @@ private:
 class LiveDataProcessTest : public CorePhoneTest {
 protected:
     // Users 101 .. 100 + count, each a contact; user 101's avatar is the file.
-    void seed(orv::test::Script& script, int count, const std::string& avatarFile) {
+    void seed(pav::testing::Script& script, int count, const std::string& avatarFile) {
         startCore(script);
         script.step("the core stops and its database gets the contacts", [this, count, avatarFile] {
             EXPECT_EQ(m_phone.stop(), 0);
@@ -105,7 +105,7 @@ protected:
     }
 
     // The core is killed, the pipe resynchronises, the core comes back and it resynchronises again.
-    void restartCore(orv::test::Script& script, const std::function<void()>& whileGone) {
+    void restartCore(pav::testing::Script& script, const std::function<void()>& whileGone) {
         script.step(
             "the core is killed", [this] { m_phone.stop(SIGKILL); },
             afterUiEvents([this] { return m_resynchs->heard.size() == 1; }));
@@ -135,7 +135,7 @@ TEST_F(LiveDataProcessTest, TheUserMapAndTheContactList) {
             if (value->currentState() != state) return false;
         return true;
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     seed(script, 25, "/dev/null");
     startCore(script);
     script
@@ -206,7 +206,7 @@ TEST_F(LiveDataProcessTest, AvatarStreams) {
         m_pipe->requests().send(request);
     };
     QStringList ids;
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step("the avatar file is written", [&] {
         QFile file(QString::fromStdString(avatarFile));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -293,7 +293,7 @@ TEST_F(LiveDataProcessTest, AvatarImagesThroughTheStreamer) {
     int requestsWhileGone = 0;
     int requestsBefore = 0;
     QSharedPointer<iface::ReadSet> held;
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step("the avatar file is a picture",
                 [&] { ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(QString::fromStdString(avatarFile))); });
     seed(script, 2, avatarFile);
@@ -386,7 +386,7 @@ TEST_F(LiveDataProcessTest, TheAvatarManagerShowsAContactsPictureOnceStreamed) {
     std::unique_ptr<AvatarManager> avatars;
     QSharedPointer<iface::ObservableMonitor> viewer;
     QStringList shown;
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step("the avatar file is a picture",
                 [&] { ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(QString::fromStdString(avatarFile))); });
     seed(script, 2, avatarFile);

@@ -55,7 +55,7 @@ TEST_F(LiveGroupDataProcessTest, PicturesListsMembersAndEventsFollowTheService) 
     QString pictureUri;
     QString listUri;
     GroupListItem item;
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhones(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
     // The changes each UI's collections hear for an item of B's list.

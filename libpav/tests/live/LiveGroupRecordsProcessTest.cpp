@@ -160,7 +160,7 @@ TEST_F(LiveGroupRecordsProcessTest, EveryMemberOfTheGroupListsLandsInItsField) {
     LiveList<GroupListItem, QString>::Handle items;
     LiveList<PictureComment, QString>::Handle comments;
     LiveList<GroupEvent, QString>::Handle events;
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhones(script, m_server, m_phones);
     createGroup(script, a, "Team", "c1");
     inviteByPin(script, a, b, groupUri, "Alice", "i1");

@@ -68,7 +68,7 @@ TEST_F(LiveRecordsProcessTest, EveryMemberOfTheCoresListsLandsInItsField) {
     LiveList<ProfileBoxItem, QString>::Handle boxItems;
     LiveList<Category, int>::Handle categories;
     LiveList<PictureTransfer, QString>::Handle pictures;
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     script.step("the core stops and its database is seeded", [this] {
         EXPECT_EQ(m_phone.stop(), 0);
@@ -303,7 +303,7 @@ TEST_F(LiveRecordsProcessTest, MarkingTheFeedReadReachesTheStoreAndComesBack) {
     const auto readFlags = [this] {
         return m_phone.query("select RecentUpdateId, IsRead from RecentUpdates order by 1;");
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     script.step("the core stops and its database is seeded with two unread updates", [this] {
         EXPECT_EQ(m_phone.stop(), 0);

@@ -82,7 +82,7 @@ protected:
 
 TEST_F(LocationBubbleProcessTest, APlaceFromAIsShownMappedAndOpenedOnB) {
     const QString chat = "pavpim://conversation/withb";
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
     pav::testing::phone::makeContactsByInvitation(script, {&m_a, &m_b});
     script

@@ -85,7 +85,7 @@ TEST_F(MainScreenProcessTest, BScansAFromTheMenuIsToldOfTheNewContactAndSeesItsM
     QString code;
     QString aUri;
     QString chat;
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
     pav::testing::phone::setUpPhonesWithIdentities(script, m_server, {&m_a, &m_b});
     script
@@ -221,7 +221,7 @@ TEST_F(MainScreenGroupsProcessTest, BJoinsAlicesGroupByItsCodeAndIsToldOfItAndOf
     std::string group;
     std::string code;
     QString cookie;
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::wholePhones(script, m_server, m_phones);
     pav::testing::phone::createGroup(script, a, "Team", "c1");
     script

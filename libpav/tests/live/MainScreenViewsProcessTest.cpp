@@ -89,7 +89,7 @@ protected:
 TEST_F(MainScreenViewsProcessTest, TheSidebarCountsUnreadInvitesAndAnUpdateMarkedReadDropsTheCountByOne) {
     int built = 0;
     pav::RequestManager::PendingContacts invitations;
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     script.step("the core stops and its database gets a contact, updates and invitations", [this] {
         EXPECT_EQ(m_phone.stop(), 0);
@@ -163,7 +163,7 @@ TEST_F(MainScreenGroupObserversProcessTest, EachGroupTheUserMakesGetsItsOwnObser
     // The newest observer at each report; whether it differed from the one of the report before.
     QList<QPointer<iface::RunUntilTrue>> made;
     bool distinct = true;
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_phone}, {Service::Core, Service::Groups});
     pav::testing::phone::setUpPhones(script, m_server, {&m_phone});
     script

@@ -23,7 +23,7 @@ class MessageCopyProcessTest : public test::CorePhoneTest {};
 TEST_F(MessageCopyProcessTest, ResendReachesTheCore) {
     QSharedPointer<test::CapturePipe> pipe;
     std::unique_ptr<ConversationManager> conversations;
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     script
         .step(

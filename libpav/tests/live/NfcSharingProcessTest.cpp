@@ -54,7 +54,7 @@ TEST_F(NfcSharingProcessTest, OneInvitationIsHeldAndEachEventTellsTheCore) {
     // nobody), so its loss is latched as the manager hears of it.
     QSharedPointer<iface::ObservableMonitor> pipeWatch;
     bool pipeLost = false;
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a}, {Service::Core});
     pav::testing::phone::setUpPhones(script, m_server, {&m_a});
     script

@@ -55,7 +55,7 @@ TEST_F(PAVServicesProcessTest, TheRegistryRoutesBothServicesAndFollowsTheCoresRe
     std::unique_ptr<test::Recorder> resynchs;
     ReplyCounter categories;
     ReplyCounter groups;
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_phone}, {Service::Core, Service::Groups});
     script
         .step(

@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(PavChatsMarkerProcessTest, AMessageMarksTheChatsTabAndShowingItClearsTheMarkAtTheCore) {
-    orv::test::Script script;
+    pav::testing::Script script;
     testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
     testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
     script

@@ -148,7 +148,7 @@ protected:
 
 TEST_F(PavChatsTabProcessTest, TheChatsTabListsNewestFirstAndOpensTheTappedChat) {
     std::size_t unmarked = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     createGroup(script, a, "Team", "c1");
     inviteByPin(script, a, b, "tuqpim://group/1", "Alice", "i1");

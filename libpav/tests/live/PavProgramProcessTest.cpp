@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(PavProgramProcessTest, WindowStatesReachTheCoreAndSigtermClosesTheApplication) {
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     script
         .step(
@@ -70,7 +70,7 @@ TEST_F(PavProgramProcessTest, WindowStatesReachTheCoreAndSigtermClosesTheApplica
 
 TEST_F(PavProgramProcessTest, OnceStartedPavTheCoreAndTheTestsLoopSleep) {
     std::unique_ptr<pav::testing::QuietWatch> watch;
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     script
         .step(

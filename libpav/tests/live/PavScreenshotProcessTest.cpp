@@ -36,7 +36,7 @@ TEST_F(PavScreenshotProcessTest, TheDriverWritesThePhonesScreenAndNamesTheFileIn
     QTemporaryDir dir;
     QString const path = QDir(dir.path()).filePath("start.png");
     QString const missing = QDir(dir.path()).filePath("no/such/folder/x.png");
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     script.step("pav starts", [&] {
         m_app.start();

@@ -126,7 +126,7 @@ TEST_F(PavWindowProcessTest, ClicksAndKeysOnTheWindowSendATextAndTheScreenShowsW
     if (std::string const lacking = test::VirtualDisplay::missing(); !lacking.empty())
         GTEST_SKIP() << "no " << lacking << " on this machine";
     ASSERT_TRUE(m_x.start()) << m_x.output();
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     script
         .step(

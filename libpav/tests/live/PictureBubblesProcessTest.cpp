@@ -96,7 +96,7 @@ TEST_F(PictureBubblesProcessTest, APhotoSavedAndItsHigherQualityPictureAllowed) 
                               (pair && pair->isVisible() ? "|allow" : "");
         if (seenHq.isEmpty() || seenHq.last() != state) seenHq << state;
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

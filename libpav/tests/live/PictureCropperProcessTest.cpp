@@ -39,7 +39,7 @@ TEST_F(PictureCropperProcessTest, TheCroppedPictureReachesTheCoreAsTheAvatar) {
     QPointer<pavui::PictureCropperFactory> factory;
     bool finished = false;
     wm::system::InvokeManager::reset();
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a}, {Service::Core});
     script
         .step(

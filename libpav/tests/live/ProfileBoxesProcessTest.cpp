@@ -40,7 +40,7 @@ const int st_gid = 2302;
 
 // The phone's zeld leaves the dialog service to the test, which never answers.
 struct WithoutDialogs {
-    orv::test::WithoutStandIns without{"dialog"};
+    pav::testing::WithoutStandIns without{"dialog"};
 };
 
 class ProfileBoxesProcessTest : private WithoutDialogs, public pav::test::CorePhoneTest {
@@ -67,7 +67,7 @@ protected:
     int logged(const std::string& request) { return pav::test::requestsLogged(m_phone.log(), request); }
 
     pav::test::AssetDir m_assets{"libpav/assets"};
-    std::unique_ptr<orv::test::ScriptedService> m_dialogs;
+    std::unique_ptr<pav::testing::ScriptedService> m_dialogs;
     std::unique_ptr<TestApp> m_app;
     QSharedPointer<AllServices> m_services;
     pav::SocialPlatformManager::ProfileBoxes::Handle m_boxes;
@@ -78,8 +78,8 @@ protected:
 TEST_F(ProfileBoxesProcessTest, TheBoxShowsItsEntriesAndTellsTheCoreWhatTheUserDid) {
     if (geteuid() != 0) GTEST_SKIP() << "the test application takes its group id as root";
     TestApp::install(m_phone, st_gid, "boxes.app", "Boxes");
-    m_dialogs = std::make_unique<orv::test::ScriptedService>(m_loop, "/pps/services/dialog/system-control");
-    orv::test::Script script;
+    m_dialogs = std::make_unique<pav::testing::ScriptedService>(m_loop, "/pps/services/dialog/system-control");
+    pav::testing::Script script;
     startCore(script);
     pav::testing::phone::setUpPhones(script, m_server, {&m_phone});
     pav::testing::phone::registerTestApp(script, m_phone, st_gid, "11111111-2222-3333-4444-555555555556", m_app);

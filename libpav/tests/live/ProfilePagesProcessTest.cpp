@@ -56,7 +56,7 @@ protected:
                                        : nullptr;
     }
     // B writes the personal message "Out fishing"; done when A's core has it.
-    void writeFishing(orv::test::Script& script) {
+    void writeFishing(pav::testing::Script& script) {
         script.step(
             "B writes a personal message",
             [this] {
@@ -93,7 +93,7 @@ protected:
 TEST_F(ProfilePagesProcessTest, OwnPageCommitsNameMessageAndStatusToTheCore) {
     QString chat;
     int busyId = -1;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(
@@ -162,7 +162,7 @@ TEST_F(ProfilePagesProcessTest, OwnPageCommitsNameMessageAndStatusToTheCore) {
 
 TEST_F(ProfilePagesProcessTest, ContactPageSetsTheNicknameAndOpensTheChat) {
     QString chat;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     writeFishing(script);
     script
@@ -214,7 +214,7 @@ TEST_F(ProfilePagesProcessTest, TheSelectedSegmentIsTheListDrawnOnBothProfiles) 
     auto drawn = [this] { return pav::test::DrawnScene(m_pane.get()).texts().join("\n"); };
     // B's update as the updates list draws it; the page's details show the message itself too.
     const QString saidFishing = "Bea said \"Out fishing\"";
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     writeFishing(script);
     script
@@ -250,7 +250,7 @@ TEST_F(ProfilePagesProcessTest, TheSelectedSegmentIsTheListDrawnOnBothProfiles) 
 TEST_F(ProfilePagesProcessTest, SettingsKeepTheHistoryAfterTheWarning) {
     bool listening = false;
     QString chat;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(
@@ -307,7 +307,7 @@ TEST_F(ProfilePagesProcessTest, SettingsKeepTheHistoryAfterTheWarning) {
 // Stuck: the deletion's requests go out, but the messages stay in A's database within the story's time.
 TEST_F(ProfilePagesProcessTest, SettingsDeleteTheHistory) {
     QString chat;
-    orv::test::Script script;
+    pav::testing::Script script;
     openChat(script, chat);
     script
         .step(

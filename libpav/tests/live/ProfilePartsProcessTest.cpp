@@ -97,7 +97,7 @@ protected:
 TEST_F(ProfilePartsProcessTest, CustomStatusesGoThroughTheCoreAndEachUndoRestoresItsOwnEntry) {
     QPointer<wm::system::SystemToast> first;
     int deletedId = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     script
         .step(
@@ -202,7 +202,7 @@ TEST_F(ProfilePartsProcessTest, RemovingThePictureCanBeUndoneOnce) {
     std::unique_ptr<AvatarEditor> editor;
     QPointer<wm::system::SystemToast> removed;
     pav::Contact profile;
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     pav::testing::phone::setUpPhones(script, m_server, {&m_phone});
     script

@@ -27,7 +27,7 @@ const char* const st_sender = "pavpim://user/id/b";
 
 class ReInviteAndJoinBubblesProcessTest : public pav::test::ScriptedCoreProcessTest {
 protected:
-    static QJsonObject body(const orv::test::ScriptedService::Received& received, QString* kind) {
+    static QJsonObject body(const pav::testing::ScriptedService::Received& received, QString* kind) {
         const QJsonObject frame = QJsonDocument::fromJson(QByteArray::fromStdString(received.dat)).object();
         *kind = frame.keys().value(0);
         return frame.value(*kind).toObject();
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(ReInviteAndJoinBubblesProcessTest, ReInviteRemovesThenInvitesTheFirstPinAndDeleteOnlyRemoves) {
     std::unique_ptr<ContactReInviteMessage> bubble;
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "the UI asks for its contacts",
@@ -115,7 +115,7 @@ TEST_F(ReInviteAndJoinBubblesProcessTest, JoinAcceptAndDeclineCarryTheIdAtTheCli
         r.message.editFields().tpaJoinInvitationId = id;
         return r;
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "the bubble of invitation j1",

@@ -123,7 +123,7 @@ protected:
     // The channel service's push of a new post, through A's push agent.
     void pushPost() {
         a.useZeld();
-        zel::test::RawPeer agent("/pps/services/push/agent", O_RDWR);
+        pav::testing::RawPeer agent("/pps/services/push/agent", O_RDWR);
         ASSERT_TRUE(agent.ok());
         const std::string feed = R"({\"Feed\":{\"id\":\"p1\",\"channelId\":\"C\",\"content\":\"Fresh snow\",)"
                                  R"(\"timePosted\":)" +
@@ -135,7 +135,7 @@ protected:
     // B's media player plays the track: what a player writes to B's media controller.
     void play(const std::string& track) {
         b.useZeld();
-        zel::test::RawPeer player("/pps/services/multimedia/mediacontroller/control", O_RDWR);
+        pav::testing::RawPeer player("/pps/services/multimedia/mediacontroller/control", O_RDWR);
         ASSERT_TRUE(player.ok());
         ASSERT_TRUE(player.write("msg::md_update\ndat::{\"artist\":\"Band\",\"track\":\"" + track +
                                  "\",\"duration\":200000}\n"));
@@ -162,7 +162,7 @@ protected:
 
 TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAndHidesThem) {
     int anglers = -1;
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhones(script, m_server, m_phones);
     createGroup(script, a, "Hikers", "c1");
     script
@@ -332,7 +332,7 @@ TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAn
 }
 
 TEST_F(RecentUpdatesPageProcessTest, BsNowPlayingUpdatesShareARowWithinFiveMinutes) {
-    orv::test::Script script;
+    pav::testing::Script script;
     wholePhones(script, m_server, m_phones);
     const auto openTab = [this] {
         a.useZeld();

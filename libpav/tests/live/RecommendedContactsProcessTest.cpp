@@ -47,7 +47,7 @@ TEST_F(RecommendedContactsProcessTest, OnlyDeviceContactsNotReachedYetAreShown) 
     std::unique_ptr<RequestManager> requests;
     pavui::RecommendedList::Handle source;
     pavui::DeviceContacts shown;
-    orv::test::Script script;
+    pav::testing::Script script;
     seed(script, seededContactsSql(2) +
                      "insert into Users (UserId, RegIdIdent, ClientVersion, DisplayName, Nickname, EmailAddress, Jid, "
                      "IsIgnored) values (150, 1150, 0, 'User 150', '', '', '', 0);"

@@ -44,7 +44,7 @@ TEST_F(RequestElementsProcessTest, PinLookupsAnswerTheirOwnRequestOnly) {
     int knownCalls = 0;
     int otherCalls = 0;
     int droppedCalls = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
     pav::testing::phone::makeContactsByInvitation(script, {&m_a, &m_b});
     script

@@ -27,7 +27,7 @@ class ScriptedCoreProcessTest : public ::testing::Test {
 protected:
     ScriptedCoreProcessTest() {
         PPSManager::setRetrySpeedUp(10);
-        m_service = std::make_unique<orv::test::ScriptedService>(m_loop, "/pps/services/pavcore/pav");
+        m_service = std::make_unique<pav::testing::ScriptedService>(m_loop, "/pps/services/pavcore/pav");
         m_service->setRetryDelay(boost::posix_time::milliseconds(50));
     }
     ~ScriptedCoreProcessTest() override {
@@ -49,8 +49,8 @@ protected:
     AssetDir m_assets{"libpav/assets"};
     iface::testing::LogCapture m_log;
     orv::io::AsyncLoop m_loop;
-    zel::testing::ZeldProcess m_zeld;
-    std::unique_ptr<orv::test::ScriptedService> m_service;
+    pav::testing::ZeldProcess m_zeld;
+    std::unique_ptr<pav::testing::ScriptedService> m_service;
     QSharedPointer<pavui::AllServices> m_services;
 };
 

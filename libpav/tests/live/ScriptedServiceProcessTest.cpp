@@ -38,13 +38,13 @@ protected:
         return log.find(piece) != std::string::npos;
     }
     void serve() {
-        m_service = std::make_unique<orv::test::ScriptedService>(m_loop, "/pps/services/pavcore/pav");
+        m_service = std::make_unique<pav::testing::ScriptedService>(m_loop, "/pps/services/pavcore/pav");
         m_service->setRetryDelay(boost::posix_time::milliseconds(50));
     }
 
     orv::io::AsyncLoop m_loop;
-    zel::testing::ZeldProcess m_zeld;
-    std::unique_ptr<orv::test::ScriptedService> m_service;
+    pav::testing::ZeldProcess m_zeld;
+    std::unique_ptr<pav::testing::ScriptedService> m_service;
     iface::testing::LogCapture m_log;
 };
 
@@ -53,7 +53,7 @@ TEST_F(ScriptedServiceProcessTest, FramesAsZeldDeliversThem) {
     std::unique_ptr<test::Recorder> heard;
     std::size_t clients = 0;
     const std::string filler(30000, 'f');
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "the service serves its object and the UI's pipe connects",

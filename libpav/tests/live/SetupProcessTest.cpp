@@ -65,7 +65,7 @@ protected:
         return "token-secret:tok-1:sec-1;properties:" + ecoId + ",ann@example.com,Ann,Lee";
     }
     // The application, shown full-screen, reads the identity account scripted for it.
-    void readIdentity(orv::test::Script& script, const std::string& ecoId = "eco-1") {
+    void readIdentity(pav::testing::Script& script, const std::string& ecoId = "eco-1") {
         script.step(
             "the shown application reads the identity account",
             [this, ecoId] {
@@ -134,7 +134,7 @@ protected:
 };
 
 TEST_F(SetupProcessTest, AFreshPhoneGetsTheCredentialsOnceAndTheManagerFollowsTheCoresReturn) {
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_phone}, {Service::Core, Service::Groups});
     readIdentity(script);
     script
@@ -173,7 +173,7 @@ TEST_F(SetupProcessTest, AFreshPhoneGetsTheCredentialsOnceAndTheManagerFollowsTh
 
 TEST_F(SetupProcessTest, AFreshAccountSkipsTheRestoreAndTheUserAcknowledgesTheCompletedSetup) {
     pav::testing::server::canned::freshWmidAccounts(m_server.peer());
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_phone}, {Service::Core, Service::Groups});
     readIdentity(script);
     script
@@ -229,7 +229,7 @@ protected:
     }
     ~AccountMoveProcessTest() override { wm::pim::account::AccountService::setAccounts({}); }
 
-    void setUpOldPhone(orv::test::Script& script) {
+    void setUpOldPhone(pav::testing::Script& script) {
         pav::testing::phone::startPhones(script, m_server, {&m_old}, {Service::Core});
         script.step(
             "the old phone is set up with its identity account",
@@ -246,7 +246,7 @@ protected:
                m_old.logged("Completed PAV data wipe, stopping pavcore");
     }
     // The new phone's setup ends complete; Continue acknowledges it.
-    void complete(orv::test::Script& script) {
+    void complete(pav::testing::Script& script) {
         script
             .waitFor("the setup completes and the old phone is gone", afterUiEvents([this] {
                          return screen() == "setupComplete" && oldPhoneGone() &&
@@ -273,7 +273,7 @@ protected:
 };
 
 TEST_F(AccountMoveProcessTest, TheSameIdentityAccountSwitchesTheDevice) {
-    orv::test::Script script;
+    pav::testing::Script script;
     setUpOldPhone(script);
     pav::testing::phone::startPhones(script, m_server, {&m_phone}, {Service::Core, Service::Groups});
     readIdentity(script, "eco-" + m_old.pin());
@@ -296,7 +296,7 @@ TEST_F(AccountMoveProcessTest, AnotherIdentityRestoresTheAccountFromItsEmailAddr
     using wm::pim::account::Account;
     wm::pim::account::AccountService::setAccounts({Account(1, {7}, {{"email_address", "Ann@Example.org"}})});
     std::unique_ptr<pav::testing::phone::UiClient> mail;
-    orv::test::Script script;
+    pav::testing::Script script;
     setUpOldPhone(script);
     script.step("the old phone's account has the user's e-mail address",
                 [this] { m_server.accounts().setEmail(m_old.pin(), "ann@example.org"); });

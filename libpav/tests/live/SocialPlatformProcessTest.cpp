@@ -84,7 +84,7 @@ QByteArray picture(int width, int height) {
 // The phone's zeld leaves the dialog service to the test, which never answers: a dismissed progress
 // dialog would cancel the registration.
 struct WithoutDialogs {
-    orv::test::WithoutStandIns without{"dialog"};
+    pav::testing::WithoutStandIns without{"dialog"};
 };
 
 class SocialPlatformProcessTest : private WithoutDialogs, public test::CorePhoneTest {
@@ -101,7 +101,7 @@ protected:
 
     // The core stops, the statements change its store, and it starts again; done once the UI's lists
     // are whole again and show the change.
-    void changeStoreBetweenRuns(orv::test::Script& script, const std::string& what, const std::string& sql,
+    void changeStoreBetweenRuns(pav::testing::Script& script, const std::string& what, const std::string& sql,
                                 std::function<bool()> shown) {
         script.step(what, [this, sql] {
             EXPECT_EQ(m_phone.stop(), 0);
@@ -128,7 +128,7 @@ protected:
     QStringList sent(const QString& request) const { return m_pipe->named(request); }
     QString uri() { return m_tpas->size() == 1 ? m_tpas->at(0).uri() : QString(); }
 
-    std::unique_ptr<orv::test::ScriptedService> m_dialogs;
+    std::unique_ptr<pav::testing::ScriptedService> m_dialogs;
     std::unique_ptr<TestApp> m_app;
     QSharedPointer<test::CapturePipe> m_pipe;
     std::unique_ptr<StreamLog> m_streams;
@@ -145,13 +145,13 @@ protected:
 TEST_F(SocialPlatformProcessTest, ARegisteredApplicationsBoxEntriesAndPicturesReachTheUi) {
     if (geteuid() != 0) GTEST_SKIP() << "the test application takes its group id as root";
     TestApp::install(m_phone, st_gid, "box.app", "Box");
-    m_dialogs = std::make_unique<orv::test::ScriptedService>(m_loop, "/pps/services/dialog/system-control");
+    m_dialogs = std::make_unique<pav::testing::ScriptedService>(m_loop, "/pps/services/dialog/system-control");
     const QByteArray entryPicture = picture(24, 16);
     const QByteArray newIcon = picture(12, 8);
     QString boxId, pictured, plain;
     QStringList iconStreams;
     int iconWidth = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     pav::testing::phone::setUpPhones(script, m_server, {&m_phone});
     pav::testing::phone::registerTestApp(script, m_phone, st_gid, "11111111-2222-3333-4444-555555555555", m_app);

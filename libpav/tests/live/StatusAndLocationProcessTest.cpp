@@ -43,7 +43,7 @@ TEST_F(StatusManagerProcessTest, TheUisStatusesFollowTheCoresList) {
     StatusManager::List::Handle statuses;
     int builtIn = 0;
     int id = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     startCore(script);
     script
         .step(
@@ -119,7 +119,7 @@ TEST_F(LocationShareProcessTest, APlaceSharedFromAReachesBsCore) {
     std::unique_ptr<UiPipe> pipe;
     std::unique_ptr<LocationManager> manager;
     LocationManager::List::Handle locations;
-    orv::test::Script script;
+    pav::testing::Script script;
     pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
     // Contacts by invitation, so that each holds the other's key: locations travel encrypted.
     script.step(

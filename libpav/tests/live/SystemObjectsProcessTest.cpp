@@ -29,9 +29,9 @@ protected:
         EXPECT_TRUE(object->write(first));
         return object;
     }
-    std::string run(orv::test::Script& script) { return script.run(m_loop, 60000); }
+    std::string run(pav::testing::Script& script) { return script.run(m_loop, 60000); }
 
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
 };
 
@@ -41,7 +41,7 @@ TEST_F(SystemObjectsProcessTest, TheHourFormatSettingSetsAndClearsTheFlag) {
     QSharedPointer<iface::ObservableMonitor> tracker;
     int runs = 0;
     bool seen24 = false;
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "the system publishes a 12-hour clock and the manager reads it",
@@ -82,7 +82,7 @@ TEST_F(SystemObjectsProcessTest, TheNetworkIsUsableWhileTheStatusSaysIpOk) {
     std::unique_ptr<NetworkManager> manager;
     QSharedPointer<iface::ObservableMonitor> reader;
     QList<bool> seen;
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "the status object exists without the marker",

@@ -23,7 +23,7 @@ protected:
     ~TwoCorePhonesTest() override { PPSManager::setRetrySpeedUp(1); }
 
     // Runs the story; the step it stuck at, with the ends of the logs on stderr.
-    std::string run(orv::test::Script& script) {
+    std::string run(pav::testing::Script& script) {
         const std::string stuck = script.run(m_loop, m_timeoutMs);
         if (!stuck.empty())
             std::cerr << pav::testing::phone::logTails({&m_a, &m_b}, 6000) << "\n"

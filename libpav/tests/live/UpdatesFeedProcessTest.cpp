@@ -67,7 +67,7 @@ protected:
 TEST_F(UpdatesFeedProcessTest, AContactsNewPersonalMessageAndNameReachTheFeed) {
     std::unique_ptr<PhoneFeed> uiA;
     std::unique_ptr<PhoneFeed> uiB;
-    orv::test::Script script;
+    pav::testing::Script script;
     startPhones(script, m_server, m_phones, {Service::Core});
     setUpPhones(script, m_server, m_phones);
     makeContacts(script, m_server, m_phones);

@@ -52,9 +52,9 @@ protected:
     void answer(const char* msg, const QVariant& result) {
         m_service->write(wm::PpsObject::encode({{"msg", msg}, {"dat", QVariantMap{{"result", result}}}}));
     }
-    std::string run(orv::test::Script& script) { return script.run(m_loop, 60000); }
+    std::string run(pav::testing::Script& script) { return script.run(m_loop, 60000); }
 
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
     orv::io::AsyncLoop m_loop;
     std::unique_ptr<wm::PpsObject> m_config;
     std::unique_ptr<wm::PpsObject> m_service;
@@ -65,7 +65,7 @@ protected:
 TEST_F(VideoChatServiceProcessTest, WithoutTheConfigurationNothingIsAskedAndTheDefaultsStay) {
     playService();
     m_manager = std::make_unique<VideoChatManager>();
-    orv::test::Script script;
+    pav::testing::Script script;
     script.pause(300).step("nothing was asked", afterUiEvents([&] { return m_requests.isEmpty(); }));
     EXPECT_EQ(run(script), "");
     EXPECT_TRUE(m_manager->videoChatEnabled().get());
@@ -74,7 +74,7 @@ TEST_F(VideoChatServiceProcessTest, WithoutTheConfigurationNothingIsAskedAndTheD
 
 TEST_F(VideoChatServiceProcessTest, TheSettingsFollowTheServicesAnswers) {
     playService();
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "the feature is on: the manager asks for the three settings",
@@ -123,7 +123,7 @@ TEST_F(VideoChatServiceProcessTest, TheSettingsFollowTheServicesAnswers) {
 
 TEST_F(VideoChatServiceProcessTest, TheConfigurationSwitchBeatsThePolicy) {
     playService();
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "the configuration disables video chat: nothing is asked",
@@ -158,7 +158,7 @@ TEST_F(VideoChatServiceProcessTest, OnceEnabledThePlatformsRowUpdatesReachTheHol
     // A read of the enabled feature asks the service for its three settings: seeing them tells that
     // the manager read it, and so follows the rows, before the platform updates one.
     playService();
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "the feature is read twice while a contact's row is held",

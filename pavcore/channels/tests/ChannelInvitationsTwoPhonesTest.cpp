@@ -153,7 +153,7 @@ protected:
         m_peer.reset();
         m_multi.reset();
     }
-    std::unique_ptr<ChannelPhone> startPhone(std::string const& pin, std::unique_ptr<zel::testing::ZeldProcess>& zeld) {
+    std::unique_ptr<ChannelPhone> startPhone(std::string const& pin, std::unique_ptr<pav::testing::ZeldProcess>& zeld) {
         zeld = startZeldOf(pin);
         // Each phone keeps its channel files apart.
         db::MasterDb::Config config = m_config;
@@ -199,12 +199,12 @@ protected:
     std::unique_ptr<WebServices> m_server;
     std::unique_ptr<orv::http::Multi> m_multi;
     std::unique_ptr<ServerPeer> m_peer;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeldA;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeldB;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeldA;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeldB;
     std::unique_ptr<ChannelPhone> m_a;
     std::unique_ptr<ChannelPhone> m_b;
     long long m_bOnA = 0;
-    orv::test::Script m_script;
+    pav::testing::Script m_script;
 };
 
 TEST_F(ChannelInvitationsTwoPhonesTest, BAcceptsSubscribesAndTheAcknowledgementReachesA) {

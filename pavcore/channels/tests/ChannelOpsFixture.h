@@ -62,7 +62,7 @@ protected:
         return out;
     }
     void waitUntil(std::string const& what, std::function<bool()> until) {
-        orv::test::Script script;
+        pav::testing::Script script;
         script.waitFor(what, std::move(until));
         std::string const failed = script.run(m_loop);
         if (!failed.empty())

@@ -197,7 +197,7 @@ TEST_F(ChannelPushTest, AcknowledgingKeepsTheFlagWhileAnotherPushedChannelIsNew)
 // The whole road: zeld's push agent hands the pushed content to the navigator object, the navigator
 // client decodes it and calls the handler registered for the push application's id.
 TEST_F(ChannelPushTest, APushReachesTheClientThroughTheNavigator) {
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     orv::navigator::NavigatorClient navigator(
         m_loop, [](std::string const&) {}, orv::pps::Path("/pps/services/navigator/control"));
     navigator.registerPush("app-7", [this](orv::navigator::PushMessage const& m) { m_channels->handlePush(m); });
@@ -213,7 +213,7 @@ TEST_F(ChannelPushTest, APushReachesTheClientThroughTheNavigator) {
             }
             out.addString("data", data);
         }
-        zel::test::RawPeer writer("/pps/services/push/agent", O_WRONLY);
+        pav::testing::RawPeer writer("/pps/services/push/agent", O_WRONLY);
         ASSERT_TRUE(writer.ok());
         ASSERT_TRUE(writer.write("msg::push\ndat:json:" + dat + "\n"));
     };

@@ -242,7 +242,7 @@ TEST_F(ChannelRequestsTest, AnswersAreClassified) {
                 got = peer().classify(r, c.success, {403, 409});
             },
             peer().channelUrl("C"), options));
-        orv::test::Script script;
+        pav::testing::Script script;
         script.waitFor("answer", [&] { return got.has_value(); });
         ASSERT_EQ("", script.run(m_loop));
         EXPECT_EQ(c.expected, *got) << c.status;
@@ -255,7 +255,7 @@ TEST_F(ChannelRequestsTest, AnswersAreClassified) {
     boost::optional<Answer::type> got;
     channels::ChannelRequestOptions options(*m_channels, orv::http::Method::GET);
     ASSERT_TRUE(peer().send([&](orv::http::Response& r) { got = peer().classify(r, 200); }, closed, options));
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("answer", [&] { return got.has_value(); });
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_EQ(Answer::Failure, *got);
@@ -275,7 +275,7 @@ TEST_F(ChannelRequestsTest, AnErrorInOneAnswerEndsOnlyThatHandler) {
         },
         peer().channelUrl("A"), first));
     ASSERT_TRUE(peer().send([&](orv::http::Response&) { ++answered; }, peer().channelUrl("B"), second));
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("both answers", [&] { return answered == 2; });
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_TRUE(m_log.contains("Unhandled error in the answer from url=" + peer().channelUrl("A") +
@@ -402,7 +402,7 @@ TEST_F(ChannelRequestsTest, AvatarRequestsCarryTheProfileAuthorisation) {
     auto collect = [&](bool ok, std::string const& bytes) { results.emplace_back(ok, bytes); };
     for (char const* id : {"42", "43", "44"}) EXPECT_TRUE(m_profileVazozizur->requestAvatar(id, collect));
     for (char const* id : {"4/2", "..", "", "12a"}) EXPECT_FALSE(m_profileVazozizur->requestAvatar(id, collect)) << id;
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("answers", [&] { return results.size() == 3; });
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_TRUE(std::count(results.begin(), results.end(), std::make_pair(true, std::string("\xff\xd8\x00jpeg", 7))));

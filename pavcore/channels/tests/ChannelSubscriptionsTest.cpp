@@ -33,7 +33,7 @@ TEST_F(ChannelSubscriptionsTest, SubscribePutsThenFetchesDetailsHoldingTheListCh
     subscribe("C2");  // refused while the PUT is out
     EXPECT_TRUE(sent(error("channelSubscribeError", "C2", "k1", "ChannelListChanging")));
     // One run of the loop throughout: the details GET starts inside the PUT's completion.
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("subscribed", [&] { return rows().size() == 1; })
         .step("while the details GET is out",
               [&] {

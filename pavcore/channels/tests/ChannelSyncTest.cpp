@@ -214,7 +214,7 @@ TEST_F(ChannelSyncTest, ManyConcurrentDetailFetchesEndInOneAnswer) {
         m_log.contains("Waiting on 5 requests before responding to requestListElements type=channel with "
                        "cookie=c9"));
     waitUntil("answer", [&] { return !m_messages.empty(); });
-    orv::test::Script settle;
+    pav::testing::Script settle;
     settle.pause(300);
     settle.run(m_loop);
     ASSERT_EQ(1u, messages(R"({"listElements":)").size());

@@ -70,7 +70,7 @@ TEST_F(ChannelTokensTest, FirstRequestGoesEmptyThenTheTokenHoldsFiveMinutes) {
     boost::optional<std::string> first, within, expired, renewed;
     bool notRefreshed = false;
     std::size_t fetchesWithin = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "first request", [&] { startRequest(&first); }, answered(first))
@@ -120,7 +120,7 @@ TEST_F(ChannelTokensTest, AnUnauthorisedAnswerDropsThePairAtOnce) {
     outcomes.push_back(Outcome::tokenSecret("hype-1", "hsec-1"));
     outcomes.push_back(Outcome::tokenSecret("chan-1", "csec-1"));
     boost::optional<std::string> before, after;
-    orv::test::Script script;
+    pav::testing::Script script;
     script
         .step(
             "tokens", [&] { EXPECT_TRUE(m_channels->refreshTokens()); },

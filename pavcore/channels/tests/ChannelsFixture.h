@@ -122,7 +122,7 @@ protected:
             },
             url, options);
         if (!started) return false;
-        orv::test::Script script;
+        pav::testing::Script script;
         script.waitFor("answer", [this] { return m_status.has_value(); });
         EXPECT_EQ("", script.run(m_loop));
         return true;

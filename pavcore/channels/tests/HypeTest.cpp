@@ -72,7 +72,7 @@ protected:
                 },
                 path, method, body, query))
             return -1;
-        orv::test::Script script;
+        pav::testing::Script script;
         script.waitFor("answer", [this] { return m_answers > 0; });
         EXPECT_EQ("", script.run(m_loop));
         EXPECT_EQ(1, m_answers);
@@ -253,7 +253,7 @@ TEST_F(HypeTest, TheSharedSecretHasItsDefault) {
     serveTag("GET", "/tag/d", digest);
     int status = 0;
     ASSERT_TRUE(plain.sendRequest([&](orv::http::Response& r) { status = r.status(); }, "/tag/d", Method::GET));
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("answer", [&] { return status != 0; });
     EXPECT_EQ("", script.run(m_loop));
     EXPECT_EQ(200, status);

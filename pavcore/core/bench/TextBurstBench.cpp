@@ -142,7 +142,7 @@ public:
         Clock::time_point start;
         std::uint64_t syncs = 0, syncsA = 0;
         std::vector<double> roads;
-        orv::test::Script script;
+        pav::testing::Script script;
         script.step(
             "A online",
             [this] {
@@ -224,7 +224,7 @@ private:
     pav::db::MasterDb::Config m_config;
     orv::io::AsyncLoop m_loop;
     pav::testing::server::ServerPeer m_peer;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeldA, m_zeldB;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeldA, m_zeldB;
     std::unique_ptr<Phone> m_a, m_b;
     std::unique_ptr<UiObject> m_ui;
     int m_client = -1;

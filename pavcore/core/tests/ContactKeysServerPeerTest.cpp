@@ -40,7 +40,7 @@ protected:
         m_peer.reset();
     }
     // Both phones' sockets open, each on its own zeld, and connected to the server peer.
-    void open(orv::test::Script& script) {
+    void open(pav::testing::Script& script) {
         openOnNetwork(script, "open", *m_peer,
                       {{*m_zeldA, *m_a->socket, m_a->pin}, {*m_zeldB, *m_b->socket, m_b->pin}});
     }
@@ -53,14 +53,14 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     std::unique_ptr<ServerPeer> m_peer;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeldA, m_zeldB;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeldA, m_zeldB;
     std::unique_ptr<Phone> m_a, m_b;
     long long m_bOnA = 0;
     long long m_aOnB = 0;
 };
 
 TEST_F(ContactKeysServerPeerTest, keysAgreeOverTheWireAndARemovalReachesB) {
-    orv::test::Script script;
+    pav::testing::Script script;
     open(script);
     script.step(
         "exchange",
@@ -100,7 +100,7 @@ TEST_F(ContactKeysServerPeerTest, requestsThatCrossEndWithOneKey) {
         return phone.number("select count(*) from Contacts where KeyExchangeRequestId is not null") == 0 &&
                keyOf(phone, userId).size() == 16;
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     open(script);
     script.step(
         "both ask",

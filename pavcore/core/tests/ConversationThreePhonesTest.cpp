@@ -38,7 +38,7 @@ protected:
         m_zeldC.reset();
         m_peer.reset();
     }
-    std::unique_ptr<Phone> startPhone(std::string const& pin, std::unique_ptr<zel::testing::ZeldProcess>& zeld) {
+    std::unique_ptr<Phone> startPhone(std::string const& pin, std::unique_ptr<pav::testing::ZeldProcess>& zeld) {
         zeld = startZeldOf(pin);
         return std::make_unique<Phone>(m_loop, m_library, m_dir.file(pin + ".db"), m_config, pin);
     }
@@ -66,7 +66,7 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     std::unique_ptr<ServerPeer> m_peer;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeldA, m_zeldB, m_zeldC;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeldA, m_zeldB, m_zeldC;
     std::unique_ptr<Phone> m_a, m_b, m_c;
 };
 
@@ -90,7 +90,7 @@ TEST_F(ConversationThreePhonesTest, chatBecomesConferenceAndDuplicatesAreStoredO
                      text.find("\"status\":\"Delivered\"") != std::string::npos;
         return count >= n;
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     openOnNetwork(script, "open", *m_peer,
                   {{*m_zeldA, *m_a->socket, a}, {*m_zeldB, *m_b->socket, b}, {*m_zeldC, *m_c->socket, c}});
     script.step(

@@ -40,7 +40,7 @@ protected:
         m_zeldB.reset();
         m_peer.reset();
     }
-    std::unique_ptr<Phone> startPhone(std::string const& pin, std::unique_ptr<zel::testing::ZeldProcess>& zeld) {
+    std::unique_ptr<Phone> startPhone(std::string const& pin, std::unique_ptr<pav::testing::ZeldProcess>& zeld) {
         zeld = startZeldOf(pin);
         return std::make_unique<Phone>(m_loop, m_library, m_dir.file(pin + ".db"), m_config, pin);
     }
@@ -52,8 +52,8 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     std::unique_ptr<ServerPeer> m_peer;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeldA;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeldB;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeldA;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeldB;
     std::unique_ptr<Phone> m_a;
     std::unique_ptr<Phone> m_b;
 };
@@ -75,7 +75,7 @@ TEST_F(ConversationTwoPhonesTest, chatMessageFromAReachesBAndItsStatesReachAsUi)
                 return true;
         return false;
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     openOnNetwork(script, "open", *m_peer, {{*m_zeldA, *m_a->socket, m_a->pin}, {*m_zeldB, *m_b->socket, m_b->pin}});
     script.step(
         "send",

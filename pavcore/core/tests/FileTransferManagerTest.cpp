@@ -460,7 +460,7 @@ TEST_F(FileTransferManagerTest, everyEndRecordsItsReasonAndStopsTheTransfer) {
         case PeerError4: receive(peer, answer(fileId, type, Type::Error, 4)); break;
         case PeerError9: receive(peer, answer(fileId, type, Type::Error, 9)); break;
         case Timeout: {
-            orv::test::Script script;
+            pav::testing::Script script;
             script.waitFor("timeout", [this] { return manager().incomingCount() + manager().outgoingCount() == 0; });
             ASSERT_EQ("", script.run(m_loop, 5000));
             break;
@@ -603,7 +603,7 @@ TEST_F(FileTransferManagerTest, aRequestedLargePictureThatNeverComesTimesOut) {
     EXPECT_EQ(std::string(1, '\x03'), asked->fileData().value_or(""));
     EXPECT_EQ(largeUri, asked->fileDescription().value_or(""));
     ASSERT_EQ(1u, manager().incomingCount());
-    orv::test::Script script;
+    pav::testing::Script script;
     script.waitFor("timeout", [this] { return manager().incomingCount() == 0; });
     ASSERT_EQ("", script.run(m_loop, 5000));
     ASSERT_EQ(2u, sent().size());

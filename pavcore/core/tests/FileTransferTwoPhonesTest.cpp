@@ -88,11 +88,11 @@ protected:
         return false;
     }
     // Every test's script starts by connecting both phones: stopping the loop drops its watches.
-    void open(orv::test::Script& script) {
+    void open(pav::testing::Script& script) {
         openOnNetwork(script, "open", *m_peer,
                       {{*m_zeldA, *m_a->socket, m_a->pin}, {*m_zeldB, *m_b->socket, m_b->pin}});
     }
-    std::unique_ptr<TransferPhone> startPhone(std::string const& pin, std::unique_ptr<zel::testing::ZeldProcess>& zeld,
+    std::unique_ptr<TransferPhone> startPhone(std::string const& pin, std::unique_ptr<pav::testing::ZeldProcess>& zeld,
                                               std::function<void(core::FileTransferManager::Config&)> const& adjust) {
         zeld = startZeldOf(pin);
         PhoneOptions options;
@@ -113,8 +113,8 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     std::unique_ptr<ServerPeer> m_peer;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeldA;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeldB;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeldA;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeldB;
     std::unique_ptr<TransferPhone> m_a;
     std::unique_ptr<TransferPhone> m_b;
     long long m_bOnA = 0;
@@ -132,7 +132,7 @@ TEST_F(FileTransferTwoPhonesTest, aFileGoesFromAToBInChunks) {
     std::string const content = pattern(30721);
     pav::testing::writeBytes(m_a->transferSetup.sendPath("secret-name.pdf"), content);
     std::string const destination = m_b->transferSetup.receivePath("got.pdf");
-    orv::test::Script script;
+    pav::testing::Script script;
     open(script);
     script.step(
         "offer", [&] { m_a->sendFile(m_bOnA, "secret-name.pdf", "private words"); },
@@ -196,7 +196,7 @@ TEST_F(FileTransferTwoPhonesTest, higherQualityPictureOnRequest) {
     pav::testing::writeBytes(sourcePath, source);
     long long pictureOnB = 0;
     long long pictureOnA = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     open(script);
     script.step(
         "small picture", [&] { m_a->sendFile(m_bOnA, "photo.jpg", "look"); },
@@ -242,7 +242,7 @@ TEST_F(FileTransferTwoPhonesTest, aChangedSourceRefusesTheLargePicture) {
     pav::testing::writeBytes(sourcePath,
                              pav::testing::encodePicture(pav::testing::makePicture(800, 600, true), "jpeg", 90));
     long long pictureOnB = 0;
-    orv::test::Script script;
+    pav::testing::Script script;
     open(script);
     script.step(
         "small picture", [&] { m_a->sendFile(m_bOnA, "photo.jpg", ""); },
@@ -282,7 +282,7 @@ TEST_F(FileTransferTwoPhonesTest, aPhoneLostMidTransferTimesOut) {
         if (aGone && (entry.pin == m_a->pin || entry.pin == m_b->pin)) return true;
         return acknowledge(entry);
     });
-    orv::test::Script script;
+    pav::testing::Script script;
     open(script);
     script.step(
         "offer", [&] { m_a->sendFile(m_bOnA, "f.pdf", ""); }, [&] { return m_b->fileTransfers.incomingCount() == 1; });

@@ -51,7 +51,7 @@ def f(name):
         names.push_back(dir.file(std::to_string(names.size())));
         std::ofstream(names.back(), std::ios::binary) << input;
     }
-    return orv::test::pythonOracle(definition, names);
+    return pav::testing::pythonOracle(definition, names);
 }
 
 }  // namespace pav::test

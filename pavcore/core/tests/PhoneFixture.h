@@ -39,22 +39,22 @@
 namespace pav::test {
 
 // A phone's own zeld, whose transport speaks for the PIN.
-inline std::unique_ptr<zel::testing::ZeldProcess> startZeldOf(std::string const& pin) {
+inline std::unique_ptr<pav::testing::ZeldProcess> startZeldOf(std::string const& pin) {
     ::setenv(zel::wmio::peer::pinEnvironmentName, pin.c_str(), 1);
-    auto zeld = std::make_unique<zel::testing::ZeldProcess>();
+    auto zeld = std::make_unique<pav::testing::ZeldProcess>();
     ::unsetenv(zel::wmio::peer::pinEnvironmentName);
     return zeld;
 }
 
 // A phone as the server sees it: its own zeld, its transport socket and its PIN.
 struct NetworkPhone {
-    zel::testing::ZeldProcess const& zeld;
+    pav::testing::ZeldProcess const& zeld;
     orv::qmt::wmio::Socket& socket;
     std::string pin;
 };
 
 // A script step opening each phone's socket on its own zeld; it ends when the server peer has them all.
-inline void openOnNetwork(orv::test::Script& script, std::string name, pav::testing::server::ServerPeer const& peer,
+inline void openOnNetwork(pav::testing::Script& script, std::string name, pav::testing::server::ServerPeer const& peer,
                           std::vector<NetworkPhone> const& phones) {
     script.step(
         std::move(name),

@@ -69,7 +69,7 @@ protected:
         m_peer.reset();
     }
     std::unique_ptr<Phone> startPhone(std::string const& pin, long long regId,
-                                      std::unique_ptr<zel::testing::ZeldProcess>& zeld) {
+                                      std::unique_ptr<pav::testing::ZeldProcess>& zeld) {
         zeld = startZeldOf(pin);
         // Its UI over the store, its registration id, the link's timers by hand.
         PhoneOptions options;
@@ -78,7 +78,7 @@ protected:
         options.manualTimers = true;
         return std::make_unique<Phone>(m_loop, m_library, m_dir.file(pin + ".db"), m_config, pin, options);
     }
-    void open(orv::test::Script& script) {
+    void open(pav::testing::Script& script) {
         openOnNetwork(script, "open", *m_peer,
                       {{*m_zeldA, *m_a->socket, m_a->pin}, {*m_zeldB, *m_b->socket, m_b->pin}});
     }
@@ -90,8 +90,8 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     std::unique_ptr<ServerPeer> m_peer;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeldA;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeldB;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeldA;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeldB;
     std::unique_ptr<Phone> m_a;
     std::unique_ptr<Phone> m_b;
     std::unique_ptr<data::User> m_bOnA;
@@ -117,7 +117,7 @@ TEST_F(PresenceTwoPhonesTest, statusCountryAndTimeZoneReachTheContact) {
         "select CurrentStatus || '|' || IsStatusBusy || '|' || PersonalMessage || '|' || "
         "ifnull(Location, '-') || '|' || ifnull(Timezone, '-') from Contacts";
 
-    orv::test::Script script;
+    pav::testing::Script script;
     open(script);
     script.step(
         "country", [&] { location.update("FR"); },
@@ -157,7 +157,7 @@ TEST_F(PresenceTwoPhonesTest, typingAndNowPlayingReachTheOtherPhone) {
     data::Participant::addLocalUser(*m_b->database, onB);
     ASSERT_TRUE(onB.uri);
 
-    orv::test::Script script;
+    pav::testing::Script script;
     open(script);
     script.step(
         "A types",
@@ -253,7 +253,7 @@ TEST_F(PresenceTwoPhonesTest, readMarksOnBComeBackAsOneReceipt) {
     };
     prepareB();
 
-    orv::test::Script script;
+    pav::testing::Script script;
     open(script);
     script.step(
         "two texts", [&] { sendText("one"), sendText("two"); },
@@ -312,7 +312,7 @@ TEST_F(PresenceTwoPhonesTest, pictureUploadedByAReachesB) {
         return frames;
     });
 
-    orv::test::Script script;
+    pav::testing::Script script;
     open(script);
     script.step(
         "upload",
@@ -336,7 +336,7 @@ TEST_F(PresenceTwoPhonesTest, pictureUploadedByAReachesB) {
 }
 
 TEST_F(PresenceTwoPhonesTest, clientStatusGoesToTheServerEveryDay) {
-    orv::test::Script script;
+    pav::testing::Script script;
     open(script);
     script.step(
         "first",

@@ -83,7 +83,7 @@ protected:
         rebuild();
         m_peer = std::make_unique<ServerPeer>(m_loop);
         ::setenv(zel::wmio::peer::pinEnvironmentName, localPin, 1);
-        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+        m_zeld = std::make_unique<pav::testing::ZeldProcess>();
         ::unsetenv(zel::wmio::peer::pinEnvironmentName);
         m_zeld->use();
         m_socket = std::make_unique<Socket>(
@@ -125,7 +125,7 @@ protected:
     // before its check runs; all in one run of the loop, as stopping it forgets its watches.
     void throughPeer(std::vector<std::pair<std::string, std::string>> const& datagrams,
                      std::vector<std::function<void()>> const& checks) {
-        orv::test::Script script;
+        pav::testing::Script script;
         script.step(
             "open", [this] { ASSERT_TRUE(m_socket->open()); }, [this] { return m_peer->connected(localPin); });
         auto const ref = std::make_shared<std::string>();
@@ -199,7 +199,7 @@ protected:
     std::vector<int> m_wipes;
     std::unique_ptr<core::UiVazozizur> m_storeUi;
     std::unique_ptr<ServerPeer> m_peer;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeld;
     std::unique_ptr<Socket> m_socket;
     zel::slog::SlogCapture m_log;
 };

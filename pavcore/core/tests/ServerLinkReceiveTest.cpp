@@ -74,7 +74,7 @@ protected:
         ServerLinkFixture::SetUp();
         m_peer = std::make_unique<ServerPeer>(m_loop);
         ::setenv(zel::wmio::peer::pinEnvironmentName, localPin, 1);
-        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+        m_zeld = std::make_unique<pav::testing::ZeldProcess>();
         ::unsetenv(zel::wmio::peer::pinEnvironmentName);
         m_zeld->use();
         for (char const* cid : {qmt::ContentType::OrvIm, qmt::ContentType::KeyNego}) {
@@ -94,7 +94,7 @@ protected:
 
     // Everything in one run of the loop: stopping it forgets its watches.
     void run(std::vector<Delivery> const& deliveries) {
-        orv::test::Script script;
+        pav::testing::Script script;
         script.step(
             "open",
             [this] {
@@ -123,7 +123,7 @@ protected:
     }
 
     std::unique_ptr<ServerPeer> m_peer;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeld;
     std::vector<std::unique_ptr<Socket>> m_sockets;
     zel::slog::SlogCapture m_log;
 };

@@ -757,7 +757,7 @@ protected:
         ServerLinkSetupTest::SetUp();
         m_peer = std::make_unique<pav::testing::server::ServerPeer>(m_loop);
         ::setenv(zel::wmio::peer::pinEnvironmentName, localPin, 1);
-        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+        m_zeld = std::make_unique<pav::testing::ZeldProcess>();
         ::unsetenv(zel::wmio::peer::pinEnvironmentName);
         m_zeld->use();
         for (char const* cid : {qmt::ContentType::OrvIm, qmt::ContentType::KeyNego}) {
@@ -806,12 +806,12 @@ protected:
     }
 
     std::unique_ptr<pav::testing::server::ServerPeer> m_peer;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeld;
     std::map<std::string, std::unique_ptr<orv::qmt::wmio::Socket>> m_sockets;
 };
 
 TEST_F(ServerLinkRegistrationTest, setupSkipNegotiatesAndRegisters) {
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step(
         "open",
         [this] {
@@ -844,7 +844,7 @@ TEST_F(ServerLinkRegistrationTest, setupSkipNegotiatesAndRegisters) {
 
 TEST_F(ServerLinkRegistrationTest, setupSkipReachesSuccessThroughTheContactList) {
     pav::testing::server::canned::contactListChanges(*m_peer);
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step(
         "open",
         [this] {
@@ -889,7 +889,7 @@ TEST_F(ServerLinkRegistrationTest, emailRecoveryToTheToken) {
         }
         return actions;
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step(
         "open",
         [this] {
@@ -1025,7 +1025,7 @@ TEST_F(ServerLinkContactListProcessTest, restoreDeltasAndLogsFromTheServer) {
     auto const at = [this](std::uint32_t wanted) {
         return [this, wanted] { return m_profile->contactListVersion == wanted; };
     };
-    orv::test::Script script;
+    pav::testing::Script script;
     script.step(
         "open",
         [this] {

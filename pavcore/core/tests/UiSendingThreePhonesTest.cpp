@@ -53,13 +53,13 @@ protected:
         m_zeldC.reset();
         m_peer.reset();
     }
-    std::unique_ptr<Phone> startPhone(std::string const& pin, std::unique_ptr<zel::testing::ZeldProcess>& zeld) {
+    std::unique_ptr<Phone> startPhone(std::string const& pin, std::unique_ptr<pav::testing::ZeldProcess>& zeld) {
         zeld = startZeldOf(pin);
         PhoneOptions options;
         options.uiOverStore = true;
         return std::make_unique<Phone>(m_loop, m_library, m_dir.file(pin + ".db"), m_config, pin, options);
     }
-    void open(orv::test::Script& script) {
+    void open(pav::testing::Script& script) {
         openOnNetwork(script, "open", *m_peer,
                       {{*m_zeldA, *m_a->socket, m_a->pin},
                        {*m_zeldB, *m_b->socket, m_b->pin},
@@ -75,7 +75,7 @@ protected:
     std::string const withC = "pavpim://conversation/withcid";
     orv::io::AsyncLoop m_loop;
     std::unique_ptr<ServerPeer> m_peer;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeldA, m_zeldB, m_zeldC;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeldA, m_zeldB, m_zeldC;
     std::unique_ptr<Phone> m_a, m_b, m_c;
     long long bOnA = 0, cOnA = 0;
 };
@@ -83,7 +83,7 @@ protected:
 TEST_F(UiSendingThreePhonesTest, aFileOfferedInTwoConversations) {
     pav::testing::writeBytes(m_a->transferSetup.sendPath("notes.txt"), std::string(2000, 'n'));
     std::size_t const offers = starting(m_b->uiSent, "{\"listAdd\":{\"type\":\"fileTransfer\"");
-    orv::test::Script script;
+    pav::testing::Script script;
     open(script);
     script.step(
         "send",

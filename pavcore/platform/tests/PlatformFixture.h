@@ -46,7 +46,7 @@ public:
     // credentials of the connecting socket); -1 keeps the process's own.
     explicit AppClient(int gid, std::string const& path = platformPath) {
         if (gid >= 0 && ::setegid(gid_t(gid)) != 0) return;
-        m_peer = std::make_unique<zel::test::RawPeer>(path, O_RDWR);
+        m_peer = std::make_unique<pav::testing::RawPeer>(path, O_RDWR);
         if (gid >= 0) static_cast<void>(::setegid(0));
     }
     bool ok() const { return m_peer && m_peer->ok(); }
@@ -71,7 +71,7 @@ public:
     void close() { m_peer.reset(); }
 
 private:
-    std::unique_ptr<zel::test::RawPeer> m_peer;
+    std::unique_ptr<pav::testing::RawPeer> m_peer;
     std::vector<std::string> m_received;
 };
 
@@ -146,7 +146,7 @@ protected:
     void SetUp() override {
         ::setenv(zel::sysroot::environmentName, m_root.str().c_str(), 1);
         boost::filesystem::create_directories(m_root.path() / "apps/gid2app");
-        m_zeld = std::make_unique<zel::testing::ZeldProcess>();
+        m_zeld = std::make_unique<pav::testing::ZeldProcess>();
     }
     void TearDown() override {
         m_server.reset();
@@ -208,7 +208,7 @@ protected:
     static void catalogue(std::vector<std::pair<std::string, std::string>> const& records) {
         std::string frame;
         for (auto const& [dname, json] : records) frame += dname + ":json:" + json + "\n";
-        zel::test::RawPeer writer(cataloguePath, O_WRONLY | O_CREAT, 0644);
+        pav::testing::RawPeer writer(cataloguePath, O_WRONLY | O_CREAT, 0644);
         ASSERT_TRUE(writer.ok());
         ASSERT_TRUE(writer.write(frame));
     }
@@ -271,7 +271,7 @@ protected:
     void pause(int ms = 300) { m_script.pause(ms); }
     std::string run() { return m_script.run(m_loop, 120000); }
 
-    orv::test::Script m_script;
+    pav::testing::Script m_script;
     ForwardingPlatformReceiver m_forward;
     // The phone without a transport: the link's sends are recorded.
     PhoneOptions m_phoneOptions = [] {
@@ -280,7 +280,7 @@ protected:
         return options;
     }();
     pav::testing::TempDir m_root;
-    std::unique_ptr<zel::testing::ZeldProcess> m_zeld;
+    std::unique_ptr<pav::testing::ZeldProcess> m_zeld;
     orv::io::AsyncLoop m_loop;
     std::unique_ptr<Phone> m_phone;
     device::CclClient m_metrics{0};

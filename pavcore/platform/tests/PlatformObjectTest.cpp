@@ -415,7 +415,7 @@ def f(text):
     waitFor("sent", [&] { return client->pump().size() == 4; });
     then([&] {
         EXPECT_EQ(expected, client->received());
-        EXPECT_EQ(expected, orv::test::pythonOracle(definition, client->received()));
+        EXPECT_EQ(expected, pav::testing::pythonOracle(definition, client->received()));
     });
     // The platform profile as the application sees it.
     ask(*client, R"({"requestListElements":{"type":"global","elements":[{"name":"platformProfile"}],"cookie":"p"}})",
@@ -425,7 +425,7 @@ def f(text):
             EXPECT_EQ(
                 R"({"listChunk":{"type":"global","elements":[{"name":"platformProfile","value":{"userId":"pavpim://user/id/0","displayName":"0b0b0c02","personalMessage":"","currentStatus":"Available","showBusy":false,"appVersion":"2.5","platformVersion":100,"ppid":"ppid11","handle":"handle11","avatarId":"","avatarMimeType":""}}],"last":true}})",
                 profile[1]);
-            EXPECT_EQ(Texts{profile[1]}, orv::test::pythonOracle(definition, {profile[1]}));
+            EXPECT_EQ(Texts{profile[1]}, pav::testing::pythonOracle(definition, {profile[1]}));
         });
     ASSERT_EQ("", run());
 }

@@ -57,7 +57,7 @@ protected:
     void startAll() {
         start();
         registered(regGid, "reg.app", 11);
-        m_service = std::make_unique<orv::test::ScriptedService>(m_loop, dialogPath);
+        m_service = std::make_unique<pav::testing::ScriptedService>(m_loop, dialogPath);
         m_dialogs.connect();
     }
     std::unique_ptr<AppClient> join(int gid, std::string const& dname) {
@@ -107,8 +107,8 @@ protected:
     }
     void closeWith(AppClient& client, std::function<void(Texts const&)> check) { exchange(client, "", check); }
 
-    orv::test::WithoutStandIns m_without{"dialog"};
-    std::unique_ptr<orv::test::ScriptedService> m_service;
+    pav::testing::WithoutStandIns m_without{"dialog"};
+    std::unique_ptr<pav::testing::ScriptedService> m_service;
     std::size_t m_shown = 0;
 };
 

@@ -257,12 +257,12 @@ TEST_F(ReceiverEventsTest, APendingInvitationStaysUntilItsResendIsTaken) {
 
 class LaunchTest : public ReceiverEventsTest {
 protected:
-    orv::test::WithoutStandIns m_without{"navigator"};
+    pav::testing::WithoutStandIns m_without{"navigator"};
 };
 
 TEST_F(LaunchTest, ATapStartsTheApplicationOrOpensItsStorePage) {
     startAll();
-    orv::test::ScriptedService navigator(m_loop, navigatorPath);
+    pav::testing::ScriptedService navigator(m_loop, navigatorPath);
     m_navigator.connect();
     waitFor("navigator", [&] { return navigator.m_clients.size() == 1; });
     then([&] {

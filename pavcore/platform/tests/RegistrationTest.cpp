@@ -65,13 +65,14 @@ std::string opensslHandle(std::int64_t pcid, std::int64_t id) {
 class RegistrationTest : public PlatformFixture {
 protected:
     // The test plays the dialog service (set before the fixture starts its zeld).
-    orv::test::WithoutStandIns m_without{"dialog"};
+    pav::testing::WithoutStandIns m_without{"dialog"};
 
     void SetUp() override {
         PlatformFixture::SetUp();
         if (geteuid() != 0) GTEST_SKIP() << "the catalogue's applications are linked as root";
         start();
-        m_dialogService = std::make_unique<orv::test::ScriptedService>(m_loop, "/pps/services/dialog/system-control");
+        m_dialogService =
+            std::make_unique<pav::testing::ScriptedService>(m_loop, "/pps/services/dialog/system-control");
         m_dialogs.connect();
         m_navigator.connect();
         data::Profile& profile = *m_phone->profile;
@@ -122,7 +123,7 @@ protected:
     }
     bool stored(std::int64_t pcid) { return data::ProfileApp::exists(*m_phone->database, pcid, boost::none); }
 
-    std::unique_ptr<orv::test::ScriptedService> m_dialogService;
+    std::unique_ptr<pav::testing::ScriptedService> m_dialogService;
     std::vector<std::string> m_events;
 };
 

@@ -10,10 +10,10 @@
 #include <cerrno>
 
 TEST(OpenInTest, ReachesTheDaemonOfTheFolderGiven) {
-    zel::testing::ZeldProcess one;
-    zel::testing::ZeldProcess two;
+    pav::testing::ZeldProcess one;
+    pav::testing::ZeldProcess two;
     one.use();
-    zel::test::RawPeer onlyOnOne("/pps/x/here", O_RDWR | O_CREAT);
+    pav::testing::RawPeer onlyOnOne("/pps/x/here", O_RDWR | O_CREAT);
     ASSERT_TRUE(onlyOnOne.ok());
 
     two.use();

@@ -20,7 +20,7 @@ std::string run(std::string const& command) {
     return out;
 }
 
-std::string const tool = zel::testing::ZeldProcess::zelppsPath();
+std::string const tool = pav::testing::ZeldProcess::zelppsPath();
 
 }  // namespace
 
@@ -33,7 +33,7 @@ TEST(ZelppsTest, UnreachableDaemonIsNamedWithItsSocket) {
 
 TEST(ZelppsTest, SocketItMayNotUseIsNoRefusalOfTheObject) {
     if (::getuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root and setpriv";
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     std::string const out = run("setpriv --reuid=65534 --regid=65534 --clear-groups " + tool + " read /pps/x/a");
     EXPECT_NE(std::string::npos,
               out.find("zelpps: can't reach zeld at " + zeld.folder() + "/pps.sock: Permission denied"))
@@ -42,7 +42,7 @@ TEST(ZelppsTest, SocketItMayNotUseIsNoRefusalOfTheObject) {
 }
 
 TEST(ZelppsTest, RefusedWritesFail) {
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     struct Case {
         std::string text;
         char const* error;
@@ -60,7 +60,7 @@ TEST(ZelppsTest, RefusedWritesFail) {
 }
 
 TEST(ZelppsTest, WatchFailsWhenTheDaemonGoes) {
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     ASSERT_EQ("status=0\n", run(tool + " write /pps/x/watched 'a::1'"));
     FILE* pipe = ::popen((tool + " watch /pps/x/watched 2>&1; echo status=$?").c_str(), "r");
     char line[256];
@@ -74,7 +74,7 @@ TEST(ZelppsTest, WatchFailsWhenTheDaemonGoes) {
 }
 
 TEST(ZelppsTest, ReadReturnsAtOnceWithTheAttributesOrSaysThereAreNone) {
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     ASSERT_EQ("status=0\n", run(tool + " write /pps/x/plain 'a::1'"));
     EXPECT_EQ("@plain\na::1\nstatus=0\n", run(tool + " read /pps/x/plain"));
     // A service's request object: its clients hear only what the service tells them, and it says

@@ -19,7 +19,7 @@ protected:
     char m_name[9] = "wm_tests";
     char* m_argv[2] = {m_name, nullptr};
     QCoreApplication m_app{m_argc, m_argv};
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
 };
 
 TEST_F(PpsObjectTest, PublishedAttributesReachASubscriber) {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace zel::testing {
+namespace pav::testing {
 
 namespace {
 
@@ -63,4 +63,4 @@ bool keepLogsOfFailedTest(std::string const& prefix, std::vector<std::string> co
     return kept;
 }
 
-}  // namespace zel::testing
+}  // namespace pav::testing

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace zel::testing {
+namespace pav::testing {
 
 // Does it when the running test has failed; false when it did nothing.
 bool keepLogsOfFailedTest(std::string const& prefix, std::vector<std::string> const& files);
@@ -17,6 +17,6 @@ bool keepLogsOfFailedTest(std::string const& prefix, std::vector<std::string> co
 // The last lines of the text, each cut short.
 std::string lastLines(std::string const& text, std::size_t lines);
 
-}  // namespace zel::testing
+}  // namespace pav::testing
 
 #endif

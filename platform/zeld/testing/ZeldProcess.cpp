@@ -26,7 +26,7 @@
 
 extern char** environ;
 
-namespace zel::testing {
+namespace pav::testing {
 
 namespace {
 
@@ -127,4 +127,4 @@ int ZeldProcess::stop() {
     return code;
 }
 
-}  // namespace zel::testing
+}  // namespace pav::testing

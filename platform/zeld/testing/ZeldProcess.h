@@ -8,7 +8,7 @@
 #include <sys/types.h>
 #include <string>
 
-namespace zel::testing {
+namespace pav::testing {
 
 class ZeldProcess {
 public:
@@ -44,6 +44,6 @@ private:
     double m_cpuSeconds = 0;
 };
 
-}  // namespace zel::testing
+}  // namespace pav::testing
 
 #endif

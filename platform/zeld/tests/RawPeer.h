@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <string>
 
-namespace zel::test {
+namespace pav::testing {
 
 class RawPeer {
 public:
@@ -52,6 +52,6 @@ private:
     int m_errno;
 };
 
-}  // namespace zel::test
+}  // namespace pav::testing
 
 #endif

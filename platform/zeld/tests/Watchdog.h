@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-namespace zel::test {
+namespace pav::testing {
 
 class Watchdog {
 public:
@@ -38,6 +38,6 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace zel::test
+}  // namespace pav::testing
 
 #endif

@@ -42,7 +42,7 @@ TEST(WmioPeerTest, PacketsRoundTrip) {
 
 TEST(WmioPeerTest, WithoutAPeerTheTransportIsDisconnected) {
     ::unsetenv(zel::wmio::peer::environmentName);
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     int fd = zel::pps::open(zel::wmio::peer::statusPath, O_RDONLY);
     ASSERT_GE(fd, 0);
     char buffer[256];
@@ -57,7 +57,7 @@ TEST(WmioPeerTest, APeerThatComesLaterIsReached) {
     ASSERT_NE(::mkdtemp(folder), nullptr);
     std::string const path = std::string(folder) + "/peer.sock";
     ::setenv(zel::wmio::peer::environmentName, path.c_str(), 1);
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     ::unsetenv(zel::wmio::peer::environmentName);
 
     sockaddr_un address{};

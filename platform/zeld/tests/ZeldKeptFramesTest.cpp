@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-using zel::test::RawPeer;
+using pav::testing::RawPeer;
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
 };
 
 // The frame a server took comes to later servers with the mark the last one that took it gave;

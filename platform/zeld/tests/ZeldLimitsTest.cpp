@@ -20,14 +20,14 @@
 #include <memory>
 #include <vector>
 
-using zel::test::RawPeer;
+using pav::testing::RawPeer;
 
 namespace {
 
 class ZeldLimitsTest : public ::testing::Test {
 protected:
-    zel::testing::ZeldProcess m_zeld;
-    zel::test::Watchdog m_watchdog{m_zeld.pid()};
+    pav::testing::ZeldProcess m_zeld;
+    pav::testing::Watchdog m_watchdog{m_zeld.pid()};
 };
 
 int connectTo(std::string const& path) {

@@ -16,13 +16,13 @@
 #include <iterator>
 #include <string>
 
-using zel::test::RawPeer;
+using pav::testing::RawPeer;
 
 namespace {
 
 class ZeldPpsTest : public ::testing::Test {
 protected:
-    zel::testing::ZeldProcess m_zeld;
+    pav::testing::ZeldProcess m_zeld;
 };
 
 std::string run(std::string const& command) {
@@ -100,7 +100,7 @@ TEST_F(ZeldPpsTest, PrivateFolderObjectsAreReachedByAnyPathToThem) {
     EXPECT_EQ("+@proxy.1\n", server.read().substr(0, 10));
     ASSERT_TRUE(client.write("msg::hello\n"));
     EXPECT_EQ("@proxy.1\nmsg::hello\n", server.read());
-    std::string const tool = zel::testing::ZeldProcess::zelppsPath();
+    std::string const tool = pav::testing::ZeldProcess::zelppsPath();
     EXPECT_EQ("", run(tool + " write " + home + "/../pps/state 'up::1'"));
     EXPECT_EQ("@state\nup::1\n", run(tool + " read /accounts/1000/appdata/app/pps/state"));
     EXPECT_EQ("@state\nup::1\n", run(tool + " read /pps/.private/accounts/1000/appdata/app/pps/state"));
@@ -195,7 +195,7 @@ TEST_F(ZeldPpsTest, SlowReaderGetsThePurgeNotice) {
 }
 
 TEST_F(ZeldPpsTest, CommandLineClient) {
-    std::string const tool = zel::testing::ZeldProcess::zelppsPath();
+    std::string const tool = pav::testing::ZeldProcess::zelppsPath();
     EXPECT_EQ("", run(tool + " write /pps/x/cli 'state::up'"));
     EXPECT_EQ("@cli\nstate::up\n", run(tool + " read /pps/x/cli"));
     EXPECT_EQ("", run("printf 'count:n:3\\n' | " + tool + " write /pps/x/cli"));
@@ -204,7 +204,7 @@ TEST_F(ZeldPpsTest, CommandLineClient) {
 }
 
 TEST_F(ZeldPpsTest, SecondDaemonOnTheSameFolderRefuses) {
-    std::string const out = run("ZEL_RUNTIME_DIR=" + m_zeld.folder() + " " + zel::testing::ZeldProcess::zeldPath() +
+    std::string const out = run("ZEL_RUNTIME_DIR=" + m_zeld.folder() + " " + pav::testing::ZeldProcess::zeldPath() +
                                 " 2>&1; echo status=$?");
     EXPECT_NE(std::string::npos, out.find("another zeld serves")) << out;
     EXPECT_NE(std::string::npos, out.find("status=1")) << out;
@@ -212,7 +212,7 @@ TEST_F(ZeldPpsTest, SecondDaemonOnTheSameFolderRefuses) {
 }
 
 TEST(ZeldPhonesTest, EachDaemonIsAPhoneOfItsOwn) {
-    zel::testing::ZeldProcess one, two;
+    pav::testing::ZeldProcess one, two;
     one.use();
     RawPeer writer("/pps/x/mine", O_RDWR | O_CREAT);
     ASSERT_TRUE(writer.ok());
@@ -223,15 +223,15 @@ TEST(ZeldPhonesTest, EachDaemonIsAPhoneOfItsOwn) {
 }
 
 TEST(ZeldDeviceTest, PublishesTheDeviceIdentityAndPropertiesItIsGiven) {
-    std::string const tool = zel::testing::ZeldProcess::zelppsPath();
+    std::string const tool = pav::testing::ZeldProcess::zelppsPath();
     {
-        zel::testing::ZeldProcess bare;
+        pav::testing::ZeldProcess bare;
         EXPECT_NE(std::string::npos, run(tool + " read /pps/system/nvram/deviceinfo 2>&1").find("No such file"));
         EXPECT_NE(std::string::npos, run(tool + " read /pps/services/deviceproperties 2>&1").find("No such file"));
     }
     ::setenv("ZEL_DEVICE_PIN", "2a3b4c5d", 1);
     ::setenv("ZEL_DEVICE_MODEL", "Q30", 1);
-    zel::testing::ZeldProcess phone;
+    pav::testing::ZeldProcess phone;
     ::unsetenv("ZEL_DEVICE_PIN");
     ::unsetenv("ZEL_DEVICE_MODEL");
     EXPECT_EQ("@deviceinfo\nPIN::2a3b4c5d\n", run(tool + " read /pps/system/nvram/deviceinfo"));

@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <vector>
 
-using zel::test::RawPeer;
+using pav::testing::RawPeer;
 
 namespace {
 
@@ -91,8 +91,8 @@ protected:
     }
 
     NetworkPeer m_peer;
-    zel::testing::ZeldProcess m_zeld;
-    zel::test::Watchdog m_watchdog{m_zeld.pid()};
+    pav::testing::ZeldProcess m_zeld;
+    pav::testing::Watchdog m_watchdog{m_zeld.pid()};
     int m_socket = -1;
     std::string m_to;
 };

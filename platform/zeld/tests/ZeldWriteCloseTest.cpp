@@ -9,7 +9,7 @@
 #include <string>
 
 TEST(ZeldWriteCloseTest, FramesOfAWriterThatClosesAtOnceAreKept) {
-    zel::testing::ZeldProcess zeld;
+    pav::testing::ZeldProcess zeld;
     for (int i = 0; i < 100; ++i) {
         std::string const path = "/pps/test/write-close-" + std::to_string(i);
         int writer = zel::pps::open(path.c_str(), O_RDWR | O_CREAT, 0644);
