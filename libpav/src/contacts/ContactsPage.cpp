@@ -461,7 +461,7 @@ void ContactsPage::handleInviteActionClicked() {
     if (!m_callbacks.openComposeInvite) return;
     m_composeInvite.reset(
         m_callbacks.openComposeInvite(m_services, m_activityContext, {this, &ContactsPage::handleInviteSheetClosed},
-                                       QString(), QString()),
+                                      QString(), QString()),
         &QObject::deleteLater);
 }
 
