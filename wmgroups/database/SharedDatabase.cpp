@@ -83,11 +83,6 @@ SharedDatabase::SharedDatabase(DatabaseManager& owner, core::Profile const& prof
     orv::db::Statement contactIndex(m_database,
                                     "create index if not exists TUQRecords_IX1 on TUQRecords (TableId, Key);");
     orv::db::Executor(contactIndex).run();
-    // A table's latest record (each group text received reads its conversation's) from the top of
-    // one index range instead of a sort of the whole table, ties in key order as the sort gave them.
-    orv::db::Statement latestIndex(
-        m_database, "create index if not exists TUQRecords_IX2 on TUQRecords (GroupId, TableId, Time desc, Key);");
-    orv::db::Executor(latestIndex).run();
     m_profiler.report("ready");
 }
 
@@ -318,7 +313,7 @@ void SharedDatabase::getRecords(std::uint32_t groupId, std::string const& name, 
 SharedDatabase::RecordPtr SharedDatabase::getLatestMsgRecord(std::uint32_t groupId, std::uint32_t tableId) {
     CachedStatement statement(
         m_database,
-        std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId order by Time DESC, Key limit 1;");
+        std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId order by Time DESC limit 1;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
     if (!executor.nextRow()) {
@@ -576,7 +571,7 @@ bool SharedDatabase::findLastCommentTimestamp(std::uint32_t groupId, std::uint64
     if (tableId == 0) return false;
     CachedStatement statement(
         m_database,
-        std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId order by Time DESC, Key limit 1;");
+        std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId order by Time DESC limit 1;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
     if (!executor.nextRow()) {

@@ -168,27 +168,7 @@ TEST_F(DatabaseManagerTest, AContactsRowsAreFoundByIndexInFilesOfEveryAge) {
     // A group's own records are found by the group first, in the order they always came in.
     std::string const plan =
         tool("explain query plan select Key from TUQRecords where GroupId=1 and TableId=4 order by Time desc limit 1;");
-    EXPECT_NE(plan.find("(GroupId=? AND TableId=?)"), std::string::npos) << plan;
-    EXPECT_EQ(plan.find("TUQRecords_IX1"), std::string::npos) << plan;
-}
-
-TEST_F(DatabaseManagerTest, ATablesLatestRecordIsReadFromTheTopOfAnIndexInFilesOfEveryAge) {
-    // A file from before the index gains it on its next open, its schema hash unchanged.
-    open();
-    close();
-    tool("drop index TUQRecords_IX2;");
-    std::string const hash = tool("select hash from _schema_;");
-    open();
-    close();
-    EXPECT_EQ(tool("select hash from _schema_;"), hash);
-    EXPECT_NE(
-        tool("select sql from sqlite_master where name = 'TUQRecords_IX2';").find("(GroupId, TableId, Time desc, Key)"),
-        std::string::npos);
-    // Each received group text reads its conversation's latest record: no sort of the whole table.
-    std::string const plan = tool(
-        "explain query plan select Key from TUQRecords where GroupId=1 and TableId=4 order by Time desc, Key limit 1;");
-    EXPECT_NE(plan.find("INDEX TUQRecords_IX2 (GroupId=? AND TableId=?)"), std::string::npos) << plan;
-    EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+    EXPECT_NE(plan.find("sqlite_autoindex_TUQRecords_1 (GroupId=? AND TableId=?)"), std::string::npos) << plan;
 }
 
 TEST_F(DatabaseManagerTest, CorruptFileIsRebuilt) {

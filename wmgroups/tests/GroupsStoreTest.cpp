@@ -19,8 +19,6 @@
 #include <sys/stat.h>
 
 #include <sstream>
-#include <utility>
-#include <vector>
 
 namespace tuq::database {
 namespace {
@@ -310,23 +308,6 @@ TEST_F(GroupsStoreTest, EdgeCasesGiveTheirFailureValueAndLogLine) {
         openWith();
         made = db().getGroup(id);
     }
-}
-
-TEST_F(GroupsStoreTest, ATablesLatestRecordOfTiedTimesIsTheOneOfLowestKey) {
-    auto made = group();
-    // Records of one millisecond stored in the opposite order of their keys, beside older ones.
-    for (auto const& [key, time] :
-         std::vector<std::pair<std::string, std::uint64_t>>{{"m", 5}, {"z", 9}, {"b", 9}, {"c", 3}}) {
-        Record record(key, std::string("text"));
-        record.time = time;
-        put(made->id, "Server", record);
-    }
-    std::uint32_t tableId = 0;
-    ASSERT_TRUE(db().findTableId(made->id, "Server", tableId));
-    auto const latest = db().getLatestMsgRecord(made->id, tableId);
-    ASSERT_TRUE(latest);
-    EXPECT_EQ(latest->key, "b");
-    EXPECT_EQ(latest->time, 9u);
 }
 
 TEST_F(GroupsStoreTest, RecordsTakeTimeAndPinsAndKeepThePrimaryKey) {
