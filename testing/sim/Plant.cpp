@@ -55,12 +55,13 @@ std::string doubleText(Store& store, Outcome::Stores const&, Plan const&) {
 }
 
 std::string reorder(Store& store, Outcome::Stores const& phone, Plan const&) {
-    // Two texts one member sent to the group, swapped in the receiver's store.
+    // Two texts one member sent to the group one after the other, swapped in the receiver's store: one
+    // text out of order, whichever index the query plan takes.
     auto const pair = store.rows(
         "select r.rowid, hex(r.Value), s.rowid, hex(s.Value), substr(cast(s.Value as text), 2) from TUQRecords r "
         "join TUQTableIndex i using (GroupId, TableId) join TUQRecords s on s.GroupId = r.GroupId and s.TableId = "
         "r.TableId and s.PinAuthor = r.PinAuthor and s.rowid > r.rowid where i.Name like 'IM:%' and r.PinAuthor != '" +
-        simPin(phone.index) + "' limit 1;");
+        simPin(phone.index) + "' order by r.rowid, s.rowid limit 1;");
     if (pair.empty()) return "";
     Store::Row const& found = pair[0];
     store.change("update TUQRecords set Value = x'" + found[3] + "' where rowid = " + found[0] + ";" +
