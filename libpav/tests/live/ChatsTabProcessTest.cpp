@@ -23,6 +23,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/ProfileBannerForGroup.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
@@ -82,6 +83,8 @@ struct ChatsTab {
         services->pavServices()->pavPipe();
         services->pavServices()->tuqPipe();
         QSharedPointer<pavui::ChatListItemCallbacks> callbacks(new pavui::ChatListItemCallbacks);
+        // The pages a row opens, as the application binds them.
+        pavui::bindPageOpeners(*callbacks);
         const QSharedPointer<pavui::AllServices> all = services;
         const pavui::SpActivityContext context = activity;
         callbacks->createGroupProfileBanner = [all, context](pavui::SpNavigationContext navigation, QString groupUri) {
