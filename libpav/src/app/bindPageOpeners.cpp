@@ -17,6 +17,7 @@
 #include "pavui/PictureCommentPage.h"
 #include "pavui/ProfileEditor.h"
 #include "pavui/SentRequestActivity.h"
+#include "pavui/groupUpdateOpeners.h"
 
 namespace pavui {
 
@@ -107,6 +108,8 @@ FeedPageOpeners feedPageOpeners() {
         editor->setNavigation(pageOpeners);
         return editor;
     };
+    openers.groupListUpdate = openGroupListUpdate;
+    openers.groupEventUpdate = openGroupEventUpdate;
     return openers;
 }
 
