@@ -28,6 +28,9 @@ public:
 
     wm::rillwork::Sheet* sheet() const { return m_sheet; }
 
+public slots:
+    void open();
+
 private slots:
     void onCopyPin();
     void onOpened();

@@ -14,7 +14,6 @@ class Label;
 
 namespace pavui {
 
-class ContactPicturePreview;
 class EditableLabel;
 
 class ContactProfilePart : public ProfileEditorPart {
@@ -62,7 +61,8 @@ private:
     QPointer<wm::rillwork::ActionItem> m_inviteAction;
     QPointer<wm::rillwork::ActionItem> m_startChatAction;
     QPointer<wm::rillwork::ActionItem> m_contactCardAction;
-    QPointer<ContactPicturePreview> m_preview;
+    // The picture's preview, from the editor's opener.
+    QPointer<QObject> m_preview;
     QVariant m_videoChatAvailability;
 };
 

@@ -48,9 +48,14 @@ struct NavigationCallbacks {
     using OpenBroadcastMessage = std::function<void(const PageContext&, const QStringList& recipientUris)>;
     // A page that needs only its context, new, for the caller to push.
     using Page = std::function<Activity*(const PageContext&)>;
+    // Shows a contact's picture (by URI) in the picture viewer; the preview is a child of parent and
+    // lives until deleted.
+    using OpenPicturePreview =
+        std::function<QObject*(const QSharedPointer<AllServices>&, const QString& contactUri, QObject* parent)>;
     ConversationPage conversationPage;
     OpenBroadcastMessage openBroadcastMessage;
     Page blockedContactsPage;
+    OpenPicturePreview openContactPicturePreview;
 
     // groups, invitations, channels, profile
     // Opens the invite sheet, preset with a PIN and a name (both empty for a blank one); the caller
@@ -84,6 +89,10 @@ struct NavigationCallbacks {
     // caller owns it.
     using ChannelBarcodeSheet =
         std::function<QObject*(const QSharedPointer<AllServices>&, const SpActivityContext&, const QString& pin)>;
+    // Makes the (closed) barcode sheet of a user by URI; it opens with its open() slot. The caller
+    // owns it.
+    using UserBarcodeSheet =
+        std::function<QObject*(const QSharedPointer<AllServices>&, const SpActivityContext&, const QString& userUri)>;
     // A new profile page of a user (the user's own one shows the editor), for the caller to push.
     using ProfilePage = std::function<Activity*(const PageContext&, const QString& uri, int canStartChat)>;
 
@@ -97,6 +106,7 @@ struct NavigationCallbacks {
     OpenShareComposer openGroupComposeInvite;
     OpenGroupPicker openGroupPicker;
     ChannelBarcodeSheet channelBarcodeSheet;
+    UserBarcodeSheet userBarcodeSheet;
 };
 
 }  // namespace pavui

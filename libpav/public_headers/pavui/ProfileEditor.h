@@ -6,6 +6,7 @@
 #define PAVUI_PROFILEEDITOR_H
 
 #include "pavui/Activity.h"
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/PageContext.h"
 #include "pavui/ViewProfileParams.h"
 
@@ -15,7 +16,6 @@
 namespace pavui {
 
 class AllServices;
-class BarcodeSheet;
 class CustomStatusEditor;
 class EditableLabel;
 class ProfileEditorPart;
@@ -30,9 +30,10 @@ public:
     ~ProfileEditor() override;
 
     wm::rillwork::Page* page() override { return m_page; }
-    // The opener handed on to the chats this page opens.
-    void setViewProfile(OpenProfileCallback viewProfile) { m_viewProfile = std::move(viewProfile); }
-    const OpenProfileCallback& viewProfile() const { return m_viewProfile; }
+    // The openers of the pages and sheets this page opens; viewProfile is handed on to the chats.
+    void setNavigation(NavigationCallbacks navigation);
+    const NavigationCallbacks& navigation() const { return m_navigation; }
+    const OpenProfileCallback& viewProfile() const { return m_navigation.viewProfile; }
 
     const QString& uri() const { return m_uri; }
     // Known once the local profile has arrived.
@@ -45,7 +46,8 @@ public:
     SmartTextArea* personalMessageField() const;
     EditableLabel* nicknameLabel() const;
     CustomStatusEditor* customStatusEditor() const;
-    BarcodeSheet* barcodeSheet() const;
+    // The own barcode's sheet; null without the opener.
+    QObject* barcodeSheet() const;
 
     void onVisibilityChanged(bool visible) override;
 
@@ -58,7 +60,7 @@ private:
     bool m_isMe = false;
     bool m_canStartChat = false;
     bool m_setUp = false;
-    OpenProfileCallback m_viewProfile;
+    NavigationCallbacks m_navigation;
     QPointer<ProfileEditorPart> m_part;
 };
 

@@ -28,7 +28,6 @@ class TapHandler;
 namespace pavui {
 
 class AllServices;
-class BarcodeSheet;
 class EmoticonHandler;
 class ProfileEditor;
 class SmartTextArea;
@@ -45,7 +44,9 @@ public:
     // Own mode: the display name field; contact mode: the nickname's field.
     virtual SmartTextArea* nameField() const = 0;
     virtual SmartTextArea* personalMessageField() const { return nullptr; }
-    BarcodeSheet* barcodeSheet() const { return m_barcodeSheet.data(); }
+    // Makes the barcode sheet through the editor's opener (anew when the openers change).
+    void setUpBarcodeSheet();
+    QObject* barcodeSheet() const { return m_barcodeSheet.data(); }
     void onVisibilityChanged(bool visible);
 
 public slots:
@@ -117,7 +118,7 @@ private:
     SmartTextArea* prv_fieldArea(Field field) const;
     void prv_scroll(bool toEnd);
 
-    QSharedPointer<BarcodeSheet> m_barcodeSheet;
+    QSharedPointer<QObject> m_barcodeSheet;
     QPointer<wm::rillwork::Control> m_emoticonArea;
     QPointer<EmoticonHandler> m_emoticonHandler;
     Field m_lastFocusedField = Field::None;

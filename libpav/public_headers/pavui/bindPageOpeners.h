@@ -9,7 +9,7 @@
 namespace pavui {
 
 void bindPageOpeners(NavigationCallbacks& callbacks);
-// The pages the updates feed opens in the channels and profile areas.
+// The pages the updates feed opens in the channels, profile and groups areas.
 FeedPageOpeners feedPageOpeners();
 
 }  // namespace pavui

@@ -7,6 +7,7 @@
 #include "pav/GroupEventsManager.h"
 #include "pav/GroupListsManager.h"
 #include "pavui/ActivityContext.h"
+#include "pavui/FeedPageOpeners.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/PageContext.h"
 
@@ -18,14 +19,6 @@
 namespace pavui {
 
 class AllServices;
-
-struct GroupListUpdateTarget {
-    QString groupUri;
-    QString listUri;
-    bool comments = false;
-    // Whether the opened page tells of the list's removal with a toast.
-    bool toastOnRemoval = false;
-};
 
 bool openGroupListUpdate(const PageContext& context, const pav::GroupListsManager::ListView::Handle& lists,
                          const GroupListUpdateTarget& target, const boost::function<void()>& gone);

@@ -276,8 +276,9 @@ void InvocationRouter::handleNfcInvitation(const InvokeRequest& request) {
 void InvocationRouter::handleProfileBannerTapped(SpNavigationContext navigationContext) {
     if (!navigationContext) return;
     const QString uri = m_services->pavServices()->globalsManager()->profile().uri();
-    navigationContext->push(new ProfileEditor(PageContext{navigationContext, m_activityContext, m_services}, uri, 0),
-                            true);
+    auto* editor = new ProfileEditor(PageContext{navigationContext, m_activityContext, m_services}, uri, 0);
+    editor->setNavigation(prv_navigationCallbacks());
+    navigationContext->push(editor, true);
 }
 
 template <class Tab>
@@ -353,7 +354,7 @@ void InvocationRouter::viewProfile(SpNavigationContext navigationContext, const 
     if (!navigationContext) return;
     auto* editor = new ProfileEditor(PageContext{navigationContext, m_activityContext, m_services}, params.userUri(),
                                      params.firstFlag());
-    editor->setViewProfile([this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); });
+    editor->setNavigation(prv_navigationCallbacks());
     prv_push(navigationContext, editor);
 }
 
@@ -459,10 +460,10 @@ NavigationCallbacks InvocationRouter::prv_navigationCallbacks() {
         openChannelProfile(n, p);
     };
     callbacks.createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
-    bindPageOpeners(callbacks);
-    // chats and contacts
+    // chats and contacts; before the page openers, which hand them on.
     callbacks.conversationPage = ConversationPane::opener(callbacks.viewProfile);
     callbacks.openBroadcastMessage = BroadcastMessageSheet::opener();
+    bindPageOpeners(callbacks);
     return callbacks;
 }
 

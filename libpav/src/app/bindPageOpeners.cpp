@@ -1,5 +1,8 @@
 #include "pavui/bindPageOpeners.h"
 
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
+#include "pavui/BarcodeSheet.h"
 #include "pavui/ChannelBarcodeSheet.h"
 #include "pavui/ChannelComposeInvite.h"
 #include "pavui/ChannelSummaryPage.h"
@@ -7,21 +10,34 @@
 #include "pavui/ChannelViewPostPage.h"
 #include "pavui/ComposeInvite.h"
 #include "pavui/ComposeInviteActivity.h"
+#include "pavui/ContactPicturePreview.h"
 #include "pavui/GroupComposeInvite.h"
 #include "pavui/GroupConversationPane.h"
 #include "pavui/GroupPicker.h"
 #include "pavui/PictureCommentPage.h"
 #include "pavui/ProfileEditor.h"
 #include "pavui/SentRequestActivity.h"
+#include "pavui/groupUpdateOpeners.h"
 
 namespace pavui {
 
 void bindPageOpeners(NavigationCallbacks& callbacks) {
+    // chats and contacts
+    callbacks.openContactPicturePreview = [](const QSharedPointer<AllServices>& services, const QString& contactUri,
+                                             QObject* parent) -> QObject* {
+        auto* preview = new ContactPicturePreview(services->pavServices(), parent);
+        preview->preview(contactUri);
+        return preview;
+    };
     // groups, invitations, channels, profile
     const NavigationCallbacks::ChannelBarcodeSheet channelBarcodeSheet =
         [](const QSharedPointer<AllServices>& services, const SpActivityContext& activityContext,
            const QString& pin) -> QObject* { return new ChannelBarcodeSheet(services, activityContext, pin); };
     callbacks.channelBarcodeSheet = channelBarcodeSheet;
+    callbacks.userBarcodeSheet = [](const QSharedPointer<AllServices>& services,
+                                    const SpActivityContext& activityContext, const QString& userUri) -> QObject* {
+        return new BarcodeSheet(services, activityContext, userUri);
+    };
     callbacks.openComposeInvite = [](const QSharedPointer<AllServices>& services,
                                      const SpActivityContext& activityContext, const ReceiverSlot<>& closed,
                                      const QString& pin, const QString& name) -> wm::rillwork::Sheet* {
@@ -33,9 +49,6 @@ void bindPageOpeners(NavigationCallbacks& callbacks) {
            QSharedPointer<TimestampManager> timestamps, const pav::PendingContact& invitation) -> Activity* {
         return new SentRequestActivity(std::move(navigationContext), std::move(activityContext), std::move(contacts),
                                        std::move(requests), std::move(timestamps), invitation);
-    };
-    callbacks.profilePage = [](const PageContext& context, const QString& uri, int canStartChat) -> Activity* {
-        return new ProfileEditor(context, uri, canStartChat);
     };
     callbacks.composeInvitePage = [](const QSharedPointer<AllServices>& services,
                                      const SpActivityContext& activityContext, std::function<void()> finish,
@@ -64,6 +77,13 @@ void bindPageOpeners(NavigationCallbacks& callbacks) {
                                    const ReceiverSlot<QStringList>& onSelected) {
         new GroupPicker(services, contactPin, onSelected);
     };
+    // Last: the page opens others through the openers bound before.
+    callbacks.profilePage = [navigation = callbacks](const PageContext& context, const QString& uri,
+                                                     int canStartChat) -> Activity* {
+        auto* editor = new ProfileEditor(context, uri, canStartChat);
+        editor->setNavigation(navigation);
+        return editor;
+    };
 }
 
 FeedPageOpeners feedPageOpeners() {
@@ -79,10 +99,17 @@ FeedPageOpeners feedPageOpeners() {
         if (owned) return new ChannelSummaryPage(channelUri, PageContext{navigation, activity, services}, bundle);
         return new ChannelTimelinePage(channelUri, PageContext{navigation, activity, services}, bundle);
     };
-    openers.ownProfilePage = [](const QString& ownUri, SpNavigationContext navigation, SpActivityContext activity,
-                                QSharedPointer<AllServices> services) -> Activity* {
-        return new ProfileEditor(PageContext{navigation, activity, services}, ownUri, false);
+    NavigationCallbacks pageOpeners;
+    bindPageOpeners(pageOpeners);
+    openers.ownProfilePage = [pageOpeners](const QString& ownUri, SpNavigationContext navigation,
+                                           SpActivityContext activity,
+                                           QSharedPointer<AllServices> services) -> Activity* {
+        auto* editor = new ProfileEditor(PageContext{navigation, activity, services}, ownUri, false);
+        editor->setNavigation(pageOpeners);
+        return editor;
     };
+    openers.groupListUpdate = openGroupListUpdate;
+    openers.groupEventUpdate = openGroupEventUpdate;
     return openers;
 }
 

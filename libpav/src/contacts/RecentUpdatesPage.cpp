@@ -36,7 +36,6 @@
 #include "pavui/UpdatesFilterList.h"
 #include "pavui/groupProfileLists.h"
 #include "pavui/groupTimelineFeed.h"
-#include "pavui/groupUpdateOpeners.h"
 #include "pavui/listSupport.h"
 #include "pavui/updatesFilters.h"
 #include "platform/rillwork/Actions.h"
@@ -354,15 +353,17 @@ bool RecentUpdatesPage::prv_openPicture(const pav::GroupPicturesManager::Picture
 
 bool RecentUpdatesPage::prv_openList(const pav::GroupListsManager::ListView::Handle& lists, const QString& groupUri,
                                      const QString& listUri, bool openComments) {
-    return openGroupListUpdate(PageContext{m_navigationContext, m_activityContext, m_services}, lists,
-                               {groupUri, listUri, openComments, true},
-                               [this] { prv_toast(tr("The list was deleted")); });
+    if (!m_openers.groupListUpdate) return true;
+    return m_openers.groupListUpdate(PageContext{m_navigationContext, m_activityContext, m_services}, lists,
+                                     {groupUri, listUri, openComments, true},
+                                     [this] { prv_toast(tr("The list was deleted")); });
 }
 
 bool RecentUpdatesPage::prv_openEvent(const pav::GroupEventsManager::EventList::Handle& events,
                                       const QString& eventUri) {
-    return openGroupEventUpdate(*m_services->groupManager()->groupEventsManager(), events, eventUri,
-                                [this] { prv_toast(tr("The event was deleted")); });
+    if (!m_openers.groupEventUpdate) return true;
+    return m_openers.groupEventUpdate(*m_services->groupManager()->groupEventsManager(), events, eventUri,
+                                      [this] { prv_toast(tr("The event was deleted")); });
 }
 
 void RecentUpdatesPage::prv_toast(const QString& text) {

@@ -73,6 +73,10 @@ void BarcodeSheet::onClosed() {
     if (m_services && m_services->groupManager()) m_services->groupManager()->setPersonalQRCodeDisplayed(false, {});
 }
 
+void BarcodeSheet::open() {
+    if (m_sheet) m_sheet->open();
+}
+
 void BarcodeSheet::onCopyPin() {
     PAV_USER_EVENT("copyPinClicked");
     auto* label = m_sheet ? m_sheet->findChild<Label*>(QStringLiteral("pinValueLabel")) : nullptr;

@@ -11,9 +11,6 @@
 #include "pav/SocialPlatformManager.h"
 #include "pav/Tpa.h"
 #include "pavui/AllServices.h"
-#include "pavui/ComposeInvite.h"
-#include "pavui/ContactPicturePreview.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/EditableLabel.h"
 #include "pavui/ProfileEditor.h"
 #include "pavui/SmartTextArea.h"
@@ -26,6 +23,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/OptionControls.h"
@@ -245,8 +243,7 @@ void ContactProfilePart::onUserNameReset() {
 void ContactProfilePart::showAvatar(TapEvent*) {
     PAV_USER_EVENT("showAvatar");
     delete m_preview.data();
-    m_preview = new ContactPicturePreview(m_services->pavServices(), this);
-    m_preview->preview(m_uri);
+    if (const auto& open = m_editor.navigation().openContactPicturePreview) m_preview = open(m_services, m_uri, this);
 }
 
 void ContactProfilePart::startChat() {
@@ -254,10 +251,10 @@ void ContactProfilePart::startChat() {
     const pav::Conversation conversation =
         m_services->pavServices()->conversationManager()->conversationWithContact(m_uri);
     const SpNavigationContext navigation = m_editor.navigationContext();
-    if (conversation.conversationUri().isEmpty() || !navigation) return;
-    navigation->push(ConversationPane::create(m_editor.pageContext(m_services), m_editor.viewProfile(),
-                                              conversation.conversationUri(), true, false),
-                     true);
+    const NavigationCallbacks::ConversationPage& page = m_editor.navigation().conversationPage;
+    if (conversation.conversationUri().isEmpty() || !navigation || !page) return;
+    if (Activity* pane = page(m_editor.pageContext(m_services), conversation.conversationUri()))
+        navigation->push(pane, true);
 }
 
 void ContactProfilePart::openContactCard() {
@@ -267,11 +264,14 @@ void ContactProfilePart::openContactCard() {
 
 void ContactProfilePart::onInviteActionTriggered() {
     PAV_USER_EVENT("invite action triggered");
+    const NavigationCallbacks::OpenComposeInvite& open = m_editor.navigation().openComposeInvite;
+    if (!open) return;
     const pav::Contact contact = prv_contact();
-    auto* invite =
-        new ComposeInvite(m_services, m_editor.activityContext(),
-                          {this, &ContactProfilePart::handleComposeInviteClosed}, contact.pin(), contact.nickname());
-    invite->setSent();
+    // Goes when the user closes it.
+    wm::rillwork::Sheet* invite =
+        open(m_services, m_editor.activityContext(), {this, &ContactProfilePart::handleComposeInviteClosed},
+             contact.pin(), contact.nickname());
+    if (invite) connect(invite, &wm::rillwork::AbstractDialog::closed, invite, &QObject::deleteLater);
 }
 
 void ContactProfilePart::handleComposeInviteClosed() { PAV_USER_EVENT("compose invite closed"); }

@@ -59,6 +59,12 @@ bool ProfileEditor::prv_decideMode() {
     return true;
 }
 
+void ProfileEditor::setNavigation(NavigationCallbacks navigation) {
+    m_navigation = std::move(navigation);
+    // A part set up before the openers came makes its sheet now.
+    if (m_part) m_part->setUpBarcodeSheet();
+}
+
 ProfileEditorPart* ProfileEditor::part() const { return m_part; }
 
 SmartTextArea* ProfileEditor::nameField() const { return m_part ? m_part->nameField() : nullptr; }
@@ -75,7 +81,7 @@ CustomStatusEditor* ProfileEditor::customStatusEditor() const {
     return own ? own->customStatusEditor() : nullptr;
 }
 
-BarcodeSheet* ProfileEditor::barcodeSheet() const { return m_part ? m_part->barcodeSheet() : nullptr; }
+QObject* ProfileEditor::barcodeSheet() const { return m_part ? m_part->barcodeSheet() : nullptr; }
 
 void ProfileEditor::onVisibilityChanged(bool visible) {
     if (m_part) m_part->onVisibilityChanged(visible);

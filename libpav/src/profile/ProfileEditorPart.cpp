@@ -8,7 +8,6 @@
 #include "pav/RecentUpdateManager.h"
 #include "pav/SocialPlatformManager.h"
 #include "pavui/AllServices.h"
-#include "pavui/BarcodeSheet.h"
 #include "pavui/DataModelAdapter.h"
 #include "pavui/EmoticonHandler.h"
 #include "pavui/ProfileBoxListItem.h"
@@ -66,7 +65,7 @@ ActionItem* ProfileEditorPart::pro_action(const char* name, const char* image) {
 }
 
 void ProfileEditorPart::setUp() {
-    m_barcodeSheet.reset(new BarcodeSheet(m_services, m_editor.activityContext(), m_uri), &QObject::deleteLater);
+    setUpBarcodeSheet();
     m_barcodeAction = pro_action("showBarcodeSheet", "asset:///images/QRCode.png");
     connect(m_barcodeAction, &ActionItem::triggered, this, &ProfileEditorPart::showBarcodeSheet);
     m_page->addAction(m_barcodeAction, st_onBar);
@@ -189,8 +188,16 @@ void ProfileEditorPart::onVisibilityChanged(bool visible) {
         QMetaObject::invokeMethod(avatar, visible ? "startAnimation" : "stopAnimation");
 }
 
+void ProfileEditorPart::setUpBarcodeSheet() {
+    const NavigationCallbacks::UserBarcodeSheet& make = m_editor.navigation().userBarcodeSheet;
+    if (make)
+        m_barcodeSheet.reset(make(m_services, m_editor.activityContext(), m_uri), &QObject::deleteLater);
+    else
+        m_barcodeSheet.reset();
+}
+
 void ProfileEditorPart::showBarcodeSheet() {
-    if (m_barcodeSheet && m_barcodeSheet->sheet()) m_barcodeSheet->sheet()->open();
+    if (m_barcodeSheet) QMetaObject::invokeMethod(m_barcodeSheet.data(), "open");
 }
 
 // The name

@@ -15,6 +15,7 @@
 #include "pavui/RecentUpdateActionHandler.h"
 #include "pavui/RecentUpdatesPage.h"
 #include "pavui/UserUpdateListItem.h"
+#include "pavui/groupUpdateOpeners.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
@@ -455,8 +456,11 @@ TEST_F(RecentUpdatesPageTest, ATappedGroupUpdateOpensWhatItIsAbout) {
         m_opened.clear();
         m_context.reset(new ActivityContext);
         m_page = std::make_unique<RecentUpdatesPage>(m_services, m_context, m_page->callbacks());
-        FeedPageOpeners none;
-        m_page->setPageOpeners(none);
+        // Only the group updates' openers: no other page opens.
+        FeedPageOpeners groupOpeners;
+        groupOpeners.groupListUpdate = openGroupListUpdate;
+        groupOpeners.groupEventUpdate = openGroupEventUpdate;
+        m_page->setPageOpeners(groupOpeners);
         m_page->activate();
         listGroupUpdate(c.type, st_now, c.fields);
         listView()->trigger({0});

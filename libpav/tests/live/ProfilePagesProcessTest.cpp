@@ -16,6 +16,7 @@
 #include "pavui/ProfileEditor.h"
 #include "pavui/SettingsPage.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/bindPageOpeners.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/DataModel.h"
@@ -49,6 +50,15 @@ protected:
     void openStack() {
         m_pane = std::make_unique<wm::rillwork::NavigationPane>();
         m_navigation.reset(new NavigationContext(m_pane.get()));
+    }
+    // Pushes A's profile page of the user, with the openers the application binds.
+    void pushProfile(const QString& uri, int canStartChat) {
+        NavigationCallbacks openers;
+        openers.conversationPage = ConversationPane::opener({});
+        bindPageOpeners(openers);
+        auto* editor = new ProfileEditor(PageContext{m_navigation, m_activity, m_uiA->services}, uri, canStartChat);
+        editor->setNavigation(openers);
+        m_navigation->push(editor, true);
     }
     template <class T>
     T* top() const {
@@ -100,9 +110,7 @@ TEST_F(ProfilePagesProcessTest, OwnPageCommitsNameMessageAndStatusToTheCore) {
             "A opens its own profile page",
             [&] {
                 openStack();
-                m_navigation->push(new ProfileEditor(PageContext{m_navigation, m_activity, m_uiA->services},
-                                                     m_uiA->globals->profile().uri(), 0),
-                                   true);
+                pushProfile(m_uiA->globals->profile().uri(), 0);
             },
             afterUiEvents([&] {
                 return top<ProfileEditor>() && top<ProfileEditor>()->isSetUp() &&
@@ -170,8 +178,7 @@ TEST_F(ProfilePagesProcessTest, ContactPageSetsTheNicknameAndOpensTheChat) {
             "A opens B's profile page: its updates segment lists B's update",
             [&] {
                 openStack();
-                m_navigation->push(
-                    new ProfileEditor(PageContext{m_navigation, m_activity, m_uiA->services}, st_peer, 1), true);
+                pushProfile(st_peer, 1);
             },
             afterUiEvents([&] {
                 auto* updates =
@@ -222,8 +229,7 @@ TEST_F(ProfilePagesProcessTest, TheSelectedSegmentIsTheListDrawnOnBothProfiles) 
             "A opens B's profile: the boxes' segment is selected and only the boxes are drawn",
             [&] {
                 openStack();
-                m_navigation->push(
-                    new ProfileEditor(PageContext{m_navigation, m_activity, m_uiA->services}, st_peer, 1), true);
+                pushProfile(st_peer, 1);
             },
             afterUiEvents([&] {
                 return top<ProfileEditor>() && top<ProfileEditor>()->isSetUp() && segments()->selectedIndex() == 1 &&
@@ -235,12 +241,7 @@ TEST_F(ProfilePagesProcessTest, TheSelectedSegmentIsTheListDrawnOnBothProfiles) 
             afterUiEvents([&] { return drawn().contains(saidFishing) && !drawn().contains("No profile boxes"); }))
         .step(
             "A's own profile: the updates' segment is selected and drawn",
-            [&] {
-                m_navigation->push(new ProfileEditor(PageContext{m_navigation, m_activity, m_uiA->services},
-                                                     m_uiA->globals->profile().uri(), 0),
-                                   true);
-            },
-            afterUiEvents([&] {
+            [&] { pushProfile(m_uiA->globals->profile().uri(), 0); }, afterUiEvents([&] {
                 return top<ProfileEditor>() && top<ProfileEditor>()->isSetUp() && segments()->selectedIndex() == 0 &&
                        !drawn().contains("No profile boxes");
             }));

@@ -10,6 +10,7 @@
 #include "pav/StatusManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/AnimatedImageView.h"
+#include "pavui/BarcodeSheet.h"
 #include "pavui/ConversationPane.h"
 #include "pavui/CustomStatusEditor.h"
 #include "pavui/EditableLabel.h"
@@ -17,10 +18,12 @@
 #include "pavui/OwnProfilePart.h"
 #include "pavui/ProfileEditor.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/bindPageOpeners.h"
 #include "pavui/profileTexts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -123,6 +126,10 @@ protected:
     }
     ProfileEditor* open(const QString& uri, int canStartChat = 1) {
         m_editor = new ProfileEditor(PageContext{m_navigation, m_activity, m_services}, uri, canStartChat);
+        NavigationCallbacks openers;
+        openers.conversationPage = ConversationPane::opener({});
+        bindPageOpeners(openers);
+        m_editor->setNavigation(openers);
         m_navigation->push(m_editor, true);
         iface::testing::turnLoop();
         return m_editor;
@@ -190,6 +197,24 @@ TEST_F(ProfileEditorTest, OwnPageWaitsForTheProfileThenShowsIt) {
     EXPECT_TRUE(details->property("showLocationField").toBool());
     EXPECT_EQ(details->property("flagString").toString(), "*UK*");
     EXPECT_EQ(actionTitles(), QStringList({"Show Barcode"}));
+}
+
+// The barcode action opens the sheet the page's opener made; a page given no opener has none to open.
+TEST_F(ProfileEditorTest, TheBarcodeActionOpensTheSheetFromTheOpener) {
+    ProfileEditor* editor = openOwn();
+    auto* barcode = qobject_cast<BarcodeSheet*>(editor->barcodeSheet());
+    ASSERT_NE(barcode, nullptr);
+    ASSERT_NE(barcode->sheet(), nullptr);
+    EXPECT_FALSE(barcode->sheet()->isOpened());
+    auto* action = editor->page()->findChild<wm::rillwork::ActionItem*>("showBarcodeSheet");
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    EXPECT_TRUE(barcode->sheet()->isOpened());
+    barcode->sheet()->close();
+
+    editor->setNavigation({});
+    EXPECT_EQ(editor->barcodeSheet(), nullptr);
+    action->trigger();
 }
 
 // Both modes show the title, the picture and, when the user shares them, the location and local
@@ -458,6 +483,34 @@ TEST_F(ProfileEditorTest, StrangersGetTheInviteActionUnlessAnInvitationIsPending
     ASSERT_TRUE(QTest::qWaitFor([&] { return !actionTitles().contains("Invite"); }, 5000));
     EXPECT_EQ(actionTitles(), QStringList({"Show"}));
     Q_UNUSED(editor);
+}
+
+// The invite action opens the sheet through the page's opener, preset with the contact's PIN; the
+// sheet goes when the user closes it.
+TEST_F(ProfileEditorTest, TheInviteActionOpensTheSheetThroughTheOpener) {
+    deliverProfile();
+    users({user(st_bob, "Bob", "2B3BC4D5")});
+    ProfileEditor* editor = open(st_bob);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isSetUp(); }, 5000));
+    QString presetPin;
+    QPointer<wm::rillwork::Sheet> sheet;
+    NavigationCallbacks openers;
+    openers.openComposeInvite = [&](const QSharedPointer<AllServices>&, const SpActivityContext&, const ReceiverSlot<>&,
+                                    const QString& pin, const QString&) -> wm::rillwork::Sheet* {
+        presetPin = pin;
+        sheet = new wm::rillwork::Sheet;
+        sheet->open();
+        return sheet.data();
+    };
+    editor->setNavigation(openers);
+    auto* invite = editor->page()->findChild<wm::rillwork::ActionItem*>("invite");
+    ASSERT_NE(invite, nullptr);
+    invite->trigger();
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(presetPin, "2B3BC4D5");
+    sheet->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull());
 }
 
 TEST_F(ProfileEditorTest, StartChatOpensTheConversationUnlessOpenedFromAChat) {
