@@ -6,6 +6,7 @@
 #define PAVUI_BASECONVERSATIONPANE_H
 
 #include "pavui/Activity.h"
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/PageContext.h"
 #include "pavui/ViewProfileParams.h"
 
@@ -31,12 +32,14 @@ class BaseConversationPane : public Activity {
     Q_OBJECT
 public:
     // Makes the pane of another conversation (navigation and activity context, services, profile
-    // callback, conversation URI); the conversation pane registers it.
-    using PaneFactory = std::function<Activity*(SpNavigationContext, SpActivityContext, QSharedPointer<AllServices>,
-                                                OpenProfileCallback, const QString&)>;
+    // callback, channel preview opener, conversation URI); the conversation pane registers it.
+    using PaneFactory =
+        std::function<Activity*(SpNavigationContext, SpActivityContext, QSharedPointer<AllServices>,
+                                OpenProfileCallback, NavigationCallbacks::OpenChannelPreview, const QString&)>;
     static void setPaneFactory(PaneFactory factory);
 
-    BaseConversationPane(const PageContext& context, OpenProfileCallback openProfile, bool showToasts);
+    BaseConversationPane(const PageContext& context, OpenProfileCallback openProfile, bool showToasts,
+                         NavigationCallbacks::OpenChannelPreview openChannelPreview = {});
     ~BaseConversationPane() override;
 
     wm::rillwork::Page* page() override = 0;
@@ -55,6 +58,8 @@ protected:
 
     QSharedPointer<AllServices> m_services;
     OpenProfileCallback m_openProfile;
+    // Handed on to the panes the toasts open; may be empty.
+    NavigationCallbacks::OpenChannelPreview m_openChannelPreview;
     bool m_showToasts;
     SmartTextArea* m_input = nullptr;
     wm::rillwork::Container* m_inputArea = nullptr;

@@ -29,6 +29,10 @@ public:
 
     // The profile opener, or an empty function when no callbacks were given.
     OpenProfileCallback viewProfile() const { return m_callbacks ? m_callbacks->viewProfile : OpenProfileCallback(); }
+    // The channel preview opener, or an empty function when no callbacks were given.
+    NavigationCallbacks::OpenChannelPreview openChannelPreview() const {
+        return m_callbacks ? m_callbacks->openChannelPreview : NavigationCallbacks::OpenChannelPreview();
+    }
 
 private:
     QSharedPointer<AllServices> m_services;

@@ -7,6 +7,7 @@
 
 #include "iface/ObservableValue.h"
 #include "pav/PinToUser.h"
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/ViewProfileParams.h"
 #include "platform/system/InvokeManager.h"
 
@@ -24,7 +25,9 @@ class NavigationCard;
 class ConferenceHandler : public QObject {
     Q_OBJECT
 public:
-    ConferenceHandler(QSharedPointer<AllServices> services, NavigationCard* card, OpenProfileCallback viewProfile);
+    // The chat it opens gets both openers.
+    ConferenceHandler(QSharedPointer<AllServices> services, NavigationCard* card, OpenProfileCallback viewProfile,
+                      NavigationCallbacks::OpenChannelPreview openChannelPreview);
     ~ConferenceHandler() override;
 
     bool invoke(const wm::system::InvokeRequest& request);
@@ -48,6 +51,7 @@ private:
     // The PIN look-ups, held while they load.
     QList<iface::ObservableValue<pav::PinToUser>> m_pinOwners;
     OpenProfileCallback m_viewProfile;
+    NavigationCallbacks::OpenChannelPreview m_openChannelPreview;
 };
 
 }  // namespace pavui

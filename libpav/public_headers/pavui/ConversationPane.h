@@ -55,15 +55,21 @@ public:
     using ClockFactory = std::function<QSharedPointer<iface::Scheduler>()>;
 
     // A new pane; the caller pushes it (the navigation context then owns it).
+    // A channel invitation's bubble opens the channel's preview through openChannelPreview (nothing
+    // when it is empty).
     static ConversationPane* create(const PageContext& context, OpenProfileCallback viewProfile,
+                                    NavigationCallbacks::OpenChannelPreview openChannelPreview,
                                     const QString& conversationUri, bool showToastList, bool inVideoCall,
                                     ClockFactory clocks = ClockFactory());
     static ConversationPane* createDefault(const PageContext& context, OpenProfileCallback viewProfile,
+                                           NavigationCallbacks::OpenChannelPreview openChannelPreview,
                                            const QString& conversationUri);
     static ConversationPane* createAndPush(const PageContext& context, OpenProfileCallback viewProfile,
+                                           NavigationCallbacks::OpenChannelPreview openChannelPreview,
                                            const QString& conversationUri);
-    // The opener other areas' pages are given: createDefault with this viewProfile.
-    static NavigationCallbacks::ConversationPage opener(OpenProfileCallback viewProfile);
+    // The opener other areas' pages are given: createDefault with these openers.
+    static NavigationCallbacks::ConversationPage opener(
+        OpenProfileCallback viewProfile, NavigationCallbacks::OpenChannelPreview openChannelPreview = {});
     // Tapped toasts open their chats through createDefault (create does this too).
     static void registerPaneFactory();
 
@@ -124,7 +130,8 @@ public slots:
     void onFinished(wm::system::SystemUiResult::Type result);
 
 private:
-    ConversationPane(const PageContext& context, OpenProfileCallback viewProfile, const QString& conversationUri,
+    ConversationPane(const PageContext& context, OpenProfileCallback viewProfile,
+                     NavigationCallbacks::OpenChannelPreview openChannelPreview, const QString& conversationUri,
                      bool showToastList, bool inVideoCall, ClockFactory clocks);
 
     // The constructor's steps, in this order.

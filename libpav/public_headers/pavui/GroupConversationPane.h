@@ -45,9 +45,10 @@ public:
     // The typing delay.
     static const int st_typingDelayMs = 10000;
 
-    // typingClock: the typing timer; a single-shot QTimer when null.
+    // typingClock: the typing timer; a single-shot QTimer when null. The chats its toasts open get
+    // both openers.
     GroupConversationPane(const PageContext& context, QString conversationUri, ProfileBannerForGroup* banner,
-                          OpenProfileCallback callback,
+                          OpenProfileCallback callback, NavigationCallbacks::OpenChannelPreview openChannelPreview,
                           QSharedPointer<iface::Scheduler> typingClock = QSharedPointer<iface::Scheduler>());
     ~GroupConversationPane() override;
 

@@ -1,8 +1,9 @@
-// What the group lobby hands to the chat pages: the maker of a group's banner and the profile
-// opener that every chat page it opens receives.
+// What the group lobby hands to the chat pages: the maker of a group's banner and the profile and
+// channel preview openers that every chat page it opens receives.
 #ifndef PAVUI_GROUPPANECALLBACKS_H
 #define PAVUI_GROUPPANECALLBACKS_H
 
+#include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ViewProfileParams.h"
 
@@ -18,11 +19,15 @@ class GroupPaneCallbacks {
 public:
     using CreateBanner = std::function<ProfileBannerForGroup*(SpNavigationContext, QString)>;
 
-    GroupPaneCallbacks(CreateBanner createBanner, OpenProfileCallback conversationCallback)
-        : createBanner(std::move(createBanner)), conversationCallback(std::move(conversationCallback)) {}
+    GroupPaneCallbacks(CreateBanner createBanner, OpenProfileCallback conversationCallback,
+                       NavigationCallbacks::OpenChannelPreview openChannelPreview = {})
+        : createBanner(std::move(createBanner)),
+          conversationCallback(std::move(conversationCallback)),
+          openChannelPreview(std::move(openChannelPreview)) {}
 
     CreateBanner createBanner;
     OpenProfileCallback conversationCallback;
+    NavigationCallbacks::OpenChannelPreview openChannelPreview;
 };
 
 }  // namespace pavui

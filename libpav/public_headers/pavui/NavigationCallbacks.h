@@ -52,8 +52,11 @@ struct NavigationCallbacks {
     // lives until deleted.
     using OpenPicturePreview =
         std::function<QObject*(const QSharedPointer<AllServices>&, const QString& contactUri, QObject* parent)>;
+    // Pushes the preview of the channel (by URI) an invitation in a chat names.
+    using OpenChannelPreview = std::function<void(const PageContext&, const QString& channelUri)>;
     ConversationPage conversationPage;
     OpenBroadcastMessage openBroadcastMessage;
+    OpenChannelPreview openChannelPreview;
     Page blockedContactsPage;
     OpenPicturePreview openContactPicturePreview;
 

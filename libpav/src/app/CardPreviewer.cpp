@@ -43,7 +43,9 @@ bool CardPreviewer::prv_handle(const InvokeRequest& request) {
     const bool conference = action == QLatin1String("wm.action.PAVCONF");
     if (share) return (new ShareHandler(m_services, m_callbacks, this))->invoke(request);
     if (chat) return (new ChatHandler(m_services, this, m_callbacks))->invoke(request);
-    if (conference) return (new ConferenceHandler(m_services, this, m_callbacks->viewProfile))->invoke(request);
+    if (conference)
+        return (new ConferenceHandler(m_services, this, m_callbacks->viewProfile, m_callbacks->openChannelPreview))
+            ->invoke(request);
     return false;
 }
 

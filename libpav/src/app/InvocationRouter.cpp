@@ -7,7 +7,6 @@
 #include "pav/OptionsManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/BroadcastMessageSheet.h"
 #include "pavui/CardComposer.h"
 #include "pavui/CardPreviewer.h"
 #include "pavui/ChannelPage.h"
@@ -17,7 +16,6 @@
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPage.h"
 #include "pavui/ContactsPage.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/CreateGroupSheet.h"
 #include "pavui/EditableLabel.h"
 #include "pavui/GroupAlbumPicturesPane.h"
@@ -460,9 +458,6 @@ NavigationCallbacks InvocationRouter::prv_navigationCallbacks() {
         openChannelProfile(n, p);
     };
     callbacks.createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
-    // chats and contacts; before the page openers, which hand them on.
-    callbacks.conversationPage = ConversationPane::opener(callbacks.viewProfile);
-    callbacks.openBroadcastMessage = BroadcastMessageSheet::opener();
     bindPageOpeners(callbacks);
     return callbacks;
 }

@@ -112,9 +112,9 @@ ConversationPane* ShareHandler::prv_openChatWithContact(const QString& uri) {
     const pav::Conversation conversation =
         m_services->pavServices()->conversationManager()->conversationWithContact(uri);
     const SpNavigationContext navigation = m_card->navigationContext();
-    ConversationPane* pane =
-        ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
-                                 m_callbacks->viewProfile, conversation.conversationUri(), false, false);
+    ConversationPane* pane = ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
+                                                      m_callbacks->viewProfile, m_callbacks->openChannelPreview,
+                                                      conversation.conversationUri(), false, false);
     navigation->replaceTop(pane, true);
     return pane;
 }
@@ -203,8 +203,9 @@ void ShareHandler::prv_shareToGroup(const QString& groupUri, const QString& disc
         ProfileBannerForGroup* banner = m_callbacks->createGroupProfileBanner
                                             ? m_callbacks->createGroupProfileBanner(navigation, groupUri)
                                             : nullptr;
-        auto* pane = new GroupConversationPane(PageContext{navigation, m_card->activityContext(), m_services},
-                                               discussionUri, banner, m_callbacks->viewProfile);
+        auto* pane =
+            new GroupConversationPane(PageContext{navigation, m_card->activityContext(), m_services}, discussionUri,
+                                      banner, m_callbacks->viewProfile, m_callbacks->openChannelPreview);
         navigation->push(pane, true, false);
         pane->setText(sharedText());
     }

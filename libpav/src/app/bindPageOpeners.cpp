@@ -3,6 +3,7 @@
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/BarcodeSheet.h"
+#include "pavui/BroadcastMessageSheet.h"
 #include "pavui/ChannelBarcodeSheet.h"
 #include "pavui/ChannelComposeInvite.h"
 #include "pavui/ChannelSummaryPage.h"
@@ -11,6 +12,8 @@
 #include "pavui/ComposeInvite.h"
 #include "pavui/ComposeInviteActivity.h"
 #include "pavui/ContactPicturePreview.h"
+#include "pavui/ConversationPane.h"
+#include "pavui/ExternalChannelPreview.h"
 #include "pavui/GroupComposeInvite.h"
 #include "pavui/GroupConversationPane.h"
 #include "pavui/GroupPicker.h"
@@ -22,7 +25,13 @@
 namespace pavui {
 
 void bindPageOpeners(NavigationCallbacks& callbacks) {
-    // chats and contacts
+    // chats and contacts; the conversation pane takes the profile opener bound before and the channel
+    // preview's.
+    callbacks.openChannelPreview = [](const PageContext& context, const QString& channelUri) {
+        ExternalChannelPreview::pushFromInvitation(channelUri, context);
+    };
+    callbacks.conversationPage = ConversationPane::opener(callbacks.viewProfile, callbacks.openChannelPreview);
+    callbacks.openBroadcastMessage = BroadcastMessageSheet::opener();
     callbacks.openContactPicturePreview = [](const QSharedPointer<AllServices>& services, const QString& contactUri,
                                              QObject* parent) -> QObject* {
         auto* preview = new ContactPicturePreview(services->pavServices(), parent);
@@ -55,9 +64,10 @@ void bindPageOpeners(NavigationCallbacks& callbacks) {
                                      const QString& pin, const QString& name) -> Activity* {
         return new ComposeInviteActivity(services, activityContext, std::move(finish), pin, name);
     };
-    callbacks.groupConversationPage = [](const PageContext& context, const QString& conversationUri,
-                                         ProfileBannerForGroup* banner, OpenProfileCallback viewProfile) -> Activity* {
-        return new GroupConversationPane(context, conversationUri, banner, std::move(viewProfile));
+    callbacks.groupConversationPage = [openChannelPreview = callbacks.openChannelPreview](
+                                          const PageContext& context, const QString& conversationUri,
+                                          ProfileBannerForGroup* banner, OpenProfileCallback viewProfile) -> Activity* {
+        return new GroupConversationPane(context, conversationUri, banner, std::move(viewProfile), openChannelPreview);
     };
     callbacks.pictureCommentsPage = [](const PageContext& context,
                                        const PictureCommentPageParams& params) -> Activity* {

@@ -41,10 +41,12 @@ BaseConversationPane::PaneFactory& BaseConversationPane::st_paneFactory() {
 
 void BaseConversationPane::setPaneFactory(PaneFactory factory) { st_paneFactory() = std::move(factory); }
 
-BaseConversationPane::BaseConversationPane(const PageContext& context, OpenProfileCallback openProfile, bool showToasts)
+BaseConversationPane::BaseConversationPane(const PageContext& context, OpenProfileCallback openProfile, bool showToasts,
+                                           NavigationCallbacks::OpenChannelPreview openChannelPreview)
     : Activity(context.navigation, context.activity),
       m_services(context.services),
       m_openProfile(std::move(openProfile)),
+      m_openChannelPreview(std::move(openChannelPreview)),
       m_showToasts(showToasts) {}
 
 BaseConversationPane::~BaseConversationPane() = default;
@@ -142,7 +144,8 @@ void BaseConversationPane::onVisibilityChanged(bool visible) {
 void BaseConversationPane::onToastConversationClicked(QString convId) {
     const PaneFactory& factory = st_paneFactory();
     if (!factory || !navigationContext()) return;
-    if (Activity* pane = factory(navigationContext(), activityContext(), m_services, m_openProfile, convId))
+    if (Activity* pane =
+            factory(navigationContext(), activityContext(), m_services, m_openProfile, m_openChannelPreview, convId))
         navigationContext()->replaceTop(pane, true);
 }
 

@@ -154,9 +154,10 @@ bool ChatHandler::handleChatUri(const QUrl& url) {
     PAV_LOG(pav::LogFilter::Info) << "going to invoke chat with pav/tuq conversation id:" << id;
     const SpNavigationContext navigation = m_card->navigationContext();
     if (core) {
-        navigation->push(ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
-                                                  m_callbacks->viewProfile, id, false, false),
-                         true, false);
+        navigation->push(
+            ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
+                                     m_callbacks->viewProfile, m_callbacks->openChannelPreview, id, false, false),
+            true, false);
         return true;
     }
     if (!m_callbacks->groupConversationPage) return false;
@@ -174,7 +175,8 @@ void ChatHandler::openChatWithContact(const QString& contactUri, bool video) {
         m_services->pavServices()->conversationManager()->conversationWithContact(contactUri);
     const SpNavigationContext navigation = m_card->navigationContext();
     navigation->push(ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
-                                              m_callbacks->viewProfile, conversation.conversationUri(), false, video),
+                                              m_callbacks->viewProfile, m_callbacks->openChannelPreview,
+                                              conversation.conversationUri(), false, video),
                      true, false);
 }
 

@@ -276,7 +276,8 @@ void ChatsPageLayout::prv_openConversation(const QString& conversationUri) {
     if (!navigation || conversationUri.isEmpty()) return;
     navigation->push(
         ConversationPane::create(PageContext{navigation, m_itemContext->activityContext(), m_itemContext->services()},
-                                 m_itemContext->viewProfile(), conversationUri, true, false),
+                                 m_itemContext->viewProfile(), m_itemContext->openChannelPreview(), conversationUri,
+                                 true, false),
         true, false);
 }
 

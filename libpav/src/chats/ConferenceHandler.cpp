@@ -17,8 +17,13 @@
 namespace pavui {
 
 ConferenceHandler::ConferenceHandler(QSharedPointer<AllServices> services, NavigationCard* card,
-                                     OpenProfileCallback viewProfile)
-    : QObject(card), m_services(std::move(services)), m_card(card), m_viewProfile(std::move(viewProfile)) {
+                                     OpenProfileCallback viewProfile,
+                                     NavigationCallbacks::OpenChannelPreview openChannelPreview)
+    : QObject(card),
+      m_services(std::move(services)),
+      m_card(card),
+      m_viewProfile(std::move(viewProfile)),
+      m_openChannelPreview(std::move(openChannelPreview)) {
     new iface::RunUntilTrue([this] { return prv_startWhenResolved(); }, this);
 }
 
@@ -120,7 +125,7 @@ void ConferenceHandler::prv_openPicker(const QStringList& invitees) {
 void ConferenceHandler::prv_openChat(const QString& conversationUri) {
     const SpNavigationContext navigation = m_card->navigationContext();
     navigation->push(ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
-                                              m_viewProfile, conversationUri, false, false),
+                                              m_viewProfile, m_openChannelPreview, conversationUri, false, false),
                      true, false);
 }
 

@@ -95,36 +95,42 @@ void prv_logMessageSent(const QStringList& participants) {
 }  // namespace
 
 ConversationPane* ConversationPane::create(const PageContext& context, OpenProfileCallback viewProfile,
+                                           NavigationCallbacks::OpenChannelPreview openChannelPreview,
                                            const QString& conversationUri, bool showToastList, bool inVideoCall,
                                            ClockFactory clocks) {
     registerPaneFactory();
-    return new ConversationPane(context, std::move(viewProfile), conversationUri, showToastList, inVideoCall,
-                                std::move(clocks));
+    return new ConversationPane(context, std::move(viewProfile), std::move(openChannelPreview), conversationUri,
+                                showToastList, inVideoCall, std::move(clocks));
 }
 
 ConversationPane* ConversationPane::createDefault(const PageContext& context, OpenProfileCallback viewProfile,
+                                                  NavigationCallbacks::OpenChannelPreview openChannelPreview,
                                                   const QString& conversationUri) {
-    return create(context, std::move(viewProfile), conversationUri, true, false);
+    return create(context, std::move(viewProfile), std::move(openChannelPreview), conversationUri, true, false);
 }
 
-NavigationCallbacks::ConversationPage ConversationPane::opener(OpenProfileCallback viewProfile) {
-    return [viewProfile](const PageContext& context, const QString& conversationUri) -> Activity* {
-        return createDefault(context, viewProfile, conversationUri);
+NavigationCallbacks::ConversationPage ConversationPane::opener(
+    OpenProfileCallback viewProfile, NavigationCallbacks::OpenChannelPreview openChannelPreview) {
+    return [viewProfile, openChannelPreview](const PageContext& context, const QString& conversationUri) -> Activity* {
+        return createDefault(context, viewProfile, openChannelPreview, conversationUri);
     };
 }
 
 ConversationPane* ConversationPane::createAndPush(const PageContext& context, OpenProfileCallback viewProfile,
+                                                  NavigationCallbacks::OpenChannelPreview openChannelPreview,
                                                   const QString& conversationUri) {
-    ConversationPane* pane = createDefault(context, std::move(viewProfile), conversationUri);
+    ConversationPane* pane =
+        createDefault(context, std::move(viewProfile), std::move(openChannelPreview), conversationUri);
     if (context.navigation) context.navigation->push(pane, true, false);
     return pane;
 }
 
 void ConversationPane::registerPaneFactory() {
     setPaneFactory([](SpNavigationContext navigation, SpActivityContext activity, QSharedPointer<AllServices> services,
-                      OpenProfileCallback viewProfile, const QString& uri) -> Activity* {
+                      OpenProfileCallback viewProfile, NavigationCallbacks::OpenChannelPreview openChannelPreview,
+                      const QString& uri) -> Activity* {
         return createDefault(PageContext{std::move(navigation), std::move(activity), std::move(services)},
-                             std::move(viewProfile), uri);
+                             std::move(viewProfile), std::move(openChannelPreview), uri);
     });
 }
 
@@ -149,9 +155,10 @@ ItemClass* ConversationPane::createActionItem(const char* objectName, const char
 }
 
 ConversationPane::ConversationPane(const PageContext& context, OpenProfileCallback viewProfile,
+                                   NavigationCallbacks::OpenChannelPreview openChannelPreview,
                                    const QString& conversationUri, bool showToastList, bool inVideoCall,
                                    ClockFactory clocks)
-    : BaseConversationPane(context, std::move(viewProfile), showToastList),
+    : BaseConversationPane(context, std::move(viewProfile), showToastList, std::move(openChannelPreview)),
       m_conversationUri(conversationUri),
       inVideoCall(inVideoCall),
       m_clocks(std::move(clocks)) {

@@ -16,7 +16,6 @@
 #include "pavui/AttachItemsPane.h"
 #include "pavui/CardInvokerUtil.h"
 #include "pavui/ConversationAttachmentFiles.h"
-#include "pavui/ExternalChannelPreview.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/ImageRotator.h"
 #include "pavui/InformationDialog.h"
@@ -255,8 +254,8 @@ void ConversationPane::sendVoiceNote() {
 
 void ConversationPane::onBubbleListControlUserAction(QVariant actionType, QVariant actionData) {
     if (actionType.toString() == QLatin1String("ReplyByVoiceNote")) enterVoiceNoteMode();
-    if (actionType.toString() == QLatin1String("ChannelPreview"))
-        ExternalChannelPreview::pushFromInvitation(actionData.toString(), pageContext(m_services));
+    if (actionType.toString() == QLatin1String("ChannelPreview") && m_openChannelPreview)
+        m_openChannelPreview(pageContext(m_services), actionData.toString());
 }
 
 QByteArray ConversationPane::fitVcardToRecipient(const QByteArray& data) {

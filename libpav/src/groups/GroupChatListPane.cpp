@@ -77,8 +77,11 @@ void GroupChatListPane::prv_pushChat(const QString& conversationUri) {
     ProfileBannerForGroup* banner = nullptr;
     if (m_callbacks && m_callbacks->createBanner) banner = m_callbacks->createBanner(navigationContext(), groupUri());
     const OpenProfileCallback callback = m_callbacks ? m_callbacks->conversationCallback : OpenProfileCallback();
-    navigationContext()->push(new GroupConversationPane(pageContext(m_services), conversationUri, banner, callback),
-                              true);
+    const NavigationCallbacks::OpenChannelPreview openChannelPreview =
+        m_callbacks ? m_callbacks->openChannelPreview : NavigationCallbacks::OpenChannelPreview();
+    navigationContext()->push(
+        new GroupConversationPane(pageContext(m_services), conversationUri, banner, callback, openChannelPreview),
+        true);
 }
 
 void GroupChatListPane::addChat() {

@@ -67,8 +67,9 @@ private:
 
 GroupConversationPane::GroupConversationPane(const PageContext& context, QString conversationUri,
                                              ProfileBannerForGroup* banner, OpenProfileCallback callback,
+                                             NavigationCallbacks::OpenChannelPreview openChannelPreview,
                                              QSharedPointer<iface::Scheduler> typingClock)
-    : BaseConversationPane(context, std::move(callback), true),
+    : BaseConversationPane(context, std::move(callback), true, std::move(openChannelPreview)),
       m_groupManager(context.services->groupManager()),
       m_uiServices(context.services->uiServices()),
       m_conversations(m_groupManager->groupConversationManager()),

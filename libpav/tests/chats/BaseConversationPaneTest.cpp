@@ -28,9 +28,9 @@ using wm::rillwork::UIOrientation;
 class TestPane : public BaseConversationPane {
 public:
     TestPane(QSharedPointer<AllServices> services, bool showToasts, SpNavigationContext navigation = {},
-             OpenProfileCallback openProfile = {})
+             OpenProfileCallback openProfile = {}, NavigationCallbacks::OpenChannelPreview openChannelPreview = {})
         : BaseConversationPane(PageContext{std::move(navigation), {}, std::move(services)}, std::move(openProfile),
-                               showToasts) {
+                               showToasts, std::move(openChannelPreview)) {
         m_page = new wm::rillwork::Page;
         m_stackContainer = new Container;
         m_stackContainer->setObjectName("stackContainer");
@@ -74,8 +74,10 @@ protected:
         OrientationSupport::instance()->setOrientation(UIOrientation::Portrait);
         wm::device::HardwareInfo::setPhysicalKeyboardDevice(false);
     }
-    TestPane* pane(bool showToasts = true, SpNavigationContext navigation = {}, OpenProfileCallback profile = {}) {
-        auto* made = new TestPane(m_services, showToasts, std::move(navigation), std::move(profile));
+    TestPane* pane(bool showToasts = true, SpNavigationContext navigation = {}, OpenProfileCallback profile = {},
+                   NavigationCallbacks::OpenChannelPreview openChannelPreview = {}) {
+        auto* made = new TestPane(m_services, showToasts, std::move(navigation), std::move(profile),
+                                  std::move(openChannelPreview));
         m_pagePointer = made->page();
         return made;
     }
@@ -215,16 +217,21 @@ TEST_F(BaseConversationPaneTest, ATappedToastReplacesThePaneByTheToastedChat) {
     wm::rillwork::NavigationPane navigationPane;
     auto navigation = SpNavigationContext::create(&navigationPane);
     int profileCalls = 0;
-    TestPane* p = pane(true, navigation, [&](SpNavigationContext, const ViewProfileParams&) { ++profileCalls; });
+    QStringList previews;
+    TestPane* p = pane(
+        true, navigation, [&](SpNavigationContext, const ViewProfileParams&) { ++profileCalls; },
+        [&](const PageContext&, const QString& channelUri) { previews << channelUri; });
     navigation->push(p, true);
     QStringList made;
     BaseConversationPane::setPaneFactory([&](SpNavigationContext context, SpActivityContext,
                                              QSharedPointer<AllServices> services, OpenProfileCallback profile,
+                                             NavigationCallbacks::OpenChannelPreview openChannelPreview,
                                              const QString& uri) -> Activity* {
         made << uri;
         EXPECT_EQ(context, navigation);
         EXPECT_EQ(services, m_services);
         if (profile) profile({}, ViewProfileParams());
+        if (openChannelPreview) openChannelPreview({}, "pavpim://channel/c");
         return new TestPane(services, true, context);
     });
     auto* toasts = qobject_cast<ToastList*>(p->stack()->at(0));
@@ -233,6 +240,7 @@ TEST_F(BaseConversationPaneTest, ATappedToastReplacesThePaneByTheToastedChat) {
     qobject_cast<wm::rillwork::TapHandler*>(toasts->at(0)->gestureHandlerAt(0))->tap();
     EXPECT_EQ(made, QStringList({"c9"}));
     EXPECT_EQ(profileCalls, 1) << "the pane's profile callback is handed on";
+    EXPECT_EQ(previews, QStringList({"pavpim://channel/c"})) << "and its channel preview opener";
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pagePointer.isNull(); }, 5000)) << "the old page goes";
     ASSERT_EQ(navigationPane.count(), 1);
     navigation->finish(navigationPane.top());

@@ -40,7 +40,8 @@ protected:
         m_core.put("pinToUser", {{"pin", "3b4cd5e6"}, {"userUri", st_bob}});
     }
     bool invoke(const QByteArray& data, const QString& source = "sys.contacts") {
-        auto* handler = new ConferenceHandler(m_services, m_card, m_callbacks->viewProfile);
+        auto* handler =
+            new ConferenceHandler(m_services, m_card, m_callbacks->viewProfile, m_callbacks->openChannelPreview);
         return handler->invoke(request("wm.action.PAVCONF", "", "", data, InvokeSource(1, source)));
     }
     ContactPickerMultiplePage* picker() {
@@ -118,7 +119,8 @@ TEST_F(ConferenceHandlerTest, ThePickersChoiceOfOneOpensTheChatAndNoneOpensNothi
 }
 
 TEST_F(ConferenceHandlerTest, OtherActionsAndDataThatIsNoMapAreRefused) {
-    auto* handler = new ConferenceHandler(m_services, m_card, m_callbacks->viewProfile);
+    auto* handler =
+        new ConferenceHandler(m_services, m_card, m_callbacks->viewProfile, m_callbacks->openChannelPreview);
     EXPECT_FALSE(handler->invoke(request("wm.action.CHAT", "", "", conference({}))));
     for (const QByteArray& data : {QByteArray(), QByteArray("no map here"), QByteArray("conference:json:{")}) {
         iface::testing::LogCapture log;

@@ -81,7 +81,7 @@ protected:
             m_navigation.reset(new NavigationContext(m_navigationPane.get()));
         }
         ConversationPane* pane = ConversationPane::create(PageContext{m_navigation, m_activity, m_services},
-                                                          OpenProfileCallback(), uri, true, false);
+                                                          OpenProfileCallback(), {}, uri, true, false);
         m_navigation->push(pane, true);
         m_core.serve();
         return pane;

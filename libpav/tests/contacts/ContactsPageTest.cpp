@@ -8,7 +8,6 @@
 #include "iface/MapUtil.h"
 #include "pav/RecentUpdateManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/BroadcastMessageSheet.h"
 #include "pavui/ComposeInvite.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerSingleSheet.h"
@@ -53,8 +52,6 @@ protected:
         NavigationCallbacks callbacks;
         callbacks.viewProfile = [this](SpNavigationContext, const ViewProfileParams& p) { m_profiles << p.userUri(); };
         bindPageOpeners(callbacks);
-        callbacks.conversationPage = ConversationPane::opener(callbacks.viewProfile);
-        callbacks.openBroadcastMessage = BroadcastMessageSheet::opener();
         m_page.reset(new ContactsPage(m_services, m_context, callbacks));
         m_page->activate();
         ASSERT_NE(m_page->page(), nullptr);

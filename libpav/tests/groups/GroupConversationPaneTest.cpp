@@ -122,7 +122,7 @@ protected:
         m_clock = new TypingClock;
         auto* banner = new ProfileBannerForGroup(m_services, listsGroupUri, m_navigation, m_activity, {});
         auto* pane = new GroupConversationPane(PageContext{m_navigation, m_activity, m_services}, chatUri, banner, {},
-                                               QSharedPointer<iface::Scheduler>(m_clock));
+                                               {}, QSharedPointer<iface::Scheduler>(m_clock));
         m_navigation->push(pane, true);
         m_banner = banner;
         settle();

@@ -122,8 +122,8 @@ TEST_F(ChatHistoryProcessTest, CopyAndEmailTheLast401Of450Messages) {
         .step(
             "A's pane copies the chat once the messages beyond its window have arrived",
             [&] {
-                pane = ConversationPane::create(PageContext{m_navigation, m_activity, m_uiA->services}, {}, chat, true,
-                                                false);
+                pane = ConversationPane::create(PageContext{m_navigation, m_activity, m_uiA->services}, {}, {}, chat,
+                                                true, false);
                 m_navigation->push(pane, true);
                 trigger(pane, "copyChat");
                 EXPECT_EQ(m_uiA->conversations->messageStore()->batchSize(),

@@ -63,7 +63,7 @@ protected:
     }
     ConversationPane* open(const QString& chat) {
         ConversationPane* pane =
-            ConversationPane::create(PageContext{m_navigation, m_activity, m_uiA->services}, {}, chat, true, false);
+            ConversationPane::create(PageContext{m_navigation, m_activity, m_uiA->services}, {}, {}, chat, true, false);
         m_navigation->push(pane, true);
         return pane;
     }

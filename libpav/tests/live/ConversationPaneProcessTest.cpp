@@ -41,8 +41,8 @@ using pav::test::afterUiEvents;
 struct PaneStack {
     PaneStack() : pane(new wm::rillwork::NavigationPane), navigation(new NavigationContext(pane.get())) {}
     ConversationPane* open(const QSharedPointer<AllServices>& services, const QString& chat) {
-        ConversationPane* made = ConversationPane::create(PageContext{navigation, activity, services}, {}, chat, true,
-                                                          false, clocks.factory());
+        ConversationPane* made = ConversationPane::create(PageContext{navigation, activity, services}, {}, {}, chat,
+                                                          true, false, clocks.factory());
         navigation->push(made, true);
         return made;
     }

@@ -65,7 +65,7 @@ struct ChatPhone : test::GroupPagesPhone {
         clock = new StoryTypingClock;
         banner = new pavui::ProfileBannerForGroup(services, group, navigation, activity, {});
         chatPage = new pavui::GroupConversationPane(pavui::PageContext{navigation, activity, services}, general(),
-                                                    banner, {}, QSharedPointer<iface::Scheduler>(clock));
+                                                    banner, {}, {}, QSharedPointer<iface::Scheduler>(clock));
         navigation->push(chatPage, true);
     }
     bool loaded() const { return chatPage && !chats->messagesLoading(chatPage->conversationUri()); }

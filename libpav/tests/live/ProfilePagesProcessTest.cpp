@@ -54,7 +54,6 @@ protected:
     // Pushes A's profile page of the user, with the openers the application binds.
     void pushProfile(const QString& uri, int canStartChat) {
         NavigationCallbacks openers;
-        openers.conversationPage = ConversationPane::opener({});
         bindPageOpeners(openers);
         auto* editor = new ProfileEditor(PageContext{m_navigation, m_activity, m_uiA->services}, uri, canStartChat);
         editor->setNavigation(openers);

@@ -124,12 +124,14 @@ protected:
             QTest::qWaitFor([&] { return m_services->pavServices()->statusManager()->statuses()->size() == 3; }, 5000));
         iface::testing::turnLoop();
     }
+    // Through the application's profile opener, which hands on the openers bound before it (the chat's
+    // among them).
     ProfileEditor* open(const QString& uri, int canStartChat = 1) {
-        m_editor = new ProfileEditor(PageContext{m_navigation, m_activity, m_services}, uri, canStartChat);
         NavigationCallbacks openers;
-        openers.conversationPage = ConversationPane::opener({});
         bindPageOpeners(openers);
-        m_editor->setNavigation(openers);
+        m_editor = qobject_cast<ProfileEditor*>(
+            openers.profilePage(PageContext{m_navigation, m_activity, m_services}, uri, canStartChat));
+        EXPECT_NE(m_editor, nullptr);
         m_navigation->push(m_editor, true);
         iface::testing::turnLoop();
         return m_editor;
