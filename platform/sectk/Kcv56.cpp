@@ -19,6 +19,7 @@ namespace {
 
 constexpr uint32_t FIELD_BYTES = 66;
 constexpr uint32_t POINT_BYTES = FIELD_BYTES + 1;
+constexpr uint32_t WHOLE_POINT_BYTES = 2 * FIELD_BYTES + 1;
 constexpr uint32_t PARAMS_TAG = 0x1711;
 constexpr uint32_t PRIV_TAG = 0x1712;
 constexpr uint32_t PUB_TAG = 0x1713;
@@ -178,14 +179,17 @@ uint32_t keyGet(_kc_Params params, _kc_PrivateKey privKey, _kc_PublicKey pubKey,
         *privLen = FIELD_BYTES;
     }
     if (PubKey* pub = asPub(pubKey); pub && pubLen) {
+        bool const whole = p->format == HU_ECC_MODE_UNCOMPRESSED;
+        uint32_t const size = whole ? WHOLE_POINT_BYTES : POINT_BYTES;
         if (pubBuf) {
-            if (*pubLen < POINT_BYTES) return RC_OUTPUT_TOO_SMALL;
+            if (*pubLen < size) return RC_OUTPUT_TOO_SMALL;
             BnCtx ctx(BN_CTX_new());
-            if (EC_POINT_point2oct(p->group, pub->q, POINT_CONVERSION_COMPRESSED, pubBuf, POINT_BYTES, ctx.get()) !=
-                POINT_BYTES)
+            if (EC_POINT_point2oct(p->group, pub->q,
+                                   whole ? POINT_CONVERSION_UNCOMPRESSED : POINT_CONVERSION_COMPRESSED, pubBuf, size,
+                                   ctx.get()) != size)
                 return RC_KEY_INVALID;
         }
-        *pubLen = POINT_BYTES;
+        *pubLen = size;
     }
     return RC_SUCCESS;
 }

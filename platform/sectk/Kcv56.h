@@ -13,6 +13,9 @@ constexpr uint32_t RC_POINT_NOT_ON_CURVE = 57630;
 constexpr uint32_t RC_KCV56_ALREADY_READY = 61453;
 // hu_ECCParamsModeSet format that hands out raw (unhashed) agreement values.
 constexpr uint32_t HU_ECC_MODE_RAW = 4;
+// hu_ECCParamsModeSet format whose public keys hu_ECCKeyGet hands out uncompressed (0x04, x, y);
+// otherwise they come compressed.
+constexpr uint32_t HU_ECC_MODE_UNCOMPRESSED = 2;
 
 // Registers curve 17 into the context's ECC table (it takes the table's shared entries over).
 uint32_t hu_RegisterKcv56(_kc_GlobalCtx g);

@@ -7,6 +7,7 @@
 #include "platform/sectk/SymCipher.h"
 #include "platform/sectk/resultCodes.h"
 #include "runtime/random/secureBytes.h"
+#include "wmgroups/crypto/PublicPointCache.h"
 #include "wmgroups/crypto/SbContexts.h"
 #include "wmgroups/utils/DataBuffer.h"
 
@@ -23,6 +24,9 @@ constexpr std::uint32_t AES_MODE = 2;
 constexpr std::uint32_t AES_BLOCK_BITS = 128;
 constexpr std::uint32_t AES_KEY_BITS = 256;
 constexpr std::uint32_t SHA1_SIZE = 20;
+constexpr std::size_t UNCOMPRESSED_SIZE = 1 + 2 * PRIVATE_KEY_SIZE;
+// Members' keys a groups service keeps decompressed: about 200 bytes each.
+constexpr std::size_t KEPT_POINTS = 1024;
 
 // Curve parameters and up to one private and one public key, released with the contexts.
 class Curve {
@@ -77,7 +81,27 @@ void increment(Bytes& number) {
     }
 }
 
+bool decompress(Bytes const& key, Bytes& point) {
+    SbContexts contexts(false, true);
+    Curve curve(contexts, false);
+    if (!curve.ok() || hu_ECCParamsModeSet(0, HU_ECC_MODE_UNCOMPRESSED, curve.m_params, curve.m_g) != RC_SUCCESS ||
+        curve.setKeys(nullptr, &key) != RC_SUCCESS)
+        return false;
+    point.resize(UNCOMPRESSED_SIZE);
+    std::uint32_t length = UNCOMPRESSED_SIZE;
+    if (hu_ECCKeyGet(curve.m_params, nullptr, curve.m_pub, nullptr, nullptr, &length, point.data(), curve.m_g) !=
+        RC_SUCCESS)
+        return false;
+    point.resize(length);
+    return true;
+}
+
 }  // namespace
+
+bool publicPoint(Bytes const& publicKey, Bytes& point) {
+    static PublicPointCache cache(KEPT_POINTS);
+    return cache.point(publicKey, point, decompress);
+}
 
 std::unique_ptr<PublicPrivateKeyPair> generateKeyPair() {
     SbContexts contexts(true, true);
@@ -121,8 +145,10 @@ bool verify(Bytes const& publicKey, Bytes const& data, Bytes const& signature) {
     if (!contexts.ok()) return false;
     std::uint8_t digest[DIGEST_SIZE];
     if (!sha512(contexts.global(), data, digest)) return false;
+    Bytes point;
+    if (!publicPoint(publicKey, point)) return false;
     Curve curve(contexts, false);
-    if (!curve.ok() || curve.setKeys(nullptr, &publicKey) != RC_SUCCESS) return false;
+    if (!curve.ok() || curve.setKeys(nullptr, &point) != RC_SUCCESS) return false;
     constexpr std::uint32_t half = SIGNATURE_SIZE / 2;
     std::uint32_t result = 0;
     if (hu_ECDSANoHashVerify(curve.m_params, curve.m_pub, DIGEST_SIZE, digest, half, signature.data() + half, half,
@@ -157,11 +183,13 @@ bool writeMessageKeyHeader(utils::DataBuffer& buffer, std::vector<database::Memb
               hu_SHA256Hash(sha, pubLen, publicKey.data(), g) == RC_SUCCESS &&
               hu_AESParamsCreate(AES_MODE, AES_BLOCK_BITS, contexts.rng(), contexts.yield(), &aes, g) == RC_SUCCESS;
     std::uint8_t const zeroVector[16] = {};
+    Bytes theirs;
     for (std::size_t i = 0; ok && i < recipients.size(); ++i) {
-        Bytes const& theirs = recipients[i].encryptionKey;
+        Bytes const& stored = recipients[i].encryptionKey;
         _kc_PublicKey recipient = nullptr;
-        if (theirs.size() < pubLen ||
-            hu_ECCKeySet(ephemeral.m_params, 0, nullptr, pubLen, theirs.data(), nullptr, &recipient, g) != RC_SUCCESS) {
+        if (stored.size() < pubLen || !publicPoint(Bytes(stored.begin(), stored.begin() + pubLen), theirs) ||
+            hu_ECCKeySet(ephemeral.m_params, 0, nullptr, std::uint32_t(theirs.size()), theirs.data(), nullptr,
+                         &recipient, g) != RC_SUCCESS) {
             ok = false;
             break;
         }

@@ -28,6 +28,9 @@ std::unique_ptr<PublicPrivateKeyPair> generateKeyPair();
 // s then r, 66 bytes each; empty on failure.
 bool sign(Bytes const& privateKey, Bytes const& data, Bytes& signature);
 bool verify(Bytes const& publicKey, Bytes const& data, Bytes const& signature);
+// The uncompressed point (0x04, x, y) of a public key, decompressed once per key and process; false
+// when the key names no point of the curve.
+bool publicPoint(Bytes const& publicKey, Bytes& point);
 // 0x02, the ephemeral public key, then per recipient 0x03 and 4 zero bytes with the wrapped message key.
 bool writeMessageKeyHeader(utils::DataBuffer& buffer, std::vector<database::MemberKey> const& recipients);
 // The 66-byte x-coordinate of the shared point, written at the offset (the vector grows as needed).

@@ -798,13 +798,15 @@ void SharedDatabase::listContacts(boost::optional<utils::PinSet> const& restrict
         lister.addGroupMembersContacts(executor);
     }
     {
+        // The keys that start with the PIN, ASCII case aside, as a LIKE on it would take; a bound LIKE
+        // pattern would have SQLite compile the statement again at each new PIN.
         CachedStatement statement(m_database,
                                   std::string("select Key, Value from TUQRecords where (TableId=@tableId) ") +
-                                      (single ? "and (Key like @pattern escape '\\') " : "") +
+                                      (single ? "and (substr(Key, 1, length(@pin)) = @pin collate nocase) " : "") +
                                       "group by Key having Time=max(Time);");
         Executor executor(statement);
         executor.bindUInt("@tableId", st_memberInfoId);
-        if (single) executor.bindString("@pattern", likeEscaped(*single) + "%");
+        if (single) executor.bindString("@pin", *single);
         lister.addMemberInfoContacts(executor, includeNonMembers);
     }
     utils::PinSet outOfCoverage;

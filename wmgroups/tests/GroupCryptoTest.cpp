@@ -274,6 +274,47 @@ TEST(GroupCryptoTest, OffCurvePointIsRefusedWith57630) {
     EXPECT_FALSE(computeSharedKey(Bytes(66, 1), point, shared));
 }
 
+TEST(GroupCryptoTest, PublicPointIsTheKeysUncompressedPointAndFollowsANewKey) {
+    // Two keys of one member, the second replacing the first, with a signature by each.
+    std::string const script =
+        "from cryptography.hazmat.primitives.asymmetric import ec, utils\n"
+        "from cryptography.hazmat.primitives import hashes, serialization\n"
+        "for i in range(2):\n"
+        "    k = ec.generate_private_key(ec.SECP521R1())\n"
+        "    pub = k.public_key()\n"
+        "    print(pub.public_bytes(serialization.Encoding.X962, serialization.PublicFormat.CompressedPoint).hex())\n"
+        "    print(pub.public_bytes(serialization.Encoding.X962, serialization.PublicFormat.UncompressedPoint).hex())\n"
+        "    r, s = utils.decode_dss_signature(k.sign(b'member text', ec.ECDSA(hashes.SHA512())))\n"
+        "    print(s.to_bytes(66, 'big').hex() + r.to_bytes(66, 'big').hex())\n";
+    std::istringstream lines(test::python(script));
+    std::string compressed[2], uncompressed[2], signature[2];
+    for (int i = 0; i < 2; ++i) {
+        std::getline(lines, compressed[i]);
+        std::getline(lines, uncompressed[i]);
+        std::getline(lines, signature[i]);
+    }
+    database::MemberKey member;
+    for (int i = 0; i < 2; ++i) {
+        member.verificationKey = fromHex(compressed[i]);
+        // Decompressed, then kept: the same point both times.
+        for (int again = 0; again < 2; ++again) {
+            Bytes point;
+            ASSERT_TRUE(publicPoint(member.verificationKey, point));
+            EXPECT_EQ(toHex(point), uncompressed[i]);
+        }
+        EXPECT_TRUE(verify(member.verificationKey, text("member text"), fromHex(signature[i])));
+        EXPECT_FALSE(verify(member.verificationKey, text("member text"), fromHex(signature[1 - i])));
+    }
+    // A key naming no point fails each time, and so do the checks that use it.
+    Bytes offCurve(67, 0);
+    offCurve[0] = 0x02;
+    offCurve[66] = 0x03;
+    Bytes point;
+    EXPECT_FALSE(publicPoint(offCurve, point));
+    EXPECT_FALSE(publicPoint(offCurve, point));
+    EXPECT_FALSE(verify(offCurve, text("member text"), fromHex(signature[0])));
+}
+
 TEST(GroupCryptoTest, PasswordPointIsDeterministicAndOnTheCurve) {
     Bytes first, again, other;
     ASSERT_TRUE(passwordPoint(text("correct horse"), first));

@@ -438,6 +438,31 @@ TEST_F(GroupsStoreTest, MembersAdministratorsAndQuestionableMarks) {
     EXPECT_EQ(tool("select GroupId, Pin from QuestionableGroupMembers;"), "1|" + st_other + "\n");
 }
 
+TEST_F(GroupsStoreTest, OneContactReadsAsInTheWholeList) {
+    auto made = group("One");
+    for (std::string const& pin : {st_peer, st_other})
+        ASSERT_TRUE(db().addGroupMemberKey(*made, data::Contact("", Pin(pin), boost::none, boost::none, false)));
+    put(made->id, "MemberInfo", Record(st_peer + "/N", std::string("Pat")));
+    // A name kept under the PIN in capitals still belongs to its contact.
+    put(made->id, "MemberInfo", Record("0BADF00D/N", std::string("Olly")));
+    put(made->id, "MemberInfo", Record(st_other + "/A", Bytes{3}));
+    db().updateContactOutOfCoverage(Pin(st_other), true);
+
+    std::vector<data::Contact> all;
+    ASSERT_TRUE(db().listContacts(all, boost::none, false));
+    ASSERT_EQ(all.size(), 2u);
+    for (data::Contact const& listed : all) {
+        auto const one = db().getContact(listed.pin);
+        ASSERT_TRUE(one) << listed.pin;
+        std::string expected, got;
+        listed.writeJson(expected);
+        one->writeJson(got);
+        EXPECT_EQ(got, expected);
+    }
+    EXPECT_EQ(db().getContact(Pin(st_other))->displayName, "Olly");
+    EXPECT_FALSE(db().getContact(Pin("00000009")));
+}
+
 TEST_F(GroupsStoreTest, ContactsComeFromTheMembersOfAllGroups) {
     auto first = group("One");
     auto second = group("Two");
