@@ -275,6 +275,9 @@ void ServerPeer::prv_offer(Offer offer) {
 void ServerPeer::prv_hold(Offer offer, bool again) {
     prv_pass(Passage::Held, offer.key, offer.pin, false, epochMs());
     std::string const pin = offer.pin;
+    // Until the PIN takes one again, its queue is offered one at a time: a window in flight while
+    // it starts taking would have its later datagrams taken before the refused earlier ones.
+    m_holdProbing.insert(pin);
     bool const waiting = m_held.count(pin) != 0;
     offer.held = false;
     m_held[pin].emplace(offer.order, std::move(offer));
@@ -300,7 +303,8 @@ void ServerPeer::prv_drain(std::string const& pin) {
     auto queue = m_held.find(pin);
     if (queue == m_held.end() || m_holdWaiting.count(pin)) return;
     std::size_t& out = m_heldOut[pin];
-    while (!queue->second.empty() && out < m_holdWindow) {
+    std::size_t const window = m_holdProbing.count(pin) ? 1 : m_holdWindow;
+    while (!queue->second.empty() && out < window) {
         Offer offer = queue->second.begin()->second;
         queue->second.erase(queue->second.begin());
         std::string const ref = deliver(offer.pin, offer.cid, offer.payload, offer.addr, offer.qual);
@@ -316,6 +320,7 @@ void ServerPeer::prv_drain(std::string const& pin) {
     if (queue->second.empty() && out == 0) {
         m_held.erase(queue);
         m_heldOut.erase(pin);
+        m_holdProbing.erase(pin);
     }
 }
 
@@ -328,6 +333,7 @@ void ServerPeer::prv_onAnswer(Entry const& entry) {
     m_forwardOf.erase(of);
     if (offer.held) --m_heldOut[offer.pin];
     bool const taken = entry.field("result") == "delivered";
+    if (taken) m_holdProbing.erase(offer.pin);
     prv_pass(Passage::Answered, offer.key, offer.pin, taken, entry.receivedMs);
     if (!taken && m_holdRetryMs > 0) {
         bool const again = offer.held;

@@ -58,8 +58,9 @@ public:
     // Store and forward (off by default): a forwarded datagram its destination did not take (the
     // service is down, or the phone is gone) is kept and offered again every retryMs, with every
     // later datagram to that PIN queued behind it in order, as the network keeps messages for a
-    // phone that cannot take them; the queue goes out in order, up to window datagrams awaiting the
-    // phone's answer at a time. The sender's report waits until it is taken. 0 turns it off.
+    // phone that cannot take them; the queue goes out in order, one at a time until the phone takes
+    // one, then up to window datagrams awaiting its answer at a time. The sender's report waits
+    // until it is taken. 0 turns it off.
     void setHolding(int retryMs, std::size_t window = 1) {
         m_holdRetryMs = retryMs;
         m_holdWindow = window > 0 ? window : 1;
@@ -185,6 +186,7 @@ private:
     std::map<std::string, std::map<std::uint64_t, Offer>> m_held;  // PIN -> queued offers; present while holding
     std::map<std::string, std::size_t> m_heldOut;                  // PIN -> held offers awaiting an answer
     std::set<std::string> m_holdWaiting;                           // PINs whose queue waits for its retry time
+    std::set<std::string> m_holdProbing;                           // PINs that refused and took none since
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);       // for timers that outlive the peer
 };
 
