@@ -40,8 +40,9 @@ class Batch {
 public:
     // Time from the first input joined after which a reader reads no more into the batch.
     static constexpr long st_defaultTimeLimitMs = 20;
-    // The time bound is at least this many times the last commit's time, and at most st_maxTimeLimitMs.
-    static constexpr long st_commitsPerBound = 4;
+    // The time bound is at least this many times the last commit's time, and at most st_maxTimeLimitMs:
+    // a loop kept busy by waiting inputs spends about a ninth of its time committing.
+    static constexpr long st_commitsPerBound = 8;
     static constexpr long st_maxTimeLimitMs = 200;
     // PAV_TEST_KILL_BATCH="POINT N" (POINT one of beforeCommit, afterCommit, amidOutputs) makes the
     // process kill itself with SIGKILL at that point of the N-th batch of more than one input. Read

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -376,19 +377,22 @@ TEST_F(BatchTest, ACarriedTransactionCommitsAtTheBound) {
     EXPECT_EQ(2, m_commits);
 }
 
-// The time bound grows to four of the last commit's time (a slow disk), at most 200 ms.
+// The time bound grows to eight of the last commit's time (a slow disk), at most 200 ms.
 TEST_F(BatchTest, TheBoundGrowsWithTheCommitsTime) {
-    m_commitHook.takesMs = 30;
-    {
+    for (long const takesMs : {20L, 30L}) {
+        m_commitHook.takesMs = takesMs;
+        {
+            Batch::Turn const turn(m_batch.get());
+            input(int(takesMs));
+        }
+        long const boundMs = std::min(200L, 8 * takesMs);
         Batch::Turn const turn(m_batch.get());
-        input(1);
+        input(int(takesMs) + 1);
+        m_now.addMilliseconds(boost::posix_time::milliseconds(boundMs - 1));
+        EXPECT_TRUE(turn.room(1, 3)) << takesMs;
+        m_now.addMilliseconds(boost::posix_time::milliseconds(1));
+        EXPECT_FALSE(turn.room(1, 3)) << takesMs;
     }
-    Batch::Turn const turn(m_batch.get());
-    input(2);
-    m_now.addMilliseconds(boost::posix_time::milliseconds(119));
-    EXPECT_TRUE(turn.room(1, 3));
-    m_now.addMilliseconds(boost::posix_time::milliseconds(1));
-    EXPECT_FALSE(turn.room(1, 3));
 }
 
 }  // namespace
