@@ -5,10 +5,12 @@
 #include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/io/AsyncLoop.h"
+#include "runtime/io/TimerTask.h"
 #include "runtime/io/detail/Loop.h"
 #include "runtime/log/SlogHelper.h"
 
 #include <poll.h>
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -52,6 +54,7 @@ Batch::Batch(Database& database, io::Clock clock, long timeLimitMs)
 
 Batch::~Batch() {
     if (m_holding) prv_commit();
+    prv_cancelBound();
     m_database.setBatch(nullptr);
 }
 
@@ -105,22 +108,27 @@ bool Batch::prv_carry() {
     // Inputs still waiting on a reader's descriptor share the commit.
     if (!prv_readersWaiting()) return false;
     m_carried = true;
-    if (m_timerArmed) return true;
-    m_timerArmed = true;
+    if (m_bound) return true;
     std::weak_ptr<Batch*> const weak = m_self;
-    std::size_t const commits = m_commits;
-    m_loop->scheduleOnce(
-        [weak, commits] {
+    m_bound = boost::make_shared<io::TimerTask>(
+        [weak] {
             auto const self = weak.lock();
             if (!self) return;
             Batch& batch = **self;
-            if (batch.m_commits != commits) return;
-            batch.m_timerArmed = false;
+            batch.m_bound.reset();
             if (batch.m_turns == 0) batch.prv_commit();
         },
-        "orv::db::Batch bound",
-        boost::posix_time::milliseconds(io::millisecondsUntil(m_deadline, m_clock.monotonic())));
+        "orv::db::Batch bound", boost::posix_time::milliseconds(io::millisecondsUntil(m_deadline, m_clock.monotonic())),
+        false, false, io::TimePoint::now());
+    m_loop->schedule(m_bound);
     return true;
+}
+
+// A bound left queued would run the loop's before-handler, which commits a later batch early.
+void Batch::prv_cancelBound() {
+    if (!m_bound) return;
+    m_bound->m_cancelled = true;
+    m_bound.reset();
 }
 
 long Batch::prv_timeLimitMs() const {
@@ -197,7 +205,8 @@ void Batch::prv_commit() {
 void Batch::prv_release(bool committed, bool shared) {
     m_holding = false;
     ++m_commits;
-    m_carried = m_timerArmed = false;
+    m_carried = false;
+    prv_cancelBound();
     m_readers.clear();
     m_inputs = 0;
     std::vector<Output> outputs;

@@ -21,6 +21,7 @@
 #include "runtime/io/TimePoint.h"
 
 #include <boost/optional.hpp>
+#include <boost/shared_ptr.hpp>
 
 #include <cstddef>
 #include <functional>
@@ -30,7 +31,8 @@
 
 namespace orv::io {
 class AsyncLoop;
-}
+class TimerTask;
+}  // namespace orv::io
 
 namespace orv::db {
 
@@ -111,6 +113,7 @@ private:
     bool prv_readersWaiting() const;
     void prv_beforeHandler(int fd);
     long prv_timeLimitMs() const;
+    void prv_cancelBound();
     // The outputs held, each in its form for the outcome.
     void prv_release(bool committed, bool shared);
     // The store dropped the batch's transaction (an I/O or full-disk error rolls it back whole).
@@ -136,7 +139,8 @@ private:
     bool m_readersShare = false;
     // The open transaction outlived the turn that began it; the bound's timer is armed for it.
     bool m_carried = false;
-    bool m_timerArmed = false;
+    // The time bound's task while it is queued for the open transaction.
+    boost::shared_ptr<io::TimerTask> m_bound;
     // The descriptors of the turns since the last commit.
     std::vector<int> m_readers;
     std::size_t m_commits = 0;

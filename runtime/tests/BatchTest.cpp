@@ -15,6 +15,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using orv::db::Batch;
@@ -393,6 +394,43 @@ TEST_F(BatchTest, TheBoundGrowsWithTheCommitsTime) {
         m_now.addMilliseconds(boost::posix_time::milliseconds(1));
         EXPECT_FALSE(turn.room(1, 3)) << takesMs;
     }
+}
+
+// A carried transaction that a turn's end commits takes its bound with it: the next carried
+// transaction commits at its own bound, not at the earlier one's, long due.
+TEST_F(BatchTest, AnEarlierTransactionsBoundLeavesTheNextAlone) {
+    orv::io::AsyncLoop loop;
+    m_batch->carryOver(loop);
+    WaitingInput waiting(loop);
+    waiting.arrive();
+    {
+        Batch::Turn const turn(m_batch.get(), waiting.fd());
+        input(1);
+    }
+    waiting.take();
+    // This commit's time makes the next bound 200 ms.
+    m_commitHook.takesMs = 25;
+    {
+        Batch::Turn const turn(m_batch.get(), waiting.fd());
+        input(2);
+    }
+    EXPECT_EQ(1, m_commits);
+    m_commitHook.takesMs = 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    waiting.arrive();
+    auto const start = std::chrono::steady_clock::now();
+    {
+        Batch::Turn const turn(m_batch.get(), waiting.fd());
+        input(3);
+        m_batch->afterCommit([&loop] { loop.stop(); });
+    }
+    EXPECT_EQ(1, m_commits);
+    loop.scheduleOnce([&loop] { loop.stop(); }, "test stop", boost::posix_time::seconds(10));
+    loop.run(boost::posix_time::seconds(-1));
+    EXPECT_EQ(2, m_commits);
+    auto const waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 150);
+    EXPECT_EQ("1,2,3", rows());
 }
 
 }  // namespace
