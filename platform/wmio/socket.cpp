@@ -161,7 +161,16 @@ int setsockopt(int fd, int level, int option, void const* value, std::uint32_t l
         }
         int number;
         std::memcpy(&number, value, sizeof number);
-        if (option == optionReceiveBuffer || option == optionSendBuffer) return number < 0 ? (errno = EINVAL, -1) : 0;
+        if (number < 0 && (option == optionReceiveBuffer || option == optionSendBuffer)) {
+            errno = EINVAL;
+            return -1;
+        }
+        if (option == optionReceiveBuffer) {
+            std::string size;
+            detail::appendUint32(size, std::uint32_t(number));
+            return request(fd, detail::opReceiveBuffer, size);
+        }
+        if (option == optionSendBuffer) return 0;
         if (option == optionReusePort) return 0;
         errno = ENOPROTOOPT;
         return -1;

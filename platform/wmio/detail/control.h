@@ -14,14 +14,15 @@ namespace zel::wmio::detail {
 
 // First byte of a request; the rest is its body.
 enum Op : char {
-    opOpen = 'O',         // no body; the data and report ends ride along (SCM_RIGHTS)
-    opBind = 'B',         // address block
-    opSend = 'S',         // [4-byte address length][address block][payload]
-    opKeyId = 'K',        // key id text, empty to clear
-    opCreateGroup = 'G',  // address block
-    opDeleteGroup = 'D',  // address block
-    opAddToGroup = 'A',   // [4-byte group length][4-byte member length][group][member]
-    opAccept = 'C',       // [4-byte id][4-byte status]
+    opOpen = 'O',           // no body; the data and report ends ride along (SCM_RIGHTS)
+    opBind = 'B',           // address block
+    opSend = 'S',           // [4-byte address length][address block][payload]
+    opKeyId = 'K',          // key id text, empty to clear
+    opCreateGroup = 'G',    // address block
+    opDeleteGroup = 'D',    // address block
+    opAddToGroup = 'A',     // [4-byte group length][4-byte member length][group][member]
+    opAccept = 'C',         // [4-byte id][4-byte status]
+    opReceiveBuffer = 'R',  // [4-byte size]: bytes of received datagrams the socket holds unanswered
 };
 
 inline void appendUint32(std::string& out, std::uint32_t value) {

@@ -51,6 +51,10 @@ public:
         std::filesystem::remove_all(m_folder, ignored);
     }
     void accept() { m_fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC); }
+    bool write(zel::wmio::peer::Packet const& packet) {
+        std::string const text = zel::wmio::peer::encode(packet);
+        return ::send(m_fd, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
+    }
     // The next packet, false when none comes.
     bool read(zel::wmio::peer::Packet& packet) {
         pollfd p{m_fd, POLLIN, 0};
@@ -113,6 +117,57 @@ TEST_F(ZeldWmioLimitsTest, PeerThatStopsReadingFillsTheQueueNotTheDaemon) {
         sent = send(100) == 100;
     }
     EXPECT_TRUE(sent);
+}
+
+// Datagrams for an owner that reads nothing wait in the daemon, in order, up to the receive buffer
+// it set, many more than the kernel's pair holds; past the buffer they are not delivered, until
+// answers make room again.
+TEST_F(ZeldWmioLimitsTest, ReceivedDatagramsWaitUpToTheReceiveBuffer) {
+    constexpr int taken = 2000, payloadSize = 300;
+    int buffer = taken * payloadSize;
+    ASSERT_EQ(0, zel::wmio::setsockopt(m_socket, zel::wmio::levelSocket, zel::wmio::optionReceiveBuffer, &buffer,
+                                       sizeof buffer));
+    auto const deliver = [this](int n) {
+        std::string payload = std::to_string(n);
+        payload.resize(payloadSize, '.');
+        return m_peer.write(
+            {"deliver", {{"ref", std::to_string(n)}, {"cid", "app"}, {"addr", "a"}, {"qual", "q"}}, payload});
+    };
+    for (int n = 0; n < taken + 3; ++n) ASSERT_TRUE(deliver(n));
+    zel::wmio::peer::Packet packet;
+    for (int n = taken; n < taken + 3; ++n) {
+        ASSERT_TRUE(m_peer.read(packet));
+        EXPECT_EQ("answer", packet.verb);
+        EXPECT_EQ(std::to_string(n), packet.field("ref"));
+        EXPECT_EQ("notdelivered", packet.field("result"));
+    }
+    // The next datagram's payload size (-1 when none comes), and its id.
+    std::vector<char> data(zel::wmio::maxDatagramSize);
+    std::uint32_t id = 0;
+    auto const receive = [&] {
+        pollfd p{m_socket, POLLIN, 0};
+        if (::poll(&p, 1, 5000) != 1) return ssize_t(-1);
+        unsigned char source[256];
+        std::uint32_t sourceLength = sizeof source;
+        ssize_t const size = zel::wmio::recvfrom(m_socket, data.data(), data.size(), 0, source, &sourceLength);
+        std::memcpy(&id, source + 4, 4);
+        return size;
+    };
+    std::uint32_t firstId = 0;
+    for (int n = 0; n < taken; ++n) {
+        ASSERT_EQ(payloadSize, receive()) << n;
+        ASSERT_EQ(std::to_string(n), std::string(data.data(), std::to_string(n).size())) << "in order";
+        if (n == 0) firstId = id;
+    }
+    ASSERT_TRUE(deliver(taken + 3));
+    ASSERT_TRUE(m_peer.read(packet));
+    EXPECT_EQ("notdelivered", packet.field("result")) << "read is not answered: the buffer is still full";
+    ASSERT_EQ(0, accept_rdm(m_socket, firstId, zel::wmio::acceptDelivered));
+    ASSERT_TRUE(m_peer.read(packet));
+    EXPECT_EQ("0", packet.field("ref"));
+    EXPECT_EQ("delivered", packet.field("result"));
+    ASSERT_TRUE(deliver(taken + 4));
+    EXPECT_EQ(payloadSize, receive()) << "the answer made room";
 }
 
 TEST_F(ZeldWmioLimitsTest, OversizedDatagramIsRefused) {

@@ -34,8 +34,18 @@ struct Service::Socket {
     std::string keyId;
     // Groups by their addr/qual items: the members' qual items (PINs).
     std::map<std::string, std::vector<std::string>> groups;
-    // Received datagrams waiting for their answer: datagram id -> the peer's ref.
-    std::map<std::uint32_t, std::string> unanswered;
+    // Received datagrams waiting for their answer: datagram id -> the peer's ref and the payload's
+    // size, counted against the receive buffer.
+    struct Unanswered {
+        std::string ref;
+        std::size_t bytes;
+    };
+    std::map<std::uint32_t, Unanswered> unanswered;
+    std::size_t unansweredBytes = 0;
+    std::size_t receiveBuffer = defaultReceiveBuffer;
+    // Datagrams the owner's end had no room for yet, in order, with their ids.
+    std::deque<std::pair<std::uint32_t, std::string>> pending;
+    bool watchingOwner = false;
     std::uint32_t nextId = 1;
 
     ~Socket() {
@@ -224,11 +234,18 @@ int Service::prv_handle(Socket& socket, std::string const& packet, int const* fd
         if (it == socket.unanswered.end()) return zel::wmio::errorNotOutstanding;
         peer::Packet answer{
             "answer",
-            {{"ref", it->second},
+            {{"ref", it->second.ref},
              {"result", status == std::uint32_t(zel::wmio::acceptDelivered) ? "delivered" : "notdelivered"}},
             {}};
+        socket.unansweredBytes -= it->second.bytes;
         socket.unanswered.erase(it);
         return prv_toPeer(answer);
+    }
+    case detail::opReceiveBuffer: {
+        std::uint32_t size;
+        if (body.size() != 4 || !detail::readUint32(body, 0, size)) return EINVAL;
+        socket.receiveBuffer = size;
+        return 0;
     }
     default: return EINVAL;
     }
@@ -279,9 +296,10 @@ void Service::prv_drop(int control) {
     m_poller.remove(control);
     for (auto sent = m_sent.begin(); sent != m_sent.end();)
         sent = sent->second.control == control ? m_sent.erase(sent) : std::next(sent);
+    prv_unwatchOwner(*it->second);
     // Datagrams that were never answered count as not delivered.
-    for (auto const& [id, ref] : it->second->unanswered)
-        prv_toPeer({"answer", {{"ref", ref}, {"result", "notdelivered"}}, {}});
+    for (auto const& [id, unanswered] : it->second->unanswered)
+        prv_toPeer({"answer", {{"ref", unanswered.ref}, {"result", "notdelivered"}}, {}});
     m_sockets.erase(it);
 }
 
@@ -392,6 +410,7 @@ void Service::prv_peerGone() {
     for (auto const& [fd, socket] : m_sockets) controls.push_back(fd);
     for (int fd : controls) {
         m_poller.remove(fd);
+        prv_unwatchOwner(*m_sockets[fd]);
         m_sockets.erase(fd);
     }
 }
@@ -439,6 +458,12 @@ void Service::prv_fromPeer(peer::Packet const& packet) {
         prv_toPeer({"answer", {{"ref", ref}, {"result", "notdelivered"}}, {}});
         return;
     }
+    // A full receive buffer takes nothing more until its owner answers what it holds.
+    if (target->unansweredBytes + packet.payload.size() > target->receiveBuffer) {
+        free_sockaddr_qmt(block);
+        prv_toPeer({"answer", {{"ref", ref}, {"result", "notdelivered"}}, {}});
+        return;
+    }
     std::uint32_t const id = target->nextId++;
     std::memcpy(block + 4, &id, 4);
     std::string datagram;
@@ -446,12 +471,57 @@ void Service::prv_fromPeer(peer::Packet const& packet) {
     datagram.append(reinterpret_cast<char const*>(block), length);
     free_sockaddr_qmt(block);
     datagram += packet.payload;
-    if (::send(target->data, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL) !=
-        ssize_t(datagram.size())) {
+    if (!prv_toOwner(*target, id, std::move(datagram))) {
         prv_toPeer({"answer", {{"ref", ref}, {"result", "notdelivered"}}, {}});
         return;
     }
-    target->unanswered[id] = ref;
+    target->unanswered[id] = Socket::Unanswered{ref, packet.payload.size()};
+    target->unansweredBytes += packet.payload.size();
+}
+
+bool Service::prv_toOwner(Socket& socket, std::uint32_t id, std::string datagram) {
+    if (socket.pending.empty()) {
+        ssize_t n;
+        do n = ::send(socket.data, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        if (n == ssize_t(datagram.size())) return true;
+        if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+        int const control = socket.control;
+        m_poller.add(socket.data, POLLOUT, [this, control](short) { prv_flushOwner(control); });
+        socket.watchingOwner = true;
+    }
+    socket.pending.emplace_back(id, std::move(datagram));
+    return true;
+}
+
+void Service::prv_flushOwner(int control) {
+    auto it = m_sockets.find(control);
+    if (it == m_sockets.end()) return;
+    Socket& socket = *it->second;
+    while (!socket.pending.empty()) {
+        std::string const& datagram = socket.pending.front().second;
+        ssize_t n = ::send(socket.data, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+        if (n != ssize_t(datagram.size())) {
+            // The owner's end is gone: what waited for it is not delivered.
+            for (auto const& waiting : socket.pending) {
+                auto const unanswered = socket.unanswered.find(waiting.first);
+                if (unanswered == socket.unanswered.end()) continue;
+                prv_toPeer({"answer", {{"ref", unanswered->second.ref}, {"result", "notdelivered"}}, {}});
+                socket.unansweredBytes -= unanswered->second.bytes;
+                socket.unanswered.erase(unanswered);
+            }
+            break;
+        }
+        socket.pending.pop_front();
+    }
+    prv_unwatchOwner(socket);
+}
+
+void Service::prv_unwatchOwner(Socket& socket) {
+    if (socket.watchingOwner) m_poller.remove(socket.data);
+    socket.watchingOwner = false;
+    socket.pending.clear();
 }
 
 }  // namespace zel::zeld::wmio

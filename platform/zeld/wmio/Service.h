@@ -26,6 +26,9 @@ class Service {
 public:
     // Most bytes waiting for the network peer; sends past it get the queue-full error.
     static constexpr std::size_t peerQueueByteLimit = 1 << 20;
+    // A transport socket's receive buffer until its owner sets one: the bytes of received datagrams
+    // it holds until they are answered; a datagram past it is not delivered.
+    static constexpr std::size_t defaultReceiveBuffer = 131072;
 
     // Binds "wmio.sock" in the folder; throws std::runtime_error when it cannot.
     Service(Poller& poller, pps::Service& pps, std::string const& folder);
@@ -45,6 +48,11 @@ private:
     void prv_request(int control);
     int prv_handle(Socket& socket, std::string const& packet, int const* fds, int fdCount);
     int prv_send(Socket& socket, std::string const& body);
+    // Hands a received datagram to the socket's owner, in order, waiting in the daemon while its
+    // end is full; false when the end is gone.
+    bool prv_toOwner(Socket& socket, std::uint32_t id, std::string datagram);
+    void prv_flushOwner(int control);
+    void prv_unwatchOwner(Socket& socket);
     void prv_drop(int control);
     bool prv_connectPeer();
     // While the peer cannot be reached, a connect is tried again every second.
