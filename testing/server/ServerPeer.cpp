@@ -61,6 +61,8 @@ ServerPeer::~ServerPeer() {
 
 // Phones started together attach at once: a hundred of them must not find the queue full.
 int const st_backlog = 256;
+// Bytes a connection may keep waiting for a phone that takes nothing for now.
+std::size_t const st_outboxLimit = 16 << 20;
 
 void ServerPeer::listen() {
     if (m_listenFd >= 0) return;
@@ -186,6 +188,7 @@ void ServerPeer::prv_closeConnection(int fd) {
     m_loop.unmonitor(fd);
     ::close(fd);
     m_connections.erase(fd);
+    m_outboxes.erase(fd);
     // Forwards from this phone can no longer be reported.
     for (auto it = m_forwards.begin(); it != m_forwards.end();)
         it = it->second.connection == fd ? m_forwards.erase(it) : std::next(it);
@@ -382,11 +385,46 @@ std::size_t ServerPeer::unreadBytes() const {
 }
 
 bool ServerPeer::prv_send(int fd, Packet const& packet) {
-    std::string const text = zel::wmio::peer::encode(packet);
-    ssize_t n;
-    do n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
-    while (n < 0 && errno == EINTR);
-    return n == ssize_t(text.size());
+    std::string text = zel::wmio::peer::encode(packet);
+    Outbox& outbox = m_outboxes[fd];
+    if (outbox.packets.empty()) {
+        ssize_t n;
+        do n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        if (n == ssize_t(text.size())) return true;
+        if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    }
+    // A connection that is full for now keeps its packets in order until it takes them again; one
+    // that takes nothing for long is given up.
+    if (outbox.bytes + text.size() > st_outboxLimit) return false;
+    if (outbox.packets.empty())
+        m_loop.monitor(fd, orv::io::Event::Read | orv::io::Event::Write,
+                       [this, fd](orv::io::Event::type events) { prv_events(fd, events); });
+    outbox.bytes += text.size();
+    outbox.packets.push_back(std::move(text));
+    return true;
+}
+
+void ServerPeer::prv_events(int fd, orv::io::Event::type events) {
+    if (events & orv::io::Event::Write) prv_flush(fd);
+    if (m_connections.count(fd) && (int(events) & ~int(orv::io::Event::Write))) prv_readable(fd);
+}
+
+void ServerPeer::prv_flush(int fd) {
+    Outbox& outbox = m_outboxes[fd];
+    while (!outbox.packets.empty()) {
+        std::string const& text = outbox.packets.front();
+        ssize_t n;
+        do n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        // A connection that fails is closed by the hang-up its read sees.
+        if (n != ssize_t(text.size())) break;
+        outbox.bytes -= text.size();
+        outbox.packets.pop_front();
+    }
+    m_outboxes.erase(fd);
+    m_loop.monitor(fd, orv::io::Event::Read, [this, fd](orv::io::Event::type) { prv_readable(fd); });
 }
 
 int ServerPeer::prv_connectionOf(std::string const& pin) const {

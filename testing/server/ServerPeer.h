@@ -5,10 +5,12 @@
 #ifndef PAV_TESTING_SERVER_SERVERPEER_H
 #define PAV_TESTING_SERVER_SERVERPEER_H
 
+#include "runtime/io/Event.h"
 #include "testing/server/Journal.h"
 #include "testing/server/Report.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -158,7 +160,10 @@ private:
     void prv_hold(Offer offer, bool again);
     void prv_retryLater(std::string const& pin);
     void prv_drain(std::string const& pin);
+    // Sends the packet, or keeps it for the connection while it is full; false when it is gone.
     bool prv_send(int fd, zel::wmio::peer::Packet const& packet);
+    void prv_events(int fd, orv::io::Event::type events);
+    void prv_flush(int fd);
     int prv_connectionOf(std::string const& pin) const;
     Entry const& prv_journal(Entry entry);
 
@@ -167,6 +172,12 @@ private:
     std::string m_path;
     int m_listenFd = -1;
     std::map<int, std::string> m_connections;  // fd -> PIN
+    // Packets a connection had no room for yet, in order.
+    struct Outbox {
+        std::deque<std::string> packets;
+        std::size_t bytes = 0;
+    };
+    std::map<int, Outbox> m_outboxes;
     bool m_forwarding = true;
     SendHook m_sendHook;
     std::map<std::uint32_t, Responder> m_responders;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 
 using orv::qmt::DeliveryInfo;
@@ -258,4 +259,31 @@ TEST_F(TwoPhonesTest, HeldDatagramsGoToTheirTakerAWindowAtATime) {
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(4u, *std::max_element(out.begin(), out.end())) << "four awaited B's answer at once, never more";
     EXPECT_EQ(0u, m_peer.heldOut(pinB));
+}
+
+// A phone whose connection is full for a while (its zeld reads nothing) gets every datagram
+// forwarded meanwhile once it reads again, in order, and the sender hears each Delivered.
+TEST_F(TwoPhonesTest, AConnectionFullForAWhileLosesNothing) {
+    // More than the connection holds, less than B's receive buffer.
+    std::uint32_t const total = 1500;
+    std::string const padding(60, '.');
+    std::string failed = opened()
+                             .step(
+                                 "B's zeld stops",
+                                 [&] {
+                                     ASSERT_EQ(0, ::kill(m_b.zeld->pid(), SIGSTOP));
+                                     for (std::uint32_t id = 1; id <= total; ++id)
+                                         EXPECT_EQ(SendResult::Ok, m_a.send(pinB, id, std::to_string(id) + padding));
+                                 },
+                                 [&] { return m_a.acknowledged().size() == total; })
+                             .step(
+                                 "B's zeld goes on", [&] { ASSERT_EQ(0, ::kill(m_b.zeld->pid(), SIGCONT)); },
+                                 [&] { return m_a.finalReports().size() == total; })
+                             .run(m_loop);
+    ::kill(m_b.zeld->pid(), SIGCONT);
+    ASSERT_EQ("", failed);
+    std::vector<std::string> expected;
+    for (std::uint32_t id = 1; id <= total; ++id) expected.push_back(std::to_string(id) + padding);
+    EXPECT_EQ(expected, m_b.taken);
+    for (DeliveryInfo const& report : m_a.finalReports()) EXPECT_EQ(DeliveryInfo::Delivered, report.type);
 }
