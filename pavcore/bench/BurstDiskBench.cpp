@@ -1,12 +1,14 @@
 // Bursts of texts between two whole phones (zeld and pavcore each) through the test server, with
 // every fsync and fdatasync of the cores taking 4 ms (a slow phone flash, preloaded) and as the
 // test's disk gives them: 2,000 texts A's UI writes at once, timed from the first written to the
-// last Delivered on A; and 1,000 texts the server held while B's core was down, timed from B's start
-// (and from its core's start-up done) to the last Delivered on A. Ours is the slow disk, the
-// reference the fast one: the ratio tells how much of the rate the disk takes. Beside each burst:
-// the processor time A's core, B's core and this process (the test server) spent, as a share of the
-// burst's time. PAV_BENCH_SEND_WINDOW=N gives both phones a send window of N texts, and
-// PAV_BENCH_SERVER_WINDOW=N lets the server offer N held texts at a time (32 otherwise).
+// last Delivered on A; and 1,000 texts the server held while B's core was down, timed from the first
+// one B took (the server offers them again at its own pace until then) to the last Delivered on A.
+// Ours is the slow disk, the reference the fast one: the ratio tells how much of the rate the disk
+// takes. Each burst runs PAV_BENCH_ROUNDS rounds on each disk (3 otherwise), interleaved, and the
+// figures are their medians. Beside each round: the processor time A's core, B's core and this
+// process (the test server) spent, as a share of the burst's time. PAV_BENCH_SEND_WINDOW=N gives
+// both phones a send window of N texts, and PAV_BENCH_SERVER_WINDOW=N lets the server offer N held
+// texts at a time (512 otherwise).
 #include "pavcore/tests/ChatPhones.h"
 #include "runtime/log/SlogHelper.h"
 #include "testing/LoopRunner.h"
@@ -16,6 +18,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace pav::test {
 namespace {
@@ -32,16 +36,30 @@ using Clock = std::chrono::steady_clock;
 constexpr int uiBurst = 2000;
 constexpr int heldBurst = 1000;
 constexpr char const* slowSync = "4000";
-// Held datagrams the server offers a phone at a time, unless PAV_BENCH_SERVER_WINDOW says otherwise.
-constexpr std::size_t serverWindow = 32;
+// Held datagrams the server offers a phone at a time, unless PAV_BENCH_SERVER_WINDOW says otherwise:
+// what the phone's transport holds unanswered (512 of these texts are about 125 KB of the 192 KB
+// receive buffer its ORV_IM socket asks for). The phone answers what it took after its commit, so a
+// small window would make every window one commit.
+constexpr std::size_t serverWindow = 512;
 constexpr char const* serverWindowVariable = "PAV_BENCH_SERVER_WINDOW";
 // The phones' send window when set (the default otherwise).
 constexpr char const* sendWindowVariable = "PAV_BENCH_SEND_WINDOW";
 
-// Texts a second, by burst and disk.
-std::map<std::string, double>& rates() {
-    static std::map<std::string, double> byName;
+// Rounds of each burst on each disk, interleaved, unless PAV_BENCH_ROUNDS says otherwise: the figures
+// are their medians.
+constexpr int rounds = 3;
+constexpr char const* roundsVariable = "PAV_BENCH_ROUNDS";
+
+// Texts a second of each round, by burst and disk.
+std::map<std::string, std::vector<double>>& rates() {
+    static std::map<std::string, std::vector<double>> byName;
     return byName;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // Processor seconds of a process so far.
@@ -93,8 +111,11 @@ protected:
                 return !coreEnded() && pav::testing::phone::coreReady(m_a, m_server) &&
                        pav::testing::phone::coreReady(m_b, m_server);
             });
+        // Nothing of the start-up waits at the server: a burst behind held datagrams would go a window
+        // at a time.
         script.step(
-            "chat", [this] { ASSERT_TRUE(startChat()); }, [this] { return m_a.saw(chat); });
+            "chat", [this] { ASSERT_TRUE(startChat()); },
+            [this] { return m_a.saw(chat) && !m_server.peer().holds(m_a.pin()) && !m_server.peer().holds(m_b.pin()); });
     }
     static std::vector<std::string> arguments() { return {"-g", "4"}; }
     // A core that ended (a refused option, a crash) ends the run at once rather than at its timeout.
@@ -124,7 +145,7 @@ protected:
     void record(std::string const& name, int texts, Clock::time_point start, std::vector<double> const& cpuBefore) {
         double const seconds = std::chrono::duration<double>(Clock::now() - start).count();
         std::vector<double> const cpuAfter = cpu();
-        rates()[name + (GetParam() ? " slow" : " fast")] = texts / seconds;
+        rates()[name + (GetParam() ? " slow" : " fast")].push_back(texts / seconds);
         std::fprintf(stderr,
                      "bench: %s, syncs %s: %d texts in %.2f s (%.0f texts/s); processor: A's core %.0f%%, B's core "
                      "%.0f%%, server %.0f%%\n",
@@ -157,7 +178,7 @@ TEST_P(BurstDiskBench, TwoThousandFromTheUi) {
 }
 
 TEST_P(BurstDiskBench, ThousandHeldComingOnline) {
-    Clock::time_point start, up;
+    Clock::time_point start, up, taking;
     std::vector<double> before;
     pav::testing::Script script;
     chatOnTheDisk(script);
@@ -171,6 +192,13 @@ TEST_P(BurstDiskBench, ThousandHeldComingOnline) {
     script.step(
         "B online",
         [&] {
+            // The server offers the held texts again at its own pace until B takes one: the rate runs
+            // from the first one B took.
+            m_server.peer().setPassageObserver([&](pav::testing::server::ServerPeer::Passage const& passage) {
+                if (taking == Clock::time_point() && passage.kind == passage.Answered && passage.delivered &&
+                    passage.pin == m_b.pin())
+                    taking = Clock::now();
+            });
             start = Clock::now();
             m_b.start(arguments());
             before = {cpuSeconds(m_a.pid(Service::Core)), 0, ownCpuSeconds()};
@@ -180,9 +208,11 @@ TEST_P(BurstDiskBench, ThousandHeldComingOnline) {
             return !coreEnded() && toldAtLeast("Delivered", heldBurst);
         });
     script.step("", [&] {
-        std::fprintf(stderr, "bench: B's core started up in %.2f s of it\n",
-                     std::chrono::duration<double>(up - start).count());
-        record("1,000 held, coming online", heldBurst, start, before);
+        m_server.peer().setPassageObserver({});
+        std::fprintf(stderr, "bench: B's core started up in %.2f s of it, took the first held text at %.2f s\n",
+                     std::chrono::duration<double>(up - start).count(),
+                     std::chrono::duration<double>(taking - start).count());
+        record("1,000 held, coming online", heldBurst, taking, before);
     });
     ASSERT_EQ("", script.run(m_loop, 1200000)) << logTail(m_a);
 }
@@ -195,13 +225,15 @@ INSTANTIATE_TEST_SUITE_P(Disk, BurstDiskBench, ::testing::Values(false, true),
 
 int main(int argc, char** argv) {
     orv::log::detail::setThreshold(2);
+    char const* const rounds = std::getenv(pav::test::roundsVariable);
+    ::testing::GTEST_FLAG(repeat) = rounds ? std::atoi(rounds) : pav::test::rounds;
     ::testing::InitGoogleTest(&argc, argv);
     int const status = RUN_ALL_TESTS();
     if (status != 0) return status;
     auto& rates = pav::test::rates();
     for (char const* name : {"2,000 from the UI", "1,000 held, coming online"}) {
-        double const slow = rates[std::string(name) + " slow"];
-        double const fast = rates[std::string(name) + " fast"];
+        double const slow = pav::test::median(rates[std::string(name) + " slow"]);
+        double const fast = pav::test::median(rates[std::string(name) + " fast"]);
         if (slow <= 0 || fast <= 0) return 1;
         std::printf("BENCH\ttext burst, %s: syncs of 4 ms\t%.4g\t%.4g\ttexts/s\t%.2f\n", name, slow, fast, slow / fast);
     }

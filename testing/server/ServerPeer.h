@@ -72,6 +72,8 @@ public:
         auto const out = m_heldOut.find(pin);
         return out == m_heldOut.end() ? 0 : out->second;
     }
+    // Whether the PIN has held datagrams, queued or offered: what is forwarded to it waits behind them.
+    bool holds(std::string const& pin) const { return m_held.count(pin) != 0; }
     void setSendHook(SendHook hook) { m_sendHook = std::move(hook); }
     // Answers ORV_IM datagrams to the server that carry the message type: the frames made by the
     // responder go back to the sender's ORV_IM socket, and the request is reported delivered.
