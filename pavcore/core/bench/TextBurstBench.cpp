@@ -38,7 +38,7 @@ using pav::bench::SyncCounter;
 using pav::test::Phone;
 
 constexpr int burst = 1000;
-constexpr int singles = 20;
+constexpr int singles = 100;
 constexpr double syncBudget = 1.5;
 char const* const pinA = "0a0b0c01";
 char const* const pinB = "0b0b0c02";
