@@ -27,7 +27,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace pavui {
 namespace {
@@ -83,7 +85,10 @@ TEST_F(ProfileBoxesProcessTest, TheBoxShowsItsEntriesAndTellsTheCoreWhatTheUserD
     startCore(script);
     pav::testing::phone::setUpPhones(script, m_server, {&m_phone});
     pav::testing::phone::registerTestApp(script, m_phone, st_gid, "11111111-2222-3333-4444-555555555556", m_app);
-    pav::testing::phone::addBoxEntries(script, m_app, {{"Level one", ""}, {"<b>x</b> & more", ""}});
+    // Entries of one millisecond have no order between them: the second comes a millisecond later.
+    pav::testing::phone::addBoxEntries(script, m_app, {{"Level one", ""}});
+    script.step("a millisecond on", [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+    pav::testing::phone::addBoxEntries(script, m_app, {{"<b>x</b> & more", ""}});
     script
         .step(
             "the profile area's box list binds the box",
