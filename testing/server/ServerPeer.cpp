@@ -386,22 +386,23 @@ std::size_t ServerPeer::unreadBytes() const {
 
 bool ServerPeer::prv_send(int fd, Packet const& packet) {
     std::string text = zel::wmio::peer::encode(packet);
-    Outbox& outbox = m_outboxes[fd];
-    if (outbox.packets.empty()) {
+    auto waiting = m_outboxes.find(fd);
+    if (waiting == m_outboxes.end()) {
         ssize_t n;
         do n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
         while (n < 0 && errno == EINTR);
         if (n == ssize_t(text.size())) return true;
         if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
-    }
-    // A connection that is full for now keeps its packets in order until it takes them again; one
-    // that takes nothing for long is given up.
-    if (outbox.bytes + text.size() > st_outboxLimit) return false;
-    if (outbox.packets.empty())
+        // A connection that is full for now keeps its packets in order until it takes them again.
+        waiting = m_outboxes.emplace(fd, Outbox()).first;
         m_loop.monitor(fd, orv::io::Event::Read | orv::io::Event::Write,
                        [this, fd](orv::io::Event::type events) { prv_events(fd, events); });
-    outbox.bytes += text.size();
-    outbox.packets.push_back(std::move(text));
+    } else if (waiting->second.bytes + text.size() > st_outboxLimit) {
+        // One that takes nothing for long is given up.
+        return false;
+    }
+    waiting->second.bytes += text.size();
+    waiting->second.packets.push_back(std::move(text));
     return true;
 }
 
@@ -411,7 +412,9 @@ void ServerPeer::prv_events(int fd, orv::io::Event::type events) {
 }
 
 void ServerPeer::prv_flush(int fd) {
-    Outbox& outbox = m_outboxes[fd];
+    auto waiting = m_outboxes.find(fd);
+    if (waiting == m_outboxes.end()) return;
+    Outbox& outbox = waiting->second;
     while (!outbox.packets.empty()) {
         std::string const& text = outbox.packets.front();
         ssize_t n;
@@ -423,7 +426,7 @@ void ServerPeer::prv_flush(int fd) {
         outbox.bytes -= text.size();
         outbox.packets.pop_front();
     }
-    m_outboxes.erase(fd);
+    m_outboxes.erase(waiting);
     m_loop.monitor(fd, orv::io::Event::Read, [this, fd](orv::io::Event::type) { prv_readable(fd); });
 }
 
