@@ -45,9 +45,7 @@ ServerPeer::ServerPeer(orv::io::AsyncLoop& loop) : m_loop(loop), m_folder(makeFo
 }
 
 ServerPeer::ServerPeer(orv::io::AsyncLoop& loop, std::string socketPath)
-    : m_loop(loop), m_path(std::move(socketPath)), m_buffer(bufferSize) {
-    listen();
-}
+    : m_loop(loop), m_path(std::move(socketPath)), m_buffer(bufferSize) {}
 
 ServerPeer::~ServerPeer() {
     disconnect();

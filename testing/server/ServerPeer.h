@@ -35,7 +35,8 @@ public:
     // Listens on a socket in a private folder and points $ZEL_WMIO_PEER at it, so that zelds
     // started afterwards attach to this peer.
     explicit ServerPeer(orv::io::AsyncLoop& loop);
-    // Listens on the given socket path; the environment is left alone.
+    // For the given socket path, on which it listens once listen() is called, so that the caller can
+    // make ready what phones need first; the environment is left alone.
     ServerPeer(orv::io::AsyncLoop& loop, std::string socketPath);
     ~ServerPeer();
     ServerPeer(ServerPeer const&) = delete;

@@ -119,6 +119,9 @@ TEST(DriverTest, WantsASocket) {
     for (std::vector<std::string> const& arguments :
          {std::vector<std::string>{"a", "b"}, {"--contacts", "a"}, {"a", "--certificate"}})
         EXPECT_EQ(2, waitFor(startDriver(arguments, output)));
-    EXPECT_EQ(1, waitFor(startDriver({dir.path().string() + "/no/such/folder/peer.sock"}, output)));
+    // The certificate is written before the server listens: it goes where it can.
+    EXPECT_EQ(1, waitFor(startDriver({"--certificate", dir.path().string() + "/peer.der",
+                                      dir.path().string() + "/no/such/folder/peer.sock"},
+                                     output)));
     EXPECT_NE(std::string::npos, readFile(output + ".err").find("testserver: listen on ")) << readFile(output + ".err");
 }

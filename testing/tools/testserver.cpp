@@ -120,6 +120,8 @@ int main(int argc, char** argv) {
         server::canned::freshWmidAccounts(peer);
         peer.setHolding(st_holdRetryMs, st_holdWindow);
         writeCertificate(options.certificate, standIn.keyNego().certificate());
+        // A phone that finds the socket finds the certificate it is to trust too.
+        peer.listen();
         report(peer, standIn);
         // The journal is for tests: here it would only grow.
         loop.schedulePeriodic([&peer] { peer.journal().clear(); }, "testserver journal", boost::posix_time::seconds(10),
