@@ -200,17 +200,22 @@ inline void createGroup(pav::testing::Script& script, Phone& owner, std::string 
         });
 }
 
-// The author's UI starts a shared list in group 1: done when its uri is known.
-inline void startSharedList(pav::testing::Script& script, Phone& author, std::string const& name,
-                            std::string& listUri) {
+// The author's UI starts a shared list in group 1: done when its uri is known and each of the
+// phones lists it, so that none is asked for an item of a list it does not hold yet.
+inline void startSharedList(pav::testing::Script& script, Phone& author, std::string const& name, std::string& listUri,
+                            std::vector<Phone*> const& seeing) {
     script.step(
         author.name() + " starts a shared list",
         [&author, name] {
             groupsUi(author).request(request("groupListStartNew", {{"groupUri", "tuqpim://group/1"}, {"name", name}}));
         },
-        [&author, &listUri] {
+        [&author, &listUri, seeing] {
             listUri = groupsUi(author).capture(R"re("uri":"(tuqpim://groupList/[^"]+)")re");
-            return !listUri.empty();
+            if (listUri.empty()) return false;
+            for (Phone* phone : seeing)
+                if (!groupsUi(*phone).replied({R"("listAdd":{"type":"groupList")", R"("uri":")" + listUri + "\""}))
+                    return false;
+            return true;
         });
 }
 

@@ -143,7 +143,7 @@ TEST_F(WholePhonesProcessTest, AGroupsLifeOnThreeWholePhones) {
                         return false;
             return true;
         });
-    startSharedList(script, b, "Shopping", listUri);
+    startSharedList(script, b, "Shopping", listUri, {&a, &b, &c});
     addListItem(script, b, listUri, "Milk", {&a, &c});
     sharePicture(script, b, "Sunset", {&a, &c}, pictureUri);
     commentPicture(script, b, pictureUri, "Nice", {&a, &c});

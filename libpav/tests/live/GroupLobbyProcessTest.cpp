@@ -152,7 +152,7 @@ TEST_F(GroupLobbyProcessTest, BothLobbiesFollowTheGroupAndCloseWhenTheAdministra
             return uiA.tileText("pictureLiveTile", "title") == "Pictures (1)" &&
                    uiB.tileText("pictureLiveTile", "title") == "Pictures (1)";
         }));
-    startSharedList(script, a, "Shopping", listUri);
+    startSharedList(script, a, "Shopping", listUri, {&a, &b});
     addListItem(script, a, listUri, "Milk", {&a, &b});
     script.step(
         "both list tiles show the item", [] {}, afterUiEvents([&] {

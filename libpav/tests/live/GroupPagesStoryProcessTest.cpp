@@ -137,7 +137,7 @@ TEST_F(GroupPagesStoryProcessTest, EachGroupPageDrawsWhatItsLabelsSayWithTheBann
     pav::testing::Script script;
     wholePhonesWithIdentity(script, m_server, m_phones);
     teamWithMember(script, a, b, group.toStdString(), "Alice");
-    startSharedList(script, a, "Picnic", listUri);
+    startSharedList(script, a, "Picnic", listUri, {&a, &b});
     for (const char* item : {"Bread", "Cheese", "Lemonade"}) addListItem(script, a, listUri, item, {&a, &b});
     script.step(
         "Bob comments on the list",

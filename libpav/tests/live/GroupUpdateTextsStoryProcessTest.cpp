@@ -119,7 +119,7 @@ TEST_F(GroupUpdateTextsStoryProcessTest, AlicesUpdatesTabNamesBobTheItemTheListT
             return request("groupPictureCaptionChange", {{"pictureUri", pictureUri}, {"caption", "Dusk"}});
         },
         "PictureCaptionChange");
-    startSharedList(script, a, "Shopping", listUri);
+    startSharedList(script, a, "Shopping", listUri, {&a, &b});
     addListItem(script, b, listUri, "Milk", {&a, &b});
     script.step(
         "Bob's UI knows the item", [] {},

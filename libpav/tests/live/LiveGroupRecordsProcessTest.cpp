@@ -165,7 +165,7 @@ TEST_F(LiveGroupRecordsProcessTest, EveryMemberOfTheGroupListsLandsInItsField) {
     createGroup(script, a, "Team", "c1");
     inviteByPin(script, a, b, groupUri, "Alice", "i1");
     sendChatMessage(script, a, b, "Hello Bob");
-    startSharedList(script, a, "Shopping", listUri);
+    startSharedList(script, a, "Shopping", listUri, {&a});
     addListItem(script, a, listUri, "Milk", {&a});
     script.step(
         "a comment on the list",
