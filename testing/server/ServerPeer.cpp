@@ -383,25 +383,25 @@ std::size_t ServerPeer::unreadBytes() const {
 }
 
 bool ServerPeer::prv_send(int fd, Packet const& packet) {
-    std::string text = zel::wmio::peer::encode(packet);
-    auto waiting = m_outboxes.find(fd);
-    if (waiting == m_outboxes.end()) {
-        ssize_t n;
-        do n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
-        while (n < 0 && errno == EINTR);
-        if (n == ssize_t(text.size())) return true;
-        if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    auto const waiting = m_outboxes.find(fd);
+    bool const full = waiting != m_outboxes.end();
+    zel::wmio::Outbox fresh;
+    zel::wmio::Outbox& outbox = full ? waiting->second : fresh;
+    switch (outbox.send(fd, zel::wmio::peer::encode(packet), st_outboxLimit)) {
+    case zel::wmio::Outbox::Sent::now: return true;
+    case zel::wmio::Outbox::Sent::kept:
         // A connection that is full for now keeps its packets in order until it takes them again.
-        waiting = m_outboxes.emplace(fd, Outbox()).first;
-        m_loop.monitor(fd, orv::io::Event::Read | orv::io::Event::Write,
-                       [this, fd](orv::io::Event::type events) { prv_events(fd, events); });
-    } else if (waiting->second.bytes + text.size() > st_outboxLimit) {
-        // One that takes nothing for long is given up.
-        return false;
+        if (!full) {
+            m_outboxes.emplace(fd, std::move(fresh));
+            m_loop.monitor(fd, orv::io::Event::Read | orv::io::Event::Write,
+                           [this, fd](orv::io::Event::type events) { prv_events(fd, events); });
+        }
+        return true;
+    // Gone, or one that takes nothing for long is given up.
+    case zel::wmio::Outbox::Sent::full:
+    case zel::wmio::Outbox::Sent::failed: break;
     }
-    waiting->second.bytes += text.size();
-    waiting->second.packets.push_back(std::move(text));
-    return true;
+    return false;
 }
 
 void ServerPeer::prv_events(int fd, orv::io::Event::type events) {
@@ -410,20 +410,10 @@ void ServerPeer::prv_events(int fd, orv::io::Event::type events) {
 }
 
 void ServerPeer::prv_flush(int fd) {
-    auto waiting = m_outboxes.find(fd);
+    auto const waiting = m_outboxes.find(fd);
     if (waiting == m_outboxes.end()) return;
-    Outbox& outbox = waiting->second;
-    while (!outbox.packets.empty()) {
-        std::string const& text = outbox.packets.front();
-        ssize_t n;
-        do n = ::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
-        while (n < 0 && errno == EINTR);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        // A connection that fails is closed by the hang-up its read sees.
-        if (n != ssize_t(text.size())) break;
-        outbox.bytes -= text.size();
-        outbox.packets.pop_front();
-    }
+    // A connection that fails is closed by the hang-up its read sees.
+    if (waiting->second.flush(fd) == zel::wmio::Outbox::Flushed::waiting) return;
     m_outboxes.erase(waiting);
     m_loop.monitor(fd, orv::io::Event::Read, [this, fd](orv::io::Event::type) { prv_readable(fd); });
 }

@@ -5,12 +5,12 @@
 #ifndef PAV_TESTING_SERVER_SERVERPEER_H
 #define PAV_TESTING_SERVER_SERVERPEER_H
 
+#include "platform/wmio/Outbox.h"
 #include "runtime/io/Event.h"
 #include "testing/server/Journal.h"
 #include "testing/server/Report.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -175,12 +175,8 @@ private:
     std::string m_path;
     int m_listenFd = -1;
     std::map<int, std::string> m_connections;  // fd -> PIN
-    // Packets a connection had no room for yet, in order.
-    struct Outbox {
-        std::deque<std::string> packets;
-        std::size_t bytes = 0;
-    };
-    std::map<int, Outbox> m_outboxes;
+    // Packets a connection had no room for yet, while it is full.
+    std::map<int, zel::wmio::Outbox> m_outboxes;
     bool m_forwarding = true;
     SendHook m_sendHook;
     std::map<std::uint32_t, Responder> m_responders;

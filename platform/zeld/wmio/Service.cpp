@@ -1,5 +1,6 @@
 #include "platform/zeld/wmio/Service.h"
 
+#include "platform/wmio/Outbox.h"
 #include "platform/wmio/detail/control.h"
 #include "platform/wmio/wmio.h"
 #include "platform/zeld/Acceptor.h"
@@ -43,8 +44,8 @@ struct Service::Socket {
     std::map<std::uint32_t, Unanswered> unanswered;
     std::size_t unansweredBytes = 0;
     std::size_t receiveBuffer = defaultReceiveBuffer;
-    // Datagrams the owner's end had no room for yet, in order, with their ids.
-    std::deque<std::pair<std::uint32_t, std::string>> pending;
+    // Datagrams the owner's end had no room for yet, tagged with their ids.
+    zel::wmio::Outbox pending;
     bool watchingOwner = false;
     std::uint32_t nextId = 1;
 
@@ -329,38 +330,24 @@ bool Service::prv_connectPeer() {
 
 int Service::prv_toPeer(peer::Packet const& packet, bool datagram) {
     if (m_peerFd < 0) return zel::wmio::errorNotConnected;
-    std::string text = peer::encode(packet);
     // Never blocking: a peer that stops reading fills the queue, and senders are told it is full.
     // Answers and reports of the daemon's own are small; they pass the limit up to twice.
     std::size_t const limit = datagram ? peerQueueByteLimit : 2 * peerQueueByteLimit;
-    if (m_peerQueue.empty()) {
-        ssize_t n;
-        do n = ::send(m_peerFd, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        while (n < 0 && errno == EINTR);
-        if (n == ssize_t(text.size())) return 0;
-        if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return zel::wmio::errorNotConnected;
-    }
-    if (m_peerQueuedBytes + text.size() > limit) {
-        std::cerr << "zeld: wmio: the queue toward the network peer is full (" << m_peerQueuedBytes
+    switch (m_peerQueue.send(m_peerFd, peer::encode(packet), limit)) {
+    case zel::wmio::Outbox::Sent::now: return 0;
+    case zel::wmio::Outbox::Sent::kept: m_poller.setEvents(m_peerFd, POLLIN | POLLOUT); return 0;
+    case zel::wmio::Outbox::Sent::full:
+        std::cerr << "zeld: wmio: the queue toward the network peer is full (" << m_peerQueue.bytes()
                   << " bytes); refusing a " << packet.verb << std::endl;
         return zel::wmio::errorQueueFull;
+    case zel::wmio::Outbox::Sent::failed: break;
     }
-    m_peerQueuedBytes += text.size();
-    m_peerQueue.push_back(std::move(text));
-    m_poller.setEvents(m_peerFd, POLLIN | POLLOUT);
-    return 0;
+    return zel::wmio::errorNotConnected;
 }
 
 void Service::prv_flushPeer() {
-    while (!m_peerQueue.empty()) {
-        std::string const& text = m_peerQueue.front();
-        ssize_t n = ::send(m_peerFd, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
-        if (n < 0) break;  // the hang-up that follows drops the peer
-        m_peerQueuedBytes -= text.size();
-        m_peerQueue.pop_front();
-    }
-    m_poller.setEvents(m_peerFd, POLLIN);
+    // A peer that failed is dropped by the hang-up that follows.
+    if (m_peerQueue.flush(m_peerFd) != zel::wmio::Outbox::Flushed::waiting) m_poller.setEvents(m_peerFd, POLLIN);
 }
 
 bool Service::prv_ended(int fd) const {
@@ -400,8 +387,7 @@ void Service::prv_peerGone() {
     m_poller.remove(m_peerFd);
     ::close(m_peerFd);
     m_peerFd = -1;
-    m_peerQueue.clear();
-    m_peerQueuedBytes = 0;
+    m_peerQueue.take();
     m_sent.clear();
     prv_status(peer::disconnectedText);
     prv_retryPeer(true);
@@ -480,40 +466,31 @@ void Service::prv_fromPeer(peer::Packet const& packet) {
 }
 
 bool Service::prv_toOwner(Socket& socket, std::uint32_t id, std::string datagram) {
-    if (socket.pending.empty()) {
-        ssize_t n;
-        do n = ::send(socket.data, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        while (n < 0 && errno == EINTR);
-        if (n == ssize_t(datagram.size())) return true;
-        if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    // The receive buffer bounds what waits.
+    auto const sent = socket.pending.send(socket.data, std::move(datagram), SIZE_MAX, id);
+    if (sent == zel::wmio::Outbox::Sent::kept && !socket.watchingOwner) {
         int const control = socket.control;
         m_poller.add(socket.data, POLLOUT, [this, control](short) { prv_flushOwner(control); });
         socket.watchingOwner = true;
     }
-    socket.pending.emplace_back(id, std::move(datagram));
-    return true;
+    return sent != zel::wmio::Outbox::Sent::failed;
 }
 
 void Service::prv_flushOwner(int control) {
     auto it = m_sockets.find(control);
     if (it == m_sockets.end()) return;
     Socket& socket = *it->second;
-    while (!socket.pending.empty()) {
-        std::string const& datagram = socket.pending.front().second;
-        ssize_t n = ::send(socket.data, datagram.data(), datagram.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
-        if (n != ssize_t(datagram.size())) {
-            // The owner's end is gone: what waited for it is not delivered.
-            for (auto const& waiting : socket.pending) {
-                auto const unanswered = socket.unanswered.find(waiting.first);
-                if (unanswered == socket.unanswered.end()) continue;
-                prv_toPeer({"answer", {{"ref", unanswered->second.ref}, {"result", "notdelivered"}}, {}});
-                socket.unansweredBytes -= unanswered->second.bytes;
-                socket.unanswered.erase(unanswered);
-            }
-            break;
+    zel::wmio::Outbox::Flushed const flushed = socket.pending.flush(socket.data);
+    if (flushed == zel::wmio::Outbox::Flushed::waiting) return;
+    if (flushed == zel::wmio::Outbox::Flushed::failed) {
+        // The owner's end is gone: what waited for it is not delivered.
+        for (auto const& waiting : socket.pending.take()) {
+            auto const unanswered = socket.unanswered.find(waiting.tag);
+            if (unanswered == socket.unanswered.end()) continue;
+            prv_toPeer({"answer", {{"ref", unanswered->second.ref}, {"result", "notdelivered"}}, {}});
+            socket.unansweredBytes -= unanswered->second.bytes;
+            socket.unanswered.erase(unanswered);
         }
-        socket.pending.pop_front();
     }
     prv_unwatchOwner(socket);
 }
@@ -521,7 +498,7 @@ void Service::prv_flushOwner(int control) {
 void Service::prv_unwatchOwner(Socket& socket) {
     if (socket.watchingOwner) m_poller.remove(socket.data);
     socket.watchingOwner = false;
-    socket.pending.clear();
+    socket.pending.take();
 }
 
 }  // namespace zel::zeld::wmio

@@ -3,10 +3,10 @@
 #ifndef ZEL_ZELD_WMIO_SERVICE_H
 #define ZEL_ZELD_WMIO_SERVICE_H
 
+#include "platform/wmio/Outbox.h"
 #include "platform/wmio/peer.h"
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,8 +74,7 @@ private:
     std::unique_ptr<Acceptor> m_acceptor;
     int m_peerFd = -1;
     int m_peerRetryFd = -1;
-    std::deque<std::string> m_peerQueue;
-    std::size_t m_peerQueuedBytes = 0;
+    zel::wmio::Outbox m_peerQueue;
     std::uint32_t m_nextRef = 1;
     std::map<int, std::unique_ptr<Socket>> m_sockets;
     std::map<std::uint32_t, Sent> m_sent;
