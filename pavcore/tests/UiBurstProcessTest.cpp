@@ -46,8 +46,9 @@ protected:
 
 // The transport's window of texts (10) waits for its reports while 200 more texts queue on the UI
 // object: the service, stopped meanwhile, finds both at once. It handles all ten reports while it
-// works through the first two loop turns' worth of UI requests (15 a turn), where one report a
-// turn left them waiting behind 150 requests.
+// works through the first three loop turns' worth of UI requests (15 a turn), where one report a
+// turn left them waiting behind 150 requests. Two turns take them all unless the batch's time bound
+// passes amid the reports' turn: the rest then wait for the next.
 TEST_F(UiBurstProcessTest, DeliveryReportsAreTakenWhileTheUiFloodsTheService) {
     int const window = 10;
     int const burst = 200;
@@ -90,7 +91,7 @@ TEST_F(UiBurstProcessTest, DeliveryReportsAreTakenWhileTheUiFloodsTheService) {
     }
     requests -= std::size_t(window);
     EXPECT_EQ(std::size_t(window), reports);
-    EXPECT_LE(requests, 30u);
+    EXPECT_LE(requests, 45u);
     EXPECT_EQ(0, m_a.stop());
     EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer"));
     EXPECT_EQ(std::string::npos, log.find("runtime error:"));
