@@ -20,7 +20,10 @@ Sheet {
             }
         }
         Container {
-            TokenEntry { objectName: "tokenEntry" }
+            TokenEntry {
+                objectName: "tokenEntry"
+                hintText: qsTr("Contact name")
+            }
             TextArea {
                 objectName: "message"
                 hintText: qsTr("Message")

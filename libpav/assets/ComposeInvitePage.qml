@@ -25,7 +25,10 @@ Page {
         }
     ]
     Container {
-        TokenEntry { objectName: "tokenEntry" }
+        TokenEntry {
+            objectName: "tokenEntry"
+            hintText: qsTr("Name, email or PIN")
+        }
         Container { objectName: "messageContainer" }
         Container {
             objectName: "securityQuestionContainer"

@@ -29,6 +29,9 @@ Page {
             text: qsTr("All your contacts have been added.")
             visible: visibleAllAddedLabel
         }
-        ListView { objectName: "contactPickerListView" }
+        ListView {
+            objectName: "contactPickerListView"
+            selectionMode: 2
+        }
     }
 }

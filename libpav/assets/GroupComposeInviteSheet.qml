@@ -28,7 +28,10 @@ Sheet {
         ]
         Container {
             objectName: "content"
-            TokenEntry { objectName: "tokenEntry" }
+            TokenEntry {
+                objectName: "tokenEntry"
+                hintText: qsTr("Name, email or PIN")
+            }
             Label {
                 objectName: "distributionListWarning"
                 visible: false

@@ -16,6 +16,9 @@ Sheet {
                 enabled: false
             }
         }
-        ListView { objectName: "all" }
+        ListView {
+            objectName: "all"
+            selectionMode: 2
+        }
     }
 }

@@ -18,6 +18,7 @@ Page {
     Container {
         TokenEntry {
             objectName: "tokenEntry"
+            hintText: qsTr("Contact name")
         }
         Label {
             objectName: "message"

@@ -389,6 +389,16 @@ void ListView::select(QVariantList const& indexPath, bool selected) {
     emit selectionChanged(indexPath, selected);
 }
 
+void ListView::tap(QVariantList const& indexPath) {
+    Row const* row = prv_find(indexPath);
+    bool const choosing = m_selectionMode == ListSelectionMode::Multiple || m_multiSelect->isActive();
+    // A header groups rows: it is not one to choose.
+    if (choosing && row && row->children.empty())
+        select(indexPath, !row->selected);
+    else
+        trigger(indexPath);
+}
+
 void ListView::selectAll() {
     auto mark = [](Row& row) {
         if (!row.children.empty() || row.selected) return;

@@ -28,6 +28,11 @@ struct ScrollPosition {
 struct ScrollAnimation {
     enum Type { None = 0, Default = 1 };
 };
+// What a tap on a row does [ours]: trigger it, or, in a list of multiple selection, as a phone's
+// pickers do, toggle its selection (as it does in any list while its multi-select handler is active).
+struct ListSelectionMode {
+    enum Type { Default = 0, Multiple = 2 };
+};
 // The edge a list keeps in view while rows come [names ours; End is the callers' 5].
 struct ListStickToEdgePolicy {
     enum Type { Default = 0, End = 5 };
@@ -44,6 +49,7 @@ class ListView : public Control {
     Q_PROPERTY(float topPadding READ topPadding WRITE setTopPadding)
     Q_PROPERTY(int scrollIndicatorMode READ scrollIndicatorMode WRITE setScrollIndicatorMode)
     Q_PROPERTY(int stickToEdgePolicy READ stickToEdgePolicy WRITE setStickToEdgePolicy)
+    Q_PROPERTY(int selectionMode READ selectionMode WRITE setSelectionMode)
     Q_PROPERTY(QQmlListProperty<wm::rillwork::ListItemComponent> listItemComponents READ listItemComponentList)
 public:
     explicit ListView(QObject* parent = nullptr);
@@ -74,6 +80,7 @@ public:
     RW_STORED(float, topPadding, setTopPadding, 0.0f)
     RW_STORED(int, scrollIndicatorMode, setScrollIndicatorMode, 0)
     RW_STORED(int, stickToEdgePolicy, setStickToEdgePolicy, ListStickToEdgePolicy::Default)
+    RW_STORED(int, selectionMode, setSelectionMode, ListSelectionMode::Default)
 
 public:
     // The headless viewport is where the list was last scrolled to (lastScrollTarget() reads it
@@ -98,6 +105,9 @@ public:
     QList<VisualNode*> rows() const;
     VisualNode* rowAt(QVariantList const& indexPath) const;
     void trigger(QVariantList const& indexPath) { emit triggered(indexPath); }
+    // A user's tap on the row: toggles its selection in a list of multiple selection or while its
+    // multi-select handler is active, else triggers it.
+    void tap(QVariantList const& indexPath);
     // Press (true) and release (false) of a row.
     void press(QVariantList const& indexPath, bool active);
     // Empty when the rows match the model's shape, types and data; else the first difference.

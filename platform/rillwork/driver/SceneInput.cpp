@@ -12,6 +12,7 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 namespace wm::rillwork {
 
 namespace {
+
+namespace te = wm::extensions::rillwork::tokenentry;
 
 QString const st_overflowMarker = QStringLiteral("⋮");
 
@@ -45,8 +48,13 @@ QObject* prv_tappable(QObject* node) {
         if (qobject_cast<Tab*>(at) || qobject_cast<AbstractActionItem*>(at) || qobject_cast<AbstractShortcut*>(at) ||
             qobject_cast<Button*>(at) || qobject_cast<ImageButton*>(at) || qobject_cast<AbstractToggleButton*>(at) ||
             qobject_cast<Option*>(at) || qobject_cast<DropDown*>(at) || qobject_cast<AbstractTextControl*>(at) ||
-            qobject_cast<system::SystemUiButton*>(at))
+            qobject_cast<te::TokenEntry*>(at) || qobject_cast<system::SystemUiButton*>(at))
             return at;
+        // A completion offered under a token entry's query.
+        if (auto* completion = qobject_cast<te::TokenData*>(at); completion && completion->parent())
+            if (auto* entry = qobject_cast<te::TokenEntry*>(completion->parent()->parent());
+                entry && entry->completions().contains(completion))
+                return at;
         if (auto* toast = qobject_cast<system::SystemToast*>(at)) return toast->button() ? toast : nullptr;
         if (auto* list = qobject_cast<ListView*>(at->parent()); list && !user::rowPath(list, at).isEmpty()) return at;
         if (at->findChild<TapHandler*>(QString(), Qt::FindDirectChildrenOnly)) return at;
@@ -131,8 +139,13 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
         drop->setExpanded(!drop->isExpanded());
         return true;
     }
-    if (auto* text = qobject_cast<AbstractTextControl*>(target)) {
-        prv_focus(text);
+    if (auto* completion = qobject_cast<te::TokenData*>(target)) {
+        auto* entry = qobject_cast<te::TokenEntry*>(completion->parent()->parent());
+        prv_focus(entry);
+        return entry->pick(completion);
+    }
+    if (qobject_cast<AbstractTextControl*>(target) || qobject_cast<te::TokenEntry*>(target)) {
+        prv_focus(static_cast<Control*>(target));
         return true;
     }
     if (auto* button = qobject_cast<system::SystemUiButton*>(target)) {
@@ -144,7 +157,7 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
         return true;
     }
     if (auto* list = qobject_cast<ListView*>(target->parent())) {
-        list->trigger(user::rowPath(list, target));
+        list->tap(user::rowPath(list, target));
         return true;
     }
     if (user::press(target)) return true;
@@ -155,13 +168,13 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
     return false;
 }
 
-void SceneInput::prv_focus(AbstractTextControl* control) {
+void SceneInput::prv_focus(Control* control) {
     if (m_focused && m_focused != control) m_focused->loseFocus();
     m_focused = control;
     control->requestFocus();
 }
 
-AbstractTextControl* SceneInput::focused() const {
+Control* SceneInput::focused() const {
     QObject* front = user::front();
     if (!m_focused || !front || !user::shown(m_focused, front)) return nullptr;
     for (QObject* at = m_focused; at; at = at->parent())
@@ -177,13 +190,26 @@ bool SceneInput::key(int key, QString const& text) {
         }
         return user::back().isEmpty();
     }
-    AbstractTextControl* field = focused();
+    Control* focus = focused();
+    bool const submit = key == Qt::Key_Return || key == Qt::Key_Enter;
+    bool const typed = !text.isEmpty() && text.at(0).isPrint();
+    if (auto* entry = qobject_cast<te::TokenEntry*>(focus)) {
+        if (submit) return entry->confirm();
+        if (key == Qt::Key_Backspace)
+            entry->typeQuery(entry->query().left(entry->query().size() - 1));
+        else if (typed)
+            entry->typeQuery(entry->query() + text);
+        else
+            return false;
+        return true;
+    }
+    auto* field = qobject_cast<AbstractTextControl*>(focus);
     if (!field) return false;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    if (submit)
         field->submit();
     else if (key == Qt::Key_Backspace)
         field->type(field->text().left(field->text().size() - 1));
-    else if (!text.isEmpty() && text.at(0).isPrint())
+    else if (typed)
         field->type(field->text() + text);
     else
         return false;

@@ -1,10 +1,10 @@
 // A pointer and keyboard on the drawn scene, as a phone's touch screen and keyboard: a tap reaches
 // the control drawn under it (buttons, list rows, tabs, bar actions, the overflow menu and its
 // actions, toggles, drop-downs and their options, text fields, system dialog and toast buttons) and
-// acts on it as the driver's commands do (UserActions.h); keys go to the focused text field, Return
-// submits it, Escape goes back; the wheel scrolls the list under the pointer by rows. Points are
-// in scene pixels of the renderer's last picture. Nothing hidden, disabled or under an open sheet
-// or dialog is reached.
+// acts on it as the driver's commands do (UserActions.h); keys go to the focused text field or token
+// entry, Return submits it (a token entry's query becomes a token), Escape goes back; the wheel scrolls the list under
+// the pointer by rows. Points are in scene pixels of the renderer's last picture. Nothing hidden, disabled or under an
+// open sheet or dialog is reached.
 #ifndef WM_RILLWORK_SCENEINPUT_H
 #define WM_RILLWORK_SCENEINPUT_H
 
@@ -19,6 +19,7 @@ namespace wm::rillwork {
 
 class AbstractActionItem;
 class AbstractTextControl;
+class Control;
 class Page;
 class SceneRenderer;
 
@@ -38,17 +39,18 @@ public:
 
     // The open overflow menu's actions and where each is drawn; empty when it is closed.
     QList<QPair<AbstractActionItem*, QRect>> menu() const;
-    // The text field keys go to; null when none has been tapped or it is no longer in front.
-    AbstractTextControl* focused() const;
+    // The text field or token entry keys go to; null when none has been tapped or it is no longer
+    // in front.
+    Control* focused() const;
 
     static constexpr int menuRowHeight = 88;
     static constexpr int menuWidth = 420;
 
 private:
     bool prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point);
-    void prv_focus(AbstractTextControl* control);
+    void prv_focus(Control* control);
 
-    QPointer<AbstractTextControl> m_focused;
+    QPointer<Control> m_focused;
     QPointer<Page> m_menuPage;
     // The page's actions its bar did not show, and the overflow marker the menu opens from.
     QList<QPointer<AbstractActionItem>> m_menuActions;

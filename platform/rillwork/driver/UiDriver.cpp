@@ -15,6 +15,7 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 
@@ -157,14 +158,33 @@ QString prv_tapRow(QObject* front, QString const& text, bool* tapped) {
     if (rows.size() > 1)
         return QStringLiteral("\"%1\" matches %2 rows: %3").arg(text).arg(rows.size()).arg(names.join("; "));
     if (rows.size() == 1) {
-        rows.first().first->trigger(rows.first().second);
+        rows.first().first->tap(rows.first().second);
         *tapped = true;
     }
     return QString();
 }
 
+namespace te = wm::extensions::rillwork::tokenentry;
+
+// A completion of what was typed into a shown token entry, titled with the text: tapping it makes
+// it a token. Several are named, not guessed.
+QString prv_tapCompletion(QObject* front, QString const& text, bool* tapped) {
+    *tapped = false;
+    QList<QPair<te::TokenEntry*, te::TokenData*>> found;
+    for (QObject* object : prv_findAll<te::TokenEntry>(front, [](te::TokenEntry*) { return true; })) {
+        auto* entry = static_cast<te::TokenEntry*>(object);
+        if (!user::enabled(entry, front)) continue;
+        for (te::TokenData* completion : entry->completions())
+            if (completion->title() == text) found << qMakePair(entry, completion);
+    }
+    if (found.size() > 1) return QStringLiteral("\"%1\" matches %2 completions").arg(text).arg(found.size());
+    if (found.size() == 1) *tapped = found.first().first->pick(found.first().second);
+    return QString();
+}
+
 QString prv_tap(QObject* front, QString const& text) {
     bool tapped = false;
+    if (QString const error = prv_tapCompletion(front, text, &tapped); !error.isEmpty() || tapped) return error;
     if (QString const error = prv_tapRow(front, text, &tapped); !error.isEmpty() || tapped) return error;
     // Buttons and toggles showing the text.
     QList<QObject*> buttons = prv_findAll<Button>(front, [&](Button* b) { return prv_named(b, text); });
@@ -332,14 +352,26 @@ QString prv_window(Call const&) {
     return QString();
 }
 
-// type and submit.
+// type and submit: into a text control, else a token entry (its query; submitted, the query
+// confirmed as a token).
 QString prv_text(Call const& call) {
-    AbstractTextControl* control = prv_textControl(call.front, call.argument);
-    if (!control) return QStringLiteral("no text control \"%1\"").arg(call.argument);
-    if (call.name == "type")
-        control->type(call.command.value("text").toString());
-    else
-        control->submit();
+    bool const typing = call.name == "type";
+    if (AbstractTextControl* control = prv_textControl(call.front, call.argument)) {
+        if (typing)
+            control->type(call.command.value("text").toString());
+        else
+            control->submit();
+        return QString();
+    }
+    auto* entry = prv_find<te::TokenEntry>(call.front, [&](te::TokenEntry* e) {
+        return call.argument.isEmpty() || e->objectName() == call.argument || e->hintText() == call.argument;
+    });
+    if (!entry) return QStringLiteral("no text control \"%1\"").arg(call.argument);
+    if (!user::enabled(entry, call.front)) return QStringLiteral("\"%1\" is disabled").arg(call.argument);
+    if (typing)
+        entry->typeQuery(call.command.value("text").toString());
+    else if (!entry->confirm())
+        return QStringLiteral("\"%1\" is no recipient").arg(entry->query());
     return QString();
 }
 

@@ -12,10 +12,12 @@
 //   tab NAME                  activates the tab of that title or object name
 //   trigger NAME              triggers the action or shortcut of that title or object name in front,
 //                             else the application menu's action of that title
-//   type NAME (text::TEXT)    types into the text control of that object name or hint text
-//   submit NAME               submits that text control
-//   tap TEXT                  taps the list row, button, option (selecting it) or tap-handled
-//                             control showing TEXT
+//   type NAME (text::TEXT)    types into the text control (else token entry) of that object name
+//                             or hint text
+//   submit NAME               submits that text control (a token entry's typed text becomes a token)
+//   tap TEXT                  taps the token entry's completion, list row (toggling its selection in
+//                             a list of multiple selection), button, option (selecting it) or
+//                             tap-handled control showing TEXT
 //   back                      closes the front sheet or dialog, else pops the active pane's top page
 //   thumbnail | fullscreen | invisible | asleep | awake | swipedown   window states
 //   invoke TARGET             delivers an invocation (action, mime, uri, data attributes)

@@ -30,11 +30,20 @@ void TokenEntry::removeAllTokens() {
     while (!m_tokens.isEmpty()) removeToken(m_tokens.last());
 }
 
+QList<TokenData*> TokenEntry::completions() const {
+    return m_completion ? m_completion->replyTokens() : QList<TokenData*>();
+}
+
 QList<TokenData*> TokenEntry::typeQuery(QString const& text) {
     delete m_completion;
-    m_completion = new TokenEntryEvent(text, this);
-    if (m_handler) m_handler->provideCompletions(m_completion);
-    return m_completion->replyTokens();
+    m_completion = nullptr;
+    m_query = text;
+    if (!text.isEmpty()) {
+        m_completion = new TokenEntryEvent(text, this);
+        if (m_handler) m_handler->provideCompletions(m_completion);
+    }
+    emit queryChanged(m_query);
+    return completions();
 }
 
 bool TokenEntry::pick(int index) {
@@ -42,18 +51,30 @@ bool TokenEntry::pick(int index) {
     TokenData* token = m_completion->replyTokens()[index];
     if (m_handler) m_handler->tokenSelected(token, m_completion);
     addToken(token);
-    // The other completions go with the finished query.
-    TokenEntryEvent* done = m_completion;
-    m_completion = nullptr;
-    delete done;
+    prv_endQuery();
     return true;
+}
+
+bool TokenEntry::pick(TokenData* completion) {
+    int const index = completions().indexOf(completion);
+    return index >= 0 && pick(index);
 }
 
 bool TokenEntry::confirm(QString const& text) {
     TokenData* token = m_handler ? m_handler->validateAndProvideToken(text) : nullptr;
     if (!token) return false;
     addToken(token);
+    if (text == m_query) prv_endQuery();
     return true;
+}
+
+void TokenEntry::prv_endQuery() {
+    // The other completions go with the finished query.
+    TokenEntryEvent* done = m_completion;
+    m_completion = nullptr;
+    delete done;
+    m_query.clear();
+    emit queryChanged(m_query);
 }
 
 void TokenEntry::lookup(QString const& text) {

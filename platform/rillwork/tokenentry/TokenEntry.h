@@ -1,10 +1,12 @@
-// The token-entry control (recipients as tokens). Completion and lookup go to the token
-// handler on the UI thread, even with completion threading on. typeQuery(), pick() and
-// lookup() are the test hooks that stand for the user.
+// The token-entry control (recipients as tokens). What the user types is the query: each edit asks
+// the token handler for completions (on the UI thread, even with completion threading on), a
+// picked completion becomes a token, and confirming the query asks the handler to validate it.
+// typeQuery(), pick(), confirm() and lookup() are the hooks that stand for the user.
 #ifndef WM_EXTENSIONS_RILLWORK_TOKENENTRY_TOKENENTRY_H
 #define WM_EXTENSIONS_RILLWORK_TOKENENTRY_TOKENENTRY_H
 
 #include "platform/rillwork/Control.h"
+#include "platform/rillwork/detail/props.h"
 
 #include <QList>
 #include <QUrl>
@@ -72,6 +74,8 @@ public:
 
 class TokenEntry : public wm::rillwork::Control {
     Q_OBJECT
+    // What the field says while nothing is typed [ours].
+    Q_PROPERTY(QString hintText READ hintText WRITE setHintText)
 public:
     explicit TokenEntry(QObject* parent = nullptr) : Control(parent) {}
     ~TokenEntry() override;
@@ -92,21 +96,36 @@ public:
     int focusPolicy() const { return m_focusPolicy; }
     void setEditable(bool editable) { m_editable = editable; }
     bool isEditable() const { return m_editable; }
+    RW_STORED(QString, hintText, setHintText, QString())
 
-    // Test hooks: typing asks the handler for completions (the last reply is kept); pick(i)
-    // adds the i-th completion; typing and confirming text validates it; lookup asks the
-    // handler to look the text up.
+public:
+    // The text typed and not yet a token.
+    QString query() const { return m_query; }
+    // The handler's reply to the query, in its order; empty when nothing is typed.
+    QList<TokenData*> completions() const;
+
+    // The user: typing sets the query and asks the handler for completions (the last reply is
+    // kept; an empty query has none); pick(i) adds the i-th completion and clears the query;
+    // confirming text validates it (confirm() the query), a token clearing the query; lookup asks
+    // the handler to look the text up.
     QList<TokenData*> typeQuery(QString const& text);
     bool pick(int index);
+    bool pick(TokenData* completion);
     bool confirm(QString const& text);
+    bool confirm() { return confirm(m_query); }
     void lookup(QString const& text);
 
 signals:
     void tokenAdded(wm::extensions::rillwork::tokenentry::TokenData* const token);
     void tokenRemoved(wm::extensions::rillwork::tokenentry::TokenData* const token);
+    // The query or its completions changed [ours].
+    void queryChanged(QString const& query);
 
 private:
+    void prv_endQuery();
+
     QList<TokenData*> m_tokens;
+    QString m_query;
     QPointer<AbstractTokenHandler> m_handler;
     TokenEntryEvent* m_completion = nullptr;
     bool m_lookup = false;

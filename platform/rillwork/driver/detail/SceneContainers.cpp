@@ -5,6 +5,7 @@
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Image.h"
 #include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/ValueControls.h"
@@ -384,6 +385,17 @@ int prv_listOffset(ListView* list, QRect const& rect, int contentBottom,
     return target.isValid() && target.toInt() == ScrollPosition::End ? most : 0;
 }
 
+// A chosen row's mark at its right end, as a picker of several shows it.
+void prv_checkMark(ScenePainter& painter, QRect const& slot) {
+    QPoint const at(slot.right() - 52, slot.center().y());
+    QPainter& raw = painter.painter();
+    raw.save();
+    raw.setRenderHint(QPainter::Antialiasing);
+    raw.setPen(QPen(look::accent, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    raw.drawPolyline(QPolygon({at + QPoint(0, 0), at + QPoint(10, 11), at + QPoint(30, -12)}));
+    raw.restore();
+}
+
 void prv_listDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     auto* list = static_cast<ListView*>(node);
     ScenePainter& painter = layout.painter();
@@ -402,6 +414,8 @@ void prv_listDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
                       return slot.top() < rect.top() + measureLimit * 4;
                   });
     int const offset = prv_listOffset(list, rect, contentBottom, places);
+    bool const choosing =
+        list->selectionMode() == ListSelectionMode::Multiple || list->multiSelectHandler()->isActive();
     painter.pushClip(rect, true);
     if (leading) layout.draw(leading, QRect(rect.left(), rect.top() - offset, rect.width(), leadingHeight));
     int drawn = 0;
@@ -413,6 +427,7 @@ void prv_listDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
         int const first = int(painter.items().size());
         layout.draw(rows[i], slot, reinterpret_cast<quintptr>(list));
         painter.row(rows[i], slot, first, list->dataModel()->data(places[i].first));
+        if (choosing && list->isSelected(places[i].first)) prv_checkMark(painter, slot);
         // Default rows have no separator of their own.
         if (qobject_cast<StandardListItem*>(rows[i])) {
             painter.painter().setPen(look::faint);

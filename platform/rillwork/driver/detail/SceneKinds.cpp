@@ -33,6 +33,7 @@ QVector<ControlKind> prv_table() {
         imageViewKind(),
         headerKind(),
         standardListItemKind(),
+        tokenEntryKind(),
     };
 }
 

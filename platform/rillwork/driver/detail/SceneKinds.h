@@ -1,5 +1,6 @@
 // The entries of the control kind table (SceneKinds.cpp): containers, custom controls, scroll views
-// and lists in SceneContainers.cpp, every other control in SceneControls.cpp.
+// and lists in SceneContainers.cpp, the token entry in SceneTokenEntry.cpp, every other control in
+// SceneControls.cpp.
 #ifndef WM_RILLWORK_DETAIL_SCENEKINDS_H
 #define WM_RILLWORK_DETAIL_SCENEKINDS_H
 
@@ -34,6 +35,7 @@ ControlKind dateTimePickerKind();
 ControlKind imageViewKind();
 ControlKind headerKind();
 ControlKind standardListItemKind();
+ControlKind tokenEntryKind();
 // Any other node: its own title or text, then its child controls one under another.
 ControlKind genericKind();
 

@@ -16,6 +16,7 @@
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/tests/support.h"
+#include "platform/rillwork/tokenentry/TokenEntry.h"
 
 #include <QSignalSpy>
 
@@ -215,6 +216,50 @@ TEST_F(SceneInputTest, KeysGoToTheTappedFieldAndReturnSubmitsIt) {
     }
     EXPECT_TRUE(m_input.key(Qt::Key_Return, "\r"));
     EXPECT_EQ(submits.size(), 1);
+}
+
+namespace te = wm::rillwork::tokenentry;
+
+// Completes the query to the names it starts.
+class Names : public te::AbstractTokenHandler {
+public:
+    using AbstractTokenHandler::AbstractTokenHandler;
+    void provideCompletions(te::TokenEntryEvent* event) override {
+        QList<te::TokenData*> tokens;
+        for (QString name : {"Bea Lake", "Ben Hill"})
+            if (name.startsWith(event->query(), Qt::CaseInsensitive)) {
+                auto* token = new te::TokenData;
+                token->setTitle(name);
+                tokens << token;
+            }
+        event->setReplyTokens(tokens, true);
+    }
+    te::TokenData* validateAndProvideToken(const QString&) override { return nullptr; }
+};
+
+// A tap on a recipients field gives it the keys; what is typed shows its completions under it, and a
+// tap on one makes it a token.
+TEST_F(SceneInputTest, KeysGoToATappedRecipientsFieldAndATapPicksACompletion) {
+    auto* entry = named(new te::TokenEntry, "recipients");
+    entry->setTokenHandler(new Names(entry));
+    qobject_cast<Container*>(m_page->content())->insert(0, entry);
+    EXPECT_TRUE(tap(centre(entry)));
+    for (QString const& key : {"b", "e", "x"}) m_input.key(Qt::Key_A, key);
+    EXPECT_EQ(entry->query(), "bex");
+    EXPECT_TRUE(entry->completions().isEmpty());
+    m_input.key(Qt::Key_Backspace, "\b");
+    ASSERT_EQ(entry->completions().size(), 2);
+    EXPECT_FALSE(m_input.key(Qt::Key_Return, "\r"));
+    m_renderer.render();
+    QRect const offered = m_renderer.rectOf(entry->completions().at(1));
+    ASSERT_FALSE(offered.isNull());
+    EXPECT_GT(m_renderer.rectOf(entry).height(), offered.height() * 2);
+    EXPECT_TRUE(tap(offered.center()));
+    ASSERT_EQ(entry->tokens().size(), 1);
+    EXPECT_EQ(entry->tokens()[0]->title(), "Ben Hill");
+    EXPECT_TRUE(entry->query().isEmpty());
+    m_renderer.render();
+    EXPECT_FALSE(m_renderer.rectOf(entry->tokens()[0]).isNull());
 }
 
 TEST_F(SceneInputTest, EscapeGoesBack) {

@@ -14,6 +14,7 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/UiDriver.h"
 #include "platform/rillwork/tests/support.h"
+#include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 
@@ -132,6 +133,73 @@ TEST_F(UiDriverTest, TapTypeSubmitAndTriggerActOnTheFrontPage) {
     EXPECT_EQ(run("trigger Compose"), "\"Compose\" is disabled");
     EXPECT_EQ(run("tap Carol"), "nothing to tap shows \"Carol\"");
     EXPECT_EQ(run("fly"), "unknown command \"fly\"");
+}
+
+namespace te = wm::rillwork::tokenentry;
+
+// Offers the contacts whose name starts with the query; typed addresses with "@" are valid.
+class Contacts : public te::AbstractTokenHandler {
+public:
+    using AbstractTokenHandler::AbstractTokenHandler;
+    void provideCompletions(te::TokenEntryEvent* event) override {
+        QList<te::TokenData*> tokens;
+        for (QString name : {"Bea Lake", "Ben Hill"})
+            if (name.startsWith(event->query(), Qt::CaseInsensitive)) {
+                auto* token = new te::TokenData;
+                token->setTitle(name);
+                tokens << token;
+            }
+        event->setReplyTokens(tokens, true);
+    }
+    te::TokenData* validateAndProvideToken(const QString& text) override {
+        if (!text.contains('@')) return nullptr;
+        auto* token = new te::TokenData;
+        token->setTitle(text);
+        return token;
+    }
+};
+
+// A recipients field takes typing as a user gives it: what is typed is offered as completions, a
+// tap on one makes it a token, and a typed address submitted becomes one.
+TEST_F(UiDriverTest, TypingIntoARecipientsFieldOffersCompletionsATapPicks) {
+    auto* entry = new te::TokenEntry;
+    entry->setObjectName("tokenEntry");
+    entry->setHintText("Name, PIN or e-mail address");
+    entry->setTokenHandler(new Contacts(entry));
+    qobject_cast<Container*>(pane(0)->top()->content())->add(entry);
+    EXPECT_EQ(run("type tokenEntry", {{"text", "be"}}), "");
+    ASSERT_EQ(entry->completions().size(), 2);
+    EXPECT_TRUE(texts(m_driver.scene()["panes"].toArray()[0].toObject()["pages"].toArray()[0]).contains("Ben Hill"));
+    EXPECT_EQ(run("tap Ben Hill"), "");
+    ASSERT_EQ(entry->tokens().size(), 1);
+    EXPECT_EQ(entry->tokens()[0]->title(), "Ben Hill");
+    EXPECT_TRUE(entry->query().isEmpty());
+    EXPECT_TRUE(entry->completions().isEmpty());
+    EXPECT_EQ(run("type Name, PIN or e-mail address", {{"text", "nobody"}}), "");
+    EXPECT_EQ(run("submit tokenEntry"), "\"nobody\" is no recipient");
+    EXPECT_EQ(run("type tokenEntry", {{"text", "cal@example.org"}}), "");
+    EXPECT_EQ(run("submit tokenEntry"), "");
+    ASSERT_EQ(entry->tokens().size(), 2);
+    EXPECT_EQ(entry->tokens()[1]->title(), "cal@example.org");
+    entry->setEnabled(false);
+    EXPECT_EQ(run("type tokenEntry", {{"text", "be"}}), "\"tokenEntry\" is disabled");
+}
+
+// In a list of multiple selection a tap toggles the row's selection, as a phone's pickers do, and
+// triggers nothing.
+TEST_F(UiDriverTest, ATapTogglesARowOfAListOfMultipleSelection) {
+    m_list->setSelectionMode(ListSelectionMode::Multiple);
+    QSignalSpy rows(m_list, &ListView::triggered);
+    QSignalSpy selections(m_list, &ListView::selectionChanged);
+    EXPECT_EQ(run("tap Bob"), "");
+    EXPECT_EQ(run("tap Alice"), "");
+    EXPECT_EQ(m_list->selectionList(), (QVariantList{QVariant(QVariantList{0}), QVariant(QVariantList{1})}));
+    EXPECT_EQ(run("tap Bob"), "");
+    EXPECT_EQ(m_list->selectionList(), QVariantList{QVariant(QVariantList{0})});
+    ASSERT_EQ(selections.size(), 3);
+    EXPECT_EQ(selections[2][0].toList(), QVariantList{1});
+    EXPECT_FALSE(selections[2][1].toBool());
+    EXPECT_EQ(rows.size(), 0);
 }
 
 TEST_F(UiDriverTest, TappingAnOptionSelectsIt) {
