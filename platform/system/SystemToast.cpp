@@ -36,27 +36,52 @@ void SystemUiBase::show() {
     if (m_shown) return;
     m_shown = true;
     prv_shown().append(this);
-    if (auto* toast = qobject_cast<SystemToast*>(this)) {
-        prv_recent().append(toast->body());
-        while (prv_recent().size() > SystemToast::recentLimit) prv_recent().removeFirst();
-    }
+    if (auto* toast = qobject_cast<SystemToast*>(this)) toast->prv_showing();
 }
 
 void SystemUiBase::cancel() {
     m_shown = false;
     prv_shown().removeAll(this);
+    if (auto* toast = qobject_cast<SystemToast*>(this)) toast->prv_ending();
 }
 
 void SystemUiBase::pro_finish(int result) {
     if (!m_shown) return;
     m_shown = false;
     prv_shown().removeAll(this);
+    if (auto* toast = qobject_cast<SystemToast*>(this)) toast->prv_ending();
     QTimer::singleShot(0, this, [this, result] { emit finished(SystemUiResult::Type(result)); });
 }
 
 QList<SystemUiBase*> SystemUiBase::pro_shown() { return prv_shown(); }
 
-SystemToast::SystemToast(QObject* parent) : SystemUiBase(parent), m_button(new SystemUiButton(this)) {}
+SystemToast::SystemToast(QObject* parent)
+    : SystemUiBase(parent), m_button(new SystemUiButton(this)), m_timeout(new QTimer(this)) {
+    m_timeout->setSingleShot(true);
+    connect(m_timeout, &QTimer::timeout, this, [this] { pro_finish(SystemUiResult::Other); });
+}
+
+void SystemToast::prv_showing() {
+    prv_recent().append(m_body);
+    while (prv_recent().size() > recentLimit) prv_recent().removeFirst();
+    m_shown.start();
+    m_shownBefore = 0;
+    m_timeout->start(timeout());
+}
+
+void SystemToast::prv_ending() {
+    m_timeout->stop();
+    m_shown.invalidate();
+}
+
+qint64 SystemToast::shownFor() const { return m_shown.isValid() ? m_shown.elapsed() + m_shownBefore : 0; }
+
+void SystemToast::setShownFor(qint64 ms) {
+    if (!m_shown.isValid()) return;
+    m_shown.restart();
+    m_shownBefore = ms;
+    m_timeout->stop();
+}
 
 QList<SystemToast*> SystemToast::shownToasts() { return prv_shownOf<SystemToast>(); }
 

@@ -1,12 +1,16 @@
 // System toasts and dialogs. Recording fakes: show() records, the answer comes from the test
-// hook finish(), delivered on the next turn. cancel() ends without a finished() signal.
+// hook finish(), delivered on the next turn. cancel() ends without a finished() signal. A shown
+// toast ends by itself, as a phone's does: after its time-out it finishes with Other (4).
 #ifndef WM_SYSTEM_SYSTEMTOAST_H
 #define WM_SYSTEM_SYSTEMTOAST_H
 
+#include <QElapsedTimer>
 #include <QMetaType>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+
+class QTimer;
 
 namespace wm::system {
 
@@ -76,19 +80,35 @@ public:
     void setModality(int modality) { m_modality = modality; }
     SystemUiButton* button() const { return m_button; }
 
+    // How long the toast shows before it ends by itself: longer with a button to press.
+    static constexpr int timeoutMs = 3000;
+    static constexpr int buttonTimeoutMs = 6000;
+    int timeout() const { return m_button->label().isEmpty() ? timeoutMs : buttonTimeoutMs; }
+    // How long it has been shown; 0 when it is not.
+    qint64 shownFor() const;
+
     // Test hooks: toasts shown now (oldest first); the user's answer to one.
     static QList<SystemToast*> shownToasts();
     static void finish(SystemToast* toast, int result) { toast->pro_finish(result); }
     // The bodies of the last toasts shown, oldest first, whether still shown or not.
     static constexpr int recentLimit = 10;
     static QStringList recentBodies();
+    // As if the toast had been shown that long ago, its time-out not yet run (a stuck timer).
+    void setShownFor(qint64 ms);
 
 private:
+    friend class SystemUiBase;
+    void prv_showing();
+    void prv_ending();
+
     QString m_body;
     QUrl m_icon;
     int m_position = SystemUiPosition::MiddleCenter;
     int m_modality = SystemUiModality::Application;
     SystemUiButton* m_button;
+    QTimer* m_timeout;
+    QElapsedTimer m_shown;
+    qint64 m_shownBefore = 0;
 };
 
 class SystemDialog : public SystemUiBase {

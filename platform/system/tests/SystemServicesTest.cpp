@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,37 @@ TEST_F(SystemServicesTest, ToastButtonAnswersNextTurnAndCancelIsSilent) {
     nextTurn();
     EXPECT_EQ(finished.size(), 1);
     EXPECT_TRUE(SystemToast::shownToasts().isEmpty());
+}
+
+// A toast leaves by itself, answering Other: after 3 s, or 6 s when it has a button to press. The
+// time-out's timer is run at once here rather than waited for.
+TEST_F(SystemServicesTest, AToastEndsByItselfAfterItsTimeOut) {
+    for (QString const& button : {QString(), QStringLiteral("Undo")}) {
+        SCOPED_TRACE(button.toStdString());
+        SystemToast toast;
+        toast.setBody("Invitation sent");
+        toast.button()->setLabel(button);
+        QSignalSpy finished(&toast, &SystemToast::finished);
+        toast.show();
+        auto* timer = toast.findChild<QTimer*>();
+        ASSERT_NE(timer, nullptr);
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_EQ(timer->interval(), button.isEmpty() ? 3000 : 6000);
+        EXPECT_GE(toast.shownFor(), 0);
+        timer->start(0);
+        ASSERT_TRUE(finished.wait(5000));
+        EXPECT_EQ(finished[0][0].value<SystemUiResult::Type>(), SystemUiResult::Other);
+        EXPECT_TRUE(SystemToast::shownToasts().isEmpty());
+        EXPECT_EQ(toast.shownFor(), 0);
+    }
+    // Answered first, the time-out is gone with it.
+    SystemToast answered;
+    QSignalSpy finished(&answered, &SystemToast::finished);
+    answered.show();
+    SystemToast::finish(&answered, SystemUiResult::ButtonSelection);
+    EXPECT_FALSE(answered.findChild<QTimer*>()->isActive());
+    nextTurn();
+    EXPECT_EQ(finished.size(), 1);
 }
 
 TEST_F(SystemServicesTest, DialogConfirmation) {
