@@ -6,6 +6,7 @@
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/driver/detail/ControlFaults.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 #include "platform/rillwork/driver/detail/SceneLayout.h"
 #include "platform/system/SystemToast.h"
@@ -84,6 +85,7 @@ QImage SceneRenderer::render() {
     m_faults = detail::sceneFaults(m_items, frame);
     m_painter = nullptr;
     m_layout = nullptr;
+    m_faults += detail::controlFaults(*this);
     return image;
 }
 

@@ -1,19 +1,29 @@
 // Screens with a planted fault each (controls that overlap, a text cut, a text off the screen, a
 // text showing markup, a crossed box where the image's file exists, a list row drawing none of its
-// data's text): the renderer names the fault and the control, and scripts/check-screens fails on
-// their pictures naming the screen; a sound screen passes.
+// data's text, an input laid out without height, under another control or without hint or label, a
+// toggle or drop-down without a label, a pushed page or sheet without a way out, a toast past its
+// time-out): the renderer names the fault and the control, and scripts/check-screens fails on their
+// pictures naming the screen; a sound screen passes.
 #include "platform/rillwork/driver/SceneRenderer.h"
 
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/ArrayDataModel.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/tests/support.h"
+#include "platform/rillwork/tokenentry/TokenEntry.h"
+#include "platform/system/SystemToast.h"
 #include "testing/TestPaths.h"
 
 #include <QDir>
@@ -33,6 +43,39 @@ Label* label(QString const& name, QString const& text) {
     made->setObjectName(name);
     made->setText(text);
     return made;
+}
+
+TextField* field(QString const& name, QString const& hint) {
+    auto* made = new TextField;
+    made->setObjectName(name);
+    made->setHintText(hint);
+    return made;
+}
+
+// A row of a label and a toggle, as a settings line is.
+Container* toggleLine(QString const& label, QString const& name) {
+    auto* line = new Container;
+    auto* layout = new StackLayout;
+    layout->setOrientation(LayoutOrientation::LeftToRight);
+    line->setLayout(layout);
+    if (!label.isEmpty()) line->add(::label(name + "Label", label));
+    auto* toggle = new ToggleButton;
+    toggle->setObjectName(name);
+    line->add(toggle);
+    return line;
+}
+
+// A second page pushed on the scene's pane, shown without back buttons.
+Page* pushWithoutBack() {
+    auto* pane = qobject_cast<NavigationPane*>(Application::instance()->scene());
+    auto* page = new Page;
+    page->setObjectName("stuck");
+    auto* content = new Container;
+    content->add(label("stuckText", "Nothing to press here"));
+    page->setContent(content);
+    pane->setBackButtonsVisible(false);
+    pane->push(page);
+    return page;
 }
 
 struct Planted {
@@ -104,8 +147,74 @@ std::vector<Planted> const& planted() {
              page->add(list);
          },
          "blank row: ", "\"Picnic\""},
+        {"flat-input",
+         [](Container* page) {
+             auto* entry = new wm::rillwork::tokenentry::TokenEntry;
+             entry->setObjectName("recipients");
+             entry->setHintText("Name, PIN or e-mail address");
+             entry->setPreferredHeight(0.5f);
+             page->add(entry);
+         },
+         "no height: ", "TokenEntry \"recipients\""},
+        {"covered-input",
+         [](Container* page) {
+             page->add(field("covered", "Your name"));
+             // A label pulled up over the field takes its taps.
+             Label* over = label("over", " ");
+             over->setHorizontalAlignment(HorizontalAlignment::Fill);
+             over->setTopMargin(-84);
+             over->setPreferredHeight(84);
+             page->add(over);
+         },
+         "takes no typing: ", "TextField \"covered\""},
+        // First on the page: no label above it.
+        {"unlabelled-input", [](Container* page) { page->insert(0, field("nameless", QString())); },
+         "unlabelled: ", "TextField \"nameless\""},
+        {"unlabelled-toggle", [](Container* page) { page->insert(0, toggleLine(QString(), "mapToggle")); },
+         "unlabelled: ", "ToggleButton \"mapToggle\""},
+        {"unlabelled-dropdown",
+         [](Container* page) {
+             auto* drop = new DropDown;
+             drop->setObjectName("priority");
+             auto* option = new Option;
+             option->setText("Normal");
+             drop->add(option);
+             page->insert(0, drop);
+         },
+         "unlabelled: ", "DropDown \"priority\""},
+        {"no-way-out", [](Container*) { pushWithoutBack(); }, "no way out: ", "Page \"stuck\""},
+        {"sheet-without-way-out",
+         [](Container* page) {
+             auto* sheet = new Sheet(page);
+             sheet->setObjectName("statusSheet");
+             auto* inner = new Page;
+             auto* title = new TitleBar;
+             title->setTitle("Custom Status");
+             inner->setTitleBar(title);
+             inner->setContent(field("status", "What's on your mind?"));
+             sheet->setContent(inner);
+             sheet->open();
+         },
+         "no way out: ", "Sheet \"statusSheet\""},
+        {"stale-toast",
+         [](Container* page) {
+             auto* toast = new wm::system::SystemToast(page);
+             toast->setBody("3E23E816 was added");
+             toast->show();
+             toast->setShownFor(10000);
+         },
+         "stale toast: ", "\"3E23E816 was added\""},
     };
     return st_cases;
+}
+
+// What a planted case left beyond its page's content: sheets, toasts, pushed pages.
+void clearPlanted() {
+    for (AbstractDialog* open : AbstractDialog::openSheets()) open->close();
+    for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts()) toast->cancel();
+    auto* pane = qobject_cast<NavigationPane*>(Application::instance()->scene());
+    while (pane && pane->count() > 1) delete pane->pop();
+    if (pane) pane->setBackButtonsVisible(true);
 }
 
 class SceneFaultsTest : public ::testing::Test {
@@ -119,6 +228,7 @@ protected:
         Application::instance()->setScene(m_pane);
     }
     void TearDown() override {
+        clearPlanted();
         Application::instance()->setScene(nullptr);
         delete m_pane;
     }
@@ -142,6 +252,7 @@ TEST_F(SceneFaultsTest, ASoundScreenHasNoFault) {
 TEST_F(SceneFaultsTest, EachPlantedFaultIsNamedWithItsControl) {
     for (Planted const& fault : planted()) {
         SCOPED_TRACE(fault.name);
+        clearPlanted();
         m_content->removeAll();
         sound();
         fault.plant(m_content);
@@ -155,6 +266,42 @@ TEST_F(SceneFaultsTest, EachPlantedFaultIsNamedWithItsControl) {
         // The sound part of the screen is not blamed.
         for (QString const& line : faults) EXPECT_FALSE(line.contains("\"title\"")) << line.toStdString();
     }
+}
+
+// A form a user can read and leave: a hinted field, a field under its label, a labelled toggle, a
+// titled drop-down, a pushed page with its back button, a sheet with Cancel, a toast in its time.
+TEST_F(SceneFaultsTest, LabelledFormsAndScreensWithAWayOutHaveNoFault) {
+    m_content->add(field("name", "Your name"));
+    m_content->add(label("descriptionLabel", "Description"));
+    m_content->add(field("description", QString()));
+    m_content->add(toggleLine("Show on map", "mapToggle"));
+    auto* drop = new DropDown;
+    drop->setTitle("Priority");
+    m_content->add(drop);
+    auto* toast = new wm::system::SystemToast(m_content);
+    toast->setBody("Invitation sent");
+    toast->show();
+    auto* pushed = new Page;
+    pushed->setContent(label("detail", "More about Bea"));
+    m_pane->push(pushed);
+    auto* sheet = new Sheet(m_content);
+    auto* inner = new Page;
+    auto* title = new TitleBar;
+    title->setTitle("Custom Status");
+    auto* cancel = new ActionItem;
+    cancel->setTitle("Cancel");
+    title->setDismissAction(cancel);
+    inner->setTitleBar(title);
+    inner->setContent(field("status", "What's on your mind?"));
+    sheet->setContent(inner);
+    sheet->open();
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+    sheet->close();
+    m_pane->pop();
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+    delete pushed;
 }
 
 // Rows that draw their data's text, and rows whose data holds only addresses, are no blank rows.
@@ -206,6 +353,7 @@ TEST_F(SceneFaultsTest, CheckScreensFailsOnEachPlantedScreenNamingItAndPassesASo
 
     int index = 1;
     for (Planted const& fault : planted()) {
+        clearPlanted();
         m_content->removeAll();
         this->sound();
         fault.plant(m_content);

@@ -1,0 +1,27 @@
+// What a user could not do on a drawn screen, found from the controls drawn: a text input or
+// recipients field laid out without height, or one a tap at its centre does not reach (it takes no
+// typing); an input with neither hint nor label; a toggle or drop-down without a label; a sheet,
+// dialog or pushed page without a way out (back, cancel, close); a toast drawn past its time-out.
+// One line each, naming the control.
+#ifndef WM_RILLWORK_DETAIL_CONTROLFAULTS_H
+#define WM_RILLWORK_DETAIL_CONTROLFAULTS_H
+
+#include <QStringList>
+
+namespace wm::rillwork {
+class SceneRenderer;
+}
+
+namespace wm::rillwork::detail {
+
+// Inputs lower than this cannot show a line of text.
+constexpr int minimumInputHeight = 24;
+// A toast's time-out runs on the loop: one shown this much longer is stuck.
+constexpr int toastSlackMs = 1000;
+
+// From the renderer's last render.
+QStringList controlFaults(SceneRenderer const& renderer);
+
+}  // namespace wm::rillwork::detail
+
+#endif
