@@ -4,6 +4,7 @@
 #include "platform/rillwork/AssetResolver.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QQmlAbstractUrlInterceptor>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -13,6 +14,12 @@
 namespace wm::rillwork {
 
 namespace {
+
+// Living roots and the documents they were made from.
+QHash<QObject const*, QString>& prv_roots() {
+    static QHash<QObject const*, QString> st_roots;
+    return st_roots;
+}
 
 class AssetInterceptor : public QQmlAbstractUrlInterceptor {
 public:
@@ -73,7 +80,11 @@ QObject* QmlDocument::createRootObject(QQmlContext* context) {
     }
     // The caller owns the root, not the JavaScript collector.
     QQmlEngine::setObjectOwnership(root, QQmlEngine::CppOwnership);
+    prv_roots().insert(root, m_source.fileName());
+    connect(root, &QObject::destroyed, [root] { prv_roots().remove(root); });
     return root;
 }
+
+QString QmlDocument::documentOf(QObject const* root) { return prv_roots().value(root); }
 
 }  // namespace wm::rillwork

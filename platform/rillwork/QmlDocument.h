@@ -43,6 +43,10 @@ public:
     // Made on first use, with the core types registered and the asset resolver installed.
     static QQmlEngine* defaultDeclarativeEngine();
 
+    // Test hook: the file name of the document a living root was made from; empty for any other
+    // object.
+    static QString documentOf(QObject const* root);
+
 private:
     QUrl m_source;
     QQmlComponent* m_component = nullptr;

@@ -12,9 +12,14 @@
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/QmlDocument.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/Reachable.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/pickers/ContactPicker.h"
+#include "platform/rillwork/pickers/FilePicker.h"
+#include "platform/rillwork/places/PlacePicker.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
@@ -38,31 +43,10 @@ namespace wm::rillwork {
 
 namespace {
 
-void prv_collect(QObject const* object, QObject const* root, QJsonArray& texts) {
-    if (auto const* node = qobject_cast<VisualNode const*>(object); node && !node->isVisible()) return;
-    if (object != root && qobject_cast<AbstractDialog const*>(object)) return;
-    for (char const* name : {"title", "text", "description", "status"}) {
-        QString const value = object->property(name).toString();
-        if (!value.isEmpty()) texts.append(value);
-    }
-    for (QObject const* child : object->children()) prv_collect(child, root, texts);
-}
-
 QJsonObject prv_describe(QObject const* object) {
-    QJsonArray texts;
-    if (object) prv_collect(object, object, texts);
     return QJsonObject{{"class", object ? QString::fromLatin1(object->metaObject()->className()) : QString()},
                        {"objectName", object ? object->objectName() : QString()},
-                       {"texts", texts}};
-}
-
-// Shown texts of an object and its descendants.
-QStringList prv_texts(QObject const* object) {
-    QJsonArray texts;
-    prv_collect(object, object, texts);
-    QStringList list;
-    for (auto const& text : texts) list << text.toString();
-    return list;
+                       {"texts", QJsonArray::fromStringList(object ? user::shownTexts(object) : QStringList())}};
 }
 
 bool prv_named(QObject const* object, QString const& name) {
@@ -146,7 +130,7 @@ QString prv_tapRow(QObject* front, QString const& text, bool* tapped) {
         if (!user::shown(list, front) || !list->dataModel()) continue;
         user::walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
             VisualNode* row = list->rowAt(path);
-            QStringList const shown = row ? prv_texts(row) : QStringList();
+            QStringList const shown = row ? user::shownTexts(row) : QStringList();
             if (!shown.contains(text)) return false;
             QStringList indices;
             for (QVariant const& index : path) indices << index.toString();
@@ -206,7 +190,7 @@ QString prv_tap(QObject* front, QString const& text) {
     QList<QObject*> handled;
     QList<TapHandler*> taps;
     for (QObject* found : prv_findAll<TapHandler>(front, [&](TapHandler* h) {
-             return h->parent() && (prv_named(h->parent(), text) || prv_texts(h->parent()).contains(text));
+             return h->parent() && (prv_named(h->parent(), text) || user::shownTexts(h->parent()).contains(text));
          })) {
         handled << found->parent();
         taps << qobject_cast<TapHandler*>(found);
@@ -272,12 +256,23 @@ QJsonArray prv_lists(QObject* front) {
         QJsonArray rows;
         user::walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
             VisualNode* row = list->rowAt(path);
-            rows.append(QJsonArray::fromStringList(row ? prv_texts(row) : QStringList()));
+            rows.append(QJsonArray::fromStringList(row ? user::shownTexts(row) : QStringList()));
             return false;
         });
         lists.append(QJsonObject{{"objectName", list->objectName()}, {"rows", rows}});
     }
     return lists;
+}
+
+// The documents the front and what it shows were made from: the front's first.
+QJsonArray prv_documents(QObject* front) {
+    QStringList names;
+    if (!front) return QJsonArray();
+    for (QObject* object : QList<QObject*>{front} + front->findChildren<QObject*>()) {
+        QString const name = QmlDocument::documentOf(object);
+        if (!name.isEmpty() && !names.contains(name) && user::shown(object, front)) names << name;
+    }
+    return QJsonArray::fromStringList(names);
 }
 
 // One command as execute() got it: its name, its argument (else the "target" attribute), all its
@@ -288,6 +283,8 @@ struct Call {
     QVariantMap const& command;
     QObject* front;
     QString& shot;
+    // What the last "controls" listed, for "act".
+    QList<user::Reachable>& controls;
 };
 
 // What a command needs before it runs: an application (else it is unknown), a front (else
@@ -375,6 +372,46 @@ QString prv_text(Call const& call) {
     return QString();
 }
 
+// What the user chooses in the next system picker the application opens: a file, a device contact,
+// a calendar event, a place, or nothing.
+QString prv_pick(Call const& call) {
+    QVariantMap const& given = call.command;
+    if (call.argument == "file") {
+        pickers::FilePicker::setNextResult(given.value("path").toString().split('|'));
+    } else if (call.argument == "contact") {
+        pickers::ContactPicker::setNextContact(given.value("id").toInt());
+    } else if (call.argument == "event") {
+        pickers::CalendarEventPicker::setNextEvent(given.value("data").toString().toUtf8());
+    } else if (call.argument == "place") {
+        QVariantMap place;
+        for (char const* name : {"name", "country", "region", "city", "street", "postalCode"})
+            if (given.contains(name)) place.insert(name, given.value(name));
+        for (char const* name : {"latitude", "longitude", "altitude", "horizontalAccuracy"})
+            if (given.contains(name)) place.insert(name, given.value(name).toDouble());
+        places::PlacePicker::setNextPlace(place);
+    } else if (call.argument == "nothing") {
+        pickers::FilePicker::setNextCancel();
+        pickers::ContactPicker::setNextContact(-1);
+        places::PlacePicker::setNextPlace(QVariantMap());
+    } else {
+        return QStringLiteral("pick file|contact|event|place|nothing, not \"%1\"").arg(call.argument);
+    }
+    return QString();
+}
+
+QString prv_controls(Call const& call) {
+    call.controls = user::reachable(call.front);
+    return QString();
+}
+
+QString prv_act(Call const& call) {
+    bool ok = false;
+    int const index = call.argument.toInt(&ok);
+    if (!ok || index < 0 || index >= call.controls.size())
+        return QStringLiteral("no control %1 of the %2 listed").arg(call.argument).arg(call.controls.size());
+    return user::act(call.controls.at(index));
+}
+
 Command const st_commands[] = {
     {"dump", Needs::Nothing, [](Call const&) { return QString(); }},
     {"screenshot", Needs::Nothing, prv_screenshot},
@@ -393,6 +430,9 @@ Command const st_commands[] = {
     {"tap", Needs::Front, [](Call const& call) { return prv_tap(call.front, call.argument); }},
     {"type", Needs::Front, prv_text},
     {"submit", Needs::Front, prv_text},
+    {"pick", Needs::Nothing, prv_pick},
+    {"controls", Needs::Front, prv_controls},
+    {"act", Needs::Front, prv_act},
 };
 
 }  // namespace
@@ -479,7 +519,7 @@ QString UiDriver::execute(QVariantMap const& command) {
         if (name != QLatin1String(entry.name)) continue;
         if (entry.needs == Needs::Application && !Application::instance()) break;
         if (entry.needs == Needs::Front && !front) return QStringLiteral("nothing is shown");
-        return entry.run(Call{name, argument, command, front, m_shot});
+        return entry.run(Call{name, argument, command, front, m_shot, m_controls});
     }
     if (!front) return QStringLiteral("nothing is shown");
     return QStringLiteral("unknown command \"%1\"").arg(name);
@@ -518,6 +558,15 @@ QJsonObject UiDriver::scene() const {
     scene.insert("dialogs", dialogs);
     scene.insert("toasts", QJsonArray::fromStringList(system::SystemToast::recentBodies()));
     scene.insert("lists", prv_lists(user::front()));
+    scene.insert("documents", prv_documents(user::front()));
+    QJsonArray controls;
+    for (user::Reachable const& control : m_controls) {
+        QJsonObject listed{{"kind", control.kind}, {"label", control.label}};
+        if (control.selected) listed.insert("selected", true);
+        if (!control.role.isEmpty()) listed.insert("role", control.role);
+        controls.append(listed);
+    }
+    scene.insert("controls", controls);
     return scene;
 }
 

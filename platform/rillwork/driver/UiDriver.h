@@ -4,10 +4,11 @@
 // "seq:n:" (one more per command), "id::" (the command's own "id", if any), "result::" ("ok" or
 // why not) and "scene:json:" (tabs, markers, each pane's pages bottom to top with their shown
 // texts, open sheets and dialogs, recent toasts). Tabs carry their description; "lists" holds the
-// front's shown lists with each row's texts in the list's order.
+// front's shown lists with each row's texts in the list's order; "documents" the QML documents
+// the front and what it shows were made from; "controls" what the last "controls" listed.
 //
 // A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
-// "uri", "data", "reason" complete it:
+// "uri", "data", "reason", "path", "id" and a place's fields complete it:
 //   dump                      the scene only
 //   tab NAME                  activates the tab of that title or object name
 //   trigger NAME              triggers the action or shortcut of that title or object name in front,
@@ -18,10 +19,16 @@
 //   tap TEXT                  taps the token entry's completion, list row (toggling its selection in
 //                             a list of multiple selection), button, option (selecting it) or
 //                             tap-handled control showing TEXT
-//   back                      closes the front sheet or dialog, else pops the active pane's top page
+//   back                      cancels the newest system dialog, else closes the front sheet or
+//                             dialog, else pops the active pane's top page
 //   thumbnail | fullscreen | invisible | asleep | awake | swipedown   window states
 //   invoke TARGET             delivers an invocation (action, mime, uri, data attributes)
 //   toast [RESULT]            answers the newest toast (1, its button, by default)
+//   pick KIND                 what the user chooses in the next system picker: file (path::PATH),
+//                             contact (id::N, a device contact), event (data::VCALENDAR), place
+//                             (name::, latitude::, longitude::, city::, ...) or nothing
+//   controls                  lists what a user can act on in front (Reachable.h) as "controls"
+//   act N                     acts on the N-th control of that list as a user's tap does
 //   pool [REASON]             pools the card
 //   screenshot PATH           draws the scene into a PNG at that absolute path, and beside it
 //                             PATH's name with ".layout.json" what was drawn where and the faults
@@ -30,7 +37,10 @@
 #ifndef WM_RILLWORK_UIDRIVER_H
 #define WM_RILLWORK_UIDRIVER_H
 
+#include "platform/rillwork/driver/Reachable.h"
+
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -65,6 +75,8 @@ private:
     qint64 m_seq = 0;
     // The file the current command drew, for its answer.
     QString m_shot;
+    // What the last "controls" command listed.
+    QList<user::Reachable> m_controls;
 };
 
 }  // namespace wm::rillwork

@@ -8,6 +8,7 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/system/SystemToast.h"
 
 namespace wm::rillwork::user {
 
@@ -47,6 +48,26 @@ bool enabled(QObject const* object, QObject const* root) {
     return true;
 }
 
+namespace {
+
+void prv_collect(QObject const* object, QObject const* root, QStringList& texts) {
+    if (auto const* node = qobject_cast<VisualNode const*>(object); node && !node->isVisible()) return;
+    if (object != root && qobject_cast<AbstractDialog const*>(object)) return;
+    for (char const* name : {"title", "text", "description", "status"}) {
+        QString const value = object->property(name).toString();
+        if (!value.isEmpty()) texts.append(value);
+    }
+    for (QObject const* child : object->children()) prv_collect(child, root, texts);
+}
+
+}  // namespace
+
+QStringList shownTexts(QObject const* object) {
+    QStringList texts;
+    if (object) prv_collect(object, object, texts);
+    return texts;
+}
+
 bool press(QObject* picked) {
     if (auto* button = qobject_cast<Button*>(picked))
         button->click();
@@ -64,6 +85,10 @@ bool press(QObject* picked) {
 }
 
 QString back() {
+    if (QList<system::SystemDialog*> const asked = system::SystemDialog::shownDialogs(); !asked.isEmpty()) {
+        system::SystemDialog::finish(asked.last(), system::SystemUiResult::CancelButtonSelection);
+        return QString();
+    }
     QList<AbstractDialog*> const open = AbstractDialog::openSheets();
     if (!open.isEmpty()) {
         open.last()->close();

@@ -4,6 +4,7 @@
 #define WM_RILLWORK_USERACTIONS_H
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -31,10 +32,15 @@ bool shown(QObject const* object, QObject const* root);
 // Disabled when the object or an ancestor below the root says so (null root: any ancestor).
 bool enabled(QObject const* object, QObject const* root);
 
+// The texts an object and its shown descendants show (titles, texts, descriptions, statuses), in
+// tree order; a dialog inside it is not the object's.
+QStringList shownTexts(QObject const* object);
+
 // Clicks a button, image button or toggle, triggers an action or shortcut; false when the object
 // is none of these. The object may be gone afterwards (a sheet that closes frees its buttons).
 bool press(QObject* picked);
-// Closes the front sheet or dialog, else pops the active pane's top page; the error text.
+// Cancels the newest system dialog (its cancel button), else closes the front sheet or dialog,
+// else pops the active pane's top page; the error text.
 QString back();
 
 // Walks a list's index paths depth first; stops when visit answers true, and answers whether it did.

@@ -13,6 +13,8 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/UiDriver.h"
+#include "platform/rillwork/pickers/FilePicker.h"
+#include "platform/rillwork/places/PlacePicker.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/InvokeManager.h"
@@ -21,6 +23,7 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -200,6 +203,66 @@ TEST_F(UiDriverTest, ATapTogglesARowOfAListOfMultipleSelection) {
     EXPECT_EQ(selections[2][0].toList(), QVariantList{1});
     EXPECT_FALSE(selections[2][1].toBool());
     EXPECT_EQ(rows.size(), 0);
+}
+
+// What a user can act on in front, listed once, each acted on by its number: the page's action, its
+// button, each option of a segmented control, a tile, the first row of each kind of a list; hidden
+// and disabled controls are not listed.
+TEST_F(UiDriverTest, ControlsListWhatCanBeActedOnAndActTapsOneByItsNumber) {
+    auto* content = qobject_cast<Container*>(pane(0)->top()->content());
+    auto* views = new SegmentedControl;
+    for (QString text : {"Received", "Sent"}) {
+        auto* option = new Option;
+        option->setText(text);
+        views->add(option);
+    }
+    content->add(views);
+    auto* tile = new Container;
+    auto* pictures = new Label;
+    pictures->setText("Pictures (1)");
+    tile->add(pictures);
+    auto* tapped = new TapHandler(tile);
+    QSignalSpy taps(tapped, &TapHandler::tapped);
+    content->add(tile);
+    auto* off = new Button;
+    off->setText("Off");
+    off->setEnabled(false);
+    content->add(off);
+    EXPECT_EQ(run("controls"), "");
+    QStringList listed;
+    for (QJsonValue const& control : m_driver.scene()["controls"].toArray())
+        listed << control.toObject()["kind"].toString() + " " + control.toObject()["label"].toString();
+    EXPECT_EQ(listed, (QStringList{"action Compose", "button Start chat", "segment Received", "segment Sent",
+                                   "tile Pictures (1)", "row Alice"}));
+    QSignalSpy rows(m_list, &ListView::triggered);
+    EXPECT_EQ(run("act 3"), "");
+    EXPECT_EQ(views->selectedIndex(), 1);
+    EXPECT_EQ(run("act 4"), "");
+    EXPECT_EQ(taps.size(), 1);
+    EXPECT_EQ(run("act 5"), "");
+    EXPECT_EQ(rows.size(), 1);
+    EXPECT_EQ(run("act 6"), "no control 6 of the 6 listed");
+    delete tile;
+    EXPECT_EQ(run("act 4"), "\"Pictures (1)\" is gone");
+}
+
+// The user's choice in the next system picker: a file, a place, or nothing.
+TEST_F(UiDriverTest, PickScriptsWhatTheNextPickerAnswers) {
+    EXPECT_EQ(run("pick file", {{"path", "/tmp/lake.png"}}), "");
+    wm::rillwork::pickers::FilePicker picker;
+    QSignalSpy selected(&picker, &wm::rillwork::pickers::FilePicker::fileSelected);
+    picker.open();
+    ASSERT_TRUE(selected.wait(2000));
+    EXPECT_EQ(selected[0][0].toStringList(), QStringList{"/tmp/lake.png"});
+    EXPECT_EQ(run("pick place", {{"name", "North beach"}, {"latitude", "45.5"}, {"longitude", "-73.6"}}), "");
+    std::unique_ptr<wm::rillwork::places::SelectedPlace> place(wm::rillwork::places::PlacePicker().show());
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->name(), "North beach");
+    EXPECT_DOUBLE_EQ(place->longitude(), -73.6);
+    EXPECT_TRUE(std::isnan(place->altitude()));
+    EXPECT_EQ(run("pick nothing"), "");
+    EXPECT_EQ(wm::rillwork::places::PlacePicker().show(), nullptr);
+    EXPECT_EQ(run("pick song"), "pick file|contact|event|place|nothing, not \"song\"");
 }
 
 TEST_F(UiDriverTest, TappingAnOptionSelectsIt) {

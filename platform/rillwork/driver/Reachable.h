@@ -1,0 +1,38 @@
+// What a user can act on in front, as one list a crawl of the whole UI walks: the front page's
+// actions (on its bar, in its overflow menu, on its title bar), the application menu's while no
+// sheet or dialog is open, buttons, each option of every segmented control, drop-down and radio
+// group, every tap-handled control (a tile), and the first row of each kind of every list. Hidden
+// and disabled controls are left out; toggles too, whose tap changes a setting and opens nothing.
+#ifndef WM_RILLWORK_REACHABLE_H
+#define WM_RILLWORK_REACHABLE_H
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+namespace wm::rillwork::user {
+
+struct Reachable {
+    // "action", "menu", "button", "segment" (of a segmented control), "choice" (of a drop-down or
+    // radio group), "tile" or "row".
+    QString kind;
+    // What it shows (a row's first text, an option as "title: option"), else its object name.
+    QString label;
+    QPointer<QObject> object;
+    // A row's index path; an option's index in its list.
+    QVariantList path;
+    int option = -1;
+    // An option that is the one selected.
+    bool selected = false;
+    // A title bar's action: "accept" or "dismiss".
+    QString role;
+};
+
+QList<Reachable> reachable(QObject* front);
+// Acts on it as a user's tap does; the error text, empty on success.
+QString act(Reachable const& control);
+
+}  // namespace wm::rillwork::user
+
+#endif
