@@ -19,14 +19,21 @@ Dialog {
             multiline: true
             text: dialog.labelText
         }
-        Button {
-            objectName: "cancelButton"
-            text: qsTr("Cancel")
-            onClicked: dialog.close()
-        }
-        Button {
-            objectName: "actionButton"
-            text: dialog.actionLabel
+        Container {
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Button {
+                objectName: "cancelButton"
+                text: qsTr("Cancel")
+                onClicked: dialog.close()
+                appearance: 2
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            Button {
+                objectName: "actionButton"
+                text: dialog.actionLabel
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
         }
     }
 }

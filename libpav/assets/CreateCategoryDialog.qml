@@ -16,15 +16,22 @@ Dialog {
             text: qsTr("A category with this name already exists.")
             visible: dialog.showDuplicateError
         }
-        Button {
-            objectName: "cancelButton"
-            text: qsTr("Cancel")
-            onClicked: dialog.close()
-        }
-        Button {
-            objectName: "actionButton"
-            text: dialog.actionLabel
-            enabled: dialog.rightButtonEnabled
+        Container {
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Button {
+                objectName: "cancelButton"
+                text: qsTr("Cancel")
+                onClicked: dialog.close()
+                appearance: 2
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            Button {
+                objectName: "actionButton"
+                text: dialog.actionLabel
+                enabled: dialog.rightButtonEnabled
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
         }
     }
 }

@@ -22,6 +22,16 @@ Page {
         }
         Container { objectName: "groupNameContainer" }
         Container { objectName: "groupDescriptionContainer" }
-        ToggleButton { objectName: "adminToggleButton" }
+        Container {
+            objectName: "adminToggleLine"
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Label {
+                text: qsTr("Members can invite")
+                verticalAlignment: 1
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            ToggleButton { objectName: "adminToggleButton" }
+        }
     }
 }

@@ -23,14 +23,21 @@ Dialog {
             objectName: "blockAppCheckBox"
             text: qsTr("Ignore future invitations for %1").arg(dialog.tpaName)
         }
-        Button {
-            objectName: "cancelButton"
-            text: qsTr("Cancel")
-            onClicked: dialog.close()
-        }
-        Button {
-            objectName: "actionButton"
-            text: qsTr("Ignore")
+        Container {
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Button {
+                objectName: "cancelButton"
+                text: qsTr("Cancel")
+                onClicked: dialog.close()
+                appearance: 2
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            Button {
+                objectName: "actionButton"
+                text: qsTr("Ignore")
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
         }
     }
 }

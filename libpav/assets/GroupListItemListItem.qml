@@ -9,13 +9,30 @@ Container {
     Container { objectName: "highlightContainer" }
     Container { objectName: "pressedHighlightContainer" }
     ImageView { objectName: "separator" }
+    // The check box on the item's line, its name with who and when under it, its priority last.
     Container {
         objectName: "dimmableContainer"
-        CheckBox { objectName: "completedCheckBox" }
-        Label { objectName: "itemName" }
-        Label { objectName: "assignedTo" }
-        Label { objectName: "dueDate" }
-        Label { objectName: "isHighPriority"; text: "!" }
-        ImageView { objectName: "isLowPriority" }
+        horizontalAlignment: 3
+        layout: StackLayout { orientation: 2 }
+        CheckBox {
+            objectName: "completedCheckBox"
+            verticalAlignment: 1
+        }
+        Container {
+            verticalAlignment: 1
+            layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            Label { objectName: "itemName" }
+            Label { objectName: "assignedTo" }
+            Label { objectName: "dueDate" }
+        }
+        Label {
+            objectName: "isHighPriority"
+            text: "!"
+            verticalAlignment: 1
+        }
+        ImageView {
+            objectName: "isLowPriority"
+            verticalAlignment: 1
+        }
     }
 }

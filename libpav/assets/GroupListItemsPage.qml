@@ -28,6 +28,7 @@ Page {
         }
         DropDown {
             objectName: "filterByRadioGroup"
+            title: qsTr("Show")
             Option { value: "OUTSTANDING" }
             Option { value: "COMPLETED" }
             Option { value: "ALL" }
@@ -36,6 +37,7 @@ Page {
         }
         DropDown {
             objectName: "sortByRadioGroup"
+            title: qsTr("Sort by")
             Option { value: "DATEADDED" }
             Option { value: "DUEDATE" }
             Option { value: "PRIORITY" }

@@ -19,13 +19,20 @@ Dialog {
             multiline: true
             text: labelText
         }
-        Button {
-            objectName: "cancelButton"
-            text: dismissLabel
-        }
-        Button {
-            objectName: "actionButton"
-            text: actionLabel
+        Container {
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Button {
+                objectName: "cancelButton"
+                text: dismissLabel
+                appearance: 2
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            Button {
+                objectName: "actionButton"
+                text: actionLabel
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
         }
     }
 }

@@ -18,15 +18,22 @@ Dialog {
             text: dialog.question
         }
         Container { objectName: "answerContainer" }
-        Button {
-            objectName: "cancelButton"
-            text: qsTr("Cancel")
-            onClicked: dialog.close()
-        }
-        Button {
-            objectName: "actionButton"
-            text: qsTr("OK")
-            enabled: dialog.rightButtonEnabled
+        Container {
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Button {
+                objectName: "cancelButton"
+                text: qsTr("Cancel")
+                onClicked: dialog.close()
+                appearance: 2
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            Button {
+                objectName: "actionButton"
+                text: qsTr("OK")
+                enabled: dialog.rightButtonEnabled
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
         }
     }
 }

@@ -12,15 +12,22 @@ Dialog {
             text: qsTr("Your earlier PAV data will not be restored.")
             multiline: true
         }
-        Button {
-            objectName: "actionButton"
-            text: qsTr("Continue")
+        Container {
             horizontalAlignment: 3
-        }
-        Button {
-            objectName: "cancelButton"
-            text: qsTr("Cancel")
-            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Button {
+                objectName: "cancelButton"
+                text: qsTr("Cancel")
+                horizontalAlignment: 3
+                appearance: 2
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            Button {
+                objectName: "actionButton"
+                text: qsTr("Continue")
+                horizontalAlignment: 3
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
         }
     }
 }

@@ -8,14 +8,22 @@
 
 namespace wm::rillwork {
 
+// How a button stands among others [ours]: the action a screen is for, or a plain one beside it
+// (a dialog's Cancel).
+struct ControlAppearance {
+    enum Type { Default = 0, Primary = 1, Plain = 2 };
+};
+
 class Button : public Control {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText)
     Q_PROPERTY(QUrl imageSource READ imageSource WRITE setImageSource)
+    Q_PROPERTY(int appearance READ appearance WRITE setAppearance)
 public:
     explicit Button(QObject* parent = nullptr) : Control(parent) {}
     RW_STORED(QString, text, setText, QString())
     RW_STORED(QUrl, imageSource, setImageSource, QUrl())
+    RW_STORED(int, appearance, setAppearance, ControlAppearance::Default)
 
 public:
     // Test hook; a disabled button ignores it.

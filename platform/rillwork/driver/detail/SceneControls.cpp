@@ -128,11 +128,13 @@ int prv_buttonWidth(SceneLayout& layout, QObject* node) {
 void prv_buttonDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     auto* button = static_cast<Button*>(node);
     bool const enabled = prv_enabled(node);
+    // A plain button is outlined: it stands beside the screen's action, not for it.
+    bool const plain = button->appearance() == ControlAppearance::Plain;
     QRect const box = rect.adjusted(4, 6, -4, -6);
     QPainter& painter = layout.painter().painter();
     painter.save();
     painter.setPen(enabled ? look::accent.darker(130) : look::line);
-    painter.setBrush(enabled ? look::accent : look::disabledFill);
+    painter.setBrush(plain ? QColor(Qt::white) : enabled ? look::accent : look::disabledFill);
     painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     painter.restore();
     QRect textBox = box.adjusted(12, 0, -12, 0);
@@ -144,7 +146,7 @@ void prv_buttonDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
         textBox.setLeft(icon.right() + 8);
     }
     TextLook look = prv_look(layout, node);
-    look.color = enabled ? Qt::white : look::grey;
+    look.color = !enabled ? look::grey : plain ? look::accent : QColor(Qt::white);
     look.align = Qt::AlignCenter;
     layout.painter().text(node, textBox, button->text(), look);
 }
