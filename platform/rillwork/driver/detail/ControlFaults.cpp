@@ -38,13 +38,20 @@ QString prv_hint(QObject const* node) {
     return QString();
 }
 
+// In the order they are laid out: a container's own, else as made.
+QList<QObject*> prv_shownControls(QObject const* parent);
+
+// A label, a header, or a container that starts with one (an item's name with its details under it).
 bool prv_labels(QObject const* node) {
     if (auto const* label = qobject_cast<Label const*>(node)) return !label->text().trimmed().isEmpty();
     if (auto const* header = qobject_cast<Header const*>(node)) return !header->title().trimmed().isEmpty();
+    if (qobject_cast<Container const*>(node)) {
+        QList<QObject*> const held = prv_shownControls(node);
+        return !held.isEmpty() && !qobject_cast<Container const*>(held.first()) && prv_labels(held.first());
+    }
     return false;
 }
 
-// In the order they are laid out: a container's own, else as made.
 QList<QObject*> prv_shownControls(QObject const* parent) {
     QList<QObject*> all;
     if (auto const* container = qobject_cast<Container const*>(parent))
@@ -103,7 +110,7 @@ bool prv_within(QObject const* node, QObject const* ancestor) {
 // The words of a control that leaves the screen it is on.
 bool prv_leaves(QString const& words) {
     static QRegularExpression const st_out(
-        QStringLiteral("^(cancel|close|back|done|ok|skip|not now|dismiss|continue)$"),
+        QStringLiteral("^(cancel|close|back|done|ok|skip|not now|dismiss|continue|no)$"),
         QRegularExpression::CaseInsensitiveOption);
     return st_out.match(words.trimmed()).hasMatch();
 }

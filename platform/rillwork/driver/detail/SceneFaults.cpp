@@ -37,8 +37,12 @@ QString rectText(QRect const& rect) {
 }
 
 QStringList sceneFaults(QList<DrawnItem> const& items, QRect const& frame) {
+    // Tags of the markup a rich text holds; a word in angle brackets ("<None>") is plain text.
     static QRegularExpression const st_markup(
-        QStringLiteral("<\\s*/?\\s*[A-Za-z][A-Za-z0-9]*(\\s[^<>]*)?/?\\s*>|&(amp|lt|gt|quot|apos|nbsp|#[0-9]+);"));
+        QStringLiteral("<\\s*/?\\s*(a|b|i|u|s|p|br|hr|em|strong|small|big|font|span|div|img|html|body|head|"
+                       "style|title|table|tr|td|th|ul|ol|li|h[1-6]|sub|sup|pre|center|blockquote|code)"
+                       "(\\s[^<>]*)?/?\\s*>|&(amp|lt|gt|quot|apos|nbsp|#[0-9]+);"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList faults;
     QList<DrawnItem const*> texts;
     for (DrawnItem const& item : items) {
