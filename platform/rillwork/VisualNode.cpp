@@ -2,12 +2,21 @@
 
 #include "platform/rillwork/Events.h"
 
+#include <QMetaMethod>
+
 namespace wm::rillwork {
 
 void VisualNode::setVisible(bool visible) {
     if (m_visible == visible) return;
     m_visible = visible;
     emit visibleChanged(visible);
+}
+
+bool VisualNode::takesTouches() const { return isSignalConnected(QMetaMethod::fromSignal(&VisualNode::touch)); }
+
+void VisualNode::tapByTouch(float x, float y) {
+    sendTouch(TouchType::Down, x, y);
+    sendTouch(TouchType::Up, x, y);
 }
 
 void VisualNode::sendTouch(int type, float x, float y) {

@@ -40,6 +40,10 @@ public:
 public:
     // Test hook: a touch at (x, y) of the given TouchType.
     void sendTouch(int type, float x, float y);
+    // Whether anything listens to its touches (a control that acts on a touch, not a tap handler).
+    bool takesTouches() const;
+    // A user's tap at (x, y): a touch down, then up.
+    void tapByTouch(float x = 0, float y = 0);
 
 signals:
     void visibleChanged(bool visible);

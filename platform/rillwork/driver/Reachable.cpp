@@ -3,6 +3,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Control.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
@@ -68,6 +69,31 @@ void prv_menu(QList<Reachable>& found) {
         if (prv_reachable(action, menu)) found << prv_found("menu", prv_label(action, action->title()), action);
 }
 
+// A row's context menu, as a long press shows it: the actions of its sets, or those a context menu
+// handler offers when it is shown (and hidden again at once).
+void prv_contextMenu(QList<Reachable>& found, VisualNode* row, QString const& label) {
+    QList<Control*> controls = row->findChildren<Control*>();
+    if (auto* control = qobject_cast<Control*>(row)) controls.prepend(control);
+    for (Control* control : controls)
+        if (ContextMenuHandler* handler = control->contextMenuHandler()) {
+            handler->showMenu();
+            for (ActionSet* set : handler->shownActionSets())
+                for (int i = 0; set && i < set->count(); ++i)
+                    if (AbstractActionItem* action = set->at(i); prv_reachable(action, set)) {
+                        found << prv_found("context", label + QStringLiteral(": ") + action->title(), handler);
+                        found.last().menuAction = action->title();
+                    }
+            handler->hideMenu();
+            return;
+        }
+    for (ActionSet* set : row->findChildren<ActionSet*>())
+        for (int i = 0; i < set->count(); ++i)
+            if (AbstractActionItem* action = set->at(i); prv_reachable(action, row))
+                found << prv_found("context", label + QStringLiteral(": ") + action->title(), action);
+}
+
+// The first row of each kind (its item type and its row class, in its section of a list of two
+// levels), and the actions of its context menu.
 void prv_rows(QList<Reachable>& found, QObject* front) {
     for (ListView* list : front->findChildren<ListView*>()) {
         if (!prv_reachable(list, front) || !list->dataModel() || prv_inRow(list, front)) continue;
@@ -78,11 +104,14 @@ void prv_rows(QList<Reachable>& found, QObject* front) {
             QString const type = list->listItemTypeMapper()
                                      ? list->listItemTypeMapper()->itemType(list->dataModel()->data(path), path)
                                      : list->dataModel()->itemType(path);
-            QString const kind = type + '/' + QString::fromLatin1(row->metaObject()->className());
+            QString const section = path.size() > 1 ? path.first().toString() : QString();
+            QString const kind = type + '/' + QString::fromLatin1(row->metaObject()->className()) + '/' + section;
             if (kinds.contains(kind)) return false;
             kinds.insert(kind);
-            QStringList const texts = shownTexts(row);
-            found << prv_found("row", texts.isEmpty() ? list->objectName() : texts.first(), list, path);
+            QStringList const texts = shownTexts(row, false);
+            QString const label = texts.isEmpty() ? list->objectName() : texts.first();
+            found << prv_found("row", label, list, path);
+            prv_contextMenu(found, row, label);
             return false;
         });
     }
@@ -117,6 +146,11 @@ QList<Reachable> reachable(QObject* front) {
         } else if (auto* tap = qobject_cast<TapHandler*>(object); tap && tap->parent()) {
             QStringList const texts = shownTexts(tap->parent());
             found << prv_found("tile", prv_label(tap->parent(), texts.mid(0, 2).join(QStringLiteral(" / "))), tap);
+        } else if (auto* node = qobject_cast<VisualNode*>(object);
+                   node && node->takesTouches() && !qobject_cast<ListView*>(node)) {
+            // A control that acts on its own touches (a group's icon).
+            QStringList const texts = shownTexts(node);
+            found << prv_found("tile", prv_label(node, texts.mid(0, 2).join(QStringLiteral(" / "))), node);
         }
     }
     prv_rows(found, front);
@@ -131,12 +165,25 @@ QString act(Reachable const& control) {
         return QString();
     }
     if (control.kind == QLatin1String("tile")) {
-        static_cast<TapHandler*>(object)->tap();
+        if (auto* tap = qobject_cast<TapHandler*>(object))
+            tap->tap();
+        else
+            static_cast<VisualNode*>(object)->tapByTouch();
         return QString();
     }
     if (control.kind == QLatin1String("row")) {
         static_cast<ListView*>(object)->tap(control.path);
         return QString();
+    }
+    if (QPointer<ContextMenuHandler> handler = qobject_cast<ContextMenuHandler*>(object)) {
+        handler->showMenu();
+        QObject* picked = nullptr;
+        for (ActionSet* set : handler->shownActionSets())
+            for (int i = 0; set && i < set->count() && !picked; ++i)
+                if (set->at(i) && set->at(i)->title() == control.menuAction) picked = set->at(i);
+        QString const error = picked && press(picked) ? QString() : QStringLiteral("\"%1\" is gone").arg(control.label);
+        if (handler) handler->hideMenu();
+        return error;
     }
     return press(object) ? QString() : QStringLiteral("\"%1\" takes no tap").arg(control.label);
 }

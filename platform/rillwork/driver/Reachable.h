@@ -1,8 +1,9 @@
 // What a user can act on in front, as one list a crawl of the whole UI walks: the front page's
 // actions (on its bar, in its overflow menu, on its title bar), the application menu's while no
 // sheet or dialog is open, buttons, each option of every segmented control, drop-down and radio
-// group, every tap-handled control (a tile), and the first row of each kind of every list. Hidden
-// and disabled controls are left out; toggles too, whose tap changes a setting and opens nothing.
+// group, every control a tap handler or its own touches act on (a tile), and the first row of each
+// kind of every list with its context menu. Hidden and disabled controls are left out; toggles too,
+// whose tap changes a setting and opens nothing.
 #ifndef WM_RILLWORK_REACHABLE_H
 #define WM_RILLWORK_REACHABLE_H
 
@@ -15,7 +16,7 @@ namespace wm::rillwork::user {
 
 struct Reachable {
     // "action", "menu", "button", "segment" (of a segmented control), "choice" (of a drop-down or
-    // radio group), "tile" or "row".
+    // radio group), "tile", "row" or "context" (an action of a row's context menu).
     QString kind;
     // What it shows (a row's first text, an option as "title: option"), else its object name.
     QString label;
@@ -27,6 +28,8 @@ struct Reachable {
     bool selected = false;
     // A title bar's action: "accept" or "dismiss".
     QString role;
+    // Of a context menu's action shown by a context menu handler (the object): the action's title.
+    QString menuAction;
 };
 
 QList<Reachable> reachable(QObject* front);

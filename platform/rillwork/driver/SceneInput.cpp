@@ -58,6 +58,8 @@ QObject* prv_tappable(QObject* node) {
         if (auto* toast = qobject_cast<system::SystemToast*>(at)) return toast->button() ? toast : nullptr;
         if (auto* list = qobject_cast<ListView*>(at->parent()); list && !user::rowPath(list, at).isEmpty()) return at;
         if (at->findChild<TapHandler*>(QString(), Qt::FindDirectChildrenOnly)) return at;
+        if (auto* node = qobject_cast<VisualNode*>(at); node && node->takesTouches() && !qobject_cast<ListView*>(at))
+            return at;
         // A page's own area is no control; neither is what lies beyond it.
         if (qobject_cast<Page*>(at) || qobject_cast<AbstractDialog*>(at)) return nullptr;
     }
@@ -163,6 +165,10 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
     if (user::press(target)) return true;
     if (auto* handler = target->findChild<TapHandler*>(QString(), Qt::FindDirectChildrenOnly)) {
         handler->tap(float(point.x()), float(point.y()));
+        return true;
+    }
+    if (auto* node = qobject_cast<VisualNode*>(target); node && node->takesTouches()) {
+        node->tapByTouch(float(point.x()), float(point.y()));
         return true;
     }
     return false;

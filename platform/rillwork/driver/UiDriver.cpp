@@ -275,6 +275,15 @@ QJsonArray prv_documents(QObject* front) {
     return QJsonArray::fromStringList(names);
 }
 
+// The document the front itself was made from: the sheet's page for a sheet made in code; empty
+// for a page made in code.
+QString prv_document(QObject* front) {
+    QString name = QmlDocument::documentOf(front);
+    if (auto* sheet = qobject_cast<Sheet*>(front); name.isEmpty() && sheet && sheet->content())
+        name = QmlDocument::documentOf(sheet->content());
+    return name;
+}
+
 // One command as execute() got it: its name, its argument (else the "target" attribute), all its
 // attributes, the front (null when nothing is shown) and the picture it drew, if any.
 struct Call {
@@ -558,6 +567,7 @@ QJsonObject UiDriver::scene() const {
     scene.insert("dialogs", dialogs);
     scene.insert("toasts", QJsonArray::fromStringList(system::SystemToast::recentBodies()));
     scene.insert("lists", prv_lists(user::front()));
+    scene.insert("document", prv_document(user::front()));
     scene.insert("documents", prv_documents(user::front()));
     QJsonArray controls;
     for (user::Reachable const& control : m_controls) {

@@ -4,8 +4,9 @@
 // "seq:n:" (one more per command), "id::" (the command's own "id", if any), "result::" ("ok" or
 // why not) and "scene:json:" (tabs, markers, each pane's pages bottom to top with their shown
 // texts, open sheets and dialogs, recent toasts). Tabs carry their description; "lists" holds the
-// front's shown lists with each row's texts in the list's order; "documents" the QML documents
-// the front and what it shows were made from; "controls" what the last "controls" listed.
+// front's shown lists with each row's texts in the list's order; "document" the QML document the
+// front was made from, "documents" those of the front and what it shows; "controls" what the last
+// "controls" listed.
 //
 // A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
 // "uri", "data", "reason", "path", "id" and a place's fields complete it:

@@ -50,21 +50,22 @@ bool enabled(QObject const* object, QObject const* root) {
 
 namespace {
 
-void prv_collect(QObject const* object, QObject const* root, QStringList& texts) {
+void prv_collect(QObject const* object, QObject const* root, QStringList& texts, bool withActions) {
     if (auto const* node = qobject_cast<VisualNode const*>(object); node && !node->isVisible()) return;
     if (object != root && qobject_cast<AbstractDialog const*>(object)) return;
+    if (!withActions && qobject_cast<ActionSet const*>(object)) return;
     for (char const* name : {"title", "text", "description", "status"}) {
         QString const value = object->property(name).toString();
         if (!value.isEmpty()) texts.append(value);
     }
-    for (QObject const* child : object->children()) prv_collect(child, root, texts);
+    for (QObject const* child : object->children()) prv_collect(child, root, texts, withActions);
 }
 
 }  // namespace
 
-QStringList shownTexts(QObject const* object) {
+QStringList shownTexts(QObject const* object, bool withActions) {
     QStringList texts;
-    if (object) prv_collect(object, object, texts);
+    if (object) prv_collect(object, object, texts, withActions);
     return texts;
 }
 

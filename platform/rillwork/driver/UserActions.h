@@ -33,8 +33,9 @@ bool shown(QObject const* object, QObject const* root);
 bool enabled(QObject const* object, QObject const* root);
 
 // The texts an object and its shown descendants show (titles, texts, descriptions, statuses), in
-// tree order; a dialog inside it is not the object's.
-QStringList shownTexts(QObject const* object);
+// tree order; a dialog inside it is not the object's. Without actions: not those of its action sets
+// (a row's context menu).
+QStringList shownTexts(QObject const* object, bool withActions = true);
 
 // Clicks a button, image button or toggle, triggers an action or shortcut; false when the object
 // is none of these. The object may be gone afterwards (a sheet that closes frees its buttons).
