@@ -1,8 +1,17 @@
 import wm.rillwork 1.0
 
 Sheet {
+    id: accountSheet
     objectName: "accountPickerSheet"
     Page {
+        titleBar: TitleBar {
+            title: qsTr("Restore with an Email Address")
+            dismissAction: ActionItem {
+                objectName: "cancelAction"
+                title: qsTr("Cancel")
+                onTriggered: accountSheet.close()
+            }
+        }
         actions: [
             ActionItem {
                 objectName: "addAccountAction"

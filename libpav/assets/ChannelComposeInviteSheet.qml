@@ -29,6 +29,7 @@ Sheet {
                 objectName: "tokenEntry"
                 hintText: qsTr("Name, email or PIN")
             }
+            Label { text: qsTr("Message") }
             Container {
                 objectName: "messageContainer"
             }

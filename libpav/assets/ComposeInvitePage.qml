@@ -29,6 +29,7 @@ Page {
             objectName: "tokenEntry"
             hintText: qsTr("Name, email or PIN")
         }
+        Label { text: qsTr("Message") }
         Container { objectName: "messageContainer" }
         Container {
             objectName: "securityQuestionContainer"

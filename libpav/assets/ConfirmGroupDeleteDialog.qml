@@ -1,6 +1,7 @@
 import wm.rillwork 1.0
 
 Dialog {
+    id: dialog
     objectName: "confirmGroupDeleteDialog"
     property string actionLabel: qsTr("Leave Group")
     Container {
@@ -21,9 +22,21 @@ Dialog {
             ImageToggleButton { objectName: "deleteCheckBox" }
             Label { text: qsTr("Delete the group for everyone") }
         }
-        Button {
-            objectName: "actionButton"
-            text: actionLabel
+        Container {
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            Button {
+                objectName: "cancelButton"
+                text: qsTr("Cancel")
+                appearance: 2
+                onClicked: dialog.close()
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
+            Button {
+                objectName: "actionButton"
+                text: actionLabel
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            }
         }
     }
 }

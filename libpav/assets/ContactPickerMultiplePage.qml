@@ -23,7 +23,10 @@ Page {
     ]
     Container {
         objectName: "root"
-        TextField { objectName: "searchField" }
+        TextField {
+            objectName: "searchField"
+            hintText: qsTr("Search")
+        }
         Label {
             objectName: "allAddedLabel"
             text: qsTr("All your contacts have been added.")

@@ -11,7 +11,10 @@ Page {
     ]
     Container {
         objectName: "root"
-        TextField { objectName: "searchField" }
+        TextField {
+            objectName: "searchField"
+            hintText: qsTr("Search")
+        }
         ListView { objectName: "contactPickerListView" }
     }
 }

@@ -11,44 +11,58 @@ Page {
             title: qsTr("Barcode")
         }
     ]
-    Container {
+    // Taller than the screen: it scrolls.
+    ScrollView {
         Container {
-            ImageView { objectName: "channelAvatar" }
-            ImageView { objectName: "avatarImageTracker" }
-            Label { objectName: "title" }
-            ImageButton { objectName: "editButton" }
-            Container { objectName: "channelContainer" }
-            TextArea { objectName: "description" }
-            TextArea { objectName: "statusMessage" }
-            Label { objectName: "pin" }
-        }
-        Container {
-            Button {
-                objectName: "editDetailsButton"
-                text: qsTr("Edit")
+            Container {
+                ImageView { objectName: "channelAvatar" }
+                ImageView { objectName: "avatarImageTracker" }
+                Label { objectName: "title" }
+                ImageButton { objectName: "editButton" }
+                Container { objectName: "channelContainer" }
+                Label { text: qsTr("Description") }
+                TextArea { objectName: "description" }
+                Label { text: qsTr("Status") }
+                TextArea { objectName: "statusMessage" }
+                Label { objectName: "pin" }
             }
-            Container { objectName: "phoneNumberContainer" }
-            Container { objectName: "emailAddressContainer" }
-            Container { objectName: "websiteContainer" }
-        }
-        Container {
-            Button {
-                objectName: "editLocationButton"
-                text: qsTr("Edit")
+            Container {
+                Button {
+                    objectName: "editDetailsButton"
+                    text: qsTr("Edit")
+                }
+                Container { objectName: "phoneNumberContainer" }
+                Container { objectName: "emailAddressContainer" }
+                Container { objectName: "websiteContainer" }
             }
-            DropDown {
-                objectName: "country"
-                title: qsTr("Country")
+            Container {
+                Button {
+                    objectName: "editLocationButton"
+                    text: qsTr("Edit")
+                }
+                DropDown {
+                    objectName: "country"
+                    title: qsTr("Country")
+                }
+                Container { objectName: "streetAddressContainer" }
+                Container { objectName: "cityContainer" }
+                ImageButton { objectName: "locationButton" }
+                Label { objectName: "address" }
+                ImageView {
+                    objectName: "mapImage"
+                    visible: false
+                }
+                Container {
+                    horizontalAlignment: 3
+                    layout: StackLayout { orientation: 2 }
+                    Label {
+                        text: qsTr("Show map in profile")
+                        verticalAlignment: 1
+                        layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                    }
+                    ToggleButton { objectName: "displayMapInProfile" }
+                }
             }
-            Container { objectName: "streetAddressContainer" }
-            Container { objectName: "cityContainer" }
-            ImageButton { objectName: "locationButton" }
-            Label { objectName: "address" }
-            ImageView {
-                objectName: "mapImage"
-                visible: false
-            }
-            ToggleButton { objectName: "displayMapInProfile" }
         }
     }
 }

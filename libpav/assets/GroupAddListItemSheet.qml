@@ -20,17 +20,36 @@ Sheet {
         Container {
             objectName: "root"
             Label { objectName: "listTitle" }
-            DropDown { objectName: "listDropDown" }
+            DropDown {
+                objectName: "listDropDown"
+                title: qsTr("List")
+            }
             Container { objectName: "itemContainer" }
-            DropDown { objectName: "categoryDropDown" }
+            DropDown {
+                objectName: "categoryDropDown"
+                title: qsTr("Category")
+            }
             DropDown {
                 objectName: "priorityDropDown"
+                title: qsTr("Priority")
                 Option { text: qsTr("Low"); value: "Low" }
                 Option { text: qsTr("Normal"); value: "Normal" }
                 Option { text: qsTr("High"); value: "High" }
             }
-            DropDown { objectName: "assignToDropDown" }
-            ToggleButton { objectName: "assignDueDateToggle" }
+            DropDown {
+                objectName: "assignToDropDown"
+                title: qsTr("Assign to")
+            }
+            Container {
+                horizontalAlignment: 3
+                layout: StackLayout { orientation: 2 }
+                Label {
+                    text: qsTr("Due date")
+                    verticalAlignment: 1
+                    layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                }
+                ToggleButton { objectName: "assignDueDateToggle" }
+            }
             DateTimePicker { objectName: "dueDatePicker" }
             Label { objectName: "createdBy" }
             Label { objectName: "lastEditedBy" }

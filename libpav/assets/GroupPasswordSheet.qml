@@ -1,11 +1,17 @@
 import wm.rillwork 1.0
 
 Sheet {
+    id: passwordSheet
     objectName: "groupPasswordSheet"
     Page {
         titleBar: TitleBar {
             objectName: "titleBar"
             title: qsTr("Password")
+            dismissAction: ActionItem {
+                objectName: "cancelAction"
+                title: qsTr("Cancel")
+                onTriggered: passwordSheet.close()
+            }
         }
         actions: [
             ActionItem {

@@ -102,6 +102,8 @@ void ContactProfilePart::prv_setUpNickname() {
     area->setObjectName(QStringLiteral("contactNameTextArea"));
     area->textStyle()->setBase(QVariant::fromValue(QStringLiteral("TitleText")));
     area->setSubmitKey(st_submitKey);
+    // What the field is for once its name is cleared, as the own profile says it.
+    area->setHintText(tr("Display name"));
     connect(area->inputProperties(), &TextInputProperties::submitted, this,
             &ContactProfilePart::onDisplayNameEnterClicked);
     connect(m_nicknameLabel, &EditableLabel::textChanged, this, &ContactProfilePart::onUserNameChanged);
