@@ -1,0 +1,503 @@
+"""A crawl of the whole UI of a set-up phone's pav, through its driver (uidriver.py).
+
+From each tab's first page it acts on everything the driver lists in front ("controls": actions of
+the bar, the overflow and the title bar, the application menu, buttons, every segment and choice,
+tiles, the first row of each kind of every list), and on every page, sheet or dialog that opens,
+depth-bounded, each distinct screen once, backing out each time. Each screen reached is drawn
+(the driver's screenshot, with its layout check) and recorded with the road to it.
+
+What it does not press: a way out (it backs out itself), a title bar's accept action (it would
+commit a form), anything in a dialog (its buttons answer it), and, in a sheet, what would commit
+or destroy; on a page, what destroys comes last. What it writes, in OUTDIR: NNN-NAME.png and
+NNN-NAME.layout.json per screen, crawl.json (the screens, the documents reached and not reached),
+documents.txt and index.html.
+"""
+import html
+import itertools
+import json
+import os
+import re
+import shutil
+import sys
+import time
+
+from uidriver import Failure, front, send
+
+MAX_DEPTH = 6
+# Of a long drop-down (the countries), its first and last values stand for the others.
+MOST_CHOICES = 12
+# How long a screen may take to settle after an action, and how often it is read meanwhile.
+SETTLE_S = 6.0
+POLL_S = 0.12
+
+WAY_OUT = re.compile(r"^(cancel|close|back|done|ok|skip|not now|dismiss|continue|no|yes|exit)$", re.I)
+COMMITS = re.compile(r"^(send|save|post|create|invite|accept|start|submit|update|join|apply|add|confirm|"
+                     r"publish|share|set|next|finish|restore|decline)\b", re.I)
+DESTROYS = re.compile(r"(delete|remove|block|end chat|end chats|leave|clear|sign out|log out|reset|unfollow|"
+                      r"unsubscribe|report|decline|ignore)", re.I)
+# What ends the thing a screen shows (an invitation accepted): pressed last, after what destroys.
+CONSUMES = re.compile(r"^(accept|join)\b", re.I)
+
+# What other applications open in pav (the driver's invoke), crawled after the tabs, each card
+# pooled after: a picture set as the avatar, a picture shared to a group, a third-party
+# application's invitation to download it. "{picture}" is the picture the pickers answer with.
+INVOCATIONS = [
+    {"label": "set as avatar", "target": "sys.pav.imagehandler", "action": "wm.action.SET",
+     "mime": "image/png", "uri": "file://{picture}"},
+    {"label": "share to a group", "target": "sys.wmgroups.sharehandler", "action": "wm.action.SHARE",
+     "mime": "image/png", "uri": "file://{picture}"},
+    {"label": "invite to download an application", "target": "sys.socialplatform",
+     "action": "pav.sp.action.DOWNLOAD_INVITE", "data": "Come and play Lake Words with me"},
+]
+# On the set-up dialog, before the phone is set up: what opens its dialogs and sheet, never what
+# restores or exits.
+SET_UP_PRESSES = ("Learn more", "Continue", "Restore with an email address")
+
+# Documents a crawl of a set-up phone does not reach, and why.
+NOT_REACHED = {
+    "ActivityIndicatorDialog.qml": "shown while chat history is deleted, which the crawl does not confirm",
+    "InformationDialog.qml": "tells of a file too large to send or of the most groups a phone may have: "
+                             "the crawl's phone has neither",
+    "ChannelPendingPostsPage.qml": "lists own posts still waiting to go out: the run's web services take every "
+                                   "post at once",
+    "TPAComposeInviteSheet.qml": "invites to a third-party application the phone has installed: none is",
+    "TpaInvitationRecievePage.qml": "opens a third-party application's invitation received in a chat: none is",
+    "DownloadInviteIgnoreDialog.qml": "ignores a third-party application's invitation received: none is",
+    "SetupIncompleteCard.qml": "a card another application opens before the set-up is complete: the set-up "
+                               "dialog of the application stays in front of it",
+}
+
+
+PLACE = {"name": "North beach", "latitude": "45.52", "longitude": "-73.57", "city": "Town", "country": "Canada"}
+
+
+class Crawl:
+    def __init__(self, out, assets, timeout):
+        self.out = out
+        self.assets = assets
+        self.picture = os.path.join(out, "picked.png")
+        shutil.copyfile(os.path.join(assets, "images", "GroupsIcons", "11.png"), self.picture)
+        self.timeout = timeout
+        self.ids = ("crawl.%d.%d" % (os.getpid(), n) for n in itertools.count())
+        self.screens = []
+        self.seen = set()
+        self.done = set()
+        self.skipped = []
+        self.errors = []
+        # What the crawl met that is no fault: a screen that closed itself once its job was done.
+        self.notes = []
+        self.walked = set()
+        self.variants = {}
+        self.verbose = bool(os.environ.get("PAV_CRAWL_VERBOSE"))
+
+    # ---- the driver
+
+    def command(self, command, **attributes):
+        result, scene = send(command, list(attributes.items()), next(self.ids), self.timeout)
+        return result, scene
+
+    def dump(self):
+        return self.command("dump")[1]
+
+    def settled(self):
+        """The scene once it stops changing (what the front is and shows), or after SETTLE_S."""
+        deadline = time.monotonic() + SETTLE_S
+        last = self.dump()
+        while time.monotonic() < deadline:
+            time.sleep(POLL_S)
+            scene = self.dump()
+            if self.looks(scene) == self.looks(last):
+                return scene
+            last = scene
+        return last
+
+    @staticmethod
+    def looks(scene):
+        top = front(scene)
+        return (signature(scene), tuple(top.get("texts", [])), json.dumps(scene.get("lists", [])))
+
+    def controls(self):
+        result, scene = self.command("controls")
+        return scene.get("controls", []) if result == "ok" else []
+
+    # ---- screens
+
+    def shoot(self, scene, road, key):
+        if key in self.seen:
+            return
+        self.seen.add(key)
+        name = re.sub(r"[^A-Za-z0-9]+", "-", key).strip("-")[:60]
+        file = "%03d-%s.png" % (len(self.screens) + 1, name)
+        path = os.path.join(self.out, file)
+        result, drawn = self.command("screenshot " + path)
+        faults = []
+        if result != "ok":
+            faults.append("not drawn: %s" % result)
+        else:
+            try:
+                with open(path[:-len(".png")] + ".layout.json") as layout:
+                    faults = json.load(layout)["faults"]
+            except (OSError, ValueError, KeyError) as error:
+                faults.append("no record of what was drawn: %s" % error)
+        top = front(drawn or scene)
+        self.screens.append({"file": file, "key": key, "front": top.get("class", ""),
+                             "objectName": top.get("objectName", ""), "documents": scene.get("documents", []),
+                             "road": [step_text(step) for step in road], "faults": faults})
+        print("crawl: %s: %s%s" % (file, " > ".join(step_text(s) for s in road) or "(start)",
+                                   " (%d faults)" % len(faults) if faults else ""), flush=True)
+
+    # ---- walking
+
+    def page_key(self, scene, listed):
+        """A distinct screen: the document its front was made from (else its class and object name),
+        told apart by what it offers (a contact's profile and the own one are one document)."""
+        base = screen_key(scene)
+        offers = tuple(sorted(c["label"] for c in listed if c["kind"] in ("action", "button")))
+        variants = self.variants.setdefault(base, [])
+        if offers not in variants:
+            variants.append(offers)
+        index = variants.index(offers)
+        return base if index == 0 else "%s %d" % (base, index + 1)
+
+    def walk(self, road, depth):
+        scene = self.settled()
+        listed = few_choices(self.controls())
+        page = self.page_key(scene, listed)
+        if page in self.walked:
+            return
+        self.walked.add(page)
+        self.shoot(scene, road, page)
+        if depth >= MAX_DEPTH or is_dialog(scene):
+            return
+        base = signature(scene)
+        sheet = bool(scene.get("sheets"))
+        # The view the page shows (its segments' choice): its rows are its own.
+        view = tuple(c["label"] for c in listed if c["kind"] == "segment" and c.get("selected"))
+        # What destroys or ends the view's things last, and another view (a segment) after all of it.
+        order = sorted(listed, key=lambda c: (c["kind"] == "segment", bool(CONSUMES.match(c["label"])),
+                                              bool(DESTROYS.search(c["label"]))))
+        for control in order:
+            why = skip(control, sheet)
+            done = (None if control["kind"] == "menu" else page, control["kind"], control["label"],
+                    view if control["kind"] in ("row", "context") else ())
+            if why or done in self.done:
+                if why and (page, step_text(control), why) not in self.skipped:
+                    self.skipped.append((page, step_text(control), why))
+                continue
+            self.done.add(done)
+            before = self.settled()
+            if signature(before) != base and not self.back_to(base, road):
+                self.notes.append("lost %s before %s" % (page, step_text(control)))
+                return
+            index = find(self.controls(), control)
+            if index is None:
+                continue
+            # A picker the control opens is answered as a user would: a picture, a place.
+            self.command("pick file", path=self.picture)
+            self.command("pick place", **PLACE)
+            result, _ = self.command("act %d" % index)
+            if self.verbose:
+                print("crawl:   %s: %s %s" % (page, step_text(control), result), flush=True)
+            if result != "ok":
+                self.errors.append("%s: act %s: %s" % (page, step_text(control), result))
+                continue
+            after = self.settled()
+            if signature(after) != base:
+                self.walk(road + [control], depth + 1)
+                if not self.back_to(base, road):
+                    # The control ended what the screen was for (an invitation accepted).
+                    self.notes.append("%s closed after %s" % (page, step_text(control)))
+                    return
+            elif control["kind"] in ("segment", "choice") and self.looks(after) != self.looks(before):
+                self.shoot(after, road + [control], "%s [%s]" % (page, control["label"]))
+                if control["kind"] == "segment":
+                    self.walked.discard(page)
+                    self.walk(road + [control], depth)
+            if control["kind"] == "choice":
+                # The value the page was found with: a drop-down that filters a list shows all of it again.
+                self.restore(listed, control)
+        # The view it was found in, for the next road through this page.
+        for control in listed:
+            if control["kind"] == "segment" and control.get("selected"):
+                index = find(self.controls(), control)
+                if index is not None:
+                    self.command("act %d" % index)
+
+    def restore(self, listed, changed):
+        """Selects again the value its drop-down had when the page was listed."""
+        title = changed["label"].split(": ", 1)[0] + ": " if ": " in changed["label"] else None
+        for control in listed:
+            if control["kind"] == "choice" and control.get("selected") and title and control["label"].startswith(title):
+                index = find(self.controls(), control)
+                if index is not None:
+                    self.command("act %d" % index)
+                    self.settled()
+                return
+
+    def back_to(self, base, road):
+        """Backs out until the screen with the signature is in front again; else takes the road to it
+        once more from its tab."""
+        for _ in range(8):
+            scene = self.settled()
+            if signature(scene) == base:
+                return True
+            result, _ = self.command("back")
+            if result != "ok":
+                break
+        return self.retake(base, road)
+
+    def retake(self, base, road):
+        if not road or road[0].get("kind") != "tab":
+            return False
+        self.to_tab(road[0]["label"])
+        for step in road[1:]:
+            if step["kind"] in ("segment", "choice"):
+                continue
+            index = find(self.controls(), step)
+            if index is None:
+                return False
+            self.command("act %d" % index)
+            self.settled()
+        return signature(self.settled()) == base
+
+    def to_tab(self, tab):
+        for _ in range(10):
+            scene = self.settled()
+            if not scene.get("sheets") and not scene.get("dialogs"):
+                break
+            self.command("back")
+        self.command("tab " + tab)
+        for _ in range(10):
+            scene = self.settled()
+            pane = active_pane(scene)
+            if len(pane.get("pages", [])) <= 1:
+                break
+            self.command("back")
+
+    def set_up_walk(self):
+        """The set-up dialog of a phone not set up yet: what its restore options open, and the card an
+        invocation shows meanwhile."""
+        road = [{"kind": "set-up", "label": "dialog"}]
+        scene = self.settled()
+        listed = self.controls()
+        self.shoot(scene, road, self.page_key(scene, listed))
+        base = signature(scene)
+        for label in SET_UP_PRESSES:
+            listed = self.controls()
+            index = next((i for i, c in enumerate(listed) if c["label"] == label), None)
+            control = listed[index] if index is not None else None
+            if index is None:
+                self.notes.append("the set-up dialog offers no %s" % label)
+                continue
+            self.command("act %d" % index)
+            after = self.settled()
+            if signature(after) != base:
+                self.shoot(after, road + [control], self.page_key(after, self.controls()))
+            for _ in range(4):
+                if signature(self.settled()) == base:
+                    break
+                self.command("back")
+
+    def invoke(self, invocation, road):
+        attributes = {name: invocation[name].replace("{picture}", self.picture)
+                      for name in ("action", "mime", "uri", "data") if name in invocation}
+        result, _ = self.command("invoke " + invocation["target"], **attributes)
+        if result != "ok":
+            self.errors.append("invoke %s: %s" % (invocation["label"], result))
+            return
+        # The card takes the scene on a later turn.
+        deadline = time.monotonic() + SETTLE_S
+        while self.dump().get("tabs") and time.monotonic() < deadline:
+            time.sleep(POLL_S)
+        self.walk(road + [{"kind": "invoke", "label": invocation["label"]}], MAX_DEPTH - 2)
+        self.command("pool")
+        self.settled()
+
+    def run(self, only):
+        scene = self.settled()
+        tabs = [t.get("objectName") or t.get("title") for t in scene.get("tabs", [])]
+        for tab in tabs:
+            if only and tab not in only:
+                continue
+            self.to_tab(tab)
+            self.walk([{"kind": "tab", "label": tab}], 0)
+        if not only:
+            for invocation in INVOCATIONS:
+                self.to_tab(tabs[0] if tabs else "")
+                self.invoke(invocation, [])
+        self.to_tab(tabs[0] if tabs else "")
+
+    # ---- the report
+
+    def report(self, tour=None):
+        pages = page_documents(self.assets)
+        drawn = {}
+        for screen in self.screens:
+            for document in screen["documents"]:
+                drawn.setdefault(document, screen["file"])
+        # What the tour drew counts too (its layout check is scripts/check-screens').
+        for scene_file in sorted(os.listdir(tour)) if tour and os.path.isdir(tour) else []:
+            if scene_file.endswith(".json") and not scene_file.endswith(".layout.json"):
+                with open(os.path.join(tour, scene_file), encoding="utf-8") as scene:
+                    for document in json.load(scene).get("documents", []):
+                        drawn.setdefault(document, os.path.join(os.path.basename(tour),
+                                                                scene_file[:-len(".json")] + ".png"))
+        reached = sorted(d for d in drawn if d in pages)
+        unreached = [{"document": d, "why": NOT_REACHED.get(d, "")} for d in sorted(pages) if d not in reached]
+        with open(os.path.join(self.out, "crawl.json"), "w", encoding="utf-8") as out:
+            json.dump({"screens": self.screens, "pages": sorted(pages), "reached": reached, "unreached": unreached,
+                       "skipped": [{"screen": p, "control": c, "why": w} for p, c, w in self.skipped],
+                       "notes": self.notes, "errors": self.errors}, out, indent=1, ensure_ascii=False)
+        with open(os.path.join(self.out, "documents.txt"), "w", encoding="utf-8") as out:
+            out.write("reached %d of %d page, sheet and dialog documents\n" % (len(reached), len(pages)))
+            for document in reached:
+                out.write("reached %s: %s\n" % (document, drawn[document]))
+            for entry in unreached:
+                out.write("not reached %s: %s\n" % (entry["document"], entry["why"] or "no road found"))
+        with open(os.path.join(self.out, "index.html"), "w", encoding="utf-8") as out:
+            out.write('<!DOCTYPE html>\n<html><head><meta charset="utf-8"><title>pav: a crawl of phone a</title>'
+                      "<style>body{font-family:sans-serif;background:#eee}figure{display:inline-block;margin:12px;"
+                      "vertical-align:top}img{width:240px;border:1px solid #888;background:#fff}figcaption"
+                      "{max-width:240px;font-size:12px}.fault{color:#b00}</style></head><body>\n")
+            out.write("<h1>pav: %d screens, %d of %d documents</h1>\n" % (len(self.screens), len(reached),
+                                                                        len(pages)))
+            for screen in self.screens:
+                caption = html.escape(" > ".join(screen["road"]) or screen["key"])
+                faults = "".join('<br><span class="fault">%s</span>' % html.escape(f) for f in screen["faults"])
+                out.write('<figure><a href="%s"><img src="%s" alt="%s"></a><figcaption>%s<br>%s%s</figcaption>'
+                          "</figure>\n" % (screen["file"], screen["file"], caption, html.escape(screen["key"]),
+                                           caption, faults))
+            out.write("</body></html>\n")
+        return reached, unreached
+
+
+def signature(scene):
+    top = front(scene)
+    pane = active_pane(scene)
+    return (len(scene.get("sheets", [])), len(scene.get("dialogs", [])), len(pane.get("pages", [])),
+            top.get("class", ""), top.get("objectName", ""), scene.get("document", ""),
+            next((t.get("objectName") for t in scene.get("tabs", []) if t.get("active")), ""))
+
+
+def screen_key(scene):
+    """A distinct screen: the document its front was made from, else its class and object name."""
+    top = front(scene)
+    document = scene.get("document") or ""
+    if document:
+        return document[:-len(".qml")] if document.endswith(".qml") else document
+    name = re.sub(r"_QMLTYPE_[0-9]+$", "", top.get("class", "").split("::")[-1])
+    return name + (" " + top["objectName"] if top.get("objectName") else "")
+
+
+def active_pane(scene):
+    active = next((t.get("title") for t in scene.get("tabs", []) if t.get("active")), None)
+    for pane in scene.get("panes", []):
+        if active is None or pane.get("tab") == active:
+            return pane
+    return {}
+
+
+def is_dialog(scene):
+    dialogs = scene.get("dialogs", [])
+    if not dialogs:
+        return False
+    # The newest overlay is a dialog when no sheet was opened over it.
+    return front(scene) is dialogs[-1]
+
+
+def skip(control, sheet):
+    label = control["label"]
+    if control.get("role") == "dismiss" or WAY_OUT.match(label):
+        return "a way out"
+    if control.get("role") == "accept":
+        return "commits the form"
+    if sheet and (COMMITS.match(label) or DESTROYS.search(label)):
+        return "commits or destroys in a sheet"
+    return None
+
+
+def few_choices(listed):
+    """The list without the middle of a long drop-down's values."""
+    by_title = {}
+    for control in listed:
+        if control["kind"] == "choice" and ": " in control["label"]:
+            by_title.setdefault(control["label"].split(": ", 1)[0], []).append(control)
+    dropped = set()
+    for values in by_title.values():
+        if len(values) > MOST_CHOICES:
+            dropped.update(id(c) for c in values[2:-1])
+    return [c for c in listed if id(c) not in dropped]
+
+
+def find(listed, control):
+    for index, candidate in enumerate(listed):
+        if candidate["kind"] == control["kind"] and candidate["label"] == control["label"]:
+            return index
+    return None
+
+
+def step_text(step):
+    return "%s %s" % (step.get("kind", "?"), step.get("label", ""))
+
+
+def page_documents(assets):
+    """The documents whose root is a page, a sheet or a dialog."""
+    found = set()
+    for name in os.listdir(assets):
+        if not name.endswith(".qml"):
+            continue
+        with open(os.path.join(assets, name), encoding="utf-8") as document:
+            for line in document:
+                match = re.match(r"^([A-Z][A-Za-z]*)\s*\{", line)
+                if match:
+                    if match.group(1) in ("Page", "Sheet", "Dialog"):
+                        found.add(name)
+                    break
+    return found
+
+
+def main(argv):
+    set_up = bool(argv) and argv[0] == "--set-up"
+    if set_up:
+        argv = argv[1:]
+    if len(argv) not in (2, 3):
+        print("usage: uicrawl.py [--set-up] OUTDIR ASSETDIR [TOURDIR]", file=sys.stderr)
+        return 2
+    out, assets = argv[0], argv[1]
+    tour = argv[2] if len(argv) == 3 else None
+    os.makedirs(out, exist_ok=True)
+    crawl = Crawl(out, assets, float(os.environ.get("PAV_SCREENS_TIMEOUT", "180")))
+    # What the set-up dialog's walk drew, before the phone was set up.
+    kept = os.path.join(out, "set-up.json")
+    if not set_up and os.path.exists(kept):
+        with open(kept, encoding="utf-8") as before:
+            earlier = json.load(before)
+        crawl.screens = earlier["screens"]
+        crawl.seen = {s["key"] for s in crawl.screens}
+        crawl.notes, crawl.errors = earlier["notes"], earlier["errors"]
+    started = time.monotonic()
+    try:
+        if set_up:
+            crawl.set_up_walk()
+        else:
+            crawl.run(os.environ.get("PAV_CRAWL_TABS", "").split())
+    except Failure as failure:
+        crawl.errors.append("the driver: %s" % failure)
+    if set_up:
+        with open(kept, "w", encoding="utf-8") as after:
+            json.dump({"screens": crawl.screens, "notes": crawl.notes, "errors": crawl.errors}, after, indent=1,
+                      ensure_ascii=False)
+        print("crawl: the set-up dialog: %d screens" % len(crawl.screens))
+        return 0
+    reached, unreached = crawl.report(tour)
+    faults = sum(len(s["faults"]) for s in crawl.screens)
+    print("crawl: %d screens, %d faults, %d of %d documents reached, in %d s; %s" % (
+        len(crawl.screens), faults, len(reached), len(reached) + len(unreached), time.monotonic() - started,
+        os.path.join(out, "index.html")))
+    for error in crawl.errors:
+        print("crawl: %s" % error, file=sys.stderr)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

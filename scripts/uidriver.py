@@ -1,0 +1,80 @@
+"""The client side of the UI driver of a phone's pav (platform/rillwork/driver/UiDriver.h): commands
+written to its control object, its answers (result and scene) read from its scene object through the
+zelpps program. ZEL_RUNTIME_DIR names the phone's zeld; ZELPPS the zelpps program (default: on PATH).
+"""
+import json
+import os
+import subprocess
+import time
+
+CONTROL = "/pps/services/pav/uidriver/control"
+SCENE = "/pps/services/pav/uidriver/scene"
+
+
+class Failure(Exception):
+    """Why uidrive failed, with the last scene it saw (None when it saw none)."""
+
+    def __init__(self, reason, scene):
+        super().__init__(reason)
+        self.scene = scene
+
+
+def zelpps():
+    return os.environ.get("ZELPPS", "zelpps")
+
+
+def attribute(text, name):
+    for line in text.split("\n"):
+        if not line.startswith(name + ":"):
+            continue
+        kind_end = line.find(":", len(name) + 1)
+        if kind_end >= 0:
+            return line[kind_end + 1:]
+    return None
+
+
+def read_scene():
+    done = subprocess.run([zelpps(), "read", SCENE], capture_output=True, text=True)
+    return done.stdout if done.returncode == 0 else ""
+
+
+def parsed(text):
+    scene = attribute(text, "scene")
+    try:
+        return json.loads(scene) if scene else None
+    except ValueError:
+        raise Failure("the driver's scene is no JSON: " + scene[:200], None)
+
+
+def send(command, attributes, ident, timeout):
+    """Writes the command; the driver's answer (result, scene) once it names the command's id."""
+    lines = ["id::" + ident, "cmd::" + command] + ["%s::%s" % (n, v) for n, v in attributes]
+    done = subprocess.run([zelpps(), "write", CONTROL, "\n".join(lines)], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise Failure("can't write to the driver: " + done.stderr.strip(), None)
+    deadline = time.monotonic() + timeout
+    text = ""
+    while True:
+        text = read_scene()
+        if attribute(text, "id") == ident:
+            return attribute(text, "result") or "", parsed(text) or {}
+        if time.monotonic() >= deadline:
+            break
+        time.sleep(0.02)
+    raise Failure("the driver did not answer \"%s\" within %g s (its last answer was to %s)" % (
+        command, timeout, attribute(text, "id") or "nothing"), parsed(text))
+
+
+def front(scene):
+    """The class, object name and texts of what the user acts on."""
+    for kind in ("dialogs", "sheets"):
+        if scene.get(kind):
+            return scene[kind][-1]
+    active = next((t.get("title") for t in scene.get("tabs", []) if t.get("active")), None)
+    for pane in scene.get("panes", []):
+        if active is None or pane.get("tab") == active:
+            pages = pane.get("pages") or [{}]
+            return pages[-1]
+    return {}
+
+
