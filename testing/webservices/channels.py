@@ -280,8 +280,9 @@ class Channels:
         if body is None or not isinstance(body.get("content"), str):
             return json_answer(400, {"error": "a post needs its content"})
         now = int(time.time() * 1000)
-        post = {"id": "p%d" % self.prv_number(), "channelId": channel_id, "content": body["content"],
-                "timePosted": now, "timeUpdated": now}
+        # A post's id is the service's own across channels (a core keeps posts by it alone).
+        post = {"id": "%s-p%d" % (channel_id, self.prv_number()), "channelId": channel_id,
+                "content": body["content"], "timePosted": now, "timeUpdated": now}
         for key in ("title", "image"):
             if isinstance(body.get(key), str):
                 post[key] = body[key]
@@ -329,7 +330,8 @@ class Channels:
         if body is None or not isinstance(body.get("content"), str):
             return json_answer(400, {"error": "a comment needs its content"})
         now = int(time.time() * 1000)
-        comment = {"id": "c%d" % self.prv_number(), "postId": post_id, "feedId": post_id, "content": body["content"],
+        comment = {"id": "%s-c%d" % (channel_id, self.prv_number()), "postId": post_id, "feedId": post_id,
+                   "content": body["content"],
                    "displayName": body.get("displayName") or "", "byOwner": channel["owner"] == request["pin"],
                    "timePosted": now, "timeUpdated": now}
         if body.get("regId") is not None:
