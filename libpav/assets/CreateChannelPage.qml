@@ -28,7 +28,10 @@ Sheet {
             Container {
                 objectName: "introContainer"
                 visible: showIntroPage
-                Label { text: qsTr("Channels let you share updates with everyone who follows them.") }
+                Label {
+                    text: qsTr("Channels let you share updates with everyone who follows them.")
+                    multiline: true
+                }
             }
             Container {
                 objectName: "contentContainer"
