@@ -71,6 +71,7 @@ Page {
                 Button {
                     objectName: "cancelFailedPosts"
                     text: qsTr("Cancel")
+                    appearance: 2
                 }
             }
         }
