@@ -19,6 +19,7 @@ Sheet {
             Label {
                 text: qsTr("Before you create a channel, tell us who stands behind it.")
                 visible: showCreationPrompt
+                multiline: true
             }
             Container { objectName: "contentStack" }
         }

@@ -14,6 +14,8 @@ Container {
     property bool hyped: false
     property bool isPending: false
     property bool failedPost: false
+    // Why a pending post was not published.
+    property string failureText: ""
     property bool commentsEnabled: false
     property bool isLast: false
     horizontalAlignment: 3
@@ -37,6 +39,13 @@ Container {
             Label { objectName: "time"; text: timeText; textStyle.fontSize: 80; verticalAlignment: 1 }
         }
         Label { objectName: "content"; textFormat: 1; multiline: true; text: postText }
+        Label {
+            objectName: "failure"
+            visible: isPending && failedPost
+            text: qsTr("Not posted. %1").arg(failureText)
+            multiline: true
+            textStyle.fontSize: 80
+        }
         ImageView { objectName: "postImage"; visible: false; scalingMethod: 2; horizontalAlignment: 1; topMargin: 8 }
         Container {
             horizontalAlignment: 3

@@ -14,6 +14,8 @@ Page {
     property int numPendingPost: 0
     property bool postFailed: false
     property int numFailedPosts: 0
+    // Why the newest failed post failed.
+    property string failureReason
     actions: [
         ActionItem {
             objectName: "viewProfileAction"
@@ -55,16 +57,22 @@ Page {
             visible: pendingPost
             Label {
                 objectName: "pendingLabel"
-                text: postFailed ? qsTr("%1 of %2 posts failed").arg(numFailedPosts).arg(numPendingPost)
+                text: postFailed ? qsTr("%1 of %2 posts failed. %3").arg(numFailedPosts).arg(numPendingPost).arg(failureReason)
                                  : qsTr("%1 pending posts").arg(numPendingPost)
+                multiline: true
             }
-            ImageButton {
-                objectName: "retryFailedPosts"
+            Container {
+                layout: StackLayout { orientation: 2 }
                 visible: postFailed
-            }
-            ImageButton {
-                objectName: "cancelFailedPosts"
-                visible: postFailed
+                Button {
+                    objectName: "retryFailedPosts"
+                    text: qsTr("Retry")
+                }
+                Button {
+                    objectName: "cancelFailedPosts"
+                    text: qsTr("Cancel")
+                    appearance: 2
+                }
             }
         }
         ListView { objectName: "listView" }

@@ -1,6 +1,7 @@
 import wm.rillwork 1.0
 
 Sheet {
+    id: sheet
     objectName: "createChannelSheet"
     property string imageFilePath: ""
     property bool showIndicator: false
@@ -12,6 +13,11 @@ Sheet {
     Page {
         titleBar: TitleBar {
             title: qsTr("Create Channel")
+            dismissAction: ActionItem {
+                objectName: "cancelAction"
+                title: qsTr("Cancel")
+                onTriggered: sheet.close()
+            }
             acceptAction: ActionItem {
                 objectName: "doneAction"
                 title: qsTr("Done")
@@ -22,7 +28,10 @@ Sheet {
             Container {
                 objectName: "introContainer"
                 visible: showIntroPage
-                Label { text: qsTr("Channels let you share updates with everyone who follows them.") }
+                Label {
+                    text: qsTr("Channels let you share updates with everyone who follows them.")
+                    multiline: true
+                }
             }
             Container {
                 objectName: "contentContainer"
@@ -31,7 +40,10 @@ Sheet {
                     objectName: "choosePictureButton"
                     text: qsTr("Choose Picture")
                 }
-                TextArea { objectName: "description" }
+                TextArea {
+                    objectName: "description"
+                    hintText: qsTr("Channel description")
+                }
                 DropDown {
                     objectName: "countryChoice"
                     title: qsTr("Country")
@@ -39,7 +51,20 @@ Sheet {
                 Container { objectName: "streetAddressContainer" }
                 Container { objectName: "cityContainer" }
                 ImageButton { objectName: "locationButton" }
-                ToggleButton { objectName: "showMapInPublicProfile" }
+                Container {
+                    horizontalAlignment: 3
+                    layout: StackLayout { orientation: 2 }
+                    Label {
+                        text: qsTr("Show map in public profile")
+                        multiline: true
+                        verticalAlignment: 1
+                        layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                    }
+                    ToggleButton {
+                        objectName: "showMapInPublicProfile"
+                        verticalAlignment: 1
+                    }
+                }
                 Container { objectName: "phoneNumberContainer" }
                 Container { objectName: "emailAddressContainer" }
                 Container { objectName: "websiteContainer" }

@@ -1,5 +1,6 @@
 // The web services' stand-in (webservices.py) as a child process on 127.0.0.1: routes scripted
-// per test, the journal of every request it got, plain HTTP or HTTPS with a test certificate.
+// per test, the channels mode that answers from what the callers made, the journal of every
+// request it got with its answer's status, plain HTTP or HTTPS with a test certificate.
 #ifndef PAV_TESTING_WEBSERVICES_WEBSERVICES_H
 #define PAV_TESTING_WEBSERVICES_WEBSERVICES_H
 
@@ -79,6 +80,8 @@ public:
         std::string body;
         // The body's exact bytes (body above is its UTF-8 reading).
         std::string bytes;
+        // The answer's status; 0 while it is being answered.
+        int status = 0;
 
         // The value of the first header with that name (any case), or none.
         boost::optional<std::string> header(std::string const& name) const {
@@ -86,6 +89,23 @@ public:
                 if (equalNoCase(h.first, name)) return h.second;
             return boost::none;
         }
+    };
+
+    // A channel as the channels mode keeps it (see channels.py).
+    struct Channel {
+        struct Post {
+            std::string id;
+            std::string title;
+            std::string content;
+            std::vector<std::string> comments;
+        };
+        std::string id;
+        std::string displayName;
+        std::string description;
+        // The owner's PIN and the followers'.
+        std::string owner;
+        std::vector<std::string> subscribers;
+        std::vector<Post> posts;
     };
 
     // Plain HTTP, or HTTPS with the certificate chain and key files given.
@@ -193,6 +213,8 @@ public:
             r.query = o.get("query").asString();
             r.body = o.get("body").asString();
             r.bytes = unbase64(o.get("bodyBase64").asString());
+            auto const status = o.find("status");
+            if (status != o.end()) r.status = status->value->asScalar().asInt32();
             for (auto const& h : o.get("headers").asArray()) {
                 auto const& pair = h.asArray();
                 auto it = pair.begin();
@@ -205,6 +227,34 @@ public:
         return out;
     }
     void reset() { prv_command("{\"cmd\":\"reset\"}"); }
+
+    // From here on, a request no route matches is answered from the channels, posts and comments
+    // the callers made (the channels mode; phone.routes turns it on too).
+    void channels() { prv_command("{\"cmd\":\"channels\"}"); }
+    // The channels the channels mode holds, in the order they were made.
+    std::vector<Channel> channelState() {
+        std::string const answer = prv_command("{\"cmd\":\"channelState\"}");
+        orv::json::parser::Value const value(answer);
+        std::vector<Channel> out;
+        for (auto const& entry : value.asObject().get("channels").asArray()) {
+            auto const& o = entry.asObject();
+            Channel channel;
+            channel.id = o.get("id").asString();
+            channel.displayName = o.get("displayName").asString();
+            channel.description = o.get("description").asString();
+            channel.owner = o.get("owner").asString();
+            for (auto const& pin : o.get("subscribers").asArray()) channel.subscribers.push_back(pin.asString());
+            for (auto const& p : o.get("posts").asArray()) {
+                auto const& post = p.asObject();
+                Channel::Post kept{
+                    post.get("id").asString(), post.get("title").asString(), post.get("content").asString(), {}};
+                for (auto const& comment : post.get("comments").asArray()) kept.comments.push_back(comment.asString());
+                channel.posts.push_back(std::move(kept));
+            }
+            out.push_back(std::move(channel));
+        }
+        return out;
+    }
 
 private:
     static bool equalNoCase(std::string const& a, std::string const& b) {

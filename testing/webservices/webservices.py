@@ -9,16 +9,20 @@ and output, one JSON object a line each way:
    "wmidDigest": {"realm", "nonce", "opaque", "sharedSecret", "secret", "token", "challenge"}}
                                                                            -> {"ok": true}
   {"cmd": "journal"}   -> {"journal": [{"method", "path", "query", "headers": [[n, v]...], "body",
-                            "bodyBase64"}...]}
+                            "bodyBase64", "status"}...]} ("status": the answer's, 0 before it is known)
   {"cmd": "reset"}     -> {"ok": true}
+  {"cmd": "channels"}  -> {"ok": true}: the channels mode from here on (see channels.py): a request
+                          no scripted route matches is answered from the channels the callers made
+  {"cmd": "channelState"} -> {"channels": [{"id", "displayName", "description", "owner",
+                          "subscribers", "posts": [{"id", "title", "content", "comments"}]}...]}
 --tls-cert FILE and --tls-key FILE also serve the same routes over https on a second port, printed
 as "TLS PORT <n>" after "PORT <n>" (the groups' picture cloud beside plain-http channels).
 --routes FILE scripts the routes of FILE (route commands, one a line; "{base}" in a body stands for
 the server's own "http://127.0.0.1:<port>") before it listens; --stay keeps serving when standard
 input ends, until it is stopped (scripts/run's phones).
 A route matches on method and path (without the query); the first route scripted that still has
-answers left wins; "times" (default unlimited) counts its answers. Unmatched requests get 404 and
-are journalled like every other request.
+answers left wins; "times" (default unlimited) counts its answers. Unmatched requests get 404 (in
+the channels mode, those it does not serve) and are journalled like every other request.
 "keep": true keeps the request's body under a new number, which "{id}" in the answer's body stands
 for (an upload); "kept": NAME answers with the body kept under the number the query parameter NAME
 gives, or 404 (its download).
@@ -41,10 +45,15 @@ import time
 import urllib.parse
 import urllib.request
 
-lock = threading.Lock()
+import channels
+
+# Re-entrant: a challenge is answered while the lock is held.
+lock = threading.RLock()
 routes = []
 journal = []
 kept = {}
+# The channels mode's services; None while the mode is off.
+channel_services = None
 
 
 def md5(text):
@@ -98,6 +107,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def reply(self, status, body=b"", headers=()):
         if status in (204, 304):
             body = b""
+        with lock:
+            self.entry["status"] = status
         self.send_response(status)
         for name, value in headers:
             self.send_header(name, value)
@@ -110,10 +121,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         body = self.rfile.read(length) if length else b""
         url = urllib.parse.urlsplit(self.path)
         with lock:
-            journal.append({"method": self.command, "path": url.path, "query": url.query,
-                            "headers": [[n, v] for n, v in self.headers.items()],
-                            "body": body.decode("utf-8", "replace"),
-                            "bodyBase64": base64.b64encode(body).decode()})
+            self.entry = {"method": self.command, "path": url.path, "query": url.query,
+                          "headers": [[n, v] for n, v in self.headers.items()],
+                          "body": body.decode("utf-8", "replace"),
+                          "bodyBase64": base64.b64encode(body).decode(), "status": 0}
+            journal.append(self.entry)
             route = None
             for candidate in routes:
                 if candidate["method"] == self.command and candidate["path"] == url.path and candidate["left"] != 0:
@@ -133,6 +145,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             if route and route["left"] > 0:
                 route["left"] -= 1
+            answer = None
+            if route is None and channel_services is not None:
+                scheme = "https" if isinstance(self.connection, ssl.SSLSocket) else "http"
+                base = "%s://127.0.0.1:%d" % (scheme, self.server.server_address[1])
+                answer = channel_services.answer(self.command, url.path, url.query, self.headers, body, base)
+        if answer is not None:
+            self.reply(*answer)
+            return
         if route is None:
             self.reply(404, b"no such route")
             return
@@ -167,6 +187,7 @@ class Server(http.server.ThreadingHTTPServer):
 
 
 def command(line):
+    global channel_services
     request = json.loads(line)
     with lock:
         if request["cmd"] == "route":
@@ -174,12 +195,20 @@ def command(line):
             routes.append(request)
             return {"ok": True}
         if request["cmd"] == "journal":
-            return {"journal": list(journal)}
+            return {"journal": [dict(entry) for entry in journal]}
         if request["cmd"] == "reset":
             del routes[:]
             del journal[:]
             kept.clear()
+            if channel_services is not None:
+                channel_services.reset()
             return {"ok": True}
+        if request["cmd"] == "channels":
+            if channel_services is None:
+                channel_services = channels.Channels()
+            return {"ok": True}
+        if request["cmd"] == "channelState":
+            return {"channels": channel_services.state() if channel_services is not None else []}
     return {"error": "unknown command"}
 
 

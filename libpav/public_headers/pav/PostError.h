@@ -16,7 +16,9 @@ public:
         UnknownChannelId = 3,
         ImageInvalidPath = 4,
         Timeout = 5,
-        NotSet = 6
+        NotSet = 6,
+        // The channel service refused the phone's identity token.
+        AuthorizationFailure = 7
     };
     Q_ENUM(Type)
 };

@@ -56,6 +56,8 @@ private slots:
     void handleCreateChannelAction();
     void handleEditChannelOwnerAction();
     void onChannelUriChanged(QString text);
+    // Follows the channel whose PIN the empty tab's field holds.
+    void onJoinChannel();
     void onSubscribeChannelError(pav::ChannelSubscriptionError error);
     void onUnsubscribeChannelError(pav::ChannelUnsubscribeError error);
     void onChannelPostCommentError(pav::ChannelPostCommentError error);

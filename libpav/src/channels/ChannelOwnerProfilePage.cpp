@@ -60,7 +60,8 @@ ChannelOwnerProfilePage::ChannelOwnerProfilePage(const PageContext& context, boo
     if (m_doneAction)
         connect(m_doneAction.data(), &wm::rillwork::ActionItem::triggered, this, &ChannelOwnerProfilePage::onDone);
 
-    SmartTextField* fullName = prv_addField(QStringLiteral("fullNameField"), 64, QString());
+    // The one field Done waits for: its hint says so, as the channel name's does.
+    SmartTextField* fullName = prv_addField(QStringLiteral("fullNameField"), 64, tr("Full name *"));
     prv_addLabel(QString(), tr("Contact Information"));
     prv_addField(QStringLiteral("businessNameField"), 64, tr("Company name"));
     prv_addLabel(QStringLiteral("primaryEmail"), QString());

@@ -109,8 +109,13 @@ void ChannelPage::activate() {
     for (const auto& action : actions)
         if (auto* item = m_page->findChild<AbstractActionItem*>(QLatin1String(action.name)))
             connect(item, &AbstractActionItem::triggered, this, action.slot);
-    if (auto* field = m_page->findChild<AbstractTextControl*>(QStringLiteral("channelUriField")))
+    if (auto* field = m_page->findChild<AbstractTextControl*>(QStringLiteral("channelUriField"))) {
         connect(field, &AbstractTextControl::textChanging, this, &ChannelPage::onChannelUriChanged);
+        // The keyboard's Enter joins as the button does.
+        connect(field->input(), &TextInputProperties::submitted, this, &ChannelPage::onJoinChannel);
+    }
+    if (auto* join = m_page->findChild<Button*>(QStringLiteral("joinChannel")))
+        connect(join, &Button::clicked, this, &ChannelPage::onJoinChannel);
 
     iface::ObservableMonitor::create([this] { prv_updateEmptyState(); }, this, QStringLiteral("channelTabEmpty"), true);
 
@@ -203,6 +208,15 @@ void ChannelPage::handleEditChannelOwnerAction() {
 void ChannelPage::onChannelUriChanged(QString text) {
     if (auto* join = m_page ? m_page->findChild<Button*>(QStringLiteral("joinChannel")) : nullptr)
         join->setEnabled(!text.isEmpty());
+}
+
+void ChannelPage::onJoinChannel() {
+    PAV_USER_EVENT("joinChannel");
+    auto* field = m_page ? m_page->findChild<AbstractTextControl*>(QStringLiteral("channelUriField")) : nullptr;
+    const QString pin = field ? field->text().trimmed() : QString();
+    if (pin.isEmpty()) return;
+    m_services->pavServices()->channelManager()->subscribeByPin(pin, pav::ChannelManager::ChannelPin, QString());
+    field->resetText();
 }
 
 void ChannelPage::prv_toast(const QString& text, int position) {

@@ -23,6 +23,7 @@
 #include "pavui/SmartTextArea.h"
 #include "pavui/UiServices.h"
 #include "pavui/channelControls.h"
+#include "pavui/channelErrorText.h"
 #include "pavui/listSupport.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
@@ -70,10 +71,10 @@ ChannelTimelinePage::ChannelTimelinePage(const QString& channelUri, const PageCo
     channelPage::triggerTo(child("viewProfileAction"), this, &ChannelTimelinePage::onViewProfile);
     channelPage::triggerTo(child("inviteAction"), this, &ChannelTimelinePage::onInviteToChannel);
     channelPage::triggerTo(child("deleteChannelAction"), this, &ChannelTimelinePage::onDeleteChannel);
-    if (auto* retry = qobject_cast<ImageButton*>(child("retryFailedPosts")))
-        connect(retry, &ImageButton::clicked, this, &ChannelTimelinePage::onRetryClicked);
-    if (auto* cancel = qobject_cast<ImageButton*>(child("cancelFailedPosts")))
-        connect(cancel, &ImageButton::clicked, this, &ChannelTimelinePage::onCancelPendingPostClicked);
+    if (auto* retry = qobject_cast<Button*>(child("retryFailedPosts")))
+        connect(retry, &Button::clicked, this, &ChannelTimelinePage::onRetryClicked);
+    if (auto* cancel = qobject_cast<Button*>(child("cancelFailedPosts")))
+        connect(cancel, &Button::clicked, this, &ChannelTimelinePage::onCancelPendingPostClicked);
     channelPage::tapTo(child("pendingLabel"), this, &ChannelTimelinePage::handlePendingPostClicked);
     connect(m_leaveDialog, &wm::system::SystemDialog::finished, this, &ChannelTimelinePage::onFinished);
     prv_setUpList();
@@ -108,23 +109,7 @@ void ChannelTimelinePage::prv_setUpList() {
             &ChannelTimelinePage::onAtBeginningChanged);
 }
 
-QString ChannelTimelinePage::creationErrorMessage(const QString& error) {
-    static const struct {
-        const char* error;
-        const char* message;
-    } st_messages[] = {
-        {"NetworkFailure", QT_TR_NOOP("A network failure occurred.")},
-        {"ContentTooLarge", QT_TR_NOOP("The content was too large.")},
-        {"ImageTooLarge", QT_TR_NOOP("The image was too large.")},
-        {"ChannelUriInvalid", QT_TR_NOOP("The channel ID was invalid.")},
-        {"ChannelUriExists", QT_TR_NOOP("The channel ID already exists.")},
-        {"ImageInvalidPath", QT_TR_NOOP("The image had an invalid path.")},
-        {"Timeout", QT_TR_NOOP("A timeout occurred.")},
-    };
-    for (const auto& row : st_messages)
-        if (error == QLatin1String(row.error)) return tr(row.message);
-    return QString();
-}
+QString ChannelTimelinePage::creationErrorMessage(const QString& error) { return channelErrorText(error); }
 
 QSharedPointer<pav::ChannelManager> ChannelTimelinePage::prv_channels() const {
     const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
@@ -227,11 +212,18 @@ void ChannelTimelinePage::prv_refreshStep() {
         m_page->setProperty("pendingPost", false);
     } else {
         int failed = 0;
-        for (const pav::PendingChannelPost& post : pending) failed += post.isFailed() ? 1 : 0;
+        // The newest failure says why.
+        pav::PendingChannelPost newestFailed;
+        for (const pav::PendingChannelPost& post : pending) {
+            if (!post.isFailed()) continue;
+            ++failed;
+            if (newestFailed.id().isEmpty() || newestFailed.timestamp() <= post.timestamp()) newestFailed = post;
+        }
         m_page->setProperty("pendingPost", true);
         m_page->setProperty("numPendingPost", pending.size());
         m_page->setProperty("numFailedPosts", failed);
         m_page->setProperty("postFailed", failed >= 1);
+        m_page->setProperty("failureReason", postFailureText(newestFailed.failureReason()));
     }
     if (m_composeUpdateAction) m_composeUpdateAction->setTitle(tr("Add Post"));
     if (m_editChannelAction) m_editChannelAction->setTitle(tr("Edit Channel"));

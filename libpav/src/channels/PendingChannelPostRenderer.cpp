@@ -12,6 +12,7 @@
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/channelCounts.h"
+#include "pavui/channelErrorText.h"
 
 namespace pavui {
 
@@ -42,6 +43,7 @@ void PendingChannelPostRenderer::render(const QVariant& value) {
     m_item->setRowProperty("titleText", m_post.title());
     m_item->setRowProperty("postText", m_post.content());
     m_item->setRowProperty("failedPost", m_post.isFailed());
+    m_item->setRowProperty("failureText", postFailureText(m_post.failureReason()));
     m_item->setId(m_post.id());
     m_item->setChannelUri(m_post.channelUri());
     const pav::Channel channel = m_services->pavServices()->channelManager()->channel(m_post.channelUri());

@@ -64,6 +64,8 @@ TEST_F(ChannelOwnerProfilePageTest, TheSheetShowsTheProfileAndTheAccountName) {
         EXPECT_TRUE(m_page->sheet()->isOpened());
         EXPECT_FALSE(action("doneAction")->isEnabled());
         EXPECT_TRUE(field("fullNameField")->isFocused());
+        // Done waits for the name alone: its hint marks it required, as the channel name's does.
+        EXPECT_EQ(field("fullNameField")->hintText(), "Full name *");
         const QStringList texts{"Ann Owner", "Ann's", "ann2@example.com", "555 0100", "1 Main St",
                                 "Waterloo",  "ON",    "N2L 3G1",          "Canada"};
         for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(field(st_fieldNames[i])->text(), texts[i]) << i;

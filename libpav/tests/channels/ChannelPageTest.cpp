@@ -184,6 +184,32 @@ TEST_F(ChannelPageTest, OwnedThenFollowedChannelsInNameOrder) {
     EXPECT_FALSE(join->isEnabled());
 }
 
+TEST_F(ChannelPageTest, JoinOnTheEmptyTabFollowsTheTypedPin) {
+    activate({});
+    wm::rillwork::Page* page = m_tab->page();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->property("showEmptyContainer").toBool(); }, 5000));
+    auto* field = page->findChild<wm::rillwork::TextField*>("channelUriField");
+    auto* join = page->findChild<wm::rillwork::Button*>("joinChannel");
+    field->type(" a00001 ");
+    join->click();
+    QStringList sent = requests();
+    ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
+    EXPECT_EQ(kind(sent[0]), "channelSubscribe");
+    EXPECT_TRUE(sent[0].contains(R"("channelUri":"pavpim://channel/ex/A00001")")) << sent[0].toStdString();
+    EXPECT_TRUE(sent[0].contains(R"("reason":"channelPIN")")) << sent[0].toStdString();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(join->isEnabled());
+    // The keyboard's Enter joins as well; a blank field sends nothing.
+    field->type("B00002");
+    field->submit();
+    sent = requests();
+    ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
+    EXPECT_TRUE(sent[0].contains("pavpim://channel/ex/B00002")) << sent[0].toStdString();
+    field->type("   ");
+    field->submit();
+    EXPECT_EQ(requests(), QStringList());
+}
+
 TEST_F(ChannelPageTest, ATapActsByStatusAndOwnership) {
     activate({channel("AA01", "Own", true, false), channel("AA02", "Followed", false, true),
               channel("AA03", "Pending", true, false, "Pending"), channel("AA04", "Failed", true, false, "Failed"),

@@ -251,6 +251,8 @@ TEST_F(ChannelPendingPostsPageTest, ARendererTakesAPendingPostOrAPendingElementA
         EXPECT_EQ(item->rowProperty("titleText").toString(), c.shown ? "Title" : "");
         EXPECT_EQ(item->rowProperty("postText").toString(), c.shown ? "Text" : "");
         EXPECT_EQ(item->rowProperty("failedPost").toBool(), c.shown);
+        // A failed post's row says why.
+        EXPECT_EQ(item->rowProperty("failureText").toString(), c.shown ? "A timeout occurred." : "");
         EXPECT_EQ(item->id(), c.shown ? "q1" : "");
     }
     delete item;

@@ -140,6 +140,9 @@ TEST_F(ChannelTimelinePageTest, TheErrorTable) {
                                     {"ChannelUriExists", "The channel ID already exists."},
                                     {"ImageInvalidPath", "The image had an invalid path."},
                                     {"Timeout", "A timeout occurred."},
+                                    // A refused identity token, of a channel or of a post.
+                                    {"AuthorizationFailure", "The channel service could not verify your identity."},
+                                    {"UnknownChannelId", "The channel ID was invalid."},
                                     {"timeout", ""},
                                     {"", ""}};
     for (const auto& row : table) EXPECT_EQ(ChannelTimelinePage::creationErrorMessage(row[0]), row[1]) << row[0];
@@ -153,15 +156,19 @@ TEST_F(ChannelTimelinePageTest, PendingPostsOfThisChannelAreCountedRetriedAndCan
     EXPECT_EQ(property("numPendingPost").toInt(), 3);
     EXPECT_TRUE(property("postFailed").toBool());
     EXPECT_EQ(property("numFailedPosts").toInt(), 1);
+    // The bar says why, and offers to send again or give up.
+    EXPECT_EQ(child<wm::rillwork::Label>("pendingLabel")->text(), "1 of 3 posts failed. A timeout occurred.");
+    EXPECT_EQ(child<wm::rillwork::Button>("retryFailedPosts")->text(), "Retry");
+    EXPECT_EQ(child<wm::rillwork::Button>("cancelFailedPosts")->text(), "Cancel");
 
     requests();
-    child<wm::rillwork::ImageButton>("retryFailedPosts")->click();
+    child<wm::rillwork::Button>("retryFailedPosts")->click();
     QStringList sent = requests();
     ASSERT_EQ(sent.size(), 2) << sent.join('\n').toStdString();
     EXPECT_EQ(kind(sent[0]), "requestListRemove");
     EXPECT_TRUE(sent[0].contains("\"q2\"")) << sent[0].toStdString();
     EXPECT_EQ(kind(sent[1]), "requestListAdd");
-    child<wm::rillwork::ImageButton>("cancelFailedPosts")->click();
+    child<wm::rillwork::Button>("cancelFailedPosts")->click();
     sent = requests();
     ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
     EXPECT_TRUE(sent[0].contains("\"q2\"")) << sent[0].toStdString();

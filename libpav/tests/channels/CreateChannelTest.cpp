@@ -13,8 +13,10 @@
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Image.h"
 #include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
+#include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/places/PlacePicker.h"
 #include "platform/sysroot/sysroot.h"
 #include "platform/system/LocaleHandler.h"
@@ -176,6 +178,31 @@ TEST_F(CreateChannelTest, ABlankNameIsRefused) {
     EXPECT_EQ(field("channelName")->hintText(), "Channel name cannot be empty");
     EXPECT_TRUE(qobject_cast<wm::rillwork::AbstractDialog*>(root())->isOpened());
     EXPECT_FALSE(toasts().contains("Creating channel..."));
+}
+
+TEST_F(CreateChannelTest, EachControlSaysWhatItIsForAndCancelLeavesWithoutARequest) {
+    ownerProfile({{"name", "Ann"}});
+    open();
+    EXPECT_EQ(find<wm::rillwork::TextArea>("description")->hintText(), "Channel description");
+    // The map toggle shares its row with the label that names it.
+    auto* toggle = find<wm::rillwork::ToggleButton>("showMapInPublicProfile");
+    auto* row = qobject_cast<wm::rillwork::Container*>(toggle->parent());
+    ASSERT_NE(row, nullptr);
+    QStringList labels;
+    for (auto* label : row->findChildren<wm::rillwork::Label*>(QString(), Qt::FindDirectChildrenOnly))
+        labels << label->text();
+    EXPECT_EQ(labels, QStringList{"Show map in public profile"});
+
+    type(field("channelName"), "News");
+    requests();
+    auto* cancel = find<wm::rillwork::ActionItem>("cancelAction");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->title(), "Cancel");
+    cancel->trigger();
+    EXPECT_TRUE(created().isEmpty());
+    EXPECT_FALSE(qobject_cast<wm::rillwork::AbstractDialog*>(root())->isOpened());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_page.isNull());
 }
 
 TEST_F(CreateChannelTest, WithoutAnOwnerProfileItIsAskedForFirst) {

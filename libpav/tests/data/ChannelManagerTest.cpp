@@ -347,6 +347,8 @@ TEST(PendingChannelPostTest, ReadsMillisecondsAndWritesSeconds) {
         {R"({"timestamp":"","failureReason":""})", 5, PostError::NotSet},
         {R"({"timestamp":"-1999","failureReason":"ImageTooLarge"})", -1, PostError::ImageTooLarge},
         {R"({"failureReason":"imageTooLarge"})", 5, PostError::NotSet},
+        // The core's reason for a refused identity token.
+        {R"({"failureReason":"AuthorizationFailure"})", 5, PostError::AuthorizationFailure},
     };
     for (const auto& c : cases) {
         test::ListPipe pipe;
