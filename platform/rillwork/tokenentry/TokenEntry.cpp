@@ -38,10 +38,8 @@ QList<TokenData*> TokenEntry::typeQuery(QString const& text) {
     delete m_completion;
     m_completion = nullptr;
     m_query = text;
-    if (!text.isEmpty()) {
-        m_completion = new TokenEntryEvent(text, this);
-        if (m_handler) m_handler->provideCompletions(m_completion);
-    }
+    m_completion = new TokenEntryEvent(text, this);
+    if (m_handler) m_handler->provideCompletions(m_completion);
     emit queryChanged(m_query);
     return completions();
 }

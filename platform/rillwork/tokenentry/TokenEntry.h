@@ -101,11 +101,11 @@ public:
 public:
     // The text typed and not yet a token.
     QString query() const { return m_query; }
-    // The handler's reply to the query, in its order; empty when nothing is typed.
+    // The handler's reply to the query, in its order; none once a completion was picked.
     QList<TokenData*> completions() const;
 
     // The user: typing sets the query and asks the handler for completions (the last reply is
-    // kept; an empty query has none); pick(i) adds the i-th completion and clears the query;
+    // kept); pick(i) adds the i-th completion and clears the query;
     // confirming text validates it (confirm() the query), a token clearing the query; lookup asks
     // the handler to look the text up.
     QList<TokenData*> typeQuery(QString const& text);
