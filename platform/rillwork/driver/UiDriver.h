@@ -5,10 +5,13 @@
 // why not) and "scene:json:" (tabs, markers, each pane's pages bottom to top with their shown
 // texts, open sheets and dialogs, recent toasts). Tabs carry their description; "lists" holds the
 // front's shown lists with each row's texts in the list's order; "documents" the QML documents
-// the front and what it shows were made from; "controls" what the last "controls" listed.
+// the front and what it shows were made from; "controls" what the last "controls" listed;
+// "invocations" what the application asked other applications to do (target, action, mime, uri
+// and data of each, oldest first), as the calendar it asks to make an event sees it.
 //
 // A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
-// "uri", "data", "reason", "path", "id" and a place's fields complete it:
+// "uri", "data", "reason", "path", "id" and a place's fields complete it (an attribute typed json,
+// "data:json:\"...\"", holds a JSON string: a text of several lines):
 //   dump                      the scene only
 //   tab NAME                  activates the tab of that title or object name
 //   trigger NAME              triggers the action or shortcut of that title or object name in front,
@@ -43,6 +46,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 class QSocketNotifier;
@@ -63,6 +67,8 @@ public:
     QString execute(QVariantMap const& command);
     // The scene as the answers carry it.
     QJsonObject scene() const;
+    // A command's attribute lines ("name:type:value") by name.
+    static QVariantMap attributes(QStringList const& lines);
 
 private:
     void prv_readable();
