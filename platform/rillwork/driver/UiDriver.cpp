@@ -399,7 +399,8 @@ QString prv_pick(Call const& call) {
     if (call.argument == "file") {
         pickers::FilePicker::setNextResult(given.value("path").toString().split('|'));
     } else if (call.argument == "contact") {
-        pickers::ContactPicker::setNextContact(given.value("id").toInt());
+        // "id" is also the command's own, which its answer carries: "contact" names it beside one.
+        pickers::ContactPicker::setNextContact(given.value(given.contains("contact") ? "contact" : "id").toInt());
     } else if (call.argument == "event") {
         pickers::CalendarEventPicker::setNextEvent(given.value("data").toString().toUtf8());
     } else if (call.argument == "place") {

@@ -28,7 +28,8 @@
 //   invoke TARGET             delivers an invocation (action, mime, uri, data attributes)
 //   toast [RESULT]            answers the newest toast (1, its button, by default)
 //   pick KIND                 what the user chooses in the next system picker: file (path::PATH),
-//                             contact (id::N, a device contact), event (data::VCALENDAR), place
+//                             contact (contact::N, a device contact; id::N without an id of the
+//                             command's own), event (data::VCALENDAR), place
 //                             (name::, latitude::, longitude::, city::, ...) or nothing
 //   controls                  lists what a user can act on in front (Reachable.h) as "controls"
 //   act N                     acts on the N-th control of that list as a user's tap does

@@ -247,7 +247,7 @@ TEST_F(UiDriverTest, ControlsListWhatCanBeActedOnAndActTapsOneByItsNumber) {
     EXPECT_EQ(run("act 4"), "\"Pictures (1)\" is gone");
 }
 
-// The user's choice in the next system picker: a file, a place, or nothing.
+// The user's choice in the next system picker: a file, a place, a device contact, or nothing.
 TEST_F(UiDriverTest, PickScriptsWhatTheNextPickerAnswers) {
     EXPECT_EQ(run("pick file", {{"path", "/tmp/lake.png"}}), "");
     wm::rillwork::pickers::FilePicker picker;
@@ -261,6 +261,13 @@ TEST_F(UiDriverTest, PickScriptsWhatTheNextPickerAnswers) {
     EXPECT_EQ(place->name(), "North beach");
     EXPECT_DOUBLE_EQ(place->longitude(), -73.6);
     EXPECT_TRUE(std::isnan(place->altitude()));
+    // The command's own id, which its answer carries, beside the contact.
+    EXPECT_EQ(run("pick contact", {{"id", "t7"}, {"contact", "4"}}), "");
+    wm::rillwork::pickers::ContactPicker contacts;
+    QSignalSpy chosen(&contacts, &wm::rillwork::pickers::ContactPicker::contactSelected);
+    contacts.open();
+    ASSERT_TRUE(chosen.wait(2000));
+    EXPECT_EQ(chosen[0][0].toInt(), 4);
     EXPECT_EQ(run("pick nothing"), "");
     EXPECT_EQ(wm::rillwork::places::PlacePicker().show(), nullptr);
     EXPECT_EQ(run("pick song"), "pick file|contact|event|place|nothing, not \"song\"");
