@@ -23,7 +23,7 @@ Page {
     ]
     Container {
         objectName: "root"
-        TextField { objectName: "searchField" }
+        TextField { objectName: "searchField"; hintText: qsTr("Search") }
         Label {
             objectName: "allAddedLabel"
             text: qsTr("All your contacts have been added.")
