@@ -1,6 +1,7 @@
 #include "pav/FileSystemManager.h"
 
 #include "pav/Log.h"
+#include "platform/sysroot/sysroot.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -42,7 +43,9 @@ void logError(const QFileDevice& file, const char* what = "") {
 
 }  // namespace
 
-QString FileSystemManager::st_sharedRoot = QStringLiteral("/accounts/1000/shared");
+// Below the phone's sysroot, as its other fixed paths: a phone run on this machine keeps its notes
+// and cards in its own sandbox.
+QString FileSystemManager::st_sharedRoot = QString::fromStdString(zel::sysroot::path("/accounts/1000/shared"));
 
 QString FileSystemManager::sharedRoot() { return st_sharedRoot; }
 

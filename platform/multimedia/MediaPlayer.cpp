@@ -1,5 +1,6 @@
 #include "platform/multimedia/MediaPlayer.h"
 
+#include <QFile>
 #include <QTimer>
 
 namespace wm::multimedia {
@@ -45,12 +46,32 @@ int AudioRecorder::prepare() {
 }
 int AudioRecorder::record() {
     if (m_output.isEmpty()) return pro_operate(QStringLiteral("record"), {}, S::Started);
-    return pro_operate(QStringLiteral("record"), {S::Unprepared, S::Prepared, S::Paused, S::Started}, S::Started);
+    int const code =
+        pro_operate(QStringLiteral("record"), {S::Unprepared, S::Prepared, S::Paused, S::Started}, S::Started);
+    if (code == MediaError::None) prv_write(false);
+    return code;
 }
-int AudioRecorder::pause() { return pro_operate(QStringLiteral("pause"), {S::Started, S::Paused}, S::Paused); }
+int AudioRecorder::pause() {
+    bool const recording = mediaState() == S::Started;
+    int const code = pro_operate(QStringLiteral("pause"), {S::Started, S::Paused}, S::Paused);
+    if (code == MediaError::None && recording) prv_write(true);
+    return code;
+}
 int AudioRecorder::reset() {
-    return pro_operate(QStringLiteral("reset"), {S::Unprepared, S::Prepared, S::Started, S::Paused, S::Stopped},
-                       S::Unprepared);
+    bool const recording = mediaState() == S::Started;
+    int const code = pro_operate(QStringLiteral("reset"),
+                                 {S::Unprepared, S::Prepared, S::Started, S::Paused, S::Stopped}, S::Unprepared);
+    if (code == MediaError::None && recording) prv_write(true);
+    return code;
+}
+
+void AudioRecorder::prv_write(bool heard) {
+    if (!m_output.isLocalFile()) return;
+    QFile file(m_output.toLocalFile());
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) return;
+    if (file.size() == 0) file.write(st_amrHeader);
+    // One second of AMR-NB frames that carry no speech.
+    if (heard) file.write(QByteArray(50, char(0x7c)));
 }
 
 }  // namespace wm::multimedia

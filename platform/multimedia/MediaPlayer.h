@@ -44,10 +44,14 @@ private:
     int m_repeat = 0;
 };
 
+// Records into a local output file as an AMR file that holds silence: its header once recording
+// starts, one second of frames each time it pauses or stops, so a note has bytes to send.
 class AudioRecorder : public MediaObject {
     Q_OBJECT
     Q_PROPERTY(QUrl outputUrl READ outputUrl WRITE setOutputUrl)
 public:
+    static constexpr char const* st_amrHeader = "#!AMR\n";
+
     explicit AudioRecorder(QObject* parent = nullptr) : MediaObject(parent) {}
     QUrl outputUrl() const { return m_output; }
     void setOutputUrl(QUrl const& output) { m_output = output; }
@@ -59,6 +63,9 @@ public slots:
     int reset();
 
 private:
+    // The header when the file is empty, then a second of frames when heard.
+    void prv_write(bool heard);
+
     QUrl m_output;
 };
 

@@ -66,6 +66,8 @@ public:
     std::string const& pin() const { return m_options.pin; }
     std::string const& name() const { return m_options.name; }
     std::string email() const { return pin() + "@example.org"; }
+    // Whether the phone's e-mail service reaches the other phones of the link.
+    bool mailLinked() const { return !m_options.emailLink.empty(); }
 
     // Folders and files.
     std::string root() const { return m_dir.file("root"); }

@@ -51,7 +51,16 @@ UiApp::UiApp(Phone& phone, std::string program, std::string assets, std::string 
     : m_phone(phone),
       m_program(std::move(program)),
       m_assets(std::move(assets)),
-      m_translations(std::move(translations)) {}
+      m_translations(std::move(translations)) {
+    // The core sends what the application writes in the phone's shared folder (voice notes,
+    // contact cards, appointments), besides its own transfer folder.
+    phone.addConfig(Service::Core,
+                    "fileTransfer.transmit.directory = $HOME/tmp/transfer/\n"
+                    "fileTransfer.transmit.directory = " +
+                        sharedFolder() + "/\n");
+}
+
+std::string UiApp::sharedFolder() const { return m_phone.root() + "/accounts/1000/shared"; }
 
 UiApp::~UiApp() {
     if (m_pid > 0) stop(SIGKILL);
@@ -69,13 +78,20 @@ pid_t UiApp::start(std::vector<std::string> const& more) {
         boost::filesystem::create_directories(installed.parent_path());
         boost::filesystem::create_directory_symlink(m_translations, installed);
     }
+    // Its temporary files go to the sandbox's folder beside its home, where the groups service
+    // takes the pictures it shares from.
+    std::string const temporary = m_phone.home() + "/../tmp";
+    boost::filesystem::create_directories(temporary);
     std::vector<std::string> environment{"HOME=" + m_phone.home(),
                                          std::string(zel::sysroot::environmentName) + "=" + m_phone.root(),
                                          "ZEL_SLOG_FILE=" + logPath(),
                                          "LANG=C",
                                          "ZEL_RUNTIME_DIR=" + m_phone.zeld().folder(),
                                          "PAV_UI_DRIVER=1",
-                                         "PAV_ASSET_DIR=" + m_assets};
+                                         "PAV_ASSET_DIR=" + m_assets,
+                                         "TMPDIR=" + temporary};
+    // The device's e-mail account is the address the phone's linked e-mail service has.
+    if (m_phone.mailLinked()) environment.push_back("ZEL_EMAIL_ADDRESS=" + m_phone.email());
     if (char const* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
     for (char const* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
         if (char const* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);

@@ -1,6 +1,7 @@
 // The UI application of a phone as a process: started in the phone's environment (its home,
-// sysroot and zeld), headless with its driver on, and driven only through the driver's PPS
-// objects (platform/rillwork/driver/UiDriver.h).
+// sysroot and zeld; its temporary folder beside the home; the e-mail address of a phone whose
+// e-mail service is linked), headless with its driver on, and driven only through the driver's PPS
+// objects (platform/rillwork/driver/UiDriver.h). The phone's core sends from its shared folder.
 #ifndef PAV_TESTING_PHONE_UIAPP_H
 #define PAV_TESTING_PHONE_UIAPP_H
 
@@ -40,6 +41,9 @@ public:
     // Sends the signal and waits: the exit status (a signal's death is 1000 + the signal).
     int stop(int signal = SIGTERM);
 
+    // The phone's shared folder as the application finds it, below the phone's sysroot: its voice
+    // notes, contact cards and appointments go there.
+    std::string sharedFolder() const;
     std::string logPath() const;
     // The application's log and output (sanitizer reports among them).
     std::string log() const;

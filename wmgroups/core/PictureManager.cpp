@@ -114,7 +114,9 @@ boost::optional<std::string> PictureManager::allowedPath(std::string const& path
     fs::path const canonical = fs::weakly_canonical(path, error);
     if (error) return boost::none;
     std::string const text = canonical.string();
+    // Inside an allowed folder, or the folder itself (a folder the UI names for temporary files).
     for (std::string const& directory : m_allowedDirectories) {
+        if (text == directory) return text;
         if (text.size() > directory.size() && text.compare(0, directory.size(), directory) == 0 &&
             (text[directory.size()] == '/' || directory == "/"))
             return text;

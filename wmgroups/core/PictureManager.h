@@ -112,7 +112,8 @@ public:
     bool deleteAllFiles();
     static bool deleteAllFiles(std::string const& directory);
 
-    // A UI path made canonical; none when it lies outside the allowed directories.
+    // A UI path made canonical; none when it lies outside the allowed directories (an allowed
+    // directory itself is allowed: a folder for temporary pictures).
     boost::optional<std::string> allowedPath(std::string const& path) const;
 
 private:

@@ -322,9 +322,13 @@ veridia::Connection& Main::getVeridiaConnection() { return *m_veridiaConnection;
 
 void Main::prv_buildPictures(orv::main::Config const& config) {
     orv::os::Permissions const fileMode = readPermissions(config, "photo.filemode");
-    // UI picture paths may lie in the service's data directory or the user's shared directory.
+    // UI picture paths may lie in the service's data directory, the user's shared directory or the
+    // sandbox's temporary folder beside the home, where the UI makes the pictures it shares.
     std::vector<std::string> allowed{m_setup->m_dataDir};
-    if (!m_setup->m_home.empty()) allowed.push_back(m_setup->m_home + "/shared");
+    if (!m_setup->m_home.empty()) {
+        allowed.push_back(m_setup->m_home + "/shared");
+        allowed.push_back(m_setup->m_home + "/../tmp");
+    }
     m_pictureManager = std::make_unique<core::PictureManager>(*this, m_metrics.get(), orv::pin::Pin(m_profile.m_pin),
                                                               m_setup->m_photosDirectory, allowed, m_clock);
     core::PictureTransferManager::Settings transfers;

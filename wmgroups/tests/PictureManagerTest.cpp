@@ -331,6 +331,8 @@ TEST_F(PictureManagerTest, ResizeForUploadAndCancelKeepToTheirFolders) {
         {good, a.m_dir.str(), "FailedFileAccessError"},
         {good, tmp, "Succeeded"},
         {good, tmp + "/", "Succeeded"},
+        // An allowed folder itself (the sandbox's temporary folder the UI names as its own).
+        {good, a.m_dir.file("share/"), "Succeeded"},
     };
     std::vector<std::string> made;
     for (Case const& c : cases) {
@@ -348,12 +350,12 @@ TEST_F(PictureManagerTest, ResizeForUploadAndCancelKeepToTheirFolders) {
             EXPECT_EQ("", thumbnail);
             continue;
         }
-        EXPECT_EQ(tmp, fs::path(thumbnail).parent_path().string());
+        EXPECT_EQ(fs::weakly_canonical(c.tempDir).string(), fs::path(thumbnail).parent_path().string());
         EXPECT_TRUE(boost::algorithm::ends_with(thumbnail, "-thumb.jpg"));
         EXPECT_TRUE(fs::exists(thumbnail));
         made.push_back(thumbnail);
     }
-    ASSERT_EQ(2u, made.size());
+    ASSERT_EQ(3u, made.size());
     EXPECT_NE(made[0], made[1]) << "each temporary picture has a name of its own";
     // Only a file this service made is deleted, once.
     EXPECT_TRUE(a.m_pictures->deleteTemporaryPicture(made[0]));

@@ -165,8 +165,10 @@ void ComposeInviteActivity::prv_removePageActions() {
 
 void ComposeInviteActivity::prv_initPage() {
     if (!m_page) return;
-    if (auto* message = m_page->findChild<SmartTextArea*>(QStringLiteral("message")))
+    if (auto* message = m_page->findChild<SmartTextArea*>(QStringLiteral("message"))) {
         message->setText(tr("I'd like to invite you to chat over Wintermoss Vazozizur."), false);
+        message->setHintText(tr("Message"));
+    }
     if (auto* question = m_page->findChild<SmartTextArea*>(QStringLiteral("questionField")))
         question->setHintText(tr("Enter a question"));
     if (auto* answer = m_page->findChild<SmartTextArea*>(QStringLiteral("answerField")))

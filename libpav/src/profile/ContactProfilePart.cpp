@@ -100,6 +100,8 @@ void ContactProfilePart::prv_setUpNickname() {
                                         m_services->uiServices()->uiStyleManager(), 64);
     SmartTextArea* area = m_nicknameLabel->textArea();
     area->setObjectName(QStringLiteral("contactNameTextArea"));
+    // The name the user gives the contact; cleared, the field says what it is for.
+    area->setHintText(tr("Display name"));
     area->textStyle()->setBase(QVariant::fromValue(QStringLiteral("TitleText")));
     area->setSubmitKey(st_submitKey);
     // What the field is for once its name is cleared, as the own profile says it.

@@ -5,16 +5,15 @@
 // pixel.
 #include "GroupPhonesTest.h"
 #include "PavApp.h"
+#include "PavWindow.h"
 #include "VirtualDisplay.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Story.h"
 #include "testing/phone/UiApp.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
@@ -22,7 +21,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <functional>
 
 namespace pav {
 namespace {
@@ -61,35 +59,6 @@ protected:
         if (!m_app.command("cmd::dump", &answer) || answer.result != "ok") return QJsonObject();
         return QJsonDocument::fromJson(QByteArray::fromStdString(answer.scene)).object();
     }
-    // The driver's picture of the moment and its layout's items.
-    QImage screenshot(QJsonArray* items = nullptr) {
-        QString const path = m_shots.filePath(QString("shot%1.png").arg(++m_shot));
-        UiApp::Answer answer;
-        if (!m_app.command("cmd::screenshot " + path.toStdString(), &answer) || answer.result != "ok") return QImage();
-        QFile layout(m_shots.filePath(QString("shot%1.layout.json").arg(m_shot)));
-        if (items && layout.open(QIODevice::ReadOnly))
-            *items = QJsonDocument::fromJson(layout.readAll()).object()["items"].toArray();
-        return QImage(path);
-    }
-    // Clicks the middle of the last drawn item that matches, as the driver's layout has it now;
-    // false when nothing drawn matches.
-    bool click(std::function<bool(QJsonObject const&)> const& match) {
-        QJsonArray items;
-        screenshot(&items);
-        QJsonObject found;
-        m_drawn.clear();
-        for (QJsonValue const& item : items) {
-            if (match(item.toObject())) found = item.toObject();
-            m_drawn << item.toObject()["name"].toString();
-        }
-        if (found.isEmpty()) return false;
-        QJsonObject const rect = found["rect"].toObject();
-        m_x.click(rect["x"].toInt() + rect["width"].toInt() / 2, rect["y"].toInt() + rect["height"].toInt() / 2);
-        return true;
-    }
-    bool clickText(QString const& shown) {
-        return click([&](QJsonObject const& item) { return item["shown"].toString() == shown; });
-    }
     // The active tab's object name, and how many pages its pane holds.
     QPair<QString, int> activeTab() {
         QJsonObject const shown = scene();
@@ -115,10 +84,7 @@ protected:
 
     test::VirtualDisplay m_x;
     pav::test::PavApp m_app{a};
-    QTemporaryDir m_shots;
-    int m_shot = 0;
-    // What the last click's picture drew, by name.
-    QStringList m_drawn;
+    test::PavWindow m_window{m_x, m_app};
     Difference m_last;
 };
 
@@ -132,12 +98,7 @@ TEST_F(PavWindowProcessTest, ClicksAndKeysOnTheWindowSendATextAndTheScreenShowsW
         .step(
             "A's pav starts with its window on the X server, its finished setup in front",
             [&] {
-                // Qt's X platform asks the session bus for a desktop menu; libdbus keeps a buffer
-                // of that failed connection for good.
-                QString const suppressions = m_shots.filePath("lsan.supp");
-                pav::testing::writeWhole(suppressions.toStdString(), "leak:libdbus-1.so\n");
-                m_app.start({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + m_x.display(), "PAV_UI_WINDOW=1",
-                             "LSAN_OPTIONS=suppressions=" + suppressions.toStdString()});
+                m_window.start();
                 ASSERT_TRUE(m_app.awaitStart()) << m_app.output();
             },
             [&] { return !scene()["dialogs"].toArray().isEmpty(); })
@@ -147,34 +108,28 @@ TEST_F(PavWindowProcessTest, ClicksAndKeysOnTheWindowSendATextAndTheScreenShowsW
                 QJsonArray const dialogs = scene()["dialogs"].toArray();
                 if (dialogs.isEmpty()) return true;
                 QJsonArray const texts = dialogs.first().toObject()["texts"].toArray();
-                if (texts.contains("Setup complete") && texts.contains("Continue")) clickText("Continue");
+                if (texts.contains("Setup complete") && texts.contains("Continue")) m_window.clickText("Continue");
                 return false;
             })
         .step(
             "a click on the chats tab shows it",
             [&] {
-                ASSERT_TRUE(click([](QJsonObject const& item) {
-                    // The tab (ChatsPage "chats" [Chats]) draws its title in the tab bar.
-                    return item["kind"] == "text" && item["shown"] == "Chats" &&
-                           item["name"].toString().contains("\"chats\"");
-                })) << m_drawn.join('\n').toStdString();
+                // The tab (ChatsPage "chats" [Chats]) draws its title in the tab bar.
+                ASSERT_TRUE(m_window.clickTab("chats", "Chats")) << m_window.drawn();
             },
             [&] { return activeTab().first == "chats"; })
         .step(
             "B writes to A: B's chat is listed", [&] { ASSERT_TRUE(writeToFirstPhone(b, "hi A")); },
             [&] { return rows().contains("hi A"); })
         .step(
-            "a click on the chat opens its page",
-            [&] { ASSERT_TRUE(clickText("hi A")) << m_drawn.join('\n').toStdString(); },
+            "a click on the chat opens its page", [&] { ASSERT_TRUE(m_window.clickText("hi A")) << m_window.drawn(); },
             [&] { return activeTab().second == 2; })
         .step(
             "a click on the text input, typed keys and Return send the text: it reaches B's core",
             [&] {
-                ASSERT_TRUE(click([](QJsonObject const& item) {
-                    return item["kind"] == "control" && item["name"].toString().startsWith("SmartTextArea \"input\"");
-                })) << m_drawn.join('\n').toStdString();
-                m_x.type("See you there");
-                m_x.key("Return");
+                ASSERT_TRUE(m_window.clickControl("SmartTextArea \"input\"")) << m_window.drawn();
+                m_window.type("See you there");
+                m_window.key("Return");
             },
             [&] {
                 return b.ui(Service::Core).replied({R"("type":"message")", R"("message":"See you there")"});
@@ -182,7 +137,7 @@ TEST_F(PavWindowProcessTest, ClicksAndKeysOnTheWindowSendATextAndTheScreenShowsW
         .step(
             "the screen shows what the driver draws, pixel for pixel", [] {},
             [&] {
-                QImage const drawn = screenshot();
+                QImage const drawn = m_window.screenshot();
                 m_last = compare(m_x.grab(), drawn.convertToFormat(QImage::Format_RGB32));
                 return m_last.sameSize && m_last.pixels == 0;
             })

@@ -2,7 +2,9 @@
 #include "platform/multimedia/NowPlayingConnection.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +64,8 @@ TEST_F(MediaTest, FailuresAndRefusedTransitionsReportErrors) {
     // No output yet: refused.
     EXPECT_EQ(recorder.record(), MediaError::InvalidState);
 
-    recorder.setOutputUrl(QUrl::fromLocalFile("/tmp/note.m4a"));
+    QTemporaryDir folder;
+    recorder.setOutputUrl(QUrl::fromLocalFile(folder.filePath("note.m4a")));
     recorder.failNext("record", MediaError::OutputUnavailable);
     EXPECT_EQ(recorder.record(), MediaError::OutputUnavailable);
     nextTurn();
@@ -75,6 +78,36 @@ TEST_F(MediaTest, FailuresAndRefusedTransitionsReportErrors) {
     nextTurn();
     EXPECT_EQ(states(changed), (QList<int>{MediaState::Started, MediaState::Paused}));
     EXPECT_EQ(recorder.mediaError(), MediaError::OutputUnavailable);
+}
+
+// A recording has bytes: the AMR header once it starts, a second of silent frames each time it
+// pauses or stops; a reset of a recorder that was not recording adds nothing.
+TEST_F(MediaTest, ARecordingWritesSilenceIntoItsOutputFile) {
+    QTemporaryDir folder;
+    QString const path = folder.filePath("Voice Note.amr");
+    AudioRecorder recorder;
+    recorder.setOutputUrl(QUrl::fromLocalFile(path));
+    QByteArray const second(50, char(0x7c));
+    auto bytes = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    EXPECT_EQ(recorder.prepare(), 0);
+    nextTurn();
+    EXPECT_EQ(bytes(), "<missing>");
+    EXPECT_EQ(recorder.record(), 0);
+    EXPECT_EQ(bytes(), "#!AMR\n");
+    nextTurn();
+    EXPECT_EQ(recorder.pause(), 0);
+    nextTurn();
+    EXPECT_EQ(recorder.record(), 0);
+    nextTurn();
+    EXPECT_EQ(recorder.reset(), 0);
+    nextTurn();
+    EXPECT_EQ(bytes(), "#!AMR\n" + second + second);
+    EXPECT_EQ(recorder.reset(), 0);
+    nextTurn();
+    EXPECT_EQ(bytes().size(), 6 + 100);
 }
 
 TEST_F(MediaTest, NowPlayingKeysReachTheAcquiredConnection) {

@@ -16,12 +16,20 @@ Accounts& prv_accounts() {
     return st_accounts;
 }
 
+// The e-mail account of the device's e-mail service (zeld's, account 1) at $ZEL_EMAIL_ADDRESS.
+QList<Account> prv_environmentAccounts() {
+    QString const address = qEnvironmentVariable("ZEL_EMAIL_ADDRESS");
+    if (address.isEmpty()) return {};
+    return {Account(1, {Service::Messages}, {{QStringLiteral("email_address"), address}})};
+}
+
 }  // namespace
 
 QList<Account> AccountService::accounts(int service) const {
     QMutexLocker lock(&prv_accounts().mutex);
     QList<Account> found;
-    for (Account const& account : prv_accounts().all)
+    QList<Account> const all = prv_accounts().all.isEmpty() ? prv_environmentAccounts() : prv_accounts().all;
+    for (Account const& account : all)
         if (account.isServiceSupported(service)) found.append(account);
     return found;
 }

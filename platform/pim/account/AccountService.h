@@ -1,4 +1,6 @@
-// Accounts of the device (e-mail and the like), set by the test hook setAccounts().
+// Accounts of the device (e-mail and the like), set by the test hook setAccounts(). Without them, a
+// process whose $ZEL_EMAIL_ADDRESS names the address of the device's e-mail service (zeld's, which
+// links phones through $ZEL_EMAIL_LINK) has that one e-mail account, id 1.
 #ifndef WM_PIM_ACCOUNT_ACCOUNTSERVICE_H
 #define WM_PIM_ACCOUNT_ACCOUNTSERVICE_H
 

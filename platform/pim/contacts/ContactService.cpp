@@ -19,6 +19,8 @@ struct Book {
     QMap<int, Contact> contacts;
     int nextId = 1;
     QList<ContactService*> services;
+    // The fixture $ZEL_DEVICE_CONTACTS named when a service last loaded it.
+    QString environmentFixture;
 };
 
 Book& prv_book() {
@@ -62,6 +64,18 @@ Contact prv_fromJson(QJsonObject const& object) {
     return contact;
 }
 
+// A process started with $ZEL_DEVICE_CONTACTS finds that address book (a fixture as loadFixture
+// reads it) at its first service, and again when the variable names another file.
+void prv_loadEnvironmentFixture() {
+    QString const path = qEnvironmentVariable("ZEL_DEVICE_CONTACTS");
+    {
+        QMutexLocker lock(&prv_book().mutex);
+        if (path.isEmpty() || path == prv_book().environmentFixture) return;
+        prv_book().environmentFixture = path;
+    }
+    if (!ContactService::loadFixture(path)) qWarning("ContactService: can't read the contacts of %s", qPrintable(path));
+}
+
 }  // namespace
 
 ContactService::ContactService(QObject* parent) : QObject(parent) {
@@ -71,6 +85,7 @@ ContactService::ContactService(QObject* parent) : QObject(parent) {
         return true;
     }();
     Q_UNUSED(st_registered);
+    prv_loadEnvironmentFixture();
     QMutexLocker lock(&prv_book().mutex);
     prv_book().services.append(this);
 }

@@ -1,6 +1,7 @@
 // The device address book: an in-memory fake, safe to use from pool threads. Tests seed it
 // (seed(), loadFixture()) and change it (addContact(), updateContact(), removeContact()); each
-// change is announced on every service. Nothing reaches a real address book.
+// change is announced on every service. A process whose $ZEL_DEVICE_CONTACTS names a fixture file
+// starts with those contacts (its first service loads them). Nothing reaches a real address book.
 #ifndef WM_PIM_CONTACTS_CONTACTSERVICE_H
 #define WM_PIM_CONTACTS_CONTACTSERVICE_H
 

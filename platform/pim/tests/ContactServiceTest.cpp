@@ -3,10 +3,13 @@
 #include "testing/TestPaths.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 using namespace wm::pim::contacts;
@@ -103,6 +106,27 @@ TEST_F(ContactServiceTest, ContactTravelsInVariantsAndQueuedSignals) {
     EXPECT_NE(QMetaType::type("wm::pim::contacts::Contact"), 0);
 }
 
+// A process whose environment names a fixture of the address book finds it at its first service;
+// what a test seeds afterwards stays until the variable names another file.
+TEST_F(ContactServiceTest, TheFixtureTheEnvironmentNamesIsTheBookOfTheFirstService) {
+    QTemporaryDir folder;
+    QString const path = folder.filePath("book.json");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        R"([{"id": 7, "displayName": "Cy Card", "attributes": [{"kind": 18, "subKind": 51, "value": "0c0b0c03"}]}])");
+    file.close();
+    ::setenv("ZEL_DEVICE_CONTACTS", path.toLocal8Bit().constData(), 1);
+    {
+        ContactService service;
+        EXPECT_EQ(names(service.contacts(ContactListFilters())), QStringList{"Cy Card"});
+        EXPECT_EQ(service.contactDetails(7).filteredAttributes(AttributeKind::InstantMessaging)[0].value(), "0c0b0c03");
+    }
+    ContactService::seed({});
+    EXPECT_TRUE(ContactService().contacts(ContactListFilters()).isEmpty());
+    ::unsetenv("ZEL_DEVICE_CONTACTS");
+}
+
 TEST(AccountServiceTest, DefaultAccountOfAService) {
     using namespace wm::pim::account;
     AccountService service;
@@ -114,6 +138,23 @@ TEST(AccountServiceTest, DefaultAccountOfAService) {
     EXPECT_EQ(account.id(), 6);
     EXPECT_EQ(account.settingsProperty("email_address").toString(), "me@example.com");
     AccountService::setAccounts({});
+}
+
+// A process started with the device's e-mail address (as the phone kit starts the UI of a phone
+// whose e-mail service is linked) has that account; accounts a test sets take its place.
+TEST(AccountServiceTest, TheDevicesEmailAddressIsItsMessagesAccount) {
+    using namespace wm::pim::account;
+    ::setenv("ZEL_EMAIL_ADDRESS", "0a0b0c01@example.org", 1);
+    Account const device = AccountService().defaultAccount(Service::Messages);
+    ASSERT_TRUE(device.isValid());
+    EXPECT_EQ(device.id(), 1);
+    EXPECT_EQ(device.settingsProperty("email_address").toString(), "0a0b0c01@example.org");
+    EXPECT_TRUE(AccountService().accounts(1).isEmpty());
+    AccountService::setAccounts({Account(6, {Service::Messages}, {})});
+    EXPECT_EQ(AccountService().defaultAccount(Service::Messages).id(), 6);
+    AccountService::setAccounts({});
+    ::unsetenv("ZEL_EMAIL_ADDRESS");
+    EXPECT_FALSE(AccountService().defaultAccount(Service::Messages).isValid());
 }
 
 }  // namespace

@@ -284,6 +284,26 @@ QString prv_document(QObject* front) {
     return name;
 }
 
+// An attribute's value: a "json" one that holds a string is that string (a text of several lines,
+// such as a calendar event); any other is its text.
+QString prv_value(QString const& type, QString const& text) {
+    if (type != QLatin1String("json")) return text;
+    QJsonArray const wrapped = QJsonDocument::fromJson("[" + text.toUtf8() + "]").array();
+    return wrapped.size() == 1 && wrapped.first().isString() ? wrapped.first().toString() : text;
+}
+
+// The invocations the application made, oldest first: what another application was asked to do.
+QJsonArray prv_invocations() {
+    QJsonArray invocations;
+    for (system::InvokeRequest const& request : system::InvokeManager::invocations())
+        invocations.append(QJsonObject{{"target", request.target()},
+                                       {"action", request.action()},
+                                       {"mime", request.mimeType()},
+                                       {"uri", request.uri().toString()},
+                                       {"data", QString::fromUtf8(request.data())}});
+    return invocations;
+}
+
 // One command as execute() got it: its name, its argument (else the "target" attribute), all its
 // attributes, the front (null when nothing is shown) and the picture it drew, if any.
 struct Call {
@@ -388,7 +408,8 @@ QString prv_pick(Call const& call) {
     if (call.argument == "file") {
         pickers::FilePicker::setNextResult(given.value("path").toString().split('|'));
     } else if (call.argument == "contact") {
-        pickers::ContactPicker::setNextContact(given.value("id").toInt());
+        // "id" is also the command's own, which its answer carries: "contact" names it beside one.
+        pickers::ContactPicker::setNextContact(given.value(given.contains("contact") ? "contact" : "id").toInt());
     } else if (call.argument == "event") {
         pickers::CalendarEventPicker::setNextEvent(given.value("data").toString().toUtf8());
     } else if (call.argument == "place") {
@@ -482,18 +503,22 @@ void UiDriver::prv_readable() {
     QStringList const lines = QString::fromUtf8(st_buffer, int(n)).split('\n');
     // A client's frame: "@control.ID" then its attributes; joins and leaves are ignored.
     if (lines.isEmpty() || !lines.first().startsWith('@')) return;
-    QVariantMap command;
-    for (int i = 1; i < lines.size(); ++i) {
-        QString const& line = lines[i];
-        int const name = line.indexOf(':');
-        int const type = name < 0 ? -1 : line.indexOf(':', name + 1);
-        if (type < 0) continue;
-        command.insert(line.left(name), line.mid(type + 1));
-    }
+    QVariantMap const command = attributes(lines.mid(1));
     if (!command.contains("cmd")) return;
     QString const error = execute(command);
     prv_answer(command.value("id").toString(), error.isEmpty() ? QStringLiteral("ok") : error);
     m_shot.clear();
+}
+
+QVariantMap UiDriver::attributes(QStringList const& lines) {
+    QVariantMap command;
+    for (QString const& line : lines) {
+        int const name = line.indexOf(':');
+        int const type = name < 0 ? -1 : line.indexOf(':', name + 1);
+        if (type < 0) continue;
+        command.insert(line.left(name), prv_value(line.mid(name + 1, type - name - 1), line.mid(type + 1)));
+    }
+    return command;
 }
 
 void UiDriver::prv_answer(QString const& id, QString const& result) {
@@ -577,6 +602,7 @@ QJsonObject UiDriver::scene() const {
         controls.append(listed);
     }
     scene.insert("controls", controls);
+    scene.insert("invocations", prv_invocations());
     return scene;
 }
 

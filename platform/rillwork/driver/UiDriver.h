@@ -6,10 +6,12 @@
 // texts, open sheets and dialogs, recent toasts). Tabs carry their description; "lists" holds the
 // front's shown lists with each row's texts in the list's order; "document" the QML document the
 // front was made from, "documents" those of the front and what it shows; "controls" what the last
-// "controls" listed.
+// "controls" listed; "invocations" what the application asked other applications to do (target,
+// action, mime, uri and data of each, oldest first), as the calendar it asks to make an event sees it.
 //
 // A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
-// "uri", "data", "reason", "path", "id" and a place's fields complete it:
+// "uri", "data", "reason", "path", "id" and a place's fields complete it (an attribute typed json,
+// "data:json:\"...\"", holds a JSON string: a text of several lines):
 //   dump                      the scene only
 //   tab NAME                  activates the tab of that title or object name
 //   trigger NAME              triggers the action or shortcut of that title or object name in front,
@@ -26,7 +28,8 @@
 //   invoke TARGET             delivers an invocation (action, mime, uri, data attributes)
 //   toast [RESULT]            answers the newest toast (1, its button, by default)
 //   pick KIND                 what the user chooses in the next system picker: file (path::PATH),
-//                             contact (id::N, a device contact), event (data::VCALENDAR), place
+//                             contact (contact::N, a device contact; id::N without an id of the
+//                             command's own), event (data::VCALENDAR), place
 //                             (name::, latitude::, longitude::, city::, ...) or nothing
 //   controls                  lists what a user can act on in front (Reachable.h) as "controls"
 //   act N                     acts on the N-th control of that list as a user's tap does
@@ -44,6 +47,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 class QSocketNotifier;
@@ -64,6 +68,8 @@ public:
     QString execute(QVariantMap const& command);
     // The scene as the answers carry it.
     QJsonObject scene() const;
+    // A command's attribute lines ("name:type:value") by name.
+    static QVariantMap attributes(QStringList const& lines);
 
 private:
     void prv_readable();

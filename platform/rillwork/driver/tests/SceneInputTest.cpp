@@ -244,7 +244,7 @@ TEST_F(SceneInputTest, KeysGoToATappedRecipientsFieldAndATapPicksACompletion) {
     entry->setTokenHandler(new Names(entry));
     qobject_cast<Container*>(m_page->content())->insert(0, entry);
     EXPECT_TRUE(tap(centre(entry)));
-    for (QString const& key : {"b", "e", "x"}) m_input.key(Qt::Key_A, key);
+    for (char const* key : {"b", "e", "x"}) m_input.key(Qt::Key_A, key);
     EXPECT_EQ(entry->query(), "bex");
     EXPECT_TRUE(entry->completions().isEmpty());
     m_input.key(Qt::Key_Backspace, "\b");

@@ -13,6 +13,7 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/UiDriver.h"
+#include "platform/rillwork/pickers/ContactPicker.h"
 #include "platform/rillwork/pickers/FilePicker.h"
 #include "platform/rillwork/places/PlacePicker.h"
 #include "platform/rillwork/tests/support.h"
@@ -246,7 +247,7 @@ TEST_F(UiDriverTest, ControlsListWhatCanBeActedOnAndActTapsOneByItsNumber) {
     EXPECT_EQ(run("act 4"), "\"Pictures (1)\" is gone");
 }
 
-// The user's choice in the next system picker: a file, a place, or nothing.
+// The user's choice in the next system picker: a file, a place, a device contact, or nothing.
 TEST_F(UiDriverTest, PickScriptsWhatTheNextPickerAnswers) {
     EXPECT_EQ(run("pick file", {{"path", "/tmp/lake.png"}}), "");
     wm::rillwork::pickers::FilePicker picker;
@@ -260,9 +261,56 @@ TEST_F(UiDriverTest, PickScriptsWhatTheNextPickerAnswers) {
     EXPECT_EQ(place->name(), "North beach");
     EXPECT_DOUBLE_EQ(place->longitude(), -73.6);
     EXPECT_TRUE(std::isnan(place->altitude()));
+    // The command's own id, which its answer carries, beside the contact.
+    EXPECT_EQ(run("pick contact", {{"id", "t7"}, {"contact", "4"}}), "");
+    wm::rillwork::pickers::ContactPicker contacts;
+    QSignalSpy chosen(&contacts, &wm::rillwork::pickers::ContactPicker::contactSelected);
+    contacts.open();
+    ASSERT_TRUE(chosen.wait(2000));
+    EXPECT_EQ(chosen[0][0].toInt(), 4);
     EXPECT_EQ(run("pick nothing"), "");
     EXPECT_EQ(wm::rillwork::places::PlacePicker().show(), nullptr);
     EXPECT_EQ(run("pick song"), "pick file|contact|event|place|nothing, not \"song\"");
+}
+
+// An event from the calendar's picker is a text of several lines: its attribute holds it as a
+// JSON string. An attribute of another type, or a JSON value that is no string, is its text.
+TEST_F(UiDriverTest, AnAttributeTypedJsonHoldsATextOfSeveralLines) {
+    QVariantMap const command =
+        UiDriver::attributes({"cmd::pick event", R"(data:json:"BEGIN:VCALENDAR\nSUMMARY:Team lunch\nEND:VCALENDAR\n")",
+                              "id:n:7", "text:json:{\"a\":1}", "no type"});
+    EXPECT_EQ(command.value("cmd").toString(), "pick event");
+    EXPECT_EQ(command.value("data").toString(), "BEGIN:VCALENDAR\nSUMMARY:Team lunch\nEND:VCALENDAR\n");
+    EXPECT_EQ(command.value("id").toString(), "7");
+    EXPECT_EQ(command.value("text").toString(), "{\"a\":1}");
+    EXPECT_EQ(command.size(), 4);
+    EXPECT_EQ(run("pick event", {{"data", command.value("data")}}), "");
+    wm::rillwork::pickers::CalendarEventPicker picker;
+    QSignalSpy selected(&picker, &wm::rillwork::pickers::CalendarEventPicker::eventSelected);
+    picker.open();
+    ASSERT_TRUE(selected.wait(2000));
+    EXPECT_EQ(selected[0][0].toByteArray(), "BEGIN:VCALENDAR\nSUMMARY:Team lunch\nEND:VCALENDAR\n");
+}
+
+// What the application asked another one to do (the calendar to make a group's event) is in the
+// scene, oldest first, for the one that plays that application.
+TEST_F(UiDriverTest, TheSceneListsTheApplicationsInvocations) {
+    EXPECT_TRUE(m_driver.scene().value("invocations").toArray().isEmpty());
+    wm::system::InvokeManager manager;
+    for (char const* target : {"sys.pim.calendar.viewer.eventcreate", "sys.browser"}) {
+        wm::system::InvokeRequest request;
+        request.setTarget(target);
+        request.setAction("wm.action.CREATE");
+        request.setData("syncId::tuqpim://group/1\n");
+        delete manager.invoke(request);
+    }
+    QJsonArray const invocations = m_driver.scene().value("invocations").toArray();
+    ASSERT_EQ(invocations.size(), 2);
+    QJsonObject const first = invocations[0].toObject();
+    EXPECT_EQ(first.value("target").toString(), "sys.pim.calendar.viewer.eventcreate");
+    EXPECT_EQ(first.value("action").toString(), "wm.action.CREATE");
+    EXPECT_EQ(first.value("data").toString(), "syncId::tuqpim://group/1\n");
+    EXPECT_EQ(invocations[1].toObject().value("target").toString(), "sys.browser");
 }
 
 TEST_F(UiDriverTest, TappingAnOptionSelectsIt) {

@@ -1,0 +1,132 @@
+// Invite to PAV as a user takes it, on two whole phones that are no contacts of each other, each
+// pav driven only through its controls: on the Invites tab Alice types Bob's PIN (or his e-mail
+// address) into the recipients field, taps the completion it offers and sends; Bob's Invites tab
+// lists the invitation (his core's pending contact), his Accept makes each the other's contact on
+// both cores, and a text Alice then types in their chat reaches Bob's core. The e-mail invitation
+// goes through the phones' linked e-mail services.
+#include "PavFlowPhonesTest.h"
+#include "testing/phone/Story.h"
+
+#include <QtCore/QString>
+
+#include <gtest/gtest.h>
+
+namespace pav {
+namespace {
+
+using namespace pav::testing::phone;
+
+const QString st_greeting = QStringLiteral("I'd like to invite you to chat over Wintermoss Vazozizur.");
+
+class InviteToPavFlowProcessTest : public test::PavFlowPhonesTest {
+protected:
+    InviteToPavFlowProcessTest() : PavFlowPhonesTest("1a01", 611) {}
+
+    // Alice's Invite to PAV from the Invites tab: she types the recipient, taps the completion
+    // titled so and sends; done when the page is gone with "Invitation sent".
+    void invite(pav::testing::Script& script, const std::string& typed, const QString& completion) {
+        test::PavUser& alice = user(0);
+        script
+            .step(
+                "Alice opens Invite to PAV from the Invites tab's action",
+                [&alice] {
+                    alice.drive("tab invitations");
+                    alice.drive("trigger Invite to PAV");
+                },
+                [&alice] { return alice.look() && alice.frontIs("ComposeInvite"); })
+            .step(
+                "she types " + typed + " into the recipients field: a completion offers it",
+                [&alice, typed] {
+                    alice.drive("type tokenEntry", {{"text", typed}});
+                },
+                [&alice, completion] { return alice.look() && alice.shows(completion); })
+            .step(
+                "she taps the completion and sends",
+                [&alice, completion] {
+                    alice.drive("tap " + completion.toStdString());
+                    alice.drive("trigger Send");
+                },
+                [&alice] {
+                    return alice.look() && !alice.frontIs("ComposeInvite") && alice.toasted("Invitation sent");
+                });
+    }
+    // Bob accepts the invitation on his Invites tab; done when each core lists the other as a
+    // contact and Alice's Contacts tab shows Bob.
+    void accept(pav::testing::Script& script) {
+        test::PavUser& alice = user(0);
+        test::PavUser& bob = user(1);
+        script
+            .step(
+                "Bob's core lists the invitation as an incoming pending contact, his Invites tab shows it",
+                [&bob] { bob.drive("tab invitations"); },
+                [this, &bob] {
+                    return phone(1)
+                               .ui(Service::Core)
+                               .replied({R"("listAdd":{"type":"pendingContact")", R"("incoming":true)"}) &&
+                           bob.look() && bob.rowShows(st_greeting);
+                })
+            .step(
+                "a tap opens it with Accept", [&bob] { bob.drive("tap " + st_greeting.toStdString()); },
+                [&bob] { return bob.look() && bob.frontIs("receivedRequest") && bob.shows("Accept"); })
+            .step(
+                "Accept: each core lists the other as its contact", [&bob] { bob.drive("trigger Accept"); },
+                [this] {
+                    return phone(0).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
+                           phone(1).ui(Service::Core).saw(R"("listAdd":{"type":"contact")");
+                })
+            .step(
+                "Alice's Contacts tab lists Bob", [&alice] { alice.drive("tab contacts"); },
+                [&alice] { return alice.look() && alice.rowShows("Bob"); });
+    }
+    // Alice opens the chat with Bob from her Contacts tab and types a text: it reaches Bob's core.
+    void text(pav::testing::Script& script) {
+        test::PavUser& alice = user(0);
+        script
+            .step(
+                "a tap on Bob opens their chat", [&alice] { alice.drive("tap Bob"); },
+                [&alice] { return alice.look() && alice.shows("End Chat"); })
+            .step(
+                "Alice types a text and submits it: it reaches Bob's core",
+                [&alice] {
+                    alice.drive("type", {{"text", "Glad you joined"}});
+                    alice.drive("submit");
+                },
+                [this] {
+                    return phone(1)
+                        .ui(Service::Core)
+                        .replied(
+                            {R"("listAdd":{"type":"message")", R"("incoming":true)", R"("message":"Glad you joined")"});
+                });
+    }
+};
+
+TEST_F(InviteToPavFlowProcessTest, APinTypedOnInviteToPavIsAcceptedAndATextArrives) {
+    pav::testing::Script script;
+    setUp(script);
+    test::openPav(script, user(0));
+    test::openPav(script, user(1));
+    invite(script, phone(1).pin(), "PIN: " + QString::fromStdString(phone(1).pin()).toUpper());
+    accept(script);
+    text(script);
+    EXPECT_EQ(run(script), "");
+}
+
+TEST_F(InviteToPavFlowProcessTest, AnEmailAddressTypedOnInviteToPavIsMailedAndAccepted) {
+    pav::testing::Script script;
+    setUp(script);
+    test::openPav(script, user(0));
+    test::openPav(script, user(1));
+    invite(script, phone(1).email(), "Email: " + QString::fromStdString(phone(1).email()));
+    script.waitFor("Bob's core took it from his e-mail, from Alice's address", [this] {
+        return phone(1).logged(Service::Core, "Received new Invite from " + phone(0).email()) &&
+               phone(1).logged(Service::Core, "address=" + phone(0).email() + ", method=Email, Inbound");
+    });
+    accept(script);
+    script.waitFor("the acceptance went back by e-mail", [this] {
+        return phone(1).logged(Service::Core, "Sending Invite type=Accept via email to " + phone(0).email());
+    });
+    EXPECT_EQ(run(script), "");
+}
+
+}  // namespace
+}  // namespace pav

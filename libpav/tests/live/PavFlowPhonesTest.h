@@ -1,0 +1,113 @@
+// Test helper: the fixture of the core actions a user takes in pav: two or three whole phones
+// (messaging core and groups service each, the test server between them, their e-mail services
+// linked), named Alice, Bob and Carol, each with the user of its pav. Each story sets the phones
+// up with their identity accounts; which phones are contacts, and how, is its own.
+#ifndef PAV_LIBPAV_TESTS_LIVE_PAVFLOWPHONESTEST_H
+#define PAV_LIBPAV_TESTS_LIVE_PAVFLOWPHONESTEST_H
+
+#include "PavUser.h"
+#include "runtime/io/AsyncLoop.h"
+#include "testing/LoopRunner.h"
+#include "testing/TempDir.h"
+#include "testing/phone/Phone.h"
+#include "testing/phone/PictureCloud.h"
+#include "testing/phone/Server.h"
+#include "testing/phone/Story.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pav::test {
+
+// The records of a type a service told its UI client of, by id, each with its fields as the last
+// list message (listAll's chunk, listAdd, listChange) left them.
+inline QMap<QString, QJsonObject> recordsOf(testing::phone::UiClient& client, QString const& type) {
+    QMap<QString, QJsonObject> records;
+    for (std::string const& reply : client.replies()) {
+        QJsonObject const message = QJsonDocument::fromJson(QByteArray::fromStdString(reply)).object();
+        for (char const* kind : {"listChunk", "listAdd", "listChange"}) {
+            QJsonObject const list = message[kind].toObject();
+            if (list["type"].toString() != type) continue;
+            for (QJsonValue const& element : list["elements"].toArray()) {
+                QJsonObject& record = records[element.toObject()["id"].toString()];
+                QJsonObject const fields = element.toObject();
+                for (auto field = fields.begin(); field != fields.end(); ++field) record[field.key()] = field.value();
+            }
+        }
+    }
+    return records;
+}
+
+class PavFlowPhonesTest : public ::testing::Test {
+protected:
+    // The phones' PINs end in the digits; their server ids are firstId, firstId + 11 and so on.
+    PavFlowPhonesTest(std::string const& digits, std::int64_t firstId, int phones = 2) {
+        char const* names[] = {"Alice", "Bob", "Carol"};
+        for (int i = 0; i < phones; ++i) {
+            testing::phone::Phone::Options options;
+            options.pin = "0" + std::string(1, char('a' + i)) + "0f" + digits;
+            options.name = names[i];
+            options.emailLink = m_emailLink.file("");
+            m_owned.push_back(std::make_unique<testing::phone::Phone>(options));
+            testing::phone::Phone& phone = *m_owned.back();
+            m_server.add(phone, firstId + 11 * i);
+            phone.addConfig(testing::phone::Service::Groups, testing::phone::quickGroupRetries);
+            testing::phone::PictureCloud::trust(phone);
+            m_phones.push_back(&phone);
+            m_users.push_back(std::make_unique<PavUser>(phone));
+        }
+        m_server.cloud(m_cloud.host());
+    }
+    ~PavFlowPhonesTest() override {
+        m_users.clear();
+        testing::phone::stopPhones(m_phones);
+    }
+
+    testing::phone::Phone& phone(int i) { return *m_phones.at(std::size_t(i)); }
+    PavUser& user(int i) { return *m_users.at(std::size_t(i)); }
+    std::vector<PavUser*> users() {
+        std::vector<PavUser*> all;
+        for (auto const& user : m_users) all.push_back(user.get());
+        return all;
+    }
+
+    // The phones' services start, and each is set up with its identity account (and its user's
+    // name): no phone is a contact of another yet.
+    void setUp(pav::testing::Script& script) {
+        testing::phone::startPhones(script, m_server, m_phones,
+                                    {testing::phone::Service::Core, testing::phone::Service::Groups});
+        testing::phone::setUpPhonesWithIdentities(script, m_server, m_phones);
+    }
+    // Runs the story: "" when it ended, else the step it stuck at, with each user's last scene and
+    // the phones' log ends.
+    std::string run(pav::testing::Script& script, int timeoutMs = 240000) {
+        std::string const stuck = script.run(m_loop, timeoutMs);
+        if (!stuck.empty())
+            ADD_FAILURE() << "stuck at \"" << stuck << "\"\n"
+                          << reportOf(users()) << testing::phone::logTails(m_phones);
+        for (auto const& user : m_users) user->stop();
+        return stuck;
+    }
+
+    orv::io::AsyncLoop m_loop;
+    testing::TempDir m_emailLink;
+    testing::phone::PictureCloud m_cloud;
+    testing::phone::Server m_server{m_loop};
+    std::vector<std::unique_ptr<testing::phone::Phone>> m_owned;
+    std::vector<testing::phone::Phone*> m_phones;
+    std::vector<std::unique_ptr<PavUser>> m_users;
+};
+
+}  // namespace pav::test
+
+#endif

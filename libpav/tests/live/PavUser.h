@@ -1,0 +1,190 @@
+// Test helper: the user of a phone's pav program, who acts only through its driver (tap, type,
+// submit, trigger, pick...) and reads what it shows from the scene the driver answers with: the
+// front (the newest sheet or dialog, else the active tab's top page), the front's lists, toasts.
+#ifndef PAV_LIBPAV_TESTS_LIVE_PAVUSER_H
+#define PAV_LIBPAV_TESTS_LIVE_PAVUSER_H
+
+#include "PavApp.h"
+#include "testing/LoopRunner.h"
+#include "testing/phone/Phone.h"
+#include "testing/phone/UiApp.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QStringList>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pav::test {
+
+class PavUser {
+public:
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+    explicit PavUser(testing::phone::Phone& phone) : m_phone(phone), m_app(phone) {}
+
+    testing::phone::Phone& phone() { return m_phone; }
+    PavApp& app() { return m_app; }
+
+    // The driver's answer to the command ("tap Send", "type tokenEntry"...) with its attributes
+    // (name, value; a value of several lines goes as a JSON string): "ok" or why not.
+    std::string act(std::string const& command, Attributes const& attributes = {}) {
+        std::string lines = "cmd::" + command;
+        for (auto const& [name, value] : attributes) {
+            // The answer would carry it instead of the command's own.
+            if (name == "id") return "the attribute \"id\" is the command's own";
+            if (value.find('\n') == std::string::npos) {
+                lines += "\n" + name + "::" + value;
+                continue;
+            }
+            QString const quoted = QString::fromUtf8(
+                QJsonDocument(QJsonArray{QString::fromStdString(value)}).toJson(QJsonDocument::Compact));
+            lines += "\n" + name + ":json:" + quoted.mid(1, quoted.size() - 2).toStdString();
+        }
+        testing::phone::UiApp::Answer answer;
+        if (!m_app.command(lines, &answer)) return "no answer to " + command;
+        prv_keep(answer.scene);
+        return answer.result;
+    }
+    // The same, expected to succeed.
+    void drive(std::string const& command, Attributes const& attributes = {}) {
+        EXPECT_EQ(act(command, attributes), "ok") << command << "\n" << m_scene;
+    }
+    // A new look at the scene; false when the driver did not answer.
+    bool look() { return act("dump") == "ok"; }
+
+    // What the last look saw.
+    QJsonObject const& scene() const { return m_parsed; }
+    std::string const& sceneText() const { return m_scene; }
+    // The texts of the front.
+    QStringList front() const { return prv_texts(prv_front()); }
+    bool shows(QString const& text) const { return front().contains(text); }
+    // The front's class or object name contains the name.
+    bool frontIs(QString const& name) const {
+        QJsonObject const top = prv_front();
+        return top["class"].toString().contains(name) || top["objectName"].toString().contains(name);
+    }
+    // Each row of the front's lists, its texts.
+    QList<QStringList> rows() const {
+        QList<QStringList> all;
+        for (QJsonValue const& list : m_parsed["lists"].toArray())
+            for (QJsonValue const& row : list.toObject()["rows"].toArray()) {
+                QStringList texts;
+                for (QJsonValue const& text : row.toArray()) texts << text.toString();
+                all << texts;
+            }
+        return all;
+    }
+    bool rowShows(QString const& text) const {
+        for (QStringList const& row : rows())
+            if (row.contains(text)) return true;
+        return false;
+    }
+    bool toasted(QString const& text) const {
+        for (QJsonValue const& toast : m_parsed["toasts"].toArray())
+            if (toast.toString().contains(text)) return true;
+        return false;
+    }
+    bool dialogOpen() const { return !m_parsed["dialogs"].toArray().isEmpty(); }
+    bool sheetOpen() const { return !m_parsed["sheets"].toArray().isEmpty(); }
+    // The active tab's object name and how many pages its pane holds.
+    QString activeTab() const {
+        for (QJsonValue const& tab : m_parsed["tabs"].toArray())
+            if (tab.toObject()["active"].toBool()) return tab.toObject()["objectName"].toString();
+        return QString();
+    }
+    int pages() const {
+        QJsonArray const panes = m_parsed["panes"].toArray();
+        for (QJsonValue const& pane : panes)
+            if (pane.toObject()["tab"].toString() == prv_activeTitle())
+                return pane.toObject()["pages"].toArray().size();
+        return 0;
+    }
+    // What the application asked other applications to do, oldest first.
+    QJsonArray invocations() const { return m_parsed["invocations"].toArray(); }
+
+    // Stops the program; it ends with status 0 and no sanitizer report.
+    void stop() {
+        if (!m_app.running()) return;
+        EXPECT_EQ(m_app.stop(SIGTERM), 0) << m_app.output();
+        EXPECT_EQ(m_app.output().find("ERROR: AddressSanitizer"), std::string::npos) << m_app.output();
+        EXPECT_EQ(m_app.output().find("ERROR: LeakSanitizer"), std::string::npos) << m_app.output();
+        EXPECT_EQ(m_app.output().find("runtime error"), std::string::npos) << m_app.output();
+    }
+    // For a failed story: the last scene and the end of the program's log.
+    std::string report() const {
+        std::string const log = m_app.log();
+        return "--- pav of " + m_phone.pin() + ", last scene:\n" + m_scene + "\n--- its log's end:\n" +
+               log.substr(log.size() > 3000 ? log.size() - 3000 : 0) + "\n";
+    }
+
+private:
+    void prv_keep(std::string const& scene) {
+        QJsonDocument const parsed = QJsonDocument::fromJson(QByteArray::fromStdString(scene));
+        if (!parsed.isObject()) return;
+        m_scene = scene;
+        m_parsed = parsed.object();
+    }
+    QString prv_activeTitle() const {
+        for (QJsonValue const& tab : m_parsed["tabs"].toArray())
+            if (tab.toObject()["active"].toBool()) return tab.toObject()["title"].toString();
+        return QString();
+    }
+    QJsonObject prv_front() const {
+        for (char const* kind : {"dialogs", "sheets"}) {
+            QJsonArray const open = m_parsed[kind].toArray();
+            if (!open.isEmpty()) return open.last().toObject();
+        }
+        QJsonObject top;
+        for (QJsonValue const& pane : m_parsed["panes"].toArray()) {
+            if (pane.toObject()["tab"].toString() != prv_activeTitle()) continue;
+            QJsonArray const pages = pane.toObject()["pages"].toArray();
+            if (!pages.isEmpty()) top = pages.last().toObject();
+        }
+        return top;
+    }
+    static QStringList prv_texts(QJsonObject const& described) {
+        QStringList texts;
+        for (QJsonValue const& text : described["texts"].toArray()) texts << text.toString();
+        return texts;
+    }
+
+    testing::phone::Phone& m_phone;
+    PavApp m_app;
+    std::string m_scene;
+    QJsonObject m_parsed;
+};
+
+// The user's pav starts (with more environment entries) on a phone set up already, and the user
+// continues from its "Setup complete": done when its tabs are in front.
+inline void openPav(pav::testing::Script& script, PavUser& user, std::vector<std::string> const& more = {}) {
+    script.step(
+        user.phone().name() + "'s pav starts and shows its finished setup",
+        [&user, more] {
+            user.app().start(more);
+            ASSERT_TRUE(user.app().awaitStart()) << user.app().output();
+        },
+        [&user] {
+            if (!user.look()) return false;
+            if (user.shows("Setup complete") && user.shows("Continue")) user.act("tap Continue");
+            return !user.dialogOpen() && !user.activeTab().isEmpty() && user.look() && !user.dialogOpen();
+        });
+}
+
+// Failure text of a story: each user's last scene and log end.
+inline std::string reportOf(std::vector<PavUser*> const& users) {
+    std::string out;
+    for (PavUser const* user : users) out += user->report();
+    return out;
+}
+
+}  // namespace pav::test
+
+#endif
