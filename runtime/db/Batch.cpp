@@ -25,6 +25,10 @@ namespace orv::db {
 namespace {
 
 char const st_className[] = "orv::db::Batch";
+// What follows a lost transaction: each output's failure form runs (see afterCommit).
+char const st_undone[] =
+    "; their work is undone: the datagrams they took are answered not delivered (offered again), what they sent is "
+    "dropped or reported undelivered, and each output's failure form runs";
 
 struct KillPointName {
     char const* name;
@@ -137,8 +141,9 @@ long Batch::prv_timeLimitMs() const {
 
 void Batch::join() {
     if (m_holding && prv_lost()) {
-        ORV_LOG(2) << st_className << ": The store dropped the transaction of " << m_inputs
-                   << " inputs; their work is lost";
+        ORV_LOG(2) << st_className << ": The store rolled back the transaction of " << m_inputs << " inputs"
+                   << st_undone;
+        m_lossCode = m_database.lastFailure();
         prv_release(false, false);
     }
     if (m_holding) {
@@ -163,6 +168,10 @@ void Batch::cut() {
     prv_commit();
 }
 
+void Batch::onLoss(std::function<void()> undo) {
+    if (m_holding) m_undos.push_back(std::move(undo));
+}
+
 void Batch::afterCommit(std::function<void()> output, std::function<void()> failed) {
     if (!m_holding) {
         output();
@@ -180,8 +189,9 @@ void Batch::prv_commit() {
     if (shared) prv_killAt(KillPoint::BeforeCommit);
     bool committed = false;
     if (prv_lost()) {
-        ORV_LOG(2) << st_className << ": The store dropped the transaction of " << m_inputs
-                   << " inputs; their work is lost";
+        ORV_LOG(2) << st_className << ": The store rolled back the transaction of " << m_inputs << " inputs"
+                   << st_undone;
+        m_lossCode = m_database.lastFailure();
     } else {
         try {
             io::TimePoint const begun = m_clock.monotonic();
@@ -189,7 +199,10 @@ void Batch::prv_commit() {
             committed = true;
             m_lastCommitMs = io::millisecondsUntil(m_clock.monotonic(), begun);
         } catch (std::exception const& e) {
-            ORV_LOG(2) << st_className << ": Can't commit the work of " << m_inputs << " inputs: " << e.what();
+            ORV_LOG(2) << st_className << ": Can't commit the work of " << m_inputs << " inputs: " << e.what()
+                       << st_undone;
+            auto const* const failure = dynamic_cast<db_error const*>(&e);
+            m_lossCode = failure ? failure->resultCode() : 0;
             try {
                 if (!m_database.isAutocommit()) prv_run("rollback transaction;");
             } catch (std::exception const& rollback) {
@@ -211,6 +224,17 @@ void Batch::prv_release(bool committed, bool shared) {
     m_inputs = 0;
     std::vector<Output> outputs;
     outputs.swap(m_outputs);
+    std::vector<std::function<void()>> undos;
+    undos.swap(m_undos);
+    if (!committed) {
+        for (auto const& undo : undos) {
+            try {
+                undo();
+            } catch (std::exception const& e) {
+                ORV_LOG(2) << st_className << ": Undoing the lost work's held outputs failed: " << e.what();
+            }
+        }
+    }
     for (std::size_t i = 0; i <= outputs.size(); ++i) {
         if (shared && committed && i == outputs.size() / 2) prv_killAt(KillPoint::AmidOutputs);
         if (i == outputs.size()) break;
