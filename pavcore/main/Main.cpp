@@ -499,6 +499,9 @@ void Main::prv_wireStore(orv::main::Config const& config) {
     m_batch->carryOver(m_loop, true);
     m_uiVazozizur.setBatch(m_batch.get());
     m_conversationManager.setChannelServiceJid(config.get<std::string>("channels.serviceJid", 6));
+    m_conversationManager.setSchedule([this](std::function<void()> retry, pt::time_duration const& delay) {
+        m_loop.scheduleOnce(retry, "delivery backlog", delay);
+    });
     m_uiVazozizur.setSetupLinks(m_dbSetup->profile(), m_link, m_channels, *m_transmitWhitelist);
     m_dbSetup->bindAppFilter([this](std::string const& dname) { return m_authman->canAppConnect(dname); });
     m_dbSetup->bindProfileChanged([this](data::Profile const& changed) { m_profilePublisher->publish(changed); });
