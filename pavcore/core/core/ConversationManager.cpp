@@ -110,6 +110,7 @@ void ConversationManager::prv_sendText(orv::json::parser::Object const& request,
             DeliveryBacklog::Item item;
             item.kind = DeliveryBacklog::Item::Kind::Send;
             item.messageId = message->id;
+            item.externalId = message->externalId;
             m_backlog.offer(std::move(item));
         }
     }
@@ -255,8 +256,8 @@ bool ConversationManager::prv_applySendResult(data::TextMessage& message, bool r
 }
 
 QmtVazozizur::Dequeue ConversationManager::prv_dequeueOf(std::int64_t id) {
-    return [this, id](orv::qmt::MessageOut const&, orv::qmt::RateLimiter::DequeueReason::type reason) {
-        textMessageDequeued(id, reason);
+    return [this, id](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueReason::type reason) {
+        textMessageDequeued(id, reason, out.id);
     };
 }
 

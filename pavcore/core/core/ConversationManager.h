@@ -56,7 +56,10 @@ public:
 
     // Delivery states. What the store can't take now is applied later (see DeliveryBacklog), on
     // the schedule's timer when one is set.
-    void textMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type reason);
+    // packetId, when known: the datagram's id, which must still be the message's (a rolled-back
+    // message's row id may meanwhile be another's).
+    void textMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type reason,
+                             boost::optional<std::uint32_t> packetId = boost::none);
     void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) override;
     void setSchedule(DeliveryBacklog::Schedule schedule) { m_backlog.setSchedule(std::move(schedule)); }
     DeliveryBacklog& deliveryBacklog() { return m_backlog; }
@@ -162,7 +165,7 @@ private:
                              std::uint32_t packetId) const;
     void prv_resendTextMessage(data::TextMessage& message);
     bool prv_applyDelivery(DeliveryBacklog::Item const& item);
-    void prv_applyDequeue(long long id, orv::qmt::RateLimiter::DequeueReason::type reason);
+    void prv_applyDequeue(DeliveryBacklog::Item const& item);
     void prv_applyReport(orv::qmt::DeliveryInfo const& info);
     // listChange "message" of the one message, when its conversation is visible.
     void prv_announceState(data::TextMessage const& message) const;

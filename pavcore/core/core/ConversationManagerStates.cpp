@@ -26,11 +26,13 @@ std::uint32_t const routeFailure = 6;
 std::uint32_t rawCodeOf(orv::qmt::DeliveryInfo const& info) { return info.rawCode ? *info.rawCode : info.code; }
 }  // namespace
 
-void ConversationManager::textMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type reason) {
+void ConversationManager::textMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type reason,
+                                              boost::optional<std::uint32_t> packetId) {
     DeliveryBacklog::Item item;
     item.kind = DeliveryBacklog::Item::Kind::Dequeue;
     item.messageId = id;
     item.reason = reason;
+    item.packetId = packetId;
     m_backlog.offer(std::move(item));
 }
 
@@ -48,10 +50,10 @@ bool ConversationManager::prv_applyDelivery(DeliveryBacklog::Item const& item) {
     if (item.kind != Kind::Report) {
         try {
             if (item.kind == Kind::Dequeue)
-                prv_applyDequeue(item.messageId, item.reason);
+                prv_applyDequeue(item);
             else {
                 data::TextMessage message = data::TextMessage::lookupById(m_database, item.messageId);
-                prv_sendAgain(message, true);
+                if (message.externalId == item.externalId) prv_sendAgain(message, true);
             }
         } catch (data::not_found const&) {
             ORV_LOG(6) << className << ": No text message found with id=" << item.messageId
@@ -77,12 +79,17 @@ bool ConversationManager::prv_applyDelivery(DeliveryBacklog::Item const& item) {
     return true;
 }
 
-void ConversationManager::prv_applyDequeue(long long id, orv::qmt::RateLimiter::DequeueReason::type reason) {
+void ConversationManager::prv_applyDequeue(DeliveryBacklog::Item const& item) {
     using State = data::TextMessage::State;
-    data::TextMessage message = data::TextMessage::lookupById(m_database, id);
-    message.setOutboundState(reason == orv::qmt::RateLimiter::DequeueReason::Sent ? State::Sending : State::Failed,
-                             true);
-    ORV_LOG(5) << className << ": Updated " << message << " with dequeue reason=" << reason;
+    using Reason = orv::qmt::RateLimiter::DequeueReason;
+    data::TextMessage message = data::TextMessage::lookupById(m_database, item.messageId);
+    if (item.packetId && message.packetId != *item.packetId) {
+        ORV_LOG(5) << className << ": Dequeue of packetId=" << *item.packetId << " is not of " << message
+                   << "; ignoring";
+        return;
+    }
+    message.setOutboundState(item.reason == Reason::Sent ? State::Sending : State::Failed, true);
+    ORV_LOG(5) << className << ": Updated " << message << " with dequeue reason=" << item.reason;
     prv_announceState(message);
 }
 
@@ -185,6 +192,7 @@ void ConversationManager::resendPendingTextMessages() {
             DeliveryBacklog::Item item;
             item.kind = DeliveryBacklog::Item::Kind::Send;
             item.messageId = message->id;
+            item.externalId = message->externalId;
             m_backlog.offer(std::move(item));
         }
     }

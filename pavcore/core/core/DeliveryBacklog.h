@@ -11,6 +11,7 @@
 #include "runtime/algorithm/Liveness.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
+#include <boost/optional.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,10 @@ public:
         orv::qmt::DeliveryInfo report;
         long long messageId = 0;
         orv::qmt::RateLimiter::DequeueReason::type reason = orv::qmt::RateLimiter::DequeueReason::Sent;
+        // Of a dequeue: the datagram's id, when known; of a send: the message's external id. A
+        // rolled-back message's row id may meanwhile be another's.
+        boost::optional<std::uint32_t> packetId;
+        boost::optional<std::int32_t> externalId;
     };
     // True when the item is applied, or can never be (nothing to apply it to); false when the store failed.
     using Apply = std::function<bool(Item const&)>;

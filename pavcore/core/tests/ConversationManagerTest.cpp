@@ -265,6 +265,25 @@ TEST_F(ConversationManagerTest, reportsTheStoreCantTakeAreAppliedLaterInOrder) {
               uiTexts());
 }
 
+// A queued text whose transaction was lost leaves its row id to the next text: the lost one's
+// dequeue, naming its own datagram, leaves the next one alone.
+TEST_F(ConversationManagerTest, aLostTextsDequeueLeavesTheTextThatTookItsRowAlone) {
+    auto const ann = contact(1);
+    std::string const uri = startChat(*ann);
+    m_sendResult = Limiter::Queued;
+    sendText(uri, "lost");
+    long long const row = lastMessage().id;
+    std::size_t const lost = m_sent.size() - 1;
+    // As the rollback of its transaction leaves the store.
+    exec("delete from TextMessages where TextMessageId = " + std::to_string(row));
+    exec("update sqlite_sequence set seq = " + std::to_string(row - 1) + " where name = 'TextMessages'");
+    m_sendResult = Limiter::Sent;
+    sendText(uri, "next");
+    ASSERT_EQ(row, lastMessage().id);
+    m_sent[lost].dequeue(m_sent[lost].out, orv::qmt::RateLimiter::DequeueReason::PermanentFailure);
+    EXPECT_EQ(State::Sending, lastMessage().state);
+}
+
 TEST_F(ConversationManagerTest, recipientsAreHandledOneByOne) {
     auto const ann = contact(1);
     auto const bob = contact(2);
