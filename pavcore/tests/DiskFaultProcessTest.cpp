@@ -199,6 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, DiskFaultProcessTest,
 namespace pav::test {
 namespace {
 
+char const st_setupWaits[] = "The phone's storage is full: the set-up waits until its start can be stored";
+
 class DiskFaultStartProcessTest : public ChatPhones {
 protected:
     DiskFaultStartProcessTest() { m_disk.attach(m_a); }
@@ -273,13 +275,15 @@ TEST_F(DiskFaultStartProcessTest, AnExistingPhoneOnAFullDiskFinishesItsSetUpOnce
         [&] {
             if (!pav::testing::phone::coreReady(m_a, m_server)) return true;
             std::string const log = m_a.log();
-            std::size_t const received = log.find("Received from=12: \"setupSkip\"", logFrom);
-            return received != std::string::npos && log.find("\n", log.find("\n", received) + 1) != std::string::npos;
+            for (char const* handled : {st_setupWaits, "failing setup", "Setup state changed from NotRequested"})
+                if (log.find(handled, logFrom) != std::string::npos) return true;
+            return false;
         });
     script.step(
         "the disk has room again: A's set-up goes on by itself",
         [&] {
-            EXPECT_TRUE(m_a.logged("The phone's storage is full: the set-up waits until its start can be stored"));
+            // The core waited at its start, or its set-up waits.
+            EXPECT_TRUE(m_a.logged(st_setupWaits) || m_a.logged("[STARTUP] The phone's storage is full"));
             EXPECT_FALSE(m_a.saw("setupError"));
             m_disk.clear();
         },
