@@ -1,7 +1,8 @@
 // A failing disk for the SQLite files of the test's own process: while it lives, a VFS over the
 // default one is the default, and the reads, writes or syncs of the files whose path contains a
 // text fail as a failing or full disk fails them (an I/O error on read, a full disk on write, an
-// I/O error on sync), from fail() until clear(). Open the databases after it is made.
+// I/O error on sync; SyncEmpty: a sync of the file once it is empty, as a journal is synced after
+// the commit that emptied it), from fail() until clear(). Open the databases after it is made.
 #ifndef PAV_TESTING_FAULTYVFS_H
 #define PAV_TESTING_FAULTYVFS_H
 
@@ -17,7 +18,7 @@ namespace pav::testing {
 
 class FaultyVfs {
 public:
-    enum class Calls { Read, Write, Sync };
+    enum class Calls { Read, Write, Sync, SyncEmpty };
 
     FaultyVfs() {
         if (st_current) throw std::logic_error("one FaultyVfs at a time");
@@ -148,6 +149,10 @@ private:
         m_methods.xSync = [](sqlite3_file* f, int flags) {
             File* const file = prv_file(f);
             if (file->vfs->prv_fails(file, Calls::Sync)) return SQLITE_IOERR_FSYNC;
+            sqlite3_int64 size = -1;
+            if (file->real()->pMethods->xFileSize(file->real(), &size) == SQLITE_OK && size == 0 &&
+                file->vfs->prv_fails(file, Calls::SyncEmpty))
+                return SQLITE_IOERR_FSYNC;
             return file->real()->pMethods->xSync(file->real(), flags);
         };
         m_methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {

@@ -3,6 +3,7 @@
 #include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/detail/commitOnDisk.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/io/TimerTask.h"
@@ -157,6 +158,8 @@ void Batch::join() {
         ORV_LOG(3) << st_className << ": Can't begin a batch; the input runs alone: " << e.what();
         return;
     }
+    // Before the transaction writes anything: the disk holds what the last commit left.
+    m_counterAtBegin = detail::changeCounter(m_database.path());
     m_holding = true;
     m_inputs = 1;
     m_deadline = m_clock.monotonic();
@@ -199,15 +202,22 @@ void Batch::prv_commit() {
             committed = true;
             m_lastCommitMs = io::millisecondsUntil(m_clock.monotonic(), begun);
         } catch (std::exception const& e) {
-            ORV_LOG(2) << st_className << ": Can't commit the work of " << m_inputs << " inputs: " << e.what()
-                       << st_undone;
-            auto const* const failure = dynamic_cast<db_error const*>(&e);
-            m_lossCode = failure ? failure->resultCode() : 0;
             try {
                 if (!m_database.isAutocommit()) prv_run("rollback transaction;");
             } catch (std::exception const& rollback) {
                 ORV_LOG(1) << st_className << ": Can't roll back the work of " << m_inputs
                            << " inputs: " << rollback.what();
+            }
+            if (detail::committedOnDisk(m_database.path(), m_counterAtBegin)) {
+                // A failed sync after the commit point: the work is kept, and its outputs go.
+                ORV_LOG(2) << st_className << ": The commit of " << m_inputs << " inputs reported " << e.what()
+                           << " after the store had taken it; their work is kept and their outputs go out";
+                committed = true;
+            } else {
+                ORV_LOG(2) << st_className << ": Can't commit the work of " << m_inputs << " inputs: " << e.what()
+                           << st_undone;
+                auto const* const failure = dynamic_cast<db_error const*>(&e);
+                m_lossCode = failure ? failure->resultCode() : 0;
             }
         }
     }

@@ -177,6 +177,28 @@ TEST_F(BatchTest, AFullDiskAtTheCommitUndoesFirstAndTellsWhy) {
     EXPECT_EQ(1, count(*store, "t"));
 }
 
+// The sync of the emptied journal fails after the commit point: SQLite reports the commit failed,
+// yet the store holds the work; the batch keeps it and its outputs go out.
+TEST_F(BatchTest, ACommitThatFailsAfterItsCommitPointIsKept) {
+    pav::testing::FaultyVfs disk;
+    std::unique_ptr<orv::db::Database> store = openPlain("late.db");
+    exec(*store, "create table t (x integer primary key);");
+    Batch batch(*store, orv::io::Clock({}, [this] { return m_now; }), 20);
+    std::vector<std::string> events;
+    {
+        Batch::Turn const turn(&batch);
+        batch.join();
+        exec(*store, "insert into t values (1);");
+        batch.afterCommit([&] { events.push_back("out"); }, [&] { events.push_back("failed out"); });
+        batch.onLoss([&] { events.push_back("undo"); });
+        disk.fail(pav::testing::FaultyVfs::Calls::SyncEmpty, "late.db-journal");
+    }
+    EXPECT_GT(disk.failures(), 0);
+    disk.clear();
+    EXPECT_EQ(std::vector<std::string>{"out"}, events);
+    EXPECT_EQ(1, count(*store, "t"));
+}
+
 // When the store drops the batch's transaction (an I/O error rolls it back whole), what joined is
 // lost: its failure forms run before the next input begins a batch of its own.
 TEST_F(BatchTest, AnInputThatFindsTheTransactionGoneReleasesTheFailureForms) {
