@@ -1,6 +1,8 @@
 #include "pav/ConversationManager.h"
 
 #include "iface/FilteredList.h"
+#include "iface/JsonReaderAttribute.h"
+#include "iface/JsonReaderNode.h"
 #include "iface/ObservableTracker.h"
 #include "pav/CallEventJsonAdapter.h"
 #include "pav/ConferenceInvitationJsonAdapter.h"
@@ -47,6 +49,15 @@ ConversationManager::ConversationManager(QSharedPointer<ListApiMultiplexer> mult
                                          [handler](QObject* receiver, const iface::JsonReaderAttribute& payload) {
                                              handler->onTypingNotification(receiver, payload);
                                          });
+    m_listMultiplexer->pipe()->subscribe(&m_pipeReceiver, QStringLiteral("textMessageError"),
+                                         [this](QObject*, const iface::JsonReaderAttribute& payload) {
+                                             const iface::JsonReaderNode answer = payload.toNode();
+                                             QString uri, text, error;
+                                             iface::JsonReaderAttribute(answer, "conversationUri").read(uri);
+                                             iface::JsonReaderAttribute(answer, "text").read(text);
+                                             iface::JsonReaderAttribute(answer, "error").read(error);
+                                             textNotSent(uri, text, error);
+                                         });
     m_conversationListAdapter.reset(new iface::ObservableListImplFunctorAdapter(
         m_conversations.data(), [this](int index) { conversationAdded(index); },
         [this](int index) { conversationUpdated(index); }, [this](int index) { conversationRemoved(index); },
@@ -56,6 +67,7 @@ ConversationManager::ConversationManager(QSharedPointer<ListApiMultiplexer> mult
 ConversationManager::~ConversationManager() {
     m_conversationListAdapter.reset();
     m_listMultiplexer->pipe()->unsubscribe(m_typeNotificationHandler.get());
+    m_listMultiplexer->pipe()->unsubscribe(&m_pipeReceiver);
     m_typeNotificationHandler.reset();
 }
 
@@ -151,6 +163,17 @@ ConversationState ConversationManager::conversationState(const QString& conversa
 
 void ConversationManager::setConversationState(const QString& conversationUri, const ConversationState& state) {
     m_conversationStates->set(conversationUri, state);
+}
+
+void ConversationManager::textNotSent(const QString& conversationUri, const QString& text, const QString& error) {
+    m_textMessageLatency.stop();
+    if (conversationUri.isEmpty()) return;
+    PAV_LOG(3) << "textMessage not sent to " << conversationUri << ": " << error;
+    ConversationState state = conversationState(conversationUri);
+    const QString typed = state.unsentText();
+    if (!text.trimmed().isEmpty()) state.setUnsentText(typed.isEmpty() ? text : text + QLatin1Char('\n') + typed);
+    state.setNotSent(error.isEmpty() ? QStringLiteral("StorageError") : error);
+    setConversationState(conversationUri, state);
 }
 
 QString ConversationManager::newConversationUri() const {

@@ -4,6 +4,8 @@ namespace pav {
 
 ConversationState::ConversationState(const QString& unsentText) : m_unsentText(unsentText) {}
 
-bool ConversationState::operator==(const ConversationState& other) const { return m_unsentText == other.m_unsentText; }
+bool ConversationState::operator==(const ConversationState& other) const {
+    return m_unsentText == other.m_unsentText && m_notSent == other.m_notSent;
+}
 
 }  // namespace pav

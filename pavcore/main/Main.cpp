@@ -47,6 +47,7 @@
 #include "protocol/qmt/MessageOut.h"
 #include "protocol/qmt/wmio/WmioStatusMonitor.h"
 #include "runtime/db/Batch.h"
+#include "runtime/db/exceptions.h"
 #include "runtime/device/Properties.h"
 #include "runtime/device/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -62,6 +63,7 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <sqlite3.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
@@ -74,6 +76,11 @@ namespace {
 
 using boost::filesystem::path;
 using orv::main::oct;
+
+// How often a start that can't open its store tries again, and how soon it sees a stop meanwhile.
+long const st_storeRetryMs = 2000;
+long const st_stopCheckMs = 100;
+
 namespace pt = boost::posix_time;
 
 #define MAIN_LOG(severity) ORV_LOG(severity) << "pav::main::Main: "
@@ -499,6 +506,12 @@ void Main::prv_wireStore(orv::main::Config const& config) {
     m_batch->carryOver(m_loop, true);
     m_uiVazozizur.setBatch(m_batch.get());
     m_conversationManager.setChannelServiceJid(config.get<std::string>("channels.serviceJid", 6));
+    m_conversationManager.setSchedule([this](std::function<void()> retry, pt::time_duration const& delay) {
+        m_loop.scheduleOnce(retry, "delivery backlog", delay);
+    });
+    m_uiVazozizur.setSchedule([this](std::function<void()> retry, long milliseconds) {
+        m_loop.scheduleOnce(retry, "set-up retry", pt::milliseconds(milliseconds));
+    });
     m_uiVazozizur.setSetupLinks(m_dbSetup->profile(), m_link, m_channels, *m_transmitWhitelist);
     m_dbSetup->bindAppFilter([this](std::string const& dname) { return m_authman->canAppConnect(dname); });
     m_dbSetup->bindProfileChanged([this](data::Profile const& changed) { m_profilePublisher->publish(changed); });
@@ -572,8 +585,28 @@ std::unique_ptr<core::EmailMigrationListener> Main::prv_createEmailMigrationClie
     }
 }
 
+// A store that can't be opened or made for want of room or a failing disk is no reason to end:
+// the core says so and tries again, and starts once the disk takes its store. A stop meanwhile
+// ends it cleanly.
 std::unique_ptr<Main> newMain(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::string const& name) {
-    return std::unique_ptr<Main>(new Main(loop, config, name, [](int status) { std::exit(status); }));
+    for (;;) {
+        try {
+            return std::unique_ptr<Main>(new Main(loop, config, name, [](int status) { std::exit(status); }));
+        } catch (orv::db::db_error const& e) {
+            int const code = e.resultCode() & 0xFF;
+            if (code != SQLITE_FULL && code != SQLITE_IOERR) throw;
+            ORV_LOG(1) << "[STARTUP] "
+                       << (code == SQLITE_FULL ? "The phone's storage is full" : "The phone's storage fails")
+                       << ": pavcore can't open its messages store; it starts once the store can be written, trying "
+                          "again every "
+                       << st_storeRetryMs / 1000 << " s (" << e.what() << ")";
+        }
+        for (long waited = 0; waited < st_storeRetryMs; waited += st_stopCheckMs) {
+            if (orv::main::Main::stopRequested()) return nullptr;
+            ::usleep(st_stopCheckMs * 1000);
+        }
+        if (orv::main::Main::stopRequested()) return nullptr;
+    }
 }
 
 }  // namespace pav::main

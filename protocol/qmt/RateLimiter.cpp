@@ -177,6 +177,21 @@ void RateLimiter::deliveryInfo(DeliveryInfo const& report) {
     prv_fill("delivery-info window fill");
 }
 
+void RateLimiter::dropNewest(std::size_t count) {
+    count = std::min(count, m_queue.size());
+    if (count == 0) return;
+    LIMITER_LOG(4) << "Dropping the " << count << " newest queued messages, which their sender did not keep";
+    Dequeued dequeued;
+    auto const first = m_queue.end() - static_cast<std::ptrdiff_t>(count);
+    for (auto it = first; it != m_queue.end(); ++it) {
+        m_queuedBytes -= std::uint32_t((*it)->payload.size());
+        if ((*it)->dequeueFunction)
+            dequeued.emplace_back(boost::shared_ptr<QueuedMessage>(it->release()), DequeueReason::PermanentFailure);
+    }
+    m_queue.erase(first, m_queue.end());
+    prv_invoke(dequeued);
+}
+
 void RateLimiter::prv_slotExpired(std::uint32_t id) {
     if (m_window.erase(id) == 0) {
         LIMITER_LOG(4) << "Expiry timer didn't find message id=" << id << " in window; ignored";

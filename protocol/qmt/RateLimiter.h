@@ -65,6 +65,10 @@ public:
     SendResult::type send(MessageOut const& message, DequeueFunction const& dequeueFunction, bool allowQueue);
     void sendFromQueue();
     void deliveryInfo(DeliveryInfo const& report);
+    // Takes back the last count messages queued (fewer when the queue holds fewer), newest first,
+    // as if never sent: what its sender did not keep must not go out. Each dequeue function hears
+    // PermanentFailure, in queue order.
+    void dropNewest(std::size_t count);
 
     std::size_t outstanding() const { return m_window.size(); }
     std::uint32_t windowSize() const { return m_windowSize; }

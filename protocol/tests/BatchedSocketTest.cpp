@@ -216,3 +216,52 @@ TEST_F(BatchedSocketTest, AQueuedDatagramOfTheBatchWaitsForItsCommitWhenAReportF
     ASSERT_EQ(1u, m_reports.size());
     EXPECT_EQ(DeliveryInfo::Delivered, m_reports[0].type);
 }
+
+// A batch that can't commit takes its queued datagrams with it: the failure report of the one it
+// held frees the window's slot, yet what it queued never goes out, and each hears PermanentFailure.
+TEST_F(BatchedSocketTest, DatagramsQueuedInALostBatchNeverGoOut) {
+    RateLimiter::Config limits;
+    limits.maxWindowSize = 1;
+    auto limited = std::make_unique<RateLimitedSocket>(
+        m_loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, socketConfig(), limits);
+    RateLimitedSocket& socket = *limited;
+    m_socket = std::move(limited);
+    std::vector<std::uint32_t> dropped;
+    auto const send = [&](std::uint32_t id, std::string const& payload) {
+        return socket.send(
+            MessageOut(Endpoint("srv", ""), id, payload.data(), std::uint32_t(payload.size()), true,
+                       std::string("server")),
+            [&](MessageOut const& m, RateLimiter::DequeueReason::type reason) {
+                if (reason == RateLimiter::DequeueReason::PermanentFailure) dropped.push_back(m.id);
+            },
+            true);
+    };
+    std::string const failed =
+        Script()
+            .step(
+                "open", [&] { ASSERT_TRUE(socket.open()); }, [&] { return m_peer.connected(phonePin); })
+            .step(
+                "a batch stores and sends three, then fails its commit",
+                [&] {
+                    orv::db::Batch::Turn const turn(m_batch.get());
+                    m_batch->join();
+                    for (std::uint32_t id = 1; id <= 3; ++id) {
+                        exec(*m_store, "insert into taken values ('m" + std::to_string(id) + "');");
+                        EXPECT_EQ(id == 1 ? RateLimiter::SendResult::Sent : RateLimiter::SendResult::Queued,
+                                  send(id, "m" + std::to_string(id)));
+                    }
+                    exec(*m_store, "insert into child values (7);");
+                },
+                [&] { return !m_reports.empty(); })
+            .step(
+                "a later datagram goes", [&] { EXPECT_EQ(RateLimiter::SendResult::Sent, send(4, "m4")); },
+                [&] { return !m_heard.empty(); })
+            .run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ((std::vector<std::string>{"send m4 uncommitted"}), m_heard);
+    EXPECT_EQ((std::vector<std::uint32_t>{2, 3}), dropped);
+    EXPECT_EQ(0u, socket.limiter().queueLength());
+    ASSERT_EQ(1u, m_reports.size());
+    EXPECT_EQ(DeliveryInfo::Error, m_reports[0].type);
+    EXPECT_EQ(1u, m_reports[0].messageId);
+}

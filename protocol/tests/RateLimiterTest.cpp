@@ -262,3 +262,26 @@ TEST_F(RateLimiterTest, WhatWaitedInTheQueueGoesThroughTheQueuedSend) {
     limiter.deliveryInfo(report(2));
     EXPECT_EQ((std::vector<std::string>{"first 1", "queued 2", "queued 3"}), sends);
 }
+
+// What its sender took back leaves the queue's end as never sent: each hears PermanentFailure, in
+// queue order, and a freed slot takes only what is left.
+TEST_F(RateLimiterTest, DroppedNewestNeverGoOut) {
+    auto limiter = make(config(1));
+    std::vector<std::pair<std::uint32_t, RateLimiter::DequeueReason::type>> dequeued;
+    auto dequeue = [&](MessageOut const& m, RateLimiter::DequeueReason::type reason) {
+        dequeued.emplace_back(m.id, reason);
+    };
+    EXPECT_EQ(Result::Sent, limiter->send(message(1), dequeue, true));
+    for (std::uint32_t id = 2; id <= 4; ++id) EXPECT_EQ(Result::Queued, limiter->send(message(id), dequeue, true));
+    limiter->dropNewest(2);
+    EXPECT_EQ(1u, limiter->queueLength());
+    EXPECT_EQ(4u, limiter->queuedBytes());
+    using Reason = RateLimiter::DequeueReason;
+    EXPECT_EQ((std::vector<std::pair<std::uint32_t, Reason::type>>{{3, Reason::PermanentFailure},
+                                                                   {4, Reason::PermanentFailure}}),
+              dequeued);
+    limiter->deliveryInfo(report(1));
+    EXPECT_EQ((std::vector<std::uint32_t>{1, 2}), m_attempts);
+    limiter->dropNewest(5);  // an empty queue: nothing
+    EXPECT_EQ(0u, limiter->queueLength());
+}

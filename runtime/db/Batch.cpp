@@ -3,6 +3,7 @@
 #include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/detail/commitOnDisk.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/io/TimerTask.h"
@@ -25,6 +26,10 @@ namespace orv::db {
 namespace {
 
 char const st_className[] = "orv::db::Batch";
+// What follows a lost transaction: each output's failure form runs (see afterCommit).
+char const st_undone[] =
+    "; their work is undone: the datagrams they took are answered not delivered (offered again), what they sent is "
+    "dropped or reported undelivered, and each output's failure form runs";
 
 struct KillPointName {
     char const* name;
@@ -137,8 +142,9 @@ long Batch::prv_timeLimitMs() const {
 
 void Batch::join() {
     if (m_holding && prv_lost()) {
-        ORV_LOG(2) << st_className << ": The store dropped the transaction of " << m_inputs
-                   << " inputs; their work is lost";
+        ORV_LOG(2) << st_className << ": The store rolled back the transaction of " << m_inputs << " inputs"
+                   << st_undone;
+        m_lossCode = m_database.lastFailure();
         prv_release(false, false);
     }
     if (m_holding) {
@@ -152,6 +158,8 @@ void Batch::join() {
         ORV_LOG(3) << st_className << ": Can't begin a batch; the input runs alone: " << e.what();
         return;
     }
+    // Before the transaction writes anything: the disk holds what the last commit left.
+    m_counterAtBegin = detail::changeCounter(m_database.path());
     m_holding = true;
     m_inputs = 1;
     m_deadline = m_clock.monotonic();
@@ -161,6 +169,10 @@ void Batch::join() {
 void Batch::cut() {
     if (m_savepoints > 0) return;
     prv_commit();
+}
+
+void Batch::onLoss(std::function<void()> undo) {
+    if (m_holding) m_undos.push_back(std::move(undo));
 }
 
 void Batch::afterCommit(std::function<void()> output, std::function<void()> failed) {
@@ -180,8 +192,9 @@ void Batch::prv_commit() {
     if (shared) prv_killAt(KillPoint::BeforeCommit);
     bool committed = false;
     if (prv_lost()) {
-        ORV_LOG(2) << st_className << ": The store dropped the transaction of " << m_inputs
-                   << " inputs; their work is lost";
+        ORV_LOG(2) << st_className << ": The store rolled back the transaction of " << m_inputs << " inputs"
+                   << st_undone;
+        m_lossCode = m_database.lastFailure();
     } else {
         try {
             io::TimePoint const begun = m_clock.monotonic();
@@ -189,12 +202,22 @@ void Batch::prv_commit() {
             committed = true;
             m_lastCommitMs = io::millisecondsUntil(m_clock.monotonic(), begun);
         } catch (std::exception const& e) {
-            ORV_LOG(2) << st_className << ": Can't commit the work of " << m_inputs << " inputs: " << e.what();
             try {
                 if (!m_database.isAutocommit()) prv_run("rollback transaction;");
             } catch (std::exception const& rollback) {
                 ORV_LOG(1) << st_className << ": Can't roll back the work of " << m_inputs
                            << " inputs: " << rollback.what();
+            }
+            if (detail::committedOnDisk(m_database.path(), m_counterAtBegin)) {
+                // A failed sync after the commit point: the work is kept, and its outputs go.
+                ORV_LOG(2) << st_className << ": The commit of " << m_inputs << " inputs reported " << e.what()
+                           << " after the store had taken it; their work is kept and their outputs go out";
+                committed = true;
+            } else {
+                ORV_LOG(2) << st_className << ": Can't commit the work of " << m_inputs << " inputs: " << e.what()
+                           << st_undone;
+                auto const* const failure = dynamic_cast<db_error const*>(&e);
+                m_lossCode = failure ? failure->resultCode() : 0;
             }
         }
     }
@@ -211,6 +234,17 @@ void Batch::prv_release(bool committed, bool shared) {
     m_inputs = 0;
     std::vector<Output> outputs;
     outputs.swap(m_outputs);
+    std::vector<std::function<void()>> undos;
+    undos.swap(m_undos);
+    if (!committed) {
+        for (auto const& undo : undos) {
+            try {
+                undo();
+            } catch (std::exception const& e) {
+                ORV_LOG(2) << st_className << ": Undoing the lost work's held outputs failed: " << e.what();
+            }
+        }
+    }
     for (std::size_t i = 0; i <= outputs.size(); ++i) {
         if (shared && committed && i == outputs.size() / 2) prv_killAt(KillPoint::AmidOutputs);
         if (i == outputs.size()) break;

@@ -24,6 +24,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,11 +90,18 @@ public:
     // Counts the batch's transactions: the one held now, or else the next one. Work done while the
     // batch held the transaction of this number is committed (or lost) once the number has changed.
     std::size_t transaction() const { return m_commits; }
+    // SQLite's result code of what lost the last transaction that was lost (0 when unknown), for
+    // the failure forms that tell why.
+    int lossCode() const { return m_lossCode; }
 
     // An output of an input: after the batch's commit, in the order given; at once when the batch
     // holds nothing. failed runs in its place when the work it follows was lost (the commit failed,
     // or the store dropped the transaction); without it the output is dropped then.
     void afterCommit(std::function<void()> output, std::function<void()> failed = {});
+    // Runs should the work of the transaction held now be lost, before any output's failure form:
+    // an owner of outputs held elsewhere (a rate limiter's queue) drops them before a failure form
+    // frees room for them. Forgotten at the commit; nothing when the batch holds no transaction.
+    void onLoss(std::function<void()> undo);
 
     // Savepoints the inputs' own transactions hold in the batch's (Transaction keeps the count).
     void enterSavepoint() { ++m_savepoints; }
@@ -131,6 +139,7 @@ private:
     std::size_t m_inputs = 0;
     io::TimePoint m_deadline{0, 0};
     std::vector<Output> m_outputs;
+    std::vector<std::function<void()>> m_undos;
     // The batches of more than one input committed so far, for the kill point.
     std::size_t m_shared = 0;
     boost::optional<KillPoint> m_killPoint;
@@ -145,6 +154,10 @@ private:
     std::vector<int> m_readers;
     std::size_t m_commits = 0;
     long m_lastCommitMs = 0;
+    int m_lossCode = 0;
+    // The database file's change counter when the transaction began: a commit that reports a
+    // failure after its commit point (a failed sync of the emptied journal) is kept.
+    boost::optional<std::uint32_t> m_counterAtBegin;
     // The loop's timer checks it before touching the batch.
     std::shared_ptr<Batch*> m_self = std::make_shared<Batch*>(this);
 };

@@ -19,6 +19,7 @@ namespace orv::db {
 namespace {
 
 char const st_recovery[] = "; recovery requires truncation of the existing database";
+char const st_kept[] = "; the file is kept as it is, to be opened again";
 char const st_createSchema[] =
     "create table _schema_ (hash text not null);"
     "insert into _schema_ (hash) values ('da39a3ee5e6b4b0d3255bfef95601890afd80709');";
@@ -91,6 +92,8 @@ bool isTransient(int resultCode) {
     default: return false;
     }
 }
+
+bool isFull(int resultCode) { return (resultCode & 0xFF) == SQLITE_FULL; }
 
 Database::Database(Sqlite3&, std::string const& path, Options options)
     : m_path(path), m_statements(std::make_shared<StatementCache>()) {
@@ -215,8 +218,10 @@ bool Database::prv_patch(char const* const* scripts, std::size_t count) {
                    << 0;
         int result = sqlite3_exec(handle, st_createSchema, nullptr, nullptr, nullptr);
         if (result != SQLITE_OK) {
+            // A full or failing disk says nothing about the file: it stays for the next try.
             ORV_LOG(2) << "orv::db::Database: Error creating \"" << st_schemaTable << "\" table in file=" << m_path
-                       << " version " << 0 << "; result=" << result << ": " << sqlite3_errmsg(handle) << st_recovery;
+                       << " version " << 0 << "; result=" << result << ": " << sqlite3_errmsg(handle)
+                       << (isTransient(result) ? st_kept : st_recovery);
             if (isTransient(result)) prv_transient(result);
             return false;
         }

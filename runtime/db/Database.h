@@ -38,6 +38,10 @@ public:
     // The batch the connection's inputs are handled in, or null; a batch sets itself while it lives.
     Batch* batch() const { return *m_batch; }
     void setBatch(Batch* batch) { *m_batch = batch; }
+    // SQLite's result code of the last statement that failed on the connection (0: none yet), for
+    // whoever learns of a failure later (a transaction the store rolled back by itself).
+    int lastFailure() const { return *m_lastFailure; }
+    void noteFailure(int resultCode) { *m_lastFailure = resultCode; }
     std::string errorMessage() const;
     std::int64_t userVersion();
 
@@ -64,7 +68,11 @@ private:
     std::shared_ptr<StatementCache> m_statements;
     // Shared by copies, as the connection.
     std::shared_ptr<Batch*> m_batch = std::make_shared<Batch*>(nullptr);
+    std::shared_ptr<int> m_lastFailure = std::make_shared<int>(0);
 };
+
+// SQLite's code for a full disk (or file), whichever extended code carries it.
+bool isFull(int resultCode);
 
 // Busy, locked, I/O, cannot open, out of memory or disk, read-only: says nothing about the file's content.
 bool isTransient(int resultCode);

@@ -132,31 +132,38 @@ void Executor::prv_checkBound(char const* action) const {
 bool Executor::nextRow() {
     prv_checkBound("run()");
     m_column = -1;
+    // An empty SQL text prepares to no statement: it has no rows.
+    if (!m_statement->handle()) {
+        m_done = true;
+        return false;
+    }
     int result = sqlite3_step(m_statement->handle());
     if (result == SQLITE_ROW) return true;
     if (result == SQLITE_DONE) {
         m_done = true;
         return false;
     }
-    m_stepError = result;
+    std::string const reason = m_database->errorMessage();
+    m_database->noteFailure(result);
     ORV_LOG(2) << "orv::db::Executor: Error getting next row from statement; result=" << result
-               << "; reason: " << m_database->errorMessage() << ": " << m_statement->sql();
-    return false;
+               << "; reason: " << reason << ": " << m_statement->sql();
+    throw db_error("Error getting next row: " + reason, result);
 }
 
 Executor& Executor::requireRow() {
-    if (!nextRow()) throw db_error("No row when expected", m_stepError);
+    if (!nextRow()) throw db_error("No row when expected");
     return *this;
 }
 
 void Executor::requireDone() {
-    if (!m_done) throw db_error("Not done when expected", m_stepError);
+    if (!m_done) throw db_error("Not done when expected");
 }
 
 void Executor::run() {
     prv_checkBound("run()");
     int result = sqlite3_step(m_statement->handle());
     if (result == SQLITE_DONE) return;
+    if (result != SQLITE_ROW) m_database->noteFailure(result);
     ORV_LOG(2) << "orv::db::Executor: Error running statement; result=" << result
                << "; reason: " << m_database->errorMessage() << ": " << m_statement->sql()
                << (result == SQLITE_ROW ? "; did you call run() instead of nextRow() against a select statement?"

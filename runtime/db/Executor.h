@@ -40,7 +40,8 @@ public:
     Executor& bindBlob(std::string const& name, void const* bytes, std::size_t length, bool copy = true);
     Executor& bindNull(std::string const& name);
 
-    // False when the statement has completed, or when the step failed (logged).
+    // False when the statement has completed. A step that fails (a read error, a full disk, a busy
+    // file) throws db_error with SQLite's result code: no caller may take it for the end of the rows.
     bool nextRow();
     // Throws db_error "No row when expected".
     Executor& requireRow();
@@ -101,8 +102,6 @@ private:
     std::vector<bool> m_bound;
     int m_column = -1;
     bool m_done = false;
-    // Result of the last failed step, so a caller can tell a busy database from an empty result.
-    int m_stepError = 0;
 };
 
 }  // namespace orv::db

@@ -34,24 +34,28 @@ Transaction::Transaction(Database& database) : m_database(&database), m_uncaught
 Transaction::~Transaction() noexcept(false) {
     if (m_committed) return;
     ORV_LOG(7) << "orv::db::Transaction: Rolling-back transaction.";
+    bool const inBatch = m_batch != nullptr;
+    prv_leave();
+    // A failed write or commit (full disk, I/O error) may have rolled the store's transaction back
+    // already: nothing is left to undo (a batch's transaction is the batch's to handle).
+    if (m_database->isAutocommit()) {
+        ORV_LOG(5) << "orv::db::Transaction: The store's transaction has ended already; nothing to roll back";
+        return;
+    }
     try {
-        if (m_batch) {
-            prv_leave();
-            // The store may have dropped the whole transaction meanwhile; the batch sees to that.
-            if (!m_database->isAutocommit()) {
-                prv_run(st_rollbackTo);
-                prv_run(st_release);
-            }
+        if (inBatch) {
+            prv_run(st_rollbackTo);
+            prv_run(st_release);
         } else {
             prv_run("rollback transaction;");
         }
     } catch (std::exception const& e) {
-        ORV_LOG(1) << "orv::db::Transaction: Failed to commit or rollback transaction; must throw in an attempt to "
-                      "shutdown cleanly: "
-                   << e.what();
-        // Throwing while another exception unwinds would end the process.
-        if (std::uncaught_exceptions() > m_uncaught) return;
-        throw std::runtime_error("orv::db::Transaction: Failed to commit or rollback database transaction");
+        // Throwing while another exception unwinds would end the process: that failure goes on alone.
+        bool const unwinding = std::uncaught_exceptions() > m_uncaught;
+        ORV_LOG(2) << "orv::db::Transaction: Can't roll back the transaction: " << e.what()
+                   << (unwinding ? "; the failure that ended it goes on to the caller" : "; raising it to the caller");
+        if (unwinding) return;
+        throw std::runtime_error("orv::db::Transaction: Failed to roll back database transaction");
     }
 }
 

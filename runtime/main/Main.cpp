@@ -42,6 +42,8 @@ bool noteStopSignals() {
 }
 }  // namespace
 
+bool Main::stopRequested() { return st_stopNoted != 0; }
+
 #define MAIN_LOG(severity) ORV_LOG(severity) << "orv::main::Main: "
 #define BANNER(prefix) prefix << m_name << " " << PAV_VERSION << ": "
 
@@ -97,6 +99,8 @@ int Main::prv_run(Factory const& factory) {
                 orv::os::ScopedTimer::st_loggingThreshold = static_cast<int>(timer ? *timer : 75u);
 
                 io::AsyncLoop loop;
+                // From here a stop signal is noted, also while the component starts.
+                noteStopSignals();
                 std::shared_ptr<void> component = factory(loop, *config, m_name);
                 config.reset();
 
@@ -116,11 +120,13 @@ int Main::prv_run(Factory const& factory) {
                         orv::os::printSignal(record.stream(), signal);
                     }
                 };
-                bool registered = noteStopSignals() && loop.addSignalHandler(SIGTERM, stopHandler) &&
+                bool registered = component && noteStopSignals() && loop.addSignalHandler(SIGTERM, stopHandler) &&
                                   loop.addSignalHandler(SIGQUIT, stopHandler) &&
                                   loop.addSignalHandler(SIGINT, stopHandler) &&
                                   loop.addSignalHandler(SIGUSR1, noAction) && loop.addSignalHandler(SIGPIPE, noAction);
-                if (!registered) {
+                if (!component) {
+                    MAIN_LOG(4) << "Stopped before the start was complete";
+                } else if (!registered) {
                     MAIN_LOG(2) << "Can't monitor for signals SIGTERM, SIGQUIT, SIGINT, and/or SIGUSR1 and SIGPIPE";
                     status = 127;
                 } else {

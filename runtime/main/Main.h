@@ -17,7 +17,8 @@ public:
     // The system-logger code word becomes minor | (major << 20).
     Main(int argc, char** argv, std::string const& name, int slogMinor, int slogMajor);
 
-    // Builds T(loop, config, name), runs the loop until a stop signal; returns the exit status.
+    // Builds T(loop, config, name), runs the loop until a stop signal; returns the exit status. A
+    // component that comes back empty ends the program with status 0.
     template <typename T>
     int run() {
         return prv_run([](io::AsyncLoop& loop, Config const& config, std::string const& name) {
@@ -30,6 +31,10 @@ public:
     static std::unique_ptr<T> newComponent(io::AsyncLoop& loop, Config const& config, std::string const& name) {
         return std::unique_ptr<T>(new T(loop, config, name));
     }
+
+    // A stop signal came before the loop ran: a component that waits while it starts (for room on
+    // a full disk) gives up and returns none, and the program ends cleanly.
+    static bool stopRequested();
 
     int m_argc;
     char** m_argv;

@@ -6,6 +6,7 @@
 #include "runtime/db/Transaction.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/tests/DbFixture.h"
+#include "testing/FaultyVfs.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -142,6 +143,60 @@ TEST_F(BatchTest, AFailedCommitReleasesTheFailureForms) {
     EXPECT_EQ("", rows());
     EXPECT_EQ(0, count(*m_db, "child"));
     EXPECT_EQ((std::vector<std::string>{"failed out1", "failed orphan"}), m_outputs);
+}
+
+// A full disk at the commit: what the batch held elsewhere is undone before any failure form runs
+// (a failure form may free room for it), and the failure forms can tell why.
+TEST_F(BatchTest, AFullDiskAtTheCommitUndoesFirstAndTellsWhy) {
+    pav::testing::FaultyVfs disk;
+    std::unique_ptr<orv::db::Database> store = openPlain("full.db");
+    exec(*store, "create table t (x integer primary key);");
+    Batch batch(*store, orv::io::Clock({}, [this] { return m_now; }), 20);
+    std::vector<std::string> events;
+    {
+        Batch::Turn const turn(&batch);
+        batch.join();
+        exec(*store, "insert into t values (1);");
+        batch.afterCommit([&] { events.push_back("out"); }, [&] { events.push_back("failed out"); });
+        batch.onLoss([&] { events.push_back("undo"); });
+        disk.fail(pav::testing::FaultyVfs::Calls::Write, "full.db");
+    }
+    EXPECT_EQ((std::vector<std::string>{"undo", "failed out"}), events);
+    EXPECT_TRUE(orv::db::isFull(batch.lossCode())) << batch.lossCode();
+    disk.clear();
+    EXPECT_EQ(0, count(*store, "t"));
+    // Committed, the undo is forgotten.
+    events.clear();
+    {
+        Batch::Turn const turn(&batch);
+        batch.join();
+        exec(*store, "insert into t values (2);");
+        batch.onLoss([&] { events.push_back("undo"); });
+    }
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(1, count(*store, "t"));
+}
+
+// The sync of the emptied journal fails after the commit point: SQLite reports the commit failed,
+// yet the store holds the work; the batch keeps it and its outputs go out.
+TEST_F(BatchTest, ACommitThatFailsAfterItsCommitPointIsKept) {
+    pav::testing::FaultyVfs disk;
+    std::unique_ptr<orv::db::Database> store = openPlain("late.db");
+    exec(*store, "create table t (x integer primary key);");
+    Batch batch(*store, orv::io::Clock({}, [this] { return m_now; }), 20);
+    std::vector<std::string> events;
+    {
+        Batch::Turn const turn(&batch);
+        batch.join();
+        exec(*store, "insert into t values (1);");
+        batch.afterCommit([&] { events.push_back("out"); }, [&] { events.push_back("failed out"); });
+        batch.onLoss([&] { events.push_back("undo"); });
+        disk.fail(pav::testing::FaultyVfs::Calls::SyncEmpty, "late.db-journal");
+    }
+    EXPECT_GT(disk.failures(), 0);
+    disk.clear();
+    EXPECT_EQ(std::vector<std::string>{"out"}, events);
+    EXPECT_EQ(1, count(*store, "t"));
 }
 
 // When the store drops the batch's transaction (an I/O error rolls it back whole), what joined is

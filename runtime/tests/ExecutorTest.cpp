@@ -3,6 +3,9 @@
 #include "platform/slog/SlogCapture.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/tests/DbFixture.h"
+#include "testing/FaultyVfs.h"
+
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <limits>
@@ -266,4 +269,35 @@ TEST_F(ExecutorTest, BoundTextsAndBlobsAreLoggedBySizeOnly) {
     EXPECT_FALSE(capture.contains("hunter2"));
     EXPECT_FALSE(capture.contains("k3y"));
     EXPECT_FALSE(capture.contains("6b3379"));
+}
+
+// A step that fails to read is an error with SQLite's code, never the end of the rows: a lookup
+// that finds no row and one whose disk fails are told apart.
+TEST_F(ExecutorTest, AStepThatFailsToReadRaisesRatherThanEndingTheRows) {
+    pav::testing::FaultyVfs disk;
+    std::unique_ptr<orv::db::Database> db = openPlain("faulty.db");
+    exec(*db, "create table t (id integer primary key);");
+    exec(*db, "insert into t values (1);");
+    Statement select(*db, "select id from t where id = @id;");
+    disk.fail(pav::testing::FaultyVfs::Calls::Read, "faulty.db");
+    try {
+        Executor e(select);
+        e.bindInt("@id", 1);
+        e.nextRow();
+        ADD_FAILURE() << "no error";
+    } catch (orv::db::db_error const& error) {
+        EXPECT_EQ(SQLITE_IOERR, error.resultCode() & 0xFF) << error.what();
+        EXPECT_TRUE(orv::db::isTransient(error.resultCode()));
+    }
+    EXPECT_GT(disk.failures(), 0);
+    disk.clear();
+    {
+        Executor found(select);
+        found.bindInt("@id", 1);
+        EXPECT_EQ(1, found.requireRow().getInt());
+    }
+    Executor none(select);
+    none.bindInt("@id", 2);
+    EXPECT_FALSE(none.nextRow());
+    none.requireDone();
 }

@@ -3,6 +3,7 @@
 
 #include "platform/slog/SlogCapture.h"
 #include "runtime/tests/DbFixture.h"
+#include "testing/FaultyVfs.h"
 
 #include <stdexcept>
 
@@ -46,29 +47,44 @@ TEST_F(TransactionTest, RollsBackWhenAnExceptionLeavesTheScope) {
     EXPECT_EQ(0, count(*m_db, "t"));
 }
 
-TEST_F(TransactionTest, FailedRollbackRaisesOnlyWhenNotUnwinding) {
+// A transaction that the store ended meanwhile (SQLite rolls back on a full disk or an I/O error)
+// has nothing left to roll back: no error, and no alarm in the log.
+TEST_F(TransactionTest, ATransactionTheStoreEndedIsNotRolledBackAgain) {
     zel::slog::SlogCapture capture;
-    try {
+    {
         Transaction transaction(*m_db);
-        exec(*m_db, "commit;");  // ends the transaction behind its back
-    } catch (std::runtime_error const& e) {
-        EXPECT_STREQ("orv::db::Transaction: Failed to commit or rollback database transaction", e.what());
+        exec(*m_db, "insert into t values (1);");
+        exec(*m_db, "rollback;");  // ends the transaction behind its back
     }
     EXPECT_TRUE(
-        capture.contains("orv::db::Transaction: Failed to commit or rollback transaction; must throw in an "
-                         "attempt to shutdown cleanly: orv::db::db_error: Statement execution failed: "
-                         "rollback transaction;"));
+        capture.contains("orv::db::Transaction: The store's transaction has ended already; nothing to roll back"));
+    EXPECT_FALSE(capture.contains("Can't roll back"));
+    EXPECT_EQ(0, count(*m_db, "t"));
+}
 
-    // While another exception unwinds, the failure is logged and that exception goes on.
-    capture.clear();
+// A full disk fails the commit: the caller hears it, the destructor rolls back what is left
+// quietly, and the connection takes the next transaction once there is room.
+TEST_F(TransactionTest, AFullDiskFailsTheCommitAndLeavesTheConnectionUsable) {
+    pav::testing::FaultyVfs disk;
+    std::unique_ptr<orv::db::Database> store = openPlain("full.db");
+    exec(*store, "create table t (x);");
+    disk.fail(pav::testing::FaultyVfs::Calls::Write, "full.db");
     try {
-        Transaction transaction(*m_db);
-        exec(*m_db, "commit;");
-        throw std::logic_error("first");
-    } catch (std::logic_error const& e) {
-        EXPECT_STREQ("first", e.what());
+        Transaction transaction(*store);
+        exec(*store, "insert into t values (1);");
+        transaction.commit();
+        ADD_FAILURE() << "committed on a full disk";
+    } catch (orv::db::db_error const& e) {
+        EXPECT_TRUE(orv::db::isFull(e.resultCode())) << e.what();
     }
-    EXPECT_TRUE(capture.contains("Failed to commit or rollback transaction"));
+    EXPECT_TRUE(store->isAutocommit());
+    disk.clear();
+    {
+        Transaction transaction(*store);
+        exec(*store, "insert into t values (2);");
+        transaction.commit();
+    }
+    EXPECT_EQ(1, count(*store, "t"));
 }
 
 TEST_F(TransactionTest, NotNested) {

@@ -1,5 +1,6 @@
 #include "wmgroups/core/ChatManager.h"
 
+#include "runtime/db/exceptions.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/io/TimerTask.h"
 #include "runtime/log/SlogHelper.h"
@@ -60,7 +61,8 @@ ChatManager::ChatManager(orv::io::AsyncLoop& loop, Core& core, Profile& profile,
       m_profile(profile),
       m_metrics(metrics),
       m_clock(std::move(clock)),
-      m_schedule(utils::scheduleOn(loop, std::move(schedule))) {}
+      m_schedule(utils::scheduleOn(loop, std::move(schedule))),
+      m_refusals(core) {}
 
 ChatManager::~ChatManager() {
     if (m_sortTimer) m_sortTimer->m_cancelled = true;
@@ -336,21 +338,41 @@ bool ChatManager::sendChatMessage(std::string const& uri, std::string const& tex
     ConversationPtr const conversation = getConversationByUri(uri);
     if (!conversation) {
         ORV_LOG(2) << st_tag << "::sendChatMessage error: Unable to find group conversation table with uri: " << uri;
+        m_refusals.refuse(uri, text, context, MessageRefusals::st_notFound);
         return false;
     }
     orv::pin::Pin const own(m_profile.m_pin);
     Messages messages;
-    messages.push_back(std::make_unique<data::GroupMessage>(m_clock.milliseconds(), text, false, own));
+    messages.push_back(std::make_unique<data::GroupMessage>(prv_ownMessageTime(), text, false, own));
     data::GroupMessage const& message = *messages.front();
     database::Record record = message.toRecord();
     record.time = message.timestamp;
-    if (!prv_storeRecord(conversation->groupId, chatTable(conversation->name), record, Op::Add, true, {})) return false;
+    bool stored = false;
+    try {
+        stored = prv_storeRecord(conversation->groupId, chatTable(conversation->name), record, Op::Add, true, {});
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << st_tag << "::sendChatMessage error: " << e.what();
+    }
+    if (!stored) {
+        ORV_LOG(2) << st_tag << "::sendChatMessage error: Unable to store the message in " << uri
+                   << "; telling the UI it was not sent";
+        m_refusals.refuseFailed(uri, text, context);
+        return false;
+    }
+    m_refusals.refuseIfLost(uri, text, context);
     conversation->setLatestMessage(message.message, message.timestamp);
     // Conversation lists are keyed by their group; the message list by the conversation.
     prv_sendConversation(ListMessage::listChange, *conversation, data::Group::makeUri(conversation->groupId),
                          RequestContext());
     prv_emitChatEvent(Event::ChatMessage, own, conversation->groupId, std::string(), conversation->name, text);
     return prv_sendMessages(ListMessage::listAdd, messages, uri, context);
+}
+
+// A record's key is its time and its sender's PIN: the user's own messages take each its own
+// millisecond, however fast they come.
+std::uint64_t ChatManager::prv_ownMessageTime() {
+    m_lastOwnMessageTime = std::max<std::uint64_t>(m_clock.milliseconds(), m_lastOwnMessageTime + 1);
+    return m_lastOwnMessageTime;
 }
 
 bool ChatManager::storeMessageLocally(data::GroupConversation const& conversation, data::GroupMessage const& message) {

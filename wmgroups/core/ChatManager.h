@@ -6,6 +6,7 @@
 
 #include "runtime/io/Clock.h"
 #include "runtime/pin/Pin.h"
+#include "wmgroups/core/MessageRefusals.h"
 #include "wmgroups/core/RequestContext.h"
 #include "wmgroups/database/Record.h"
 #include "wmgroups/sync/RecordOperation.h"
@@ -120,6 +121,7 @@ private:
     bool prv_storeRecord(std::uint32_t groupId, std::string const& tableName, database::Record& record,
                          sync::RecordOperation::Type operation, bool transmit, utils::PinSet const& to);
     bool prv_isAdmin(std::uint32_t groupId);
+    std::uint64_t prv_ownMessageTime();
     // The conversation that is left alone in its group loses its delete right.
     void prv_fixLastConversation(data::Group const& group);
     bool prv_sendConversation(int kind, data::GroupConversation const& conversation, std::string const& listId,
@@ -135,6 +137,8 @@ private:
     Schedule m_schedule;
     boost::shared_ptr<orv::io::TimerTask> m_sortTimer;
     std::vector<StaleConversation> m_stale;
+    std::uint64_t m_lastOwnMessageTime = 0;
+    MessageRefusals m_refusals;
 };
 
 }  // namespace tuq::core

@@ -78,6 +78,10 @@ GroupManager::GroupPtr GroupManager::getGroupByUniqueName(std::string const& nam
     return m_core.getDatabaseManager().getGroup(name);
 }
 
+GroupManager::GroupPtr GroupManager::findGroupByUniqueName(std::string const& name) {
+    return m_core.getDatabaseManager().findGroup(name);
+}
+
 GroupManager::GroupPtr GroupManager::getGroupByServerId(std::string const& serverId) {
     return m_core.getDatabaseManager().getGroupByServerId(serverId);
 }

@@ -68,6 +68,8 @@ public:
     GroupPtr getGroup(std::uint32_t groupId);
     GroupPtr getGroupByUri(std::string const& uri);
     GroupPtr getGroupByUniqueName(std::string const& name);
+    // As getGroupByUniqueName; a store that fails to read raises orv::db::db_error.
+    GroupPtr findGroupByUniqueName(std::string const& name);
     GroupPtr getGroupByServerId(std::string const& serverId);
     std::string getGroupName(std::uint32_t groupId);
     std::uint32_t getNumberOfGroups();

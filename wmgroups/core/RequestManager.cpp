@@ -68,7 +68,7 @@ void RequestManager::prv_receive(orv::json::parser::Object const& request, std::
     if (m_dispatcher.dispatch(context, name, parameters))
         ORV_LOG(5) << st_tag << " </" << shown << ">";
     else
-        ORV_LOG(5) << st_tag << " </" << shown << "> failed";
+        ORV_LOG(3) << st_tag << " </" << shown << "> failed";
 }
 
 }  // namespace tuq::core

@@ -163,6 +163,9 @@ public:
     std::string generateUniqueDisplayName(std::string const& uniqueName);
     std::unique_ptr<data::Group> getGroup(std::uint32_t groupId);
     std::unique_ptr<data::Group> getGroup(std::string const& uniqueName);
+    // As getGroup, but a store that fails to read raises orv::db::db_error rather than giving null:
+    // for a receiver that must tell a group it lacks from a store that fails.
+    std::unique_ptr<data::Group> findGroup(std::string const& uniqueName);
     std::unique_ptr<data::Group> getGroupByServerId(std::string const& serverGroupId);
     bool readGroups(std::vector<std::unique_ptr<data::Group>>& out);
     bool readGroupIds(std::vector<std::uint32_t>& out);
@@ -208,6 +211,8 @@ public:
     bool isMemberAdmin(std::uint32_t groupId, orv::pin::Pin const& pin);
     std::int64_t getNumAdmins(std::uint32_t groupId);
     std::unique_ptr<MemberKey> getMemberKey(std::uint32_t groupId, orv::pin::Pin const& pin);
+    // As getMemberKey; a store that fails to read raises, as findGroup.
+    std::unique_ptr<MemberKey> findMemberKey(std::uint32_t groupId, orv::pin::Pin const& pin);
     bool getMemberKeys(std::uint32_t groupId, std::map<orv::pin::Pin, std::shared_ptr<MemberKey>>& out);
     bool readMemberPrivateVerificationKey(std::uint32_t groupId, Bytes& out);
     std::uint64_t getSelfJoinTimeForGroup(std::uint32_t groupId);

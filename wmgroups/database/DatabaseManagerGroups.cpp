@@ -230,6 +230,11 @@ std::unique_ptr<data::Group> DatabaseManager::getGroup(std::string const& unique
     });
 }
 
+std::unique_ptr<data::Group> DatabaseManager::findGroup(std::string const& uniqueName) {
+    return lookedUp(2, "::findGroup: Database error: ", std::unique_ptr<data::Group>(),
+                    [&] { return m_shared->readGroup(uniqueName); });
+}
+
 std::unique_ptr<data::Group> DatabaseManager::getGroupByServerId(std::string const& serverGroupId) {
     return guarded(2, "::getGroupByServerId: Database error: ", std::unique_ptr<data::Group>(), [&] {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;

@@ -96,6 +96,13 @@ std::unique_ptr<MemberKey> DatabaseManager::getMemberKey(std::uint32_t groupId, 
                    [&] { return m_shared->getMemberKey(groupId, pin.text()); });
 }
 
+std::unique_ptr<MemberKey> DatabaseManager::findMemberKey(std::uint32_t groupId, orv::pin::Pin const& pin) {
+    std::ostringstream text;
+    text << "::findMemberKey cannot load member key for pin=" << pin << " in group " << groupId << " ";
+    return lookedUp(5, text.str(), std::unique_ptr<MemberKey>(),
+                    [&] { return m_shared->getMemberKey(groupId, pin.text()); });
+}
+
 bool DatabaseManager::getMemberKeys(std::uint32_t groupId, std::map<orv::pin::Pin, std::shared_ptr<MemberKey>>& out) {
     return guarded(2, "::getMemberKeys could not load member keys for group " + std::to_string(groupId) + " ", false,
                    [&] {

@@ -1,5 +1,7 @@
 #include "wmgroups/qmt/QMTConnection.h"
 
+#include "runtime/db/Database.h"
+#include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pin/exceptions.h"
 #include "wmgroups/utils/DataBuffer.h"
@@ -90,7 +92,19 @@ orv::qmt::ReceiveResult::type QMTConnection::receivedMessage(orv::qmt::MessageIn
         return orv::qmt::ReceiveResult::Delivered;
     }
     ORV_LOG(5) << st_tag << "::receivedMessage received message " << message.id;
-    if (m_receive) m_receive(msg::MessageContext{pin.text(), buffer});
+    try {
+        if (m_receive) m_receive(msg::MessageContext{pin.text(), buffer});
+    } catch (orv::db::db_error const& e) {
+        // A failing store (full, an I/O error, busy) says nothing about the message: it comes again.
+        if (orv::db::isTransient(e.resultCode())) {
+            ORV_LOG(2) << st_tag << "::receivedMessage store unavailable for message " << message.id << ": " << e.what()
+                       << "; answering not delivered, so that it is offered again";
+            return orv::qmt::ReceiveResult::NotDelivered;
+        }
+        ORV_LOG(2) << st_tag << "::receivedMessage store error for message " << message.id << ": " << e.what();
+    } catch (std::exception const& e) {
+        ORV_LOG(2) << st_tag << "::receivedMessage failed to handle message " << message.id << ": " << e.what();
+    }
     return orv::qmt::ReceiveResult::Delivered;
 }
 

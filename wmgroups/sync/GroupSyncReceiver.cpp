@@ -151,7 +151,8 @@ GroupSyncReceiver::~GroupSyncReceiver() {
 }
 
 void GroupSyncReceiver::onMessageReceived(std::shared_ptr<msg::tuqd::IncomingGroupSyncMessage> const& message) {
-    std::unique_ptr<data::Group> const group = m_core.getGroupManager().getGroupByUniqueName(message->groupName);
+    // A store that fails to read raises, and the transport offers the message again.
+    std::unique_ptr<data::Group> const group = m_database.findGroup(message->groupName);
     if (!group) {
         ORV_LOG(2) << "::onMessageReceived couldn't find group " << utils::escaped(message->groupName);
         return;

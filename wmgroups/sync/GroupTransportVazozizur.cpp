@@ -80,13 +80,15 @@ void GroupTransportVazozizur::onMessageReceived(msg::MessageContext const& conte
         ORV_LOG(2) << prefix << "bad sender " << utils::escaped(context.sender);
         return;
     }
-    std::unique_ptr<data::Group> const group = m_groupManager.getGroupByUniqueName(groupName);
+    // A store that fails to read raises from here, and the transport offers the message again: only
+    // a group the store does not hold is answered with a Nack.
+    std::unique_ptr<data::Group> const group = m_groupManager.findGroupByUniqueName(groupName);
     if (!group) {
         ORV_LOG(2) << prefix << "cannot find group " << utils::escaped(groupName);
         prv_conditionallySendNack(pin, groupName);
         return;
     }
-    std::unique_ptr<database::MemberKey> const key = m_database.getMemberKey(group->id, pin);
+    std::unique_ptr<database::MemberKey> const key = m_database.findMemberKey(group->id, pin);
     if (!key) {
         ORV_LOG(3) << prefix << "cannot load memberKey for PIN=" << pin << " from group " << utils::escaped(groupName);
         return;

@@ -6,6 +6,7 @@
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Scalar.h"
+#include "testing/FaultyVfs.h"
 #include "testing/LoopRunner.h"
 #include "wmgroups/data/GroupConversation.h"
 #include "wmgroups/data/GroupMessage.h"
@@ -66,6 +67,8 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     orv::db::Sqlite3 m_library;
+    // Before the phones open their stores; it fails nothing until a test asks.
+    pav::testing::FaultyVfs m_disk;
     Air m_air;
     GroupPhone a{m_air, m_library, m_loop, "0a0a0a0a", "Alice", 11};
     GroupPhone b{m_air, m_library, m_loop, "0b0b0b0b", "Bob", 22};
@@ -215,6 +218,64 @@ TEST_F(GroupChatTest, EmptyTextAndUnknownConversationSendNothing) {
     EXPECT_EQ(sent, m_air.sent);
     EXPECT_EQ(0u, rows(a, m_groupA, Names::Conversation + st_general));
     EXPECT_TRUE(a.uiMessages("listAdd", "groupMessage").empty());
+}
+
+// A record's key is its time and its author's PIN: two texts written in one millisecond each take
+// a millisecond of their own, and both are stored and reach B.
+TEST_F(GroupChatTest, TwoTextsInOneMillisecondAreBothStoredAndDelivered) {
+    ASSERT_TRUE(send("first"));
+    ASSERT_TRUE(send("second"));
+    EXPECT_TRUE(a.record(m_groupA, Names::Conversation + st_general, "18bcfe56800/0a0a0a0a"));
+    EXPECT_TRUE(a.record(m_groupA, Names::Conversation + st_general, "18bcfe56801/0a0a0a0a"));
+    settle();
+    EXPECT_EQ(2u, rows(a, m_groupA, Names::Conversation + st_general));
+    EXPECT_EQ(2u, rows(b, m_groupB, Names::Conversation + st_general));
+    EXPECT_EQ(2u, b.uiMessages("listAdd", "groupMessage").size());
+}
+
+// A text the service can't keep (a full disk, no such chat) goes nowhere, and the UI hears why,
+// with the text, so that the user can send it again.
+TEST_F(GroupChatTest, ATextThatIsNotKeptIsRefusedToTheUi) {
+    std::size_t const sent = m_air.sent;
+    m_disk.fail(pav::testing::FaultyVfs::Calls::Write, "");
+    EXPECT_FALSE(send("lost?"));
+    m_disk.clear();
+    EXPECT_FALSE(send("x", "No Such Chat"));
+    EXPECT_EQ(sent, m_air.sent);
+    EXPECT_EQ(0u, rows(a, m_groupA, Names::Conversation + st_general));
+    std::vector<std::string> refusals;
+    for (std::string const& json : a.m_ui)
+        if (json.find("\"groupMessageError\"") != std::string::npos) refusals.push_back(json);
+    ASSERT_EQ(2u, refusals.size());
+    EXPECT_NE(std::string::npos, refusals[0].find("\"message\":\"lost?\",\"error\":\"StorageFull\"")) << refusals[0];
+    EXPECT_NE(std::string::npos, refusals[1].find("\"message\":\"x\",\"error\":\"NotFound\"")) << refusals[1];
+    ASSERT_TRUE(send("kept"));
+    EXPECT_EQ(1u, rows(a, m_groupA, Names::Conversation + st_general));
+}
+
+// A member whose disk fails to read still holds the group: the text is answered not delivered,
+// so that it comes again, no Nack goes back, and the text is taken once the disk reads.
+TEST_F(GroupChatTest, AReadErrorAtTheReceiverIsNoMissingGroup) {
+    LogCapture log;
+    ASSERT_TRUE(send("while B's disk fails"));
+    ASSERT_EQ(1u, m_air.flying.size());
+    Air::Datagram const datagram = m_air.flying.front();
+    m_air.flying.pop_front();
+    orv::qmt::MessageIn in;
+    in.id = 1;
+    in.data = datagram.payload.data();
+    in.size = std::uint32_t(datagram.payload.size());
+    in.from = orv::qmt::Endpoint(datagram.from, "");
+    sqlite3_db_release_memory(b.m_database->database().handle());
+    m_disk.fail(pav::testing::FaultyVfs::Calls::Read, b.m_database->database().path());
+    EXPECT_EQ(orv::qmt::ReceiveResult::NotDelivered, b.m_connection->receivedMessage(in));
+    m_disk.clear();
+    EXPECT_GT(m_disk.failures(), 0);
+    EXPECT_TRUE(m_air.flying.empty()) << "B answered";
+    EXPECT_FALSE(log.contains("cannot find group"));
+    EXPECT_EQ(orv::qmt::ReceiveResult::Delivered, b.m_connection->receivedMessage(in));
+    settle();
+    EXPECT_EQ(1u, rows(b, m_groupB, Names::Conversation + st_general));
 }
 
 TEST_F(GroupChatTest, HistoryOlderThanTheJoiningIsAnnouncedOnceAfterOneSecond) {

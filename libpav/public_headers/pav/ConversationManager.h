@@ -1,7 +1,8 @@
 // The UI's chats with the messaging core: the core's "conversation" list, the chats this UI started
 // and the core has not listed yet, one message list per conversation over one shared message store,
-// conference invitations and call events while someone holds them, the unsent text of every chat,
-// who is typing, and every chat request on the core's pipe. UI thread only.
+// conference invitations and call events while someone holds them, the unsent text of every chat
+// (a text the core could not keep comes back to it), who is typing, and every chat request on the
+// core's pipe. UI thread only.
 #ifndef PAV_CONVERSATIONMANAGER_H
 #define PAV_CONVERSATIONMANAGER_H
 
@@ -24,6 +25,7 @@
 #include "pav/TypeNotificationHandler.h"
 
 #include <QtCore/QMap>
+#include <QtCore/QObject>
 #include <QtCore/QPair>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -86,6 +88,9 @@ public:
 
     // Observers hear of a change only.
     void setConversationState(const QString& conversationUri, const ConversationState& state);
+    // The core's "textMessageError": the text goes back to the chat's unsent text, before what the
+    // user typed since, with why, for the chat's page to tell.
+    void textNotSent(const QString& conversationUri, const QString& text, const QString& error);
     // Bracket a read of a whole chat: meanwhile the message store asks for up to 500 messages at once.
     void beginBulkMessageLoad();
     void endBulkMessageLoad();
@@ -140,6 +145,8 @@ private:
 
     LatencyDetector m_textMessageLatency;
     QSharedPointer<ListApiMultiplexer> m_listMultiplexer;
+    // Subscribes to the core's answers on the pipe for the manager.
+    QObject m_pipeReceiver;
     ConversationList::Handle m_conversations;
     QMap<QString, Conversation> m_pendingConversations;
     iface::LazyInstance<InvitationList> m_conferenceInvitations;

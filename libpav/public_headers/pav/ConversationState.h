@@ -1,4 +1,6 @@
-// What a chat keeps between visits to it: the text left unsent in its input field.
+// What a chat keeps between visits to it: the text left unsent in its input field, and why the
+// core did not send a text the user wrote ("StorageFull", "StorageError", "NotFound"; empty when
+// there is nothing to tell), until the chat's page has told the user.
 #ifndef PAV_CONVERSATIONSTATE_H
 #define PAV_CONVERSATIONSTATE_H
 
@@ -13,12 +15,15 @@ public:
 
     const QString& unsentText() const { return m_unsentText; }
     void setUnsentText(const QString& unsentText) { m_unsentText = unsentText; }
+    const QString& notSent() const { return m_notSent; }
+    void setNotSent(const QString& error) { m_notSent = error; }
 
     bool operator==(const ConversationState& other) const;
     bool operator!=(const ConversationState& other) const { return !(*this == other); }
 
 private:
     QString m_unsentText;
+    QString m_notSent;
 };
 
 }  // namespace pav

@@ -158,6 +158,7 @@ private:
     bool prv_listAtEnd() const;
     void prv_clearInput();
     void prv_setText(const QString& text, bool armLimit);
+    void prv_tellNotSent();
     void prv_startTypingTimer(int ms);
 
     // Attachments and voice-note mode.

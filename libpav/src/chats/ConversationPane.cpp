@@ -43,6 +43,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 
+#include <iterator>
 #include <type_traits>
 
 namespace pavui {
@@ -59,6 +60,27 @@ const int st_present = 0;
 const int st_absent = 1;
 
 QString prv_tr(const char* text) { return QCoreApplication::translate(st_context, text); }
+
+// What the user reads when the core did not keep a text, by the core's reason.
+struct NotSentText {
+    const char* error;
+    const char* text;
+};
+const NotSentText st_notSentTexts[] = {
+    {"StorageFull", QT_TRANSLATE_NOOP("pavui::ConversationPane",
+                                      "Not sent: the phone's storage is full. Your message is back in "
+                                      "the box; send it again once there is room.")},
+    {"NotFound", QT_TRANSLATE_NOOP("pavui::ConversationPane",
+                                   "Not sent: the chat is no longer there. Your message is back in the box.")},
+    {"", QT_TRANSLATE_NOOP("pavui::ConversationPane",
+                           "Not sent: the phone's storage failed. Your message is back in the box; send it again.")},
+};
+
+QString prv_notSentText(const QString& error) {
+    for (const NotSentText& row : st_notSentTexts)
+        if (error == QLatin1String(row.error)) return prv_tr(row.text);
+    return prv_tr(st_notSentTexts[std::size(st_notSentTexts) - 1].text);
+}
 
 QSharedPointer<pav::PAVServices> prv_pav(const QSharedPointer<AllServices>& services) {
     return services ? services->pavServices() : QSharedPointer<pav::PAVServices>();
@@ -277,6 +299,13 @@ void ConversationPane::watchConversation() {
                                  QStringLiteral("ConversationPane::updateActionsForChannel"));
     new iface::RunUntilTrue([this] { return closeIfConversationGone(); }, this,
                             QStringLiteral("ConversationPane::closeIfConversationGone"));
+    new iface::ObservableMonitor(
+        [this] {
+            const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+            if (pav && !pav->conversationManager()->conversationState(m_conversationUri).notSent().isEmpty())
+                QTimer::singleShot(0, this, &ConversationPane::prv_tellNotSent);
+        },
+        this, QStringLiteral("ConversationPane::tellNotSent"));
     QTimer::singleShot(st_readMarkDelayMs, this, &ConversationPane::markMessagesAsRead);
 }
 
@@ -466,6 +495,22 @@ void ConversationPane::prv_clearInput() {
     const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
     if (!pav || pav->conversationManager()->conversationState(m_conversationUri).unsentText().isEmpty()) return;
     pav->conversationManager()->setConversationState(m_conversationUri, pav::ConversationState());
+}
+
+// A text the core did not keep: the user reads why, once, and finds it back in the field to send
+// again.
+void ConversationPane::prv_tellNotSent() {
+    const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+    if (!pav) return;
+    pav::ConversationState state = pav->conversationManager()->conversationState(m_conversationUri);
+    if (state.notSent().isEmpty()) return;
+    const QString error = state.notSent();
+    state.setNotSent(QString());
+    pav->conversationManager()->setConversationState(m_conversationUri, state);
+    prv_setText(state.unsentText(), false);
+    updateSendAction();
+    if (activityContext())
+        activityContext()->showSystemToast(prv_notSentText(error), QUrl(), wm::system::SystemUiPosition::BottomCenter);
 }
 
 void ConversationPane::prv_setText(const QString& text, bool armLimit) {

@@ -330,6 +330,31 @@ TEST_F(ConversationManagerTest, StatesTellOnChangeAndGoWithTheirConversation) {
     EXPECT_EQ(m_manager.conversationState("pavpim://conversation/conf").unsentText(), "draft");
 }
 
+// A text the core could not keep comes back to its chat's unsent text, before what the user typed
+// since, with why; the state tells its observers.
+TEST_F(ConversationManagerTest, ATextTheCoreDidNotKeepComesBackToItsChat) {
+    listed();
+    QStringList told;
+    iface::ObservableMapImplFunctorAdapter watch([&](const iface::MapChange& change) {
+        if (const QList<QString>* keys = change.keys<QString>()) told << *keys;
+    });
+    watch.startListening(m_manager.conversationStates().data());
+    m_pipe.deliver(R"({"textMessageError":{"conversationUri":"pavpim://conversation/withb","text":"first",)"
+                   R"("error":"StorageFull"}})");
+    EXPECT_EQ(told, QStringList({withB}));
+    EXPECT_EQ(m_manager.conversationState(withB).unsentText(), "first");
+    EXPECT_EQ(m_manager.conversationState(withB).notSent(), "StorageFull");
+    ConversationState typed = m_manager.conversationState(withB);
+    typed.setUnsentText("typed since");
+    typed.setNotSent(QString());
+    m_manager.setConversationState(withB, typed);
+    m_pipe.deliver(R"({"textMessageError":{"conversationUri":"pavpim://conversation/withb","text":"second",)"
+                   R"("error":"StorageError"}})");
+    EXPECT_EQ(m_manager.conversationState(withB).unsentText(), "second\ntyped since");
+    EXPECT_EQ(m_manager.conversationState(withB).notSent(), "StorageError");
+    EXPECT_TRUE(m_pipe.takeSent().isEmpty());
+}
+
 TEST_F(ConversationManagerTest, TheTextMessageWatchEndsWithTheNextChangeOfTheList) {
     listed();
     LatencyDetector::setTestOverrides(nullptr, 1);

@@ -12,8 +12,11 @@
 #include "pavcore/core/db/MasterDb.h"
 #include "protocol/orv_im/Address.h"
 #include "protocol/orv_im/TextMessage.h"
+#include "runtime/db/Batch.h"
+#include "runtime/db/Database.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
+#include "runtime/json/escape.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Scalar.h"
@@ -28,6 +31,9 @@ namespace {
 char const* const className = "pav::core::ConversationManager";
 // U+FFFC: the subject was cleared.
 char const* const emptySubject = "\xEF\xBF\xBC";
+// Why a text was not sent, as "textMessageError" names it.
+char const* const st_notFound = "NotFound";
+char const* storageError(int resultCode) { return orv::db::isFull(resultCode) ? "StorageFull" : "StorageError"; }
 }  // namespace
 
 ConversationManager::ConversationManager(db::MasterDb& database, MessageMetric metric, QmtVazozizur& qmtVazozizur,
@@ -41,7 +47,8 @@ ConversationManager::ConversationManager(db::MasterDb& database, MessageMetric m
       m_fileTransferManager(fileTransferManager),
       m_profile(profile),
       m_idGenerator(idGenerator),
-      m_resendOnRouteFailure(resendOnRouteFailure) {}
+      m_resendOnRouteFailure(resendOnRouteFailure),
+      m_backlog(database.m_database, [this](DeliveryBacklog::Item const& item) { return prv_applyDelivery(item); }) {}
 
 void ConversationManager::sendTextMessage(orv::json::parser::Object const& request, bool ping) {
     auto const broadcast = request.find("broadcast");
@@ -56,9 +63,10 @@ void ConversationManager::prv_sendText(orv::json::parser::Object const& request,
     std::string const text = ping ? std::string() : request.get("text").asString();
     for (auto const& element : request.get("to").asArray()) {
         std::string const& to = element.asString();
+        boost::optional<data::TextMessage> message;
+        bool stored = false;
         try {
             boost::optional<data::Conversation> conversation;
-            boost::optional<data::TextMessage> message;
             Participants participants;
             {
                 orv::db::Transaction transaction(m_database.m_database);
@@ -66,8 +74,8 @@ void ConversationManager::prv_sendText(orv::json::parser::Object const& request,
                 data::Participant const local = data::Participant::addLocalUser(m_database, *conversation);
                 if (!data::Participant::loadAll(m_database, conversation->id, participants)) {
                     ORV_LOG(4) << className << ": Error loading participants for conversation URI=" << to
-                               << " while processing textMessage; ignoring.";
-                    continue;
+                               << " while processing textMessage";
+                    throw orv::db::db_error("Can't load the participants of the conversation");
                 }
                 message.emplace(m_database, *conversation, local, false,
                                 ping ? data::TextMessage::Type::Ping : data::TextMessage::Type::Text, text,
@@ -76,6 +84,8 @@ void ConversationManager::prv_sendText(orv::json::parser::Object const& request,
                 if (!conversation->channelId) message->setPacketId(m_qmtVazozizur.nextPacketId());
                 transaction.commit();
             }
+            stored = true;
+            prv_refuseIfLost(to, text, ping);
             processCollateralChanges(*conversation, *message, true);
             orv::db::Transaction transaction(m_database.m_database);
             data::TextMessage::State::type const before = message->state;
@@ -85,10 +95,55 @@ void ConversationManager::prv_sendText(orv::json::parser::Object const& request,
             if (message->state != before) prv_announceState(*message);
         } catch (data::invalid_uri const& e) {
             ORV_LOG(4) << className << ": Invalid recipient URI=" << to << ": " << e.what() << "; ignoring";
+        } catch (data::not_found const& e) {
+            ORV_LOG(4) << className << ": Error sending text message to URI=" << to << ": " << e.what()
+                       << "; telling the UI it was not sent";
+            prv_refuseText(to, text, ping, st_notFound);
         } catch (orv::db::db_error const& e) {
-            ORV_LOG(2) << className << ": Error sending text message to URI=" << to << ": " << e.what();
+            ORV_LOG(2) << className << ": Error sending text message to URI=" << to << ": " << e.what()
+                       << (stored ? "; the stored text is sent again once the store takes its send"
+                                  : "; telling the UI it was not sent");
+            if (!stored) {
+                prv_refuseText(to, text, ping, storageError(e.resultCode()));
+                continue;
+            }
+            DeliveryBacklog::Item item;
+            item.kind = DeliveryBacklog::Item::Kind::Send;
+            item.messageId = message->id;
+            item.externalId = message->externalId;
+            m_backlog.offer(std::move(item));
         }
     }
+}
+
+// A text the store could not keep: the UI shows it as not sent, with its words, so that the user
+// can send it again.
+void ConversationManager::prv_refuseText(std::string const& to, std::string const& text, bool ping,
+                                         char const* error) const {
+    std::string answer = "{\"textMessageError\":{\"conversationUri\":";
+    orv::json::writeString(answer, to);
+    answer += ",\"text\":";
+    orv::json::writeString(answer, text);
+    if (ping) answer += ",\"ping\":true";
+    answer += ",\"error\":";
+    orv::json::writeString(answer, error);
+    answer += "}}";
+    // Whatever the batch's commit does: the answer says what was not kept.
+    auto const send = [this, answer] { m_uiVazozizur.sendTo(answer, "textMessageError", std::string()); };
+    orv::db::Batch* const batch = m_database.m_database.batch();
+    if (batch && batch->holding())
+        batch->afterCommit(send, send);
+    else
+        send();
+}
+
+// The text is stored in the batch's transaction: should the batch lose it, the UI hears the text
+// was not sent (the text's own announcements are dropped with the batch).
+void ConversationManager::prv_refuseIfLost(std::string const& to, std::string const& text, bool ping) const {
+    orv::db::Batch* const batch = m_database.m_database.batch();
+    if (!batch || !batch->holding()) return;
+    batch->afterCommit(
+        {}, [this, to, text, ping, batch] { prv_refuseText(to, text, ping, storageError(batch->lossCode())); });
 }
 
 void ConversationManager::sendInternalTextMessage(std::string const& pin, std::string const& text) {
@@ -200,9 +255,9 @@ bool ConversationManager::prv_applySendResult(data::TextMessage& message, bool r
     }
 }
 
-QmtVazozizur::Dequeue ConversationManager::prv_dequeueOf(std::int64_t id) const {
-    return [this, id](orv::qmt::MessageOut const&, orv::qmt::RateLimiter::DequeueReason::type reason) {
-        textMessageDequeued(id, reason);
+QmtVazozizur::Dequeue ConversationManager::prv_dequeueOf(std::int64_t id) {
+    return [this, id](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueReason::type reason) {
+        textMessageDequeued(id, reason, out.id);
     };
 }
 

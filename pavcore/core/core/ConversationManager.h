@@ -1,11 +1,12 @@
 // The chat component: one-to-one chats, conferences and channel chats, their text, ping and
-// broadcast messages, delivery states, resending and typing. It keeps no state of its own: every
-// message lives in the store, and every change reaches the UI clients as list messages sent after
-// the commit that made it.
+// broadcast messages, delivery states, resending and typing. Every message lives in the store, and
+// every change reaches the UI clients as list messages sent after the commit that made it; its only
+// state of its own is the delivery reports the store could not take yet (see DeliveryBacklog).
 #ifndef PAV_CORE_CONVERSATIONMANAGER_H
 #define PAV_CORE_CONVERSATIONMANAGER_H
 
 #include "pavcore/core/core/ConversationReceiver.h"
+#include "pavcore/core/core/DeliveryBacklog.h"
 #include "pavcore/core/core/QmtVazozizur.h"
 #include "pavcore/core/data/CallEvent.h"
 #include "pavcore/core/data/Conversation.h"
@@ -53,9 +54,15 @@ public:
     void sendStoredMessage(data::Conversation& conversation, Participants const& participants,
                            data::TextMessage& message);
 
-    // Delivery states.
-    void textMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type reason) const;
+    // Delivery states. What the store can't take now is applied later (see DeliveryBacklog), on
+    // the schedule's timer when one is set.
+    // packetId, when known: the datagram's id, which must still be the message's (a rolled-back
+    // message's row id may meanwhile be another's).
+    void textMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type reason,
+                             boost::optional<std::uint32_t> packetId = boost::none);
     void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) override;
+    void setSchedule(DeliveryBacklog::Schedule schedule) { m_backlog.setSchedule(std::move(schedule)); }
+    DeliveryBacklog& deliveryBacklog() { return m_backlog; }
     // Once at start-up: the messages the previous run did not see delivered.
     void resendPendingTextMessages();
 
@@ -144,16 +151,26 @@ private:
                              data::TextMessage& message, bool resend);
 
     void prv_sendText(orv::json::parser::Object const& request, bool ping);
+    // "textMessageError" to every UI client: the text to the conversation was not kept.
+    // The error: "StorageFull", "StorageError" or "NotFound" (no such conversation).
+    void prv_refuseText(std::string const& to, std::string const& text, bool ping, char const* error) const;
+    void prv_refuseIfLost(std::string const& to, std::string const& text, bool ping) const;
+    // A stored outbound message that did not go out (or whose send was not recorded) goes again;
+    // announce: its new state reaches the UI (not at start-up, before the UI asks).
+    void prv_sendAgain(data::TextMessage& message, bool announce);
     void prv_sendBroadcast(orv::json::parser::Object const& request);
     bool prv_sendToParticipants(data::Conversation const& conversation, Participants const& participants,
                                 data::TextMessage& message, bool resend);
     bool prv_applySendResult(data::TextMessage& message, bool resend, QmtVazozizur::SendResult::type code,
                              std::uint32_t packetId) const;
     void prv_resendTextMessage(data::TextMessage& message);
+    bool prv_applyDelivery(DeliveryBacklog::Item const& item);
+    void prv_applyDequeue(DeliveryBacklog::Item const& item);
+    void prv_applyReport(orv::qmt::DeliveryInfo const& info);
     // listChange "message" of the one message, when its conversation is visible.
     void prv_announceState(data::TextMessage const& message) const;
     void prv_sendConversation(data::Conversation const& conversation) const;
-    QmtVazozizur::Dequeue prv_dequeueOf(std::int64_t id) const;
+    QmtVazozizur::Dequeue prv_dequeueOf(std::int64_t id);
     void prv_sendReadReceipt(data::TextMessage const& message, std::uint64_t ordinal);
 
     db::MasterDb& m_database;
@@ -165,6 +182,7 @@ private:
     data::IdGenerator& m_idGenerator;
     bool const m_resendOnRouteFailure;
     std::string m_channelServiceJid = st_defaultChannelServiceJid;
+    DeliveryBacklog m_backlog;
 };
 
 }  // namespace pav::core

@@ -26,55 +26,99 @@ std::uint32_t const routeFailure = 6;
 std::uint32_t rawCodeOf(orv::qmt::DeliveryInfo const& info) { return info.rawCode ? *info.rawCode : info.code; }
 }  // namespace
 
-void ConversationManager::textMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type reason) const {
-    using State = data::TextMessage::State;
-    try {
-        data::TextMessage message = data::TextMessage::lookupById(m_database, id);
-        message.setOutboundState(reason == orv::qmt::RateLimiter::DequeueReason::Sent ? State::Sending : State::Failed,
-                                 true);
-        ORV_LOG(5) << className << ": Updated " << message << " with dequeue reason=" << reason;
-        prv_announceState(message);
-    } catch (data::not_found const&) {
-        ORV_LOG(6) << className << ": No text message found with id=" << id << " for dequeue reason=" << reason;
-    } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << className << ": Error looking for text message with id=" << id << " for dequeue reason=" << reason
-                   << "; error reason: " << e.what();
-    }
+void ConversationManager::textMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type reason,
+                                              boost::optional<std::uint32_t> packetId) {
+    DeliveryBacklog::Item item;
+    item.kind = DeliveryBacklog::Item::Kind::Dequeue;
+    item.messageId = id;
+    item.reason = reason;
+    item.packetId = packetId;
+    m_backlog.offer(std::move(item));
 }
 
 void ConversationManager::receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) {
-    using State = data::TextMessage::State;
-    try {
-        data::TextMessage message = data::TextMessage::lookupByPacketId(m_database, info.messageId);
-        switch (info.type) {
-        case orv::qmt::DeliveryInfo::Acked: message.setOutboundState(State::Sent, true); break;
-        case orv::qmt::DeliveryInfo::Delivered: message.setOutboundState(State::Delivered, true); break;
-        case orv::qmt::DeliveryInfo::Error:
-            if (rawCodeOf(info) == routeFailure && !message.isInbound && message.state == State::Sending &&
-                m_resendOnRouteFailure) {
-                ORV_LOG(4) << className << ": WMIO failed to send " << message << "; attempting to resend";
-                prv_resendTextMessage(message);
-                return;
+    DeliveryBacklog::Item item;
+    item.kind = DeliveryBacklog::Item::Kind::Report;
+    item.report = info;
+    m_backlog.offer(std::move(item));
+}
+
+bool ConversationManager::prv_applyDelivery(DeliveryBacklog::Item const& item) {
+    using Kind = DeliveryBacklog::Item::Kind;
+    // A failing store (full, an I/O error) is kept for later; anything else would fail again.
+    auto const failed = [](orv::db::db_error const& e) { return !orv::db::isTransient(e.resultCode()); };
+    if (item.kind != Kind::Report) {
+        try {
+            if (item.kind == Kind::Dequeue)
+                prv_applyDequeue(item);
+            else {
+                data::TextMessage message = data::TextMessage::lookupById(m_database, item.messageId);
+                if (message.externalId == item.externalId) prv_sendAgain(message, true);
             }
-            // A report that comes after the peer had the message says nothing about its delivery.
-            if (message.state == State::Delivered || message.state == State::Read) {
-                ORV_LOG(5) << className << ": Ignoring late " << info << " for " << message;
-                return;
-            }
-            message.setOutboundState(State::Failed, true);
-            break;
-        default:
-            ORV_LOG(4) << className << ": Ignoring unknown delivery status " << info.type << " for " << message;
-            return;
+        } catch (data::not_found const&) {
+            ORV_LOG(6) << className << ": No text message found with id=" << item.messageId
+                       << (item.kind == Kind::Dequeue ? " for dequeue" : " to send again");
+        } catch (orv::db::db_error const& e) {
+            ORV_LOG(2) << className << ": Error looking for text message with id=" << item.messageId
+                       << (item.kind == Kind::Dequeue ? " for dequeue" : " to send again")
+                       << "; error reason: " << e.what();
+            return failed(e);
         }
-        ORV_LOG(5) << className << ": Updated " << message << " with " << info;
-        prv_announceState(message);
+        return true;
+    }
+    orv::qmt::DeliveryInfo const& info = item.report;
+    try {
+        prv_applyReport(info);
     } catch (data::not_found const&) {
         ORV_LOG(6) << className << ": " << info << " does not correspond to an outbound text message; ignoring";
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Error checking for an outbound text message corresponding to " << info
                    << "; reason: " << e.what();
+        return failed(e);
     }
+    return true;
+}
+
+void ConversationManager::prv_applyDequeue(DeliveryBacklog::Item const& item) {
+    using State = data::TextMessage::State;
+    using Reason = orv::qmt::RateLimiter::DequeueReason;
+    data::TextMessage message = data::TextMessage::lookupById(m_database, item.messageId);
+    if (item.packetId && message.packetId != *item.packetId) {
+        ORV_LOG(5) << className << ": Dequeue of packetId=" << *item.packetId << " is not of " << message
+                   << "; ignoring";
+        return;
+    }
+    message.setOutboundState(item.reason == Reason::Sent ? State::Sending : State::Failed, true);
+    ORV_LOG(5) << className << ": Updated " << message << " with dequeue reason=" << item.reason;
+    prv_announceState(message);
+}
+
+void ConversationManager::prv_applyReport(orv::qmt::DeliveryInfo const& info) {
+    using State = data::TextMessage::State;
+    data::TextMessage message = data::TextMessage::lookupByPacketId(m_database, info.messageId);
+    switch (info.type) {
+    case orv::qmt::DeliveryInfo::Acked: message.setOutboundState(State::Sent, true); break;
+    case orv::qmt::DeliveryInfo::Delivered: message.setOutboundState(State::Delivered, true); break;
+    case orv::qmt::DeliveryInfo::Error:
+        if (rawCodeOf(info) == routeFailure && !message.isInbound && message.state == State::Sending &&
+            m_resendOnRouteFailure) {
+            ORV_LOG(4) << className << ": WMIO failed to send " << message << "; attempting to resend";
+            prv_resendTextMessage(message);
+            return;
+        }
+        // A report that comes after the peer had the message says nothing about its delivery.
+        if (message.state == State::Delivered || message.state == State::Read) {
+            ORV_LOG(5) << className << ": Ignoring late " << info << " for " << message;
+            return;
+        }
+        message.setOutboundState(State::Failed, true);
+        break;
+    default:
+        ORV_LOG(4) << className << ": Ignoring unknown delivery status " << info.type << " for " << message;
+        return;
+    }
+    ORV_LOG(5) << className << ": Updated " << message << " with " << info;
+    prv_announceState(message);
 }
 
 void ConversationManager::prv_resendTextMessage(data::TextMessage& message) {
@@ -127,7 +171,6 @@ void ConversationManager::resendTextMessage(orv::json::parser::Object const& req
 }
 
 void ConversationManager::resendPendingTextMessages() {
-    using State = data::TextMessage::State;
     data::TextMessage::List messages;
     // A stop between storing and sending leaves a message Pending without a packet id, and the
     // delivery reports of the last run's sockets never reach this one: a message left Sending or
@@ -141,25 +184,38 @@ void ConversationManager::resendPendingTextMessages() {
     ORV_LOG(5) << className << ": Resending " << messages.size() << " pending TextMessages";
     for (auto const& message : messages) {
         try {
-            // A resend starts from Pending, which drops the last run's packet id.
-            if (message->state != State::Pending && !message->setOutboundState(State::Pending, true)) {
-                ORV_LOG(3) << className << ": Can't mark " << *message << " " << State::Pending
-                           << "; it will not be resent";
-                continue;
-            }
-            data::Conversation const conversation = data::Conversation::lookupById(m_database, message->conversationId);
-            Participants participants;
-            if (!data::Participant::loadAll(m_database, conversation.id, participants)) {
-                ORV_LOG(3) << className << ": Can't load participants for conversationId=" << message->conversationId
-                           << "; " << *message << " will not be resent";
-                continue;
-            }
-            prv_sendToParticipants(conversation, participants, *message, true);
-        } catch (orv::db::db_error const&) {
-            ORV_LOG(3) << className << ": Can't load conversationId=" << message->conversationId << "; " << *message
-                       << " will not be resent";
+            prv_sendAgain(*message, false);
+        } catch (orv::db::db_error const& e) {
+            ORV_LOG(3) << className << ": Can't resend " << *message << ": " << e.what()
+                       << (orv::db::isTransient(e.resultCode()) ? "; trying again later" : "; it will not be resent");
+            if (!orv::db::isTransient(e.resultCode())) continue;
+            DeliveryBacklog::Item item;
+            item.kind = DeliveryBacklog::Item::Kind::Send;
+            item.messageId = message->id;
+            item.externalId = message->externalId;
+            m_backlog.offer(std::move(item));
         }
     }
+}
+
+void ConversationManager::prv_sendAgain(data::TextMessage& message, bool announce) {
+    using State = data::TextMessage::State;
+    if (message.isInbound || message.state == State::Delivered || message.state == State::Read) return;
+    // A resend starts from Pending, which drops the last run's packet id.
+    if (message.state != State::Pending && !message.setOutboundState(State::Pending, true)) {
+        ORV_LOG(3) << className << ": Can't mark " << message << " " << State::Pending << "; it will not be resent";
+        return;
+    }
+    data::Conversation const conversation = data::Conversation::lookupById(m_database, message.conversationId);
+    Participants participants;
+    if (!data::Participant::loadAll(m_database, conversation.id, participants)) {
+        ORV_LOG(3) << className << ": Can't load participants for conversationId=" << message.conversationId << "; "
+                   << message << " will not be resent";
+        return;
+    }
+    State::type const before = message.state;
+    prv_sendToParticipants(conversation, participants, message, true);
+    if (announce && message.state != before) prv_announceState(message);
 }
 
 }  // namespace pav::core

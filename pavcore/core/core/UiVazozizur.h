@@ -170,6 +170,11 @@ public:
     // The batch the requests waiting together share: the chat's texts, marks and typing join it, any
     // other request runs alone after what joined has committed. None: each request runs alone.
     void setBatch(orv::db::Batch* batch) { m_batch = batch; }
+    // Times a retry: a set-up whose start the store can't record (a full disk) waits for room with
+    // it, and goes on once the store takes it. None: the set-up fails at once.
+    using Schedule = std::function<void(std::function<void()>, long milliseconds)>;
+    void setSchedule(Schedule schedule) { m_schedule = std::move(schedule); }
+    static constexpr long st_setupRetryMs = 2000;
 
     // Stores one recent update and announces it; raises hasNewUpdate for a contact's update.
     // Database errors propagate.
@@ -388,6 +393,10 @@ private:
     CanAppConnect m_canConnect;
     unsigned m_recentChannelPostsLimit = 200;
     orv::db::Batch* m_batch = nullptr;
+    Schedule m_schedule;
+    bool m_setupWaiting = false;
+    // The schedule's retries do nothing once the service is gone.
+    std::shared_ptr<UiVazozizur*> m_alive = std::make_shared<UiVazozizur*>(this);
     bool m_deferring = false;
     std::vector<std::pair<std::string, std::string>> m_deferred;
     std::vector<std::function<void()>> m_deferredEffects;

@@ -9,6 +9,8 @@
 #include "pavcore/core/core/QmtVazozizur.h"
 #include "pavcore/core/core/sendList.h"
 #include "pavcore/core/data/Profile.h"
+#include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/Database.h"
 #include "runtime/json/escape.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
@@ -19,6 +21,8 @@
 #include "runtime/os/OpenFile.h"
 #include "runtime/os/exceptions.h"
 #include "runtime/pin/exceptions.h"
+
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <cstring>
@@ -89,7 +93,27 @@ void UiVazozizur::prv_startUserInitiatedSetup() {
     if (!wired(m_profile, m_link, "setup")) return;
     data::Profile::Update update;
     update.userInitiatedSetup = true;
-    if (!m_profile->save(update)) {
+    bool const saved = m_profile->save(update);
+    int const failure = saved || !m_database ? 0 : m_database->m_database.lastFailure() & 0xFF;
+    if (!saved && m_schedule && (failure == SQLITE_FULL || failure == SQLITE_IOERR)) {
+        // Nothing is wrong with the set-up: it waits for room, and the UI goes on showing it asked.
+        if (m_setupWaiting) return;
+        m_setupWaiting = true;
+        ORV_LOG(1) << st_className << ": "
+                   << (failure == SQLITE_FULL ? "The phone's storage is full" : "The phone's storage fails")
+                   << ": the set-up waits until its start can be stored, trying again every " << st_setupRetryMs / 1000
+                   << " s";
+        m_schedule(
+            [weak = std::weak_ptr<UiVazozizur*>(m_alive)] {
+                auto const self = weak.lock();
+                if (!self) return;
+                (*self)->m_setupWaiting = false;
+                (*self)->prv_startUserInitiatedSetup();
+            },
+            st_setupRetryMs);
+        return;
+    }
+    if (!saved) {
         ORV_LOG(2) << st_className << ": Error saving userInitiatedSetup flag; failing setup";
         failSetup(SetupError::PermanentServerError);
         return;

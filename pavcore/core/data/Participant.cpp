@@ -5,6 +5,7 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/CachedStatement.h"
+#include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -190,12 +191,16 @@ Participant Participant::fromUserUri(db::MasterDb& database, Conversation const&
 
 namespace {
 
+// A store that fails to read (an I/O error, busy) raises: no caller may take it for a list it can
+// do without. Any other error gives false.
 template <typename Read>
 bool loadList(orv::db::Executor& executor, std::vector<std::unique_ptr<Participant>>& participants, Read read) {
     try {
         while (executor.nextRow()) participants.emplace_back(read());
         executor.requireDone();
-    } catch (orv::db::db_error const&) {
+    } catch (orv::db::db_error const& e) {
+        participants.clear();
+        if (orv::db::isTransient(e.resultCode())) throw;
         return false;
     }
     return true;
@@ -220,7 +225,8 @@ bool Participant::loadAll(db::MasterDb& database, std::int64_t conversationId,
             participant->prv_readRow(executor);
             return participant;
         });
-    } catch (orv::db::db_error const&) {
+    } catch (orv::db::db_error const& e) {
+        if (orv::db::isTransient(e.resultCode())) throw;
         return false;
     }
 }
@@ -237,7 +243,8 @@ bool Participant::loadAllInitial(db::MasterDb& database, std::int64_t conversati
             participant->prv_readRow(executor);
             return participant;
         });
-    } catch (orv::db::db_error const&) {
+    } catch (orv::db::db_error const& e) {
+        if (orv::db::isTransient(e.resultCode())) throw;
         return false;
     }
 }

@@ -49,6 +49,8 @@ public:
     // A new active participant for a contact; an existing row throws orv::db::db_error.
     static Participant fromUserUri(db::MasterDb& database, Conversation const& conversation, Uri const& uri);
 
+    // False when the rows can't be read as participants; a store that fails to read raises
+    // orv::db::db_error (never an empty or partial list).
     static bool loadAll(db::MasterDb& database, std::int64_t conversationId,
                         std::vector<std::unique_ptr<Participant>>& participants,
                         boost::optional<orv::pin::Pin> const& omitPin = boost::none);

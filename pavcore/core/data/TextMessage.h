@@ -109,7 +109,8 @@ public:
     static bool isFileTransferReferenced(db::MasterDb& database, std::int64_t id);
     static bool isPictureTransferReferenced(db::MasterDb& database, std::int64_t id);
 
-    // Delivery states.
+    // Delivery states. False when the state may not move so, or the row is gone; a store that can't
+    // take the change (full, failing) raises orv::db::db_error, the record unchanged either way.
     static bool isTransitionAllowed(State::type from, State::type to, bool isInbound);
     bool setState(State::type state, bool statusOnly, boost::optional<std::uint32_t> const& packetId = boost::none);
     bool setOutboundState(State::type state, bool statusOnly,

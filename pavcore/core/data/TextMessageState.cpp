@@ -4,6 +4,7 @@
 #include "pavcore/core/data/detail/textMessageColumns.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/CachedStatement.h"
+#include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
 #include "runtime/db/exceptions.h"
@@ -73,12 +74,21 @@ bool TextMessage::setState(State::type newState, bool statusOnly, boost::optiona
                        << ") is not " << State::Sending;
         }
     }
+    State::type const previousState = state;
+    std::uint32_t const previousPacketId = packetId;
+    bool const previousFullJson = fullJson;
     state = newState;
     if (statusOnly) fullJson = false;
     if (newState == State::Pending || newState == State::Failed || newState == State::Read) packetId = 0;
     try {
         save();
-    } catch (orv::db::db_error const&) {
+    } catch (orv::db::db_error const& e) {
+        // The record stays as the store holds it; a store that can't take the change (full, failing)
+        // is the caller's to hear, as it says nothing about the change itself.
+        state = previousState;
+        packetId = previousPacketId;
+        fullJson = previousFullJson;
+        if (orv::db::isTransient(e.resultCode())) throw;
         return false;
     }
     return true;

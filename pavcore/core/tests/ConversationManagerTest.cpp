@@ -11,9 +11,12 @@
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
 #include "runtime/json/parser/exceptions.h"
+#include "testing/FaultyVfs.h"
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
+#include <functional>
 
 namespace pav::test {
 namespace {
@@ -119,6 +122,8 @@ protected:
         core::FileTransferManager transfers;
         TestConversationManager manager;
     };
+    // Made before the fixture opens the store; it fails nothing until a test asks.
+    pav::testing::FaultyVfs m_disk;
     std::unique_ptr<ManagerCore> m_core;
     TestConversationManager* m_manager = nullptr;
     std::vector<std::string> m_metrics;
@@ -190,6 +195,93 @@ TEST_F(ConversationManagerTest, aTextIsOneCommitAndEachReportOneMore) {
     EXPECT_EQ(3, commits);
     EXPECT_EQ(State::Delivered, lastMessage().state);
     sqlite3_commit_hook(handle, nullptr, nullptr);
+}
+
+// A text the store can't keep (a full disk, a disk that fails to read) goes nowhere and the UI
+// hears why, with the text, so that the user can send it again; a text to no conversation too.
+TEST_F(ConversationManagerTest, aTextTheStoreCantKeepIsRefusedToTheUi) {
+    using pav::testing::FaultyVfs;
+    auto const ann = contact(1);
+    std::string const uri = startChat(*ann);
+    long long const before = count("TextMessages");
+    struct Case {
+        char const* name;
+        std::function<void()> fault;
+        std::string to;
+        char const* error;
+    } const cases[] = {
+        {"full disk", [&] { m_disk.fail(FaultyVfs::Calls::Write, "master.db"); }, uri, "StorageFull"},
+        {"read error",
+         [&] {
+             sqlite3_db_release_memory(database().m_database.handle());
+             m_disk.fail(FaultyVfs::Calls::Read, "master.db");
+         },
+         uri, "StorageError"},
+        {"no such conversation", [] {}, "pavpim://conversation/none", "NotFound"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        uiTexts();
+        c.fault();
+        sendText(c.to, "not kept");
+        m_disk.clear();
+        EXPECT_EQ(before, count("TextMessages"));
+        EXPECT_TRUE(m_sent.empty());
+        EXPECT_EQ((std::vector<std::string>{"{\"textMessageError\":{\"conversationUri\":\"" + c.to +
+                                            "\",\"text\":\"not kept\",\"error\":\"" + c.error + "\"}}"}),
+                  uiTexts());
+    }
+    // Once the disk is back, the next text goes.
+    sendText(uri, "kept");
+    EXPECT_EQ(1u, m_sent.size());
+    EXPECT_EQ(before + 1, count("TextMessages"));
+}
+
+// Reports the store can't take are kept, in order, and applied once it takes them again: the
+// transport never sends them twice.
+TEST_F(ConversationManagerTest, reportsTheStoreCantTakeAreAppliedLaterInOrder) {
+    auto const ann = contact(1);
+    std::string const uri = startChat(*ann);
+    sendText(uri, "hello");
+    TextMessage const stored = lastMessage();
+    uiTexts();
+    m_disk.fail(pav::testing::FaultyVfs::Calls::Write, "master.db");
+    report(stored.packetId, orv::qmt::DeliveryInfo::Acked);
+    report(stored.packetId, orv::qmt::DeliveryInfo::Delivered);
+    EXPECT_EQ(2u, m_manager->deliveryBacklog().kept());
+    EXPECT_TRUE(uiTexts().empty());
+    m_manager->deliveryBacklog().retry();
+    EXPECT_EQ(2u, m_manager->deliveryBacklog().kept());
+    m_disk.clear();
+    EXPECT_EQ(State::Sending, lastMessage().state);
+    m_manager->deliveryBacklog().retry();
+    EXPECT_EQ(0u, m_manager->deliveryBacklog().kept());
+    EXPECT_EQ(State::Delivered, lastMessage().state);
+    std::string const element = "\"elements\":[{\"id\":\"" + std::to_string(stored.ordinal) + "\",\"conv\":\"" +
+                                stored.conversationUri->value() + "\",\"status\":\"";
+    EXPECT_EQ((std::vector<std::string>{
+                  "{\"listChange\":{\"type\":\"message\",\"id\":\"" + uri + "\"," + element + "Sent\"}]}}",
+                  "{\"listChange\":{\"type\":\"message\",\"id\":\"" + uri + "\"," + element + "Delivered\"}]}}"}),
+              uiTexts());
+}
+
+// A queued text whose transaction was lost leaves its row id to the next text: the lost one's
+// dequeue, naming its own datagram, leaves the next one alone.
+TEST_F(ConversationManagerTest, aLostTextsDequeueLeavesTheTextThatTookItsRowAlone) {
+    auto const ann = contact(1);
+    std::string const uri = startChat(*ann);
+    m_sendResult = Limiter::Queued;
+    sendText(uri, "lost");
+    long long const row = lastMessage().id;
+    std::size_t const lost = m_sent.size() - 1;
+    // As the rollback of its transaction leaves the store.
+    exec("delete from TextMessages where TextMessageId = " + std::to_string(row));
+    exec("update sqlite_sequence set seq = " + std::to_string(row - 1) + " where name = 'TextMessages'");
+    m_sendResult = Limiter::Sent;
+    sendText(uri, "next");
+    ASSERT_EQ(row, lastMessage().id);
+    m_sent[lost].dequeue(m_sent[lost].out, orv::qmt::RateLimiter::DequeueReason::PermanentFailure);
+    EXPECT_EQ(State::Sending, lastMessage().state);
 }
 
 TEST_F(ConversationManagerTest, recipientsAreHandledOneByOne) {

@@ -93,17 +93,41 @@ TEST_F(IdGeneratorTest, needsItsRow) {
     }
 }
 
-TEST_F(IdGeneratorTest, goesOnWhenItCannotRecord) {
+// A block the store can't take hands out no id: the caller's store fails as it would, and the id
+// goes with the first call that can record it.
+TEST_F(IdGeneratorTest, handsOutNoIdItCannotRecord) {
     store(512);
     data::IdGenerator generator(*m_master);
-    exec("drop trigger RecordWrites");
+    for (std::uint32_t expected = 768; expected < 1024; ++expected) ASSERT_EQ(generator.next(), expected);
     exec("create temp trigger RefuseWrites before update on IdGenerator begin select raise(abort, 'no'); end");
     zel::slog::SlogCapture capture;
-    for (std::uint32_t expected = 768; expected <= 1024; ++expected) {
-        ASSERT_EQ(generator.next(), expected);
-    }
-    EXPECT_TRUE(capture.contains("pav::data::IdGenerator: Can't record id in database; ignored: orv::db::db_error: "));
+    EXPECT_THROW(generator.next(), orv::db::db_error);
+    EXPECT_TRUE(capture.contains("pav::data::IdGenerator: Can't record id 1024 in database; no id is handed out: "));
     EXPECT_EQ(stored(), 768);
+    exec("drop trigger RefuseWrites");
+    EXPECT_EQ(generator.next(), 1024u);
+    EXPECT_EQ(stored(), 1024);
+}
+
+// A commit that fails rolls the record of a block back while the ids of the block were handed out:
+// the next id records it again, so that after a restart no committed id comes round again.
+TEST_F(IdGeneratorTest, aBlockWhoseRecordRolledBackIsRecordedAgain) {
+    store(512);
+    std::uint32_t last = 0;
+    {
+        data::IdGenerator generator(*m_master);
+        for (int i = 0; i < 256; ++i) generator.next();  // 768 to 1023
+        exec("begin");
+        EXPECT_EQ(generator.next(), 1024u);
+        EXPECT_EQ(stored(), 1024);
+        exec("rollback");
+        EXPECT_EQ(stored(), 768);
+        last = generator.next();
+        EXPECT_EQ(last, 1025u);
+        EXPECT_EQ(stored(), 1024);
+    }
+    data::IdGenerator again(*m_master);
+    EXPECT_GT(again.next(), last);
 }
 
 }  // namespace

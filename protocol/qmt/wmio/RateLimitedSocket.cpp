@@ -3,6 +3,8 @@
 #include "protocol/qmt/DeliveryInfo.h"
 #include "runtime/db/Batch.h"
 
+#include <algorithm>
+
 namespace orv::qmt::wmio {
 
 Socket::Config RateLimitedSocket::prv_socketConfig(Config config, RateLimitedSocket* self) {
@@ -22,8 +24,15 @@ RateLimitedSocket::RateLimitedSocket(io::AsyncLoop& loop, std::string const& nam
 RateLimiter::SendResult::type RateLimitedSocket::send(MessageOut const& message,
                                                       RateLimiter::DequeueFunction const& dequeueFunction,
                                                       bool allowQueue) {
+    db::Batch* const batch = pro_batch();
+    if (batch && batch->holding() && m_watchedTransaction != batch->transaction()) {
+        std::size_t const transaction = batch->transaction();
+        m_watchedTransaction = transaction;
+        batch->onLoss([weak = m_alive.weak(), transaction] {
+            if (auto const self = weak.lock()) self->prv_dropUnstored(transaction);
+        });
+    }
     RateLimiter::SendResult::type const result = m_limiter.send(message, dequeueFunction, allowQueue);
-    db::Batch const* const batch = pro_batch();
     if (result == RateLimiter::SendResult::Queued && batch && batch->holding()) {
         if (m_unstoredTransaction != batch->transaction()) {
             m_unstoredTransaction = batch->transaction();
@@ -40,6 +49,14 @@ SendResult::type RateLimitedSocket::prv_sendQueued(MessageOut const& message) {
     bool const unstored = batch && batch->holding() && batch->transaction() == m_unstoredTransaction &&
                           m_limiter.queueLength() <= m_unstoredQueued;
     return unstored ? Socket::send(message) : Socket::sendNow(message);
+}
+
+// What the lost transaction queued is the queue's end: the datagrams queued before it were stored
+// earlier, and those of it that left the queue were held for its commit.
+void RateLimitedSocket::prv_dropUnstored(std::size_t transaction) {
+    if (m_unstoredTransaction != transaction) return;
+    m_limiter.dropNewest(std::min(m_limiter.queueLength(), m_unstoredQueued));
+    m_unstoredQueued = 0;
 }
 
 void RateLimitedSocket::sendFromQueue() { m_limiter.sendFromQueue(); }

@@ -1,12 +1,19 @@
 // A transport socket with a rate limiter in front: the limiter sends through the socket and sees
 // every delivery report before the owner does. What waited in the limiter's queue goes out as a slot
 // frees, at once when its content was stored by an earlier commit, after the batch's commit when it
-// was queued during the transaction the batch still holds (a delivery report may share it).
+// was queued during the transaction the batch still holds (a delivery report may share it). When
+// the batch loses that transaction, what it queued is dropped before the failure reports of its
+// held datagrams free their slots: what the sender rolled back never goes out.
 #ifndef ORV_QMT_WMIO_RATELIMITEDSOCKET_H
 #define ORV_QMT_WMIO_RATELIMITEDSOCKET_H
 
 #include "protocol/qmt/RateLimiter.h"
 #include "protocol/qmt/wmio/Socket.h"
+#include "runtime/algorithm/Liveness.h"
+
+#include <boost/optional.hpp>
+
+#include <cstddef>
 
 namespace orv::qmt::wmio {
 
@@ -25,12 +32,16 @@ private:
     static Config prv_socketConfig(Config config, RateLimitedSocket* self);
     void prv_report(DeliveryInfo const& report);
     SendResult::type prv_sendQueued(MessageOut const& message);
+    void prv_dropUnstored(std::size_t transaction);
 
     RateLimiter m_limiter;
     DeliveryFunction m_ownerDeliveryFunction;
     // The last datagrams of the queue were queued in the batch's transaction of this number.
     std::size_t m_unstoredTransaction = 0;
     std::size_t m_unstoredQueued = 0;
+    // The batch's transaction whose loss drops what it queued, once per transaction.
+    boost::optional<std::size_t> m_watchedTransaction;
+    algorithm::Liveness<RateLimitedSocket> m_alive{this};
 };
 
 }  // namespace orv::qmt::wmio

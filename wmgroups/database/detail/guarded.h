@@ -3,6 +3,7 @@
 #ifndef TUQ_DATABASE_DETAIL_GUARDED_H
 #define TUQ_DATABASE_DETAIL_GUARDED_H
 
+#include "runtime/db/Database.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "wmgroups/utils/print.h"
@@ -22,6 +23,20 @@ Result guarded(int severity, std::string const& text, Result failure, Call const
         return call();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(severity) << st_tag << text << e.what();
+        return failure;
+    }
+}
+
+// Runs one lookup whose failure value means "none": a store that fails to read (an I/O error, a
+// full disk, busy) says nothing about what it holds, so that error is logged and raised; any other
+// gives failure, as guarded does.
+template <typename Result, typename Call>
+Result lookedUp(int severity, std::string const& text, Result failure, Call const& call) {
+    try {
+        return call();
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(severity) << st_tag << text << e.what();
+        if (orv::db::isTransient(e.resultCode())) throw;
         return failure;
     }
 }

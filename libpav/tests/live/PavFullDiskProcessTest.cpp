@@ -1,0 +1,136 @@
+// The UI application as a process on a phone whose disk fills while the user writes: a text
+// submitted then is not sent, the page says so in a toast and gives the text back in its field, and
+// submitted again once there is room it goes, once.
+#include "GroupPhonesTest.h"
+#include "PavApp.h"
+#include "testing/LoopRunner.h"
+#include "testing/phone/FaultyDisk.h"
+#include "testing/phone/GroupScenes.h"
+#include "testing/phone/Story.h"
+#include "testing/phone/UiApp.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace pav {
+namespace {
+
+using pav::testing::phone::Service;
+using pav::testing::phone::UiApp;
+
+const QString st_notSent =
+    "Not sent: the phone's storage is full. Your message is back in the box; send it again once there is room.";
+
+// Whole phones (the UI wants both services' pipes up), A's under the faulty disk.
+class PavFullDiskProcessTest : public test::GroupPhonesTest {
+protected:
+    PavFullDiskProcessTest() : GroupPhonesTest("0a0b0d71", "0b0b0d72", 561) { m_disk.attach(a); }
+
+    // A's scene: the top page's texts of the active pane, the recent toasts and the open dialogs.
+    struct Scene {
+        QStringList top;
+        QStringList toasts;
+        QStringList dialogTexts;
+        bool shows(const QString& text) const { return top.contains(text); }
+    };
+    Scene scene() {
+        Scene out;
+        UiApp::Answer answer;
+        if (!m_app.command("cmd::dump", &answer) || answer.result != "ok") return out;
+        m_scene = answer.scene;
+        const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(answer.scene)).object();
+        for (const QJsonValue& toast : json["toasts"].toArray()) out.toasts << toast.toString();
+        for (const QJsonValue& dialog : json["dialogs"].toArray())
+            for (const QJsonValue& text : dialog.toObject()["texts"].toArray()) out.dialogTexts << text.toString();
+        QString active;
+        for (const QJsonValue& tab : json["tabs"].toArray())
+            if (tab.toObject()["active"].toBool()) active = tab.toObject()["title"].toString();
+        for (const QJsonValue& pane : json["panes"].toArray()) {
+            if (pane.toObject()["tab"].toString() != active) continue;
+            for (const QJsonValue& page : pane.toObject()["pages"].toArray()) {
+                out.top.clear();
+                for (const QJsonValue& text : page.toObject()["texts"].toArray()) out.top << text.toString();
+            }
+        }
+        return out;
+    }
+    bool drive(const std::string& command) {
+        UiApp::Answer answer;
+        return m_app.command("cmd::" + command, &answer) && answer.result == "ok";
+    }
+    // Texts of the chat that B's core was told of, by their words.
+    std::size_t atB(const std::string& text) {
+        return b.ui(Service::Core).count({R"({"listAdd":{"type":"message")", R"("message":")" + text + "\""});
+    }
+
+    pav::testing::phone::FaultyDisk m_disk;
+    pav::test::PavApp m_app{a};
+    QTemporaryDir m_shots;
+    std::string m_scene;
+};
+
+TEST_F(PavFullDiskProcessTest, ATextTypedOnAFullDiskIsShownNotSentAndGoesOnceThereIsRoom) {
+    const std::string typed = "Written on a full disk";
+    pav::testing::Script script;
+    testing::phone::wholePhonesWithIdentity(script, m_server, m_phones);
+    script
+        .step(
+            "B writes to A", [&] { ASSERT_TRUE(testing::phone::writeToFirstPhone(b, "hi A")); },
+            [&] { return a.ui(Service::Core).saw("\"message\":\"hi A\""); })
+        .step(
+            "A's pav starts",
+            [&] {
+                m_app.start();
+                ASSERT_TRUE(m_app.awaitStart()) << m_app.output();
+            },
+            [&] { return scene().dialogTexts.contains("Setup complete"); })
+        .step(
+            "Continue closes the finished set-up; the chats tab lists B's chat",
+            [&] { ASSERT_TRUE(drive("tap Continue")); },
+            [&] { return scene().dialogTexts.isEmpty() && drive("tab chats") && scene().shows("hi A"); })
+        .step(
+            "a tap opens the chat", [&] { ASSERT_TRUE(drive("tap hi A")); }, [&] { return scene().shows("End Chat"); })
+        .step(
+            "the disk fills; A types and submits a text",
+            [&] {
+                m_disk.fill(a.coreDatabase());
+                ASSERT_TRUE(drive("type\ntext::" + typed));
+                ASSERT_TRUE(drive("submit"));
+            },
+            [&] {
+                const Scene now = scene();
+                return now.toasts.contains(st_notSent) && now.shows(QString::fromStdString(typed));
+            })
+        .step("what A sees",
+              [&] {
+                  ASSERT_TRUE(drive("screenshot " + m_shots.filePath("notSent.png").toStdString()));
+                  EXPECT_EQ(0u, atB(typed));
+              })
+        .step(
+            "the disk has room again; A submits the text again",
+            [&] {
+                m_disk.clear();
+                ASSERT_TRUE(drive("submit"));
+            },
+            [&] { return atB(typed) == 1; })
+        .step("SIGTERM ends pav", [&] { EXPECT_EQ(m_app.stop(SIGTERM), 0) << m_app.output(); });
+    const std::string stuck = script.run(m_loop, 150000);
+    EXPECT_EQ(stuck, "") << m_scene << "\n" << testing::phone::logTails(m_phones);
+    EXPECT_EQ(1u, atB(typed));
+    EXPECT_EQ(m_app.output().find("ERROR: AddressSanitizer"), std::string::npos) << m_app.output();
+    EXPECT_EQ(m_app.output().find("runtime error"), std::string::npos) << m_app.output();
+    testing::phone::stopPhones(m_phones);
+    EXPECT_EQ(
+        "Written on a full disk\n",
+        testing::phone::Phone::query(
+            a.coreDatabase(), "select Content from TextMessages where IsInbound = 0 and Type = 0 order by Ordinal"));
+}
+
+}  // namespace
+}  // namespace pav

@@ -1,0 +1,77 @@
+// Delivery reports and dequeue notices that the store could not take (a full disk, an I/O error),
+// and stored texts whose send it could not record: the transport never sends a report twice, so
+// each is kept, in the order they came, and applied again a second later until the store takes it. While any wait,
+// later ones wait behind them, so that a text's states follow each other in order. One applied in a batch that the
+// store then loses is kept again in its place.
+#ifndef PAV_CORE_DELIVERYBACKLOG_H
+#define PAV_CORE_DELIVERYBACKLOG_H
+
+#include "protocol/qmt/DeliveryInfo.h"
+#include "protocol/qmt/RateLimiter.h"
+#include "runtime/algorithm/Liveness.h"
+
+#include <boost/date_time/posix_time/posix_time_duration.hpp>
+#include <boost/optional.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace orv::db {
+class Database;
+}
+
+namespace pav::core {
+
+class DeliveryBacklog {
+public:
+    struct Item {
+        // A transport report, the rate limiter's dequeue of a stored message, or a stored message to
+        // send again.
+        enum class Kind { Report, Dequeue, Send };
+        Kind kind = Kind::Report;
+        orv::qmt::DeliveryInfo report;
+        long long messageId = 0;
+        orv::qmt::RateLimiter::DequeueReason::type reason = orv::qmt::RateLimiter::DequeueReason::Sent;
+        // Of a dequeue: the datagram's id, when known; of a send: the message's external id. A
+        // rolled-back message's row id may meanwhile be another's.
+        boost::optional<std::uint32_t> packetId;
+        boost::optional<std::int32_t> externalId;
+    };
+    // True when the item is applied, or can never be (nothing to apply it to); false when the store failed.
+    using Apply = std::function<bool(Item const&)>;
+    using Schedule = std::function<void(std::function<void()>, boost::posix_time::time_duration)>;
+
+    static constexpr std::size_t st_maxKept = 10000;
+    static constexpr long st_retryMs = 1000;
+
+    DeliveryBacklog(orv::db::Database& database, Apply apply);
+    DeliveryBacklog(DeliveryBacklog const&) = delete;
+    DeliveryBacklog& operator=(DeliveryBacklog const&) = delete;
+
+    // How retries are timed; without one, a kept item is tried again with the next one offered.
+    void setSchedule(Schedule schedule) { m_schedule = std::move(schedule); }
+    void offer(Item item);
+    std::size_t kept() const { return m_kept.size(); }
+    // Applies what is kept, in order, up to the first the store refuses again.
+    void retry();
+
+private:
+    bool prv_attempt(std::uint64_t sequence, Item const& item);
+    void prv_keep(std::uint64_t sequence, Item item);
+    void prv_arm();
+
+    orv::db::Database& m_database;
+    Apply m_apply;
+    Schedule m_schedule;
+    // By arrival: an item the batch lost goes back to its place.
+    std::map<std::uint64_t, Item> m_kept;
+    std::uint64_t m_next = 0;
+    bool m_armed = false;
+    orv::algorithm::Liveness<DeliveryBacklog> m_alive{this};
+};
+
+}  // namespace pav::core
+
+#endif

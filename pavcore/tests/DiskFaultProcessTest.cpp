@@ -1,0 +1,316 @@
+// A full disk (ENOSPC on write) or a failing one (EIO on sync) under a phone's messaging core while
+// A texts B, cleared once it has shown: every text the user wrote is either kept and delivered, or
+// refused with an answer the UI shows (the user then sends it again); B never holds a text A does
+// not; the states are right without a restart, and a restart hands out no id used before.
+#include "pavcore/tests/ChatPhones.h"
+#include "testing/LoopRunner.h"
+#include "testing/phone/FaultyDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pav::test {
+namespace {
+
+using pav::testing::phone::FaultyDisk;
+
+struct Fault {
+    char const* name;
+    // Whose store fails: the sender's (A) or the receiver's (B).
+    bool sender;
+    char const* error;
+    char const* calls;
+    // Texts Delivered before the fault; -1: the fault comes before the burst.
+    int deliveredBefore;
+};
+
+class DiskFaultProcessTest : public ChatPhones, public ::testing::WithParamInterface<Fault> {
+protected:
+    static constexpr int total = 120;
+
+    DiskFaultProcessTest() {
+        m_disk.attach(m_a);
+        m_disk.attach(m_b);
+        // The network keeps what a phone does not take.
+        m_server.peer().setHolding(1000);
+    }
+
+    // The texts of the chat A's UI was told of as stored (listAdd), by their words.
+    static std::set<std::string> announced(UiClient& ui) {
+        std::set<std::string> texts;
+        std::string const head = std::string("{\"listAdd\":{\"type\":\"message\",\"id\":\"") + chat + "\"";
+        for (auto const& t : ui.replies()) {
+            if (t.rfind(head, 0) != 0) continue;
+            for (auto at = t.find("\"message\":\""); at != std::string::npos; at = t.find("\"message\":\"", at + 1))
+                texts.insert(t.substr(at + 11, t.find('"', at + 11) - at - 11));
+        }
+        return texts;
+    }
+    // The texts A's UI was told were not sent, in the order told.
+    static std::vector<std::string> refused(UiClient& ui) {
+        std::vector<std::string> texts;
+        std::string const head = std::string("{\"textMessageError\":{\"conversationUri\":\"") + chat + "\",\"text\":\"";
+        for (auto const& t : ui.replies())
+            if (t.rfind(head, 0) == 0) texts.push_back(t.substr(head.size(), t.find('"', head.size()) - head.size()));
+        return texts;
+    }
+    // Every text of the burst was answered: told stored, or told not sent.
+    static bool everyTextAnswered(UiClient& ui, int count) {
+        std::set<std::string> answered = announced(ui);
+        for (std::string const& words : refused(ui)) answered.insert(words);
+        for (int n = 1; n <= count; ++n)
+            if (!answered.count(text(n))) return false;
+        return true;
+    }
+    // The user sends again each text told not sent that is not stored.
+    void sendRefusedAgain() {
+        std::set<std::string> const stored = announced(m_a.ui(Service::Core));
+        for (std::string const& words : refused(m_a.ui(Service::Core))) {
+            if (!stored.count(words) && m_resent.insert(words).second) {
+                ASSERT_TRUE(sendText(m_a, words));
+            }
+        }
+    }
+    // Every text A stored is Delivered in A's list, without a restart.
+    bool everyStoredTextDelivered() {
+        std::size_t const stored = announced(m_a.ui(Service::Core)).size();
+        boost::optional<std::size_t> const listed = listedDelivered(m_a.ui(Service::Core));
+        return listed && *listed == stored;
+    }
+    std::string storePath(bool sender) const { return sender ? m_a.database() : m_b.database(); }
+    static std::vector<std::string> lines(std::string const& text) {
+        std::vector<std::string> out;
+        for (std::size_t at = 0; at < text.size(); at = text.find('\n', at) + 1)
+            out.push_back(text.substr(at, text.find('\n', at) - at));
+        return out;
+    }
+
+    FaultyDisk m_disk;
+    std::set<std::string> m_resent;
+};
+
+// A texts B in a burst; the disk under one phone's store fails for a while (until the sender has
+// refused texts, or the receiver has refused datagrams) and comes back: each text ends once on B,
+// Delivered on A, in A's order, and A's restart loses nothing later.
+TEST_P(DiskFaultProcessTest, EveryTextIsKeptAndDeliveredOrRefusedVisibly) {
+    Fault const fault = GetParam();
+    std::string const path = storePath(fault.sender);
+    std::size_t logFrom = 0;
+    auto const failDisk = [&] {
+        logFrom = m_b.log().size();
+        m_disk.fail(fault.error, fault.calls, path);
+    };
+    pav::testing::Script script;
+    setupBoth(script);
+    script.step(
+        "chat", [&] { ASSERT_TRUE(startChat()); }, [&] { return m_a.saw("\"type\":\"conversation\""); });
+    auto const burst = [&](int from, int to) {
+        for (int n = from; n <= to; ++n) ASSERT_TRUE(sendText(m_a, text(n)));
+    };
+    if (fault.deliveredBefore < 0) {
+        script.step("the disk fails; the burst", [&] {
+            failDisk();
+            burst(1, total);
+        });
+    } else {
+        // Half the burst before the fault, half during it.
+        script.step(
+            "burst", [&] { burst(1, total / 2); },
+            [&] { return delivered(m_a.ui(Service::Core)) >= std::size_t(fault.deliveredBefore); });
+        script.step("the disk fails; the rest of the burst", [&] {
+            failDisk();
+            burst(total / 2 + 1, total);
+        });
+    }
+    // The fault has shown: the sender refused texts, or the receiver refused datagrams.
+    script.waitFor("the fault shows", [&] {
+        if (fault.sender) return !refused(m_a.ui(Service::Core)).empty();
+        std::string const log = m_b.log();
+        return log.find("orv::db::Batch: Can't commit", logFrom) != std::string::npos ||
+               log.find("orv::db::Batch: The store rolled back", logFrom) != std::string::npos ||
+               log.find("returning NotDelivered", logFrom) != std::string::npos;
+    });
+    script.step(
+        "the disk is back", [&] { m_disk.clear(); }, [&] { return everyTextAnswered(m_a.ui(Service::Core), total); });
+    script.step(
+        "the user sends the refused texts again", [&] { sendRefusedAgain(); },
+        [&] { return announced(m_a.ui(Service::Core)).size() == std::size_t(total); });
+    script.waitFor("every text Delivered on A, without a restart", [&] { return everyStoredTextDelivered(); });
+    // A restart: the ids A hands out now were never used, so B keeps every new text. One script:
+    // a loop that stopped forgets what it watched, the server among it.
+    script.step(
+        "A started again",
+        [&] {
+            if (fault.sender) {
+                EXPECT_FALSE(refused(m_a.ui(Service::Core)).empty());
+            }
+            EXPECT_EQ(0, m_a.stop());
+            m_a.start({"-g", "6"});
+        },
+        [&] { return m_a.started(); });
+    script.waitFor("UI client again", [&] { return m_a.openUi(); });
+    script.step(
+        "more texts",
+        [&] {
+            for (int n = 1; n <= 40; ++n) ASSERT_TRUE(sendText(m_a, "n" + text(n).substr(1)));
+        },
+        [&] { return delivered(m_a.ui(Service::Core)) == 40u; });
+    ASSERT_EQ("", script.run(m_loop, 400000)) << logTail(m_a) << logTail(m_b);
+
+    EXPECT_EQ(0, m_a.stop());
+    EXPECT_EQ(0, m_b.stop());
+    // B holds exactly A's texts, each once; every one Delivered on A. A datagram that B refused is
+    // offered again by the network, which may meanwhile bring B the ones after it: in A's order
+    // unless B's disk failed.
+    std::string const sent = stored(m_a, false);
+    std::string const received = stored(m_b, true);
+    if (fault.sender) {
+        EXPECT_EQ(sent, received);
+    }
+    std::vector<std::string> const atA = lines(sent);
+    std::vector<std::string> atB = lines(received);
+    EXPECT_EQ(std::size_t(total + 40), atA.size());
+    EXPECT_EQ(atA.size(), std::set<std::string>(atA.begin(), atA.end()).size()) << "a text stored twice on A";
+    std::vector<std::string> sortedA = atA;
+    std::sort(sortedA.begin(), sortedA.end());
+    std::sort(atB.begin(), atB.end());
+    EXPECT_EQ(sortedA, atB) << "B holds other texts than A";
+    EXPECT_EQ(std::to_string(total + 40) + "\n",
+              m_a.query("select count(*) from TextMessages where IsInbound = 0 and Type = 0 and State = 4"));
+    for (CorePhone* phone : {&m_a, &m_b}) EXPECT_EQ("ok\n", phone->query("pragma integrity_check")) << phone->pin();
+    expectNoSanitizerReports();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DiskFaultProcessTest,
+                         ::testing::Values(Fault{"SenderFullBeforeTheBurst", true, "ENOSPC", "write", -1},
+                                           Fault{"SenderFullDuringTheBurst", true, "ENOSPC", "write", 20},
+                                           Fault{"SenderSyncFailsDuringTheBurst", true, "EIO", "sync", 20},
+                                           Fault{"ReceiverFullDuringTheBurst", false, "ENOSPC", "write", 20},
+                                           Fault{"ReceiverSyncFailsDuringTheBurst", false, "EIO", "sync", 20}),
+                         [](::testing::TestParamInfo<Fault> const& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pav::test
+
+namespace pav::test {
+namespace {
+
+char const st_setupWaits[] = "The phone's storage is full: the set-up waits until its start can be stored";
+
+class DiskFaultStartProcessTest : public ChatPhones {
+protected:
+    DiskFaultStartProcessTest() { m_disk.attach(m_a); }
+
+    pav::testing::phone::FaultyDisk m_disk;
+};
+
+// A new phone whose disk is full: its core says so in words a user reads, waits, and starts once
+// there is room; then its set-up, its contact and a text go as on any phone.
+TEST_F(DiskFaultStartProcessTest, ANewPhoneOnAFullDiskStartsOnceThereIsRoom) {
+    pav::testing::Script script;
+    script.step(
+        "A's disk is full; its core starts",
+        [&] {
+            m_disk.fill(m_a.database());
+            m_a.publishPlatformData();
+            m_a.start({"-g", "6"});
+        },
+        [&] { return m_a.logged("[STARTUP] The phone's storage is full: pavcore can't open its messages store"); });
+    script.step(
+        "the disk has room again", [&] { m_disk.clear(); },
+        [&] { return pav::testing::phone::coreReady(m_a, m_server); });
+    pav::testing::phone::startPhones(script, m_server, {&m_b}, {Service::Core});
+    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+    script.step(
+        "contacts",
+        [this] {
+            ASSERT_TRUE(m_server.addContact(m_a, m_b, "N" + m_b.pin()));
+            ASSERT_TRUE(m_server.addContact(m_b, m_a, "N" + m_a.pin()));
+        },
+        [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); });
+    script.step(
+        "a text",
+        [&] {
+            ASSERT_TRUE(startChat());
+            ASSERT_TRUE(sendText(m_a, "after the wait"));
+        },
+        [&] { return delivered(m_a.ui(Service::Core)) == 1u; });
+    ASSERT_EQ("", script.run(m_loop, 180000)) << logTail(m_a);
+    EXPECT_TRUE(m_a.running(Service::Core));
+    EXPECT_EQ(0, m_a.stop());
+    EXPECT_EQ(0, m_b.stop());
+    EXPECT_EQ("after the wait\n", stored(m_b, true));
+    EXPECT_EQ("ok\n", m_a.query("pragma integrity_check"));
+    expectNoSanitizerReports();
+}
+
+// A phone whose core made its store and stopped before its set-up starts again on a full disk:
+// the set-up the UI asks for meanwhile finishes once there is room, without a restart.
+TEST_F(DiskFaultStartProcessTest, AnExistingPhoneOnAFullDiskFinishesItsSetUpOnceThereIsRoom) {
+    pav::testing::Script script;
+    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
+    script.step(
+        "A stops; its disk is full; it starts again",
+        [&] {
+            EXPECT_EQ(0, m_a.stop());
+            m_disk.fill(m_a.database());
+            m_a.start({"-g", "6"});
+        },
+        [&] {
+            return m_a.logged("[STARTUP] The phone's storage is full") || pav::testing::phone::coreReady(m_a, m_server);
+        });
+    std::size_t logFrom = 0;
+    script.step(
+        "A's UI asks for the set-up, and the core has handled it",
+        [&] {
+            logFrom = m_a.log().size();
+            if (pav::testing::phone::coreReady(m_a, m_server)) {
+                ASSERT_TRUE(m_a.request(pav::testing::phone::request("setupSkip")));
+            }
+        },
+        [&] {
+            if (!pav::testing::phone::coreReady(m_a, m_server)) return true;
+            std::string const log = m_a.log();
+            for (char const* handled : {st_setupWaits, "failing setup", "Setup state changed from NotRequested"})
+                if (log.find(handled, logFrom) != std::string::npos) return true;
+            return false;
+        });
+    script.step(
+        "the disk has room again: A's set-up goes on by itself",
+        [&] {
+            // The core waited at its start, or its set-up waits.
+            EXPECT_TRUE(m_a.logged(st_setupWaits) || m_a.logged("[STARTUP] The phone's storage is full"));
+            EXPECT_FALSE(m_a.saw("setupError"));
+            m_disk.clear();
+        },
+        [&] { return pav::testing::phone::coreReady(m_a, m_server) && m_a.saw("\"state\":\"Ongoing\""); });
+    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+    ASSERT_EQ("", script.run(m_loop, 180000)) << logTail(m_a);
+    EXPECT_FALSE(m_a.saw("setupError"));
+    EXPECT_EQ(0, m_a.stop());
+    EXPECT_EQ(0, m_b.stop());
+    EXPECT_EQ("ok\n", m_a.query("pragma integrity_check"));
+    expectNoSanitizerReports();
+}
+
+// Stopped while it waits for room, the core ends cleanly.
+TEST_F(DiskFaultStartProcessTest, ACoreWaitingForRoomStopsCleanly) {
+    pav::testing::Script script;
+    script.step(
+        "A's disk is full; its core starts",
+        [&] {
+            m_disk.fill(m_a.database());
+            m_a.start({"-g", "6"});
+        },
+        [&] { return m_a.logged("[STARTUP] The phone's storage is full"); });
+    ASSERT_EQ("", script.run(m_loop, 60000)) << logTail(m_a);
+    EXPECT_EQ(0, m_a.stop());
+    EXPECT_TRUE(m_a.logged("Stopped before the start was complete"));
+}
+
+}  // namespace
+}  // namespace pav::test
