@@ -5,7 +5,6 @@
 #include "platform/slog/SlogCapture.h"
 #include "runtime/db/exceptions.h"
 
-#include <openssl/sha.h>
 #include <boost/filesystem/operations.hpp>
 
 #include <sys/stat.h>
@@ -14,17 +13,6 @@
 
 namespace pav::test {
 namespace {
-
-// The stored hash of a version: SHA-1 over the texts of scripts 1 to version, as hex.
-std::string schemaHash(int version) {
-    std::string all;
-    for (int i = 1; i <= version; ++i) all += db::masterSchema::scripts[i];
-    unsigned char digest[SHA_DIGEST_LENGTH];
-    SHA1(reinterpret_cast<unsigned char const*>(all.data()), all.size(), digest);
-    char hex[2 * SHA_DIGEST_LENGTH + 1];
-    for (int i = 0; i < SHA_DIGEST_LENGTH; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-    return hex;
-}
 
 std::string runCli(std::string const& path, std::string const& sql) {
     std::string const command = "sqlite3 '" + path + "' '" + sql + "' 2>&1";
