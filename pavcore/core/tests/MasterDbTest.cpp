@@ -195,9 +195,10 @@ TEST_F(MasterDbTest, patchesAnOlderFileKeepingItsRows) {
     }
 }
 
-// A file stored without the index of the newest-messages page gains it on open, at the same version
-// and hash, rows kept; the page query then reads one index range, with no sort.
-TEST_F(MasterDbTest, storedFileGainsThePageIndex) {
+// A file stored without the start indexes gains them on open, at the same version and hash, rows
+// kept: the page query then reads one index range, with no sort, and a text received finds the
+// sender's Delivered texts to mark Read through the partial index, not by a scan of the chat.
+TEST_F(MasterDbTest, storedFileGainsTheStartIndexes) {
     {
         SqliteFile file(m_path);
         applyScripts(file, 0, 8);
@@ -223,6 +224,9 @@ TEST_F(MasterDbTest, storedFileGainsThePageIndex) {
     std::string const plan = file.query("explain query plan " + data::TextMessage::sqlLoadPage);
     EXPECT_NE(plan.find("USING INDEX TextMessages_IX2 (ConversationId=? AND Ordinal<?)"), std::string::npos) << plan;
     EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+    std::string const marks = file.query("explain query plan " + data::TextMessage::sqlDeliveredBefore);
+    EXPECT_NE(marks.find("USING INDEX TextMessages_IX3 (ConversationId=? AND rowid<?)"), std::string::npos) << marks;
+    EXPECT_EQ(marks.find("TEMP B-TREE"), std::string::npos) << marks;
 }
 
 TEST_F(MasterDbTest, sharedStatementsRun) {
