@@ -2,18 +2,25 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QThread>
 
 namespace wm::rillwork {
 
 SceneActivity* SceneActivity::instance() {
     // Lives as long as the process: views and controls reach it until the end.
-    static SceneActivity* const activity = new SceneActivity;
+    static SceneActivity* const activity = [] {
+        auto* made = new SceneActivity;
+        // The scene's thread: the application's.
+        if (QCoreApplication::instance()) made->moveToThread(QCoreApplication::instance()->thread());
+        return made;
+    }();
     return activity;
 }
 
 void SceneActivity::touch() {
     SceneActivity* const activity = instance();
-    if (activity->m_touched || activity->m_drawing > 0) return;
+    // Another thread's change reaches the scene through an event of the UI's thread, seen there.
+    if (activity->m_touched || activity->m_drawing > 0 || QThread::currentThread() != activity->thread()) return;
     activity->m_touched = true;
     emit activity->changed();
 }
