@@ -1,14 +1,14 @@
 // Bursts of texts between two whole phones (zeld and pavcore each) through the test server, with
 // every fsync and fdatasync of the cores taking 4 ms (a slow phone flash, preloaded) and as the
 // test's disk gives them: 2,000 texts A's UI writes at once, timed from the first written to the
-// last Delivered on A; and 1,000 texts the server held while B's core was down, timed from the first
-// one B took (the server offers them again at its own pace until then) to the last Delivered on A.
-// Ours is the slow disk, the reference the fast one: the ratio tells how much of the rate the disk
-// takes. Each burst runs PAV_BENCH_ROUNDS rounds on each disk (3 otherwise), interleaved, and the
-// figures are their medians. Beside each round: the processor time A's core, B's core and this
-// process (the test server) spent, as a share of the burst's time. PAV_BENCH_SEND_WINDOW=N gives
-// both phones a send window of N texts, and PAV_BENCH_SERVER_WINDOW=N lets the server offer N held
-// texts at a time (512 otherwise).
+// last Delivered on A, then single texts in that long chat, each timed to Delivered; and 1,000 texts the server held
+// while B's core was down, timed from the first one B took (the server offers them again at its own pace until then) to
+// the last Delivered on A. Ours is the slow disk, the reference the fast one: the ratio tells how much of the rate the
+// disk takes. Each burst runs PAV_BENCH_ROUNDS rounds on each disk (3 otherwise), interleaved, and the figures are
+// their medians. Beside each round: the processor time A's core, B's core and this process (the test server) spent, as
+// a share of the burst's time. The server holds as the program testserver (what scripts/run starts) does.
+// PAV_BENCH_SEND_WINDOW=N gives both phones a send window of N texts, and PAV_BENCH_SERVER_WINDOW=N makes the server
+// offer at most N held texts at a time (within the phone's receive buffer).
 #include "pavcore/tests/ChatPhones.h"
 #include "runtime/log/SlogHelper.h"
 #include "testing/LoopRunner.h"
@@ -36,11 +36,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int uiBurst = 2000;
 constexpr int heldBurst = 1000;
 constexpr char const* slowSync = "4000";
-// Held datagrams the server offers a phone at a time, unless PAV_BENCH_SERVER_WINDOW says otherwise:
-// what the phone's transport holds unanswered (512 of these texts are about 125 KB of the 192 KB
-// receive buffer its ORV_IM socket asks for). The phone answers what it took after its commit, so a
-// small window would make every window one commit.
-constexpr std::size_t serverWindow = 512;
+// Held datagrams the server offers a phone at a time at most when set; otherwise the phone's receive
+// buffer's worth. The phone answers what it took after its commit, so a small window would make every window
+// one commit.
 constexpr char const* serverWindowVariable = "PAV_BENCH_SERVER_WINDOW";
 // The phones' send window when set (the default otherwise).
 constexpr char const* sendWindowVariable = "PAV_BENCH_SEND_WINDOW";
@@ -54,6 +52,20 @@ constexpr char const* roundsVariable = "PAV_BENCH_ROUNDS";
 std::map<std::string, std::vector<double>>& rates() {
     static std::map<std::string, std::vector<double>> byName;
     return byName;
+}
+
+// Single texts sent after the UI's burst, one at a time, each timed to Delivered on A.
+constexpr int singleTexts = 5;
+// Milliseconds of each round's median single text, by disk.
+std::map<std::string, std::vector<double>>& singleMs() {
+    static std::map<std::string, std::vector<double>> byDisk;
+    return byDisk;
+}
+
+// Milliseconds from B's transport bound to the first held text it took, each round on either disk.
+std::vector<double>& firstHeldMs() {
+    static std::vector<double> rounds;
+    return rounds;
 }
 
 double median(std::vector<double> values) {
@@ -88,8 +100,9 @@ protected:
     // and A's chat with B.
     void chatOnTheDisk(pav::testing::Script& script) {
         // As the server does: what a phone does not take waits for it, pushed a window at a time.
-        char const* const window = std::getenv(serverWindowVariable);
-        m_server.peer().setHolding(200, window ? std::stoul(window) : serverWindow);
+        m_server.peer().holdAsTheNetwork();
+        if (char const* const window = std::getenv(serverWindowVariable))
+            m_server.peer().setHolding(pav::testing::server::ServerPeer::st_networkRetryMs, std::stoul(window));
         setupBoth(script);
         script.step(
             "the cores on their disk",
@@ -174,11 +187,31 @@ TEST_P(BurstDiskBench, TwoThousandFromTheUi) {
         },
         [&] { return !coreEnded() && toldAtLeast("Delivered", uiBurst); });
     script.step("", [&] { record("2,000 from the UI", uiBurst, start, before); });
+    // Then single texts in the long chat, one at a time: what a user waits for.
+    std::vector<double> singles;
+    for (int n = 1; n <= singleTexts; ++n)
+        script.step(
+            "a single text",
+            [&, n] {
+                start = Clock::now();
+                ASSERT_TRUE(sendText(m_a, text(uiBurst + n)));
+            },
+            [&, n] {
+                if (coreEnded() || !toldAtLeast("Delivered", uiBurst + n)) return false;
+                singles.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                return true;
+            });
+    script.step("", [&] {
+        double const ms = median(singles);
+        singleMs()[GetParam() ? "slow" : "fast"].push_back(ms);
+        std::fprintf(stderr, "bench: a single text after them, syncs %s: %.0f ms to Delivered (median of %d)\n",
+                     GetParam() ? "of 4 ms" : "as the disk gives them", ms, singleTexts);
+    });
     ASSERT_EQ("", script.run(m_loop, 1200000)) << logTail(m_a);
 }
 
 TEST_P(BurstDiskBench, ThousandHeldComingOnline) {
-    Clock::time_point start, up, taking;
+    Clock::time_point start, up, bound, taking;
     std::vector<double> before;
     pav::testing::Script script;
     chatOnTheDisk(script);
@@ -199,6 +232,12 @@ TEST_P(BurstDiskBench, ThousandHeldComingOnline) {
                     passage.pin == m_b.pin())
                     taking = Clock::now();
             });
+            // When B's core bound its transport socket, as B's zeld tells the server.
+            m_server.peer().setObserver([&](pav::testing::server::Entry const& entry) {
+                if (bound == Clock::time_point() && entry.verb() == "bound" && entry.cid() == "ORV_IM" &&
+                    entry.pin == m_b.pin())
+                    bound = Clock::now();
+            });
             start = Clock::now();
             m_b.start(arguments());
             before = {cpuSeconds(m_a.pid(Service::Core)), 0, ownCpuSeconds()};
@@ -209,9 +248,14 @@ TEST_P(BurstDiskBench, ThousandHeldComingOnline) {
         });
     script.step("", [&] {
         m_server.peer().setPassageObserver({});
-        std::fprintf(stderr, "bench: B's core started up in %.2f s of it, took the first held text at %.2f s\n",
+        m_server.peer().setObserver({});
+        double const firstMs = std::chrono::duration<double, std::milli>(taking - bound).count();
+        std::fprintf(stderr,
+                     "bench: B's core started up in %.2f s of it, bound its transport at %.2f s, took the first held "
+                     "text %.0f ms after\n",
                      std::chrono::duration<double>(up - start).count(),
-                     std::chrono::duration<double>(taking - start).count());
+                     std::chrono::duration<double>(bound - start).count(), firstMs);
+        firstHeldMs().push_back(firstMs);
         record("1,000 held, coming online", heldBurst, taking, before);
     });
     ASSERT_EQ("", script.run(m_loop, 1200000)) << logTail(m_a);
@@ -237,6 +281,14 @@ int main(int argc, char** argv) {
         if (slow <= 0 || fast <= 0) return 1;
         std::printf("BENCH\ttext burst, %s: syncs of 4 ms\t%.4g\t%.4g\ttexts/s\t%.2f\n", name, slow, fast, slow / fast);
     }
+    double const singleSlow = pav::test::median(pav::test::singleMs()["slow"]);
+    double const singleFast = pav::test::median(pav::test::singleMs()["fast"]);
+    std::printf("BENCH\ttext after 2,000 from the UI, to Delivered: syncs of 4 ms\t%.3g\t%.3g\tms\t%.2f\n", singleSlow,
+                singleFast, singleFast / std::max(singleSlow, 1.0));
+    // The target is a tenth of a second: the ratio is that over ours.
+    double const firstMs = pav::test::median(pav::test::firstHeldMs());
+    std::printf("BENCH\ttext burst, 1,000 held: first one after the transport binds\t%.3g\t100\tms\t%.2f\n", firstMs,
+                100 / std::max(firstMs, 1.0));
     std::fflush(stdout);
     return 0;
 }

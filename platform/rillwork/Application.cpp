@@ -9,6 +9,7 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/OrientationSupport.h"
+#include "platform/rillwork/SceneActivity.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ThemeSupport.h"
 #include "platform/rillwork/Window.h"
@@ -121,6 +122,7 @@ Application* Application::instance() { return qobject_cast<Application*>(QCoreAp
 void Application::setScene(AbstractPane* scene) {
     if (scene == m_scene) return;
     m_scene = scene;
+    SceneActivity::touch();
     emit sceneChanged(scene);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/rillwork/TextControls.h"
 
 #include "platform/rillwork/Label.h"
+#include "platform/rillwork/SceneActivity.h"
 #include "platform/rillwork/TextStyle.h"
 
 namespace wm::rillwork {
@@ -24,6 +25,7 @@ AbstractTextControl::AbstractTextControl(QObject* parent)
 
 void AbstractTextControl::setText(QString const& text) {
     m_text = text;
+    SceneActivity::touch();
     m_editor->setCursorPosition(text.size());
     emit textChanging(text);
     prv_commit();
@@ -31,6 +33,7 @@ void AbstractTextControl::setText(QString const& text) {
 
 void AbstractTextControl::type(QString const& text) {
     m_text = m_textFilter ? m_textFilter->filter(text) : text;
+    SceneActivity::touch();
     m_editor->setCursorPosition(m_text.size());
     emit textChanging(m_text);
 }

@@ -1,9 +1,12 @@
 #include "platform/rillwork/TextStyle.h"
 
+#include "platform/rillwork/SceneActivity.h"
+
 namespace wm::rillwork {
 
 void TextStyle::setBase(TextStyle const* style) {
     if (!style) return;
+    SceneActivity::touch();
     m_color = style->m_color;
     m_fontSize = style->m_fontSize;
     m_fontWeight = style->m_fontWeight;

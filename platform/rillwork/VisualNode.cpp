@@ -1,6 +1,7 @@
 #include "platform/rillwork/VisualNode.h"
 
 #include "platform/rillwork/Events.h"
+#include "platform/rillwork/SceneActivity.h"
 
 #include <QMetaMethod>
 
@@ -9,6 +10,7 @@ namespace wm::rillwork {
 void VisualNode::setVisible(bool visible) {
     if (m_visible == visible) return;
     m_visible = visible;
+    SceneActivity::touch();
     emit visibleChanged(visible);
 }
 

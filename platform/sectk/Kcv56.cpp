@@ -26,7 +26,8 @@ constexpr uint32_t PUB_TAG = 0x1713;
 
 struct Params {
     uint32_t tag = PARAMS_TAG;
-    EC_GROUP* group = nullptr;
+    // The process's one curve (see sharedGroup): not the params' own.
+    EC_GROUP const* group = nullptr;
     uint32_t format = 0;
 };
 struct PrivKey {
@@ -81,9 +82,16 @@ void destroyPub(PubKey* k) {
 
 bool toFixed(const BIGNUM* v, uint8_t* out) { return BN_bn2binpad(v, out, FIELD_BYTES) == int(FIELD_BYTES); }
 
+// The curve is built once for the process and only read after: callers make params for every key
+// they use, and building the curve each time was a share of a groups service's processor time.
+EC_GROUP const* sharedGroup() {
+    static EC_GROUP const* const group = EC_GROUP_new_by_curve_name(NID_secp521r1);
+    return group;
+}
+
 uint32_t paramsCreate(_kc_RNGCtx, _kc_YieldCtx, _kc_Params* out, _kc_GlobalCtx) {
     if (!out) return RC_PARAMS_OUT_MISSING;
-    EC_GROUP* group = EC_GROUP_new_by_curve_name(NID_secp521r1);
+    EC_GROUP const* const group = sharedGroup();
     if (!group) return RC_NO_MEMORY;
     Params* p = new Params;
     p->group = group;
@@ -94,7 +102,6 @@ uint32_t paramsCreate(_kc_RNGCtx, _kc_YieldCtx, _kc_Params* out, _kc_GlobalCtx) 
 uint32_t paramsDestroy(_kc_Params* inOut, _kc_GlobalCtx) {
     if (!inOut) return RC_PARAMS_MISSING;
     if (Params* p = asParams(*inOut)) {
-        EC_GROUP_free(p->group);
         p->tag = 0;
         delete p;
     }

@@ -14,6 +14,8 @@
 //                           "1" when the sender wants delivery reports; payload the datagram
 //   answer   ref result     the receiving application's answer to a "deliver": "delivered" or
 //                           "notdelivered"
+//   bound    cid buffer     a socket was bound to cid (or its receive buffer changed): datagrams for
+//                           cid are taken from now on, up to buffer bytes of them unanswered
 // The peer to zeld:
 //   deliver  ref cid addr qual
 //                           a datagram for the socket bound to cid; addr and qual form its source;

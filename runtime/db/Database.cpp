@@ -118,6 +118,15 @@ Database::Database(Sqlite3&, std::string const& path, char const* const* scripts
     prv_enableForeignKeys();
 }
 
+Database::Database(InMemory, std::string const& path) : m_path(path), m_statements(std::make_shared<StatementCache>()) {
+    sqlite3* handle = nullptr;
+    int const result = sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+    m_handle.reset(handle, &closeHandle);
+    if (result != SQLITE_OK) throw db_error("Unable to open an in-memory database", result);
+    sqlite3_set_authorizer(handle, &watchSchema, m_statements.get());
+    sqlite3_extended_result_codes(handle, 1);
+}
+
 void Database::prv_open(Options options) {
     ORV_LOG(5) << "orv::db::Database: Checking for existing database file [" << m_path << "].";
     struct stat info {};
@@ -186,6 +195,7 @@ bool Database::prv_openAndPatch(char const* const* scripts, std::size_t count, O
     if (count == 0) throw db_error("Patches for " + m_path + " has invalid count=" + std::to_string(count));
     try {
         prv_open(options);
+        if (userVersion() == 0) return prv_create(scripts, count);
         return prv_patch(scripts, count);
     } catch (transient_failure const&) {
         throw;
@@ -196,6 +206,37 @@ bool Database::prv_openAndPatch(char const* const* scripts, std::size_t count, O
         if (isTransient(e.resultCode())) prv_transient(e.resultCode());
         return false;
     }
+}
+
+// A new file's schema is built in memory by the same scripts, as a file is patched, and copied into
+// the file in one transaction: a few syncs where a statement at a time took one commit each (about
+// 1,850 syncs for the master database), and a crash leaves the file empty, for the next start to
+// build again, or whole. The copy is the same pages: schema text, settings and rows alike.
+bool Database::prv_create(char const* const* scripts, std::size_t count) {
+    ORV_LOG(5) << "orv::db::Database: Creating the schema of new database file=" << m_path << " in memory";
+    Database built(InMemory(), m_path);
+    if (!built.prv_patch(scripts, count)) return false;
+    sqlite3_backup* backup = sqlite3_backup_init(m_handle.get(), "main", built.handle(), "main");
+    if (!backup) {
+        int const result = sqlite3_extended_errcode(m_handle.get());
+        ORV_LOG(2) << "orv::db::Database: Can't copy the new schema into file=" << m_path << "; result=" << result
+                   << ": " << sqlite3_errmsg(m_handle.get()) << st_recovery;
+        if (isTransient(result)) prv_transient(result);
+        return false;
+    }
+    int const stepped = sqlite3_backup_step(backup, -1);
+    int const result = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || result != SQLITE_OK) {
+        int const failure = stepped != SQLITE_DONE ? stepped : result;
+        ORV_LOG(2) << "orv::db::Database: Error copying the new schema into file=" << m_path << "; result=" << failure
+                   << ": " << sqlite3_errmsg(m_handle.get()) << st_recovery;
+        if (isTransient(failure)) prv_transient(failure);
+        return false;
+    }
+    // The connection's statements were made against the empty file.
+    m_statements->schemaChanging();
+    ORV_LOG(5) << "orv::db::Database: Copied the new schema into file=" << m_path;
+    return true;
 }
 
 bool Database::prv_patch(char const* const* scripts, std::size_t count) {

@@ -26,7 +26,8 @@ public:
 
     // scripts[0] is "" (version 0); scripts[v] turns version v-1 into v; the target is count-1.
     // A file that cannot be brought to the target is emptied and rebuilt; a transient failure
-    // (busy, locked, I/O, cannot open) is raised instead and the file is left as it is.
+    // (busy, locked, I/O, cannot open) is raised instead and the file is left as it is. A new
+    // (version 0) file gets the target's schema in one transaction: none of it or all of it.
     Database(Sqlite3& library, std::string const& path, char const* const* scripts, std::size_t count, Options options);
     Database(Sqlite3& library, std::string const& path, Options options);
 
@@ -54,11 +55,17 @@ public:
     static char const* const st_schemaTable;
 
 private:
+    // A new in-memory database, where the schema of the new file at path is built (the records name
+    // that file).
+    struct InMemory {};
+    Database(InMemory, std::string const& path);
+
     void prv_open(Options options);
     void prv_pragma(std::string const& name, std::string const& value);
     void prv_enableForeignKeys();
     bool prv_openAndPatch(char const* const* scripts, std::size_t count, Options options);
     bool prv_patch(char const* const* scripts, std::size_t count);
+    bool prv_create(char const* const* scripts, std::size_t count);
     [[noreturn]] void prv_transient(int resultCode);
 
     std::shared_ptr<sqlite3> m_handle;

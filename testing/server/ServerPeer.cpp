@@ -187,6 +187,8 @@ void ServerPeer::prv_closeConnection(int fd) {
     ::close(fd);
     m_connections.erase(fd);
     m_outboxes.erase(fd);
+    // The next connection's sockets say their buffers again as they bind.
+    if (!gone.pin.empty() && prv_connectionOf(gone.pin) < 0) m_receiveBuffers.erase(gone.pin);
     // Forwards from this phone can no longer be reported.
     for (auto it = m_forwards.begin(); it != m_forwards.end();)
         it = it->second.connection == fd ? m_forwards.erase(it) : std::next(it);
@@ -206,6 +208,7 @@ void ServerPeer::prv_received(int fd, Packet packet, double receivedMs) {
     Entry const copy = added;
     if (copy.verb() == "send") prv_onSend(copy);
     if (copy.verb() == "answer") prv_onAnswer(copy);
+    if (copy.verb() == "bound") prv_onBound(copy);
 }
 
 void ServerPeer::prv_onSend(Entry const& entry) {
@@ -287,12 +290,17 @@ void ServerPeer::prv_hold(Offer offer, bool again) {
 }
 
 void ServerPeer::prv_retryLater(std::string const& pin) {
-    if (!m_holdWaiting.insert(pin).second) return;
+    if (m_holdWaiting.count(pin)) return;
+    std::uint64_t const wait = ++m_holdWaits;
+    m_holdWaiting[pin] = wait;
     std::weak_ptr<int> alive = m_alive;
     m_loop.scheduleOnce(
-        [this, alive, pin] {
+        [this, alive, pin, wait] {
             if (!alive.lock()) return;
-            m_holdWaiting.erase(pin);
+            // A wait a binding ended already.
+            auto const waiting = m_holdWaiting.find(pin);
+            if (waiting == m_holdWaiting.end() || waiting->second != wait) return;
+            m_holdWaiting.erase(waiting);
             prv_drain(pin);
         },
         "ServerPeer hold " + pin, boost::posix_time::milliseconds(m_holdRetryMs));
@@ -304,8 +312,7 @@ void ServerPeer::prv_drain(std::string const& pin) {
     auto queue = m_held.find(pin);
     if (queue == m_held.end() || m_holdWaiting.count(pin)) return;
     std::size_t& out = m_heldOut[pin];
-    std::size_t const window = m_holdProbing.count(pin) ? 1 : m_holdWindow;
-    while (!queue->second.empty() && out < window) {
+    while (!queue->second.empty() && prv_fits(pin, queue->second.begin()->second)) {
         Offer offer = queue->second.begin()->second;
         queue->second.erase(queue->second.begin());
         std::string const ref = deliver(offer.pin, offer.cid, offer.payload, offer.addr, offer.qual);
@@ -315,12 +322,14 @@ void ServerPeer::prv_drain(std::string const& pin) {
         }
         offer.held = true;
         ++out;
+        m_heldOutBytes[pin] += offer.payload.size();
         prv_pass(Passage::Relayed, offer.key, offer.pin, false, epochMs());
         m_forwardOf[ref] = std::move(offer);
     }
     if (queue->second.empty() && out == 0) {
         m_held.erase(queue);
         m_heldOut.erase(pin);
+        m_heldOutBytes.erase(pin);
         m_holdProbing.erase(pin);
     }
 }
@@ -332,7 +341,10 @@ void ServerPeer::prv_onAnswer(Entry const& entry) {
     if (of == m_forwardOf.end()) return;
     Offer offer = std::move(of->second);
     m_forwardOf.erase(of);
-    if (offer.held) --m_heldOut[offer.pin];
+    if (offer.held) {
+        --m_heldOut[offer.pin];
+        m_heldOutBytes[offer.pin] -= offer.payload.size();
+    }
     bool const taken = entry.field("result") == "delivered";
     if (taken) m_holdProbing.erase(offer.pin);
     prv_pass(Passage::Answered, offer.key, offer.pin, taken, entry.receivedMs);
@@ -348,6 +360,30 @@ void ServerPeer::prv_onAnswer(Entry const& entry) {
         prv_finishForward(offer.key);
     }
     if (offer.held) prv_drain(offer.pin);
+}
+
+// One at a time while the PIN refuses; then up to the window, within what its receive buffer holds
+// unanswered as its zeld said.
+bool ServerPeer::prv_fits(std::string const& pin, Offer const& next) const {
+    auto const out = m_heldOut.find(pin);
+    if (out == m_heldOut.end() || out->second == 0) return true;
+    if (m_holdProbing.count(pin) || out->second >= m_holdWindow) return false;
+    auto const buffers = m_receiveBuffers.find(pin);
+    if (buffers == m_receiveBuffers.end()) return true;
+    auto const buffer = buffers->second.find(next.cid);
+    if (buffer == buffers->second.end()) return true;
+    auto const bytes = m_heldOutBytes.find(pin);
+    return (bytes == m_heldOutBytes.end() ? 0 : bytes->second) + next.payload.size() <= buffer->second;
+}
+
+// The phone takes the content type from now on: what waits for it goes out now.
+void ServerPeer::prv_onBound(Entry const& entry) {
+    if (entry.pin.empty()) return;
+    m_receiveBuffers[entry.pin][entry.cid()] = std::strtoull(entry.field("buffer").c_str(), nullptr, 10);
+    auto const waiting = m_holdWaiting.find(entry.pin);
+    if (waiting == m_holdWaiting.end()) return;
+    m_holdWaiting.erase(waiting);
+    prv_drain(entry.pin);
 }
 
 void ServerPeer::prv_finishForward(std::string const& key) {

@@ -62,12 +62,20 @@ public:
     // service is down, or the phone is gone) is kept and offered again every retryMs, with every
     // later datagram to that PIN queued behind it in order, as the network keeps messages for a
     // phone that cannot take them; the queue goes out in order, one at a time until the phone takes
-    // one, then up to window datagrams awaiting its answer at a time. The sender's report waits
+    // one, then up to window datagrams awaiting its answer at a time, and no more than the phone's
+    // receive buffer holds (as its zeld says when the socket binds). A phone whose
+    // socket binds is offered its queue at once, not at the retry time. The sender's report waits
     // until it is taken. 0 turns it off.
     void setHolding(int retryMs, std::size_t window = 1) {
         m_holdRetryMs = retryMs;
         m_holdWindow = window > 0 ? window : 1;
     }
+    // As the test server the phones run against holds (testserver): a second's retry for a phone
+    // whose service is down, and its receive buffer's worth at a time (the window bounds only what
+    // a phone whose zeld says nothing of its buffer is offered).
+    static constexpr int st_networkRetryMs = 1000;
+    static constexpr std::size_t st_networkWindow = 1024;
+    void holdAsTheNetwork() { setHolding(st_networkRetryMs, st_networkWindow); }
     // Held datagrams offered to the PIN that await its answer.
     std::size_t heldOut(std::string const& pin) const {
         auto const out = m_heldOut.find(pin);
@@ -157,6 +165,9 @@ private:
                      std::string const& qual);
     void prv_answer(Entry const& entry, Responder const& responder);
     void prv_onAnswer(Entry const& entry);
+    void prv_onBound(Entry const& entry);
+    // Whether the PIN's queue may offer the next held datagram now.
+    bool prv_fits(std::string const& pin, Offer const& next) const;
     void prv_pass(Passage::Kind kind, std::string const& forward, std::string const& pin, bool delivered, double atMs);
     void prv_finishForward(std::string const& key);
     void prv_offer(Offer offer);
@@ -195,9 +206,13 @@ private:
     std::uint64_t m_nextOffer = 0;
     std::map<std::string, std::map<std::uint64_t, Offer>> m_held;  // PIN -> queued offers; present while holding
     std::map<std::string, std::size_t> m_heldOut;                  // PIN -> held offers awaiting an answer
-    std::set<std::string> m_holdWaiting;                           // PINs whose queue waits for its retry time
-    std::set<std::string> m_holdProbing;                           // PINs that refused and took none since
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);       // for timers that outlive the peer
+    std::map<std::string, std::size_t> m_heldOutBytes;             // PIN -> their payloads' bytes
+    std::map<std::string, std::uint64_t> m_holdWaiting;  // PINs whose queue waits for its retry time: the wait
+    std::uint64_t m_holdWaits = 0;
+    // PIN -> content type -> the receive buffer its zeld announced for it.
+    std::map<std::string, std::map<std::string, std::size_t>> m_receiveBuffers;
+    std::set<std::string> m_holdProbing;                      // PINs that refused and took none since
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);  // for timers that outlive the peer
 };
 
 }  // namespace pav::testing::server

@@ -37,10 +37,11 @@ inline pav::testing::ZeldProcess* startPhone(std::string const& pin) {
 
 // One phone as a test sees it: its zeld, its ORV_IM transport socket, what came in and the reports.
 struct Phone {
-    // The socket is bound to cid.
-    Phone(orv::io::AsyncLoop& loop, std::string pin, std::string const& cid = "ORV_IM")
+    // The socket is bound to cid; a receiveBuffer other than 0 is the bytes it holds unanswered.
+    Phone(orv::io::AsyncLoop& loop, std::string pin, std::string const& cid = "ORV_IM", std::uint32_t receiveBuffer = 0)
         : pin(std::move(pin)), zeld(startPhone(this->pin)) {
         Socket::Config config;
+        if (receiveBuffer) config.receiveBufferSize = receiveBuffer;
         // The test re-opens the socket itself: with two phones in one process the socket's own
         // timer could reach the other phone's zeld.
         config.reopenDelay = boost::posix_time::hours(1);

@@ -261,6 +261,43 @@ TEST_F(TwoPhonesTest, HeldDatagramsGoToTheirTakerAWindowAtATime) {
     EXPECT_EQ(0u, m_peer.heldOut(pinB));
 }
 
+// A phone that binds its socket is offered what waited for it at once, not at the retry time (an
+// hour here), and no more of it at a time than its receive buffer holds unanswered, whatever the
+// window: its zeld would refuse the rest, and the refused would wait for the retry.
+TEST(HeldForABindingPhoneTest, OfferedAtOnceWithinItsReceiveBuffer) {
+    orv::io::AsyncLoop loop;
+    ServerPeer peer(loop);
+    peer.setHolding(3600 * 1000, 100);
+    std::size_t const total = 9;
+    auto const text = [](std::size_t n) { return "m" + std::to_string(n) + std::string(998, '.'); };
+    // Three of the texts of a thousand bytes (with what framing they have).
+    Phone a(loop, pinA), b(loop, pinB, "ORV_IM", 3100);
+    std::size_t most = 0;
+    peer.setObserver([&](Entry const& entry) {
+        if (entry.verb() == "answer" && entry.pin == pinB) most = std::max(most, peer.heldOut(pinB));
+    });
+    std::string failed =
+        Script()
+            .step(
+                "B's zeld without its socket", [&] { ASSERT_TRUE(a.open()); },
+                [&] { return peer.connected(pinA) && peer.connected(pinB) && a.monitor->isConnected(); })
+            .step(
+                "held",
+                [&] {
+                    for (std::uint32_t id = 1; id <= total; ++id) EXPECT_EQ(SendResult::Ok, a.send(pinB, id, text(id)));
+                },
+                [&] { return a.acknowledged().size() == total && peer.holds(pinB); })
+            .step(
+                "B binds", [&] { ASSERT_TRUE(b.open()); }, [&] { return a.finalReports().size() == total; })
+            .run(loop, 20000);
+    ASSERT_EQ("", failed);
+    std::vector<std::string> expected;
+    for (std::size_t n = 1; n <= total; ++n) expected.push_back(text(n));
+    EXPECT_EQ(expected, b.taken);
+    EXPECT_EQ(expected.size(), b.inbound.size()) << "none refused";
+    EXPECT_EQ(3u, most) << "three awaited B's answer at once, never more";
+}
+
 // A phone whose connection is full for a while (its zeld reads nothing) gets every datagram
 // forwarded meanwhile once it reads again, in order, and the sender hears each Delivered.
 TEST_F(TwoPhonesTest, AConnectionFullForAWhileLosesNothing) {

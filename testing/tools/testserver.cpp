@@ -34,10 +34,6 @@ namespace server = pav::testing::server;
 
 // Registered phones get ids from here on.
 std::int64_t const st_firstId = 1001;
-// A datagram a phone did not take is offered again this often; a phone that comes back is offered
-// what waits for it this many at a time, as a network pushes them.
-int const st_holdRetryMs = 1000;
-std::size_t const st_holdWindow = 32;
 
 struct Options {
     std::string socket;
@@ -118,7 +114,9 @@ int main(int argc, char** argv) {
         if (!options.cloud.empty()) standIn.cloud(options.cloud);
         // An identity account given before the set-up is verified, as for a new account.
         server::canned::freshWmidAccounts(peer);
-        peer.setHolding(st_holdRetryMs, st_holdWindow);
+        // What a phone does not take waits for it, offered as soon as its socket binds and then its
+        // receive buffer's worth at a time, as a network pushes them.
+        peer.holdAsTheNetwork();
         writeCertificate(options.certificate, standIn.keyNego().certificate());
         // A phone that finds the socket finds the certificate it is to trust too.
         peer.listen();

@@ -14,7 +14,9 @@ struct CountedFile {
     // The counts of the store the file belongs to.
     SyncCounter::Counts* store;
     bool journal;
+    SyncCounter* owner;
     sqlite3_file* base() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    void step(bool sync) { owner->stepped(sync); }
 };
 
 CountedFile* counted(sqlite3_file* file) { return reinterpret_cast<CountedFile*>(file); }
@@ -30,6 +32,7 @@ int readFile(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
     return base->pMethods->xRead(base, data, amount, offset);
 }
 int writeFile(sqlite3_file* f, void const* data, int amount, sqlite3_int64 offset) {
+    counted(f)->step(false);
     sqlite3_file* base = counted(f)->base();
     return base->pMethods->xWrite(base, data, amount, offset);
 }
@@ -41,6 +44,7 @@ int truncateFile(sqlite3_file* f, sqlite3_int64 size) {
 }
 int syncFile(sqlite3_file* f, int flags) {
     CountedFile* file = counted(f);
+    file->step(true);
     for (SyncCounter::Counts* counts : {file->counts, file->store}) {
         ++counts->syncs;
         if (file->journal) ++counts->journalSyncs;
@@ -108,6 +112,7 @@ int SyncCounter::prv_open(sqlite3_vfs* vfs, char const* name, sqlite3_file* file
     auto* self = static_cast<SyncCounter*>(vfs->pAppData);
     CountedFile* wrapper = counted(file);
     wrapper->counts = &self->m_counts;
+    wrapper->owner = self;
     wrapper->journal = (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0;
     // A journal counts with its store: "x.db-journal" with "x.db".
     std::string store = name ? name : "";

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -29,6 +30,15 @@ public:
     // Every file's, and those of one store: its file and its journal.
     Counts const& counts() const { return m_counts; }
     Counts counts(std::string const& store) const;
+    // Called before each write (false) and each sync (true) of any file, with the step's number from
+    // 1: a test ends its process there to see what a crash at that point leaves.
+    using Step = std::function<void(bool sync, std::uint64_t step)>;
+    void onStep(Step step) { m_step = std::move(step); }
+    // By the counted files.
+    void stepped(bool sync) {
+        ++m_steps;
+        if (m_step) m_step(sync, m_steps);
+    }
 
 private:
     static int prv_open(sqlite3_vfs* vfs, char const* name, sqlite3_file* file, int flags, int* outFlags);
@@ -37,6 +47,8 @@ private:
     sqlite3_vfs* m_base;
     Counts m_counts;
     std::map<std::string, Counts> m_stores;
+    Step m_step;
+    std::uint64_t m_steps = 0;
 };
 
 }  // namespace pav::bench

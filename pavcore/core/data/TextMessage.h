@@ -72,6 +72,9 @@ public:
     static char const* const sqlSave;
     static std::string const sqlLoadAll;
     static std::string const sqlLoadPage;
+    // A conversation's outbound texts Delivered before a text (@convId, @targetId): those a text
+    // received from the other side marks Read.
+    static std::string const sqlDeliveredBefore;
 
     // A new message, inserted with the next ordinal of its conversation.
     TextMessage(db::MasterDb& database, Conversation const& conversation, Participant const& participant,

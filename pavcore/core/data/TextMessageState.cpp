@@ -153,6 +153,14 @@ std::string const& recordColumns = detail::textMessage::referenceQuery();
 
 }  // namespace
 
+// Read through the partial index TextMessages_IX3 (see MasterDb): the conversation's Delivered
+// outbound texts alone, not all its texts.
+std::string const TextMessage::sqlDeliveredBefore =
+    detail::textMessage::referenceQuery() +
+    "where TM.ConversationId = @convId and TM.IsInbound = 0 and TM.State = 4\n"
+    "  and TM.TextMessageId < @targetId\n"
+    "order by TM.TextMessageId asc;";
+
 void TextMessage::markInboundRead(db::MasterDb& database, Uri const& conversationUri, std::uint64_t ordinal,
                                   List& messages, boost::optional<std::uint32_t>& lastIndex) {
     ORV_LOG(6) << className << ": Marking inbound messages as Read starting with ordinal=" << ordinal
@@ -192,11 +200,7 @@ void TextMessage::markOutboundRead(db::MasterDb& database, std::int64_t conversa
     try {
         orv::db::OwnTransaction transaction(database.m_database);
         TextMessage target = lookupByConversationAndExternalId(database, conversationId, externalId);
-        orv::db::CachedStatement statement(
-            database.m_database, recordColumns +
-                                     "where TM.ConversationId = @convId and TM.IsInbound = 0 and TM.State = 4\n"
-                                     "  and TM.TextMessageId < @targetId\n"
-                                     "order by TM.TextMessageId asc;");
+        orv::db::CachedStatement statement(database.m_database, sqlDeliveredBefore);
         orv::db::Executor executor(statement);
         executor.bindInt64("@convId", conversationId).bindInt64("@targetId", target.id);
         while (executor.nextRow()) {

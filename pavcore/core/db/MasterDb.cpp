@@ -6,6 +6,7 @@
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/db/masterSchema.h"
 #include "runtime/db/Executor.h"
+#include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
@@ -19,6 +20,15 @@ using data::Conversation;
 using data::Participant;
 using data::TextMessage;
 using data::User;
+
+char const* const st_startIndexes[] = {
+    // A conversation's newest messages by ordinal in one index range instead of a sort of all its
+    // messages.
+    "create index if not exists TextMessages_IX2 on TextMessages (ConversationId, Ordinal);",
+    // The sender's texts the other side has not read yet, which each text received marks Read: a
+    // few rows instead of the whole conversation.
+    "create index if not exists TextMessages_IX3 on TextMessages (ConversationId) where IsInbound = 0 and State = 4;",
+};
 
 bool isAbsoluteDirectory(std::string const& directory) {
     return !directory.empty() && boost::filesystem::path(directory).has_root_directory();
@@ -112,12 +122,17 @@ MasterDb::MasterDb(orv::db::Sqlite3& sqlite, std::string const& path, Config con
       m_textMessageSave(m_database, TextMessage::sqlSave),
       m_textMessageLoadAll(m_database, TextMessage::sqlLoadAll),
       m_textMessageLoadPage(m_database, TextMessage::sqlLoadPage) {
-    // A conversation's newest messages by ordinal in one index range instead of a sort of all its
-    // messages. Not a schema version: an index changes no stored row, and a file of any version
-    // gains it here on its next open.
-    orv::db::Statement pageIndex(
-        m_database, "create index if not exists TextMessages_IX2 on TextMessages (ConversationId, Ordinal);");
-    orv::db::Executor(pageIndex).run();
+    // Indexes of what the schema's versions leave to a scan. Not a schema version: an index changes
+    // no stored row, a file of any version gains them here on its next open (one commit, none once
+    // they are there), and an older reader ignores them.
+    {
+        orv::db::Transaction transaction(m_database);
+        for (char const* const index : st_startIndexes) {
+            orv::db::Statement statement(m_database, index);
+            orv::db::Executor(statement).run();
+        }
+        transaction.commit();
+    }
     // Full sync stays: a commit is on disk before the caller is told, so a power cut loses nothing
     // the UI was told is stored. The spill threshold keeps a small transaction's pages (a text, a
     // state) in memory until its commit under the process's small heap limit; spilled early, they

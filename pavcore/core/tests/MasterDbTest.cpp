@@ -5,7 +5,6 @@
 #include "platform/slog/SlogCapture.h"
 #include "runtime/db/exceptions.h"
 
-#include <openssl/sha.h>
 #include <boost/filesystem/operations.hpp>
 
 #include <sys/stat.h>
@@ -14,17 +13,6 @@
 
 namespace pav::test {
 namespace {
-
-// The stored hash of a version: SHA-1 over the texts of scripts 1 to version, as hex.
-std::string schemaHash(int version) {
-    std::string all;
-    for (int i = 1; i <= version; ++i) all += db::masterSchema::scripts[i];
-    unsigned char digest[SHA_DIGEST_LENGTH];
-    SHA1(reinterpret_cast<unsigned char const*>(all.data()), all.size(), digest);
-    char hex[2 * SHA_DIGEST_LENGTH + 1];
-    for (int i = 0; i < SHA_DIGEST_LENGTH; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-    return hex;
-}
 
 std::string runCli(std::string const& path, std::string const& sql) {
     std::string const command = "sqlite3 '" + path + "' '" + sql + "' 2>&1";
@@ -207,9 +195,10 @@ TEST_F(MasterDbTest, patchesAnOlderFileKeepingItsRows) {
     }
 }
 
-// A file stored without the index of the newest-messages page gains it on open, at the same version
-// and hash, rows kept; the page query then reads one index range, with no sort.
-TEST_F(MasterDbTest, storedFileGainsThePageIndex) {
+// A file stored without the start indexes gains them on open, at the same version and hash, rows
+// kept: the page query then reads one index range, with no sort, and a text received finds the
+// sender's Delivered texts to mark Read through the partial index, not by a scan of the chat.
+TEST_F(MasterDbTest, storedFileGainsTheStartIndexes) {
     {
         SqliteFile file(m_path);
         applyScripts(file, 0, 8);
@@ -235,6 +224,9 @@ TEST_F(MasterDbTest, storedFileGainsThePageIndex) {
     std::string const plan = file.query("explain query plan " + data::TextMessage::sqlLoadPage);
     EXPECT_NE(plan.find("USING INDEX TextMessages_IX2 (ConversationId=? AND Ordinal<?)"), std::string::npos) << plan;
     EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+    std::string const marks = file.query("explain query plan " + data::TextMessage::sqlDeliveredBefore);
+    EXPECT_NE(marks.find("USING INDEX TextMessages_IX3 (ConversationId=? AND rowid<?)"), std::string::npos) << marks;
+    EXPECT_EQ(marks.find("TEMP B-TREE"), std::string::npos) << marks;
 }
 
 TEST_F(MasterDbTest, sharedStatementsRun) {

@@ -6,6 +6,9 @@
 #include "pavcore/core/db/masterSchema.h"
 #include "pavcore/core/tests/SqliteFile.h"
 
+#include <openssl/sha.h>
+
+#include <cstdio>
 #include <string>
 
 namespace pav::test {
@@ -14,6 +17,27 @@ inline void applyScripts(SqliteFile& file, int from, int to) {
     for (int version = from + 1; version <= to; ++version) {
         file.exec(db::masterSchema::scripts[version]);
     }
+}
+
+// The stored hash of a version: SHA-1 over the texts of scripts 1 to version, as hex.
+inline std::string schemaHash(int version) {
+    std::string all;
+    for (int i = 1; i <= version; ++i) all += db::masterSchema::scripts[i];
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    SHA1(reinterpret_cast<unsigned char const*>(all.data()), all.size(), digest);
+    char hex[2 * SHA_DIGEST_LENGTH + 1];
+    for (int i = 0; i < SHA_DIGEST_LENGTH; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+    return hex;
+}
+
+// A file at the version as the database layer made one before it built new files in memory: its
+// hash table with the empty version's hash, every script on the file a statement at a time, then
+// the version's hash.
+inline void applyScriptsWithHash(SqliteFile& file, int to) {
+    file.exec("create table _schema_ (hash text not null); insert into _schema_ (hash) values ('" + schemaHash(0) +
+              "');");
+    applyScripts(file, 0, to);
+    file.exec("update _schema_ set hash = '" + schemaHash(to) + "';");
 }
 
 // Every table, column, index (with its columns and collations), reference and trigger.

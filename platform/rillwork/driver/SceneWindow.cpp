@@ -1,6 +1,7 @@
 #include "platform/rillwork/driver/SceneWindow.h"
 
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/SceneActivity.h"
 #include "platform/rillwork/driver/detail/ScenePainter.h"
 
 #include <QKeyEvent>
@@ -13,7 +14,7 @@
 
 namespace wm::rillwork {
 
-SceneWindow::SceneWindow(int refreshMs) {
+SceneWindow::SceneWindow(int refreshMs) : m_refreshMs(refreshMs) {
     setTitle(QStringLiteral("pav"));
     QRect const room = screen() ? screen()->availableGeometry() : QRect();
     if (!room.isEmpty())
@@ -23,15 +24,50 @@ SceneWindow::SceneWindow(int refreshMs) {
     setGeometry(QRect(room.topLeft(), size));
     setMinimumSize(size);
     setMaximumSize(size);
+    SceneActivity* const activity = SceneActivity::instance();
+    for (QObject const* own : {static_cast<QObject const*>(this), static_cast<QObject const*>(&m_check),
+                               static_cast<QObject const*>(&m_timer)})
+        activity->ignore(own);
+    activity->watchEvents();
+    m_check.setSingleShot(true);
+    QObject::connect(&m_check, &QTimer::timeout, [this] { prv_refresh(); });
+    QObject::connect(activity, &SceneActivity::changed, &m_check, [this] { prv_changed(); });
     m_timer.setInterval(refreshMs);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { prv_refresh(); });
-    m_timer.start();
+    QObject::connect(activity, &SceneActivity::pendingChanged, &m_timer, [this](bool pending) {
+        if (pending)
+            m_timer.start();
+        else
+            m_timer.stop();
+    });
+    if (activity->pending()) m_timer.start();
     prv_refresh();
 }
 
+SceneWindow::~SceneWindow() {
+    SceneActivity* const activity = SceneActivity::instance();
+    for (QObject const* own : {static_cast<QObject const*>(this), static_cast<QObject const*>(&m_check),
+                               static_cast<QObject const*>(&m_timer)})
+        activity->unignore(own);
+}
+
+void SceneWindow::prv_changed() {
+    if (m_check.isActive()) return;
+    qint64 const since = m_sinceCheck.isValid() ? m_sinceCheck.elapsed() : m_refreshMs;
+    m_check.start(int(std::max<qint64>(0, m_refreshMs - since)));
+}
+
 void SceneWindow::prv_refresh() {
-    QImage picture = m_renderer.render();
-    prv_drawMenu(picture);
+    m_check.stop();
+    m_sinceCheck.start();
+    QImage picture;
+    {
+        // What the renderer does to the controls (rows it makes, sizes it reads) changes nothing shown.
+        SceneActivity::Drawing const drawing;
+        SceneActivity::instance()->drawn();
+        picture = m_renderer.render();
+        prv_drawMenu(picture);
+    }
     if (picture == m_picture) return;
     m_picture = picture;
     update();

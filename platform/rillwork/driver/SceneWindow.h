@@ -1,14 +1,17 @@
 // The scene in a window a person can use, on when $PAV_UI_WINDOW is set: drawn by the scene
 // renderer at 720x1280 logical pixels (scaled down to fit a smaller screen, its proportions kept) and
-// drawn again when the picture changes (checked every refreshMs and after each input). Clicks,
-// keys and the wheel reach the controls through SceneInput. Works on any Qt platform with a
-// display (xcb, vnc); the windowless ones show nothing.
+// drawn again when the picture changes: checked after each input and once the scene may have
+// changed (SceneActivity), at most once every refreshMs, and every refreshMs only while something
+// changes it by itself. An idle application leaves the window idle. Clicks, keys and the wheel
+// reach the controls through SceneInput. Works on any Qt platform with a display (xcb, vnc); the
+// windowless ones show nothing.
 #ifndef WM_RILLWORK_SCENEWINDOW_H
 #define WM_RILLWORK_SCENEWINDOW_H
 
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRasterWindow>
 #include <QTimer>
@@ -18,6 +21,7 @@ namespace wm::rillwork {
 class SceneWindow : public QRasterWindow {
 public:
     explicit SceneWindow(int refreshMs = 100);
+    ~SceneWindow() override;
 
     // The frame's scale on the screen (1: one window pixel per scene pixel).
     qreal scale() const { return m_scale; }
@@ -33,6 +37,8 @@ protected:
 private:
     // Renders the scene, the open menu over it, and repaints when the picture differs.
     void prv_refresh();
+    // The scene may have changed: checked on the next turn, or refreshMs after the last check.
+    void prv_changed();
     void prv_drawMenu(QImage& picture) const;
     QPoint prv_scenePoint(QPointF const& position) const;
 
@@ -40,7 +46,11 @@ private:
     SceneInput m_input;
     QImage m_picture;
     QImage m_shown;
+    int m_refreshMs;
+    // The check after a change; the periodic one while something changes the scene by itself.
+    QTimer m_check;
     QTimer m_timer;
+    QElapsedTimer m_sinceCheck;
     qreal m_scale = 1;
 };
 

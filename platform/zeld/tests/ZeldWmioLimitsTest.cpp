@@ -83,6 +83,12 @@ protected:
         unsigned char* own = make_sockaddr_qmt_x(&length, "app", 3, nullptr, 0, nullptr, 0);
         EXPECT_EQ(0, zel::wmio::bind(m_socket, own, length)) << std::strerror(errno);
         free_sockaddr_qmt(own);
+        // The network hears that the phone takes the content type now, and how much of it.
+        zel::wmio::peer::Packet bound;
+        EXPECT_TRUE(m_peer.read(bound));
+        EXPECT_EQ("bound", bound.verb);
+        EXPECT_EQ("app", bound.field("cid"));
+        EXPECT_FALSE(bound.field("buffer").empty());
         unsigned char* to = make_sockaddr_qmt_x(&length, "app", 3, "addr", 4, "2100000A", 8);
         m_to.assign(reinterpret_cast<char*>(to), length);
         free_sockaddr_qmt(to);
@@ -127,6 +133,10 @@ TEST_F(ZeldWmioLimitsTest, ReceivedDatagramsWaitUpToTheReceiveBuffer) {
     int buffer = taken * payloadSize;
     ASSERT_EQ(0, zel::wmio::setsockopt(m_socket, zel::wmio::levelSocket, zel::wmio::optionReceiveBuffer, &buffer,
                                        sizeof buffer));
+    zel::wmio::peer::Packet bound;
+    ASSERT_TRUE(m_peer.read(bound));
+    EXPECT_EQ("bound", bound.verb);
+    EXPECT_EQ(std::to_string(buffer), bound.field("buffer")) << "the bound socket's new buffer";
     auto const deliver = [this](int n) {
         std::string payload = std::to_string(n);
         payload.resize(payloadSize, '.');

@@ -199,6 +199,7 @@ int Service::prv_handle(Socket& socket, std::string const& packet, int const* fd
             sockaddr_qmt_cid(reinterpret_cast<unsigned char const*>(body.data()), std::uint32_t(body.size()));
         if (!cid || !*cid) return EINVAL;
         socket.cid = cid;
+        prv_bound(socket);
         return 0;
     }
     case detail::opSend: return prv_send(socket, body);
@@ -246,6 +247,7 @@ int Service::prv_handle(Socket& socket, std::string const& packet, int const* fd
         std::uint32_t size;
         if (body.size() != 4 || !detail::readUint32(body, 0, size)) return EINVAL;
         socket.receiveBuffer = size;
+        if (!socket.cid.empty()) prv_bound(socket);
         return 0;
     }
     default: return EINVAL;
@@ -326,6 +328,13 @@ bool Service::prv_connectPeer() {
     std::cerr << "zeld: wmio: connected to the network peer " << m_peerPath << std::endl;
     prv_status(peer::connectedText);
     return true;
+}
+
+// The network hears at once that the phone takes datagrams of the content type again, and how many
+// bytes of them it holds unanswered: what waits for the phone goes out now, not at a retry.
+void Service::prv_bound(Socket const& socket) {
+    if (m_peerFd < 0) return;
+    prv_toPeer({"bound", {{"cid", socket.cid}, {"buffer", std::to_string(socket.receiveBuffer)}}, {}});
 }
 
 int Service::prv_toPeer(peer::Packet const& packet, bool datagram) {

@@ -61,6 +61,7 @@ private:
     void prv_peerGone();
     void prv_fromPeer(zel::wmio::peer::Packet const& packet);
     // 0, the queue-full error (a datagram past the byte limit) or the not-connected error.
+    void prv_bound(Socket const& socket);
     int prv_toPeer(zel::wmio::peer::Packet const& packet, bool datagram = false);
     void prv_flushPeer();
     bool prv_ended(int fd) const;

@@ -5,6 +5,7 @@
 #include "platform/rillwork/TextStyle.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -347,18 +348,48 @@ QString ScenePainter::fileOf(QUrl const& source) {
     return source.isEmpty() ? QString() : AssetResolver::localFile(source);
 }
 
+namespace {
+
+// Decoded images by file, for as long as the file's time and size stay: a window draws the scene
+// again and again, and decoding its pictures each time was most of its work.
+struct Decoded {
+    QDateTime modified;
+    qint64 size = -1;
+    QImage image;
+};
+constexpr int st_decodedKept = 256;
+
+QImage decode(QString const& file) {
+    QFileInfo const info(file);
+    static QHash<QString, Decoded> decoded;
+    auto const kept = decoded.constFind(file);
+    if (kept != decoded.constEnd() && info.exists() && kept->modified == info.lastModified() &&
+        kept->size == info.size())
+        return kept->image;
+    // ".amd" images are PNG bytes here; the reader goes by content, not by name.
+    QImage image(file);
+    if (image.isNull() && info.isFile())
+        image = QImage::fromData([&] {
+            QFile in(file);
+            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        }());
+    if (!info.exists()) {
+        decoded.remove(file);
+        return image;
+    }
+    if (decoded.size() >= st_decodedKept) decoded.clear();
+    decoded.insert(file, Decoded{info.lastModified(), info.size(), image});
+    return image;
+}
+
+}  // namespace
+
 QImage ScenePainter::load(QUrl const& source) {
     QString const file = fileOf(source);
     if (file.isEmpty()) return QImage();
     auto const cached = m_images.constFind(file);
     if (cached != m_images.constEnd()) return *cached;
-    // ".amd" images are PNG bytes here; the reader goes by content, not by name.
-    QImage image(file);
-    if (image.isNull() && QFileInfo(file).isFile())
-        image = QImage::fromData([&] {
-            QFile in(file);
-            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-        }());
+    QImage const image = decode(file);
     m_images.insert(file, image);
     return image;
 }

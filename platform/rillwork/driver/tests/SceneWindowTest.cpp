@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,14 @@ protected:
         return window.shown() == wanted;
     }
 
+    // Runs the application's events until the condition holds (ten seconds at most).
+    template <class Condition>
+    static bool until(Condition condition) {
+        QDeadlineTimer const deadline(10000);
+        while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return condition();
+    }
+
     NavigationPane* m_pane = nullptr;
     TextArea* m_field = nullptr;
     ActionItem* m_send = nullptr;
@@ -76,3 +85,26 @@ TEST_F(SceneWindowTest, ThePaintedPictureFollowsChangesMadeWithoutInput) {
 }
 
 }  // namespace
+
+// What the application changes in its own events (a timer's, as a toast's time-out; a page pushed
+// on a queued call) is painted as well: the window draws after the events, with no timer of its own.
+TEST_F(SceneWindowTest, ChangesMadeInTheApplicationsEventsArePainted) {
+    SceneWindow window(20);
+    window.show();
+    ASSERT_TRUE(showsScene(window));
+    QTimer::singleShot(30, [this] { m_field->setText("After a while"); });
+    ASSERT_TRUE(until([this] { return m_field->text() == "After a while"; }));
+    EXPECT_TRUE(showsScene(window));
+    QMetaObject::invokeMethod(
+        m_pane,
+        [this] {
+            auto* next = new Page;
+            auto* content = new Container;
+            content->add(new TextArea);
+            next->setContent(content);
+            m_pane->push(next);
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(until([this] { return m_pane->count() == 2; }));
+    EXPECT_TRUE(showsScene(window));
+}
