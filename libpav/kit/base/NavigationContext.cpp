@@ -129,6 +129,25 @@ void NavigationContext::finish(Page* page) {
     }
 }
 
+void NavigationContext::release() {
+    for (const Waiting& waiting : m_waiting) delete waiting.activity.data();
+    m_waiting.clear();
+    m_pushInProgress = false;
+    m_pageToReplace.clear();
+    if (!m_pane) return;
+    disconnect(m_pane, nullptr, this, nullptr);
+    for (int i = m_pane->count() - 1; i >= 0; --i) {
+        Page* page = m_pane->at(i);
+        if (!page) continue;
+        if (Activity* activity = prv_activityOf(page)) activity->onFinish();
+        m_pane->remove(page);
+        page->setParent(nullptr);
+        delete page;
+    }
+    // Entries of pages deleted elsewhere go too: the pane is empty for the next context.
+    while (m_pane->count() > 0) m_pane->pop();
+}
+
 void NavigationContext::popTransitionEnded(Page* page) { finish(page); }
 
 void NavigationContext::pushTransitionEnded(Page* page) {

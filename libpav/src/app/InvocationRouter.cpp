@@ -247,6 +247,10 @@ void InvocationRouter::prv_endCard() {
     if (m_application) m_application->setScene(m_mainScreen.data());
     m_setupWatcher.reset();
     m_readyCount = 0;
+    // The card pane serves the next card: the ended card's pages go, and its context stops
+    // following the pane even while something still holds it.
+    if (auto* card = qobject_cast<NavigationCard*>(m_card.data()))
+        if (const SpNavigationContext navigation = card->navigationContext()) navigation->release();
     if (m_card) m_card->deleteLater();
 }
 

@@ -151,6 +151,35 @@ TEST_F(NavigationContextTest, APageWithoutTheFlagShowsTheBackButton) {
     EXPECT_EQ(m_pane->count(), 0);
 }
 
+// A card's pane serves the next card while the last card's context may still be held: released, it
+// leaves the pane empty and no longer finishes what the next context pops.
+TEST_F(NavigationContextTest, AReleasedContextLeavesThePaneToTheNext) {
+    pushed("old root");
+    QPointer<Page> oldTop = pushed("old top")->page();
+    m_context->push(make("shown"), true);
+    QPointer<TestActivity> waiting = make("waiting");
+    m_context->push(waiting, true);
+    m_context->release();
+    EXPECT_EQ(m_pane->count(), 0);
+    EXPECT_FALSE(oldTop);
+    EXPECT_FALSE(waiting);
+    EXPECT_EQ(takeEvents().filter("finish"), (QStringList{"shown finish", "old top finish", "old root finish"}));
+
+    const pavui::SpNavigationContext next(new NavigationContext(m_pane.get()));
+    auto* root = new TestActivity("root", next, {}, &m_events);
+    auto* top = new TestActivity("top", next, {}, &m_events);
+    next->push(root, false);
+    next->push(top, true);
+    iface::testing::turnLoop();
+    QPointer<Page> page = top->page();
+    takeEvents();
+    top->finish();
+    iface::testing::turnLoop();
+    EXPECT_FALSE(page);
+    EXPECT_EQ(stack(), QStringList{"root"});
+    EXPECT_EQ(takeEvents(), (QStringList{"top finish", "root shown"}));
+}
+
 TEST_F(NavigationContextTest, ANonTopPageIsFinishedAtOnce) {
     pushed("root");
     TestActivity* middle = pushed("middle");

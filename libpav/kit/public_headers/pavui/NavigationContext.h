@@ -36,6 +36,9 @@ public:
     void performPop(Activity* activity);
     // Removes and deletes the page (and with it its activity) at once.
     void finish(wm::rillwork::Page* page);
+    // Deletes every page on the pane and what waits, and stops following the pane's transitions: a
+    // pane that outlives its context (a card's, which the next card drives) is left empty to it.
+    void release();
 
     // The metatype "QPointer<pavui::Activity>" of "PROP_ACT", registered on first use.
     static int activityMetaTypeId();
