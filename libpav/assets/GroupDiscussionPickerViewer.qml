@@ -11,6 +11,17 @@ Sheet {
                 title: qsTr("Cancel")
             }
         }
-        ListView { objectName: "listView" }
+        ListView {
+            objectName: "listView"
+            // One row a chat: its name, its last message under it.
+            listItemComponents: [
+                ListItemComponent {
+                    StandardListItem {
+                        title: ListItemData.name
+                        description: ListItemData.lastMessage
+                    }
+                }
+            ]
+        }
     }
 }
