@@ -93,7 +93,7 @@ void prv_contextMenu(QList<Reachable>& found, VisualNode* row, QString const& la
 }
 
 // The first row of each kind (its item type and its row class, in its section of a list of two
-// levels), and the actions of its context menu.
+// levels), the actions of its context menu and its buttons.
 void prv_rows(QList<Reachable>& found, QObject* front) {
     for (ListView* list : front->findChildren<ListView*>()) {
         if (!prv_reachable(list, front) || !list->dataModel() || prv_inRow(list, front)) continue;
@@ -112,6 +112,11 @@ void prv_rows(QList<Reachable>& found, QObject* front) {
             QString const label = texts.isEmpty() ? list->objectName() : texts.first();
             found << prv_found("row", label, list, path);
             prv_contextMenu(found, row, label);
+            // What a row offers beside its tap (a bubble's Join and Preview).
+            for (Button* button : row->findChildren<Button*>())
+                if (prv_reachable(button, row))
+                    found << prv_found("button", label + QStringLiteral(": ") + prv_label(button, button->text()),
+                                       button);
             return false;
         });
     }

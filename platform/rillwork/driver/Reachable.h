@@ -2,8 +2,8 @@
 // actions (on its bar, in its overflow menu, on its title bar), the application menu's while no
 // sheet or dialog is open, buttons, each option of every segmented control, drop-down and radio
 // group, every control a tap handler or its own touches act on (a tile), and the first row of each
-// kind of every list with its context menu. Hidden and disabled controls are left out; toggles too,
-// whose tap changes a setting and opens nothing.
+// kind of every list with its context menu and its buttons ("ROW: BUTTON"). Hidden and disabled
+// controls are left out; toggles too, whose tap changes a setting and opens nothing.
 #ifndef WM_RILLWORK_REACHABLE_H
 #define WM_RILLWORK_REACHABLE_H
 
