@@ -18,6 +18,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import sys
 import time
 
@@ -36,16 +37,27 @@ COMMITS = re.compile(r"^(send|save|post|create|invite|accept|start|submit|update
 DESTROYS = re.compile(r"(delete|remove|block|end chat|end chats|leave|clear|sign out|log out|reset|unfollow|"
                       r"unsubscribe|report|decline|ignore)", re.I)
 # What ends the thing a screen shows (an invitation accepted): pressed last, after what destroys.
-CONSUMES = re.compile(r"^(accept|join)\b", re.I)
+CONSUMES = re.compile(r"(^|: )(accept|join)\b", re.I)
+
+# Pickers the crawl completes, each opened by the control named: what their Done opens is a screen
+# of its own (a channel invitation's message). The first row is chosen, then Done pressed.
+COMPLETES = {"ContactPickerMultiplePage": "Invite to Channel"}
+
+# Rows the crawl takes beside the first of their kind, each with the file a picker then answers:
+# the Attach sheet's File with a file over the size a transfer takes (the dialog that says so).
+EXTRAS = {"AttachItemsPane": ("File", "large")}
 
 # What other applications open in pav (the driver's invoke), crawled after the tabs, each card
-# pooled after: a picture set as the avatar, a picture shared to a group, a third-party
-# application's invitation to download it. "{picture}" is the picture the pickers answer with.
+# pooled after: a picture set as the avatar, a picture and a text shared to a group, a third-party
+# application's invitation to download it. "{picture}" is the picture the pickers answer with,
+# "{gif}" a GIF.
 INVOCATIONS = [
     {"label": "set as avatar", "target": "sys.pav.imagehandler", "action": "wm.action.SET",
-     "mime": "image/png", "uri": "file://{picture}"},
+     "mime": "image/gif", "uri": "file://{gif}"},
     {"label": "share to a group", "target": "sys.wmgroups.sharehandler", "action": "wm.action.SHARE",
      "mime": "image/png", "uri": "file://{picture}"},
+    {"label": "share a text to a group", "target": "sys.wmgroups.sharehandler", "action": "wm.action.SHARE",
+     "mime": "text/plain", "data": "Look at this"},
     {"label": "invite to download an application", "target": "sys.socialplatform",
      "action": "pav.sp.action.DOWNLOAD_INVITE", "data": "Come and play Lake Words with me"},
 ]
@@ -77,16 +89,26 @@ class Crawl:
         self.assets = assets
         self.picture = os.path.join(out, "picked.png")
         shutil.copyfile(os.path.join(assets, "images", "GroupsIcons", "11.png"), self.picture)
+        # A file larger than any transfer takes; sparse, it costs no disk.
+        self.large = os.path.join(out, "minutes.pdf")
+        with open(self.large, "wb") as large:
+            large.truncate(7 * 1024 * 1024)
+        # A GIF, which the avatar's cropper takes in a sheet of its own.
+        self.gif = os.path.join(out, "picked.gif")
+        write_gif(self.gif, 96, 96)
         self.timeout = timeout
         self.ids = ("crawl.%d.%d" % (os.getpid(), n) for n in itertools.count())
         self.screens = []
         self.seen = set()
         self.done = set()
+        self.tabs = []
         self.skipped = []
         self.errors = []
         # What the crawl met that is no fault: a screen that closed itself once its job was done.
         self.notes = []
         self.walked = set()
+        self.completed = set()
+        self.extras = set()
         self.variants = {}
         self.verbose = bool(os.environ.get("PAV_CRAWL_VERBOSE"))
 
@@ -159,10 +181,20 @@ class Crawl:
         index = variants.index(offers)
         return base if index == 0 else "%s %d" % (base, index + 1)
 
-    def walk(self, road, depth):
+    def walk(self, road, depth, fresh=False):
+        """Draws the screen in front and walks what it offers, unless a road walked it before (fresh:
+        walked again, as another application's card of the same look holds what it was given)."""
         scene = self.settled()
-        listed = few_choices(self.controls())
+        listed = numbered(few_choices(self.controls()))
         page = self.page_key(scene, listed)
+        if fresh:
+            self.walked.discard(page)
+            self.done = {done for done in self.done if done[0] != page}
+        opener = road[-1]["label"] if road else ""
+        if COMPLETES.get(screen_key(scene)) == opener and (page, opener) not in self.completed:
+            self.completed.add((page, opener))
+            self.complete(road, listed)
+            return
         if page in self.walked:
             return
         self.walked.add(page)
@@ -179,7 +211,7 @@ class Crawl:
         for control in order:
             why = skip(control, sheet)
             done = (None if control["kind"] == "menu" else page, control["kind"], control["label"],
-                    view if control["kind"] in ("row", "context") else ())
+                    control["nth"], view if control["kind"] in ("row", "context") else ())
             if why or done in self.done:
                 if why and (page, step_text(control), why) not in self.skipped:
                     self.skipped.append((page, step_text(control), why))
@@ -205,8 +237,10 @@ class Crawl:
             if signature(after) != base:
                 self.walk(road + [control], depth + 1)
                 if not self.back_to(base, road):
-                    # The control ended what the screen was for (an invitation accepted).
+                    # The control ended what the screen was for (an invitation accepted), or the
+                    # road to it changed (its tile counts one less): another road may walk the rest.
                     self.notes.append("%s closed after %s" % (page, step_text(control)))
+                    self.walked.discard(page)
                     return
             elif control["kind"] in ("segment", "choice") and self.looks(after) != self.looks(before):
                 self.shoot(after, road + [control], "%s [%s]" % (page, control["label"]))
@@ -216,12 +250,47 @@ class Crawl:
             if control["kind"] == "choice":
                 # The value the page was found with: a drop-down that filters a list shows all of it again.
                 self.restore(listed, control)
+        self.extra(scene, road, page, base)
         # The view it was found in, for the next road through this page.
         for control in listed:
             if control["kind"] == "segment" and control.get("selected"):
                 index = find(self.controls(), control)
                 if index is not None:
                     self.command("act %d" % index)
+
+    def extra(self, scene, road, page, base):
+        """Takes the screen's extra row (EXTRAS) with its file, and draws what that opens."""
+        extra = EXTRAS.get(screen_key(scene))
+        if not extra or page in self.extras or (signature(self.settled()) != base and not self.back_to(base, road)):
+            return
+        self.extras.add(page)
+        label, file = extra
+        self.command("pick file", path=getattr(self, file))
+        result, _ = self.command("tap " + label)
+        after = self.settled()
+        if result != "ok":
+            self.errors.append("%s: tap %s: %s" % (page, label, result))
+        elif signature(after) != base:
+            self.shoot(after, road + [{"kind": "row", "label": "%s (%s file)" % (label, file)}],
+                       self.page_key(after, self.controls()))
+        self.back_to(base, road)
+
+    def complete(self, road, listed):
+        """Chooses the picker's first row and presses Done: what that opens is drawn."""
+        row = next((c for c in listed if c["kind"] == "row"), None)
+        if row is None:
+            self.notes.append("nothing to choose in %s" % screen_key(self.dump()))
+            return
+        steps = [row, {"kind": "action", "label": "Done", "nth": 0}]
+        for step in steps:
+            index = find(self.controls(), step)
+            if index is None:
+                self.notes.append("no %s to complete %s" % (step_text(step), screen_key(self.dump())))
+                return
+            self.command("act %d" % index)
+            self.settled()
+        scene = self.settled()
+        self.shoot(scene, road + steps, self.page_key(scene, self.controls()))
 
     def restore(self, listed, changed):
         """Selects again the value its drop-down had when the page was listed."""
@@ -249,6 +318,9 @@ class Crawl:
     def retake(self, base, road):
         if not road or road[0].get("kind") != "tab":
             return False
+        # A road may have pushed pages onto another tab's pane (a group opened from a chat's row).
+        for tab in self.tabs:
+            self.to_tab(tab)
         self.to_tab(road[0]["label"])
         for step in road[1:]:
             if step["kind"] in ("segment", "choice"):
@@ -299,7 +371,7 @@ class Crawl:
                 self.command("back")
 
     def invoke(self, invocation, road):
-        attributes = {name: invocation[name].replace("{picture}", self.picture)
+        attributes = {name: invocation[name].replace("{picture}", self.picture).replace("{gif}", self.gif)
                       for name in ("action", "mime", "uri", "data") if name in invocation}
         result, _ = self.command("invoke " + invocation["target"], **attributes)
         if result != "ok":
@@ -309,13 +381,13 @@ class Crawl:
         deadline = time.monotonic() + SETTLE_S
         while self.dump().get("tabs") and time.monotonic() < deadline:
             time.sleep(POLL_S)
-        self.walk(road + [{"kind": "invoke", "label": invocation["label"]}], MAX_DEPTH - 2)
+        self.walk(road + [{"kind": "invoke", "label": invocation["label"]}], MAX_DEPTH - 2, fresh=True)
         self.command("pool")
         self.settled()
 
     def run(self, only):
         scene = self.settled()
-        tabs = [t.get("objectName") or t.get("title") for t in scene.get("tabs", [])]
+        tabs = self.tabs = [t.get("objectName") or t.get("title") for t in scene.get("tabs", [])]
         for tab in tabs:
             if only and tab not in only:
                 continue
@@ -429,11 +501,54 @@ def few_choices(listed):
     return [c for c in listed if id(c) not in dropped]
 
 
+def write_gif(path, width, height):
+    """A two-colour GIF (a light square on a blue one), each pixel a code of its own: a clear code
+    before the code table grows past three bits, so that nothing needs compressing."""
+    codes = []
+    for y in range(height):
+        for x in range(width):
+            if len(codes) % 3 == 0:
+                codes.append(4)
+            inside = width // 4 <= x < 3 * width // 4 and height // 4 <= y < 3 * height // 4
+            codes.append(1 if inside else 0)
+    codes.append(5)
+    bits, count, data = 0, 0, bytearray()
+    for code in codes:
+        bits |= code << count
+        count += 3
+        while count >= 8:
+            data.append(bits & 0xFF)
+            bits >>= 8
+            count -= 8
+    if count:
+        data.append(bits)
+    blocks = b"".join(bytes([len(data[i:i + 255])]) + bytes(data[i:i + 255]) for i in range(0, len(data), 255))
+    palette = bytes([40, 90, 160, 230, 230, 230, 0, 0, 0, 0, 0, 0])
+    with open(path, "wb") as out:
+        out.write(b"GIF89a" + struct.pack("<HHBBB", width, height, 0x81, 0, 0) + palette)
+        out.write(b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + bytes([2]) + blocks + b"\0;")
+
+
 def find(listed, control):
+    """The index of the control in the list: of the same kind and label, the same one in order (three
+    bubbles of one sender are three rows "Bea")."""
+    seen = 0
     for index, candidate in enumerate(listed):
         if candidate["kind"] == control["kind"] and candidate["label"] == control["label"]:
-            return index
+            if seen == control.get("nth", 0):
+                return index
+            seen += 1
     return None
+
+
+def numbered(listed):
+    """The list, each control with its place among those of its kind and label ("nth")."""
+    counts = {}
+    for control in listed:
+        key = (control["kind"], control["label"])
+        control["nth"] = counts.get(key, 0)
+        counts[key] = control["nth"] + 1
+    return listed
 
 
 def step_text(step):
