@@ -4,6 +4,7 @@
 #include "platform/system/SystemToast.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QTimer>
 
 namespace wm::system {
@@ -83,20 +84,33 @@ QList<CardDoneMessage> InvokeManager::cardsDone() { return prv_records().cardsDo
 int InvokeManager::cardReadyCount() { return prv_records().cardReady; }
 bool InvokeManager::cardReadyCheckRequested() { return prv_records().readyCheck; }
 
+namespace {
+
+// The managers alive now, each skipped once a slot run before has deleted it (a card ending).
+template <typename Emit>
+void prv_eachManager(QList<InvokeManager*> const& managers, Emit emitOne) {
+    QList<QPointer<InvokeManager>> guarded;
+    for (InvokeManager* manager : managers) guarded.append(manager);
+    for (QPointer<InvokeManager> const& manager : guarded)
+        if (manager) emitOne(manager.data());
+}
+
+}  // namespace
+
 void InvokeManager::deliverInvocation(InvokeRequest const& request) {
-    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers)) emit manager->invoked(request);
+    prv_eachManager(prv_records().managers, [&](InvokeManager* manager) { emit manager->invoked(request); });
 }
 
 void InvokeManager::poolCard(CardDoneMessage const& message) {
-    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers)) emit manager->cardPooled(message);
+    prv_eachManager(prv_records().managers, [&](InvokeManager* manager) { emit manager->cardPooled(message); });
 }
 
 void InvokeManager::childDone(CardDoneMessage const& message) {
-    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers)) emit manager->childCardDone(message);
+    prv_eachManager(prv_records().managers, [&](InvokeManager* manager) { emit manager->childCardDone(message); });
 }
 
 void InvokeManager::checkCardReady() {
-    for (InvokeManager* manager : QList<InvokeManager*>(prv_records().managers)) emit manager->cardReadyCheck();
+    prv_eachManager(prv_records().managers, [&](InvokeManager* manager) { emit manager->cardReadyCheck(); });
 }
 
 void InvokeManager::reset() {
