@@ -206,7 +206,7 @@ class Crawl:
         # The view the page shows (its segments' choice): its rows are its own.
         view = tuple(c["label"] for c in listed if c["kind"] == "segment" and c.get("selected"))
         # What destroys or ends the view's things last, and another view (a segment) after all of it.
-        order = sorted(listed, key=lambda c: (c["kind"] == "segment", bool(CONSUMES.match(c["label"])),
+        order = sorted(listed, key=lambda c: (c["kind"] == "segment", bool(CONSUMES.search(c["label"])),
                                               bool(DESTROYS.search(c["label"]))))
         for control in order:
             why = skip(control, sheet)
