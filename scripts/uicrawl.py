@@ -68,8 +68,6 @@ SET_UP_PRESSES = ("Learn more", "Continue", "Restore with an email address")
 # Documents a crawl of a set-up phone does not reach, and why.
 NOT_REACHED = {
     "ActivityIndicatorDialog.qml": "shown while chat history is deleted, which the crawl does not confirm",
-    "InformationDialog.qml": "tells of a file too large to send or of the most groups a phone may have: "
-                             "the crawl's phone has neither",
     "ChannelPendingPostsPage.qml": "lists own posts still waiting to go out: the run's web services take every "
                                    "post at once",
     "TPAComposeInviteSheet.qml": "invites to a third-party application the phone has installed: none is",
