@@ -83,6 +83,12 @@ SharedDatabase::SharedDatabase(DatabaseManager& owner, core::Profile const& prof
     orv::db::Statement contactIndex(m_database,
                                     "create index if not exists TUQRecords_IX1 on TUQRecords (TableId, Key);");
     orv::db::Executor(contactIndex).run();
+    // A table's newest record (a chat's latest message, read for every message a chat sends or
+    // receives) by one index step instead of a sort of the whole table. Ties keep the key order the
+    // sort gave them.
+    orv::db::Statement latestIndex(
+        m_database, "create index if not exists TUQRecords_IX2 on TUQRecords (GroupId, TableId, Time desc, Key);");
+    orv::db::Executor(latestIndex).run();
     m_profiler.report("ready");
 }
 
@@ -313,7 +319,7 @@ void SharedDatabase::getRecords(std::uint32_t groupId, std::string const& name, 
 SharedDatabase::RecordPtr SharedDatabase::getLatestMsgRecord(std::uint32_t groupId, std::uint32_t tableId) {
     CachedStatement statement(
         m_database,
-        std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId order by Time DESC limit 1;");
+        std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId order by Time desc, Key limit 1;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
     if (!executor.nextRow()) {
@@ -468,9 +474,10 @@ std::uint64_t SharedDatabase::getSelfJoinTimeForGroup(std::uint32_t groupId) {
 
 std::uint64_t SharedDatabase::getUpdates(std::uint32_t groupId, UpdateDecoder const& decode,
                                          boost::optional<std::uint32_t> limit, boost::optional<std::uint32_t> n) {
-    CachedStatement statement(m_database, std::string(st_recordColumns) +
-                                              "where TableId = @tableId and GroupId = @groupId order by Time desc" +
-                                              (limit ? " limit @limit" : "") + ";");
+    CachedStatement statement(m_database,
+                              std::string(st_recordColumns) +
+                                  "where TableId = @tableId and GroupId = @groupId order by Time desc, Key" +
+                                  (limit ? " limit @limit" : "") + ";");
     ORV_LOG(7) << st_tag << "::getUpdates: group=" << groupId << " limit=" << (limit ? 1 : 0);
     std::uint32_t const tableId = getTableId(groupId, GroupTableName::InternalUpdates);
     Executor executor(statement);
@@ -571,7 +578,7 @@ bool SharedDatabase::findLastCommentTimestamp(std::uint32_t groupId, std::uint64
     if (tableId == 0) return false;
     CachedStatement statement(
         m_database,
-        std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId order by Time DESC limit 1;");
+        std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId order by Time desc, Key limit 1;");
     Executor executor(statement);
     executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId);
     if (!executor.nextRow()) {

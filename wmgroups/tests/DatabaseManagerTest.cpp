@@ -165,10 +165,11 @@ TEST_F(DatabaseManagerTest, AContactsRowsAreFoundByIndexInFilesOfEveryAge) {
         EXPECT_NE(plan.find("INDEX TUQRecords_IX1 (TableId=?"), std::string::npos) << query << "\n" << plan;
         EXPECT_EQ(plan.find("SCAN TUQRecords"), std::string::npos) << query << "\n" << plan;
     }
-    // A group's own records are found by the group first, in the order they always came in.
-    std::string const plan =
-        tool("explain query plan select Key from TUQRecords where GroupId=1 and TableId=4 order by Time desc limit 1;");
-    EXPECT_NE(plan.find("sqlite_autoindex_TUQRecords_1 (GroupId=? AND TableId=?)"), std::string::npos) << plan;
+    // A table's newest record is one step of an index, not a sort of the table.
+    std::string const plan = tool(
+        "explain query plan select Key from TUQRecords where GroupId=1 and TableId=4 order by Time desc, Key limit 1;");
+    EXPECT_NE(plan.find("INDEX TUQRecords_IX2 (GroupId=? AND TableId=?)"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
 }
 
 TEST_F(DatabaseManagerTest, CorruptFileIsRebuilt) {

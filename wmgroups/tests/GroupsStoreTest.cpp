@@ -344,6 +344,19 @@ TEST_F(GroupsStoreTest, RecordsTakeTimeAndPinsAndKeepThePrimaryKey) {
     EXPECT_EQ(tool("select count(*) from TUQRecords where Key in ('k', 'nope', 't');"), "0\n");
 }
 
+TEST_F(GroupsStoreTest, TheNewestRecordOfATableIsTheFirstKeyOfItsNewestTime) {
+    auto made = group();
+    std::uint32_t tableId = 0;
+    ASSERT_TRUE(db().findTableId(made->id, "Server", tableId));
+    for (auto const& [key, time] :
+         {std::pair<char const*, std::uint64_t>{"m", 5}, {"z", 9}, {"b", 9}, {"k", 9}, {"a", 3}}) {
+        Record record(key, std::string("v"));
+        record.time = time;
+        ASSERT_TRUE(tuq::database::DatabaseManagerTestPeer(db()).createRecord(made->id, tableId, record));
+    }
+    EXPECT_EQ(db().getLatestMsgRecord(made->id, tableId)->key, "b");
+}
+
 TEST_F(GroupsStoreTest, FixedTablesStayOutOfTheCacheAndDeletedTablesLeaveIt) {
     auto made = group();
     test::LogCapture log;
