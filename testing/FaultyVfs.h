@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -84,6 +85,13 @@ public:
     void clear() { m_rules.clear(); }
     // The calls failed so far.
     int failures() const { return m_failures; }
+    // The writes that reached the disk so far, of the files whose path contains the text.
+    int writes(std::string const& path) const {
+        int count = 0;
+        for (auto const& [written, times] : m_written)
+            if (written.find(path) != std::string::npos) count += times;
+        return count;
+    }
 
 private:
     struct Rule {
@@ -141,6 +149,7 @@ private:
         m_methods.xWrite = [](sqlite3_file* f, void const* buffer, int amount, sqlite3_int64 offset) {
             File* const file = prv_file(f);
             if (file->vfs->prv_fails(file, Calls::Write)) return SQLITE_FULL;
+            if (file->path) ++file->vfs->m_written[file->path];
             return file->real()->pMethods->xWrite(file->real(), buffer, amount, offset);
         };
         m_methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
@@ -202,6 +211,7 @@ private:
     sqlite3_io_methods m_methods{};
     std::vector<Rule> m_rules;
     int m_failures = 0;
+    std::map<std::string, int> m_written;
 };
 
 }  // namespace pav::testing

@@ -4,6 +4,7 @@
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/StatementCache.h"
+#include "runtime/db/detail/journalVfs.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/retry.h"
@@ -136,7 +137,9 @@ void Database::prv_open(Options options) {
                << "].";
 
     sqlite3* handle = nullptr;
-    int result = sqlite3_open_v2(m_path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Over whichever VFS is the default now (a test may have made its own the default).
+    char const* const vfs = detail::journalVfsOver(sqlite3_vfs_find(nullptr));
+    int result = sqlite3_open_v2(m_path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     m_handle.reset(handle, &closeHandle);
     if (result != SQLITE_OK) {
         ORV_LOG(2) << "orv::db::Database: Error opening database file [" << m_path << "]; code=" << result

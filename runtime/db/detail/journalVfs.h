@@ -1,0 +1,20 @@
+// A VFS over another that gathers a rollback journal's writes: SQLite writes each page it journals
+// as three pieces (number, page, checksum), each a system call. The first write of a run goes to
+// the journal at once; the writes that follow it wait in memory and go in one write before anything
+// else touches the journal (a sync, its size, a read, a write elsewhere in it) and before its
+// database is written, synced or truncated, so the files see the same bytes in the same order as
+// without it. What a failing disk refuses stays readable until the journal is truncated or closed.
+#ifndef ORV_DB_DETAIL_JOURNALVFS_H
+#define ORV_DB_DETAIL_JOURNALVFS_H
+
+struct sqlite3_vfs;
+
+namespace orv::db::detail {
+
+// The name of the VFS over `base` (registered on first use, kept for the process), for
+// sqlite3_open_v2. Null when it could not be registered: open over the base then.
+char const* journalVfsOver(sqlite3_vfs* base);
+
+}  // namespace orv::db::detail
+
+#endif
