@@ -5,6 +5,7 @@
 #include "platform/sectk/Ecc.h"
 #include "platform/sectk/GlobalCtx.h"
 #include "platform/sectk/Hash.h"
+#include "platform/sectk/KnownPoints.h"
 #include "platform/sectk/resultCodes.h"
 
 #include <openssl/bn.h>
@@ -87,6 +88,12 @@ bool toFixed(const BIGNUM* v, uint8_t* out) { return BN_bn2binpad(v, out, FIELD_
 EC_GROUP const* sharedGroup() {
     static EC_GROUP const* const group = EC_GROUP_new_by_curve_name(NID_secp521r1);
     return group;
+}
+
+// Peers' keys come back with every message: their multiples are kept for the process.
+zel::sectk::KnownPoints& knownPoints() {
+    static zel::sectk::KnownPoints* const points = new zel::sectk::KnownPoints(sharedGroup(), 256, 1024);
+    return *points;
 }
 
 uint32_t paramsCreate(_kc_RNGCtx, _kc_YieldCtx, _kc_Params* out, _kc_GlobalCtx) {
@@ -219,8 +226,7 @@ uint32_t sharedX(Params* p, PrivKey* priv, PubKey* pub, uint8_t* x) {
     Bn zx(BN_new());
     if (!ctx || !z || !zx) return RC_NO_MEMORY;
     // The curve's cofactor is 1, so the cofactor agreement is the plain one.
-    if (!EC_POINT_mul(p->group, z.get(), nullptr, pub->q, priv->d, ctx.get()) ||
-        EC_POINT_is_at_infinity(p->group, z.get()))
+    if (!knownPoints().multiply(z.get(), pub->q, priv->d, ctx.get()) || EC_POINT_is_at_infinity(p->group, z.get()))
         return RC_KEY_INVALID;
     if (!EC_POINT_get_affine_coordinates(p->group, z.get(), zx.get(), nullptr, ctx.get()) || !toFixed(zx.get(), x))
         return RC_KEY_INVALID;
@@ -329,14 +335,16 @@ uint32_t ecdsaVerify(_kc_Params params, _kc_PublicKey pubKey, uint32_t digestLen
     BnCtx ctx(BN_CTX_new());
     Bn e(BN_bin2bn(digest, int(digestLen), nullptr)), rv(BN_bin2bn(r, int(rLen), nullptr)),
         sv(BN_bin2bn(s, int(sLen), nullptr)), w(BN_new()), u1(BN_new()), u2(BN_new()), x(BN_new());
-    Point pt(EC_POINT_new(p->group));
+    Point pt(EC_POINT_new(p->group)), qPart(EC_POINT_new(p->group));
     if (!ctx || !e || !rv || !sv || !w || !u1 || !u2 || !x || !pt) return RC_NO_MEMORY;
     if (BN_is_zero(rv.get()) || BN_is_zero(sv.get()) || BN_cmp(rv.get(), n) >= 0 || BN_cmp(sv.get(), n) >= 0)
         return RC_SUCCESS;
     if (!BN_mod_inverse(w.get(), sv.get(), n, ctx.get()) || !BN_nnmod(e.get(), e.get(), n, ctx.get()) ||
         !BN_mod_mul(u1.get(), e.get(), w.get(), n, ctx.get()) ||
-        !BN_mod_mul(u2.get(), rv.get(), w.get(), n, ctx.get()) ||
-        !EC_POINT_mul(p->group, pt.get(), u1.get(), pub->q, u2.get(), ctx.get()))
+        !BN_mod_mul(u2.get(), rv.get(), w.get(), n, ctx.get()) || !qPart ||
+        !EC_POINT_mul(p->group, pt.get(), u1.get(), nullptr, nullptr, ctx.get()) ||
+        !knownPoints().multiply(qPart.get(), pub->q, u2.get(), ctx.get()) ||
+        !EC_POINT_add(p->group, pt.get(), pt.get(), qPart.get(), ctx.get()))
         return RC_NO_MEMORY;
     if (EC_POINT_is_at_infinity(p->group, pt.get())) return RC_SUCCESS;
     if (!EC_POINT_get_affine_coordinates(p->group, pt.get(), x.get(), nullptr, ctx.get()) ||

@@ -113,24 +113,30 @@ CdhCase const CDH[] = {
      "7938df48e320fa1ed88"},
 };
 
+// A key met again is multiplied by its table of multiples: each case runs as a first use, the use
+// that makes the table and a use of the table.
+constexpr int st_uses = 3;
+
 TEST(GroupCryptoTest, PublishedSignaturesVerifyAsPublished) {
-    for (SigVerCase const& c : SIG_VER) {
-        // Our signature layout is s then r.
-        Bytes signature = fromHex(c.s);
-        Bytes const r = fromHex(c.r);
-        signature.insert(signature.end(), r.begin(), r.end());
-        EXPECT_EQ(verify(fromHex(c.publicKey), fromHex(c.message), signature), c.valid) << c.message;
-    }
+    for (int use = 0; use < st_uses; ++use)
+        for (SigVerCase const& c : SIG_VER) {
+            // Our signature layout is s then r.
+            Bytes signature = fromHex(c.s);
+            Bytes const r = fromHex(c.r);
+            signature.insert(signature.end(), r.begin(), r.end());
+            EXPECT_EQ(verify(fromHex(c.publicKey), fromHex(c.message), signature), c.valid) << c.message << " " << use;
+        }
 }
 
 TEST(GroupCryptoTest, PublishedAgreementsGiveTheirSharedSecret) {
-    for (CdhCase const& c : CDH) {
-        Bytes out(3, 0xEE);
-        ASSERT_TRUE(computeSharedSecret(fromHex(c.privateKey), fromHex(c.publicKey), 3, out));
-        ASSERT_EQ(out.size(), 69u);
-        EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes(3, 0xEE));
-        EXPECT_EQ(toHex(Bytes(out.begin() + 3, out.end())), c.z);
-    }
+    for (int use = 0; use < st_uses; ++use)
+        for (CdhCase const& c : CDH) {
+            Bytes out(3, 0xEE);
+            ASSERT_TRUE(computeSharedSecret(fromHex(c.privateKey), fromHex(c.publicKey), 3, out));
+            ASSERT_EQ(out.size(), 69u);
+            EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes(3, 0xEE));
+            EXPECT_EQ(toHex(Bytes(out.begin() + 3, out.end())), c.z);
+        }
 }
 
 TEST(GroupCryptoTest, DigestsMatchPublishedValues) {
