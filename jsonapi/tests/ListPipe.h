@@ -31,10 +31,13 @@ void noteRequestTexts(const QStringList& texts);
 class ListPipe {
 public:
     ListPipe()
-        : m_pipe(new SendCapture), lists(new ListApiMultiplexer(m_pipe)), sparse(new SparseApiMultiplexer(m_pipe)) {}
+        : m_pipe(new SendCapture),
+          m_connection(m_daemon.connection(1)),
+          lists(new ListApiMultiplexer(m_pipe)),
+          sparse(new SparseApiMultiplexer(m_pipe)) {}
     ~ListPipe() { noteRequestTexts(m_pipe->sent); }
 
-    void deliver(const QString& json) { m_pipe->dispatchLocalMessage(json); }
+    void deliver(const QString& json) { m_daemon.deliver(m_connection, *m_pipe, "pav", "pav", json); }
     void resynch() { deliver(QStringLiteral("{\"__RESYNCH__\":{}}")); }
     // What was sent since the last call, once the realm ran.
     QStringList takeSent() {
@@ -47,6 +50,8 @@ public:
 private:
     ScriptedDaemon m_daemon;
     QSharedPointer<SendCapture> m_pipe;
+    // The daemon's end of the pipe's connection.
+    int m_connection;
     int m_taken = 0;
 
 public:

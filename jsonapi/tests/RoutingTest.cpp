@@ -54,17 +54,19 @@ class RoutingTest : public ::testing::Test {
 protected:
     RoutingTest()
         : m_pipe(new PPSManager("/pps/services/pavcore/pav", "pav", "pav", "?backlog=2048")),
+          m_connection(m_daemon.connection(1)),
           m_lists(m_pipe),
           m_sparse(m_pipe) {}
 
     QStringList deliver(const QString& json) {
         m_calls.clear();
-        m_pipe->dispatchLocalMessage(json);
+        m_daemon.deliver(m_connection, *m_pipe, "pav", "pav", json);
         return m_calls;
     }
 
     test::ScriptedDaemon m_daemon;
     QSharedPointer<PPSManager> m_pipe;
+    const int m_connection;
     ListApiMultiplexer m_lists;
     SparseApiMultiplexer m_sparse;
     QStringList m_calls;

@@ -1,6 +1,8 @@
 #include "ScriptedDaemon.h"
 
 #include "QtPump.h"
+#include "pav/PPSManager.h"
+#include "platform/pps/encoder.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -92,5 +94,21 @@ std::string ScriptedDaemon::read(int connection) {
 }
 
 void ScriptedDaemon::close(int connection) { ::shutdown(connection, SHUT_RDWR); }
+
+void ScriptedDaemon::deliver(int connection, PPSManager& pipe, const std::string& name, const std::string& pipeName,
+                             const QString& json) {
+    pps_encoder_t encoder;
+    pps_encoder_initialize(&encoder, false);
+    pps_encoder_start_object(&encoder, ("@" + name).c_str());
+    pps_encoder_add_string(&encoder, "msg", pipeName.c_str());
+    pps_encoder_add_json(&encoder, "dat", json.toUtf8().constData());
+    const char* const buffer = pps_encoder_buffer(&encoder);
+    const std::string frame = buffer ? std::string(buffer, std::size_t(pps_encoder_length(&encoder))) : std::string();
+    pps_encoder_cleanup(&encoder);
+    if (frame.empty()) throw std::runtime_error("scripted daemon: can't encode " + json.toStdString());
+    if (!write(connection, frame)) throw std::runtime_error("scripted daemon: can't write " + frame);
+    // The frame waits in the pipe's socket: read as its notifier would.
+    pipe.fileHasChanged();
+}
 
 }  // namespace pav::test

@@ -5,6 +5,7 @@
 #ifndef PAV_JSONAPI_TESTS_SCRIPTEDDAEMON_H
 #define PAV_JSONAPI_TESTS_SCRIPTEDDAEMON_H
 
+#include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 
 #include <atomic>
@@ -12,6 +13,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace pav {
+class PPSManager;
+}
 
 namespace pav::test {
 
@@ -38,6 +43,10 @@ public:
     std::string read(int connection);
     // Ends the stream of the connection.
     void close(int connection);
+    // Writes a message of the service on the pipe's connection, encoded as the service encodes it
+    // (the object "@name", the pipe's "msg", the JSON as "dat"), and has the pipe read it at once.
+    void deliver(int connection, PPSManager& pipe, const std::string& name, const std::string& pipeName,
+                 const QString& json);
 
 private:
     void prv_serve();

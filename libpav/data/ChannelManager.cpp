@@ -69,6 +69,7 @@ struct ChannelManager::Incoming {
 ChannelManager::ChannelManager(QSharedPointer<ListApiMultiplexer> multiplexer,
                                QSharedPointer<SparseApiMultiplexer> sparse)
     : m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
       m_sparse(std::move(sparse)),
       m_localChannels([this] { return prv_createUriList(QStringLiteral("localChannel")); }),
       m_featuredChannelUris([this] { return prv_createUriList(QStringLiteral("featuredChannel")); }),

@@ -94,7 +94,7 @@ void writeLocation(JsonWriter& element, const Location& place, const Location* c
 void ChannelManager::prv_sendForChannel(const char* name, const QString& channelUri) {
     const QSharedPointer<JsonWriter> request = Requests::make(name);
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void ChannelManager::prv_sendListRequest(const char* name, const char* type,
@@ -104,7 +104,7 @@ void ChannelManager::prv_sendListRequest(const char* name, const char* type,
     if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array))
         if (const QSharedPointer<JsonWriter> element = elements->addChild(QString(), JsonWriter::Object))
             fillElement(*element);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void ChannelManager::subscribe(const QString& channelUri, int joinMethod, QString& cookie) {
@@ -117,7 +117,7 @@ void ChannelManager::subscribe(const QString& channelUri, int joinMethod, QStrin
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     request->addAttribute(QStringLiteral("cookie"), cookie);
     request->addAttribute(QStringLiteral("reason"), reason(joinMethod));
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void ChannelManager::subscribeByPin(const QString& channelPin, int joinMethod, const QString& cookie) {
@@ -137,7 +137,7 @@ void ChannelManager::unsubscribe(const QString& channelUri, QString& cookie) {
     const QSharedPointer<JsonWriter> request = Requests::make("channelUnsubscribe");
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     request->addAttribute(QStringLiteral("cookie"), cookie);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void ChannelManager::leaveChannel(const QString& channelUri) {
@@ -154,7 +154,7 @@ ChannelManager::PostList::Handle ChannelManager::refreshChannel(const QString& c
     const QSharedPointer<JsonWriter> request = Requests::make("channelRefresh");
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     request->addAttribute(QStringLiteral("cookie"), newCookie());
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
     return channelPosts(channelUri);
 }
 
@@ -163,14 +163,14 @@ void ChannelManager::requestChannelStatistics(const QString& channelUri, int per
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     request->addAttribute(QStringLiteral("timeRange"), timeRange(period));
     request->addAttribute(QStringLiteral("cookie"), cookie);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void ChannelManager::deleteChannelPost(const QString& channelUri, const QString& postId) {
     const QSharedPointer<JsonWriter> request = Requests::make("requestChannelPostDelete");
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     request->addAttribute(QStringLiteral("postId"), postId);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void ChannelManager::hypeChannelPost(const QString& channelUri, const QString& postId, bool hype) {
@@ -178,7 +178,7 @@ void ChannelManager::hypeChannelPost(const QString& channelUri, const QString& p
     request->addAttribute(QStringLiteral("postId"), postId);
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     request->addAttribute(QStringLiteral("hype"), hype);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void ChannelManager::postChannelComment(const QString& channelUri, const QString& postId, const QString& text) {
@@ -186,7 +186,7 @@ void ChannelManager::postChannelComment(const QString& channelUri, const QString
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     request->addAttribute(QStringLiteral("postId"), postId);
     request->addAttribute(QStringLiteral("content"), text);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void ChannelManager::markPostsAsRead(const QString& channelUri, const QStringList& postIds) {
@@ -194,7 +194,7 @@ void ChannelManager::markPostsAsRead(const QString& channelUri, const QStringLis
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     if (const QSharedPointer<JsonWriter> ids = request->addChild(QStringLiteral("ids"), JsonWriter::Array))
         for (const QString& id : postIds) ids->addAttribute(QString(), id);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void ChannelManager::markChannelAcknowledged(const QString& channelUri) {
@@ -210,7 +210,7 @@ void ChannelManager::markChannelRead(const QString& channelUri) { prv_sendForCha
 void ChannelManager::acceptChannelInvitation(const QString& invitationId) {
     const QSharedPointer<JsonWriter> request = Requests::make("channelInvitationAccept");
     request->addAttribute(QStringLiteral("id"), invitationId);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void ChannelManager::sendChannelInvitation(const QStringList& recipients, const QString& channelUri,
@@ -221,7 +221,7 @@ void ChannelManager::sendChannelInvitation(const QStringList& recipients, const 
     if (!cookie.isEmpty()) request->addAttribute(QStringLiteral("cookie"), cookie);
     if (const QSharedPointer<JsonWriter> to = request->addChild(QStringLiteral("to"), JsonWriter::Array))
         for (const QString& uri : recipients) to->addAttribute(QString(), uri);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void ChannelManager::addPendingPost(const QString& channelUri, const QString& content, const QString& title,

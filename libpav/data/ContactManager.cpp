@@ -17,6 +17,7 @@ ContactManager::ContactManager(QSharedPointer<ListApiMultiplexer> multiplexer, i
       m_contactsHolder(iface::ObservableListImpl<Contact>::create()),
       m_contacts([this] { return createContacts(); }),
       m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
       m_categories([this] { return createCategoryList(); }),
       m_categoryContents([this](int id) { return createCategoryContents(id); }) {
     m_allContactsTimer.setSingleShot(true);
@@ -41,7 +42,7 @@ void ContactManager::requestAllContacts() {
     if (!m_allContactsHandler) m_allContactsHandler.reset(new RequestAllContactsHandler(this));
     const QSharedPointer<JsonWriter> request = Requests::make("requestAllContacts");
     request->addAttribute(QStringLiteral("cookie"), m_cookie);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
     m_multiplexer->registerHandler(QStringLiteral("user"), QString(), m_allContactsHandler.data());
     m_allContactsTimer.start();
 }
@@ -136,7 +137,7 @@ void ContactManager::removeContact(const QString& uri, bool ignore) {
     const QSharedPointer<JsonWriter> request = Requests::make("contactRemove");
     request->addAttribute(QStringLiteral("uri"), uri);
     if (ignore) request->addAttribute(QStringLiteral("ignore"), true);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void ContactManager::blockRecentUpdates(const QString& uri) {
@@ -165,7 +166,7 @@ void ContactManager::prv_sendUserChange(const QString& uri, const std::function<
             element->addAttribute(QStringLiteral("uri"), uri);
             member(*element);
         }
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 }  // namespace pav

@@ -44,7 +44,7 @@ void ContactManager::moveContactsToCategory(int newCategoryId, const QStringList
     const QSharedPointer<JsonWriter> request = Requests::make("requestChangeCategory");
     request->addAttribute(QStringLiteral("newCategoryId"), newCategoryId);
     writeJsonStringList(request, QStringLiteral("contacts"), uris);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 namespace {
@@ -69,12 +69,12 @@ int ContactManager::addCategory(const QString& name) {
     // and the updates' fixed filters.
     int id = 0;
     while ((id <= 0 && id >= -4) || list->indexOfKey(id) >= 0) id = static_cast<int>(RandomUtil::random32());
-    m_multiplexer->requests().send(namedCategoryRequest("requestListAdd", id, name));
+    m_requests.send(namedCategoryRequest("requestListAdd", id, name));
     return id;
 }
 
 void ContactManager::renameCategory(int id, const QString& name) {
-    m_multiplexer->requests().send(namedCategoryRequest("requestListChange", id, name));
+    m_requests.send(namedCategoryRequest("requestListChange", id, name));
 }
 
 void ContactManager::removeCategory(int id) { categories()->requestRemove(id); }

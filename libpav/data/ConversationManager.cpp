@@ -25,6 +25,7 @@ const QString st_conferencePrefix = QStringLiteral("conference;");
 ConversationManager::ConversationManager(QSharedPointer<ListApiMultiplexer> multiplexer)
     : m_textMessageLatency(QStringLiteral("textMessage")),
       m_listMultiplexer(std::move(multiplexer)),
+      m_requests(m_listMultiplexer->pipe()->requests()),
       m_conversations(ConversationList::create(
           m_listMultiplexer, StructJsonAdapter<Conversation, QString>::create(QStringLiteral("conversationUri")),
           QStringLiteral("conversation"), QString(), true)),
@@ -201,7 +202,7 @@ Conversation ConversationManager::prv_startWith(const QString& contactUri, const
     const QSharedPointer<JsonWriter> message = Requests::make(request);
     message->addAttribute(QStringLiteral("conversationUri"), uri);
     message->addAttribute(QStringLiteral("invitee"), contactUri);
-    m_listMultiplexer->requests().send(message);
+    m_requests.send(message);
     m_pendingConversations.insert(contactUri, started);
     return started;
 }
@@ -213,7 +214,7 @@ Conversation ConversationManager::startConference(const QStringList& invitees) {
     const QSharedPointer<JsonWriter> message = Requests::make("startConference");
     message->addAttribute(QStringLiteral("conversationUri"), uri);
     writeJsonStringList(message, QStringLiteral("invitees"), invitees);
-    m_listMultiplexer->requests().send(message);
+    m_requests.send(message);
     return started;
 }
 

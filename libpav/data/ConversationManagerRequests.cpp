@@ -16,34 +16,34 @@ void ConversationManager::sendTextMessage(const QStringList& to, const QString& 
     if (broadcast) message->addAttribute(QStringLiteral("broadcast"), true);
     writeJsonStringList(message, QStringLiteral("to"), to);
     m_textMessageLatency.start(LatencyDetector::textMessageThreshold);
-    m_listMultiplexer->requests().send(message);
+    m_requests.send(message);
 }
 
 void ConversationManager::sendPing(const QStringList& to) {
     const QSharedPointer<JsonWriter> message = Requests::make("pingMessage");
     writeJsonStringList(message, QStringLiteral("to"), to);
-    m_listMultiplexer->requests().send(message);
+    m_requests.send(message);
 }
 
 void ConversationManager::resendTextMessage(const QString& conversationUri, const QString& id) {
     const QSharedPointer<JsonWriter> message = Requests::make("resendTextMessage");
     message->addAttribute(QStringLiteral("conversationUri"), conversationUri);
     message->addAttribute(QStringLiteral("id"), id);
-    m_listMultiplexer->requests().send(message);
+    m_requests.send(message);
 }
 
 void ConversationManager::sendTypingNotification(const QString& conversationUri, bool typing) {
     const QSharedPointer<JsonWriter> message = Requests::make("typingNotification");
     message->addAttribute(QStringLiteral("conversationUri"), conversationUri);
     message->addAttribute(QStringLiteral("typing"), typing);
-    m_listMultiplexer->requests().send(message);
+    m_requests.send(message);
 }
 
 void ConversationManager::inviteToConference(const QString& conversationUri, const QStringList& invitees) {
     const QSharedPointer<JsonWriter> message = Requests::make("inviteToConference");
     message->addAttribute(QStringLiteral("conversationUri"), conversationUri);
     writeJsonStringList(message, QStringLiteral("invitees"), invitees);
-    m_listMultiplexer->requests().send(message);
+    m_requests.send(message);
 }
 
 void ConversationManager::respondToConferenceInvitation(const QString& requestId, bool accept) {
@@ -59,13 +59,13 @@ void ConversationManager::respondToConferenceInvitation(const QString& requestId
     const QSharedPointer<JsonWriter> message = Requests::make("conferenceInvitationResponse");
     message->addAttribute(QStringLiteral("requestId"), id);
     message->addAttribute(QStringLiteral("response"), accept ? QStringLiteral("Accept") : QStringLiteral("Deny"));
-    m_listMultiplexer->requests().send(message);
+    m_requests.send(message);
 }
 
 void ConversationManager::clearMessageHistory(const QStringList& conversationUris) {
     const QSharedPointer<JsonWriter> message = Requests::make("clearMessageHistory");
     if (!conversationUris.isEmpty()) writeJsonStringList(message, QStringLiteral("conversationUris"), conversationUris);
-    m_listMultiplexer->requests().send(message);
+    m_requests.send(message);
 }
 
 bool ConversationManager::markRead(const QString& conversationUri) {
@@ -77,7 +77,7 @@ bool ConversationManager::markRead(const QString& conversationUri) {
                           detail::enumName(MessageStatus::staticMetaObject, MessageStatus::Read));
     message->addAttribute(QStringLiteral("conversationUri"), mark.conv());
     message->addAttribute(QStringLiteral("id"), mark.id());
-    m_listMultiplexer->requests().send(message);
+    m_requests.send(message);
     m_lastMarkedRead = mark;
     return true;
 }
@@ -90,7 +90,7 @@ void ConversationManager::setSubject(const QString& conversationUri, const QStri
             element->addAttribute(QStringLiteral("conversationUri"), conversationUri);
             element->addAttribute(QStringLiteral("subject"), subject);
         }
-    m_listMultiplexer->requests().send(message);
+    m_requests.send(message);
 }
 
 void ConversationManager::removeConversation(const QString& conversationUri) {

@@ -9,6 +9,7 @@ namespace pav {
 
 FileTransferManager::FileTransferManager(QSharedPointer<ListApiMultiplexer> multiplexer)
     : m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
       m_fileTransfers([this] { return createFileTransferList(); }),
       m_pictureTransfers([this] { return createPictureTransferList(); }) {}
 
@@ -43,7 +44,7 @@ PictureTransfer FileTransferManager::pictureTransfer(const QString& id) {
 void FileTransferManager::prv_sendId(const char* name, const QString& id) const {
     const QSharedPointer<JsonWriter> message = Requests::make(name);
     message->addAttribute(QStringLiteral("id"), id);
-    m_multiplexer->requests().send(message);
+    m_requests.send(message);
 }
 
 void FileTransferManager::sendFileTransfer(const QString& path, const QStringList& to, const QString& description) {
@@ -51,23 +52,21 @@ void FileTransferManager::sendFileTransfer(const QString& path, const QStringLis
     message->addAttribute(QStringLiteral("path"), path);
     writeJsonStringList(message, QStringLiteral("to"), to);
     message->addAttribute(QStringLiteral("description"), description);
-    m_multiplexer->requests().send(message);
+    m_requests.send(message);
 }
 
 void FileTransferManager::acceptFileTransfer(const QString& id, const QString& path) {
     const QSharedPointer<JsonWriter> message = Requests::make("fileTransferAccept");
     message->addAttribute(QStringLiteral("id"), id);
     message->addAttribute(QStringLiteral("path"), path);
-    m_multiplexer->requests().send(message);
+    m_requests.send(message);
 }
 
 void FileTransferManager::cancelFileTransfer(const QString& id) { prv_sendId("fileTransferCancel", id); }
 
 void FileTransferManager::clearFileTransfer(const QString& id) { prv_sendId("fileTransferClear", id); }
 
-void FileTransferManager::clearAllFileTransfers() {
-    m_multiplexer->requests().send(Requests::make("fileTransferClearAll"));
-}
+void FileTransferManager::clearAllFileTransfers() { m_requests.send(Requests::make("fileTransferClearAll")); }
 
 void FileTransferManager::acceptPicture(const QString& id) { prv_sendId("pictureAcceptSend", id); }
 

@@ -23,6 +23,7 @@ const QString st_setupState = QStringLiteral("setupState");
 GlobalsManager::GlobalsManager(QSharedPointer<ListApiMultiplexer> multiplexer, QSharedPointer<StatusManager> statuses)
     : m_statuses(std::move(statuses)),
       m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
       m_adapter(new GlobalVarsJsonAdapter),
       m_globals(Map::create(m_multiplexer, m_adapter, st_listType, QString())),
       m_setupError(iface::WritableObservableValue<QString>::create()) {
@@ -135,18 +136,15 @@ void GlobalsManager::clearHasNewUpdate() { prv_clearFlag(QStringLiteral("hasNewU
 void GlobalsManager::clearHasNewInvite() { prv_clearFlag(QStringLiteral("hasNewInvite")); }
 void GlobalsManager::clearHasNewChannelUpdate() { prv_clearFlag(QStringLiteral("hasNewChannelUpdate")); }
 
-void GlobalsManager::sendWindowState(const QString& state) {
-    m_multiplexer->requests().send("windowState", {{"state", state}});
-}
+void GlobalsManager::sendWindowState(const QString& state) { m_requests.send("windowState", {{"state", state}}); }
 
 void GlobalsManager::sendBarcodeScreenState(const QString& hash, bool visible) {
-    m_multiplexer->requests().send(
-        "barcodeScreenState",
-        {{"hash", hash}, {"state", visible ? QStringLiteral("Visible") : QStringLiteral("Closed")}});
+    m_requests.send("barcodeScreenState",
+                    {{"hash", hash}, {"state", visible ? QStringLiteral("Visible") : QStringLiteral("Closed")}});
 }
 
 void GlobalsManager::clearSystemNotifications() {
-    m_multiplexer->requests().send(Requests::make("clearSystemNotifications", JsonWriter::Null));
+    m_requests.send(Requests::make("clearSystemNotifications", JsonWriter::Null));
 }
 
 void GlobalsManager::setStatusMessageId(int id) { prv_request({st_statusMessageId, id}); }

@@ -28,31 +28,29 @@ void GlobalsManager::prv_setupError(const iface::JsonReaderAttribute& message) {
 
 void GlobalsManager::clearSetupError() { m_setupError->set(QString()); }
 
-void GlobalsManager::setupSkip() { m_multiplexer->requests().send(Requests::make("setupSkip", JsonWriter::Null)); }
+void GlobalsManager::setupSkip() { m_requests.send(Requests::make("setupSkip", JsonWriter::Null)); }
 
 void GlobalsManager::setupRestoreFromFile(const QString& path) {
-    m_multiplexer->requests().send("setupRestoreFromFile",
-                                   {{"filename", path}, {"migrationMessage", migrationMessage()}});
+    m_requests.send("setupRestoreFromFile", {{"filename", path}, {"migrationMessage", migrationMessage()}});
 }
 
 void GlobalsManager::setupRestoreFromEmail(const QString& address, const QString& subject, const QString& body) {
-    m_multiplexer->requests().send(
+    m_requests.send(
         "setupRestoreFromEmail",
         {{"address", address}, {"subject", subject}, {"body", body}, {"migrationMessage", migrationMessage()}});
 }
 
 void GlobalsManager::setupDeviceSwitch() {
-    m_multiplexer->requests().send("setupDeviceSwitch", {{"migrationMessage", migrationMessage()}});
+    m_requests.send("setupDeviceSwitch", {{"migrationMessage", migrationMessage()}});
 }
 
 void GlobalsManager::sendWmidCredentials(const QString& token, const QString& tokenSecret, const QString& ecoId) {
-    m_multiplexer->requests().send("wmidCredentials",
-                                   {{"token", token}, {"ecoId", ecoId}, {"tokenSecret", tokenSecret}});
+    m_requests.send("wmidCredentials", {{"token", token}, {"ecoId", ecoId}, {"tokenSecret", tokenSecret}});
 }
 
 void GlobalsManager::requestChangeAvatar(const QString& path) {
     if (path.isEmpty()) {
-        m_multiplexer->requests().send("requestChangeAvatar", {{"file", path}, {"type", st_jpeg}});
+        m_requests.send("requestChangeAvatar", {{"file", path}, {"type", st_jpeg}});
         return;
     }
     const QFileInfo source(path);
@@ -64,7 +62,7 @@ void GlobalsManager::requestChangeAvatar(const QString& path) {
     }
     m_avatarCopy = copy;
     m_avatarCopy->setPermissions(m_avatarCopy->permissions() | st_readable);
-    m_multiplexer->requests().send("requestChangeAvatar", {{"file", m_avatarCopy->fileName()}, {"type", st_jpeg}});
+    m_requests.send("requestChangeAvatar", {{"file", m_avatarCopy->fileName()}, {"type", st_jpeg}});
 }
 
 void GlobalsManager::clearAvatar() { requestChangeAvatar(QString()); }

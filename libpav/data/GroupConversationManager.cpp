@@ -28,6 +28,7 @@ struct GroupConversationManager::Listener {
 GroupConversationManager::GroupConversationManager(QSharedPointer<ListApiMultiplexer> multiplexer,
                                                    GroupList::Handle groups)
     : m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
       m_messageLists([lists = m_multiplexer](const QString& uri) { return createMessageList(uri, lists); }),
       m_conversationStates(new iface::WritableMap<QString, ConversationState>),
       m_groups(groups ? groups
@@ -101,39 +102,36 @@ void GroupConversationManager::onConversationStarted(const QString& cookie, cons
 }
 
 void GroupConversationManager::sendMessage(const QString& conversationMessagesUri, const QString& text) {
-    m_multiplexer->requests().send("groupMessageSend",
-                                   {{"conversationMessagesUri", conversationMessagesUri}, {"message", text}});
+    m_requests.send("groupMessageSend", {{"conversationMessagesUri", conversationMessagesUri}, {"message", text}});
 }
 
 void GroupConversationManager::startTyping(const QString& conversationUri) {
-    m_multiplexer->requests().send("groupConversationTypingStarted", {{"conversationUri", conversationUri}});
+    m_requests.send("groupConversationTypingStarted", {{"conversationUri", conversationUri}});
 }
 
 void GroupConversationManager::deleteConversation(const QString& conversationUri) {
-    m_multiplexer->requests().send("groupConversationDelete", {{"conversationUri", conversationUri}});
+    m_requests.send("groupConversationDelete", {{"conversationUri", conversationUri}});
 }
 
 void GroupConversationManager::clearConversation(const QString& conversationUri) {
-    m_multiplexer->requests().send("groupConversationClear", {{"conversationUri", conversationUri}});
+    m_requests.send("groupConversationClear", {{"conversationUri", conversationUri}});
 }
 
 void GroupConversationManager::clearSplat(const QString& conversationUri) {
-    m_multiplexer->requests().send("groupClearSplatConversation", {{"conversationUri", conversationUri}});
+    m_requests.send("groupClearSplatConversation", {{"conversationUri", conversationUri}});
 }
 
 void GroupConversationManager::editConversationOptions(const QString& conversationUri, const QString& keepMessagesFor) {
-    m_multiplexer->requests().send("groupConversationOptionsEdit",
-                                   {{"conversationUri", conversationUri}, {"keepMessagesFor", keepMessagesFor}});
+    m_requests.send("groupConversationOptionsEdit",
+                    {{"conversationUri", conversationUri}, {"keepMessagesFor", keepMessagesFor}});
 }
 
 void GroupConversationManager::startConversation(const QString& groupUri, const QString& name, const QString& cookie) {
-    m_multiplexer->requests().send("groupConversationStart",
-                                   {{"groupUri", groupUri}, {"name", name}, {"cookie", cookie}});
+    m_requests.send("groupConversationStart", {{"groupUri", groupUri}, {"name", name}, {"cookie", cookie}});
 }
 
 void GroupConversationManager::requestMessages(const QString& conversationMessagesUri) {
-    m_multiplexer->requests().send("requestListAll",
-                                   {{"type", QStringLiteral("groupMessage")}, {"id", conversationMessagesUri}});
+    m_requests.send("requestListAll", {{"type", QStringLiteral("groupMessage")}, {"id", conversationMessagesUri}});
 }
 
 GroupConversationManager::Conversations GroupConversationManager::conversationsForGroup(const QString& groupUri) const {

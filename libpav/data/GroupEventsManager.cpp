@@ -35,7 +35,9 @@ void invoke(wm::system::InvokeManager& invokeManager, const QString& target, con
 }  // namespace
 
 GroupEventsManager::GroupEventsManager(QSharedPointer<ListApiMultiplexer> multiplexer)
-    : m_multiplexer(std::move(multiplexer)), m_events([lists = m_multiplexer](const QString& groupUri) {
+    : m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
+      m_events([lists = m_multiplexer](const QString& groupUri) {
           return EventList::create(lists, EventList::Adapter(new GroupEventJsonAdapter),
                                    QStringLiteral("groupEventsUpcoming"), groupUri, true);
       }) {}
@@ -51,8 +53,7 @@ GroupEvent GroupEventsManager::event(const QString& groupUri, const QString& eve
 }
 
 void GroupEventsManager::clearSplatEvent(const QString& groupUri, const QString& eventUri) {
-    m_multiplexer->requests().send("groupClearSplatEventUpcoming",
-                                   {{"groupUri", groupUri}, {"eventUpcomingUri", eventUri}});
+    m_requests.send("groupClearSplatEventUpcoming", {{"groupUri", groupUri}, {"eventUpcomingUri", eventUri}});
 }
 
 void GroupEventsManager::openCalendar(const QString& groupUri) { openGroupCalendar(m_invokeManager, groupUri); }

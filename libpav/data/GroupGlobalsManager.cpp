@@ -6,6 +6,7 @@ namespace pav {
 
 GroupGlobalsManager::GroupGlobalsManager(QSharedPointer<ListApiMultiplexer> multiplexer)
     : m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
       m_globals(Map::create(m_multiplexer, Map::Adapter(new GroupGlobalVarsJsonAdapter), QStringLiteral("global"),
                             QString())) {}
 
@@ -45,18 +46,18 @@ void GroupGlobalsManager::clearInvitesSplat() {
     if (!hasInvites()) return;
     const QSharedPointer<JsonWriter> request = Requests::make("groupClearSplat");
     request->addAttribute(QStringLiteral("invites"), true);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void GroupGlobalsManager::clearUpdatesSplat() {
-    if (updatesCount() > 0) m_multiplexer->requests().send("groupClearSplatUpdate", {});
+    if (updatesCount() > 0) m_requests.send("groupClearSplatUpdate", {});
 }
 
 void GroupGlobalsManager::clearChatsSplat() {
     if (!unseenUpdates().value(QStringLiteral("chats")).toBool()) return;
     const QSharedPointer<JsonWriter> request = Requests::make("groupClearSplat");
     request->addAttribute(QStringLiteral("chats"), true);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 }  // namespace pav

@@ -27,6 +27,7 @@ QString text(const iface::JsonReaderNode& object, const char* name) {
 
 GroupInvitationManager::GroupInvitationManager(QSharedPointer<ListApiMultiplexer> multiplexer)
     : m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
       m_received(ReceivedList::create(m_multiplexer, PendingGroupInvitationJsonAdapter::create(),
                                       QStringLiteral("groupInvitation"), QString(), true)),
       m_sent(SentList::create(m_multiplexer, SentPendingGroupInvitationJsonAdapter::create(),
@@ -50,19 +51,19 @@ void GroupInvitationManager::respondToInvitation(const PendingGroupInvitation& i
     request->addAttribute(QStringLiteral("responseType"), responseType);
     request->addAttribute(QStringLiteral("invitationId"), invitation.invitationId());
     if (!securityResponse.isEmpty()) request->addAttribute(QStringLiteral("securityResponse"), securityResponse);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void GroupInvitationManager::removeInvitation(const QString& invitationId) {
-    m_multiplexer->requests().send("groupInvitationRemove", {{"invitationId", invitationId}});
+    m_requests.send("groupInvitationRemove", {{"invitationId", invitationId}});
 }
 
 void GroupInvitationManager::removeSentInvitation(const QString& invitationId) {
-    m_multiplexer->requests().send("groupInvitationSentRemove", {{"invitationId", invitationId}});
+    m_requests.send("groupInvitationSentRemove", {{"invitationId", invitationId}});
 }
 
 void GroupInvitationManager::clearSplat(const QString& invitationId) {
-    m_multiplexer->requests().send("groupClearSplatInvitation", {{"invitationId", invitationId}});
+    m_requests.send("groupClearSplatInvitation", {{"invitationId", invitationId}});
 }
 
 void GroupInvitationManager::clearSplat(const PendingGroupInvitation& invitation) {
@@ -90,7 +91,7 @@ void GroupInvitationManager::inviteMember(const InvitationProperties& properties
         request->addAttribute(QStringLiteral("autoAcceptHash"), autoAcceptHash);
         if (!cookie.isEmpty()) request->addAttribute(QStringLiteral("cookie"), cookie);
     }
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 QString GroupInvitationManager::emailInvitationText(const QString& message, const QString& address) {

@@ -30,6 +30,7 @@ typename List::Handle liveList(const QSharedPointer<ListApiMultiplexer>& multipl
 
 GroupListsManager::GroupListsManager(QSharedPointer<ListApiMultiplexer> multiplexer)
     : m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
       m_lists([lists = m_multiplexer](const QString& groupUri) {
           return ListView::Handle(
               new ListView(liveList<ListView::Live, GroupListJsonAdapter>(lists, "groupList", groupUri)));
@@ -78,16 +79,16 @@ void GroupListsManager::showHiddenLists(const QString& groupUri) { groupLists(gr
 
 void GroupListsManager::startNewList(const QString& groupUri, const QString& cookie, const QString& name,
                                      const Started& callback) {
-    m_multiplexer->requests().send("groupListStartNew", {{"groupUri", groupUri}, {"cookie", cookie}, {"name", name}});
+    m_requests.send("groupListStartNew", {{"groupUri", groupUri}, {"cookie", cookie}, {"name", name}});
     groupLists(groupUri)->live().addCookieListener(cookie, callback, 0);
 }
 
 void GroupListsManager::deleteList(const QString& groupListUri) {
-    m_multiplexer->requests().send("groupListDelete", {{"groupListUri", groupListUri}});
+    m_requests.send("groupListDelete", {{"groupListUri", groupListUri}});
 }
 
 void GroupListsManager::discussList(const QString& message, const QString& groupListUri) {
-    m_multiplexer->requests().send("groupListDiscuss", {{"message", message}, {"groupListUri", groupListUri}});
+    m_requests.send("groupListDiscuss", {{"message", message}, {"groupListUri", groupListUri}});
 }
 
 void GroupListsManager::createListItem(const GroupListItem& item, const QString& groupListUri) {
@@ -102,7 +103,7 @@ void GroupListsManager::createListItem(const GroupListItem& item, const QString&
         add(request, "assignedToString", item.assignedToString());
     add(request, "itemName", item.itemName());
     addDueDate(request, item);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void GroupListsManager::editListItem(const GroupListItem& item, const QString& groupListUri) {
@@ -117,7 +118,7 @@ void GroupListsManager::editListItem(const GroupListItem& item, const QString& g
     add(request, "assignedToString", item.assignedToString());
     if (!item.itemName().isEmpty()) add(request, "itemName", item.itemName());
     addDueDate(request, item);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void GroupListsManager::deleteListItem(const QString& itemId, bool removeDeletedItem, const QString& groupListUri) {
@@ -125,30 +126,30 @@ void GroupListsManager::deleteListItem(const QString& itemId, bool removeDeleted
     add(request, "itemId", itemId);
     request->addAttribute(QStringLiteral("removeDeletedItem"), removeDeletedItem);
     add(request, "groupListUri", groupListUri);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void GroupListsManager::restoreListItem(const QString& itemId, const QString& groupListUri) {
-    m_multiplexer->requests().send("groupListItemRestore", {{"itemId", itemId}, {"groupListUri", groupListUri}});
+    m_requests.send("groupListItemRestore", {{"itemId", itemId}, {"groupListUri", groupListUri}});
 }
 
 void GroupListsManager::moveListItem(const QString& itemId, const QString& sourceListUri,
                                      const QString& destinationListUri) {
-    m_multiplexer->requests().send(
+    m_requests.send(
         "groupListItemMove",
         {{"itemId", itemId}, {"groupListUriSource", sourceListUri}, {"groupListUriDestination", destinationListUri}});
 }
 
 void GroupListsManager::clearSplatList(const QString& listUri) {
-    m_multiplexer->requests().send("groupClearSplatList", {{"listUri", listUri}});
+    m_requests.send("groupClearSplatList", {{"listUri", listUri}});
 }
 
 void GroupListsManager::clearSplatListItem(const QString& itemId, const QString& listUri) {
-    m_multiplexer->requests().send("groupClearSplatListItem", {{"itemId", itemId}, {"listUri", listUri}});
+    m_requests.send("groupClearSplatListItem", {{"itemId", itemId}, {"listUri", listUri}});
 }
 
 void GroupListsManager::clearSplatListComments(const QString& listUri) {
-    m_multiplexer->requests().send("groupClearSplatListComments", {{"listUri", listUri}});
+    m_requests.send("groupClearSplatListComments", {{"listUri", listUri}});
 }
 
 }  // namespace pav

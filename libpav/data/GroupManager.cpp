@@ -43,6 +43,7 @@ QSharedPointer<T> made(QSharedPointer<T>& slot, const QSharedPointer<ListApiMult
 GroupManager::GroupManager(QSharedPointer<ListApiMultiplexer> multiplexer,
                            QSharedPointer<ContactManager> contactManager, QSharedPointer<GlobalsManager> globalsManager)
     : m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
       m_contactManager(std::move(contactManager)),
       m_globalsManager(std::move(globalsManager)),
       m_groups([this] { return createGroupList(); }),
@@ -117,57 +118,51 @@ void GroupManager::createGroup(const QString& icon, const QString& customIcon, b
     request->addAttribute(QStringLiteral("customIcon"), customIcon);
     request->addAttribute(QStringLiteral("icon"), icon);
     request->addAttribute(QStringLiteral("cookie"), cookie);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
-void GroupManager::deleteGroup(const QString& groupUri) {
-    m_multiplexer->requests().send("groupDelete", {{"groupUri", groupUri}});
-}
+void GroupManager::deleteGroup(const QString& groupUri) { m_requests.send("groupDelete", {{"groupUri", groupUri}}); }
 
-void GroupManager::leaveGroup(const QString& groupUri) {
-    m_multiplexer->requests().send("groupLeave", {{"groupUri", groupUri}});
-}
+void GroupManager::leaveGroup(const QString& groupUri) { m_requests.send("groupLeave", {{"groupUri", groupUri}}); }
 
 void GroupManager::requestGroupQRCode(const QString& groupUri, const QString& cookie) {
-    m_multiplexer->requests().send("groupQRCodeGet", {{"groupUri", groupUri}, {"cookie", cookie}});
+    m_requests.send("groupQRCodeGet", {{"groupUri", groupUri}, {"cookie", cookie}});
 }
 
 void GroupManager::requestGroupAccess(const QString& qrcode, const QString& cookie) {
-    m_multiplexer->requests().send("groupQRCodeScannedRequestGroupAccess", {{"qrcode", qrcode}, {"cookie", cookie}});
+    m_requests.send("groupQRCodeScannedRequestGroupAccess", {{"qrcode", qrcode}, {"cookie", cookie}});
 }
 
 void GroupManager::removeMember(const QString& groupUri, const QString& contactUri) {
-    m_multiplexer->requests().send("groupMemberRemove", {{"contactUri", contactUri}, {"groupUri", groupUri}});
+    m_requests.send("groupMemberRemove", {{"contactUri", contactUri}, {"groupUri", groupUri}});
 }
 
 void GroupManager::addAdmin(const QString& groupUri, const QString& contactUri) {
-    m_multiplexer->requests().send("groupMemberAdminAdd", {{"contactUri", contactUri}, {"groupUri", groupUri}});
+    m_requests.send("groupMemberAdminAdd", {{"contactUri", contactUri}, {"groupUri", groupUri}});
 }
 
 void GroupManager::removeAdmin(const QString& groupUri, const QString& contactUri) {
-    m_multiplexer->requests().send("groupMemberAdminRemove", {{"contactUri", contactUri}, {"groupUri", groupUri}});
+    m_requests.send("groupMemberAdminRemove", {{"contactUri", contactUri}, {"groupUri", groupUri}});
 }
 
 void GroupManager::setAdminPassword(const QString& groupUri, const QString& password) {
-    m_multiplexer->requests().send("groupAdminSetPassword",
-                                   {{"setAdministratorPassword", password}, {"groupUri", groupUri}});
+    m_requests.send("groupAdminSetPassword", {{"setAdministratorPassword", password}, {"groupUri", groupUri}});
 }
 
 void GroupManager::requestAdminByPassword(const GroupAdminRequestByPassword& request) {
-    m_multiplexer->requests().send(
-        "groupAdminRequestByPassword",
-        {{"groupUri", request.groupUri()}, {"password", request.password()}, {"cookie", request.cookie()}});
+    m_requests.send("groupAdminRequestByPassword",
+                    {{"groupUri", request.groupUri()}, {"password", request.password()}, {"cookie", request.cookie()}});
 }
 
 void GroupManager::setPersonalQRCodeDisplayed(bool displayed, const QString& qrcode) {
     const QSharedPointer<JsonWriter> request = Requests::make("groupPersonalQRCodeDisplayed");
     request->addAttribute(QStringLiteral("displayed"), displayed);
     if (displayed) request->addAttribute(QStringLiteral("qrcode"), qrcode);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void GroupManager::discussList(const QString& message, const QString& groupListUri) {
-    m_multiplexer->requests().send("groupListDiscuss", {{"message", message}, {"groupListUri", groupListUri}});
+    m_requests.send("groupListDiscuss", {{"message", message}, {"groupListUri", groupListUri}});
 }
 
 void GroupManager::setIgnoreUpdatesForThisGroup(const QString& groupUri, bool ignore) {
@@ -178,12 +173,11 @@ void GroupManager::setIgnoreUpdatesForThisGroup(const QString& groupUri, bool ig
             element->addAttribute(QStringLiteral("ignoreUpdatesForThisGroup"), ignore);
             element->addAttribute(QStringLiteral("uri"), groupUri);
         }
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void GroupManager::prv_clearSplat(const QString& groupUri, const char* splat) {
-    m_multiplexer->requests().send("groupClearSplatGroup",
-                                   {{"groupUri", groupUri}, {"splat", QString::fromLatin1(splat)}});
+    m_requests.send("groupClearSplatGroup", {{"groupUri", groupUri}, {"splat", QString::fromLatin1(splat)}});
 }
 
 void GroupManager::clearMembersSplat(const QString& groupUri) { prv_clearSplat(groupUri, "Members"); }
@@ -197,12 +191,12 @@ void GroupManager::clearPicturesSplat(const QString& groupUri) { prv_clearSplat(
 void GroupManager::clearChatsSplat(const QString& groupUri) { prv_clearSplat(groupUri, "Chats"); }
 
 void GroupManager::clearUpdatesSplat(const QString& groupUri) {
-    m_multiplexer->requests().send("groupClearSplatUpdate", {{"groupUri", groupUri}});
+    m_requests.send("groupClearSplatUpdate", {{"groupUri", groupUri}});
 }
 
 void GroupManager::clearGroupListSplat(const QString& groupUri) {
     clearMembersSplat(groupUri);
-    m_multiplexer->requests().send("groupClearSplatGroupList", {{"groupUri", groupUri}});
+    m_requests.send("groupClearSplatGroupList", {{"groupUri", groupUri}});
 }
 
 void GroupManager::updateGroup(const Group& group) { groups()->requestChange({group}); }

@@ -18,6 +18,7 @@ QString text(const iface::JsonReaderAttribute& payload, const char* name) {
 
 GroupPicturesManager::GroupPicturesManager(QSharedPointer<ListApiMultiplexer> multiplexer)
     : m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
       m_pictures([lists = m_multiplexer](const QString& groupUri) {
           return PictureView::Handle(
               new PictureView(PictureView::Live::create(lists, PictureView::Live::Adapter(new GroupPictureJsonAdapter),
@@ -81,12 +82,12 @@ void GroupPicturesManager::forgetPendingDelete() { m_pendingDeleteUri.clear(); }
 
 void GroupPicturesManager::resizePictureForUpload(const QString& picturePath, const QString& tempDir,
                                                   const QString& groupUri) {
-    m_multiplexer->requests().send("groupPictureResizeForUpload",
-                                   {{"picturePath", picturePath}, {"tempDir", tempDir}, {"groupUri", groupUri}});
+    m_requests.send("groupPictureResizeForUpload",
+                    {{"picturePath", picturePath}, {"tempDir", tempDir}, {"groupUri", groupUri}});
 }
 
 void GroupPicturesManager::cancelPictureShare(const QString& picturePathThumbnail) {
-    m_multiplexer->requests().send("groupPictureShareCancel", {{"picturePathThumbnail", picturePathThumbnail}});
+    m_requests.send("groupPictureShareCancel", {{"picturePathThumbnail", picturePathThumbnail}});
 }
 
 void GroupPicturesManager::sharePictureWithGroup(const QString& picturePathThumbnail, const QString& picturePath,
@@ -101,50 +102,49 @@ void GroupPicturesManager::sharePictureWithGroup(const QString& picturePathThumb
     if (!cookie.isEmpty()) request->addAttribute(QStringLiteral("cookie"), cookie);
     if (!shareStatusId.isEmpty()) request->addAttribute(QStringLiteral("shareStatusId"), shareStatusId);
     request->addAttribute(QStringLiteral("groupUri"), groupUri);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void GroupPicturesManager::changeCaption(const QString& caption, const QString& pictureUri) {
-    m_multiplexer->requests().send("groupPictureCaptionChange", {{"caption", caption}, {"pictureUri", pictureUri}});
+    m_requests.send("groupPictureCaptionChange", {{"caption", caption}, {"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::addComment(const QString& message, const QString& pictureUri) {
-    m_multiplexer->requests().send("groupPictureCommentAdd", {{"message", message}, {"pictureUri", pictureUri}});
+    m_requests.send("groupPictureCommentAdd", {{"message", message}, {"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::addFavoriteTag(const QString& pictureUri) {
     if (pictureUri.isEmpty()) return;
-    m_multiplexer->requests().send("groupPictureFavoriteTagAdd",
-                                   {{"pictureUri", pictureUri}, {"message", QObject::tr("Likes this picture.")}});
+    m_requests.send("groupPictureFavoriteTagAdd",
+                    {{"pictureUri", pictureUri}, {"message", QObject::tr("Likes this picture.")}});
 }
 
 void GroupPicturesManager::removeFavoriteTag(const QString& pictureUri) {
     if (pictureUri.isEmpty()) return;
-    m_multiplexer->requests().send("groupPictureFavoriteTagRemove", {{"pictureUri", pictureUri}});
+    m_requests.send("groupPictureFavoriteTagRemove", {{"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::deletePicture(const QString& pictureUri, bool localOnly) {
     const QSharedPointer<JsonWriter> request = Requests::make("groupPictureDelete");
     request->addAttribute(QStringLiteral("localOnly"), localOnly);
     request->addAttribute(QStringLiteral("pictureUri"), pictureUri);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void GroupPicturesManager::clearSplatPicture(const QString& pictureUri) {
-    m_multiplexer->requests().send("groupClearSplatPicture", {{"pictureUri", pictureUri}});
+    m_requests.send("groupClearSplatPicture", {{"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::clearSplatPictureComments(const QString& pictureUri) {
-    m_multiplexer->requests().send("groupClearSplatPictureComments", {{"pictureUri", pictureUri}});
+    m_requests.send("groupClearSplatPictureComments", {{"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::appendVoiceNote(const QString& voiceNote, const QString& pictureUri) {
-    m_multiplexer->requests().send("groupPictureVoicenoteAppend",
-                                   {{"voiceNote", voiceNote}, {"pictureUri", pictureUri}});
+    m_requests.send("groupPictureVoicenoteAppend", {{"voiceNote", voiceNote}, {"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::deleteVoiceNote(const QString& pictureUri) {
-    m_multiplexer->requests().send("groupPictureVoicenoteDelete", {{"pictureUri", pictureUri}});
+    m_requests.send("groupPictureVoicenoteDelete", {{"pictureUri", pictureUri}});
 }
 
 }  // namespace pav

@@ -5,7 +5,7 @@
 namespace pav {
 
 GroupRestoreStatusManager::GroupRestoreStatusManager(QSharedPointer<ListApiMultiplexer> multiplexer)
-    : m_multiplexer(std::move(multiplexer)) {
+    : m_multiplexer(std::move(multiplexer)), m_requests(m_multiplexer->pipe()->requests()) {
     const QSharedPointer<ListApiMultiplexer> lists = m_multiplexer;
     m_restoreStatuses.setFactory([lists] { return createRestoreStatusList(lists); });
 }
@@ -25,7 +25,7 @@ GroupRestoreStatus GroupRestoreStatusManager::restoreStatus(const QString& resto
 }
 
 void GroupRestoreStatusManager::retryRestore(const QString& restoreStatusId) {
-    m_multiplexer->requests().send("groupRestoreManualRetry", {{"restoreStatusId", restoreStatusId}});
+    m_requests.send("groupRestoreManualRetry", {{"restoreStatusId", restoreStatusId}});
 }
 
 void GroupRestoreStatusManager::removeRestoreStatus(const QString& restoreStatusId) {

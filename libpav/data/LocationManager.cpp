@@ -6,7 +6,9 @@
 namespace pav {
 
 LocationManager::LocationManager(QSharedPointer<ListApiMultiplexer> multiplexer)
-    : m_multiplexer(std::move(multiplexer)), m_locations([this] { return createLocationList(); }) {}
+    : m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
+      m_locations([this] { return createLocationList(); }) {}
 
 LocationManager::List::Handle LocationManager::createLocationList() {
     return List::create(m_multiplexer, LocationJsonAdapter::create(), QStringLiteral("location"), QString(), true);
@@ -24,7 +26,7 @@ QString LocationManager::addLocation(const Location& location) {
     request->addAttribute(QStringLiteral("type"), QStringLiteral("location"));
     if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array))
         LocationJsonAdapter().toJson(shared, elements);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
     return uiId;
 }
 
@@ -33,7 +35,7 @@ void LocationManager::sendLocation(const QStringList& userUris, const QString& u
     request->addAttribute(QStringLiteral("uiId"), uiId);
     if (const QSharedPointer<JsonWriter> to = request->addChild(QStringLiteral("to"), JsonWriter::Array))
         for (const QString& uri : userUris) to->addAttribute(QString(), uri);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void LocationManager::shareLocation(const QStringList& userUris, const Location& location) {

@@ -41,7 +41,10 @@ QByteArray ndefMessage(const QByteArray& invitation) {
 
 NfcManager::NfcManager(QSharedPointer<ListApiMultiplexer> multiplexer, QSharedPointer<GlobalsManager> globals,
                        QExplicitlySharedDataPointer<OptionsManager> options)
-    : m_multiplexer(std::move(multiplexer)), m_globals(std::move(globals)), m_options(std::move(options)) {
+    : m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
+      m_globals(std::move(globals)),
+      m_options(std::move(options)) {
     const QPointer<NfcManager> alive(this);
     const boost::function<void()> start = [alive] {
         if (alive) alive->init();
@@ -164,14 +167,14 @@ void NfcManager::prv_updateAutoSharing() {
 void NfcManager::prv_send(const char* name, bool withId) {
     const QSharedPointer<JsonWriter> message = Requests::make(name);
     if (withId) message->addAttribute(QStringLiteral("id"), m_invitationId);
-    m_multiplexer->requests().send(message);
+    m_requests.send(message);
 }
 
 void NfcManager::inviteReceived(const QString& invite, bool autoAccept) {
     const QSharedPointer<JsonWriter> message = Requests::make("nfcInviteReceived");
     message->addAttribute(QStringLiteral("invite"), invite);
     message->addAttribute(QStringLiteral("autoAccept"), autoAccept);
-    m_multiplexer->requests().send(message);
+    m_requests.send(message);
 }
 
 void NfcManager::prv_cancel() {

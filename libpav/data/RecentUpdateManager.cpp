@@ -23,7 +23,9 @@ bool unreadUpTo(const RecentUpdateManager::List& list, const QString& id) {
 }  // namespace
 
 RecentUpdateManager::RecentUpdateManager(QSharedPointer<ListApiMultiplexer> multiplexer)
-    : m_multiplexer(std::move(multiplexer)), m_recentUpdates([this] { return prv_createList(); }) {}
+    : m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
+      m_recentUpdates([this] { return prv_createList(); }) {}
 
 RecentUpdateManager::~RecentUpdateManager() = default;
 
@@ -41,7 +43,7 @@ void RecentUpdateManager::markRecentUpdatesRead(const QString& id) {
     if (!unreadUpTo(*list, id)) return;
     const QSharedPointer<JsonWriter> request = Requests::make("markRecentUpdatesRead");
     request->addAttribute(QStringLiteral("id"), id);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 }  // namespace pav

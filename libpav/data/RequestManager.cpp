@@ -29,7 +29,9 @@ bool received(const PendingContact& invitation) {
 }  // namespace
 
 RequestManager::RequestManager(QSharedPointer<ListApiMultiplexer> multiplexer)
-    : m_multiplexer(std::move(multiplexer)), m_list([this] { return createPendingContactList(); }) {}
+    : m_multiplexer(std::move(multiplexer)),
+      m_requests(m_multiplexer->pipe()->requests()),
+      m_list([this] { return createPendingContactList(); }) {}
 
 RequestManager::List::Handle RequestManager::createPendingContactList() {
     return List::create(m_multiplexer, List::Adapter(new PendingContactJsonAdapter), st_listType, QString(), true);
@@ -59,7 +61,7 @@ void RequestManager::sendContactInvitation(const InvitationProperties& p) {
     addSecurity(*request, p.securityQuestion(), p.securityAnswer());
     if (!p.nickname().isEmpty()) request->addAttribute(QStringLiteral("nickname"), p.nickname());
     addCategory(*request, p.categoryId());
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void RequestManager::inviteUsingEcoID(const InvitationProperties& p) {
@@ -69,7 +71,7 @@ void RequestManager::inviteUsingEcoID(const InvitationProperties& p) {
     request->addAttribute(QStringLiteral("greeting"), p.greeting());
     request->addAttribute(QStringLiteral("ecoId"), p.value());
     addCategory(*request, p.categoryId());
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void RequestManager::sendEmailInvitation(const EmailInvitationProperties& e) {
@@ -81,7 +83,7 @@ void RequestManager::sendEmailInvitation(const EmailInvitationProperties& e) {
     request->addAttribute(QStringLiteral("greeting"), e.greeting());
     addSecurity(*request, e.securityQuestion(), e.securityAnswer());
     addCategory(*request, e.categoryId());
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void RequestManager::acceptInvitation(const InvitationAcceptance& a) {
@@ -89,7 +91,7 @@ void RequestManager::acceptInvitation(const InvitationAcceptance& a) {
     request->addAttribute(QStringLiteral("id"), UserUri::invitationIdFromUri(a.id));
     if (!a.securityAnswer.isEmpty()) request->addAttribute(QStringLiteral("securityAnswer"), a.securityAnswer);
     addCategory(*request, a.categoryId);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void RequestManager::deleteInvitation(const InvitationDeletion& d) {
@@ -97,7 +99,7 @@ void RequestManager::deleteInvitation(const InvitationDeletion& d) {
     request->addAttribute(QStringLiteral("id"), UserUri::invitationIdFromUri(d.id));
     request->addAttribute(QStringLiteral("ignore"), d.ignore);
     request->addAttribute(QStringLiteral("sendResponse"), d.sendResponse);
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void RequestManager::markRead(const QString& id) {
@@ -108,7 +110,7 @@ void RequestManager::markRead(const QString& id) {
             element->addAttribute(QStringLiteral("id"), UserUri::invitationIdFromUri(id));
             element->addAttribute(QStringLiteral("read"), true);
         }
-    m_multiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 }  // namespace pav

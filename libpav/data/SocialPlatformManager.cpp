@@ -68,6 +68,7 @@ SocialPlatformManager::SocialPlatformManager(QSharedPointer<ListApiMultiplexer> 
                                       QStringLiteral("platformIgnoredUsers"), QString(), true);
       }),
       m_listMultiplexer(listMultiplexer),
+      m_requests(m_listMultiplexer->pipe()->requests()),
       m_corePipe(std::move(corePipe)) {
     const struct {
         const char* name;
@@ -173,35 +174,33 @@ SocialPlatformManager::Contacts SocialPlatformManager::getContactsForGid(const Q
                                                 [predicate, uri](const Contact& c) { return predicate(c, uri); });
 }
 
-void SocialPlatformManager::tagClicked(const QString& tpaUri) {
-    m_listMultiplexer->requests().send("tagClicked", {{"tpaUri", tpaUri}});
-}
+void SocialPlatformManager::tagClicked(const QString& tpaUri) { m_requests.send("tagClicked", {{"tpaUri", tpaUri}}); }
 
 void SocialPlatformManager::profileBoxClicked(const QString& boxId) {
-    m_listMultiplexer->requests().send("profileBoxClicked", {{"boxId", boxId}});
+    m_requests.send("profileBoxClicked", {{"boxId", boxId}});
 }
 
 void SocialPlatformManager::profileBoxItemClicked(const QString& itemId) {
-    m_listMultiplexer->requests().send("profileBoxItemClicked", {{"itemId", itemId}});
+    m_requests.send("profileBoxItemClicked", {{"itemId", itemId}});
 }
 
 void SocialPlatformManager::requestProfileBoxItems(const QString& userUri) {
-    m_listMultiplexer->requests().send("requestProfileBoxItems", {{"userUri", userUri}});
+    m_requests.send("requestProfileBoxItems", {{"userUri", userUri}});
 }
 
 void SocialPlatformManager::requestTpaIcon(const QString& tpaUri, const QString& streamId) {
-    m_listMultiplexer->requests().send("requestTpaIcon", {{"tpaUri", tpaUri}, {"streamId", streamId}});
+    m_requests.send("requestTpaIcon", {{"tpaUri", tpaUri}, {"streamId", streamId}});
 }
 
 void SocialPlatformManager::requestProfileBoxImage(const QString& itemId, const QString& streamId) {
-    m_listMultiplexer->requests().send("requestProfileBoxImage", {{"itemId", itemId}, {"streamId", streamId}});
+    m_requests.send("requestProfileBoxImage", {{"itemId", itemId}, {"streamId", streamId}});
 }
 
 void SocialPlatformManager::profileBoxItemsRead(const QList<ProfileBoxItem>& items) {
     const QSharedPointer<JsonWriter> request = Requests::make("profileBoxItemsRead");
     if (const QSharedPointer<JsonWriter> ids = request->addChild(QStringLiteral("ids"), JsonWriter::Array))
         for (const ProfileBoxItem& item : items) ids->addAttribute(QString(), item.itemId());
-    m_listMultiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void SocialPlatformManager::markTpaDownloadInvitationRead(const QString& id) {
@@ -213,7 +212,7 @@ void SocialPlatformManager::markTpaDownloadInvitationRead(const QString& id) {
             element->addAttribute(QStringLiteral("read"), true);
         }
     }
-    m_listMultiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void SocialPlatformManager::prv_sendAnswer(const char* message, bool ignoreApplication, bool ignoreContact,
@@ -222,7 +221,7 @@ void SocialPlatformManager::prv_sendAnswer(const char* message, bool ignoreAppli
     request->addAttribute(QStringLiteral("id"), id);
     if (ignoreApplication) request->addAttribute(QStringLiteral("ignoreApplication"), true);
     if (ignoreContact) request->addAttribute(QStringLiteral("ignoreContact"), true);
-    m_listMultiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 void SocialPlatformManager::respondToJoinInvitation(const QString& id, JoinResponse response) {

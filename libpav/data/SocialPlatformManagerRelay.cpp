@@ -107,7 +107,7 @@ void SocialPlatformManager::handleInvokeContactPicker(const iface::JsonReaderAtt
     request->addAttribute(QStringLiteral("tpaUri"), tpaUri);
     prv_writePickerPayload(payload, request->addChild(QStringLiteral("payload"), JsonWriter::Object));
     PAV_LOG_BARE(1) << "Sending requestPicker over PPS";
-    m_listMultiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 // The children close as their writers go, before the request is sent.
@@ -185,7 +185,7 @@ void SocialPlatformManager::contactPickerChoiceSelected(bool cancelled, const QS
     if (!choices.isEmpty())
         if (const QSharedPointer<JsonWriter> array = request->addChild(QStringLiteral("choices"), JsonWriter::Array))
             for (const QString& choice : choices) array->addAttribute(QString(), choice);
-    m_listMultiplexer->requests().send(request);
+    m_requests.send(request);
 }
 
 }  // namespace pav

@@ -1,6 +1,6 @@
 #include "platform/img/ExifDataHelper.h"
 
-#include "runtime/os/writeAll.h"
+#include "platform/utility/writeAll.h"
 
 #include <fcntl.h>
 #include <libexif/exif-content.h>
@@ -139,7 +139,7 @@ bool ExifDataHelper::saveInto(std::string const& jpegPath) const {
     std::string work = jpegPath.substr(0, name) + "." + jpegPath.substr(name) + ".exif-XXXXXX";
     int fd = ::mkostemp(work.data(), O_CLOEXEC);
     if (fd == -1) return false;
-    bool ok = orv::os::writeAll(fd, spliced) && ::fchmod(fd, st.st_mode & 07777) == 0;
+    bool ok = wm::utility::writeAll(fd, spliced) && ::fchmod(fd, st.st_mode & 07777) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(work.c_str(), jpegPath.c_str()) == 0;
     if (!ok) ::unlink(work.c_str());

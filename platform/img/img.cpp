@@ -1,6 +1,6 @@
 #include "platform/img/img.h"
 
-#include "runtime/os/writeAll.h"
+#include "platform/utility/writeAll.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -392,7 +392,7 @@ int img_write(img_lib_t lib, io_stream_t* io, img_codec_t codec, img_t* img) {
     QByteArray bytes;
     int result = encode(codecOf(codec), img, bytes);
     if (result != IMG_ERR_OK) return result;
-    return orv::os::writeAll(io->fd, bytes.constData(), std::size_t(bytes.size())) ? IMG_ERR_OK : IMG_ERR_IO;
+    return wm::utility::writeAll(io->fd, bytes.constData(), std::size_t(bytes.size())) ? IMG_ERR_OK : IMG_ERR_IO;
 }
 
 int img_write_file(img_lib_t lib, char const* path, img_t* img) {
@@ -404,7 +404,7 @@ int img_write_file(img_lib_t lib, char const* path, img_t* img) {
     if (result != IMG_ERR_OK) return result;
     int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd == -1) return IMG_ERR_IO;
-    bool written = orv::os::writeAll(fd, bytes.constData(), std::size_t(bytes.size()));
+    bool written = wm::utility::writeAll(fd, bytes.constData(), std::size_t(bytes.size()));
     written = ::close(fd) == 0 && written;
     if (written) return IMG_ERR_OK;
     ::unlink(path);

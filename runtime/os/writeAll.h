@@ -1,34 +1,12 @@
-// Writing every byte to a descriptor. Header only, so the platform stand-ins use it without
-// linking the runtime.
+// Writing every byte to a descriptor: the platform's own, under the runtime's name.
 #ifndef ORV_OS_WRITEALL_H
 #define ORV_OS_WRITEALL_H
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstddef>
-#include <string_view>
+#include "platform/utility/writeAll.h"
 
 namespace orv::os {
 
-// Again after a signal; false with errno set (EIO when the descriptor takes nothing).
-inline bool writeAll(int fd, void const* data, std::size_t size) {
-    char const* bytes = static_cast<char const*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t const n = ::write(fd, bytes + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-inline bool writeAll(int fd, std::string_view bytes) { return writeAll(fd, bytes.data(), bytes.size()); }
+using wm::utility::writeAll;
 
 }  // namespace orv::os
 

@@ -21,6 +21,7 @@
 #include "pav/LiveList.h"
 #include "pav/LiveMap.h"
 #include "pav/PendingChannelPost.h"
+#include "pav/Requests.h"
 #include "pav/SparseApiMultiplexer.h"
 #include "pav/SparseList.h"
 
@@ -180,6 +181,8 @@ private:
     QString prv_stage(const QString& sourcePath, const QString& prefix);
 
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     QSharedPointer<SparseApiMultiplexer> m_sparse;
     iface::LazyInstance<UriList> m_localChannels;
     iface::LazyInstance<UriList> m_featuredChannelUris;

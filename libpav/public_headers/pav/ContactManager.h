@@ -16,6 +16,7 @@
 #include "pav/LiveList.h"
 #include "pav/LiveMap.h"
 #include "pav/PinToUser.h"
+#include "pav/Requests.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -122,6 +123,8 @@ private:
     Contacts m_contactsHolder;
     iface::LazyInstance<iface::ObservableListImpl<Contact>, Contacts> m_contacts;
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     iface::LazyInstance<CategoryList> m_categories;
     iface::WeakReferenceCache<int, UriList> m_categoryContents;
     QSharedPointer<RequestAllContactsHandler> m_allContactsHandler;

@@ -22,6 +22,7 @@
 #include "pav/LiveMap.h"
 #include "pav/Message.h"
 #include "pav/MessageId.h"
+#include "pav/Requests.h"
 #include "pav/TypeNotificationHandler.h"
 
 #include <QtCore/QMap>
@@ -145,6 +146,8 @@ private:
 
     LatencyDetector m_textMessageLatency;
     QSharedPointer<ListApiMultiplexer> m_listMultiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     // Subscribes to the core's answers on the pipe for the manager.
     QObject m_pipeReceiver;
     ConversationList::Handle m_conversations;

@@ -8,6 +8,7 @@
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveList.h"
 #include "pav/PictureTransfer.h"
+#include "pav/Requests.h"
 
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
@@ -51,6 +52,8 @@ private:
     void prv_sendId(const char* name, const QString& id) const;
 
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     iface::LazyInstance<FileTransferList> m_fileTransfers;
     iface::LazyInstance<PictureTransferList> m_pictureTransfers;
 };

@@ -13,6 +13,7 @@
 #include "pav/GlobalVar.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveMap.h"
+#include "pav/Requests.h"
 #include "pav/SetupStateProgressMessage.h"
 #include "pav/SetupStateType.h"
 
@@ -116,6 +117,8 @@ private:
 
     QSharedPointer<StatusManager> m_statuses;
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     QSharedPointer<QTemporaryFile> m_avatarCopy;
     QSharedPointer<GlobalVarsJsonAdapter> m_adapter;
     Map::Handle m_globals;

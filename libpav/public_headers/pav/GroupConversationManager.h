@@ -16,6 +16,7 @@
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveList.h"
 #include "pav/Message.h"
+#include "pav/Requests.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QObject>
@@ -100,6 +101,8 @@ private:
     void prv_listen(ConversationList& list, const QSharedPointer<Listener>& listener);
 
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     iface::WeakReferenceCache<QString, MessageList> m_messageLists;
     States m_conversationStates;
     GroupList::Handle m_groups;

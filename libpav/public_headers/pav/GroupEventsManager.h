@@ -8,6 +8,7 @@
 #include "pav/GroupEvent.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveList.h"
+#include "pav/Requests.h"
 #include "platform/system/InvokeManager.h"
 
 #include <QtCore/QObject>
@@ -41,6 +42,8 @@ public:
 
 private:
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     iface::WeakReferenceCache<QString, EventList> m_events;
     wm::system::InvokeManager m_invokeManager;
 };

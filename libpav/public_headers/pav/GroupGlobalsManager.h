@@ -7,6 +7,7 @@
 #include "pav/GlobalVar.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveMap.h"
+#include "pav/Requests.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QObject>
@@ -47,6 +48,8 @@ private:
     QVariant prv_value(const char* name) const;
 
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     Map::Handle m_globals;
     mutable QMap<QString, iface::ObservableValue<GlobalVar>> m_held;
 };

@@ -9,6 +9,7 @@
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveList.h"
 #include "pav/PendingGroupInvitation.h"
+#include "pav/Requests.h"
 #include "pav/SentPendingGroupInvitation.h"
 
 #include <QtCore/QObject>
@@ -68,6 +69,8 @@ signals:
 
 private:
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     ReceivedList::Handle m_received;
     SentList::Handle m_sent;
 };

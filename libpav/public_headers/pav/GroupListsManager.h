@@ -11,6 +11,7 @@
 #include "pav/GroupListItem.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveList.h"
+#include "pav/Requests.h"
 #include "pav/detail/HidingView.h"
 
 #include <QtCore/QObject>
@@ -70,6 +71,8 @@ public:
 
 private:
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     iface::WeakReferenceCache<QString, ListView> m_lists;
     iface::WeakReferenceCache<QString, ItemList> m_items;
     iface::WeakReferenceCache<QString, CommentList> m_comments;

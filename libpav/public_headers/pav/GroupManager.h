@@ -12,6 +12,7 @@
 #include "pav/GroupTimelineUpdateElement.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveList.h"
+#include "pav/Requests.h"
 #include "platform/rillwork/Image.h"
 
 #include <QtCore/QMap>
@@ -154,6 +155,8 @@ private:
     void prv_unwatchDeleted(const QString& groupUri);
 
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     QSharedPointer<ContactManager> m_contactManager;
     QSharedPointer<GlobalsManager> m_globalsManager;
     iface::LazyInstance<GroupList> m_groups;

@@ -10,6 +10,7 @@
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveList.h"
 #include "pav/PictureComment.h"
+#include "pav/Requests.h"
 #include "pav/detail/HidingView.h"
 
 #include <QtCore/QObject>
@@ -83,6 +84,8 @@ signals:
 
 private:
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     iface::WeakReferenceCache<QString, PictureView> m_pictures;
     iface::WeakReferenceCache<QString, CommentList> m_comments;
     QString m_pendingGroupUri;

@@ -7,6 +7,7 @@
 #include "pav/GroupRestoreStatus.h"
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveList.h"
+#include "pav/Requests.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
@@ -36,6 +37,8 @@ public:
 
 private:
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     iface::LazyInstance<List> m_restoreStatuses;
 };
 

@@ -25,6 +25,7 @@ class GlobalsManager;
 class JsonWriter;
 class ListApiMultiplexer;
 class OptionsManager;
+class Requests;
 
 class NfcManager : public QObject {
     Q_OBJECT
@@ -82,6 +83,8 @@ private:
     void prv_askForInvitation();
 
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     QSharedPointer<GlobalsManager> m_globals;
     QExplicitlySharedDataPointer<OptionsManager> m_options;
     QString m_invitationId;

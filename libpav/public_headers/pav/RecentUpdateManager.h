@@ -7,6 +7,7 @@
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveList.h"
 #include "pav/RecentUpdate.h"
+#include "pav/Requests.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
@@ -36,6 +37,8 @@ private:
     List::Handle prv_createList();
 
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     iface::LazyInstance<List> m_recentUpdates;
 };
 

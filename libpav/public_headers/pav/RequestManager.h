@@ -13,6 +13,7 @@
 #include "pav/ListApiMultiplexer.h"
 #include "pav/LiveList.h"
 #include "pav/PendingContact.h"
+#include "pav/Requests.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
@@ -52,6 +53,8 @@ public:
 
 private:
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     iface::LazyInstance<List> m_list;
 };
 

@@ -15,6 +15,7 @@
 #include "pav/PickerCriteria.h"
 #include "pav/ProfileBox.h"
 #include "pav/ProfileBoxItem.h"
+#include "pav/Requests.h"
 #include "pav/Tpa.h"
 #include "pav/TpaDownloadInvitation.h"
 #include "pav/TpaJoinInvitation.h"
@@ -144,6 +145,8 @@ private:
     GidToTpaMap::Handle m_gidToTpaMap;
     iface::LazyInstance<IgnoredUsers> m_platformIgnoredUsers;
     QSharedPointer<ListApiMultiplexer> m_listMultiplexer;
+    // The pipe's requests: every request of the manager goes there.
+    const Requests& m_requests;
     QSharedPointer<PPSManager> m_corePipe;
     QString m_pickerGid;
     PickerCallback m_pickerCallback;

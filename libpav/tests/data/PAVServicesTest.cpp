@@ -247,21 +247,29 @@ TEST_F(PAVServicesTest, EveryIncomingMessageIsLoggedInOneLineWithoutItsValues) {
          "Incoming JSON (tuq): listChunk type=group, 1 element(s)"},
     };
     const QSharedPointer<PAVServices> services = PAVServices::create();
+    const int pav = m_daemon.connection(1);
+    services->tuqPipe();
+    const int tuq = m_daemon.connection(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         m_log.lines.clear();
-        (c.groups ? services->tuqPipe() : services->pavPipe())->dispatchLocalMessage(c.message);
+        if (c.groups)
+            m_daemon.deliver(tuq, *services->tuqPipe(), "tuq", "tuq-pps", c.message);
+        else
+            m_daemon.deliver(pav, *services->pavPipe(), "pav", "pav", c.message);
         EXPECT_EQ(incomingLines(), QStringList({c.line}));
     }
 }
 
 TEST_F(PAVServicesTest, AFilterRefusingTheRegistrysFileSilencesTheLinesButNotTheRouting) {
     const QSharedPointer<PAVServices> services = PAVServices::create();
+    const int pav = m_daemon.connection(1);
     ListProbe probe;
     services->listApiMultiplexer()->registerHandler("category", "", &probe);
     {
         const FilePattern only("PPS*");
-        services->pavPipe()->dispatchLocalMessage(R"({"listChunk":{"type":"category","elements":[],"last":true}})");
+        m_daemon.deliver(pav, *services->pavPipe(), "pav", "pav",
+                         R"({"listChunk":{"type":"category","elements":[],"last":true}})");
         services->pavPipe()->requests().send(QSharedPointer<JsonWriter>(new JsonWriter("requestAllContacts")));
     }
     services->listApiMultiplexer()->unregisterHandler(&probe);
@@ -273,8 +281,9 @@ TEST_F(PAVServicesTest, AFilterRefusingTheRegistrysFileSilencesTheLinesButNotThe
 
 TEST_F(PAVServicesTest, ASparseMessageBeforeTheSparseMultiplexerIsOnlyLogged) {
     const QSharedPointer<PAVServices> services = PAVServices::create();
+    const int pav = m_daemon.connection(1);
     takeMade();
-    services->pavPipe()->dispatchLocalMessage(R"({"sparseChange":{"type":"channelPost","id":"c"}})");
+    m_daemon.deliver(pav, *services->pavPipe(), "pav", "pav", R"({"sparseChange":{"type":"channelPost","id":"c"}})");
     EXPECT_EQ(incomingLines(), QStringList({"Incoming JSON (pav): sparseChange"}));
     EXPECT_EQ(takeMade(), QStringList());
 }
@@ -311,9 +320,11 @@ TEST_F(PAVServicesTest, AFailedConstructionLeavesTheSlotEmptyForTheNextCall) {
 }
 
 TEST_F(PAVServicesTest, MembersGoneWithTheRegistryRunNothingThatWasPending) {
+    std::size_t opened = 0;
     for (const bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroyed" : "kept");
         QSharedPointer<PAVServices> services = PAVServices::create();
+        const int connection = m_daemon.connection(++opened);
         // A caller keeps the core pipe beyond the registry.
         const QSharedPointer<PPSManager> pipe = services->pavPipe();
         QObject receiver;
@@ -328,7 +339,7 @@ TEST_F(PAVServicesTest, MembersGoneWithTheRegistryRunNothingThatWasPending) {
         m_log.lines.clear();
         if (destroy) services.reset();
         iface::testing::turnLoop();
-        pipe->dispatchLocalMessage(R"({"stream":{"id":"s1","value":"aGk=","last":true}})");
+        m_daemon.deliver(connection, *pipe, "pav", "pav", R"({"stream":{"id":"s1","value":"aGk=","last":true}})");
         EXPECT_EQ(ended, destroy ? QStringList() : QStringList({"s1:hi"}));
         EXPECT_EQ(jobs, destroy ? 0 : 1);
         EXPECT_EQ(m_log.count("Outgoing JSON (pav): requestListAll"), destroy ? 0 : 1);

@@ -337,9 +337,19 @@ private:
     struct EventFlag;
     struct Request;
     class Deferral;
+    // How a request runs, beside its handler.
+    enum RequestFlag : unsigned {
+        // The conversation manager carries it out and commits each of its changes in its own
+        // transaction (it serves the server link the same way), which can't begin inside another one.
+        ownTransactions = 1,
+        // It shares a batch with the requests waiting beside it: the chat's traffic, which a burst is
+        // made of. The rest may need a store outside any transaction, and run alone.
+        sharesBatch = 2,
+    };
     struct RequestRow {
         char const* name;
         void (*handle)(UiVazozizur& ui, Request const& request);
+        unsigned flags = 0;
     };
     static RequestRow const st_requests[];
     struct ListRow;

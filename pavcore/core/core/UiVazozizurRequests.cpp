@@ -146,8 +146,8 @@ struct UiVazozizur::Request {
     }
 };
 
-// Every request of the UI, in the order of comparison. A row without a handler is one whose
-// component is not wired yet: it is logged as unknown and dropped like a name not found here.
+// Every request of the UI, in the order of comparison, with its flags. A row without a handler is one
+// whose component is not wired yet: it is logged as unknown and dropped like a name not found here.
 UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"clearSystemNotifications", [](UiVazozizur& ui, Request const& r) { prv_requireNullValue(r.name, r.value); ui.prv_clearSystemNotifications(r.clientId); }},
     {"setupSkip",
@@ -220,11 +220,11 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"startChat",
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().startChat(request.object(), data::Conversation::ChatType::Contact);
-     }},
+     }, ownTransactions},
     {"startChannelChat",
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().startChat(request.object(), data::Conversation::ChatType::Channel);
-     }},
+     }, ownTransactions},
     {"startConference",
      [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().startConference(request.object()); }},
     {"inviteToConference",
@@ -233,19 +233,19 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"textMessage",
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().sendTextMessage(request.object(), false);
-     }},
+     }, ownTransactions | sharesBatch},
     {"resendTextMessage",
-     [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().resendTextMessage(request.object()); }},
+     [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().resendTextMessage(request.object()); }, ownTransactions | sharesBatch},
     {"pingMessage",
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().sendTextMessage(request.object(), true);
-     }},
+     }, ownTransactions | sharesBatch},
     {"typingNotification",
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().sendTypingNotification(request.object());
-     }},
+     }, ownTransactions | sharesBatch},
     {"messageStatus",
-     [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().setMessageStatus(request.object()); }},
+     [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().setMessageStatus(request.object()); }, ownTransactions | sharesBatch},
     {"clearMessageHistory",
      [](UiVazozizur& ui, Request const& request) {
          // Runs after the request's (empty) commit: the transfer clean-up refuses to run in a transaction.
@@ -258,7 +258,7 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      }},
     {"conferenceInvitationResponse",
      [](UiVazozizur& ui,
-        Request const& request) { ui.prv_conversationManager().respondToConferenceInvitation(request.object()); }},
+        Request const& request) { ui.prv_conversationManager().respondToConferenceInvitation(request.object()); }, ownTransactions},
     {"fileTransferSend", [](UiVazozizur& ui, Request const& r) { ui.prv_afterCommit([&ui, &o = r.object()] { ui.prv_handleFileTransferSend(o); }); }},
     {"fileTransferAccept",
      [](UiVazozizur& ui, Request const& request) {
@@ -374,33 +374,6 @@ ConversationManager& UiVazozizur::prv_conversationManager() const {
     return *m_conversationManager;
 }
 
-namespace {
-
-// Requests the conversation manager carries out: it commits each of its changes in its own
-// transaction (it serves the server link the same way), which can't begin inside another one.
-char const* const st_ownTransactions[] = {
-    "startChat",   "startChannelChat",   "textMessage",   "resendTextMessage",
-    "pingMessage", "typingNotification", "messageStatus", "conferenceInvitationResponse"};
-
-bool runsOwnTransactions(std::string const& name) {
-    for (char const* own : st_ownTransactions)
-        if (name == own) return true;
-    return false;
-}
-
-// Requests that share a batch with the ones waiting beside them: the chat's traffic, which a burst
-// is made of. The rest may need a store outside any transaction, and run alone.
-char const* const st_batched[] = {"textMessage", "pingMessage", "resendTextMessage", "typingNotification",
-                                  "messageStatus"};
-
-bool sharesBatch(std::string const& name) {
-    for (char const* batched : st_batched)
-        if (name == batched) return true;
-    return false;
-}
-
-}  // namespace
-
 void UiVazozizur::receive(std::string const& clientId, std::string const& text) {
     std::string name;
     boost::optional<std::string> type;
@@ -446,14 +419,14 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
             if (name != row.name) continue;
             if (!row.handle) break;
             if (m_batch) {
-                if (sharesBatch(name))
+                if (row.flags & sharesBatch)
                     m_batch->join();
                 else
                     m_batch->cut();
             }
             // The request's store changes commit together or not at all; its messages follow the commit.
             boost::optional<orv::db::Transaction> transaction;
-            if (m_database && m_database->m_database.outsideTransaction() && !runsOwnTransactions(name))
+            if (m_database && m_database->m_database.outsideTransaction() && !(row.flags & ownTransactions))
                 transaction.emplace(m_database->m_database);
             Deferral const deferral(*this);
             handled = true;
