@@ -6,10 +6,10 @@
 
 #include "channelPagesSupport.h"
 
-#include "pavui/ChannelPostActionHandler.h"
-#include "pavui/ChannelPostListItem.h"
-#include "pavui/ChannelPostRenderer.h"
 #include "pavui/PageContext.h"
+#include "pavui/channels/ChannelPostActionHandler.h"
+#include "pavui/channels/ChannelPostListItem.h"
+#include "pavui/channels/ChannelPostRenderer.h"
 
 namespace pavui::test {
 

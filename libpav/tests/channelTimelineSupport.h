@@ -8,7 +8,7 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
-#include "pavui/bindPageOpeners.h"
+#include "pavui/app/bindPageOpeners.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 

@@ -5,8 +5,8 @@
 
 #include "contactsUiSupport.h"
 
-#include "pavui/InvocationRouter.h"
-#include "pavui/MainScreen.h"
+#include "pavui/app/InvocationRouter.h"
+#include "pavui/app/MainScreen.h"
 #include "platform/rillwork/Application.h"
 #include "platform/system/InvokeManager.h"
 

@@ -4,7 +4,7 @@
 #define LIBPAV_TESTS_SECTIONSUPPORT_H
 
 #include "modelsupport.h"
-#include "pavui/SectionDataModel.h"
+#include "pavui/contacts/SectionDataModel.h"
 
 #include <QtCore/QStringList>
 

@@ -1,26 +1,27 @@
-#include "pavui/bindPageOpeners.h"
+#include "pavui/app/bindPageOpeners.h"
 
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/BarcodeSheet.h"
-#include "pavui/BroadcastMessageSheet.h"
-#include "pavui/ChannelBarcodeSheet.h"
-#include "pavui/ChannelComposeInvite.h"
-#include "pavui/ChannelSummaryPage.h"
-#include "pavui/ChannelTimelinePage.h"
-#include "pavui/ChannelViewPostPage.h"
-#include "pavui/ComposeInvite.h"
-#include "pavui/ComposeInviteActivity.h"
-#include "pavui/ContactPicturePreview.h"
-#include "pavui/ConversationPane.h"
-#include "pavui/ExternalChannelPreview.h"
-#include "pavui/GroupComposeInvite.h"
-#include "pavui/GroupConversationPane.h"
-#include "pavui/GroupPicker.h"
-#include "pavui/PictureCommentPage.h"
-#include "pavui/ProfileEditor.h"
-#include "pavui/SentRequestActivity.h"
-#include "pavui/groupUpdateOpeners.h"
+#include "pavui/channels/ChannelBarcodeSheet.h"
+#include "pavui/channels/ChannelConversationBanner.h"
+#include "pavui/channels/ChannelSummaryPage.h"
+#include "pavui/channels/ChannelTimelinePage.h"
+#include "pavui/channels/ChannelViewPostPage.h"
+#include "pavui/channels/ExternalChannelPreview.h"
+#include "pavui/chats/BroadcastMessageSheet.h"
+#include "pavui/chats/ConversationPane.h"
+#include "pavui/contacts/ContactPicturePreview.h"
+#include "pavui/groups/GroupConversationPane.h"
+#include "pavui/groups/GroupPicker.h"
+#include "pavui/groups/PictureCommentPage.h"
+#include "pavui/groups/groupUpdateOpeners.h"
+#include "pavui/invitations/BarcodeSheet.h"
+#include "pavui/invitations/ChannelComposeInvite.h"
+#include "pavui/invitations/ComposeInvite.h"
+#include "pavui/invitations/ComposeInviteActivity.h"
+#include "pavui/invitations/GroupComposeInvite.h"
+#include "pavui/invitations/SentRequestActivity.h"
+#include "pavui/profile/ProfileEditor.h"
 
 namespace pavui {
 
@@ -30,6 +31,7 @@ void bindPageOpeners(NavigationCallbacks& callbacks) {
     callbacks.openChannelPreview = [](const PageContext& context, const QString& channelUri) {
         ExternalChannelPreview::pushFromInvitation(channelUri, context);
     };
+    ChannelConversationBanner::registerInConversationPane();
     callbacks.conversationPage = ConversationPane::opener(callbacks.viewProfile, callbacks.openChannelPreview);
     callbacks.openBroadcastMessage = BroadcastMessageSheet::opener();
     callbacks.openContactPicturePreview = [](const QSharedPointer<AllServices>& services, const QString& contactUri,

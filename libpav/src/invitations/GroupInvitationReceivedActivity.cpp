@@ -1,4 +1,4 @@
-#include "pavui/GroupInvitationReceivedActivity.h"
+#include "pavui/invitations/GroupInvitationReceivedActivity.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/AvatarManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/InvitationListItemProvider.h"
+#include "pavui/invitations/InvitationListItemProvider.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/AvatarManager.h"
@@ -23,10 +23,10 @@
 #include "pavui/HighlightingListItem.h"
 #include "pavui/InformationDialog.h"
 #include "pavui/LocaleManager.h"
-#include "pavui/RecommendedContactListItemRenderer.h"
 #include "pavui/RowRenderer.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/invitations/RecommendedContactListItemRenderer.h"
 #include "pavui/listSupport.h"
 #include "platform/pim/contacts/Contact.h"
 #include "platform/rillwork/Actions.h"

@@ -1,4 +1,4 @@
-#include "pavui/ReceivedRequestActivity.h"
+#include "pavui/invitations/ReceivedRequestActivity.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/Contact.h"
@@ -12,7 +12,7 @@
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/categoryDropDown.h"
+#include "pavui/invitations/categoryDropDown.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"

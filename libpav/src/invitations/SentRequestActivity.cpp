@@ -1,4 +1,4 @@
-#include "pavui/SentRequestActivity.h"
+#include "pavui/invitations/SentRequestActivity.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/Contact.h"
@@ -9,7 +9,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/TimestampManager.h"
-#include "pavui/invitationLists.h"
+#include "pavui/invitations/invitationLists.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Page.h"
 

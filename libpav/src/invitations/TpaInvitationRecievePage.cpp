@@ -1,4 +1,4 @@
-#include "pavui/TpaInvitationRecievePage.h"
+#include "pavui/invitations/TpaInvitationRecievePage.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/Contact.h"

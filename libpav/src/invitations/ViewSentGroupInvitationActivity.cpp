@@ -1,4 +1,4 @@
-#include "pavui/ViewSentGroupInvitationActivity.h"
+#include "pavui/invitations/ViewSentGroupInvitationActivity.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/AvatarManager.h"

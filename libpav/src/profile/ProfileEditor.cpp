@@ -1,4 +1,4 @@
-#include "pavui/ProfileEditor.h"
+#include "pavui/profile/ProfileEditor.h"
 
 #include "iface/RunUntilTrue.h"
 #include "pav/GlobalsManager.h"
@@ -6,9 +6,9 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/ContactProfilePart.h"
-#include "pavui/OwnProfilePart.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/profile/ContactProfilePart.h"
+#include "pavui/profile/OwnProfilePart.h"
 #include "pavui/registerControlTypes.h"
 #include "platform/rillwork/Page.h"
 

@@ -4,7 +4,7 @@
 // time texts.
 #include "contactsUiSupport.h"
 
-#include "pavui/ApplicationSceneCover.h"
+#include "pavui/app/ApplicationSceneCover.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Page.h"

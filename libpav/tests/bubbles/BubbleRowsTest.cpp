@@ -10,10 +10,10 @@
 #include "iface/tests/support.h"
 #include "modelsupport.h"
 #include "pav/Contact.h"
-#include "pavui/BubbleList.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/DecoratedMessageList.h"
-#include "pavui/bubbleImages.h"
+#include "pavui/bubbles/BubbleList.h"
+#include "pavui/bubbles/DecoratedMessageList.h"
+#include "pavui/bubbles/bubbleImages.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "pav/Location.h"
 #include "pav/PictureTransfer.h"
 #include "pavui/FileTransferUtil.h"
+#include "pavui/bubbles/voiceNoteLength.h"
 #include "pavui/locationAddressText.h"
-#include "pavui/voiceNoteLength.h"
 #include "platform/system/LocaleHandler.h"
 
 #include <QtCore/QTemporaryDir>

@@ -3,7 +3,7 @@
 // the trimmed fields, also of fields marked for holding ":" or ",".
 #include "channelFormsSupport.h"
 
-#include "pavui/ChannelOwnerProfilePage.h"
+#include "pavui/channels/ChannelOwnerProfilePage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"

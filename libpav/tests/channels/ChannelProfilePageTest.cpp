@@ -3,9 +3,9 @@
 // country table's name, the barcode of the current PIN, and the map only when the owner allows it.
 #include "channelPagesSupport.h"
 
-#include "pavui/ChannelBarcodeSheet.h"
-#include "pavui/ChannelProfilePage.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/channels/ChannelBarcodeSheet.h"
+#include "pavui/channels/ChannelProfilePage.h"
 #include "pavui/locationAddressText.h"
 #include "platform/QtMobilitySubset/QGeoServiceProvider.h"
 #include "platform/platform/LocationMapInvoker.h"

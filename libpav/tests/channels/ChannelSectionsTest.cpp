@@ -5,7 +5,7 @@
 
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
-#include "pavui/channelSections.h"
+#include "pavui/channels/channelSections.h"
 #include "platform/system/LocaleHandler.h"
 
 #include <gtest/gtest.h>

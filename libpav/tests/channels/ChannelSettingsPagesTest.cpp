@@ -5,9 +5,9 @@
 #include "channelStatsProperties.h"
 
 #include "pavui/ActivityContext.h"
-#include "pavui/ChannelSettingsPage.h"
-#include "pavui/ChannelStatsPage.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/channels/ChannelSettingsPage.h"
+#include "pavui/channels/ChannelStatsPage.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/OptionControls.h"

@@ -5,10 +5,10 @@
 #include "channelPostsSupport.h"
 #include "navigationsupport.h"
 
-#include "pavui/ChannelPostCommentListItem.h"
-#include "pavui/ChannelViewPostPage.h"
 #include "pavui/SmartTextArea.h"
-#include "pavui/channelCounts.h"
+#include "pavui/channels/ChannelPostCommentListItem.h"
+#include "pavui/channels/ChannelViewPostPage.h"
+#include "pavui/channels/channelCounts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

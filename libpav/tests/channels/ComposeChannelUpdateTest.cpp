@@ -8,9 +8,9 @@
 #include "channelFormsSupport.h"
 
 #include "iface/tests/support.h"
-#include "pavui/ComposeChannelUpdate.h"
 #include "pavui/EmoticonHandler.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/channels/ComposeChannelUpdate.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

@@ -5,8 +5,8 @@
 #include "channelFormsSupport.h"
 
 #include "pav/OptionsManager.h"
-#include "pavui/ChannelOwnerProfilePage.h"
-#include "pavui/CreateChannel.h"
+#include "pavui/channels/ChannelOwnerProfilePage.h"
+#include "pavui/channels/CreateChannel.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

@@ -3,8 +3,8 @@
 // when the channel changes, the map searched once per address, the picture and a picked place.
 #include "channelFormsSupport.h"
 
-#include "pavui/ChannelBarcodeSheet.h"
-#include "pavui/EditChannel.h"
+#include "pavui/channels/ChannelBarcodeSheet.h"
+#include "pavui/channels/EditChannel.h"
 #include "platform/QtMobilitySubset/QGeoServiceProvider.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"

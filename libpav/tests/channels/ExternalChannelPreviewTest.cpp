@@ -4,9 +4,9 @@
 // conversation's channel invitation opening the preview.
 #include "channelPagesSupport.h"
 
-#include "pavui/ChannelMapLoader.h"
-#include "pavui/ExternalChannelPreview.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/channels/ChannelMapLoader.h"
+#include "pavui/channels/ExternalChannelPreview.h"
 #include "platform/QtMobilitySubset/QGeoServiceProvider.h"
 #include "platform/platform/LocationMapInvoker.h"
 #include "platform/rillwork/Actions.h"

@@ -2,10 +2,10 @@
 // input area's connections, the emoticon panel against keyboards and touches, the text field's
 // focus by orientation, peeking while the panel is touched, and switching to a toasted chat.
 #include "BubbleFixture.h"
-#include "pavui/BaseConversationPane.h"
 #include "pavui/EmoticonHandler.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/ToastList.h"
+#include "pavui/bubbles/BaseConversationPane.h"
 #include "platform/rillwork/Events.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/NavigationPane.h"

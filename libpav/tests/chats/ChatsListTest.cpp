@@ -8,9 +8,9 @@
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ListPipe.h"
 #include "pav/ContactManager.h"
-#include "pavui/ChatsReadinessGate.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/chatsList.h"
+#include "pavui/chats/ChatsReadinessGate.h"
+#include "pavui/chats/chatsList.h"
 
 #include <gtest/gtest.h>
 

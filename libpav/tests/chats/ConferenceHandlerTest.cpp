@@ -5,10 +5,10 @@
 
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
-#include "pavui/ConferenceHandler.h"
 #include "pavui/ContactPickerMultiplePage.h"
-#include "pavui/ConversationPane.h"
-#include "pavui/PageToActivityAdapter.h"
+#include "pavui/chats/ConferenceHandler.h"
+#include "pavui/chats/ConversationPane.h"
+#include "pavui/chats/PageToActivityAdapter.h"
 #include "pavui/listSupport.h"
 #include "platform/wm/PpsObject.h"
 

@@ -5,7 +5,7 @@
 
 #include "iface/WritableList.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/blockedContactsLists.h"
+#include "pavui/contacts/blockedContactsLists.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // layer taking the contacts at once.
 #include "contactsUiSupport.h"
 
-#include "pavui/CreateCategoryDialog.h"
-#include "pavui/MoveContactToCategoryLayer.h"
-#include "pavui/RenameCategoryDialog.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/contacts/CreateCategoryDialog.h"
+#include "pavui/contacts/MoveContactToCategoryLayer.h"
+#include "pavui/contacts/RenameCategoryDialog.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/ListView.h"

@@ -11,7 +11,7 @@
 #include "pav/GlobalsManager.h"
 #include "pav/qstringHash.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/contactsTabLists.h"
+#include "pavui/contacts/contactsTabLists.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "contactsUiSupport.h"
 
 #include "pavui/ActivityContext.h"
-#include "pavui/DeleteContactDialog.h"
+#include "pavui/contacts/DeleteContactDialog.h"
 #include "platform/rillwork/Buttons.h"
 
 #include <QtCore/QPointer>

@@ -7,7 +7,7 @@
 #include "iface/WritableList.h"
 #include "iface/tests/support.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/moveToCategoryRows.h"
+#include "pavui/contacts/moveToCategoryRows.h"
 #include "platform/rillwork/Control.h"
 
 #include <gtest/gtest.h>

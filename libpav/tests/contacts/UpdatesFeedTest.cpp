@@ -8,9 +8,9 @@
 #include "pav/Category.h"
 #include "pav/GlobalsManager.h"
 #include "pav/MetaType.h"
-#include "pavui/RecentUpdatesFeed.h"
-#include "pavui/UpdatesFilterList.h"
-#include "pavui/updatesFeed.h"
+#include "pavui/contacts/RecentUpdatesFeed.h"
+#include "pavui/contacts/UpdatesFilterList.h"
+#include "pavui/contacts/updatesFeed.h"
 
 #include <gtest/gtest.h>
 

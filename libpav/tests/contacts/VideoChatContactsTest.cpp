@@ -8,7 +8,7 @@
 #include "iface/tests/support.h"
 #include "pavui/DataModelAdapter.h"
 #include "pavui/VideoChatManager.h"
-#include "pavui/videoChatContacts.h"
+#include "pavui/contacts/videoChatContacts.h"
 #include "platform/rtcservice/QAvailability.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // selected, the titles, and a cancel action that an empty text disables.
 #include "groupPagesSupport.h"
 #include "pav/GroupContactManager.h"
-#include "pavui/GroupContactPickerLayer.h"
+#include "pavui/groups/GroupContactPickerLayer.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListView.h"

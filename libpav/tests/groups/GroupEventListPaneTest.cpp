@@ -3,10 +3,10 @@
 // the mark cleared on leaving.
 #include "groupListsSupport.h"
 #include "pav/GroupEvent.h"
-#include "pavui/DateTimeToDataProviderMap.h"
-#include "pavui/GroupEventListItem.h"
-#include "pavui/GroupEventListPane.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/groups/DateTimeToDataProviderMap.h"
+#include "pavui/groups/GroupEventListItem.h"
+#include "pavui/groups/GroupEventListPane.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ImageView.h"

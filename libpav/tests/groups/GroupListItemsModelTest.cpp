@@ -8,8 +8,8 @@
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
 #include "pav/MetaType.h"
-#include "pavui/GroupListItemCounts.h"
-#include "pavui/groupListItemsModel.h"
+#include "pavui/groups/GroupListItemCounts.h"
+#include "pavui/groups/groupListItemsModel.h"
 #include "platform/system/LocaleHandler.h"
 
 #include <QtCore/QTimeZone>

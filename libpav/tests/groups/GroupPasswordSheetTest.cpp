@@ -3,8 +3,8 @@
 // and that nothing empty is sent and nothing typed stays once the sheet closes.
 #include "groupPagesSupport.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/GroupPasswordSheet.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/groups/GroupPasswordSheet.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"

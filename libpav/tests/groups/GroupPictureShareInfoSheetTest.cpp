@@ -3,8 +3,8 @@
 // per upload under a cookie whose answer alone counts, cancel and the caption edit.
 #include "groupPagesSupport.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/GroupPictureShareInfoSheet.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/groups/GroupPictureShareInfoSheet.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"

@@ -3,7 +3,7 @@
 #include "contactsUiSupport.h"
 
 #include "pavui/CategoryUtil.h"
-#include "pavui/categoryDropDown.h"
+#include "pavui/invitations/categoryDropDown.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 

@@ -6,7 +6,7 @@
 #include "iface/WritableList.h"
 #include "jsonapi/tests/ListPipe.h"
 #include "pav/RequestManager.h"
-#include "pavui/invitationLists.h"
+#include "pavui/invitations/invitationLists.h"
 
 #include <gtest/gtest.h>
 

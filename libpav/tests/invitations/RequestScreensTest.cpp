@@ -5,11 +5,11 @@
 
 #include "pav/PAVServices.h"
 #include "pav/RequestManager.h"
-#include "pavui/ReceivedRequestActivity.h"
-#include "pavui/SentRequestActivity.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/invitations/ReceivedRequestActivity.h"
+#include "pavui/invitations/SentRequestActivity.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Label.h"

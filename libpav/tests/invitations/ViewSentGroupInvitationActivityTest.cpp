@@ -7,7 +7,7 @@
 #include "pav/PAVServices.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/ViewSentGroupInvitationActivity.h"
+#include "pavui/invitations/ViewSentGroupInvitationActivity.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/ImageView.h"

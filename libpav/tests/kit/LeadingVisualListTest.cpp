@@ -4,7 +4,7 @@
 // the list is shown rebuilds the rows on a later turn while the post stays usable.
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
-#include "pavui/ChannelPostCommentList.h"
+#include "pavui/channels/ChannelPostCommentList.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"

@@ -4,8 +4,8 @@
 #include "navigationsupport.h"
 
 #include "pavui/NavigationTab.h"
-#include "pavui/PageToActivityAdapter.h"
 #include "pavui/PageToSheetAdapter.h"
+#include "pavui/chats/PageToActivityAdapter.h"
 
 #include <QtTest/QSignalSpy>
 

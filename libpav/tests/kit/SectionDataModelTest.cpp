@@ -3,7 +3,7 @@
 // source with sections expanded and collapsed between them.
 #include "sectionSupport.h"
 
-#include "pavui/SectionDataModel.h"
+#include "pavui/contacts/SectionDataModel.h"
 #include "pavui/replaceDataModel.h"
 
 #include <QtCore/QPointer>

@@ -2,7 +2,7 @@
 // that collects elements lying apart, and paths past the end, each with where old paths went.
 #include "sectionSupport.h"
 
-#include "pavui/SectionDataModel.h"
+#include "pavui/contacts/SectionDataModel.h"
 
 namespace pavui {
 namespace {

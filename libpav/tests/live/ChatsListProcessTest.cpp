@@ -9,9 +9,9 @@
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
 #include "pav/PAVServices.h"
-#include "pavui/ChatsReadinessGate.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/chatsList.h"
+#include "pavui/chats/ChatsReadinessGate.h"
+#include "pavui/chats/chatsList.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/Story.h"
 

@@ -4,7 +4,7 @@
 
 #include "iface/tests/listsupport.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/profileLists.h"
+#include "pavui/profile/profileLists.h"
 #include "platform/system/LocaleHandler.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "pav/FileSystemManager.h"
 #include "pav/GlobalsManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/ReplacePicturePane.h"
+#include "pavui/profile/ReplacePicturePane.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/InvokeManager.h"
