@@ -20,6 +20,7 @@
 #include "pavui/invitations/ComposeInvite.h"
 #include "pavui/invitations/ComposeInviteActivity.h"
 #include "pavui/invitations/GroupComposeInvite.h"
+#include "pavui/invitations/InvitationDialogs.h"
 #include "pavui/invitations/SentRequestActivity.h"
 #include "pavui/profile/ProfileEditor.h"
 
@@ -88,6 +89,10 @@ void bindPageOpeners(NavigationCallbacks& callbacks) {
     callbacks.openGroupPicker = [](const QSharedPointer<AllServices>& services, const QString& contactPin,
                                    const ReceiverSlot<QStringList>& onSelected) {
         new GroupPicker(services, contactPin, onSelected);
+    };
+    callbacks.openChannelInvitation = [](const PageContext& context, const ChannelInvitationParams& params) {
+        InvitationDialogs::showChannelInvitationDialog(context.services->pavServices()->channelManager(),
+                                                       params.invitees, params.channelUri, nullptr);
     };
     // Last: the page opens others through the openers bound before.
     callbacks.profilePage = [navigation = callbacks](const PageContext& context, const QString& uri,

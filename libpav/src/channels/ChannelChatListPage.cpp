@@ -15,7 +15,6 @@
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
-#include "pavui/DialogFactory.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
@@ -171,8 +170,8 @@ void ChannelChatListPage::onInviteToChannel() {
 void ChannelChatListPage::handleMultiChatContactsSelected(QStringList uris) {
     PAV_USER_EVENT("handleMultiChatContactsSelected");
     if (uris.isEmpty()) return;
-    DialogFactory::showChannelInvitationDialog(m_services->pavServices()->channelManager(), uris, m_channelUri,
-                                               nullptr);
+    if (m_callbacks && m_callbacks->openChannelInvitation)
+        m_callbacks->openChannelInvitation(pageContext(m_services), ChannelInvitationParams{uris, m_channelUri});
 }
 
 }  // namespace pavui

@@ -9,11 +9,11 @@
 #include "pav/SpImageManager.h"
 #include "pav/Tpa.h"
 #include "pavui/AllServices.h"
-#include "pavui/DialogFactory.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/invitations/InvitationDialogs.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Page.h"
@@ -68,8 +68,8 @@ void TpaInvitationRecievePage::onDownloadClicked() {
 void TpaInvitationRecievePage::showIgnoreSheet() {
     PAV_USER_EVENT("showIgnoreSheet");
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
-    DialogFactory::showDownloadInviteIgnoreDialog(pav->contactManager(), pav->socialPlatformManager(), m_invitation,
-                                                  {this, &TpaInvitationRecievePage::onIgnoreClosed});
+    InvitationDialogs::showDownloadInviteIgnoreDialog(pav->contactManager(), pav->socialPlatformManager(), m_invitation,
+                                                      {this, &TpaInvitationRecievePage::onIgnoreClosed});
 }
 
 void TpaInvitationRecievePage::onIgnoreClosed() {

@@ -32,6 +32,12 @@ class ChatListItemContext;
 class ProfileBannerForGroup;
 class TimestampManager;
 
+// The contacts a channel's invitation goes to and the channel (by URI).
+struct ChannelInvitationParams {
+    QStringList invitees;
+    QString channelUri;
+};
+
 struct NavigationCallbacks {
     // A new context owned by the caller.
     using CreateChatListItemContext = std::function<ChatListItemContext*(SpNavigationContext)>;
@@ -96,6 +102,8 @@ struct NavigationCallbacks {
     // owns it.
     using UserBarcodeSheet =
         std::function<QObject*(const QSharedPointer<AllServices>&, const SpActivityContext&, const QString& userUri)>;
+    // Asks for the message of a channel's invitation and sends it.
+    using OpenChannelInvitation = std::function<void(const PageContext&, const ChannelInvitationParams&)>;
     // A new profile page of a user (the user's own one shows the editor), for the caller to push.
     using ProfilePage = std::function<Activity*(const PageContext&, const QString& uri, int canStartChat)>;
 
@@ -110,6 +118,7 @@ struct NavigationCallbacks {
     OpenGroupPicker openGroupPicker;
     ChannelBarcodeSheet channelBarcodeSheet;
     UserBarcodeSheet userBarcodeSheet;
+    OpenChannelInvitation openChannelInvitation;
 };
 
 }  // namespace pavui

@@ -2,8 +2,8 @@
 // its dialog at once; on confirmation the dialog sends its request itself and closes, and it deletes
 // itself once closed. The caller's slot, when it names a receiver, is connected to the
 // same confirm button and run after the dialog's own handler.
-#ifndef PAVUI_DIALOGFACTORY_H
-#define PAVUI_DIALOGFACTORY_H
+#ifndef PAVUI_INVITATIONDIALOGS_H
+#define PAVUI_INVITATIONDIALOGS_H
 
 #include "pavui/ReceiverSlot.h"
 
@@ -28,7 +28,7 @@ namespace pavui {
 
 class ActivityContext;
 
-namespace DialogFactory {
+namespace InvitationDialogs {
 
 // Deletes a sent contact invitation, without telling or ignoring anyone.
 void showDeleteOutgoingPendingContactDialog(const QSharedPointer<pav::RequestManager>& requests,
@@ -58,7 +58,7 @@ void showIgnoreInvitationDialog(const QSharedPointer<pav::ContactManager>& conta
                                 const QSharedPointer<pav::RequestManager>& requests, const QString& invitationId,
                                 const QString& userUri, const ReceiverSlot<>& onConfirm);
 
-}  // namespace DialogFactory
+}  // namespace InvitationDialogs
 }  // namespace pavui
 
 #endif

@@ -1,10 +1,10 @@
-#include "pavui/ToastList.h"
+#include "pavui/bubbles/ToastList.h"
 
 #include "iface/ObservableListImplFunctorAdapter.h"
 #include "pav/CoreNotices.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/ToastElement.h"
+#include "pavui/bubbles/ToastElement.h"
 #include "platform/rillwork/Layouts.h"
 
 namespace pavui {

@@ -4,7 +4,7 @@
 #define PAVUI_TOASTLIST_H
 
 #include "iface/ObservableListImpl.h"
-#include "pavui/ToastDataModel.h"
+#include "pavui/bubbles/ToastDataModel.h"
 #include "platform/rillwork/Container.h"
 
 #include <QtCore/QSharedPointer>

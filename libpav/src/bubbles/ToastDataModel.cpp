@@ -1,4 +1,4 @@
-#include "pavui/ToastDataModel.h"
+#include "pavui/bubbles/ToastDataModel.h"
 
 #include "pavui/AllServices.h"
 #include "pavui/UILayoutManager.h"

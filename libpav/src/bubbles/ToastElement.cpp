@@ -1,4 +1,4 @@
-#include "pavui/ToastElement.h"
+#include "pavui/bubbles/ToastElement.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/AvatarManager.h"

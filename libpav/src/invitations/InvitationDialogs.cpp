@@ -1,4 +1,4 @@
-#include "pavui/DialogFactory.h"
+#include "pavui/invitations/InvitationDialogs.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ChannelManager.h"
@@ -360,57 +360,58 @@ private:
 
 }  // namespace
 
-void DialogFactory::showDeleteOutgoingPendingContactDialog(const QSharedPointer<pav::RequestManager>& requests,
-                                                           const QSharedPointer<ActivityContext>& context,
-                                                           const QString& invitationId,
-                                                           const ReceiverSlot<>& onConfirm) {
+void InvitationDialogs::showDeleteOutgoingPendingContactDialog(const QSharedPointer<pav::RequestManager>& requests,
+                                                               const QSharedPointer<ActivityContext>& context,
+                                                               const QString& invitationId,
+                                                               const ReceiverSlot<>& onConfirm) {
     (new DeleteOutgoingPendingContactDialog(requests, context, invitationId))->show(onConfirm);
 }
 
-void DialogFactory::showDeleteSentGroupInvitationDialog(const QSharedPointer<pav::GroupManager>& groups,
-                                                        const QSharedPointer<ActivityContext>& context,
-                                                        const QString& invitationId, const ReceiverSlot<>& onConfirm) {
+void InvitationDialogs::showDeleteSentGroupInvitationDialog(const QSharedPointer<pav::GroupManager>& groups,
+                                                            const QSharedPointer<ActivityContext>& context,
+                                                            const QString& invitationId,
+                                                            const ReceiverSlot<>& onConfirm) {
     (new DeleteSentGroupInvitationDialog(groups, context, invitationId))->show(onConfirm);
 }
 
-void DialogFactory::showIgnoreGroupInvitationDialog(const QSharedPointer<pav::GroupInvitationManager>& invitations,
-                                                    const pav::PendingGroupInvitation& invitation,
-                                                    const ReceiverSlot<>& onConfirm) {
+void InvitationDialogs::showIgnoreGroupInvitationDialog(const QSharedPointer<pav::GroupInvitationManager>& invitations,
+                                                        const pav::PendingGroupInvitation& invitation,
+                                                        const ReceiverSlot<>& onConfirm) {
     (new IgnoreGroupInvitationDialog(invitations, invitation))->show(onConfirm);
 }
 
-void DialogFactory::showChannelInvitationDialog(const QSharedPointer<pav::ChannelManager>& channels,
-                                                const QStringList& invitees, const QString& channelUri,
-                                                const ReceiverSlot<>& onConfirm) {
+void InvitationDialogs::showChannelInvitationDialog(const QSharedPointer<pav::ChannelManager>& channels,
+                                                    const QStringList& invitees, const QString& channelUri,
+                                                    const ReceiverSlot<>& onConfirm) {
     (new ChannelInvitationDialog(channels, invitees, channelUri))->show(onConfirm);
 }
 
-void DialogFactory::showDownloadInviteIgnoreDialog(const QSharedPointer<pav::ContactManager>& contacts,
-                                                   const QSharedPointer<pav::SocialPlatformManager>& platform,
-                                                   const pav::TpaDownloadInvitation& invitation,
-                                                   const ReceiverSlot<>& onConfirm) {
+void InvitationDialogs::showDownloadInviteIgnoreDialog(const QSharedPointer<pav::ContactManager>& contacts,
+                                                       const QSharedPointer<pav::SocialPlatformManager>& platform,
+                                                       const pav::TpaDownloadInvitation& invitation,
+                                                       const ReceiverSlot<>& onConfirm) {
     (new DownloadInviteIgnoreDialog(contacts, platform, invitation))->show(onConfirm);
 }
 
-void DialogFactory::showGroupSecurityQuestionDialog(const QSharedPointer<pav::GroupInvitationManager>& invitations,
-                                                    const pav::PendingGroupInvitation& invitation,
-                                                    const ReceiverSlot<>& onConfirm) {
+void InvitationDialogs::showGroupSecurityQuestionDialog(const QSharedPointer<pav::GroupInvitationManager>& invitations,
+                                                        const pav::PendingGroupInvitation& invitation,
+                                                        const ReceiverSlot<>& onConfirm) {
     (new GroupSecurityQuestionDialog(invitations, invitation))->show(onConfirm);
 }
 
-void DialogFactory::showSecurityQuestionDialog(const QSharedPointer<pav::RequestManager>& requests,
-                                               const QString& invitationId, const ReceiverSlot<>& onConfirm,
-                                               int categoryId) {
+void InvitationDialogs::showSecurityQuestionDialog(const QSharedPointer<pav::RequestManager>& requests,
+                                                   const QString& invitationId, const ReceiverSlot<>& onConfirm,
+                                                   int categoryId) {
     (new SecurityQuestionDialog(requests, invitationId, categoryId))->show(onConfirm);
 }
 
-void DialogFactory::showIgnoreInvitationDialog(const QSharedPointer<pav::ContactManager>& contacts,
-                                               const QSharedPointer<pav::RequestManager>& requests,
-                                               const QString& invitationId, const QString& userUri,
-                                               const ReceiverSlot<>& onConfirm) {
+void InvitationDialogs::showIgnoreInvitationDialog(const QSharedPointer<pav::ContactManager>& contacts,
+                                                   const QSharedPointer<pav::RequestManager>& requests,
+                                                   const QString& invitationId, const QString& userUri,
+                                                   const ReceiverSlot<>& onConfirm) {
     (new IgnoreInvitationDialog(contacts, requests, invitationId, userUri))->show(onConfirm);
 }
 
 }  // namespace pavui
 
-#include "DialogFactory.moc"
+#include "InvitationDialogs.moc"

@@ -13,8 +13,8 @@
 #include "pav/SocialPlatformManager.h"
 #include "pav/TpaDownloadInvitation.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/DialogFactory.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/invitations/InvitationDialogs.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/TextControls.h"
@@ -42,7 +42,7 @@ public slots:
     void confirmed() { calls << (dialog && dialog->isOpened() ? "open" : "closed"); }
 };
 
-class DialogFactoryTest : public test::ContactsUiTest {
+class InvitationDialogsTest : public test::ContactsUiTest {
 protected:
     void SetUp() override {
         ContactsUiTest::SetUp();
@@ -87,7 +87,7 @@ protected:
     QSharedPointer<ActivityContext> m_context = QSharedPointer<ActivityContext>::create();
 };
 
-TEST_F(DialogFactoryTest, EachDialogSendsItsRequestThenTheCallerIsToldAndTheDialogEnds) {
+TEST_F(InvitationDialogsTest, EachDialogSendsItsRequestThenTheCallerIsToldAndTheDialogEnds) {
     const pav::TpaDownloadInvitation download("tpa://app/1", "New", "d1", "u:a", "5", false);
     using Open = std::function<void(const ReceiverSlot<>&)>;
     using Fill = std::function<void(Dialog*)>;
@@ -101,35 +101,36 @@ TEST_F(DialogFactoryTest, EachDialogSendsItsRequestThenTheCallerIsToldAndTheDial
         };
     };
     const Open deleteContact = [&](const ReceiverSlot<>& r) {
-        DialogFactory::showDeleteOutgoingPendingContactDialog(pav().requestManager(), m_context,
-                                                              "pavpim://invitationid/7", r);
+        InvitationDialogs::showDeleteOutgoingPendingContactDialog(pav().requestManager(), m_context,
+                                                                  "pavpim://invitationid/7", r);
     };
     const Open deleteGroup = [&](const ReceiverSlot<>& r) {
-        DialogFactory::showDeleteSentGroupInvitationDialog(pav().groupManager(), m_context, "sg3", r);
+        InvitationDialogs::showDeleteSentGroupInvitationDialog(pav().groupManager(), m_context, "sg3", r);
     };
     const Open ignoreGroup = [&](const ReceiverSlot<>& r) {
-        DialogFactory::showIgnoreGroupInvitationDialog(pav().groupManager()->groupInvitationManager(),
-                                                       groupInvitation(), r);
+        InvitationDialogs::showIgnoreGroupInvitationDialog(pav().groupManager()->groupInvitationManager(),
+                                                           groupInvitation(), r);
     };
     const Open channel = [&](const ReceiverSlot<>& r) {
-        DialogFactory::showChannelInvitationDialog(pav().channelManager(), {"u:a", "u:c"}, "channel://1", r);
+        InvitationDialogs::showChannelInvitationDialog(pav().channelManager(), {"u:a", "u:c"}, "channel://1", r);
     };
     const Open ignoreDownload = [&](const ReceiverSlot<>& r) {
-        DialogFactory::showDownloadInviteIgnoreDialog(pav().contactManager(), pav().socialPlatformManager(), download,
-                                                      r);
+        InvitationDialogs::showDownloadInviteIgnoreDialog(pav().contactManager(), pav().socialPlatformManager(),
+                                                          download, r);
     };
     const Open groupAnswer = [&](const ReceiverSlot<>& r) {
-        DialogFactory::showGroupSecurityQuestionDialog(pav().groupManager()->groupInvitationManager(),
-                                                       groupInvitation(), r);
+        InvitationDialogs::showGroupSecurityQuestionDialog(pav().groupManager()->groupInvitationManager(),
+                                                           groupInvitation(), r);
     };
     const auto contactAnswer = [&](int category) -> Open {
         return [&, category](const ReceiverSlot<>& r) {
-            DialogFactory::showSecurityQuestionDialog(pav().requestManager(), "pavpim://invitationid/7", r, category);
+            InvitationDialogs::showSecurityQuestionDialog(pav().requestManager(), "pavpim://invitationid/7", r,
+                                                          category);
         };
     };
     const Open ignoreContact = [&](const ReceiverSlot<>& r) {
-        DialogFactory::showIgnoreInvitationDialog(pav().contactManager(), pav().requestManager(),
-                                                  "pavpim://invitationid/7", "u:a", r);
+        InvitationDialogs::showIgnoreInvitationDialog(pav().contactManager(), pav().requestManager(),
+                                                      "pavpim://invitationid/7", "u:a", r);
     };
 
     const struct {
@@ -207,9 +208,9 @@ TEST_F(DialogFactoryTest, EachDialogSendsItsRequestThenTheCallerIsToldAndTheDial
     }
 }
 
-TEST_F(DialogFactoryTest, ACancelledDialogSendsNothingAndEnds) {
-    DialogFactory::showIgnoreInvitationDialog(pav().contactManager(), pav().requestManager(), "pavpim://invitationid/7",
-                                              "u:a", nullptr);
+TEST_F(InvitationDialogsTest, ACancelledDialogSendsNothingAndEnds) {
+    InvitationDialogs::showIgnoreInvitationDialog(pav().contactManager(), pav().requestManager(),
+                                                  "pavpim://invitationid/7", "u:a", nullptr);
     Dialog* d = opened();
     ASSERT_NE(d, nullptr);
     const QPointer<QObject> owner = d->parent();
@@ -222,9 +223,9 @@ TEST_F(DialogFactoryTest, ACancelledDialogSendsNothingAndEnds) {
     EXPECT_EQ(requests(), QStringList());
 }
 
-TEST_F(DialogFactoryTest, NamesAreShownAsPlainText) {
-    DialogFactory::showIgnoreGroupInvitationDialog(pav().groupManager()->groupInvitationManager(), groupInvitation(),
-                                                   nullptr);
+TEST_F(InvitationDialogsTest, NamesAreShownAsPlainText) {
+    InvitationDialogs::showIgnoreGroupInvitationDialog(pav().groupManager()->groupInvitationManager(),
+                                                       groupInvitation(), nullptr);
     Dialog* d = opened();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->property("sender").toString(), "Bo <b>");
@@ -234,7 +235,7 @@ TEST_F(DialogFactoryTest, NamesAreShownAsPlainText) {
     EXPECT_TRUE(label->text().contains("Bo <b>")) << qPrintable(label->text());
     d->close();
 
-    DialogFactory::showDownloadInviteIgnoreDialog(
+    InvitationDialogs::showDownloadInviteIgnoreDialog(
         pav().contactManager(), pav().socialPlatformManager(),
         pav::TpaDownloadInvitation("tpa://app/1", "New", "d1", "u:a", "5", false), nullptr);
     d = opened();
@@ -246,9 +247,9 @@ TEST_F(DialogFactoryTest, NamesAreShownAsPlainText) {
     EXPECT_EQ(groupRequests(), QStringList());
 }
 
-TEST_F(DialogFactoryTest, TheDeleteDialogsToastAndSayWhatIsDeleted) {
-    DialogFactory::showDeleteOutgoingPendingContactDialog(pav().requestManager(), m_context, "pavpim://invitationid/7",
-                                                          nullptr);
+TEST_F(InvitationDialogsTest, TheDeleteDialogsToastAndSayWhatIsDeleted) {
+    InvitationDialogs::showDeleteOutgoingPendingContactDialog(pav().requestManager(), m_context,
+                                                              "pavpim://invitationid/7", nullptr);
     Dialog* d = opened();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->property("dialogTitle").toString(), "Delete invitation?");
@@ -259,7 +260,7 @@ TEST_F(DialogFactoryTest, TheDeleteDialogsToastAndSayWhatIsDeleted) {
     EXPECT_EQ(m_context->currentToast()->body(), "Invitation deleted");
     deleteLaterNow();
 
-    DialogFactory::showDeleteSentGroupInvitationDialog(pav().groupManager(), m_context, "sg3", nullptr);
+    InvitationDialogs::showDeleteSentGroupInvitationDialog(pav().groupManager(), m_context, "sg3", nullptr);
     d = opened();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->property("labelText").toString(), "This person will no longer be able to accept your invitation.");
@@ -270,14 +271,15 @@ TEST_F(DialogFactoryTest, TheDeleteDialogsToastAndSayWhatIsDeleted) {
     requests();
 }
 
-TEST_F(DialogFactoryTest, TheAnswerButtonFollowsTheTypedText) {
+TEST_F(InvitationDialogsTest, TheAnswerButtonFollowsTheTypedText) {
     for (const bool group : {false, true}) {
         SCOPED_TRACE(group ? "group" : "contact");
         if (group)
-            DialogFactory::showGroupSecurityQuestionDialog(pav().groupManager()->groupInvitationManager(),
-                                                           groupInvitation(), nullptr);
+            InvitationDialogs::showGroupSecurityQuestionDialog(pav().groupManager()->groupInvitationManager(),
+                                                               groupInvitation(), nullptr);
         else
-            DialogFactory::showSecurityQuestionDialog(pav().requestManager(), "pavpim://invitationid/7", nullptr, -1);
+            InvitationDialogs::showSecurityQuestionDialog(pav().requestManager(), "pavpim://invitationid/7", nullptr,
+                                                          -1);
         Dialog* d = opened();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->property("question").toString(), group ? "Peak?" : "Colour?");
@@ -294,7 +296,7 @@ TEST_F(DialogFactoryTest, TheAnswerButtonFollowsTheTypedText) {
         deleteLaterNow();
     }
     // An invitation no longer known asks an empty question.
-    DialogFactory::showSecurityQuestionDialog(pav().requestManager(), "pavpim://invitationid/99", nullptr, -1);
+    InvitationDialogs::showSecurityQuestionDialog(pav().requestManager(), "pavpim://invitationid/99", nullptr, -1);
     Dialog* d = opened();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->property("question").toString(), "");
@@ -303,10 +305,10 @@ TEST_F(DialogFactoryTest, TheAnswerButtonFollowsTheTypedText) {
     EXPECT_EQ(requests(), QStringList());
 }
 
-TEST_F(DialogFactoryTest, ALanguageChangePutsTheDefaultChannelMessageBack) {
+TEST_F(InvitationDialogsTest, ALanguageChangePutsTheDefaultChannelMessageBack) {
     QTemporaryDir root;
     setenv(zel::sysroot::environmentName, root.path().toUtf8().constData(), 1);
-    DialogFactory::showChannelInvitationDialog(pav().channelManager(), {"u:a"}, "channel://1", nullptr);
+    InvitationDialogs::showChannelInvitationDialog(pav().channelManager(), {"u:a"}, "channel://1", nullptr);
     Dialog* d = opened();
     ASSERT_NE(d, nullptr);
     SmartTextArea* message = field(d, "message");
@@ -335,4 +337,4 @@ TEST_F(DialogFactoryTest, ALanguageChangePutsTheDefaultChannelMessageBack) {
 }  // namespace
 }  // namespace pavui
 
-#include "DialogFactoryTest.moc"
+#include "InvitationDialogsTest.moc"
