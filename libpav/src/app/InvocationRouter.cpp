@@ -35,7 +35,7 @@
 #include "pavui/groups/GroupsTabPage.h"
 #include "pavui/groups/PictureCommentPage.h"
 #include "pavui/invitations/InvitationsPage.h"
-#include "pavui/profile/ProfileEditor.h"
+#include "pavui/profile/ProfilePage.h"
 #include "pavui/setup/SetupIncompleteCard.h"
 #include "pavui/setup/SetupManager.h"
 #include "platform/QtMobilitySubset/QNdefMessage.h"
@@ -278,7 +278,7 @@ void InvocationRouter::handleNfcInvitation(const InvokeRequest& request) {
 void InvocationRouter::handleProfileBannerTapped(SpNavigationContext navigationContext) {
     if (!navigationContext) return;
     const QString uri = m_services->pavServices()->globalsManager()->profile().uri();
-    auto* editor = new ProfileEditor(PageContext{navigationContext, m_activityContext, m_services}, uri, 0);
+    auto* editor = new ProfilePage(PageContext{navigationContext, m_activityContext, m_services}, uri, 0);
     editor->setNavigation(prv_navigationCallbacks());
     navigationContext->push(editor, true);
 }
@@ -354,8 +354,8 @@ NavigationTab* InvocationRouter::createChannelsPage(SpActivityContext activityCo
 
 void InvocationRouter::viewProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) {
     if (!navigationContext) return;
-    auto* editor = new ProfileEditor(PageContext{navigationContext, m_activityContext, m_services}, params.userUri(),
-                                     params.firstFlag());
+    auto* editor = new ProfilePage(PageContext{navigationContext, m_activityContext, m_services}, params.userUri(),
+                                   params.firstFlag());
     editor->setNavigation(prv_navigationCallbacks());
     prv_push(navigationContext, editor);
 }

@@ -22,7 +22,7 @@
 #include "pavui/invitations/GroupComposeInvite.h"
 #include "pavui/invitations/InvitationDialogs.h"
 #include "pavui/invitations/SentRequestActivity.h"
-#include "pavui/profile/ProfileEditor.h"
+#include "pavui/profile/ProfilePage.h"
 
 namespace pavui {
 
@@ -97,7 +97,7 @@ void bindPageOpeners(NavigationCallbacks& callbacks) {
     // Last: the page opens others through the openers bound before.
     callbacks.profilePage = [navigation = callbacks](const PageContext& context, const QString& uri,
                                                      int canStartChat) -> Activity* {
-        auto* editor = new ProfileEditor(context, uri, canStartChat);
+        auto* editor = new ProfilePage(context, uri, canStartChat);
         editor->setNavigation(navigation);
         return editor;
     };
@@ -121,7 +121,7 @@ FeedPageOpeners feedPageOpeners() {
     openers.ownProfilePage = [pageOpeners](const QString& ownUri, SpNavigationContext navigation,
                                            SpActivityContext activity,
                                            QSharedPointer<AllServices> services) -> Activity* {
-        auto* editor = new ProfileEditor(PageContext{navigation, activity, services}, ownUri, false);
+        auto* editor = new ProfilePage(PageContext{navigation, activity, services}, ownUri, false);
         editor->setNavigation(pageOpeners);
         return editor;
     };

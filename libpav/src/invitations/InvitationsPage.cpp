@@ -17,7 +17,7 @@
 #include "pavui/invitations/ReceivedRequestActivity.h"
 #include "pavui/invitations/RecommendedList.h"
 #include "pavui/invitations/SentRequestActivity.h"
-#include "pavui/invitations/TpaInvitationRecievePage.h"
+#include "pavui/invitations/TpaInvitationReceivePage.h"
 #include "pavui/invitations/ViewSentGroupInvitationActivity.h"
 #include "pavui/invitations/invitationLists.h"
 #include "pavui/invitations/recommendedContacts.h"
@@ -217,7 +217,7 @@ void InvitationsPage::prv_triggeredReceived(const QString& type, const QVariant&
         const pav::TpaDownloadInvitation invitation = item.value<pav::TpaDownloadInvitation>();
         if (!invitation.read()) pav->socialPlatformManager()->markTpaDownloadInvitationRead(invitation.id());
         m_navigationContext->push(
-            new TpaInvitationRecievePage(PageContext{m_navigationContext, m_activityContext, m_services}, invitation),
+            new TpaInvitationReceivePage(PageContext{m_navigationContext, m_activityContext, m_services}, invitation),
             true);
     }
 }

@@ -18,7 +18,7 @@
 #include "pavui/VideoChatManager.h"
 #include "pavui/deviceContacts.h"
 #include "pavui/dropDownTexts.h"
-#include "pavui/profile/ProfileEditor.h"
+#include "pavui/profile/ProfilePage.h"
 #include "pavui/profile/profileTexts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
@@ -64,7 +64,7 @@ AvailabilityIconData prv_iconOf(const QVariant& state) {
 
 }  // namespace
 
-ContactProfilePart::ContactProfilePart(ProfileEditor& editor, QSharedPointer<AllServices> services, Page* page,
+ContactProfilePart::ContactProfilePart(ProfilePage& editor, QSharedPointer<AllServices> services, Page* page,
                                        const QString& uri, bool canStartChat)
     : ProfileEditorPart(editor, std::move(services), page, uri), m_canStartChat(canStartChat) {}
 
@@ -286,7 +286,7 @@ void ContactProfilePart::onTpaLabelClicked(TapEvent*) {
 }
 
 void ContactProfilePart::onVideoChatButtonClicked() {
-    PAV_USER_EVENT("ProfileEditor::onVideoChatButtonClicked");
+    PAV_USER_EVENT("ProfilePage::onVideoChatButtonClicked");
     const AvailabilityIconData icon = prv_iconOf(m_videoChatAvailability);
     m_services->uiServices()->videoChatManager()->startCall(m_editor.activityContext(), prv_contact(), icon.startCall(),
                                                             icon.type(), icon.errorMessage());

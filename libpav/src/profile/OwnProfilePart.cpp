@@ -17,7 +17,7 @@
 #include "pavui/dropDownTexts.h"
 #include "pavui/profile/AvatarEditor.h"
 #include "pavui/profile/CustomStatusEditor.h"
-#include "pavui/profile/ProfileEditor.h"
+#include "pavui/profile/ProfilePage.h"
 #include "pavui/profile/profileLists.h"
 #include "pavui/profile/profileTexts.h"
 #include "platform/rillwork/Actions.h"
@@ -42,7 +42,7 @@ void prv_logProfileChanged(const char* action) {
 
 }  // namespace
 
-OwnProfilePart::OwnProfilePart(ProfileEditor& editor, QSharedPointer<AllServices> services, Page* page,
+OwnProfilePart::OwnProfilePart(ProfilePage& editor, QSharedPointer<AllServices> services, Page* page,
                                const QString& uri)
     : ProfileEditorPart(editor, std::move(services), page, uri) {}
 

@@ -15,7 +15,7 @@
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/profile/ProfileBoxListItem.h"
-#include "pavui/profile/ProfileEditor.h"
+#include "pavui/profile/ProfilePage.h"
 #include "pavui/profile/UserUpdateListItem.h"
 #include "pavui/profile/profileLists.h"
 #include "pavui/profile/profileTexts.h"
@@ -40,7 +40,7 @@ const int st_scrollBottomShortcut = 61527;
 
 }  // namespace
 
-ProfileEditorPart::ProfileEditorPart(ProfileEditor& editor, QSharedPointer<AllServices> services, Page* page,
+ProfileEditorPart::ProfileEditorPart(ProfilePage& editor, QSharedPointer<AllServices> services, Page* page,
                                      const QString& uri)
     : QObject(&editor), m_editor(editor), m_services(std::move(services)), m_page(page), m_uri(uri) {}
 

@@ -252,7 +252,7 @@ TEST_F(InvocationRouterTest, PagesOpenOtherPagesThroughTheRouter) {
     QMetaObject::invokeMethod(screen->contactsTab(), "profileBannerTapped", Q_ARG(SpNavigationContext, navigation));
     iface::testing::turnLoop();
     EXPECT_EQ(pane->count(), 1);
-    EXPECT_EQ(topClass(), "pavui::ProfileEditor");
+    EXPECT_EQ(topClass(), "pavui::ProfilePage");
 
     m_router->openChannelProfile(navigation, ViewProfileParams("", true, "pavpim://channel/c1"));
     iface::testing::turnLoop();
@@ -275,7 +275,7 @@ TEST_F(InvocationRouterTest, PagesOpenOtherPagesThroughTheRouter) {
     context->viewProfile()(navigation, ViewProfileParams("pavpim://user/pin/aa01"));
     iface::testing::turnLoop();
     EXPECT_EQ(pane->count(), 5);
-    EXPECT_EQ(topClass(), "pavui::ProfileEditor");
+    EXPECT_EQ(topClass(), "pavui::ProfilePage");
 }
 
 // A page of another area that opens through an unbound opener would do nothing on its tap.
@@ -307,7 +307,7 @@ TEST_F(InvocationRouterTest, EveryPageOpenerTheRouterHandsOnMakesItsPage) {
          "pavui::SentRequestActivity"},
         {"profilePage",
          [&]() -> QObject* { return open.profilePage ? open.profilePage(page, "pavpim://user/pin/aa01", 0) : nullptr; },
-         "pavui::ProfileEditor"},
+         "pavui::ProfilePage"},
         {"composeInvitePage",
          [&]() -> QObject* {
              return open.composeInvitePage ? open.composeInvitePage(

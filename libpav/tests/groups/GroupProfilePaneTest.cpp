@@ -25,7 +25,7 @@
 #include "pavui/groups/GroupProfileUpdateListItem.h"
 #include "pavui/invitations/ComposeInvite.h"
 #include "pavui/invitations/SentRequestActivity.h"
-#include "pavui/profile/ProfileEditor.h"
+#include "pavui/profile/ProfilePage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Color.h"
 #include "platform/rillwork/Container.h"
@@ -267,7 +267,7 @@ TEST_F(GroupProfilePaneTest, MemberRowsFollowTheRelationAndOpenWhatFits) {
 
     members->trigger({4});
     settle();
-    EXPECT_NE(dynamic_cast<ProfileEditor*>(topActivity()), nullptr) << "own profile";
+    EXPECT_NE(dynamic_cast<ProfilePage*>(topActivity()), nullptr) << "own profile";
     m_navigation->finish(m_pane->top());
     settle();
     members->trigger({1});

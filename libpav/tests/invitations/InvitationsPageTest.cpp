@@ -339,7 +339,7 @@ TEST_F(InvitationsPageTest, DownloadRequests) {
     const QStringList read = requests();
     ASSERT_EQ(read.size(), 1);
     EXPECT_TRUE(read[0].contains("d1")) << read[0].toStdString();
-    EXPECT_EQ(topActivity(), "pavui::TpaInvitationRecievePage");
+    EXPECT_EQ(topActivity(), "pavui::TpaInvitationReceivePage");
 }
 
 TEST_F(InvitationsPageTest, GroupInvitationRowsByState) {

@@ -105,11 +105,11 @@ struct NavigationCallbacks {
     // Asks for the message of a channel's invitation and sends it.
     using OpenChannelInvitation = std::function<void(const PageContext&, const ChannelInvitationParams&)>;
     // A new profile page of a user (the user's own one shows the editor), for the caller to push.
-    using ProfilePage = std::function<Activity*(const PageContext&, const QString& uri, int canStartChat)>;
+    using ProfilePageOpener = std::function<Activity*(const PageContext&, const QString& uri, int canStartChat)>;
 
     OpenComposeInvite openComposeInvite;
     SentRequestPage sentRequestPage;
-    ProfilePage profilePage;
+    ProfilePageOpener profilePage;
     ComposeInvitePage composeInvitePage;
     GroupConversationPage groupConversationPage;
     PictureCommentsPage pictureCommentsPage;

@@ -24,7 +24,7 @@ class ContactProfilePart : public ProfileEditorPart {
     Q_OBJECT
 public:
     // canStartChat: whether "Open Chat" is live.
-    ContactProfilePart(ProfileEditor& editor, QSharedPointer<AllServices> services, wm::rillwork::Page* page,
+    ContactProfilePart(ProfilePage& editor, QSharedPointer<AllServices> services, wm::rillwork::Page* page,
                        const QString& uri, bool canStartChat);
 
     SmartTextArea* nameField() const override;

@@ -15,7 +15,7 @@ class DropDownDataModelAdapter;
 class OwnProfilePart : public ProfileEditorPart {
     Q_OBJECT
 public:
-    OwnProfilePart(ProfileEditor& editor, QSharedPointer<AllServices> services, wm::rillwork::Page* page,
+    OwnProfilePart(ProfilePage& editor, QSharedPointer<AllServices> services, wm::rillwork::Page* page,
                    const QString& uri);
 
     SmartTextArea* nameField() const override;

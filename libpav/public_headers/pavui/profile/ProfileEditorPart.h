@@ -33,13 +33,13 @@ namespace pavui {
 
 class AllServices;
 class EmoticonHandler;
-class ProfileEditor;
+class ProfilePage;
 class SmartTextArea;
 
 class ProfileEditorPart : public QObject {
     Q_OBJECT
 public:
-    ProfileEditorPart(ProfileEditor& editor, QSharedPointer<AllServices> services, wm::rillwork::Page* page,
+    ProfileEditorPart(ProfilePage& editor, QSharedPointer<AllServices> services, wm::rillwork::Page* page,
                       const QString& uri);
     ~ProfileEditorPart() override;
 
@@ -98,7 +98,7 @@ protected:
     bool pro_holdName();
     void pro_focusChanged(Field field, bool focused);
 
-    ProfileEditor& m_editor;
+    ProfilePage& m_editor;
     const QSharedPointer<AllServices> m_services;
     const QPointer<wm::rillwork::Page> m_page;
     const QString m_uri;

@@ -8,7 +8,7 @@
 #include "pav/SocialPlatformManager.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/invitations/TpaInvitationRecievePage.h"
+#include "pavui/invitations/TpaInvitationReceivePage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/ImageView.h"
@@ -22,14 +22,14 @@
 namespace pavui {
 namespace {
 
-class TpaInvitationRecievePageTest : public test::InvitationScreenTest {
+class TpaInvitationReceivePageTest : public test::InvitationScreenTest {
 protected:
     void SetUp() override {
         InvitationScreenTest::SetUp();
         users({user("u:a", "Ann", "aa01")});
     }
     void open(const QString& tpaUri = "tpa://app/1", const QString& timestamp = "1700000000") {
-        show(new TpaInvitationRecievePage(PageContext{m_navigation, m_context, m_services},
+        show(new TpaInvitationReceivePage(PageContext{m_navigation, m_context, m_services},
                                           pav::TpaDownloadInvitation(tpaUri, "New", "d1", "u:a", timestamp, true)));
     }
     // The list "tpa": one application, with a store id when given.
@@ -52,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(TpaInvitationRecievePageTest, ShowsTheApplicationItsSenderAndWhetherTheStoreOffersIt) {
+TEST_F(TpaInvitationReceivePageTest, ShowsTheApplicationItsSenderAndWhetherTheStoreOffersIt) {
     open();
     applications("4711");
     EXPECT_EQ(property("appName").toString(), "Chess <b>");
@@ -69,7 +69,7 @@ TEST_F(TpaInvitationRecievePageTest, ShowsTheApplicationItsSenderAndWhetherTheSt
     EXPECT_EQ(property("messageText").toString(), "Anna would like to invite you to download Chess <b>");
 }
 
-TEST_F(TpaInvitationRecievePageTest, TheApplicationIconShowsOnceItHasCome) {
+TEST_F(TpaInvitationReceivePageTest, TheApplicationIconShowsOnceItHasCome) {
     open();
     applications("4711", "i1");
     auto* icon = find<wm::rillwork::ImageView>("appIcon");
@@ -80,7 +80,7 @@ TEST_F(TpaInvitationRecievePageTest, TheApplicationIconShowsOnceItHasCome) {
     EXPECT_EQ(icon->image().width(), 12);
 }
 
-TEST_F(TpaInvitationRecievePageTest, AnUnknownApplicationShowsItsEmptyRecordAndStillDownloads) {
+TEST_F(TpaInvitationReceivePageTest, AnUnknownApplicationShowsItsEmptyRecordAndStillDownloads) {
     open("tpa://app/9", "soon");
     applications("4711");
     EXPECT_EQ(property("appName").toString(), "");
@@ -92,7 +92,7 @@ TEST_F(TpaInvitationRecievePageTest, AnUnknownApplicationShowsItsEmptyRecordAndS
     EXPECT_TRUE(popped());
 }
 
-TEST_F(TpaInvitationRecievePageTest, DownloadAnswersAndClosesAtOnce) {
+TEST_F(TpaInvitationReceivePageTest, DownloadAnswersAndClosesAtOnce) {
     open();
     applications("4711");
     requests();
@@ -101,7 +101,7 @@ TEST_F(TpaInvitationRecievePageTest, DownloadAnswersAndClosesAtOnce) {
     EXPECT_TRUE(popped());
 }
 
-TEST_F(TpaInvitationRecievePageTest, IgnoringClosesOnlyOnceTheDialogIsConfirmed) {
+TEST_F(TpaInvitationReceivePageTest, IgnoringClosesOnlyOnceTheDialogIsConfirmed) {
     open();
     applications("4711");
     requests();
@@ -124,7 +124,7 @@ TEST_F(TpaInvitationRecievePageTest, IgnoringClosesOnlyOnceTheDialogIsConfirmed)
     EXPECT_TRUE(popped());
 }
 
-TEST_F(TpaInvitationRecievePageTest, ALanguageChangeTranslatesTheMessageAgain) {
+TEST_F(TpaInvitationReceivePageTest, ALanguageChangeTranslatesTheMessageAgain) {
     QTemporaryDir root;
     setenv(zel::sysroot::environmentName, root.path().toUtf8().constData(), 1);
     open();
@@ -133,7 +133,7 @@ TEST_F(TpaInvitationRecievePageTest, ALanguageChangeTranslatesTheMessageAgain) {
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(pav::test::writeTranslationFile(
         folder + "/pav_de_DE.qm",
-        {{"pavui::TpaInvitationRecievePage", "%1 would like to invite you to download %2", "%1 lädt dich zu %2 ein"}}));
+        {{"pavui::TpaInvitationReceivePage", "%1 would like to invite you to download %2", "%1 lädt dich zu %2 ein"}}));
     wm::system::LocaleHandler::setSystemLocale(QLocale("de_DE"));
     const bool translated = QTest::qWaitFor(
         [&] { return property("messageText").toString() == QString::fromUtf8("Ann lädt dich zu Chess <b> ein"); },

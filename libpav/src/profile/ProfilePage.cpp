@@ -1,4 +1,4 @@
-#include "pavui/profile/ProfileEditor.h"
+#include "pavui/profile/ProfilePage.h"
 
 #include "iface/RunUntilTrue.h"
 #include "pav/GlobalsManager.h"
@@ -14,7 +14,7 @@
 
 namespace pavui {
 
-ProfileEditor::ProfileEditor(const PageContext& context, const QString& uri, int canStartChat)
+ProfilePage::ProfilePage(const PageContext& context, const QString& uri, int canStartChat)
     : Activity(context.navigation, context.activity),
       m_services(context.services),
       m_uri(uri),
@@ -23,7 +23,7 @@ ProfileEditor::ProfileEditor(const PageContext& context, const QString& uri, int
     m_page =
         QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(QStringLiteral("asset:///ProfilePage.qml"));
     if (!m_page) {
-        PAV_LOG(pav::LogFilter::Warning) << "ProfileEditor: no page";
+        PAV_LOG(pav::LogFilter::Warning) << "ProfilePage: no page";
         return;
     }
     if (prv_decideMode()) return;
@@ -31,10 +31,10 @@ ProfileEditor::ProfileEditor(const PageContext& context, const QString& uri, int
     new iface::RunUntilTrue([this] { return prv_decideMode(); }, this);
 }
 
-ProfileEditor::ProfileEditor(const PageContext& context, const ViewProfileParams& params)
-    : ProfileEditor(context, params.userUri(), params.firstFlag() ? 1 : 0) {}
+ProfilePage::ProfilePage(const PageContext& context, const ViewProfileParams& params)
+    : ProfilePage(context, params.userUri(), params.firstFlag() ? 1 : 0) {}
 
-ProfileEditor::~ProfileEditor() {
+ProfilePage::~ProfilePage() {
     if (m_services) m_services->pavServices()->groupManager()->setPersonalQRCodeDisplayed(false, QString());
     // The part's emoticons go before the page that shows them.
     delete m_part.data();
@@ -42,7 +42,7 @@ ProfileEditor::~ProfileEditor() {
     if (m_page && !m_page->parent()) delete m_page.data();
 }
 
-bool ProfileEditor::prv_decideMode() {
+bool ProfilePage::prv_decideMode() {
     switch (m_services->pavServices()->globalsManager()->isMe(m_uri)) {
     case pav::GlobalsManager::Me:
         m_isMe = true;
@@ -59,31 +59,31 @@ bool ProfileEditor::prv_decideMode() {
     return true;
 }
 
-void ProfileEditor::setNavigation(NavigationCallbacks navigation) {
+void ProfilePage::setNavigation(NavigationCallbacks navigation) {
     m_navigation = std::move(navigation);
     // A part set up before the openers came makes its sheet now.
     if (m_part) m_part->setUpBarcodeSheet();
 }
 
-ProfileEditorPart* ProfileEditor::part() const { return m_part; }
+ProfileEditorPart* ProfilePage::part() const { return m_part; }
 
-SmartTextArea* ProfileEditor::nameField() const { return m_part ? m_part->nameField() : nullptr; }
+SmartTextArea* ProfilePage::nameField() const { return m_part ? m_part->nameField() : nullptr; }
 
-SmartTextArea* ProfileEditor::personalMessageField() const { return m_part ? m_part->personalMessageField() : nullptr; }
+SmartTextArea* ProfilePage::personalMessageField() const { return m_part ? m_part->personalMessageField() : nullptr; }
 
-EditableLabel* ProfileEditor::nicknameLabel() const {
+EditableLabel* ProfilePage::nicknameLabel() const {
     const auto* contact = qobject_cast<ContactProfilePart*>(m_part);
     return contact ? contact->nicknameLabel() : nullptr;
 }
 
-CustomStatusEditor* ProfileEditor::customStatusEditor() const {
+CustomStatusEditor* ProfilePage::customStatusEditor() const {
     const auto* own = qobject_cast<OwnProfilePart*>(m_part);
     return own ? own->customStatusEditor() : nullptr;
 }
 
-QObject* ProfileEditor::barcodeSheet() const { return m_part ? m_part->barcodeSheet() : nullptr; }
+QObject* ProfilePage::barcodeSheet() const { return m_part ? m_part->barcodeSheet() : nullptr; }
 
-void ProfileEditor::onVisibilityChanged(bool visible) {
+void ProfilePage::onVisibilityChanged(bool visible) {
     if (m_part) m_part->onVisibilityChanged(visible);
 }
 

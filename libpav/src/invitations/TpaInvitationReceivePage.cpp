@@ -1,4 +1,4 @@
-#include "pavui/invitations/TpaInvitationRecievePage.h"
+#include "pavui/invitations/TpaInvitationReceivePage.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/Contact.h"
@@ -19,28 +19,28 @@
 #include "platform/rillwork/Page.h"
 
 namespace pavui {
-TpaInvitationRecievePage::TpaInvitationRecievePage(const PageContext& context,
+TpaInvitationReceivePage::TpaInvitationReceivePage(const PageContext& context,
                                                    const pav::TpaDownloadInvitation& invitation)
     : Activity(context.navigation, context.activity),
       m_page(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Page>(
-          QStringLiteral("asset:///TpaInvitationRecievePage.qml"))),
+          QStringLiteral("asset:///TpaInvitationReceivePage.qml"))),
       m_services(context.services),
       m_invitation(invitation) {
     if (!m_page) return;
     if (auto* download = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("downloadAction")))
         connect(download, &wm::rillwork::AbstractActionItem::triggered, this,
-                &TpaInvitationRecievePage::onDownloadClicked);
+                &TpaInvitationReceivePage::onDownloadClicked);
     if (auto* ignore = m_page->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("ignoreAction")))
-        connect(ignore, &wm::rillwork::AbstractActionItem::triggered, this, &TpaInvitationRecievePage::showIgnoreSheet);
+        connect(ignore, &wm::rillwork::AbstractActionItem::triggered, this, &TpaInvitationReceivePage::showIgnoreSheet);
     iface::ObservableMonitor::create([this] { updateView(); }, this, QString(), false)->evaluate();
 }
 
 // A page never pushed goes with its activity.
-TpaInvitationRecievePage::~TpaInvitationRecievePage() {
+TpaInvitationReceivePage::~TpaInvitationReceivePage() {
     if (m_page && !m_page->parent()) delete m_page.data();
 }
 
-void TpaInvitationRecievePage::updateView() {
+void TpaInvitationReceivePage::updateView() {
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     const pav::Tpa application = pav->socialPlatformManager()->tpa(m_invitation.tpaUri());
     const pav::Contact sender = pav->contactManager()->contact(m_invitation.userUri());
@@ -58,21 +58,21 @@ void TpaInvitationRecievePage::updateView() {
     LocaleManager::trackLocale();
 }
 
-void TpaInvitationRecievePage::onDownloadClicked() {
+void TpaInvitationReceivePage::onDownloadClicked() {
     PAV_USER_EVENT("downloadClicked");
     m_services->pavServices()->socialPlatformManager()->respondToDownloadInvitation(
         m_invitation, pav::SocialPlatformManager::DownloadAccept);
     if (const SpNavigationContext navigation = navigationContext()) navigation->performPop(this);
 }
 
-void TpaInvitationRecievePage::showIgnoreSheet() {
+void TpaInvitationReceivePage::showIgnoreSheet() {
     PAV_USER_EVENT("showIgnoreSheet");
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     InvitationDialogs::showDownloadInviteIgnoreDialog(pav->contactManager(), pav->socialPlatformManager(), m_invitation,
-                                                      {this, &TpaInvitationRecievePage::onIgnoreClosed});
+                                                      {this, &TpaInvitationReceivePage::onIgnoreClosed});
 }
 
-void TpaInvitationRecievePage::onIgnoreClosed() {
+void TpaInvitationReceivePage::onIgnoreClosed() {
     PAV_USER_EVENT("ignoreClosed");
     if (const SpNavigationContext navigation = navigationContext()) navigation->performPop(this);
 }

@@ -18,7 +18,7 @@
 #include "pavui/invitations/BarcodeSheet.h"
 #include "pavui/profile/CustomStatusEditor.h"
 #include "pavui/profile/OwnProfilePart.h"
-#include "pavui/profile/ProfileEditor.h"
+#include "pavui/profile/ProfilePage.h"
 #include "pavui/profile/profileTexts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
@@ -69,7 +69,7 @@ TEST(ProfileNameRules, SmileysStartWithAnEqualsSignAndColonsOrCommasAreRefused) 
     EXPECT_EQ(locationFlagText("DE"), "*DE*");
 }
 
-class ProfileEditorTest : public test::ContactsUiTest {
+class ProfilePageTest : public test::ContactsUiTest {
 protected:
     void SetUp() override {
         ContactsUiTest::SetUp();
@@ -126,10 +126,10 @@ protected:
     }
     // Through the application's profile opener, which hands on the openers bound before it (the chat's
     // among them).
-    ProfileEditor* open(const QString& uri, int canStartChat = 1) {
+    ProfilePage* open(const QString& uri, int canStartChat = 1) {
         NavigationCallbacks openers;
         bindPageOpeners(openers);
-        m_editor = qobject_cast<ProfileEditor*>(
+        m_editor = qobject_cast<ProfilePage*>(
             openers.profilePage(PageContext{m_navigation, m_activity, m_services}, uri, canStartChat));
         EXPECT_NE(m_editor, nullptr);
         m_navigation->push(m_editor, true);
@@ -137,10 +137,10 @@ protected:
         return m_editor;
     }
     // The own page with the profile and statuses in place; earlier requests dropped.
-    ProfileEditor* openOwn() {
+    ProfilePage* openOwn() {
         deliverProfile();
         deliverStatuses();
-        ProfileEditor* editor = open(st_me, 0);
+        ProfilePage* editor = open(st_me, 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return editor->isSetUp(); }, 5000));
         iface::testing::turnLoop();
         requests();
@@ -176,14 +176,14 @@ protected:
     std::unique_ptr<wm::rillwork::NavigationPane> m_navigationPane;
     SpNavigationContext m_navigation;
     SpActivityContext m_activity{new ActivityContext};
-    QPointer<ProfileEditor> m_editor;
+    QPointer<ProfilePage> m_editor;
     pav::StatusManager::List::Handle m_statuses;
     pav::ConversationManager::Conversations m_conversations;
 };
 
-TEST_F(ProfileEditorTest, OwnPageWaitsForTheProfileThenShowsIt) {
+TEST_F(ProfilePageTest, OwnPageWaitsForTheProfileThenShowsIt) {
     iface::testing::LogCapture log;
-    ProfileEditor* editor = open(st_me, 0);
+    ProfilePage* editor = open(st_me, 0);
     EXPECT_TRUE(log.has("GlobalsManager::isMe is in pending state"));
     EXPECT_FALSE(editor->isSetUp());
     EXPECT_EQ(editor->nameField(), nullptr) << "no controls before the answer";
@@ -202,8 +202,8 @@ TEST_F(ProfileEditorTest, OwnPageWaitsForTheProfileThenShowsIt) {
 }
 
 // The barcode action opens the sheet the page's opener made; a page given no opener has none to open.
-TEST_F(ProfileEditorTest, TheBarcodeActionOpensTheSheetFromTheOpener) {
-    ProfileEditor* editor = openOwn();
+TEST_F(ProfilePageTest, TheBarcodeActionOpensTheSheetFromTheOpener) {
+    ProfilePage* editor = openOwn();
     auto* barcode = qobject_cast<BarcodeSheet*>(editor->barcodeSheet());
     ASSERT_NE(barcode, nullptr);
     ASSERT_NE(barcode->sheet(), nullptr);
@@ -221,9 +221,9 @@ TEST_F(ProfileEditorTest, TheBarcodeActionOpensTheSheetFromTheOpener) {
 
 // Both modes show the title, the picture and, when the user shares them, the location and local
 // time; a tap on the picture answers.
-TEST_F(ProfileEditorTest, BothModesShowTitlePictureAndLocation) {
+TEST_F(ProfilePageTest, BothModesShowTitlePictureAndLocation) {
     iface::testing::LogCapture log;
-    ProfileEditor* own = openOwn();
+    ProfilePage* own = openOwn();
     ASSERT_NE(own->page()->titleBar(), nullptr);
     EXPECT_EQ(own->page()->titleBar()->title(), "Profile");
     auto* picture = own->page()->findChild<AnimatedImageView*>("avatarImageView");
@@ -258,7 +258,7 @@ TEST_F(ProfileEditorTest, BothModesShowTitlePictureAndLocation) {
     delete m_editor.data();
 
     users({user(st_bob, "Bob", "2B3BC4D5")});
-    ProfileEditor* contact = open(st_bob);
+    ProfilePage* contact = open(st_bob);
     ASSERT_TRUE(QTest::qWaitFor([&] { return contact->isSetUp(); }, 5000));
     iface::testing::turnLoop();
     ASSERT_NE(contact->page()->titleBar(), nullptr);
@@ -271,12 +271,12 @@ TEST_F(ProfileEditorTest, BothModesShowTitlePictureAndLocation) {
 
 // A contact's page shows the picture as the own page does, centred on the page, and the contact's
 // status only with a value: no empty control, and no drop-down (that is the own page's).
-TEST_F(ProfileEditorTest, AContactsPageCentresThePictureAndShowsTheStatusOnlyWithAValue) {
+TEST_F(ProfilePageTest, AContactsPageCentresThePictureAndShowsTheStatusOnlyWithAValue) {
     QJsonObject bob = user(st_bob, "Bob", "2B3BC4D5");
     bob.insert("currentStatus", "Fishing");
     deliverProfile();
     users({bob});
-    ProfileEditor* contact = open(st_bob);
+    ProfilePage* contact = open(st_bob);
     ASSERT_TRUE(QTest::qWaitFor([&] { return contact->isSetUp(); }, 5000));
     iface::testing::turnLoop();
     EXPECT_EQ(contact->page()->findChild<wm::rillwork::DropDown*>("statusDropDown"), nullptr);
@@ -307,7 +307,7 @@ TEST_F(ProfileEditorTest, AContactsPageCentresThePictureAndShowsTheStatusOnlyWit
     // The own page keeps its drop-down.
     delete m_editor.data();
     deliverStatuses();
-    ProfileEditor* own = open(st_me, 0);
+    ProfilePage* own = open(st_me, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return own->isSetUp(); }, 5000));
     iface::testing::turnLoop();
     auto* dropDown = own->page()->findChild<wm::rillwork::DropDown*>("statusDropDown");
@@ -315,8 +315,8 @@ TEST_F(ProfileEditorTest, AContactsPageCentresThePictureAndShowsTheStatusOnlyWit
     EXPECT_TRUE(pav::test::shownUpTo(dropDown, own->page()));
 }
 
-TEST_F(ProfileEditorTest, CommittingTheNameChangesOnlyTheDisplayName) {
-    ProfileEditor* editor = openOwn();
+TEST_F(ProfilePageTest, CommittingTheNameChangesOnlyTheDisplayName) {
+    ProfilePage* editor = openOwn();
     commit(editor->nameField(), ":)");
     const QList<QJsonObject> changes = globalChanges("profile");
     ASSERT_EQ(changes.size(), 1);
@@ -327,8 +327,8 @@ TEST_F(ProfileEditorTest, CommittingTheNameChangesOnlyTheDisplayName) {
     EXPECT_EQ(sent.value("pins").toArray(), (QJsonArray{"2A3BC4D5", "2A3BC4D6"})) << "every PIN kept";
 }
 
-TEST_F(ProfileEditorTest, ForbiddenOrBlankNamesShowTheirToastAndSendNothing) {
-    ProfileEditor* editor = openOwn();
+TEST_F(ProfilePageTest, ForbiddenOrBlankNamesShowTheirToastAndSendNothing) {
+    ProfilePage* editor = openOwn();
     const struct {
         const char* name;
         const char* toast;
@@ -351,8 +351,8 @@ TEST_F(ProfileEditorTest, ForbiddenOrBlankNamesShowTheirToastAndSendNothing) {
     EXPECT_TRUE(globalChanges("profile").isEmpty());
 }
 
-TEST_F(ProfileEditorTest, PersonalMessageCommitsOnceAndTheEmoticonButtonHoldsItBack) {
-    ProfileEditor* editor = openOwn();
+TEST_F(ProfilePageTest, PersonalMessageCommitsOnceAndTheEmoticonButtonHoldsItBack) {
+    ProfilePage* editor = openOwn();
     commit(editor->personalMessageField(), "Hello");
     EXPECT_TRUE(globalChanges("profile").isEmpty()) << "unchanged";
 
@@ -374,8 +374,8 @@ TEST_F(ProfileEditorTest, PersonalMessageCommitsOnceAndTheEmoticonButtonHoldsItB
     EXPECT_EQ(sent.value("displayName").toString(), "Me");
 }
 
-TEST_F(ProfileEditorTest, ChoosingAStatusSendsItsIdAndTheLastEntryOpensTheEditor) {
-    ProfileEditor* editor = openOwn();
+TEST_F(ProfilePageTest, ChoosingAStatusSendsItsIdAndTheLastEntryOpensTheEditor) {
+    ProfilePage* editor = openOwn();
     auto* dropDown = editor->page()->findChild<wm::rillwork::DropDown*>("statusDropDown");
     ASSERT_NE(dropDown, nullptr);
     ASSERT_EQ(dropDown->count(), 4);
@@ -406,10 +406,10 @@ TEST_F(ProfileEditorTest, ChoosingAStatusSendsItsIdAndTheLastEntryOpensTheEditor
     EXPECT_TRUE(globalChanges("statusMessageId").isEmpty());
 }
 
-TEST_F(ProfileEditorTest, ContactPageSetsAndResetsTheNickname) {
+TEST_F(ProfilePageTest, ContactPageSetsAndResetsTheNickname) {
     deliverProfile();
     users({user(st_bob, "Bob, Jr", "2B3BC4D5")});
-    ProfileEditor* editor = open(st_bob);
+    ProfilePage* editor = open(st_bob);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isSetUp(); }, 5000));
     iface::testing::turnLoop();
     ASSERT_NE(editor->nicknameLabel(), nullptr);
@@ -443,10 +443,10 @@ TEST_F(ProfileEditorTest, ContactPageSetsAndResetsTheNickname) {
 
 // The contact's page holds the nickname back as the own page holds the name: an edit left for the
 // emoticon button is sent on Enter, once.
-TEST_F(ProfileEditorTest, TheEmoticonButtonHoldsTheNicknameBackUntilEnter) {
+TEST_F(ProfilePageTest, TheEmoticonButtonHoldsTheNicknameBackUntilEnter) {
     deliverProfile();
     users({user(st_bob, "Bob", "2B3BC4D5")});
-    ProfileEditor* editor = open(st_bob);
+    ProfilePage* editor = open(st_bob);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isSetUp(); }, 5000));
     iface::testing::turnLoop();
     EXPECT_FALSE(editor->isMe());
@@ -472,10 +472,10 @@ TEST_F(ProfileEditorTest, TheEmoticonButtonHoldsTheNicknameBackUntilEnter) {
               (QJsonArray{QJsonObject{{"uri", st_bob}, {"nickname", "Bobby"}}}));
 }
 
-TEST_F(ProfileEditorTest, StrangersGetTheInviteActionUnlessAnInvitationIsPending) {
+TEST_F(ProfilePageTest, StrangersGetTheInviteActionUnlessAnInvitationIsPending) {
     deliverProfile();
     users({user(st_bob, "Bob", "2B3BC4D5")});
-    ProfileEditor* editor = open(st_stranger);
+    ProfilePage* editor = open(st_stranger);
     ASSERT_TRUE(QTest::qWaitFor([&] { return actionTitles().contains("Invite"); }, 5000));
     EXPECT_EQ(actionTitles(), QStringList({"Show", "Invite"}));
     deliver(R"({"listAll":{"type":"pendingContact"}})");
@@ -489,10 +489,10 @@ TEST_F(ProfileEditorTest, StrangersGetTheInviteActionUnlessAnInvitationIsPending
 
 // The invite action opens the sheet through the page's opener, preset with the contact's PIN; the
 // sheet goes when the user closes it.
-TEST_F(ProfileEditorTest, TheInviteActionOpensTheSheetThroughTheOpener) {
+TEST_F(ProfilePageTest, TheInviteActionOpensTheSheetThroughTheOpener) {
     deliverProfile();
     users({user(st_bob, "Bob", "2B3BC4D5")});
-    ProfileEditor* editor = open(st_bob);
+    ProfilePage* editor = open(st_bob);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isSetUp(); }, 5000));
     QString presetPin;
     QPointer<wm::rillwork::Sheet> sheet;
@@ -515,7 +515,7 @@ TEST_F(ProfileEditorTest, TheInviteActionOpensTheSheetThroughTheOpener) {
     EXPECT_TRUE(sheet.isNull());
 }
 
-TEST_F(ProfileEditorTest, StartChatOpensTheConversationUnlessOpenedFromAChat) {
+TEST_F(ProfilePageTest, StartChatOpensTheConversationUnlessOpenedFromAChat) {
     deliverProfile();
     users({user(st_bob, "Bob", "2B3BC4D5")});
     m_conversations = m_services->pavServices()->conversationManager()->conversations();
@@ -526,7 +526,7 @@ TEST_F(ProfileEditorTest, StartChatOpensTheConversationUnlessOpenedFromAChat) {
                 .arg(st_bob));
     {
         // Opened from inside a chat: not pushed, only looked at.
-        ProfileEditor fromChat(PageContext{m_navigation, m_activity, m_services}, st_bob, 0);
+        ProfilePage fromChat(PageContext{m_navigation, m_activity, m_services}, st_bob, 0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return fromChat.page()->actionCount() == 3; }, 5000));
         auto* startChat = fromChat.page()->findChild<wm::rillwork::ActionItem*>("startChat");
         ASSERT_NE(startChat, nullptr);
@@ -534,7 +534,7 @@ TEST_F(ProfileEditorTest, StartChatOpensTheConversationUnlessOpenedFromAChat) {
     }
     iface::testing::turnLoop();
 
-    ProfileEditor* editor = open(st_bob, 1);
+    ProfilePage* editor = open(st_bob, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return actionTitles().contains("Open Chat"); }, 5000));
     QTest::qWait(0);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -552,11 +552,11 @@ TEST_F(ProfileEditorTest, StartChatOpensTheConversationUnlessOpenedFromAChat) {
     ASSERT_NE(pane, nullptr);
 }
 
-TEST_F(ProfileEditorTest, TheTimelineShowsTheUsersUpdatesAndTheEmptyStateOnceArrived) {
+TEST_F(ProfilePageTest, TheTimelineShowsTheUsersUpdatesAndTheEmptyStateOnceArrived) {
     deliverProfile();
     users({user(st_bob, "Bob", "2B3BC4D5")});
     m_services->pavServices()->optionsManager()->setValue("musicUpdate", false);
-    ProfileEditor* editor = open(st_bob);
+    ProfilePage* editor = open(st_bob);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isSetUp(); }, 5000));
     iface::testing::turnLoop();
     EXPECT_FALSE(editor->page()->property("showEmptyUpdateContainer").toBool()) << "not arrived yet";

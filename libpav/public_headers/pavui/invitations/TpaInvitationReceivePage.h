@@ -1,8 +1,8 @@
 // One received invitation to download an application: which application, who sent it, when, and
 // whether the store offers it, with Download (accept) and Ignore. Download pops the page at once;
 // Ignore pops it once its dialog is confirmed.
-#ifndef PAVUI_TPAINVITATIONRECIEVEPAGE_H
-#define PAVUI_TPAINVITATIONRECIEVEPAGE_H
+#ifndef PAVUI_TPAINVITATIONRECEIVEPAGE_H
+#define PAVUI_TPAINVITATIONRECEIVEPAGE_H
 
 #include "pav/TpaDownloadInvitation.h"
 #include "pavui/Activity.h"
@@ -16,11 +16,11 @@ namespace pavui {
 
 class AllServices;
 
-class TpaInvitationRecievePage : public Activity {
+class TpaInvitationReceivePage : public Activity {
     Q_OBJECT
 public:
-    TpaInvitationRecievePage(const PageContext& context, const pav::TpaDownloadInvitation& invitation);
-    ~TpaInvitationRecievePage() override;
+    TpaInvitationReceivePage(const PageContext& context, const pav::TpaDownloadInvitation& invitation);
+    ~TpaInvitationReceivePage() override;
 
     wm::rillwork::Page* page() override { return m_page; }
 

@@ -2,7 +2,7 @@ import wm.rillwork 1.0
 
 Page {
     id: page
-    objectName: "tpaInvitationRecievePage"
+    objectName: "tpaInvitationReceivePage"
     property string appName
     property string inviteeName
     property string messageText

@@ -2,8 +2,8 @@
 // and the status; for anyone else it shows the contact's profile, edits the local nickname and
 // offers chat, call, invitation and contact card. Which one it is the page learns once the local
 // profile has arrived: it then builds the own or the contact's part (ProfileEditorPart).
-#ifndef PAVUI_PROFILEEDITOR_H
-#define PAVUI_PROFILEEDITOR_H
+#ifndef PAVUI_PROFILEPAGE_H
+#define PAVUI_PROFILEPAGE_H
 
 #include "pavui/Activity.h"
 #include "pavui/NavigationCallbacks.h"
@@ -23,13 +23,13 @@ class EditableLabel;
 class ProfileEditorPart;
 class SmartTextArea;
 
-class ProfileEditor : public Activity {
+class ProfilePage : public Activity {
     Q_OBJECT
 public:
     // canStartChat: whether "Open Chat" is live (0 from pages already inside a chat).
-    ProfileEditor(const PageContext& context, const QString& uri, int canStartChat);
-    ProfileEditor(const PageContext& context, const ViewProfileParams& params);
-    ~ProfileEditor() override;
+    ProfilePage(const PageContext& context, const QString& uri, int canStartChat);
+    ProfilePage(const PageContext& context, const ViewProfileParams& params);
+    ~ProfilePage() override;
 
     wm::rillwork::Page* page() override { return m_page; }
     // The openers of the pages and sheets this page opens; viewProfile is handed on to the chats.
