@@ -1,6 +1,6 @@
 // Invitations for other applications over a scripted core: the eco-id contact invitation sheet with
 // its barcode and NFC ways, and the page choosing contacts to download or join an application.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 #include "pav/NfcManager.h"
 #include "pav/SocialPlatformManager.h"
 #include "pavui/ContactPickerMultiplePage.h"

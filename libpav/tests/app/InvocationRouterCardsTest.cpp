@@ -1,6 +1,6 @@
 // The router's previewer cards reach the chat, share and conference handlers: a chat item opens its
 // pane on the card pane, a group chat item its group pane, and a conference without data fails.
-#include "routerUiSupport.h"
+#include "RouterUiSupport.h"
 
 #include "pav/OptionsManager.h"
 #include "pavui/Activity.h"

@@ -2,7 +2,7 @@
 // (in a card process and in the launched application),
 // "wm.action.SETUP", unknown targets, the card-ready count and its reset on pooling, and NFC taps
 // with NDEF messages built here.
-#include "routerUiSupport.h"
+#include "RouterUiSupport.h"
 
 #include "pav/ContactManager.h"
 #include "pav/OptionsManager.h"

@@ -1,6 +1,6 @@
 // The main screen over a scripted core and groups service: its tabs and menu, the tabs' markers and
 // their clearing, the QR-code invitation, the settings item, help, and the contact-added toast.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "iface/ObservableMonitor.h"
 #include "iface/RunUntilTrue.h"

@@ -2,7 +2,7 @@
 // the text that is shared), the contact destinations (text filled in, files staged as picture or
 // file, compose without content), cancelling, the group and channel targets, and the usage event
 // three seconds after each invocation (a hand-run clock).
-#include "cardHandlersSupport.h"
+#include "CardHandlersSupport.h"
 
 #include "ManualScheduler.h"
 #include "pav/Conversation.h"

@@ -1,7 +1,7 @@
 // The file transfer bubbles and their generic file contents: the content chosen by content type,
 // the states of both directions, the requests of the buttons, the save picker and opening the
 // file; the card invoker's targets and error toasts.
-#include "transferBubbleSupport.h"
+#include "TransferBubbleSupport.h"
 
 #include "pavui/CardInvokerUtil.h"
 #include "pavui/bubbles/InboundFileTransferContent.h"

@@ -1,6 +1,6 @@
 // The group chat's row provider and the group-update row of the updates feed, over the services
 // bundle with the groups service played by a scripted PPS daemon.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/Section.h"
 #include "pavui/TimestampManager.h"

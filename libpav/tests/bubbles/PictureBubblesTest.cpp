@@ -1,6 +1,7 @@
 // The picture transfer bubbles over the whole services bundle, their records fed as the core's
 // "picture" list by a scripted PPS daemon: the states of the three bubbles, the requests of their
 // buttons and actions, the temporary picture, saving and the viewer.
+#include "TransferBubbleSupport.h"
 #include "iface/tests/support.h"
 #include "pav/FileSystemManager.h"
 #include "pav/MessageType.h"
@@ -20,7 +21,6 @@
 #include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/pickers/FilePicker.h"
 #include "platform/system/InvokeManager.h"
-#include "transferBubbleSupport.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

@@ -1,6 +1,6 @@
 // The typed file transfer contents: voice note (states, playback copy, save, reply), appointment
 // (states, calendar viewer) and contact card (photo, actions, PIN invitation, saving, viewer).
-#include "transferBubbleSupport.h"
+#include "TransferBubbleSupport.h"
 
 #include "pav/ContactManager.h"
 #include "pavui/bubbles/AppointmentControl.h"

@@ -1,7 +1,7 @@
 // The channel banners on a scripted core: the channel's name (its URI while unnamed), custom status
 // and picture, where a tap leads for owner, subscriber and stranger, and the conversation banner of
 // a channel chat on both sides, before and after the conversation is known and while somebody types.
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
 #include "pav/ChannelImageManager.h"
 #include "pav/ConversationManager.h"

@@ -1,8 +1,8 @@
 // The owner's chat list of one channel over a scripted core and a manual clock: the active and
 // inactive sections by the age of the last message, re-sorted when a chat crosses the age, the
 // rows' titles, opening a chat, and the page's texts and actions.
+#include "ChannelPagesSupport.h"
 #include "ManualScheduler.h"
-#include "channelPagesSupport.h"
 
 #include "pav/ConversationManager.h"
 #include "pavui/ChannelChatListItem.h"

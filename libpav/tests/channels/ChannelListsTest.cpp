@@ -2,7 +2,7 @@
 // section headers titled by key and again after a change of language, channel rows and cells, and
 // the long-press menu by ownership and creation status, rebuilt when a recycled item shows another
 // channel, with its settings page and leave actions.
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
 #include "pav/ChannelImageManager.h"
 #include "pav/MetaType.h"

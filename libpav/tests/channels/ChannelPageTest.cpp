@@ -1,7 +1,7 @@
 // The Channels tab over a scripted core: the toasts of the channel requests' failures (from
 // construction on), the owned and followed sections, the empty state, and what a tapped tile does
 // by its creation status and ownership.
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
 #include "pav/ChannelOwnerProfileError.h"
 #include "pav/GlobalsManager.h"

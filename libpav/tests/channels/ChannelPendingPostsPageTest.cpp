@@ -1,7 +1,7 @@
 // The pending posts page over the core's live pending list: newest first, whether a post is still
 // on its way, retry and cancel touching only the failed posts, rows that follow the list; the
 // pending rows' texts, counters, picture and menu.
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
 #include "iface/FilteredList.h"
 #include "pav/ChannelManager.h"

@@ -1,8 +1,8 @@
 // Post and comment rows over a scripted core: the values a row shows for own and others' posts,
 // hyped or not, read or not, with or without a picture; the menus, which a reused row builds
 // again for its new channel; the buttons' requests; and comment rows' names and menus.
-#include "channelPostsSupport.h"
-#include "navigationsupport.h"
+#include "NavigationSupport.h"
+#include "channels/ChannelPostsSupport.h"
 
 #include "jsonapi/tests/JsonText.h"
 #include "pavui/SmartTextArea.h"

@@ -1,8 +1,8 @@
 // The owner's channel settings and statistics pages on a scripted core: switches following the
 // record, one flag per change, commenting locked until the record changes; statistics shown from the
 // opener or asked per range under a new cookie, answers to other requests ignored, missing keys 0.
-#include "channelPagesSupport.h"
-#include "channelStatsProperties.h"
+#include "ChannelPagesSupport.h"
+#include "ChannelStatsProperties.h"
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"

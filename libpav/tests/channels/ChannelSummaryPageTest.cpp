@@ -1,7 +1,7 @@
 // The owner's summary page over a scripted core: the latest post and the number of posts on the
 // timeline tile, the last day's statistics (only the answers to its own request), the delete action
 // only for a failed creation, and the pages it opens.
-#include "channelTimelineSupport.h"
+#include "channels/ChannelTimelineSupport.h"
 
 #include "pav/ChannelImageManager.h"
 #include "pavui/ProfileBanner.h"

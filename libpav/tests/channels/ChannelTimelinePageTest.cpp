@@ -1,7 +1,7 @@
 // The channel timeline over a scripted core: the action items once the record came, the creation
 // state and its error texts, the pending-post counters, marking read, the one new-post toast for a
 // reader further down, leaving the channel.
-#include "channelTimelineSupport.h"
+#include "channels/ChannelTimelineSupport.h"
 
 #include "pavui/ApplicationStateMonitor.h"
 #include "pavui/ProfileBanner.h"

@@ -2,8 +2,8 @@
 // post's flag, comments sent as typed, the comment input following the channel's flag, a deleted
 // post, and the picture fetched from the web services' stand-in and handed to the previewer as a
 // readable temporary copy.
-#include "channelPostsSupport.h"
-#include "navigationsupport.h"
+#include "NavigationSupport.h"
+#include "channels/ChannelPostsSupport.h"
 
 #include "pavui/SmartTextArea.h"
 #include "pavui/channels/ChannelPostCommentListItem.h"

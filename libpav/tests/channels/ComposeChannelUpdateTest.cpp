@@ -4,8 +4,8 @@
 // when it can be read; emoticons go where the focus was; shared text stands in the post field; both
 // fields keep to one line.
 #include "AssetDir.h"
-#include "avatarSupport.h"
-#include "channelFormsSupport.h"
+#include "AvatarSupport.h"
+#include "channels/ChannelFormsSupport.h"
 
 #include "iface/tests/support.h"
 #include "pavui/EmoticonHandler.h"

@@ -2,7 +2,7 @@
 // asked for first, one create request with the form's values, the picked place, the picture and
 // the country kept over a change of language.
 #include "TranslationFile.h"
-#include "channelFormsSupport.h"
+#include "channels/ChannelFormsSupport.h"
 
 #include "pav/OptionsManager.h"
 #include "pavui/channels/ChannelOwnerProfilePage.h"

@@ -1,7 +1,7 @@
 // The discover-channels page over a scripted core: joining by a typed PIN and by a scanned channel
 // code (only the PIN is taken from it), the featured mosaic and what a tapped featured channel
 // opens.
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
 #include "pavui/NavigationContext.h"
 #include "pavui/ScanBarCodeSheet.h"

@@ -1,7 +1,7 @@
 // The edit-channel page: the stored channel in its controls, fields opened by the edit buttons, one
 // update on leaving that starts from the stored channel (only changes go out), typed fields kept
 // when the channel changes, the map searched once per address, the picture and a picked place.
-#include "channelFormsSupport.h"
+#include "channels/ChannelFormsSupport.h"
 
 #include "pavui/channels/ChannelBarcodeSheet.h"
 #include "pavui/channels/EditChannel.h"

@@ -2,7 +2,7 @@
 // stand-ins: the details shown (trimmed, as text) and copied (as stored), the map searched once per
 // address and hidden without one, the subscription with the opening join method, and the
 // conversation's channel invitation opening the preview.
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
 #include "pavui/NavigationContext.h"
 #include "pavui/channels/ChannelMapLoader.h"

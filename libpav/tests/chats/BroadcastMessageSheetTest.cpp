@@ -1,7 +1,7 @@
 // The broadcast sheet over a scripted core: completion of typed names, the send state, initial
 // recipients, and the one broadcast request with its confirmation toast.
 #include "BubbleFixture.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/ContactManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/ContactPickerMultiplePage.h"

@@ -2,7 +2,7 @@
 // chat pane ("pav-chat" links with "+" and escapes, "uib" items, item data, user URIs), the ones it
 // refuses, PIN look-ups (upper case, unknown PIN → invitation page, the video flag) and a platform
 // application's data.
-#include "cardHandlersSupport.h"
+#include "CardHandlersSupport.h"
 
 #include "pav/ContactManager.h"
 #include "pav/Conversation.h"

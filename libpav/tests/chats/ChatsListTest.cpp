@@ -1,7 +1,7 @@
 // The chats list: its element's value semantics, the chain from the conversation and group chat
 // lists to a data model (checked against a list view's mirror after every step), the readiness
 // gate, the drop-down choices and the category filter.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/WritableList.h"
 #include "iface/WritableObservableValue.h"

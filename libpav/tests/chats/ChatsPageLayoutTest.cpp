@@ -3,7 +3,7 @@
 // usage event, and the start of a multi-person chat from picked contacts.
 #include "BubbleFixture.h"
 #include "iface/WritableList.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"

@@ -1,5 +1,6 @@
 // The application's chats tab: the router makes it a chats page, which the main screen builds on
 // its first activation.
+#include "RouterUiSupport.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/app/MainScreen.h"
@@ -8,7 +9,6 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/InvokeManager.h"
-#include "routerUiSupport.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The conference card's handler over a scripted core: people named by PIN and by account id (the
 // latter only from system applications) counted once each; one person opens the one-to-one chat,
 // none or several the multi-select picker, whose choice opens a chat or starts a conference.
-#include "cardHandlersSupport.h"
+#include "CardHandlersSupport.h"
 
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"

@@ -2,7 +2,7 @@
 // strip, cancel and undo, contact cards and appointments written in the transfer folder, voice-note
 // mode and its recipients, and copying and e-mailing the chat.
 #include "BubbleFixture.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/FileSystemManager.h"
 #include "pav/OptionsManager.h"

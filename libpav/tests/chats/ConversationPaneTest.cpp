@@ -2,7 +2,7 @@
 // drafts, read marks, ping, the action layouts, end chat, closing when the chat goes, and the banner.
 #include "BubbleFixture.h"
 #include "ManualScheduler.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/ConversationState.h"
 #include "pav/FileSystemManager.h"

@@ -1,6 +1,6 @@
 // A group chat's row of the main chats list over the whole services bundle, the groups service
 // played by a scripted PPS daemon: title, draft or last message, and the context menu's actions.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "pav/GroupConversationManager.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"

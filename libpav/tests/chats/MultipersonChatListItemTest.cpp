@@ -2,7 +2,7 @@
 // composite avatar by participant count (and its switch when the chat grows), the draft and the
 // "Leave Chat" menu that ends the chat through the core.
 #include "BubbleFixture.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/ConversationState.h"
 #include "pavui/ActivityContext.h"

@@ -2,7 +2,7 @@
 // for applications, groups and contacts with hidden updates), the rows and the action set of the
 // activated entry, unblocking one or the marked entries with their toasts, and "showList"
 // following the live list.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pav/GroupManager.h"
 #include "pav/IgnoreManager.h"

@@ -2,7 +2,7 @@
 // duplicate check ignoring case, trimmed names, the rename of a name's own letter case and of an
 // unchanged name, the current category of the moved contacts, and a category created from the
 // layer taking the contacts at once.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"

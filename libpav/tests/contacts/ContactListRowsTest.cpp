@@ -2,7 +2,7 @@
 // the grid cell, category headers with their menu (delete enabled only when empty and deletable,
 // undo), contact rows with the unread last message, and the contact menu (built once, the video-chat
 // action, group invitations, the profile).
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pav/ConversationManager.h"
 #include "pav/GroupManager.h"

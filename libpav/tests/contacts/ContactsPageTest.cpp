@@ -2,8 +2,8 @@
 // category with the default last, the video-chat option), the views behind it, search reset, the
 // category actions with delete and undo, recent updates without the user's own, taps and
 // multi-select, and the multi-person chat.
-#include "contactsUiSupport.h"
-#include "navigationsupport.h"
+#include "ContactsUiSupport.h"
+#include "NavigationSupport.h"
 
 #include "iface/MapUtil.h"
 #include "pav/RecentUpdateManager.h"

@@ -1,7 +1,7 @@
 // The delete contact dialog on a scripted core: its texts for one contact (following a rename while
 // open) and for several, one "contactRemove" per contact with "ignore" only while the toggle is
 // on, and the toast with the count.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pavui/ActivityContext.h"
 #include "pavui/contacts/DeleteContactDialog.h"

@@ -2,7 +2,7 @@
 // a scripted core: the post texts (picture, empty, escaped names and contents) once the channel is
 // known, the channel cell's bold name, splat and overlay by status, and the recommended contact's
 // row and menu.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pav/ChannelManager.h"
 #include "pavui/HighlightingGridListItem.h"

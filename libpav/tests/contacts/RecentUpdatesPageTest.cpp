@@ -1,7 +1,7 @@
 // The Updates tab on a scripted core and groups service: contact updates, group updates and
 // channel posts in one feed, newest first, with their texts; close now-playing updates folded and
 // expandable; the drop-down filters; taps and context menus of each kind; hiding and undoing.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pav/ChannelManager.h"
 #include "pav/GroupGlobalsManager.h"

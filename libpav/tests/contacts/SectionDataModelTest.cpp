@@ -1,7 +1,7 @@
 // The sectioned updates model: how elements fall into sections, expanding and collapsing, the
 // mapper of a rebuild, and a list view mirror that stays equal to it through random changes of the
 // source with sections expanded and collapsed between them.
-#include "sectionSupport.h"
+#include "kit/SectionSupport.h"
 
 #include "pavui/contacts/SectionDataModel.h"
 #include "pavui/replaceDataModel.h"

@@ -1,6 +1,6 @@
 // Folding in the sectioned model where elements change rows: a rebuild that joins two rows, a row
 // that collects elements lying apart, and paths past the end, each with where old paths went.
-#include "sectionSupport.h"
+#include "kit/SectionSupport.h"
 
 #include "pavui/contacts/SectionDataModel.h"
 

@@ -1,7 +1,7 @@
 // The updates feed: which contact updates it shows, the three kinds of entries merged newest first,
 // a contact's now-playing updates folded into one section, the filters, the filter drop-down's
 // entries, and the feed element's value semantics.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"

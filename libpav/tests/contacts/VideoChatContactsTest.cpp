@@ -1,8 +1,8 @@
 // The contacts that can be video-called: the platform's icon per PIN decides (types 0 and 2
 // shown), state changes add and remove contacts in name order, and a state's PIN finds its
 // contact in any letter case.
-#include "contactTestSupport.h"
-#include "modelsupport.h"
+#include "ModelSupport.h"
+#include "contacts/ContactTestSupport.h"
 
 #include "iface/WritableMap.h"
 #include "iface/tests/support.h"

@@ -1,6 +1,6 @@
 // Leaving a group as an administrator: the request sequence for each make-up of the group, the
 // choice taken only once the member list is there, and the picker of new administrators.
-#include "groupPagesSupport.h"
+#include "groups/GroupPagesSupport.h"
 #include "pavui/groups/ConfirmGroupDeleteDialog.h"
 #include "pavui/groups/GroupContactPickerLayer.h"
 #include "platform/rillwork/Actions.h"

@@ -1,6 +1,6 @@
 // Creating a group: the name and description limits, the save action following the name, the icon
 // choice as the request carries it, and the new group's arrival under the request's cookie.
-#include "groupPagesSupport.h"
+#include "groups/GroupPagesSupport.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/groups/CreateGroupSheet.h"
 #include "pavui/groups/GroupIconPicker.h"

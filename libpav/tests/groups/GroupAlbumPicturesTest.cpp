@@ -1,7 +1,7 @@
 // The group album, the picture handler and the picture files, over the whole services bundle and a
 // scripted groups service: the album's sections and their order, a first comment, opening the
 // viewer and leaving; the invocations the handler takes or refuses; where a saved picture goes.
-#include "groupPicturesSupport.h"
+#include "groups/GroupPicturesSupport.h"
 #include "iface/MapUtil.h"
 #include "pavui/ImageRotator.h"
 #include "pavui/app/bindPageOpeners.h"

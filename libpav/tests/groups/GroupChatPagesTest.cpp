@@ -1,6 +1,6 @@
 // A group's chat pages over the whole services bundle, the groups service played by a scripted PPS
 // daemon: the chat rows and their order, the new chat sheet and the discussion picker.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "pav/GroupConversationManager.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBannerForGroup.h"

@@ -2,7 +2,7 @@
 // daemon and the typing timer by a hand-run clock: sending and typing notices, "Clear Chat" with
 // undo, the actions by messages and rights, copy and e-mail, a removed chat, leaving, the typing
 // banner, and the chat's history sheet.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "iface/Scheduler.h"
 #include "pav/GroupConversationManager.h"
 #include "pavui/NavigationContext.h"

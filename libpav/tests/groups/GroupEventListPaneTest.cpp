@@ -1,7 +1,7 @@
 // The group event list over the whole services bundle, the groups service played by a scripted PPS
 // daemon, in two time zones: day headers, time texts, the unread mark, the calendar invocations and
 // the mark cleared on leaving.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "pav/GroupEvent.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/groups/DateTimeToDataProviderMap.h"

@@ -2,7 +2,7 @@
 // bundle, the groups service played by a scripted PPS daemon: the row's actions by item state and
 // the requests they send, the sheet's options, its requests and its Save button, and what the
 // dialogs report.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ScriptedDaemon.h"

@@ -1,7 +1,7 @@
 // The items page of a shared list: filter modes, the fixed and computed sections of each grouping
 // (with an injected clock and a fixed time zone), the order within a section, header identity,
 // the models' types and paths, and a list view that follows every change.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/MapUtil.h"
 #include "iface/ObservableMonitor.h"

@@ -1,9 +1,9 @@
 // A group's shared lists pages over the whole services bundle, the groups service played by a
 // scripted PPS daemon: the lists page (rows, open, delete with undo), the add list sheet, the list
 // items page (filters, sorts, quick add, deletes, the list going) and the list comments page.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
+#include "NavigationSupport.h"
 #include "iface/MapUtil.h"
-#include "navigationsupport.h"
 #include "pav/GroupListComment.h"
 #include "pav/GroupListItem.h"
 #include "pavui/SmartTextArea.h"

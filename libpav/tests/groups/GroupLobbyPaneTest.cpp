@@ -1,7 +1,7 @@
 // The group lobby over the whole services bundle, the groups service played by a scripted PPS
 // daemon: its four tiles, what the chats tile opens, the events tile's choice and timer, the
 // invite action's rights, each tile's new-content mark and the close after a delete.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "pav/GroupEvent.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBannerForGroup.h"

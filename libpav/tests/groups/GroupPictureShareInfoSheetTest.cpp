@@ -1,7 +1,7 @@
 // The share sheet against the groups service's pipe: the resize request and its answers (only for
 // its own path), the status texts, the largest picture size as it arrives, the caption rule, one share
 // per upload under a cookie whose answer alone counts, cancel and the caption edit.
-#include "groupPagesSupport.h"
+#include "groups/GroupPagesSupport.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/SmartTextField.h"
 #include "pavui/groups/GroupPictureShareInfoSheet.h"

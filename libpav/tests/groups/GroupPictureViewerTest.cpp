@@ -2,7 +2,7 @@
 // PPS daemon: actions by owner and role once the user's own contact is known, swiping and the
 // shortcuts while pictures come and go, delete with undo, the comments and the comment field, the
 // share link, the full-size view, the caption sheet and the poster line.
-#include "groupPicturesSupport.h"
+#include "groups/GroupPicturesSupport.h"
 #include "pavui/HorizontalScrollControl.h"
 #include "pavui/ImageRotator.h"
 #include "pavui/SmartTextArea.h"

@@ -1,7 +1,7 @@
 // The group profile pane over the whole services bundle, the core and the groups service played by
 // a scripted PPS daemon: its views, the member rows by the user's relation to each member, the
 // description, the barcode sheet, the pages the updates open and the pictures of updates by contacts.
-#include "invitationScreensSupport.h"
+#include "InvitationScreensSupport.h"
 
 #include "iface/MapUtil.h"
 #include "pav/GroupContactManager.h"

@@ -1,7 +1,7 @@
 // A group's profile lists (members by name, updates newest first, bound once when the self URI
 // arrives), the picture update lookup, and a picture's comment list that keeps its picture while
 // the group's pictures change.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/MapUtil.h"
 #include "iface/WritableObservableValue.h"

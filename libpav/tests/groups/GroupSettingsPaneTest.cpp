@@ -2,7 +2,7 @@
 // played by a scripted PPS daemon: the administration section by role and password, the toggles'
 // changes, the password sheets it opens, the about dialog, and the administrator list's rows,
 // additions, removals and its closing once the user lost the rights.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "pav/GroupGlobalsManager.h"
 #include "pavui/DataModelAdapter.h"
 #include "pavui/HighlightingListItem.h"

@@ -1,6 +1,6 @@
 // The groups tab over the whole services bundle, the groups service played by a scripted PPS
 // daemon: its grid (restores first, then groups), creating, joining by QR code and the restores.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/ScanBarCodeSheet.h"

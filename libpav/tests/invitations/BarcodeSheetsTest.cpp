@@ -1,8 +1,8 @@
 // Contact barcodes: the code's text and its parsing, the scanner (one code, the camera following
 // the application's state, the own barcode with its hash told to the core and the groups service)
 // and the sheet showing a user's barcode, over a scripted core.
-#include "contactsUiSupport.h"
-#include "libpav/tests/shownToasts.h"
+#include "ContactsUiSupport.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pavui/ApplicationStateMonitor.h"
 #include "pavui/ScanBarCodeSheet.h"
 #include "pavui/UiServices.h"

@@ -1,8 +1,8 @@
 // Passing a channel on, over a scripted core: the channel's barcode sheet, the invitation composer
 // (token completions by PIN or name, the contact picker, the default message, the one invitation
 // sent) and the picker of the user's own channels.
+#include "ChannelPagesSupport.h"
 #include "TranslationFile.h"
-#include "channelPagesSupport.h"
 
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/SmartTextArea.h"

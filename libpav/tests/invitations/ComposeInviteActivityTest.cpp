@@ -1,7 +1,7 @@
 // The invitation composer on a scripted core: a preset recipient, the Send rule with the security
 // question, what Send asks of the core (PIN and e-mail invitations, the blocked check), text-message
 // invitations for phone numbers, the barcode invitation and the sheet's life.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pav/IgnoreManager.h"
 #include "pav/NfcManager.h"

@@ -1,8 +1,8 @@
 // The group invitation composer on a scripted core and groups service: the sheet's texts, tokens
 // and Send rule, one invitation per token with the security question rules and the e-mail
 // account, picked contacts, and the barcode invitation with its cookie-matched answer.
-#include "contactsUiSupport.h"
-#include "navigationsupport.h"
+#include "ContactsUiSupport.h"
+#include "NavigationSupport.h"
 
 #include "pav/GroupManager.h"
 #include "pav/OptionsManager.h"

@@ -2,7 +2,7 @@
 // date and status as the live list has them, built from a record or by id; accepting with and
 // without a security question, at and under the group limit; ignoring, deleting a denied
 // invitation, and the seen mark on leaving.
-#include "invitationScreensSupport.h"
+#include "InvitationScreensSupport.h"
 
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupManager.h"

@@ -2,8 +2,8 @@
 // builds the card for its target, which opens the compose page with the PIN it was given, opens a
 // received invitation from the hub, asks the groups service about a group barcode, starts the
 // invitations of other applications and the profile picture, and ends with the reason it reports.
+#include "InvitationScreensSupport.h"
 #include "TranslationFile.h"
-#include "invitationScreensSupport.h"
 
 #include "pav/SocialPlatformManager.h"
 #include "pavui/ActivityContext.h"

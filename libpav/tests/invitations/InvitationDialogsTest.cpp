@@ -2,8 +2,8 @@
 // the groups pipe, the caller's slot running after the dialog's own, the dialog closed and its object
 // gone; the answer button following the typed text; the default channel message after a language
 // change; the toasts of the delete dialogs.
+#include "ContactsUiSupport.h"
 #include "TranslationFile.h"
-#include "contactsUiSupport.h"
 
 #include "pav/ChannelManager.h"
 #include "pav/GroupManager.h"

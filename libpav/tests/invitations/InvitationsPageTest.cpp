@@ -2,7 +2,7 @@
 // counts, newest first), the counts published to the document, the rows' texts and context menus
 // for contact, download and group invitations in each state, the requests and dialogs behind the
 // menu actions, and taps on entries.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupManager.h"

@@ -1,7 +1,7 @@
 // The recommended device contacts: the predicate over the outcomes of a PIN lookup, the chain
 // following changed answers without a rebuild, the collated order, the count, and the device
 // contacts loaded on the pool from the shared address book fixture.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/WritableList.h"
 #include "iface/WritableMap.h"

@@ -1,7 +1,7 @@
 // The sent and received contact invitation screens on a scripted core: what they show and how they
 // follow the invitation, the inert received screen until the list holds its invitation, and what
 // delete, accept and ignore send before the screen pops.
-#include "invitationScreensSupport.h"
+#include "InvitationScreensSupport.h"
 
 #include "pav/PAVServices.h"
 #include "pav/RequestManager.h"

@@ -1,8 +1,8 @@
 // The received application invitation page on a scripted core: what it shows of the application and
 // its sender (an unknown application as its empty record), the store flag that enables Download,
 // Download popping at once, the ignore dialog's blocking and a language change.
+#include "InvitationScreensSupport.h"
 #include "TranslationFile.h"
-#include "invitationScreensSupport.h"
 
 #include "pav/PAVServices.h"
 #include "pav/SocialPlatformManager.h"

@@ -1,7 +1,7 @@
 // The sent group invitation screen on a scripted core and groups service: the invitee by PIN (named
 // once the PIN's owner is known), by e-mail address or by any other URI; the group name and the
 // declined flag read once; the delete dialog's removal, toast and pop.
-#include "invitationScreensSupport.h"
+#include "InvitationScreensSupport.h"
 
 #include "pav/GroupManager.h"
 #include "pav/PAVServices.h"

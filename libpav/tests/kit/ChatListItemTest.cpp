@@ -2,7 +2,7 @@
 // and time; the menu's titles, the video-chat action by availability and the profile and end-chat
 // actions.
 #include "BubbleFixture.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
 #include "pav/ConversationState.h"

@@ -1,7 +1,7 @@
 // One crop through the factory: the editor card's request and answers, the own sheet for a GIF avatar
 // or a missing card, the avatar change on the core's pipe, the caller's limits, and exactly one
 // outcome per factory.
-#include "avatarSupport.h"
+#include "AvatarSupport.h"
 #include "iface/tests/support.h"
 #include "pav/GlobalsManager.h"
 #include "pavui/ActivityContext.h"

@@ -6,7 +6,7 @@
 #include "BubblePhonesTest.h"
 #include "CoreLog.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
-#include "libpav/tests/modelsupport.h"
+#include "libpav/tests/ModelSupport.h"
 #include "pav/ConversationManager.h"
 #include "pavui/bubbles/BubbleList.h"
 #include "pavui/bubbles/TextMessage.h"

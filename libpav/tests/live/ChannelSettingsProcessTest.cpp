@@ -2,7 +2,7 @@
 // the web services' stand-in: each switch sends one change carrying only its flag, and the
 // statistics page shows the service's seventeen values for the last day, week and four weeks.
 #include "BubblePhonesTest.h"
-#include "libpav/tests/channelStatsProperties.h"
+#include "libpav/tests/ChannelStatsProperties.h"
 #include "pav/ChannelManager.h"
 #include "pav/Location.h"
 #include "pavui/ActivityContext.h"

@@ -2,7 +2,7 @@
 // followed by PIN shows under the followed section, a subscription the service refuses comes back as
 // the tab's toast, and leaving the channel shows a toast naming it.
 #include "BubblePhonesTest.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/Channel.h"
 #include "pav/ChannelManager.h"
 #include "pavui/ActivityContext.h"

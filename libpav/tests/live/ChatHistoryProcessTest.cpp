@@ -3,7 +3,7 @@
 // clipboard, in order, under both senders' names; "Email Chat" without an account shows the toast,
 // with one hands the same text and the chat's subject to the composer.
 #include "BubblePhonesTest.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/Contact.h"
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"

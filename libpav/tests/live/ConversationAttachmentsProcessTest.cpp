@@ -3,7 +3,7 @@
 // card and an appointment written in A's transfer folder reach B; a voice note goes to B.
 #include "BubblePhonesTest.h"
 #include "CoreLog.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/FileSystemManager.h"
 #include "pav/FileTransfer.h"

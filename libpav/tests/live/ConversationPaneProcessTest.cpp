@@ -5,7 +5,7 @@
 // folder gone, the pane popped.
 #include "BubblePhonesTest.h"
 #include "libpav/tests/ManualScheduler.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/FileSystemManager.h"
 #include "pav/GlobalsManager.h"

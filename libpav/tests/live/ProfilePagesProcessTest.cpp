@@ -4,7 +4,7 @@
 // is chosen; A's settings keep the chat history after the warning and delete it from A's database.
 #include "BubblePhonesTest.h"
 #include "DrawnTexts.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/Contact.h"
 #include "pav/GlobalsManager.h"
 #include "pav/OptionsManager.h"

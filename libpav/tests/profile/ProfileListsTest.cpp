@@ -1,6 +1,6 @@
 // The profile page's lists: the status entries with the editor's entry last, the shown user's
 // updates newest first, and the shown user's profile boxes by application name.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/tests/listsupport.h"
 #include "pavui/DataModelAdapter.h"

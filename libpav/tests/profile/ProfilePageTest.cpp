@@ -1,10 +1,10 @@
 // The profile page on a scripted core: the name rules, the own page's name, personal message and
 // status commits, the contact page's nickname, actions and chat, and the timeline lists.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "AssetDir.h"
 #include "ShownTexts.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/OptionsManager.h"
 #include "pav/StatusManager.h"

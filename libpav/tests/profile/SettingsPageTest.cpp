@@ -1,11 +1,11 @@
 // The settings page on a scripted core: local options and core globals change once per toggle, the
 // keep-history warning, the history deletion and the location flag of the profile.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "AssetDir.h"
 #include "ShownTexts.h"
 #include "iface/ObservableMonitor.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/OptionsManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"

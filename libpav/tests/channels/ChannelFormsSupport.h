@@ -3,7 +3,7 @@
 #ifndef LIBPAV_TESTS_CHANNELFORMSSUPPORT_H
 #define LIBPAV_TESTS_CHANNELFORMSSUPPORT_H
 
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
 #include "pav/ChannelManager.h"
 #include "pav/ChannelOwnerProfile.h"

@@ -3,7 +3,7 @@
 #ifndef LIBPAV_TESTS_CHANNELTIMELINESUPPORT_H
 #define LIBPAV_TESTS_CHANNELTIMELINESUPPORT_H
 
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationCallbacks.h"

@@ -3,7 +3,7 @@
 #ifndef LIBPAV_TESTS_ROUTERUISUPPORT_H
 #define LIBPAV_TESTS_ROUTERUISUPPORT_H
 
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pavui/app/InvocationRouter.h"
 #include "pavui/app/MainScreen.h"

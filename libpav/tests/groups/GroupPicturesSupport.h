@@ -4,7 +4,7 @@
 #ifndef LIBPAV_TESTS_GROUPPICTURESSUPPORT_H
 #define LIBPAV_TESTS_GROUPPICTURESSUPPORT_H
 
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupPicturesManager.h"
 #include "pavui/NavigationContext.h"

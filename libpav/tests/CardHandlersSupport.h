@@ -5,7 +5,7 @@
 #define LIBPAV_TESTS_CARDHANDLERSSUPPORT_H
 
 #include "BubbleFixture.h"
-#include "navigationsupport.h"
+#include "NavigationSupport.h"
 #include "pavui/Activity.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationCard.h"

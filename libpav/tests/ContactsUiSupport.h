@@ -4,7 +4,7 @@
 #ifndef LIBPAV_TESTS_CONTACTSUISUPPORT_H
 #define LIBPAV_TESTS_CONTACTSUISUPPORT_H
 
-#include "transferBubbleSupport.h"
+#include "TransferBubbleSupport.h"
 
 #include "pav/ContactManager.h"
 #include "pav/GlobalsManager.h"

@@ -4,8 +4,8 @@
 #ifndef LIBPAV_TESTS_INVITATIONSCREENSSUPPORT_H
 #define LIBPAV_TESTS_INVITATIONSCREENSSUPPORT_H
 
-#include "contactsUiSupport.h"
-#include "navigationsupport.h"
+#include "ContactsUiSupport.h"
+#include "NavigationSupport.h"
 
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"

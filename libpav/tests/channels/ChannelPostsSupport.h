@@ -4,7 +4,7 @@
 #ifndef LIBPAV_TESTS_CHANNELPOSTSSUPPORT_H
 #define LIBPAV_TESTS_CHANNELPOSTSSUPPORT_H
 
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
 #include "pavui/PageContext.h"
 #include "pavui/channels/ChannelPostActionHandler.h"

@@ -3,10 +3,10 @@
 #ifndef LIBPAV_TESTS_CHANNELPAGESSUPPORT_H
 #define LIBPAV_TESTS_CHANNELPAGESSUPPORT_H
 
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "iface/ObservableMonitor.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/ChannelManager.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/SystemToast.h"

@@ -3,7 +3,7 @@
 #ifndef LIBPAV_TESTS_SECTIONSUPPORT_H
 #define LIBPAV_TESTS_SECTIONSUPPORT_H
 
-#include "modelsupport.h"
+#include "ModelSupport.h"
 #include "pavui/contacts/SectionDataModel.h"
 
 #include <QtCore/QStringList>
