@@ -10,8 +10,8 @@
 #include "pavui/AllServices.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/NavigationCard.h"
+#include "pavui/PageToActivityAdapter.h"
 #include "pavui/chats/ConversationPane.h"
-#include "pavui/chats/PageToActivityAdapter.h"
 #include "platform/wm/PpsObject.h"
 
 namespace pavui {

@@ -6,9 +6,9 @@
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
 #include "pavui/ContactPickerMultiplePage.h"
+#include "pavui/PageToActivityAdapter.h"
 #include "pavui/chats/ConferenceHandler.h"
 #include "pavui/chats/ConversationPane.h"
-#include "pavui/chats/PageToActivityAdapter.h"
 #include "pavui/listSupport.h"
 #include "platform/wm/PpsObject.h"
 

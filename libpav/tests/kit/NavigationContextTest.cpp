@@ -4,8 +4,8 @@
 #include "NavigationSupport.h"
 
 #include "pavui/NavigationTab.h"
+#include "pavui/PageToActivityAdapter.h"
 #include "pavui/PageToSheetAdapter.h"
-#include "pavui/chats/PageToActivityAdapter.h"
 
 #include <QtTest/QSignalSpy>
 
