@@ -71,7 +71,7 @@ NOT_REACHED = {
     "ChannelPendingPostsPage.qml": "lists own posts still waiting to go out: the run's web services take every "
                                    "post at once",
     "TPAComposeInviteSheet.qml": "invites to a third-party application the phone has installed: none is",
-    "TpaInvitationRecievePage.qml": "opens a third-party application's invitation received in a chat: none is",
+    "TpaInvitationReceivePage.qml": "opens a third-party application's invitation received in a chat: none is",
     "DownloadInviteIgnoreDialog.qml": "ignores a third-party application's invitation received: none is",
     "SetupIncompleteCard.qml": "a card another application opens before the set-up is complete: the set-up "
                                "dialog of the application stays in front of it",

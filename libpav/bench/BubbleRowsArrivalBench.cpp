@@ -10,8 +10,8 @@
 #include "iface/WritableList.h"
 #include "iface/WritableMap.h"
 #include "pav/Contact.h"
-#include "pavui/BubbleList.h"
 #include "pavui/DataModelAdapter.h"
+#include "pavui/bubbles/BubbleList.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>

@@ -8,8 +8,8 @@
 #include "iface/Realm.h"
 #include "iface/WritableList.h"
 #include "pav/Contact.h"
-#include "pavui/BubbleList.h"
 #include "pavui/DataModelAdapter.h"
+#include "pavui/bubbles/BubbleList.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>

@@ -7,7 +7,7 @@
 #include "iface/Realm.h"
 #include "iface/WritableList.h"
 #include "pav/GroupListItem.h"
-#include "pavui/groupListItemsModel.h"
+#include "pavui/groups/groupListItemsModel.h"
 #include "platform/rillwork/DataModel.h"
 
 #include <QtCore/QCoreApplication>

@@ -4,7 +4,7 @@
 #define LIBPAV_BENCH_BUBBLEBENCH_H
 
 #include "pav/Contact.h"
-#include "pavui/BubbleList.h"
+#include "pavui/bubbles/BubbleList.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "pavui/ApplicationSceneCover.h"
+#include "pavui/app/ApplicationSceneCover.h"
 
 #include "iface/RunUntilTrue.h"
 #include "pav/AvatarManager.h"
@@ -14,8 +14,8 @@
 #include "pavui/GroupRecentUpdateUtil.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
+#include "pavui/contacts/updatesFilters.h"
 #include "pavui/groupTimelineFeed.h"
-#include "pavui/updatesFilters.h"
 #include "pavui/userUpdateText.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Container.h"

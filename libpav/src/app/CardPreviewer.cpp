@@ -1,10 +1,10 @@
-#include "pavui/CardPreviewer.h"
+#include "pavui/app/CardPreviewer.h"
 
 #include "pav/Log.h"
-#include "pavui/ChatHandler.h"
-#include "pavui/ConferenceHandler.h"
-#include "pavui/ShareHandler.h"
-#include "pavui/bindPageOpeners.h"
+#include "pavui/app/ShareHandler.h"
+#include "pavui/app/bindPageOpeners.h"
+#include "pavui/chats/ChatHandler.h"
+#include "pavui/chats/ConferenceHandler.h"
 
 #include <utility>
 

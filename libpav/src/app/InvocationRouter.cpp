@@ -1,4 +1,4 @@
-#include "pavui/InvocationRouter.h"
+#include "pavui/app/InvocationRouter.h"
 
 #include "pav/ContactManager.h"
 #include "pav/GlobalsManager.h"
@@ -7,37 +7,37 @@
 #include "pav/OptionsManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/CardComposer.h"
-#include "pavui/CardPreviewer.h"
-#include "pavui/ChannelPage.h"
-#include "pavui/ChannelProfilePage.h"
-#include "pavui/ChannelTimelinePage.h"
 #include "pavui/ChatListItemCallbacks.h"
 #include "pavui/ChatListItemContext.h"
-#include "pavui/ChatsPage.h"
-#include "pavui/ContactsPage.h"
-#include "pavui/CreateGroupSheet.h"
 #include "pavui/EditableLabel.h"
-#include "pavui/GroupAlbumPicturesPane.h"
-#include "pavui/GroupAlbumPicturesPaneCallbacks.h"
-#include "pavui/GroupLobbyPane.h"
-#include "pavui/GroupProfilePane.h"
-#include "pavui/GroupsTabNavigation.h"
-#include "pavui/GroupsTabPage.h"
-#include "pavui/InvitationsPage.h"
-#include "pavui/MainScreen.h"
 #include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationTab.h"
-#include "pavui/PictureCommentPage.h"
-#include "pavui/PictureHandler.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/ProfileBannerForGroup.h"
-#include "pavui/ProfileEditor.h"
 #include "pavui/ProfileViewCallbacks.h"
-#include "pavui/RecentUpdatesPage.h"
-#include "pavui/SetupIncompleteCard.h"
-#include "pavui/SetupManager.h"
-#include "pavui/bindPageOpeners.h"
+#include "pavui/app/CardComposer.h"
+#include "pavui/app/CardPreviewer.h"
+#include "pavui/app/MainScreen.h"
+#include "pavui/app/bindPageOpeners.h"
+#include "pavui/channels/ChannelPage.h"
+#include "pavui/channels/ChannelProfilePage.h"
+#include "pavui/channels/ChannelTimelinePage.h"
+#include "pavui/chats/ChatsPage.h"
+#include "pavui/chats/PictureHandler.h"
+#include "pavui/contacts/ContactsPage.h"
+#include "pavui/contacts/RecentUpdatesPage.h"
+#include "pavui/groups/CreateGroupSheet.h"
+#include "pavui/groups/GroupAlbumPicturesPane.h"
+#include "pavui/groups/GroupAlbumPicturesPaneCallbacks.h"
+#include "pavui/groups/GroupLobbyPane.h"
+#include "pavui/groups/GroupProfilePane.h"
+#include "pavui/groups/GroupsTabNavigation.h"
+#include "pavui/groups/GroupsTabPage.h"
+#include "pavui/groups/PictureCommentPage.h"
+#include "pavui/invitations/InvitationsPage.h"
+#include "pavui/profile/ProfilePage.h"
+#include "pavui/setup/SetupIncompleteCard.h"
+#include "pavui/setup/SetupManager.h"
 #include "platform/QtMobilitySubset/QNdefMessage.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Dialogs.h"
@@ -278,7 +278,7 @@ void InvocationRouter::handleNfcInvitation(const InvokeRequest& request) {
 void InvocationRouter::handleProfileBannerTapped(SpNavigationContext navigationContext) {
     if (!navigationContext) return;
     const QString uri = m_services->pavServices()->globalsManager()->profile().uri();
-    auto* editor = new ProfileEditor(PageContext{navigationContext, m_activityContext, m_services}, uri, 0);
+    auto* editor = new ProfilePage(PageContext{navigationContext, m_activityContext, m_services}, uri, 0);
     editor->setNavigation(prv_navigationCallbacks());
     navigationContext->push(editor, true);
 }
@@ -354,8 +354,8 @@ NavigationTab* InvocationRouter::createChannelsPage(SpActivityContext activityCo
 
 void InvocationRouter::viewProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) {
     if (!navigationContext) return;
-    auto* editor = new ProfileEditor(PageContext{navigationContext, m_activityContext, m_services}, params.userUri(),
-                                     params.firstFlag());
+    auto* editor = new ProfilePage(PageContext{navigationContext, m_activityContext, m_services}, params.userUri(),
+                                   params.firstFlag());
     editor->setNavigation(prv_navigationCallbacks());
     prv_push(navigationContext, editor);
 }

@@ -1,4 +1,4 @@
-#include "pavui/ShareHandler.h"
+#include "pavui/app/ShareHandler.h"
 
 #include "iface/RunUntilTrue.h"
 #include "iface/Scheduler.h"
@@ -10,17 +10,17 @@
 #include "pav_ccl/PAVCcl.h"
 #include "pav_ccl/PAVCclEventAttributes.h"
 #include "pavui/AllServices.h"
-#include "pavui/ChannelPickerViewer.h"
-#include "pavui/ComposeChannelUpdate.h"
 #include "pavui/ContactPickerSingleSheet.h"
-#include "pavui/ConversationPane.h"
-#include "pavui/GroupConversationPane.h"
-#include "pavui/GroupDiscussionPickerViewer.h"
-#include "pavui/GroupPickerViewer.h"
-#include "pavui/GroupPictureShareInfoSheet.h"
 #include "pavui/NavigationCard.h"
 #include "pavui/PageToActivityAdapter.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/channels/ChannelPickerViewer.h"
+#include "pavui/channels/ComposeChannelUpdate.h"
+#include "pavui/chats/ConversationPane.h"
+#include "pavui/groups/GroupConversationPane.h"
+#include "pavui/groups/GroupDiscussionPickerViewer.h"
+#include "pavui/groups/GroupPickerViewer.h"
+#include "pavui/groups/GroupPictureShareInfoSheet.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaEnum>

@@ -1,26 +1,28 @@
-#include "pavui/bindPageOpeners.h"
+#include "pavui/app/bindPageOpeners.h"
 
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/BarcodeSheet.h"
-#include "pavui/BroadcastMessageSheet.h"
-#include "pavui/ChannelBarcodeSheet.h"
-#include "pavui/ChannelComposeInvite.h"
-#include "pavui/ChannelSummaryPage.h"
-#include "pavui/ChannelTimelinePage.h"
-#include "pavui/ChannelViewPostPage.h"
-#include "pavui/ComposeInvite.h"
-#include "pavui/ComposeInviteActivity.h"
-#include "pavui/ContactPicturePreview.h"
-#include "pavui/ConversationPane.h"
-#include "pavui/ExternalChannelPreview.h"
-#include "pavui/GroupComposeInvite.h"
-#include "pavui/GroupConversationPane.h"
-#include "pavui/GroupPicker.h"
-#include "pavui/PictureCommentPage.h"
-#include "pavui/ProfileEditor.h"
-#include "pavui/SentRequestActivity.h"
-#include "pavui/groupUpdateOpeners.h"
+#include "pavui/channels/ChannelBarcodeSheet.h"
+#include "pavui/channels/ChannelConversationBanner.h"
+#include "pavui/channels/ChannelSummaryPage.h"
+#include "pavui/channels/ChannelTimelinePage.h"
+#include "pavui/channels/ChannelViewPostPage.h"
+#include "pavui/channels/ExternalChannelPreview.h"
+#include "pavui/chats/BroadcastMessageSheet.h"
+#include "pavui/chats/ConversationPane.h"
+#include "pavui/contacts/ContactPicturePreview.h"
+#include "pavui/groups/GroupConversationPane.h"
+#include "pavui/groups/GroupPicker.h"
+#include "pavui/groups/PictureCommentPage.h"
+#include "pavui/groups/groupUpdateOpeners.h"
+#include "pavui/invitations/BarcodeSheet.h"
+#include "pavui/invitations/ChannelComposeInvite.h"
+#include "pavui/invitations/ComposeInvite.h"
+#include "pavui/invitations/ComposeInviteActivity.h"
+#include "pavui/invitations/GroupComposeInvite.h"
+#include "pavui/invitations/InvitationDialogs.h"
+#include "pavui/invitations/SentRequestActivity.h"
+#include "pavui/profile/ProfilePage.h"
 
 namespace pavui {
 
@@ -30,6 +32,7 @@ void bindPageOpeners(NavigationCallbacks& callbacks) {
     callbacks.openChannelPreview = [](const PageContext& context, const QString& channelUri) {
         ExternalChannelPreview::pushFromInvitation(channelUri, context);
     };
+    ChannelConversationBanner::registerInConversationPane();
     callbacks.conversationPage = ConversationPane::opener(callbacks.viewProfile, callbacks.openChannelPreview);
     callbacks.openBroadcastMessage = BroadcastMessageSheet::opener();
     callbacks.openContactPicturePreview = [](const QSharedPointer<AllServices>& services, const QString& contactUri,
@@ -87,10 +90,14 @@ void bindPageOpeners(NavigationCallbacks& callbacks) {
                                    const ReceiverSlot<QStringList>& onSelected) {
         new GroupPicker(services, contactPin, onSelected);
     };
+    callbacks.openChannelInvitation = [](const PageContext& context, const ChannelInvitationParams& params) {
+        InvitationDialogs::showChannelInvitationDialog(context.services->pavServices()->channelManager(),
+                                                       params.invitees, params.channelUri, nullptr);
+    };
     // Last: the page opens others through the openers bound before.
     callbacks.profilePage = [navigation = callbacks](const PageContext& context, const QString& uri,
                                                      int canStartChat) -> Activity* {
-        auto* editor = new ProfileEditor(context, uri, canStartChat);
+        auto* editor = new ProfilePage(context, uri, canStartChat);
         editor->setNavigation(navigation);
         return editor;
     };
@@ -114,7 +121,7 @@ FeedPageOpeners feedPageOpeners() {
     openers.ownProfilePage = [pageOpeners](const QString& ownUri, SpNavigationContext navigation,
                                            SpActivityContext activity,
                                            QSharedPointer<AllServices> services) -> Activity* {
-        auto* editor = new ProfileEditor(PageContext{navigation, activity, services}, ownUri, false);
+        auto* editor = new ProfilePage(PageContext{navigation, activity, services}, ownUri, false);
         editor->setNavigation(pageOpeners);
         return editor;
     };

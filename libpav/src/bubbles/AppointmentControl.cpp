@@ -1,4 +1,4 @@
-#include "pavui/AppointmentControl.h"
+#include "pavui/bubbles/AppointmentControl.h"
 
 #include "pav/Log.h"
 #include "pavui/FileTransferUtil.h"

@@ -1,4 +1,4 @@
-#include "pavui/BubbleElement.h"
+#include "pavui/bubbles/BubbleElement.h"
 
 namespace pavui {
 

@@ -1,4 +1,4 @@
-#include "pavui/BubbleList.h"
+#include "pavui/bubbles/BubbleList.h"
 
 #include "iface/CompositeMap.h"
 #include "iface/GetterMap.h"
@@ -14,10 +14,10 @@
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/DecoratedMessageList.h"
-#include "pavui/MessageListItemManager.h"
 #include "pavui/UILayoutManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/bubbles/DecoratedMessageList.h"
+#include "pavui/bubbles/MessageListItemManager.h"
 #include "pavui/listSupport.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"

@@ -1,4 +1,4 @@
-#include "pavui/BubbleListControl.h"
+#include "pavui/bubbles/BubbleListControl.h"
 
 #include "pavui/AllServices.h"
 

@@ -1,4 +1,4 @@
-#include "pavui/CallEventMessage.h"
+#include "pavui/bubbles/CallEventMessage.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/CallEvent.h"

@@ -1,4 +1,4 @@
-#include "pavui/ChannelInvitationIncomingMessage.h"
+#include "pavui/bubbles/ChannelInvitationIncomingMessage.h"
 
 #include "pav/Channel.h"
 #include "pav/ChannelInvitation.h"
@@ -6,7 +6,7 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/channelInvitationDrawing.h"
+#include "pavui/bubbles/channelInvitationDrawing.h"
 #include "platform/rillwork/Buttons.h"
 
 namespace pavui {

@@ -1,11 +1,11 @@
-#include "pavui/ChannelInvitationOutgoingMessage.h"
+#include "pavui/bubbles/ChannelInvitationOutgoingMessage.h"
 
 #include "pav/Channel.h"
 #include "pav/ChannelInvitation.h"
 #include "pav/ChannelManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/channelInvitationDrawing.h"
+#include "pavui/bubbles/channelInvitationDrawing.h"
 #include "platform/rillwork/Label.h"
 
 namespace pavui {

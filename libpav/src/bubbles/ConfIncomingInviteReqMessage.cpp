@@ -1,11 +1,11 @@
-#include "pavui/ConfIncomingInviteReqMessage.h"
+#include "pavui/bubbles/ConfIncomingInviteReqMessage.h"
 
 #include "pav/ConferenceInvitation.h"
 #include "pav/ConversationManager.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/confEventBubbleText.h"
+#include "pavui/bubbles/confEventBubbleText.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 

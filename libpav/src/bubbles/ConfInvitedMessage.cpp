@@ -1,10 +1,10 @@
-#include "pavui/ConfInvitedMessage.h"
+#include "pavui/bubbles/ConfInvitedMessage.h"
 
 #include "pav/ContactManager.h"
 #include "pav/Conversation.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/confEventBubbleText.h"
+#include "pavui/bubbles/confEventBubbleText.h"
 
 namespace pavui {
 

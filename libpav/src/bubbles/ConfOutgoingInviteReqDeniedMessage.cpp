@@ -1,12 +1,12 @@
-#include "pavui/ConfOutgoingInviteReqDeniedMessage.h"
+#include "pavui/bubbles/ConfOutgoingInviteReqDeniedMessage.h"
 
 #include "pav/ConferenceInvitation.h"
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/BubbleElement.h"
-#include "pavui/confEventBubbleText.h"
+#include "pavui/bubbles/BubbleElement.h"
+#include "pavui/bubbles/confEventBubbleText.h"
 #include "platform/rillwork/Container.h"
 
 namespace pavui {

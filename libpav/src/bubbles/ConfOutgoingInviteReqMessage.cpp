@@ -1,8 +1,8 @@
-#include "pavui/ConfOutgoingInviteReqMessage.h"
+#include "pavui/bubbles/ConfOutgoingInviteReqMessage.h"
 
 #include "pav/Conversation.h"
 #include "pavui/AllServices.h"
-#include "pavui/confEventBubbleText.h"
+#include "pavui/bubbles/confEventBubbleText.h"
 
 namespace pavui {
 

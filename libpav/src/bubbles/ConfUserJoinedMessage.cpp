@@ -1,7 +1,7 @@
-#include "pavui/ConfUserJoinedMessage.h"
+#include "pavui/bubbles/ConfUserJoinedMessage.h"
 
 #include "pavui/AllServices.h"
-#include "pavui/confEventBubbleText.h"
+#include "pavui/bubbles/confEventBubbleText.h"
 
 namespace pavui {
 

@@ -1,7 +1,7 @@
-#include "pavui/ConfUserLeftMessage.h"
+#include "pavui/bubbles/ConfUserLeftMessage.h"
 
 #include "pavui/AllServices.h"
-#include "pavui/confEventBubbleText.h"
+#include "pavui/bubbles/confEventBubbleText.h"
 
 namespace pavui {
 

@@ -1,10 +1,10 @@
-#include "pavui/ConfWeJoinedMessage.h"
+#include "pavui/bubbles/ConfWeJoinedMessage.h"
 
 #include "pav/ContactManager.h"
 #include "pav/Conversation.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/confEventBubbleText.h"
+#include "pavui/bubbles/confEventBubbleText.h"
 #include "platform/rillwork/Container.h"
 
 #include <QtCore/QStringList>

@@ -1,4 +1,4 @@
-#include "pavui/ContactCardControl.h"
+#include "pavui/bubbles/ContactCardControl.h"
 
 #include "pav/ContactManager.h"
 #include "pav/FileSystemManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/ContactReInviteMessage.h"
+#include "pavui/bubbles/ContactReInviteMessage.h"
 
 #include "pav/Contact.h"
 #include "pav/ContactManager.h"

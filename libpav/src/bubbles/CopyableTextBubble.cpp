@@ -1,4 +1,4 @@
-#include "pavui/CopyableTextBubble.h"
+#include "pavui/bubbles/CopyableTextBubble.h"
 
 #include "pav/ConversationManager.h"
 #include "pav/PAVServices.h"

@@ -1,4 +1,4 @@
-#include "pavui/DecoratedMessage.h"
+#include "pavui/bubbles/DecoratedMessage.h"
 
 #include "iface/iEqual.h"
 

@@ -1,4 +1,4 @@
-#include "pavui/DecoratedMessageList.h"
+#include "pavui/bubbles/DecoratedMessageList.h"
 
 #include <cstdlib>
 

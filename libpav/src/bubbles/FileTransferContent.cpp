@@ -1,4 +1,4 @@
-#include "pavui/FileTransferContent.h"
+#include "pavui/bubbles/FileTransferContent.h"
 
 #include "pav/FileTransferManager.h"
 #include "pav/Log.h"

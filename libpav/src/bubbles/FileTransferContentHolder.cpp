@@ -1,14 +1,14 @@
-#include "pavui/FileTransferContentHolder.h"
+#include "pavui/bubbles/FileTransferContentHolder.h"
 
 #include "pav/FileTransferManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/AppointmentControl.h"
-#include "pavui/BubbleElement.h"
-#include "pavui/ContactCardControl.h"
-#include "pavui/InboundFileTransferContent.h"
-#include "pavui/OutboundFileTransferContent.h"
-#include "pavui/VoiceNoteContent.h"
+#include "pavui/bubbles/AppointmentControl.h"
+#include "pavui/bubbles/BubbleElement.h"
+#include "pavui/bubbles/ContactCardControl.h"
+#include "pavui/bubbles/InboundFileTransferContent.h"
+#include "pavui/bubbles/OutboundFileTransferContent.h"
+#include "pavui/bubbles/VoiceNoteContent.h"
 #include "platform/rillwork/Container.h"
 
 namespace pavui {

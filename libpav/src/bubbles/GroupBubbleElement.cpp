@@ -1,4 +1,4 @@
-#include "pavui/GroupBubbleElement.h"
+#include "pavui/bubbles/GroupBubbleElement.h"
 
 namespace pavui {
 

@@ -1,4 +1,4 @@
-#include "pavui/GroupBubbleList.h"
+#include "pavui/bubbles/GroupBubbleList.h"
 
 #include "iface/CompositeMap.h"
 #include "iface/GetterMap.h"
@@ -7,10 +7,10 @@
 #include "iface/TableMap.h"
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
-#include "pavui/BubbleList.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/DecoratedMessageList.h"
-#include "pavui/GroupMessageListItemManager.h"
+#include "pavui/bubbles/BubbleList.h"
+#include "pavui/bubbles/DecoratedMessageList.h"
+#include "pavui/bubbles/GroupMessageListItemManager.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 

@@ -1,7 +1,7 @@
-#include "pavui/GroupMessageListItemManager.h"
+#include "pavui/bubbles/GroupMessageListItemManager.h"
 
 #include "pavui/AllServices.h"
-#include "pavui/GroupTextMessage.h"
+#include "pavui/bubbles/GroupTextMessage.h"
 
 namespace pavui {
 

@@ -1,4 +1,4 @@
-#include "pavui/InboundFileTransferContent.h"
+#include "pavui/bubbles/InboundFileTransferContent.h"
 
 #include "pav/FileTransferManager.h"
 #include "pav/Log.h"
@@ -7,7 +7,7 @@
 #include "pavui/FileTransferUtil.h"
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/bubbleImages.h"
+#include "pavui/bubbles/bubbleImages.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"

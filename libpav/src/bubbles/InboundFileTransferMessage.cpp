@@ -1,4 +1,4 @@
-#include "pavui/InboundFileTransferMessage.h"
+#include "pavui/bubbles/InboundFileTransferMessage.h"
 
 #include "pavui/LocaleManager.h"
 

@@ -1,4 +1,4 @@
-#include "pavui/InboundJoinInvitationMessage.h"
+#include "pavui/bubbles/InboundJoinInvitationMessage.h"
 
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
@@ -7,7 +7,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
-#include "pavui/joinInvitationExpiry.h"
+#include "pavui/bubbles/joinInvitationExpiry.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Label.h"

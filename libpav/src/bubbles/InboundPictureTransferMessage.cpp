@@ -1,4 +1,4 @@
-#include "pavui/InboundPictureTransferMessage.h"
+#include "pavui/bubbles/InboundPictureTransferMessage.h"
 
 #include "pav/FileSystemManager.h"
 #include "pav/FileTransferManager.h"

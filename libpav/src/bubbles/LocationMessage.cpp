@@ -1,4 +1,4 @@
-#include "pavui/LocationMessage.h"
+#include "pavui/bubbles/LocationMessage.h"
 
 #include "pav/Location.h"
 #include "pav/LocationManager.h"
@@ -7,7 +7,7 @@
 #include "pavui/AllServices.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/bubbleImages.h"
+#include "pavui/bubbles/bubbleImages.h"
 #include "platform/platform/LocationMapInvoker.h"
 #include "platform/platform/geo/GeoLocation.h"
 #include "platform/rillwork/Container.h"

@@ -1,4 +1,4 @@
-#include "pavui/MonitoredBubbleListControl.h"
+#include "pavui/bubbles/MonitoredBubbleListControl.h"
 
 #include "pav/Log.h"
 #include "pavui/QmlDocumentMgr.h"

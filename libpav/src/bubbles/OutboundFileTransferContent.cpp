@@ -1,11 +1,11 @@
-#include "pavui/OutboundFileTransferContent.h"
+#include "pavui/bubbles/OutboundFileTransferContent.h"
 
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/bubbleImages.h"
+#include "pavui/bubbles/bubbleImages.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"

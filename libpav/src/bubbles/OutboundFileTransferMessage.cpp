@@ -1,4 +1,4 @@
-#include "pavui/OutboundFileTransferMessage.h"
+#include "pavui/bubbles/OutboundFileTransferMessage.h"
 
 namespace pavui {
 

@@ -1,4 +1,4 @@
-#include "pavui/OutboundHighQualityPictureTransferMessage.h"
+#include "pavui/bubbles/OutboundHighQualityPictureTransferMessage.h"
 
 #include "pav/FileTransferManager.h"
 #include "pav/Log.h"

@@ -1,4 +1,4 @@
-#include "pavui/OutboundJoinInvitationMessage.h"
+#include "pavui/bubbles/OutboundJoinInvitationMessage.h"
 
 #include "pav/PAVServices.h"
 #include "pav/SocialPlatformManager.h"
@@ -6,7 +6,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
-#include "pavui/joinInvitationExpiry.h"
+#include "pavui/bubbles/joinInvitationExpiry.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/TextControls.h"

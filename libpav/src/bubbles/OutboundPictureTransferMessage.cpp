@@ -1,4 +1,4 @@
-#include "pavui/OutboundPictureTransferMessage.h"
+#include "pavui/bubbles/OutboundPictureTransferMessage.h"
 
 #include "pav/Log.h"
 

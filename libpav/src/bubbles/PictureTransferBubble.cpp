@@ -1,4 +1,4 @@
-#include "pavui/PictureTransferBubble.h"
+#include "pavui/bubbles/PictureTransferBubble.h"
 
 #include "pav/FileTransferManager.h"
 #include "pav/Log.h"
@@ -9,7 +9,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/bubbleImages.h"
+#include "pavui/bubbles/bubbleImages.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"

@@ -1,4 +1,4 @@
-#include "pavui/TransferContentControl.h"
+#include "pavui/bubbles/TransferContentControl.h"
 
 #include "pav/FileTransferManager.h"
 #include "pav/GlobalsManager.h"
@@ -8,7 +8,7 @@
 #include "pavui/FileTransferUtil.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/bubbleImages.h"
+#include "pavui/bubbles/bubbleImages.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"

@@ -1,9 +1,9 @@
-#include "pavui/VoiceNoteContent.h"
+#include "pavui/bubbles/VoiceNoteContent.h"
 
 #include "pav/FileSystemManager.h"
 #include "pav/Log.h"
 #include "pavui/FileTransferUtil.h"
-#include "pavui/voiceNoteLength.h"
+#include "pavui/bubbles/voiceNoteLength.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"

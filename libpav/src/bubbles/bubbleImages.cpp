@@ -1,4 +1,4 @@
-#include "pavui/bubbleImages.h"
+#include "pavui/bubbles/bubbleImages.h"
 
 #include <QtCore/QUrl>
 

@@ -1,4 +1,4 @@
-#include "pavui/confEventBubbleText.h"
+#include "pavui/bubbles/confEventBubbleText.h"
 
 #include "pav/ContactManager.h"
 #include "pav/Conversation.h"

@@ -1,4 +1,4 @@
-#include "pavui/joinInvitationExpiry.h"
+#include "pavui/bubbles/joinInvitationExpiry.h"
 
 #include "pav/TpaJoinInvitation.h"
 #include "pavui/TimestampManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/textBubbleLayout.h"
+#include "pavui/bubbles/textBubbleLayout.h"
 
 #include "pavui/AllServices.h"
 #include "pavui/UILayoutManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/voiceNoteLength.h"
+#include "pavui/bubbles/voiceNoteLength.h"
 
 #include <QtCore/QFile>
 

@@ -1,4 +1,4 @@
-#include "pavui/ChannelBarcodeSheet.h"
+#include "pavui/channels/ChannelBarcodeSheet.h"
 
 #include "pav/Log.h"
 #include "pavui/CopyUtil.h"

@@ -1,4 +1,4 @@
-#include "pavui/ChannelChatCategoryHeaderRenderer.h"
+#include "pavui/channels/ChannelChatCategoryHeaderRenderer.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pavui/LocaleManager.h"

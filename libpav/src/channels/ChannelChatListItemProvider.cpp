@@ -1,11 +1,11 @@
-#include "pavui/ChannelChatListItemProvider.h"
+#include "pavui/channels/ChannelChatListItemProvider.h"
 
 #include "pavui/AllServices.h"
-#include "pavui/ChannelChatCategoryHeaderRenderer.h"
 #include "pavui/ChannelChatListItem.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/UiServices.h"
+#include "pavui/channels/ChannelChatCategoryHeaderRenderer.h"
 
 namespace pavui {
 

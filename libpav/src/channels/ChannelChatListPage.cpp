@@ -1,4 +1,4 @@
-#include "pavui/ChannelChatListPage.h"
+#include "pavui/channels/ChannelChatListPage.h"
 
 #include "iface/FilteredList.h"
 #include "iface/InvariantTransformedObservableListImpl.h"
@@ -12,21 +12,20 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/ChannelChatListItemProvider.h"
-#include "pavui/ChannelProfileBanner.h"
-#include "pavui/ChannelProfilePage.h"
-#include "pavui/ChannelSettingsPage.h"
-#include "pavui/ChatAgeClock.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
-#include "pavui/DialogFactory.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SectionList.h"
+#include "pavui/channels/ChannelChatListItemProvider.h"
+#include "pavui/channels/ChannelProfileBanner.h"
+#include "pavui/channels/ChannelProfilePage.h"
+#include "pavui/channels/ChannelSettingsPage.h"
+#include "pavui/channels/ChatAgeClock.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Label.h"
@@ -171,8 +170,8 @@ void ChannelChatListPage::onInviteToChannel() {
 void ChannelChatListPage::handleMultiChatContactsSelected(QStringList uris) {
     PAV_USER_EVENT("handleMultiChatContactsSelected");
     if (uris.isEmpty()) return;
-    DialogFactory::showChannelInvitationDialog(m_services->pavServices()->channelManager(), uris, m_channelUri,
-                                               nullptr);
+    if (m_callbacks && m_callbacks->openChannelInvitation)
+        m_callbacks->openChannelInvitation(pageContext(m_services), ChannelInvitationParams{uris, m_channelUri});
 }
 
 }  // namespace pavui

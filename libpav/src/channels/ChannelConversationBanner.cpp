@@ -1,4 +1,4 @@
-#include "pavui/ChannelConversationBanner.h"
+#include "pavui/channels/ChannelConversationBanner.h"
 
 #include "iface/ObservableMonitor.h"
 #include "iface/RunUntilTrue.h"
@@ -9,9 +9,10 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/ChannelProfileBanner.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/ProfileBanner.h"
+#include "pavui/bubbles/BaseConversationPane.h"
+#include "pavui/channels/ChannelProfileBanner.h"
 #include "pavui/formatStatusLine.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
@@ -48,6 +49,13 @@ ChannelConversationBanner::ChannelConversationBanner(const QString& conversation
                             QStringLiteral("ChannelConversationBanner::innerBanner"));
     m_statusMonitor = new iface::ObservableMonitor([this] { prv_updateStatus(); }, this,
                                                    QStringLiteral("ChannelConversationBanner::status"));
+}
+
+void ChannelConversationBanner::registerInConversationPane() {
+    BaseConversationPane::setChannelBannerFactory(
+        [](const QString& conversationUri, const PageContext& context) -> wm::rillwork::Control* {
+            return new ChannelConversationBanner(conversationUri, context);
+        });
 }
 
 ChannelConversationBanner::~ChannelConversationBanner() = default;

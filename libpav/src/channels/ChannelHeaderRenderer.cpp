@@ -1,4 +1,4 @@
-#include "pavui/ChannelHeaderRenderer.h"
+#include "pavui/channels/ChannelHeaderRenderer.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/Log.h"

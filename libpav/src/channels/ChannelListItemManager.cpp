@@ -1,9 +1,9 @@
-#include "pavui/ChannelListItemManager.h"
+#include "pavui/channels/ChannelListItemManager.h"
 
 #include "pavui/AllServices.h"
-#include "pavui/ChannelPickerListItemRenderer.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/UiServices.h"
+#include "pavui/channels/ChannelPickerListItemRenderer.h"
 #include "platform/rillwork/ListView.h"
 
 namespace pavui {

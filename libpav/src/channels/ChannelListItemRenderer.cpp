@@ -1,4 +1,4 @@
-#include "pavui/ChannelListItemRenderer.h"
+#include "pavui/channels/ChannelListItemRenderer.h"
 
 #include "iface/MapUtil.h"
 #include "iface/ObservableMonitor.h"

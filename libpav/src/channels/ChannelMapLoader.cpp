@@ -1,4 +1,4 @@
-#include "pavui/ChannelMapLoader.h"
+#include "pavui/channels/ChannelMapLoader.h"
 
 #include "pav/Log.h"
 #include "platform/platform/geo/GeoLocation.h"

@@ -1,4 +1,4 @@
-#include "pavui/ChannelOwnerProfilePage.h"
+#include "pavui/channels/ChannelOwnerProfilePage.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ChannelOwnerProfile.h"

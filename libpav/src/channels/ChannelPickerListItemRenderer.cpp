@@ -1,4 +1,4 @@
-#include "pavui/ChannelPickerListItemRenderer.h"
+#include "pavui/channels/ChannelPickerListItemRenderer.h"
 
 #include "pav/Channel.h"
 #include "pavui/HighlightingListItem.h"

@@ -1,4 +1,4 @@
-#include "pavui/ChannelPickerViewer.h"
+#include "pavui/channels/ChannelPickerViewer.h"
 
 #include "iface/FilteredList.h"
 #include "iface/SortedList.h"
@@ -6,8 +6,8 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/ChannelListItemManager.h"
 #include "pavui/DataModelAdapter.h"
+#include "pavui/channels/ChannelListItemManager.h"
 #include "pavui/comparators.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ListView.h"

@@ -1,4 +1,4 @@
-#include "pavui/ChannelPostCommentElement.h"
+#include "pavui/channels/ChannelPostCommentElement.h"
 
 namespace pavui {
 

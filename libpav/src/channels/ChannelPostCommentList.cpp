@@ -1,4 +1,4 @@
-#include "pavui/ChannelPostCommentList.h"
+#include "pavui/channels/ChannelPostCommentList.h"
 
 #include "iface/InvariantTransformedObservableListImpl.h"
 #include "iface/WritableList.h"

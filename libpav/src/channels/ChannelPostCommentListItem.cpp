@@ -1,4 +1,4 @@
-#include "pavui/ChannelPostCommentListItem.h"
+#include "pavui/channels/ChannelPostCommentListItem.h"
 
 #include "pavui/QmlDocumentMgr.h"
 #include "platform/rillwork/Container.h"

@@ -1,8 +1,8 @@
-#include "pavui/ChannelPostCommentListItemProvider.h"
+#include "pavui/channels/ChannelPostCommentListItemProvider.h"
 
-#include "pavui/ChannelPostCommentActionHandler.h"
-#include "pavui/ChannelPostCommentListItem.h"
-#include "pavui/ChannelPostCommentRenderer.h"
+#include "pavui/channels/ChannelPostCommentActionHandler.h"
+#include "pavui/channels/ChannelPostCommentListItem.h"
+#include "pavui/channels/ChannelPostCommentRenderer.h"
 
 namespace pavui {
 

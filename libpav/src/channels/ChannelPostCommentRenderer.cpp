@@ -1,4 +1,4 @@
-#include "pavui/ChannelPostCommentRenderer.h"
+#include "pavui/channels/ChannelPostCommentRenderer.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/AvatarManager.h"
@@ -7,11 +7,11 @@
 #include "pav/MetaType.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/ChannelPostCommentElement.h"
-#include "pavui/ChannelPostCommentListItem.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/channels/ChannelPostCommentElement.h"
+#include "pavui/channels/ChannelPostCommentListItem.h"
 
 namespace pavui {
 

@@ -1,4 +1,4 @@
-#include "pavui/ChannelPostElement.h"
+#include "pavui/channels/ChannelPostElement.h"
 
 #include "pav/MetaType.h"
 

@@ -1,4 +1,4 @@
-#include "pavui/ChannelPostListItem.h"
+#include "pavui/channels/ChannelPostListItem.h"
 
 #include "pav/ChannelManager.h"
 #include "pav/Log.h"

@@ -1,16 +1,16 @@
-#include "pavui/ChannelPostRenderer.h"
+#include "pavui/channels/ChannelPostRenderer.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ChannelImageManager.h"
 #include "pav/ChannelManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/ChannelPostElement.h"
-#include "pavui/ChannelPostListItem.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/channelCounts.h"
+#include "pavui/channels/ChannelPostElement.h"
+#include "pavui/channels/ChannelPostListItem.h"
+#include "pavui/channels/channelCounts.h"
 
 namespace pavui {
 

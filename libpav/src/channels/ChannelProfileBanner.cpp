@@ -1,4 +1,4 @@
-#include "pavui/ChannelProfileBanner.h"
+#include "pavui/channels/ChannelProfileBanner.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ChannelImageManager.h"
@@ -6,9 +6,9 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/ChannelProfilePage.h"
-#include "pavui/EditChannel.h"
 #include "pavui/ProfileBanner.h"
+#include "pavui/channels/ChannelProfilePage.h"
+#include "pavui/channels/EditChannel.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"

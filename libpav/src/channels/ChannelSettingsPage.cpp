@@ -1,4 +1,4 @@
-#include "pavui/ChannelSettingsPage.h"
+#include "pavui/channels/ChannelSettingsPage.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ChannelManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/ChannelStatsPage.h"
+#include "pavui/channels/ChannelStatsPage.h"
 
 #include "pav/ChannelManager.h"
 #include "pav/Log.h"

@@ -1,4 +1,4 @@
-#include "pavui/ChatAgeClock.h"
+#include "pavui/channels/ChatAgeClock.h"
 
 #include "iface/ObservableTracker.h"
 #include "iface/Scheduler.h"

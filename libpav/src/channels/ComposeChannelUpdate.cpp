@@ -1,4 +1,4 @@
-#include "pavui/ComposeChannelUpdate.h"
+#include "pavui/channels/ComposeChannelUpdate.h"
 
 #include "pav/ChannelManager.h"
 #include "pav/Log.h"

@@ -1,4 +1,4 @@
-#include "pavui/FeaturedChannelContainer.h"
+#include "pavui/channels/FeaturedChannelContainer.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ChannelImageManager.h"

@@ -1,9 +1,9 @@
-#include "pavui/FeaturedChannelsListItemProvider.h"
+#include "pavui/channels/FeaturedChannelsListItemProvider.h"
 
 #include "pav/Channel.h"
 #include "pav/Log.h"
-#include "pavui/FeaturedChannelContainer.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/channels/FeaturedChannelContainer.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Layouts.h"

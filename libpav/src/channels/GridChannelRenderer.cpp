@@ -1,4 +1,4 @@
-#include "pavui/GridChannelRenderer.h"
+#include "pavui/channels/GridChannelRenderer.h"
 
 #include "iface/MapUtil.h"
 #include "iface/ObservableMonitor.h"

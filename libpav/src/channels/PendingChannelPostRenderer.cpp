@@ -1,4 +1,4 @@
-#include "pavui/PendingChannelPostRenderer.h"
+#include "pavui/channels/PendingChannelPostRenderer.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ChannelImageManager.h"
@@ -6,13 +6,13 @@
 #include "pav/MetaType.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/ChannelPostElement.h"
-#include "pavui/ChannelPostListItem.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/channelCounts.h"
-#include "pavui/channelErrorText.h"
+#include "pavui/channels/ChannelPostElement.h"
+#include "pavui/channels/ChannelPostListItem.h"
+#include "pavui/channels/channelCounts.h"
+#include "pavui/channels/channelErrorText.h"
 
 namespace pavui {
 

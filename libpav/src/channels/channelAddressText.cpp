@@ -1,4 +1,4 @@
-#include "pavui/channelAddressText.h"
+#include "pavui/channels/channelAddressText.h"
 
 #include "pav/Location.h"
 #include "pavui/CountryUtil.h"

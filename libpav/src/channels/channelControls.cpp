@@ -1,8 +1,8 @@
-#include "pavui/channelControls.h"
+#include "pavui/channels/channelControls.h"
 
 #include "pav/Channel.h"
 #include "pav/Location.h"
-#include "pavui/ChannelMapLoader.h"
+#include "pavui/channels/ChannelMapLoader.h"
 #include "pavui/locationAddressText.h"
 #include "platform/platform/LocationMapInvoker.h"
 #include "platform/rillwork/Control.h"

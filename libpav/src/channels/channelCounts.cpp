@@ -1,4 +1,4 @@
-#include "pavui/channelCounts.h"
+#include "pavui/channels/channelCounts.h"
 
 #include <QtCore/QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "pavui/channelErrorText.h"
+#include "pavui/channels/channelErrorText.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaEnum>

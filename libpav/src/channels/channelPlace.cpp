@@ -1,4 +1,4 @@
-#include "pavui/channelPlace.h"
+#include "pavui/channels/channelPlace.h"
 
 #include "platform/rillwork/places/PlacePicker.h"
 

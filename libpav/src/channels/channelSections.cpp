@@ -1,4 +1,4 @@
-#include "pavui/channelSections.h"
+#include "pavui/channels/channelSections.h"
 
 #include "iface/CachedObservableList.h"
 #include "iface/InvariantTransformedObservableListImpl.h"

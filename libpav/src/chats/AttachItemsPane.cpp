@@ -1,4 +1,4 @@
-#include "pavui/AttachItemsPane.h"
+#include "pavui/chats/AttachItemsPane.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/Location.h"

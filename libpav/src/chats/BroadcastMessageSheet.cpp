@@ -1,4 +1,4 @@
-#include "pavui/BroadcastMessageSheet.h"
+#include "pavui/chats/BroadcastMessageSheet.h"
 
 #include "pav/ContactManager.h"
 #include "pav/ConversationManager.h"
@@ -21,7 +21,7 @@ namespace pavui {
 
 namespace {
 
-using TokenEntry = BroadcastTokenhandler::TokenEntry;
+using TokenEntry = BroadcastTokenHandler::TokenEntry;
 
 const int st_focusPolicy = 6;
 
@@ -42,7 +42,7 @@ BroadcastMessageSheet::BroadcastMessageSheet(QSharedPointer<AllServices> service
     wm::rillwork::Page* content = m_sheet ? m_sheet->content() : nullptr;
     if (!content) return;
     m_tokenEntry = content->findChild<TokenEntry*>(QStringLiteral("tokenEntry"));
-    if (m_tokenEntry) m_tokenHandler = new BroadcastTokenhandler(m_tokenEntry, m_services);
+    if (m_tokenEntry) m_tokenHandler = new BroadcastTokenHandler(m_tokenEntry, m_services);
     if (auto* send = content->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("sendAction")))
         connect(send, &wm::rillwork::AbstractActionItem::triggered, this, &BroadcastMessageSheet::onSendClicked);
     if (m_tokenEntry) {
@@ -53,7 +53,7 @@ BroadcastMessageSheet::BroadcastMessageSheet(QSharedPointer<AllServices> service
         connect(m_tokenEntry, &TokenEntry::tokenRemoved, this, &BroadcastMessageSheet::onTokenListChanged);
     }
     if (m_tokenHandler)
-        connect(m_tokenHandler, &BroadcastTokenhandler::contactPickerTapped, this,
+        connect(m_tokenHandler, &BroadcastTokenHandler::contactPickerTapped, this,
                 &BroadcastMessageSheet::onLaunchContactPicker);
     connect(m_sheet, &wm::rillwork::AbstractDialog::closed, this, &QObject::deleteLater);
     if (auto* message = content->findChild<wm::rillwork::AbstractTextControl*>(QStringLiteral("message")))

@@ -1,4 +1,4 @@
-#include "pavui/ChatHandler.h"
+#include "pavui/chats/ChatHandler.h"
 
 #include "iface/RunUntilTrue.h"
 #include "pav/ContactManager.h"
@@ -9,9 +9,9 @@
 #include "pav/PAVServices.h"
 #include "pav/SocialPlatformManager.h"
 #include "pavui/AllServices.h"
-#include "pavui/CardCallbacks.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/NavigationCard.h"
+#include "pavui/chats/CardCallbacks.h"
+#include "pavui/chats/ConversationPane.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/wm/PpsObject.h"

@@ -1,4 +1,4 @@
-#include "pavui/ChatHistory.h"
+#include "pavui/chats/ChatHistory.h"
 
 #include "pav/ContactManager.h"
 #include "pav/Conversation.h"

@@ -1,4 +1,4 @@
-#include "pavui/ChatHistoryRequest.h"
+#include "pavui/chats/ChatHistoryRequest.h"
 
 #include "iface/RunUntilTrue.h"
 #include "pav/ConversationManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/ChatListItemActionHandler.h"
+#include "pavui/chats/ChatListItemActionHandler.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ContactManager.h"

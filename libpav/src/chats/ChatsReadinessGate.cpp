@@ -1,4 +1,4 @@
-#include "pavui/ChatsReadinessGate.h"
+#include "pavui/chats/ChatsReadinessGate.h"
 
 namespace pavui {
 

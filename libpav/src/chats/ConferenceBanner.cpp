@@ -1,4 +1,4 @@
-#include "pavui/ConferenceBanner.h"
+#include "pavui/chats/ConferenceBanner.h"
 
 #include "iface/LazyTransformedObservableListImpl.h"
 #include "iface/ObservableMonitor.h"

@@ -1,4 +1,4 @@
-#include "pavui/ConferenceHandler.h"
+#include "pavui/chats/ConferenceHandler.h"
 
 #include "iface/RunUntilTrue.h"
 #include "iface/WritableList.h"
@@ -9,9 +9,9 @@
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/ContactPickerMultiplePage.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/NavigationCard.h"
 #include "pavui/PageToActivityAdapter.h"
+#include "pavui/chats/ConversationPane.h"
 #include "platform/wm/PpsObject.h"
 
 namespace pavui {

@@ -1,8 +1,8 @@
-#include "pavui/ConversationAttachmentFiles.h"
+#include "pavui/chats/ConversationAttachmentFiles.h"
 
 #include "pav/FileSystemManager.h"
 #include "pavui/FileTransferUtil.h"
-#include "pavui/vcardReduction.h"
+#include "pavui/chats/vcardReduction.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -1,4 +1,4 @@
-#include "pavui/ConversationPane.h"
+#include "pavui/chats/ConversationPane.h"
 
 #include "iface/ObservableMonitor.h"
 #include "iface/RunUntilTrue.h"
@@ -14,18 +14,18 @@
 #include "pav_ccl/PAVCclEventAttributes.h"
 #include "pavui/AllServices.h"
 #include "pavui/AnimatedImageView.h"
-#include "pavui/BubbleList.h"
 #include "pavui/CardInvokerUtil.h"
-#include "pavui/ChannelConversationBanner.h"
-#include "pavui/ConferenceBanner.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
 #include "pavui/LocaleManager.h"
-#include "pavui/OneToOneChatBanner.h"
-#include "pavui/PingActionItem.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/bubbles/BubbleList.h"
+#include "pavui/chats/ConferenceBanner.h"
+#include "pavui/chats/OneToOneChatBanner.h"
+#include "pavui/chats/PingActionItem.h"
+#include "pavui/endChat.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -157,8 +157,7 @@ void ConversationPane::registerPaneFactory() {
 }
 
 QString ConversationPane::transferDirectory(const QString& conversationUri) {
-    const QStringList segments = conversationUri.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return segments.isEmpty() ? QString() : pav::FileSystemManager::sharedTransferDirectory(segments.last());
+    return conversationTransferDirectory(conversationUri);
 }
 
 template <class ItemClass>
@@ -420,8 +419,8 @@ void ConversationPane::retranslate() {
             m_stackContainer->findChild<wm::rillwork::Control*>(QStringLiteral("banner"), Qt::FindDirectChildrenOnly);
         wm::rillwork::Control* banner = nullptr;
         if (current.isChannel()) {
-            if (!qobject_cast<ChannelConversationBanner*>(old))
-                banner = new ChannelConversationBanner(m_conversationUri, pageContext(m_services));
+            if (!(old && old->inherits("pavui::ChannelConversationBanner")))
+                banner = pro_createChannelBanner(m_conversationUri, pageContext(m_services));
         } else if (current.isConference()) {
             if (!qobject_cast<ConferenceBanner*>(old))
                 banner = new ConferenceBanner(m_conversationUri, pageContext(m_services), m_openProfile);
@@ -666,28 +665,7 @@ void ConversationPane::endChat() {
 
 void ConversationPane::onFinished(wm::system::SystemUiResult::Type result) {
     if (result == wm::system::SystemUiResult::ConfirmButtonSelection)
-        performEndChat(activityContext(), m_services, conversation());
-}
-
-void ConversationPane::performEndChat(const SpActivityContext& activityContext,
-                                      const QSharedPointer<AllServices>& services,
-                                      const pav::Conversation& conversation) {
-    const QSharedPointer<pav::PAVServices> pav = prv_pav(services);
-    const bool keep = pav ? pav->globalsManager()->keepChatHistory() : true;
-    const bool conference = conversation.isConference();
-    const char* text =
-        keep ? (conference ? "You left the chat" : "Chat ended")
-             : (conference ? "You left the chat. All messages deleted." : "Chat ended. All messages deleted.");
-    if (activityContext)
-        activityContext->showSystemToast(prv_tr(text), QUrl(), wm::system::SystemUiPosition::BottomCenter);
-    pav_ccl::PAVCcl(QString()).logEvent(pav_ccl::PAVCcl::Custom, QStringLiteral("onChatEnded"), QStringLiteral("type"),
-                                        conference ? QStringLiteral("multiPerson") : QStringLiteral("1:1"));
-    const QString uri = conversation.conversationUri();
-    if (!pav || uri.isEmpty()) return;
-    pav->conversationManager()->removeConversation(uri);
-    if (keep || !services->uiServices()) return;
-    const QString folder = transferDirectory(uri);
-    if (!folder.isEmpty()) services->uiServices()->fileSystemManager()->removeDirectory(folder);
+        ::pavui::endChat(activityContext(), m_services, conversation());
 }
 
 bool ConversationPane::closeIfConversationGone() {

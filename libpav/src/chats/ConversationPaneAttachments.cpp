@@ -1,7 +1,7 @@
 // The conversation pane's attachments: the chooser, the attachment strip with its size limits,
 // contact cards and appointments written in the conversation's transfer folder, cancel and undo,
 // voice-note mode and the bubbles' actions.
-#include "pavui/ConversationPane.h"
+#include "pavui/chats/ConversationPane.h"
 
 #include "pav/ContactManager.h"
 #include "pav/Conversation.h"
@@ -13,14 +13,14 @@
 #include "pav/PAVServices.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
-#include "pavui/AttachItemsPane.h"
 #include "pavui/CardInvokerUtil.h"
-#include "pavui/ConversationAttachmentFiles.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/ImageRotator.h"
 #include "pavui/InformationDialog.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/PageToSheetAdapter.h"
+#include "pavui/chats/AttachItemsPane.h"
+#include "pavui/chats/ConversationAttachmentFiles.h"
 #include "platform/pim/contacts/ContactService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"

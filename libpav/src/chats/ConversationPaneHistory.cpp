@@ -1,6 +1,6 @@
 // The conversation pane's "Copy Chat" and "Email Chat": each waits for the chat's text through a
 // request that holds the full message window until the text is done or the pane goes.
-#include "pavui/ConversationPane.h"
+#include "pavui/chats/ConversationPane.h"
 
 #include "pav/Conversation.h"
 #include "pav/Log.h"
@@ -8,9 +8,9 @@
 #include "pavui/AccountServiceHelper.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
-#include "pavui/ChatHistory.h"
-#include "pavui/ChatHistoryRequest.h"
 #include "pavui/CopyUtil.h"
+#include "pavui/chats/ChatHistory.h"
+#include "pavui/chats/ChatHistoryRequest.h"
 #include "platform/system/LocaleHandler.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,4 +1,4 @@
-#include "pavui/GroupChatListItem.h"
+#include "pavui/chats/GroupChatListItem.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/GroupConversationManager.h"

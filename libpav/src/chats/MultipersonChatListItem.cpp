@@ -1,4 +1,4 @@
-#include "pavui/MultipersonChatListItem.h"
+#include "pavui/chats/MultipersonChatListItem.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/AvatarManager.h"
@@ -14,7 +14,6 @@
 #include "pavui/ChatListItem.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/TimestampManager.h"
@@ -22,6 +21,7 @@
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiControls.h"
 #include "pavui/UiServices.h"
+#include "pavui/endChat.h"
 #include "pavui/messageStateIcon.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
@@ -308,7 +308,7 @@ void MultipersonChatListItem::handleLongPressEvent(ContextMenuShowingEvent*) {
 void MultipersonChatListItem::handleEndChat() {
     PAV_USER_EVENT("endChat");
     if (m_itemContext && m_itemContext->services() && !m_conversation.conversationUri().isEmpty())
-        ConversationPane::performEndChat(m_itemContext->activityContext(), m_itemContext->services(), m_conversation);
+        endChat(m_itemContext->activityContext(), m_itemContext->services(), m_conversation);
 }
 
 }  // namespace pavui

@@ -1,4 +1,4 @@
-#include "pavui/OneToOneChatBanner.h"
+#include "pavui/chats/OneToOneChatBanner.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/AvatarManager.h"

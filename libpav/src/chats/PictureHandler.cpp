@@ -1,4 +1,4 @@
-#include "pavui/PictureHandler.h"
+#include "pavui/chats/PictureHandler.h"
 
 #include "pav/GroupManager.h"
 #include "pav/GroupPicturesManager.h"

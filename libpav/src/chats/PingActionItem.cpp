@@ -1,4 +1,4 @@
-#include "pavui/PingActionItem.h"
+#include "pavui/chats/PingActionItem.h"
 
 #include "iface/Scheduler.h"
 

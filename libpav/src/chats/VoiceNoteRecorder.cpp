@@ -1,4 +1,4 @@
-#include "pavui/VoiceNoteRecorder.h"
+#include "pavui/chats/VoiceNoteRecorder.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/FileSystemManager.h"

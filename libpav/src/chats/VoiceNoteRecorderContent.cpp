@@ -1,4 +1,4 @@
-#include "pavui/VoiceNoteRecorder.h"
+#include "pavui/chats/VoiceNoteRecorder.h"
 #include "platform/rillwork/Color.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"

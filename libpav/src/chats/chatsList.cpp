@@ -1,4 +1,4 @@
-#include "pavui/chatsList.h"
+#include "pavui/chats/chatsList.h"
 
 #include "iface/CachedObservableList.h"
 #include "iface/ConcatenatedList.h"
@@ -8,7 +8,7 @@
 #include "iface/LazyTransformedObservableListImpl.h"
 #include "iface/SortedList.h"
 #include "pav/ContactManager.h"
-#include "pavui/ChatsReadinessGate.h"
+#include "pavui/chats/ChatsReadinessGate.h"
 
 #include <boost/bind/bind.hpp>
 

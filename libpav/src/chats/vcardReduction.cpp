@@ -1,4 +1,4 @@
-#include "pavui/vcardReduction.h"
+#include "pavui/chats/vcardReduction.h"
 
 #include "pav/FileSystemManager.h"
 #include "pavui/ImageUtil.h"

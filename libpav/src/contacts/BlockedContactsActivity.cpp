@@ -1,4 +1,4 @@
-#include "pavui/BlockedContactsActivity.h"
+#include "pavui/contacts/BlockedContactsActivity.h"
 
 #include "iface/MapUtil.h"
 #include "iface/ObservableMonitor.h"
@@ -14,7 +14,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
-#include "pavui/blockedContactsLists.h"
+#include "pavui/contacts/blockedContactsLists.h"
 #include "pavui/listSupport.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ListHandlers.h"

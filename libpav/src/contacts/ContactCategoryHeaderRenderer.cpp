@@ -1,4 +1,4 @@
-#include "pavui/ContactCategoryHeaderRenderer.h"
+#include "pavui/contacts/ContactCategoryHeaderRenderer.h"
 
 #include "iface/MapUtil.h"
 #include "iface/ObservableMonitor.h"

@@ -1,4 +1,4 @@
-#include "pavui/ContactLastMessageRenderer.h"
+#include "pavui/contacts/ContactLastMessageRenderer.h"
 
 #include "iface/MapUtil.h"
 #include "iface/ObservableMonitor.h"

@@ -1,4 +1,4 @@
-#include "pavui/ContactPicturePreview.h"
+#include "pavui/contacts/ContactPicturePreview.h"
 
 #include "pav/AvatarManager.h"
 #include "pav/ContactManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/CreateCategoryDialog.h"
+#include "pavui/contacts/CreateCategoryDialog.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ContactManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/DeleteContactDialog.h"
+#include "pavui/contacts/DeleteContactDialog.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ContactManager.h"

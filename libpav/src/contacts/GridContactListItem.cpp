@@ -1,4 +1,4 @@
-#include "pavui/GridContactListItem.h"
+#include "pavui/contacts/GridContactListItem.h"
 
 #include "iface/MapUtil.h"
 #include "iface/ObservableMonitor.h"

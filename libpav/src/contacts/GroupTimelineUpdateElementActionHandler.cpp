@@ -1,4 +1,4 @@
-#include "pavui/GroupTimelineUpdateElementActionHandler.h"
+#include "pavui/contacts/GroupTimelineUpdateElementActionHandler.h"
 
 #include "pav/Group.h"
 #include "pav/GroupManager.h"

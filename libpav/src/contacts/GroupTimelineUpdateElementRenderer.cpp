@@ -1,4 +1,4 @@
-#include "pavui/GroupTimelineUpdateElementRenderer.h"
+#include "pavui/contacts/GroupTimelineUpdateElementRenderer.h"
 
 #include "pav/GroupManager.h"
 #include "pavui/AllServices.h"

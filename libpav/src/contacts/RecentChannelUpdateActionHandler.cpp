@@ -1,4 +1,4 @@
-#include "pavui/RecentChannelUpdateActionHandler.h"
+#include "pavui/contacts/RecentChannelUpdateActionHandler.h"
 
 #include "pav/Channel.h"
 #include "pav/ChannelManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/RecentChannelUpdateRenderer.h"
+#include "pavui/contacts/RecentChannelUpdateRenderer.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/Channel.h"

@@ -1,4 +1,4 @@
-#include "pavui/RecentUpdateActionHandler.h"
+#include "pavui/contacts/RecentUpdateActionHandler.h"
 
 #include "pav/Contact.h"
 #include "pav/ContactManager.h"
@@ -9,7 +9,7 @@
 #include "pavui/AllServices.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/LocaleManager.h"
-#include "pavui/SectionDataModel.h"
+#include "pavui/contacts/SectionDataModel.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
 

@@ -1,4 +1,4 @@
-#include "pavui/RecentUpdateRenderer.h"
+#include "pavui/contacts/RecentUpdateRenderer.h"
 
 #include "pav/AvatarManager.h"
 #include "pav/Contact.h"

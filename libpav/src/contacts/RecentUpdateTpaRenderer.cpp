@@ -1,4 +1,4 @@
-#include "pavui/RecentUpdateTpaRenderer.h"
+#include "pavui/contacts/RecentUpdateTpaRenderer.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/Contact.h"
@@ -8,8 +8,8 @@
 #include "pav/Tpa.h"
 #include "pavui/AllServices.h"
 #include "pavui/HighlightingListItem.h"
-#include "pavui/RecentUpdateRenderer.h"
 #include "pavui/UpdatesElement.h"
+#include "pavui/contacts/RecentUpdateRenderer.h"
 #include "platform/rillwork/ListView.h"
 
 namespace pavui {

@@ -1,11 +1,11 @@
-#include "pavui/RecentUpdatesFeed.h"
+#include "pavui/contacts/RecentUpdatesFeed.h"
 
 #include "iface/ConcatenatedList.h"
 #include "iface/FilteredList.h"
 #include "iface/InvariantTransformedObservableListImpl.h"
 #include "iface/SortedList.h"
 #include "iface/WritableList.h"
-#include "pavui/updatesFeed.h"
+#include "pavui/contacts/updatesFeed.h"
 
 #include <boost/bind/bind.hpp>
 

@@ -1,18 +1,18 @@
-#include "pavui/RecentUpdatesListItemProvider.h"
+#include "pavui/contacts/RecentUpdatesListItemProvider.h"
 
 #include "pav/Log.h"
 #include "pav/MetaType.h"
 #include "pavui/AllServices.h"
-#include "pavui/GroupTimelineUpdateElementActionHandler.h"
-#include "pavui/GroupTimelineUpdateElementRenderer.h"
 #include "pavui/HighlightingListItem.h"
-#include "pavui/RecentChannelUpdateActionHandler.h"
-#include "pavui/RecentChannelUpdateRenderer.h"
-#include "pavui/RecentUpdateActionHandler.h"
-#include "pavui/RecentUpdateRenderer.h"
-#include "pavui/RecentUpdateTpaRenderer.h"
-#include "pavui/RecentUpdatesPage.h"
 #include "pavui/UiServices.h"
+#include "pavui/contacts/GroupTimelineUpdateElementActionHandler.h"
+#include "pavui/contacts/GroupTimelineUpdateElementRenderer.h"
+#include "pavui/contacts/RecentChannelUpdateActionHandler.h"
+#include "pavui/contacts/RecentChannelUpdateRenderer.h"
+#include "pavui/contacts/RecentUpdateActionHandler.h"
+#include "pavui/contacts/RecentUpdateRenderer.h"
+#include "pavui/contacts/RecentUpdateTpaRenderer.h"
+#include "pavui/contacts/RecentUpdatesPage.h"
 
 namespace pavui {
 namespace {

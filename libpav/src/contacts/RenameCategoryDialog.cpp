@@ -1,4 +1,4 @@
-#include "pavui/RenameCategoryDialog.h"
+#include "pavui/contacts/RenameCategoryDialog.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ContactManager.h"

@@ -1,9 +1,9 @@
-#include "pavui/UpdatesFilterList.h"
+#include "pavui/contacts/UpdatesFilterList.h"
 
 #include "iface/ConcatenatedList.h"
 #include "iface/ObservableMonitor.h"
 #include "pavui/LocaleManager.h"
-#include "pavui/updatesFeed.h"
+#include "pavui/contacts/updatesFeed.h"
 
 namespace pavui {
 

@@ -1,4 +1,4 @@
-#include "pavui/blockedContactsLists.h"
+#include "pavui/contacts/blockedContactsLists.h"
 
 #include "iface/ConcatenatedList.h"
 #include "iface/FilteredList.h"

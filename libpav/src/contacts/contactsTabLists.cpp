@@ -1,4 +1,4 @@
-#include "pavui/contactsTabLists.h"
+#include "pavui/contacts/contactsTabLists.h"
 
 #include "iface/CachedObservableList.h"
 #include "iface/ComputedMap.h"

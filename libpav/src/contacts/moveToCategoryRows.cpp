@@ -1,4 +1,4 @@
-#include "pavui/moveToCategoryRows.h"
+#include "pavui/contacts/moveToCategoryRows.h"
 
 #include "iface/MapUtil.h"
 #include "platform/rillwork/Control.h"

@@ -1,4 +1,4 @@
-#include "pavui/updatesFeed.h"
+#include "pavui/contacts/updatesFeed.h"
 
 #include "pav/Category.h"
 #include "pav/Contact.h"

@@ -1,8 +1,8 @@
-#include "pavui/updatesFilters.h"
+#include "pavui/contacts/updatesFilters.h"
 
 #include "pav/ContactManager.h"
 #include "pav/PAVServices.h"
-#include "pavui/updatesFeed.h"
+#include "pavui/contacts/updatesFeed.h"
 
 namespace pavui {
 

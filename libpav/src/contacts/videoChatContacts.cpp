@@ -1,4 +1,4 @@
-#include "pavui/videoChatContacts.h"
+#include "pavui/contacts/videoChatContacts.h"
 
 #include "iface/ComputedMap.h"
 #include "iface/FilteredList.h"
@@ -6,7 +6,7 @@
 #include "pav/ContactManager.h"
 #include "pav/MetaType.h"
 #include "pavui/VideoChatManager.h"
-#include "pavui/contactsTabLists.h"
+#include "pavui/contacts/contactsTabLists.h"
 #include "platform/rtcservice/QAvailability.h"
 
 namespace pavui {

@@ -1,4 +1,4 @@
-#include "pavui/CommentListItem.h"
+#include "pavui/groups/CommentListItem.h"
 
 #include "iface/MapUtil.h"
 #include "pav/GroupContactManager.h"

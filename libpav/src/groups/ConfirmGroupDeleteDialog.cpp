@@ -1,4 +1,4 @@
-#include "pavui/ConfirmGroupDeleteDialog.h"
+#include "pavui/groups/ConfirmGroupDeleteDialog.h"
 
 #include "iface/FilteredList.h"
 #include "iface/ObservableMonitor.h"
@@ -6,8 +6,8 @@
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
-#include "pavui/GroupContactPickerLayer.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/groups/GroupContactPickerLayer.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"

@@ -1,4 +1,4 @@
-#include "pavui/DateTimeToDataProviderMap.h"
+#include "pavui/groups/DateTimeToDataProviderMap.h"
 
 #include "iface/FilteredList.h"
 #include "iface/InvariantTransformedObservableListImpl.h"

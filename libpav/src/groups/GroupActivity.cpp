@@ -1,4 +1,4 @@
-#include "pavui/GroupActivity.h"
+#include "pavui/groups/GroupActivity.h"
 
 #include "pav/GroupManager.h"
 #include "pav/Log.h"

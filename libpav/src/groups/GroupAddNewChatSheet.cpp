@@ -1,4 +1,4 @@
-#include "pavui/GroupAddNewChatSheet.h"
+#include "pavui/groups/GroupAddNewChatSheet.h"
 
 #include "pav/GroupConversationManager.h"
 #include "pav/GroupManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/GroupAdminListItemProvider.h"
+#include "pavui/groups/GroupAdminListItemProvider.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/GroupContactManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/GroupAdministratorListPage.h"
+#include "pavui/groups/GroupAdministratorListPage.h"
 
 #include "iface/FilteredList.h"
 #include "iface/ObserverFunctorAdapter.h"
@@ -7,9 +7,9 @@
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/GroupAdminListItemProvider.h"
-#include "pavui/GroupContactPickerLayer.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/groups/GroupAdminListItemProvider.h"
+#include "pavui/groups/GroupContactPickerLayer.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListView.h"

@@ -1,4 +1,4 @@
-#include "pavui/GroupChatHistorySheet.h"
+#include "pavui/groups/GroupChatHistorySheet.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/GroupConversationManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/GroupChatRows.h"
+#include "pavui/groups/GroupChatRows.h"
 
 #include "iface/MapUtil.h"
 #include "iface/SortedList.h"

@@ -1,4 +1,4 @@
-#include "pavui/GroupContactPickerLayer.h"
+#include "pavui/groups/GroupContactPickerLayer.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/Log.h"

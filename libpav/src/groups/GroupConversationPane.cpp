@@ -1,4 +1,4 @@
-#include "pavui/GroupConversationPane.h"
+#include "pavui/groups/GroupConversationPane.h"
 
 #include "iface/ComputedMap.h"
 #include "iface/ObservableMonitor.h"
@@ -12,8 +12,6 @@
 #include "pavui/AccountServiceHelper.h"
 #include "pavui/AllServices.h"
 #include "pavui/CopyUtil.h"
-#include "pavui/GroupBubbleList.h"
-#include "pavui/GroupChatHistorySheet.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/OkCancelDialog.h"
 #include "pavui/ProfileBannerForGroup.h"
@@ -21,6 +19,8 @@
 #include "pavui/SmartTextArea.h"
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/bubbles/GroupBubbleList.h"
+#include "pavui/groups/GroupChatHistorySheet.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Events.h"

@@ -1,4 +1,4 @@
-#include "pavui/GroupEventListItem.h"
+#include "pavui/groups/GroupEventListItem.h"
 
 #include "iface/MapUtil.h"
 #include "pavui/LocaleManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/GroupEventListPane.h"
+#include "pavui/groups/GroupEventListPane.h"
 
 #include "iface/MapUtil.h"
 #include "iface/ObservableMonitor.h"
@@ -10,9 +10,9 @@
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
-#include "pavui/DateTimeToDataProviderMap.h"
-#include "pavui/GroupEventListItem.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/groups/DateTimeToDataProviderMap.h"
+#include "pavui/groups/GroupEventListItem.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ListView.h"

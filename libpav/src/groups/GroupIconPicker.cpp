@@ -1,4 +1,4 @@
-#include "pavui/GroupIconPicker.h"
+#include "pavui/groups/GroupIconPicker.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/GroupManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/GroupListAssignToDialog.h"
+#include "pavui/groups/GroupListAssignToDialog.h"
 
 #include "pav/Log.h"
 #include "pavui/QmlDocumentMgr.h"

@@ -1,4 +1,4 @@
-#include "pavui/GroupListItemCounts.h"
+#include "pavui/groups/GroupListItemCounts.h"
 
 #include "iface/FilteredList.h"
 

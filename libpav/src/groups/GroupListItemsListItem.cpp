@@ -1,4 +1,4 @@
-#include "pavui/GroupListItemsListItem.h"
+#include "pavui/groups/GroupListItemsListItem.h"
 
 #include "iface/MapUtil.h"
 #include "pav/GlobalsManager.h"
@@ -11,9 +11,9 @@
 #include "pav/PAVServices.h"
 #include "pav/UserUri.h"
 #include "pavui/AllServices.h"
-#include "pavui/GroupAddListItemSheet.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/groups/GroupAddListItemSheet.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

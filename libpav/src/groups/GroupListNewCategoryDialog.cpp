@@ -1,4 +1,4 @@
-#include "pavui/GroupListNewCategoryDialog.h"
+#include "pavui/groups/GroupListNewCategoryDialog.h"
 
 #include "pav/Log.h"
 #include "pavui/QmlDocumentMgr.h"

@@ -9,7 +9,7 @@ inline std::size_t hash_value(const GroupList& list) {
 }
 }  // namespace pav
 
-#include "pavui/GroupListsPage.h"
+#include "pavui/groups/GroupListsPage.h"
 
 #include "iface/MapUtil.h"
 #include "iface/ObservableMonitor.h"
@@ -18,9 +18,9 @@ inline std::size_t hash_value(const GroupList& list) {
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/GroupAddListSheet.h"
-#include "pavui/GroupListItemsPage.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/groups/GroupAddListSheet.h"
+#include "pavui/groups/GroupListItemsPage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

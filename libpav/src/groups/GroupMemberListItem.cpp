@@ -1,4 +1,4 @@
-#include "pavui/GroupMemberListItem.h"
+#include "pavui/groups/GroupMemberListItem.h"
 
 #include "iface/MapUtil.h"
 #include "pav/AvatarManager.h"

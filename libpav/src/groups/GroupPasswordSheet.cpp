@@ -1,4 +1,4 @@
-#include "pavui/GroupPasswordSheet.h"
+#include "pavui/groups/GroupPasswordSheet.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/GroupAdminRequestByPassword.h"

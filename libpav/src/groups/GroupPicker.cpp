@@ -1,4 +1,4 @@
-#include "pavui/GroupPicker.h"
+#include "pavui/groups/GroupPicker.h"
 
 #include "iface/CachedObservableList.h"
 #include "iface/ObservableMonitor.h"

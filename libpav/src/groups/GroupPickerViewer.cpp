@@ -1,4 +1,4 @@
-#include "pavui/GroupPickerViewer.h"
+#include "pavui/groups/GroupPickerViewer.h"
 
 #include "iface/SortedList.h"
 #include "pav/GroupManager.h"

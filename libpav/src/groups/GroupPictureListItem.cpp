@@ -1,11 +1,11 @@
-#include "pavui/GroupPictureListItem.h"
+#include "pavui/groups/GroupPictureListItem.h"
 
 #include "iface/MapUtil.h"
 #include "pav/GroupManager.h"
 #include "pav/GroupPicturesManager.h"
 #include "pavui/AllServices.h"
-#include "pavui/GroupPictureCommented.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/groups/GroupPictureCommented.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"

@@ -1,4 +1,4 @@
-#include "pavui/GroupPictureShareInfoSheet.h"
+#include "pavui/groups/GroupPictureShareInfoSheet.h"
 
 #include "iface/ObservableMonitor.h"
 #include "iface/RunUntilTrue.h"

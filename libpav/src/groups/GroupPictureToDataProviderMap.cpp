@@ -1,4 +1,4 @@
-#include "pavui/GroupPictureToDataProviderMap.h"
+#include "pavui/groups/GroupPictureToDataProviderMap.h"
 
 #include "iface/FilteredList.h"
 #include "iface/InvariantTransformedObservableListImpl.h"
@@ -7,7 +7,7 @@
 #include "iface/WritableList.h"
 #include "iface/WritableMap.h"
 #include "pav/MetaType.h"
-#include "pavui/GroupPictureCommented.h"
+#include "pavui/groups/GroupPictureCommented.h"
 
 namespace pavui {
 

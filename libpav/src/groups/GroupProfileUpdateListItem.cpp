@@ -1,4 +1,4 @@
-#include "pavui/GroupProfileUpdateListItem.h"
+#include "pavui/groups/GroupProfileUpdateListItem.h"
 
 #include "iface/MapUtil.h"
 #include "pav/AvatarManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/GroupsTabPage.h"
+#include "pavui/groups/GroupsTabPage.h"
 
 #include "iface/MapUtil.h"
 #include "iface/ObservableMonitor.h"
@@ -11,7 +11,6 @@
 #include "pav/RandomUtil.h"
 #include "pavui/AllServices.h"
 #include "pavui/ComputedListItemManager.h"
-#include "pavui/ConfirmGroupDeleteDialog.h"
 #include "pavui/DataModelAdapter.h"
 #include "pavui/InformationDialog.h"
 #include "pavui/LocaleManager.h"
@@ -20,7 +19,8 @@
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/ScanBarCodeSheet.h"
 #include "pavui/UiServices.h"
-#include "pavui/groupsTabTiles.h"
+#include "pavui/groups/ConfirmGroupDeleteDialog.h"
+#include "pavui/groups/groupsTabTiles.h"
 #include "pavui/listSupport.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"

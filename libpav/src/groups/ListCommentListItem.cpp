@@ -1,4 +1,4 @@
-#include "pavui/ListCommentListItem.h"
+#include "pavui/groups/ListCommentListItem.h"
 
 #include "iface/MapUtil.h"
 #include "pav/GroupContactManager.h"

@@ -1,6 +1,6 @@
-#include "pavui/PictureCommentHScrollItemManager.h"
+#include "pavui/groups/PictureCommentHScrollItemManager.h"
 
-#include "pavui/PictureCommentScrollItem.h"
+#include "pavui/groups/PictureCommentScrollItem.h"
 #include "platform/rillwork/Container.h"
 
 namespace pavui {

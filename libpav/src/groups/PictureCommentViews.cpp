@@ -1,4 +1,4 @@
-#include "pavui/PictureCommentViews.h"
+#include "pavui/groups/PictureCommentViews.h"
 
 #include "iface/ObserverFunctorAdapter.h"
 #include "iface/SortedList.h"

@@ -1,4 +1,4 @@
-#include "pavui/PictureFiles.h"
+#include "pavui/groups/PictureFiles.h"
 
 #include "pavui/ImageRotator.h"
 #include "platform/wm/device/DeviceInfo.h"

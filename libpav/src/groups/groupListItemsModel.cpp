@@ -1,4 +1,4 @@
-#include "pavui/groupListItemsModel.h"
+#include "pavui/groups/groupListItemsModel.h"
 
 #include "iface/CachedObservableList.h"
 #include "iface/FilteredList.h"

@@ -1,7 +1,7 @@
-#include "pavui/groupUpdateOpeners.h"
+#include "pavui/groups/groupUpdateOpeners.h"
 
-#include "pavui/GroupListCommentsPage.h"
-#include "pavui/GroupListItemsPage.h"
+#include "pavui/groups/GroupListCommentsPage.h"
+#include "pavui/groups/GroupListItemsPage.h"
 
 namespace pavui {
 

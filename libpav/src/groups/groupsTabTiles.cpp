@@ -1,4 +1,4 @@
-#include "pavui/groupsTabTiles.h"
+#include "pavui/groups/groupsTabTiles.h"
 
 #include "iface/CachedObservableList.h"
 #include "iface/ConcatenatedList.h"

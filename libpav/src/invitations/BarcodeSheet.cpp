@@ -1,4 +1,4 @@
-#include "pavui/BarcodeSheet.h"
+#include "pavui/invitations/BarcodeSheet.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ContactManager.h"

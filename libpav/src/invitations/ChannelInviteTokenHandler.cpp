@@ -1,4 +1,4 @@
-#include "pavui/ChannelInviteTokenHandler.h"
+#include "pavui/invitations/ChannelInviteTokenHandler.h"
 
 #include "pavui/runOnThreadOf.h"
 

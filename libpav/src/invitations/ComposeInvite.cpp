@@ -1,7 +1,7 @@
-#include "pavui/ComposeInvite.h"
+#include "pavui/invitations/ComposeInvite.h"
 
 #include "pav/Log.h"
-#include "pavui/ComposeInviteActivity.h"
+#include "pavui/invitations/ComposeInviteActivity.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Page.h"
 

@@ -1,4 +1,4 @@
-#include "pavui/GroupInvitationReceivedActivity.h"
+#include "pavui/invitations/GroupInvitationReceivedActivity.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/AvatarManager.h"
@@ -10,12 +10,12 @@
 #include "pav/PAVServices.h"
 #include "pav/UserUri.h"
 #include "pavui/AllServices.h"
-#include "pavui/DialogFactory.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/invitations/InvitationDialogs.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
@@ -161,8 +161,9 @@ void GroupInvitationReceivedActivity::acceptInvitation() {
     // A limit of 0 is not known yet and refuses nothing.
     if (m_maxGroups <= 0 || groups->groups()->size() < m_maxGroups) {
         if (!m_invitation.securityQuestion().isEmpty()) {
-            DialogFactory::showGroupSecurityQuestionDialog(groups->groupInvitationManager(), m_invitation,
-                                                           {this, &GroupInvitationReceivedActivity::onDialogClosed});
+            InvitationDialogs::showGroupSecurityQuestionDialog(
+                groups->groupInvitationManager(), m_invitation,
+                {this, &GroupInvitationReceivedActivity::onDialogClosed});
             return;
         }
         groups->groupInvitationManager()->respondToInvitation(m_invitation, QStringLiteral("Accept"), QString());
@@ -184,8 +185,8 @@ void GroupInvitationReceivedActivity::ignoreInvitation() {
         prv_pop();
         return;
     }
-    DialogFactory::showIgnoreGroupInvitationDialog(invitations, m_invitation,
-                                                   {this, &GroupInvitationReceivedActivity::onDialogClosed});
+    InvitationDialogs::showIgnoreGroupInvitationDialog(invitations, m_invitation,
+                                                       {this, &GroupInvitationReceivedActivity::onDialogClosed});
 }
 
 void GroupInvitationReceivedActivity::onDialogClosed() {

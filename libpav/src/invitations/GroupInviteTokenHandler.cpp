@@ -1,6 +1,6 @@
-#include "pavui/GroupInviteTokenHandler.h"
+#include "pavui/invitations/GroupInviteTokenHandler.h"
 
-#include "pavui/recipientTexts.h"
+#include "pavui/invitations/recipientTexts.h"
 #include "pavui/runOnThreadOf.h"
 #include "platform/pim/contacts/ContactService.h"
 

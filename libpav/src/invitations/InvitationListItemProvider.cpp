@@ -1,4 +1,4 @@
-#include "pavui/InvitationListItemProvider.h"
+#include "pavui/invitations/InvitationListItemProvider.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/AvatarManager.h"
@@ -19,14 +19,14 @@
 #include "pav/TpaDownloadInvitation.h"
 #include "pav/UserUri.h"
 #include "pavui/AllServices.h"
-#include "pavui/DialogFactory.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/InformationDialog.h"
 #include "pavui/LocaleManager.h"
-#include "pavui/RecommendedContactListItemRenderer.h"
 #include "pavui/RowRenderer.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/invitations/InvitationDialogs.h"
+#include "pavui/invitations/RecommendedContactListItemRenderer.h"
 #include "pavui/listSupport.h"
 #include "platform/pim/contacts/Contact.h"
 #include "platform/rillwork/Actions.h"
@@ -146,19 +146,19 @@ public slots:
     void handleAccept() {
         PAV_USER_EVENT("accept");
         if (!m_invitation.securityQuestion().isEmpty())
-            DialogFactory::showSecurityQuestionDialog(pro_pav().requestManager(), m_invitation.id(), nullptr, -1);
+            InvitationDialogs::showSecurityQuestionDialog(pro_pav().requestManager(), m_invitation.id(), nullptr, -1);
         else
             pro_pav().requestManager()->acceptInvitation({m_invitation.id(), -1, QString()});
     }
     void handleIgnore() {
-        DialogFactory::showIgnoreInvitationDialog(pro_pav().contactManager(), pro_pav().requestManager(),
-                                                  m_invitation.id(), m_invitation.userUri(), nullptr);
+        InvitationDialogs::showIgnoreInvitationDialog(pro_pav().contactManager(), pro_pav().requestManager(),
+                                                      m_invitation.id(), m_invitation.userUri(), nullptr);
     }
     void handleDelete() {
         PAV_USER_EVENT("handleDelete");
         if (m_invitation.status() != pav::PendingContactStatus::Rejected)
-            DialogFactory::showDeleteOutgoingPendingContactDialog(pro_pav().requestManager(), m_context,
-                                                                  m_invitation.id(), nullptr);
+            InvitationDialogs::showDeleteOutgoingPendingContactDialog(pro_pav().requestManager(), m_context,
+                                                                      m_invitation.id(), nullptr);
         else
             pro_pav().requestManager()->deleteInvitation({m_invitation.id(), false, false});
     }
@@ -224,8 +224,8 @@ public slots:
     }
     void handleIgnore() {
         PAV_USER_EVENT("ignore");
-        DialogFactory::showDownloadInviteIgnoreDialog(pro_pav().contactManager(), pro_pav().socialPlatformManager(),
-                                                      m_invitation, nullptr);
+        InvitationDialogs::showDownloadInviteIgnoreDialog(pro_pav().contactManager(), pro_pav().socialPlatformManager(),
+                                                          m_invitation, nullptr);
     }
 
 private:
@@ -307,7 +307,8 @@ public slots:
         // A limit of 0 is not known yet and refuses nothing.
         if (m_maxGroups <= 0 || count < m_maxGroups) {
             if (!m_invitation.securityQuestion().isEmpty())
-                DialogFactory::showGroupSecurityQuestionDialog(groups->groupInvitationManager(), m_invitation, nullptr);
+                InvitationDialogs::showGroupSecurityQuestionDialog(groups->groupInvitationManager(), m_invitation,
+                                                                   nullptr);
             else
                 groups->groupInvitationManager()->respondToInvitation(m_invitation, QStringLiteral("Accept"),
                                                                       QString());
@@ -328,7 +329,7 @@ public slots:
                                            QString(), {}, wm::system::SystemUiModality::Type(1));
             return;
         }
-        DialogFactory::showIgnoreGroupInvitationDialog(invitations, m_invitation, nullptr);
+        InvitationDialogs::showIgnoreGroupInvitationDialog(invitations, m_invitation, nullptr);
     }
 
 private:
@@ -388,8 +389,8 @@ public:
 public slots:
     void handleDelete() {
         PAV_USER_EVENT("handleDelete");
-        DialogFactory::showDeleteSentGroupInvitationDialog(pro_pav().groupManager(), m_context,
-                                                           m_invitation.invitationId(), nullptr);
+        InvitationDialogs::showDeleteSentGroupInvitationDialog(pro_pav().groupManager(), m_context,
+                                                               m_invitation.invitationId(), nullptr);
     }
     void onContextMenuShowing(wm::rillwork::ContextMenuShowingEvent*) {
         if (actionSet(m_row)) return;

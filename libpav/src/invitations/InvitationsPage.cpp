@@ -1,4 +1,4 @@
-#include "pavui/InvitationsPage.h"
+#include "pavui/invitations/InvitationsPage.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/GroupManager.h"
@@ -7,20 +7,20 @@
 #include "pav/PAVServices.h"
 #include "pav/RequestManager.h"
 #include "pavui/AllServices.h"
-#include "pavui/ComposeInvite.h"
-#include "pavui/GroupInvitationReceivedActivity.h"
-#include "pavui/InvitationListItemProvider.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/QmlDocumentMgr.h"
-#include "pavui/ReceivedRequestActivity.h"
-#include "pavui/RecommendedList.h"
-#include "pavui/SentRequestActivity.h"
-#include "pavui/TpaInvitationRecievePage.h"
 #include "pavui/UiServices.h"
-#include "pavui/ViewSentGroupInvitationActivity.h"
-#include "pavui/invitationLists.h"
-#include "pavui/recommendedContacts.h"
+#include "pavui/invitations/ComposeInvite.h"
+#include "pavui/invitations/GroupInvitationReceivedActivity.h"
+#include "pavui/invitations/InvitationListItemProvider.h"
+#include "pavui/invitations/ReceivedRequestActivity.h"
+#include "pavui/invitations/RecommendedList.h"
+#include "pavui/invitations/SentRequestActivity.h"
+#include "pavui/invitations/TpaInvitationReceivePage.h"
+#include "pavui/invitations/ViewSentGroupInvitationActivity.h"
+#include "pavui/invitations/invitationLists.h"
+#include "pavui/invitations/recommendedContacts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
@@ -217,7 +217,7 @@ void InvitationsPage::prv_triggeredReceived(const QString& type, const QVariant&
         const pav::TpaDownloadInvitation invitation = item.value<pav::TpaDownloadInvitation>();
         if (!invitation.read()) pav->socialPlatformManager()->markTpaDownloadInvitationRead(invitation.id());
         m_navigationContext->push(
-            new TpaInvitationRecievePage(PageContext{m_navigationContext, m_activityContext, m_services}, invitation),
+            new TpaInvitationReceivePage(PageContext{m_navigationContext, m_activityContext, m_services}, invitation),
             true);
     }
 }

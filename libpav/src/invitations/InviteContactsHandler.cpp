@@ -1,8 +1,8 @@
-#include "pavui/InviteContactsHandler.h"
+#include "pavui/invitations/InviteContactsHandler.h"
 
 #include "pav/Log.h"
 #include "pavui/NavigationCard.h"
-#include "pavui/ReceivedRequestActivity.h"
+#include "pavui/invitations/ReceivedRequestActivity.h"
 
 #include <utility>
 

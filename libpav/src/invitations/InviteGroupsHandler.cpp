@@ -1,8 +1,8 @@
-#include "pavui/InviteGroupsHandler.h"
+#include "pavui/invitations/InviteGroupsHandler.h"
 
 #include "pav/Log.h"
-#include "pavui/GroupInvitationReceivedActivity.h"
 #include "pavui/NavigationCard.h"
+#include "pavui/invitations/GroupInvitationReceivedActivity.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
-#include "pavui/InviteTokenHandler.h"
+#include "pavui/invitations/InviteTokenHandler.h"
 
 #include "pavui/deviceContacts.h"
-#include "pavui/recipientTexts.h"
+#include "pavui/invitations/recipientTexts.h"
 #include "pavui/runOnThreadOf.h"
 #include "platform/pim/contacts/ContactService.h"
 

@@ -1,4 +1,4 @@
-#include "pavui/InviteTokenHandlerBase.h"
+#include "pavui/invitations/InviteTokenHandlerBase.h"
 
 #include "pav/Log.h"
 #include "platform/pim/contacts/ContactService.h"

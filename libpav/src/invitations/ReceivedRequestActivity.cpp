@@ -1,4 +1,4 @@
-#include "pavui/ReceivedRequestActivity.h"
+#include "pavui/invitations/ReceivedRequestActivity.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/Contact.h"
@@ -7,12 +7,12 @@
 #include "pav/PAVServices.h"
 #include "pav/RequestManager.h"
 #include "pavui/AllServices.h"
-#include "pavui/DialogFactory.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/categoryDropDown.h"
+#include "pavui/invitations/InvitationDialogs.h"
+#include "pavui/invitations/categoryDropDown.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
@@ -73,8 +73,8 @@ void ReceivedRequestActivity::onAccept() {
     const QSharedPointer<pav::RequestManager> requests = m_services->pavServices()->requestManager();
     const pav::PendingContact invitation = requests->pendingContact(m_invitationId);
     if (!invitation.securityQuestion().isEmpty()) {
-        DialogFactory::showSecurityQuestionDialog(requests, m_invitationId,
-                                                  {this, &ReceivedRequestActivity::onDialogClosed}, categoryId);
+        InvitationDialogs::showSecurityQuestionDialog(requests, m_invitationId,
+                                                      {this, &ReceivedRequestActivity::onDialogClosed}, categoryId);
         return;
     }
     requests->acceptInvitation({m_invitationId, categoryId, QString()});
@@ -84,8 +84,8 @@ void ReceivedRequestActivity::onAccept() {
 void ReceivedRequestActivity::showIgnoreSheet() {
     PAV_USER_EVENT("showIgnoreSheet");
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
-    DialogFactory::showIgnoreInvitationDialog(pav->contactManager(), pav->requestManager(), m_invitationId, m_userUri,
-                                              {this, &ReceivedRequestActivity::onDialogClosed});
+    InvitationDialogs::showIgnoreInvitationDialog(pav->contactManager(), pav->requestManager(), m_invitationId,
+                                                  m_userUri, {this, &ReceivedRequestActivity::onDialogClosed});
 }
 
 void ReceivedRequestActivity::onDialogClosed() {

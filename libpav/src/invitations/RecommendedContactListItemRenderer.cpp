@@ -1,4 +1,4 @@
-#include "pavui/RecommendedContactListItemRenderer.h"
+#include "pavui/invitations/RecommendedContactListItemRenderer.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pavui/HighlightingListItem.h"

@@ -1,4 +1,4 @@
-#include "pavui/RecommendedList.h"
+#include "pavui/invitations/RecommendedList.h"
 
 #include "platform/pim/contacts/ContactService.h"
 

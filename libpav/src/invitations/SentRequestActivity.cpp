@@ -1,15 +1,15 @@
-#include "pavui/SentRequestActivity.h"
+#include "pavui/invitations/SentRequestActivity.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/Contact.h"
 #include "pav/ContactManager.h"
 #include "pav/Log.h"
 #include "pav/RequestManager.h"
-#include "pavui/DialogFactory.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/TimestampManager.h"
-#include "pavui/invitationLists.h"
+#include "pavui/invitations/InvitationDialogs.h"
+#include "pavui/invitations/invitationLists.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Page.h"
 
@@ -56,8 +56,8 @@ void SentRequestActivity::updateView() {
 void SentRequestActivity::showDeleteSheet() {
     PAV_USER_EVENT("deleteSheet");
     if (m_invitation.status() != pav::PendingContactStatus::Rejected) {
-        DialogFactory::showDeleteOutgoingPendingContactDialog(m_requests, activityContext(), m_invitationId,
-                                                              {this, &SentRequestActivity::onDeleteClosed});
+        InvitationDialogs::showDeleteOutgoingPendingContactDialog(m_requests, activityContext(), m_invitationId,
+                                                                  {this, &SentRequestActivity::onDeleteClosed});
         return;
     }
     m_requests->deleteInvitation({m_invitationId, false, false});

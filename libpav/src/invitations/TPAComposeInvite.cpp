@@ -1,4 +1,4 @@
-#include "pavui/TPAComposeInvite.h"
+#include "pavui/invitations/TPAComposeInvite.h"
 
 #include "pav/GlobalsManager.h"
 #include "pav/InvitationProperties.h"

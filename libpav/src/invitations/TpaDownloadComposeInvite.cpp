@@ -1,4 +1,4 @@
-#include "pavui/TpaDownloadComposeInvite.h"
+#include "pavui/invitations/TpaDownloadComposeInvite.h"
 
 #include "iface/FilteredList.h"
 #include "iface/ObservableMonitor.h"
@@ -37,7 +37,7 @@ TpaDownloadComposeInvite::TpaDownloadComposeInvite(QSharedPointer<AllServices> s
     m_page =
         QmlDocumentMgr::instance()->createRootObject<Page>(QStringLiteral("asset:///TpaDownloadComposeInvite.qml"));
     if (m_page) m_tokenEntry = m_page->findChild<TokenEntry*>(QStringLiteral("tokenEntry"));
-    if (m_tokenEntry) m_tokenHandler = new BroadcastTokenhandler(m_tokenEntry, prv_eligibleContacts());
+    if (m_tokenEntry) m_tokenHandler = new BroadcastTokenHandler(m_tokenEntry, prv_eligibleContacts());
     setParent(m_page);
     if (m_page) {
         if (auto* invite = m_page->findChild<AbstractActionItem*>(QStringLiteral("inviteAction")))
@@ -46,7 +46,7 @@ TpaDownloadComposeInvite::TpaDownloadComposeInvite(QSharedPointer<AllServices> s
             connect(cancel, &AbstractActionItem::triggered, this, &TpaDownloadComposeInvite::onCancel);
     }
     if (m_tokenHandler)
-        connect(m_tokenHandler, &BroadcastTokenhandler::contactPickerTapped, this,
+        connect(m_tokenHandler, &BroadcastTokenHandler::contactPickerTapped, this,
                 &TpaDownloadComposeInvite::onLaunchContactPicker);
     if (m_tokenEntry) {
         m_tokenEntry->setLookupEnabled(false);
@@ -85,9 +85,9 @@ QString TpaDownloadComposeInvite::prv_applicationUri() const {
     return pav ? pav->socialPlatformManager()->tpaUriForGid(m_groupId) : QString();
 }
 
-BroadcastTokenhandler::Contacts TpaDownloadComposeInvite::prv_eligibleContacts() const {
+BroadcastTokenHandler::Contacts TpaDownloadComposeInvite::prv_eligibleContacts() const {
     const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
-    if (!pav) return BroadcastTokenhandler::Contacts();
+    if (!pav) return BroadcastTokenHandler::Contacts();
     const QString uri = prv_applicationUri();
     const bool download = m_inviteType == Download;
     return iface::FilteredList<pav::Contact>::create(
@@ -124,7 +124,7 @@ void TpaDownloadComposeInvite::onTokensChanged(TokenData* const) {
 void TpaDownloadComposeInvite::onLaunchContactPicker() {
     PAV_USER_EVENT("launchContactPicker");
     const QStringList chosen = prv_chosen();
-    const BroadcastTokenhandler::Contacts eligible = prv_eligibleContacts();
+    const BroadcastTokenHandler::Contacts eligible = prv_eligibleContacts();
     auto* picker = new ContactPickerMultiplePage(m_services, true);
     ContactPickerMultiplePageSheetWrapper::show(picker);
     connect(picker, &ContactPickerMultiplePage::contactsSelected, this, &TpaDownloadComposeInvite::onContactsSelected);

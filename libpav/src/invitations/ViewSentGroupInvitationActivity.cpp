@@ -1,4 +1,4 @@
-#include "pavui/ViewSentGroupInvitationActivity.h"
+#include "pavui/invitations/ViewSentGroupInvitationActivity.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/AvatarManager.h"
@@ -9,10 +9,10 @@
 #include "pav/PAVServices.h"
 #include "pav/UserUri.h"
 #include "pavui/AllServices.h"
-#include "pavui/DialogFactory.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/invitations/InvitationDialogs.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Page.h"
@@ -74,9 +74,9 @@ void ViewSentGroupInvitationActivity::updateView() {
 
 void ViewSentGroupInvitationActivity::handleDelete() {
     PAV_USER_EVENT("delete");
-    DialogFactory::showDeleteSentGroupInvitationDialog(m_services->pavServices()->groupManager(), activityContext(),
-                                                       m_invitation.invitationId(),
-                                                       {this, &ViewSentGroupInvitationActivity::onDeleteClosed});
+    InvitationDialogs::showDeleteSentGroupInvitationDialog(m_services->pavServices()->groupManager(), activityContext(),
+                                                           m_invitation.invitationId(),
+                                                           {this, &ViewSentGroupInvitationActivity::onDeleteClosed});
 }
 
 void ViewSentGroupInvitationActivity::onDeleteClosed() {

@@ -1,4 +1,4 @@
-#include "pavui/categoryDropDown.h"
+#include "pavui/invitations/categoryDropDown.h"
 
 #include "pav/GlobalsManager.h"
 #include "pav/Log.h"

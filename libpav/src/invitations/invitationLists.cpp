@@ -1,4 +1,4 @@
-#include "pavui/invitationLists.h"
+#include "pavui/invitations/invitationLists.h"
 
 #include "iface/InvariantTransformedObservableListImpl.h"
 #include "iface/SortedList.h"

@@ -1,4 +1,4 @@
-#include "pavui/recipientTexts.h"
+#include "pavui/invitations/recipientTexts.h"
 
 #include <QtCore/QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "pavui/recommendedContacts.h"
+#include "pavui/invitations/recommendedContacts.h"
 
 #include "iface/FilteredList.h"
 #include "iface/ObserverFunctorAdapter.h"

@@ -1,4 +1,4 @@
-#include "pavui/validators.h"
+#include "pavui/invitations/validators.h"
 
 #include <QtCore/QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "pavui/AvatarEditor.h"
+#include "pavui/profile/AvatarEditor.h"
 
 #include "iface/ObservableMonitor.h"
 #include "iface/RunUntilTrue.h"
@@ -14,8 +14,8 @@
 #include "pavui/AllServices.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/QmlDocumentMgr.h"
-#include "pavui/ReplacePicturePane.h"
 #include "pavui/imageFormat.h"
+#include "pavui/profile/ReplacePicturePane.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Image.h"
 #include "platform/rillwork/ImageView.h"

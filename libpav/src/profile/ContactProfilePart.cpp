@@ -1,4 +1,4 @@
-#include "pavui/ContactProfilePart.h"
+#include "pavui/profile/ContactProfilePart.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ContactManager.h"
@@ -12,14 +12,14 @@
 #include "pav/Tpa.h"
 #include "pavui/AllServices.h"
 #include "pavui/EditableLabel.h"
-#include "pavui/ProfileEditor.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/VideoChatManager.h"
 #include "pavui/deviceContacts.h"
 #include "pavui/dropDownTexts.h"
-#include "pavui/profileTexts.h"
+#include "pavui/profile/ProfilePage.h"
+#include "pavui/profile/profileTexts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -64,7 +64,7 @@ AvailabilityIconData prv_iconOf(const QVariant& state) {
 
 }  // namespace
 
-ContactProfilePart::ContactProfilePart(ProfileEditor& editor, QSharedPointer<AllServices> services, Page* page,
+ContactProfilePart::ContactProfilePart(ProfilePage& editor, QSharedPointer<AllServices> services, Page* page,
                                        const QString& uri, bool canStartChat)
     : ProfileEditorPart(editor, std::move(services), page, uri), m_canStartChat(canStartChat) {}
 
@@ -286,7 +286,7 @@ void ContactProfilePart::onTpaLabelClicked(TapEvent*) {
 }
 
 void ContactProfilePart::onVideoChatButtonClicked() {
-    PAV_USER_EVENT("ProfileEditor::onVideoChatButtonClicked");
+    PAV_USER_EVENT("ProfilePage::onVideoChatButtonClicked");
     const AvailabilityIconData icon = prv_iconOf(m_videoChatAvailability);
     m_services->uiServices()->videoChatManager()->startCall(m_editor.activityContext(), prv_contact(), icon.startCall(),
                                                             icon.type(), icon.errorMessage());

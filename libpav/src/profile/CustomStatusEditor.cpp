@@ -1,4 +1,4 @@
-#include "pavui/CustomStatusEditor.h"
+#include "pavui/profile/CustomStatusEditor.h"
 
 #include "iface/FilteredList.h"
 #include "iface/MapUtil.h"
@@ -14,9 +14,9 @@
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
-#include "pavui/StatusDeletionUndo.h"
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/profile/StatusDeletionUndo.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"

@@ -1,4 +1,4 @@
-#include "pavui/DeleteChatHistoryDialog.h"
+#include "pavui/profile/DeleteChatHistoryDialog.h"
 
 #include "pavui/AllServices.h"
 #include "platform/rillwork/Buttons.h"

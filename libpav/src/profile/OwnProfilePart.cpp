@@ -1,4 +1,4 @@
-#include "pavui/OwnProfilePart.h"
+#include "pavui/profile/OwnProfilePart.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/GlobalsManager.h"
@@ -9,17 +9,17 @@
 #include "pav_ccl/PAVCcl.h"
 #include "pav_ccl/PAVCclEventAttributes.h"
 #include "pavui/AllServices.h"
-#include "pavui/AvatarEditor.h"
-#include "pavui/CustomStatusEditor.h"
 #include "pavui/DataModelAdapter.h"
 #include "pavui/DropDownDataModelAdapter.h"
 #include "pavui/DropDownOptionManager.h"
 #include "pavui/LocaleManager.h"
-#include "pavui/ProfileEditor.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/dropDownTexts.h"
-#include "pavui/profileLists.h"
-#include "pavui/profileTexts.h"
+#include "pavui/profile/AvatarEditor.h"
+#include "pavui/profile/CustomStatusEditor.h"
+#include "pavui/profile/ProfilePage.h"
+#include "pavui/profile/profileLists.h"
+#include "pavui/profile/profileTexts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -42,7 +42,7 @@ void prv_logProfileChanged(const char* action) {
 
 }  // namespace
 
-OwnProfilePart::OwnProfilePart(ProfileEditor& editor, QSharedPointer<AllServices> services, Page* page,
+OwnProfilePart::OwnProfilePart(ProfilePage& editor, QSharedPointer<AllServices> services, Page* page,
                                const QString& uri)
     : ProfileEditorPart(editor, std::move(services), page, uri) {}
 

@@ -1,4 +1,4 @@
-#include "pavui/ProfileBoxListItem.h"
+#include "pavui/profile/ProfileBoxListItem.h"
 
 #include "iface/MapUtil.h"
 #include "pav/GlobalsManager.h"

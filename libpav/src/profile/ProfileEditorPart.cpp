@@ -1,4 +1,4 @@
-#include "pavui/ProfileEditorPart.h"
+#include "pavui/profile/ProfileEditorPart.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/AvatarManager.h"
@@ -10,15 +10,15 @@
 #include "pavui/AllServices.h"
 #include "pavui/DataModelAdapter.h"
 #include "pavui/EmoticonHandler.h"
-#include "pavui/ProfileBoxListItem.h"
-#include "pavui/ProfileEditor.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/UserUpdateListItem.h"
-#include "pavui/profileLists.h"
-#include "pavui/profileTexts.h"
+#include "pavui/profile/ProfileBoxListItem.h"
+#include "pavui/profile/ProfilePage.h"
+#include "pavui/profile/UserUpdateListItem.h"
+#include "pavui/profile/profileLists.h"
+#include "pavui/profile/profileTexts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -40,7 +40,7 @@ const int st_scrollBottomShortcut = 61527;
 
 }  // namespace
 
-ProfileEditorPart::ProfileEditorPart(ProfileEditor& editor, QSharedPointer<AllServices> services, Page* page,
+ProfileEditorPart::ProfileEditorPart(ProfilePage& editor, QSharedPointer<AllServices> services, Page* page,
                                      const QString& uri)
     : QObject(&editor), m_editor(editor), m_services(std::move(services)), m_page(page), m_uri(uri) {}
 

@@ -1,4 +1,4 @@
-#include "pavui/ReplacePicturePane.h"
+#include "pavui/profile/ReplacePicturePane.h"
 
 #include "pav/Log.h"
 #include "pavui/PictureCropperFactory.h"

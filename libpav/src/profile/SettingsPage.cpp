@@ -1,4 +1,4 @@
-#include "pavui/SettingsPage.h"
+#include "pavui/profile/SettingsPage.h"
 
 #include "iface/ObservableMonitor.h"
 #include "iface/Profiler.h"
@@ -11,11 +11,11 @@
 #include "pav/PAVServices.h"
 #include "pavui/ActivityIndicatorDialog.h"
 #include "pavui/AllServices.h"
-#include "pavui/DeleteChatHistoryDialog.h"
 #include "pavui/DocumentDialog.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
 #include "pavui/VideoChatManager.h"
+#include "pavui/profile/DeleteChatHistoryDialog.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Option.h"

@@ -1,4 +1,4 @@
-#include "pavui/StatusDeletionUndo.h"
+#include "pavui/profile/StatusDeletionUndo.h"
 
 #include "pav/Log.h"
 #include "pav/StatusManager.h"

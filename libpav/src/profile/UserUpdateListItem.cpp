@@ -1,4 +1,4 @@
-#include "pavui/UserUpdateListItem.h"
+#include "pavui/profile/UserUpdateListItem.h"
 
 #include "pav/Contact.h"
 #include "pav/ContactManager.h"

@@ -1,4 +1,4 @@
-#include "pavui/profileLists.h"
+#include "pavui/profile/profileLists.h"
 
 #include "iface/CachedObservableList.h"
 #include "iface/ConcatenatedList.h"

@@ -1,4 +1,4 @@
-#include "pavui/profileTexts.h"
+#include "pavui/profile/profileTexts.h"
 
 #include <QtCore/QRegularExpression>
 

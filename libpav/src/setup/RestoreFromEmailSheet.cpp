@@ -1,4 +1,4 @@
-#include "pavui/RestoreFromEmailSheet.h"
+#include "pavui/setup/RestoreFromEmailSheet.h"
 
 #include "pav/GlobalsManager.h"
 #include "pav/Log.h"
@@ -6,7 +6,7 @@
 #include "pavui/AllServices.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/replaceDataModel.h"
-#include "pavui/setupInvoke.h"
+#include "pavui/setup/setupInvoke.h"
 #include "platform/pim/account/AccountService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"

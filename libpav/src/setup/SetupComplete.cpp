@@ -1,4 +1,4 @@
-#include "pavui/SetupComplete.h"
+#include "pavui/setup/SetupComplete.h"
 
 #include "pavui/AllServices.h"
 

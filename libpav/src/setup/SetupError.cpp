@@ -1,4 +1,4 @@
-#include "pavui/SetupError.h"
+#include "pavui/setup/SetupError.h"
 
 #include "pav/GlobalsManager.h"
 #include "pav/Log.h"

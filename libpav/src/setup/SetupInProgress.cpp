@@ -1,4 +1,4 @@
-#include "pavui/SetupInProgress.h"
+#include "pavui/setup/SetupInProgress.h"
 
 #include "pav/GlobalsManager.h"
 #include "pav/PAVServices.h"

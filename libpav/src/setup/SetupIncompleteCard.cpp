@@ -1,8 +1,8 @@
-#include "pavui/SetupIncompleteCard.h"
+#include "pavui/setup/SetupIncompleteCard.h"
 
 #include "pav/Log.h"
 #include "pavui/QmlDocumentMgr.h"
-#include "pavui/setupInvoke.h"
+#include "pavui/setup/setupInvoke.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/InvokeManager.h"

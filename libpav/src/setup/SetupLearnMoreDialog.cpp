@@ -1,4 +1,4 @@
-#include "pavui/SetupLearnMoreDialog.h"
+#include "pavui/setup/SetupLearnMoreDialog.h"
 
 #include "pavui/QmlDocumentMgr.h"
 #include "platform/rillwork/Buttons.h"

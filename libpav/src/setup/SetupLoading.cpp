@@ -1,4 +1,4 @@
-#include "pavui/SetupLoading.h"
+#include "pavui/setup/SetupLoading.h"
 
 #include "pavui/AllServices.h"
 

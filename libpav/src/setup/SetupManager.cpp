@@ -1,4 +1,4 @@
-#include "pavui/SetupManager.h"
+#include "pavui/setup/SetupManager.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/ContactManager.h"
@@ -13,9 +13,9 @@
 #include "pav_ccl/PAVCcl.h"
 #include "pavui/AllServices.h"
 #include "pavui/NetworkManager.h"
-#include "pavui/SetupDialog.h"
 #include "pavui/UiServices.h"
 #include "pavui/WMIDManager.h"
+#include "pavui/setup/SetupDialog.h"
 
 namespace pavui {
 

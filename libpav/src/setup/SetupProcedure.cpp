@@ -1,4 +1,4 @@
-#include "pavui/SetupProcedure.h"
+#include "pavui/setup/SetupProcedure.h"
 
 #include "pav/SetupStateType.h"
 

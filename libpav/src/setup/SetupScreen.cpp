@@ -1,4 +1,4 @@
-#include "pavui/SetupScreen.h"
+#include "pavui/setup/SetupScreen.h"
 
 #include "iface/ObservableMonitor.h"
 #include "pav/Log.h"

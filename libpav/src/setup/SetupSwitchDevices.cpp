@@ -1,4 +1,4 @@
-#include "pavui/SetupSwitchDevices.h"
+#include "pavui/setup/SetupSwitchDevices.h"
 
 #include "pav/GlobalsManager.h"
 #include "pav/Log.h"

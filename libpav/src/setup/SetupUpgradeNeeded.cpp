@@ -1,8 +1,8 @@
-#include "pavui/SetupUpgradeNeeded.h"
+#include "pavui/setup/SetupUpgradeNeeded.h"
 
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
-#include "pavui/setupInvoke.h"
+#include "pavui/setup/setupInvoke.h"
 
 namespace pavui {
 

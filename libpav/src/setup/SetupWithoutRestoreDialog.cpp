@@ -1,4 +1,4 @@
-#include "pavui/SetupWithoutRestoreDialog.h"
+#include "pavui/setup/SetupWithoutRestoreDialog.h"
 
 #include "pav/GlobalsManager.h"
 #include "pav/Log.h"

@@ -1,7 +1,7 @@
-#include "pavui/SetupWmidError.h"
+#include "pavui/setup/SetupWmidError.h"
 
 #include "pav/Log.h"
-#include "pavui/setupInvoke.h"
+#include "pavui/setup/setupInvoke.h"
 
 namespace pavui {
 

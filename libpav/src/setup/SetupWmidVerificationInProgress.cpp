@@ -1,4 +1,4 @@
-#include "pavui/SetupWmidVerificationInProgress.h"
+#include "pavui/setup/SetupWmidVerificationInProgress.h"
 
 #include "pavui/AllServices.h"
 #include "pavui/UiServices.h"

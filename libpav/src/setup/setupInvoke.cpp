@@ -1,4 +1,4 @@
-#include "pavui/setupInvoke.h"
+#include "pavui/setup/setupInvoke.h"
 
 #include "platform/system/InvokeManager.h"
 

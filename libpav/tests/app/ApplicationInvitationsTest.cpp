@@ -1,13 +1,13 @@
 // Invitations for other applications over a scripted core: the eco-id contact invitation sheet with
 // its barcode and NFC ways, and the page choosing contacts to download or join an application.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 #include "pav/NfcManager.h"
 #include "pav/SocialPlatformManager.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ScanBarCodeSheet.h"
 #include "pavui/SmartTextArea.h"
-#include "pavui/TPAComposeInvite.h"
-#include "pavui/TpaDownloadComposeInvite.h"
+#include "pavui/invitations/TPAComposeInvite.h"
+#include "pavui/invitations/TpaDownloadComposeInvite.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/ListView.h"
@@ -243,7 +243,7 @@ TEST_F(ApplicationPickerTest, AContactChosenTwiceIsInvitedOnce) {
     ASSERT_EQ(offered("cy"), QStringList({"Cy Ode"}));
     ASSERT_TRUE(entry()->pick(0));
     EXPECT_TRUE(invite->isEnabled());
-    emit m_page->page()->findChild<BroadcastTokenhandler*>()->contactPickerTapped();
+    emit m_page->page()->findChild<BroadcastTokenHandler*>()->contactPickerTapped();
     ContactPickerMultiplePage* picker = nullptr;
     for (AbstractDialog* dialog : AbstractDialog::openSheets())
         if (auto* sheet = qobject_cast<wm::rillwork::Sheet*>(dialog))

@@ -2,9 +2,9 @@
 // complete and the lists have loaded, then the newest update; a 60-second rotation over the
 // updates that starts over at the newest when one arrives; "There are no recent updates."; the
 // time texts.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
-#include "pavui/ApplicationSceneCover.h"
+#include "pavui/app/ApplicationSceneCover.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Page.h"

@@ -1,14 +1,14 @@
 // The router's previewer cards reach the chat, share and conference handlers: a chat item opens its
 // pane on the card pane, a group chat item its group pane, and a conference without data fails.
-#include "routerUiSupport.h"
+#include "RouterUiSupport.h"
 
 #include "pav/OptionsManager.h"
 #include "pavui/Activity.h"
 #include "pavui/ContactPickerSingleSheet.h"
-#include "pavui/ConversationPane.h"
-#include "pavui/GroupConversationPane.h"
-#include "pavui/MainScreen.h"
 #include "pavui/PageToActivityAdapter.h"
+#include "pavui/app/MainScreen.h"
+#include "pavui/chats/ConversationPane.h"
+#include "pavui/groups/GroupConversationPane.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"

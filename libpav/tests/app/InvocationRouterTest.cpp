@@ -2,7 +2,7 @@
 // (in a card process and in the launched application),
 // "wm.action.SETUP", unknown targets, the card-ready count and its reset on pooling, and NFC taps
 // with NDEF messages built here.
-#include "routerUiSupport.h"
+#include "RouterUiSupport.h"
 
 #include "pav/ContactManager.h"
 #include "pav/OptionsManager.h"
@@ -13,11 +13,11 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
 #include "pavui/ChatListItemContext.h"
-#include "pavui/MainScreen.h"
 #include "pavui/NavigationTab.h"
 #include "pavui/PictureCommentPageParams.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/app/MainScreen.h"
 #include "platform/QtMobilitySubset/QNdefMessage.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
@@ -252,7 +252,7 @@ TEST_F(InvocationRouterTest, PagesOpenOtherPagesThroughTheRouter) {
     QMetaObject::invokeMethod(screen->contactsTab(), "profileBannerTapped", Q_ARG(SpNavigationContext, navigation));
     iface::testing::turnLoop();
     EXPECT_EQ(pane->count(), 1);
-    EXPECT_EQ(topClass(), "pavui::ProfileEditor");
+    EXPECT_EQ(topClass(), "pavui::ProfilePage");
 
     m_router->openChannelProfile(navigation, ViewProfileParams("", true, "pavpim://channel/c1"));
     iface::testing::turnLoop();
@@ -275,7 +275,7 @@ TEST_F(InvocationRouterTest, PagesOpenOtherPagesThroughTheRouter) {
     context->viewProfile()(navigation, ViewProfileParams("pavpim://user/pin/aa01"));
     iface::testing::turnLoop();
     EXPECT_EQ(pane->count(), 5);
-    EXPECT_EQ(topClass(), "pavui::ProfileEditor");
+    EXPECT_EQ(topClass(), "pavui::ProfilePage");
 }
 
 // A page of another area that opens through an unbound opener would do nothing on its tap.
@@ -307,7 +307,7 @@ TEST_F(InvocationRouterTest, EveryPageOpenerTheRouterHandsOnMakesItsPage) {
          "pavui::SentRequestActivity"},
         {"profilePage",
          [&]() -> QObject* { return open.profilePage ? open.profilePage(page, "pavpim://user/pin/aa01", 0) : nullptr; },
-         "pavui::ProfileEditor"},
+         "pavui::ProfilePage"},
         {"composeInvitePage",
          [&]() -> QObject* {
              return open.composeInvitePage ? open.composeInvitePage(

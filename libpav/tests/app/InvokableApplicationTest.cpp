@@ -1,7 +1,7 @@
 // The QML types the application registers: a stub document per module makes each creatable type,
 // and an uncreatable one fails with its message; a page document runs its "PAV" Timer.
-#include "pavui/InvokableApplication.h"
 #include "pavui/Timer.h"
+#include "pavui/app/InvokableApplication.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/QmlDocument.h"
 

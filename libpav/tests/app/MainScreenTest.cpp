@@ -1,6 +1,6 @@
 // The main screen over a scripted core and groups service: its tabs and menu, the tabs' markers and
 // their clearing, the QR-code invitation, the settings item, help, and the contact-added toast.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "iface/ObservableMonitor.h"
 #include "iface/RunUntilTrue.h"
@@ -9,10 +9,10 @@
 #include "pav/OptionsManager.h"
 #include "pav/RequestManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/BlockedContactsActivity.h"
-#include "pavui/MainScreen.h"
 #include "pavui/NavigationTab.h"
-#include "pavui/SettingsPage.h"
+#include "pavui/app/MainScreen.h"
+#include "pavui/contacts/BlockedContactsActivity.h"
+#include "pavui/profile/SettingsPage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"

@@ -2,17 +2,17 @@
 // the text that is shared), the contact destinations (text filled in, files staged as picture or
 // file, compose without content), cancelling, the group and channel targets, and the usage event
 // three seconds after each invocation (a hand-run clock).
-#include "cardHandlersSupport.h"
+#include "CardHandlersSupport.h"
 
 #include "ManualScheduler.h"
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
 #include "pavui/ContactPickerSingleSheet.h"
-#include "pavui/ConversationPane.h"
-#include "pavui/GroupPickerViewer.h"
 #include "pavui/PageToActivityAdapter.h"
-#include "pavui/ShareHandler.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/app/ShareHandler.h"
+#include "pavui/chats/ConversationPane.h"
+#include "pavui/groups/GroupPickerViewer.h"
 #include "platform/ccl/CclRecorder.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"

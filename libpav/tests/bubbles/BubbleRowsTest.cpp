@@ -2,18 +2,18 @@
 // neighbours a change redraws, sender colours, flags, and the item types of rows; a long chat's
 // rows in a list view while its records arrive.
 #include "AssetDir.h"
+#include "ModelSupport.h"
 #include "iface/LazyTransformedObservableListImpl.h"
 #include "iface/NumberList.h"
 #include "iface/WritableMap.h"
 #include "iface/WritableObservableValue.h"
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
-#include "modelsupport.h"
 #include "pav/Contact.h"
-#include "pavui/BubbleList.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/DecoratedMessageList.h"
-#include "pavui/bubbleImages.h"
+#include "pavui/bubbles/BubbleList.h"
+#include "pavui/bubbles/DecoratedMessageList.h"
+#include "pavui/bubbles/bubbleImages.h"
 
 #include <gtest/gtest.h>
 

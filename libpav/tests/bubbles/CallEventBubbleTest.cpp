@@ -3,8 +3,8 @@
 #include "pav/CallEvent.h"
 #include "pav/ContactManager.h"
 #include "pav/PAVServices.h"
-#include "pavui/CallEventMessage.h"
-#include "pavui/MessageListItemManager.h"
+#include "pavui/bubbles/CallEventMessage.h"
+#include "pavui/bubbles/MessageListItemManager.h"
 #include "platform/rillwork/ListView.h"
 
 #include <QtCore/QMetaEnum>

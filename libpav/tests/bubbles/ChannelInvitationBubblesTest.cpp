@@ -1,9 +1,9 @@
 // The channel invitation bubbles over a scripted core's "channelInvitation" and "channel" lists:
 // the texts, the join widgets by status, join and retry, preview, and skipping equal rows.
 #include "BubbleFixture.h"
-#include "pavui/ChannelInvitationIncomingMessage.h"
-#include "pavui/ChannelInvitationOutgoingMessage.h"
-#include "pavui/MessageListItemManager.h"
+#include "pavui/bubbles/ChannelInvitationIncomingMessage.h"
+#include "pavui/bubbles/ChannelInvitationOutgoingMessage.h"
+#include "pavui/bubbles/MessageListItemManager.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ListView.h"
 

@@ -1,14 +1,14 @@
 // The conference event bubbles over a scripted core: their texts from the row, the conversation
 // and the conference invitation, the answers to an invite request, and escaping of names.
 #include "BubbleFixture.h"
-#include "pavui/ConfIncomingInviteReqMessage.h"
-#include "pavui/ConfInvitedMessage.h"
-#include "pavui/ConfOutgoingInviteReqDeniedMessage.h"
-#include "pavui/ConfOutgoingInviteReqMessage.h"
-#include "pavui/ConfUserJoinedMessage.h"
-#include "pavui/ConfUserLeftMessage.h"
-#include "pavui/ConfWeJoinedMessage.h"
-#include "pavui/MessageListItemManager.h"
+#include "pavui/bubbles/ConfIncomingInviteReqMessage.h"
+#include "pavui/bubbles/ConfInvitedMessage.h"
+#include "pavui/bubbles/ConfOutgoingInviteReqDeniedMessage.h"
+#include "pavui/bubbles/ConfOutgoingInviteReqMessage.h"
+#include "pavui/bubbles/ConfUserJoinedMessage.h"
+#include "pavui/bubbles/ConfUserLeftMessage.h"
+#include "pavui/bubbles/ConfWeJoinedMessage.h"
+#include "pavui/bubbles/MessageListItemManager.h"
 #include "platform/rillwork/ListView.h"
 
 #include <memory>

@@ -2,8 +2,8 @@
 #include "BubbleFixture.h"
 #include "pav/ContactManager.h"
 #include "pav/PAVServices.h"
-#include "pavui/ContactReInviteMessage.h"
-#include "pavui/MessageListItemManager.h"
+#include "pavui/bubbles/ContactReInviteMessage.h"
+#include "pavui/bubbles/MessageListItemManager.h"
 #include "platform/rillwork/ListView.h"
 
 #include <memory>

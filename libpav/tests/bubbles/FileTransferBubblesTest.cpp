@@ -1,15 +1,15 @@
 // The file transfer bubbles and their generic file contents: the content chosen by content type,
 // the states of both directions, the requests of the buttons, the save picker and opening the
 // file; the card invoker's targets and error toasts.
-#include "transferBubbleSupport.h"
+#include "TransferBubbleSupport.h"
 
 #include "pavui/CardInvokerUtil.h"
-#include "pavui/InboundFileTransferContent.h"
-#include "pavui/InboundFileTransferMessage.h"
-#include "pavui/MessageListItemManager.h"
-#include "pavui/OutboundFileTransferContent.h"
-#include "pavui/OutboundFileTransferMessage.h"
-#include "pavui/VoiceNoteContent.h"
+#include "pavui/bubbles/InboundFileTransferContent.h"
+#include "pavui/bubbles/InboundFileTransferMessage.h"
+#include "pavui/bubbles/MessageListItemManager.h"
+#include "pavui/bubbles/OutboundFileTransferContent.h"
+#include "pavui/bubbles/OutboundFileTransferMessage.h"
+#include "pavui/bubbles/VoiceNoteContent.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ListView.h"

@@ -2,11 +2,11 @@
 // lists: their texts, the expiry, and the requests of the buttons.
 #include "BubbleFixture.h"
 #include "pav/PAVServices.h"
-#include "pavui/InboundJoinInvitationMessage.h"
-#include "pavui/MessageListItemManager.h"
-#include "pavui/OutboundJoinInvitationMessage.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/bubbles/InboundJoinInvitationMessage.h"
+#include "pavui/bubbles/MessageListItemManager.h"
+#include "pavui/bubbles/OutboundJoinInvitationMessage.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/TextControls.h"
 

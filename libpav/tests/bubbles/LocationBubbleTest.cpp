@@ -1,8 +1,8 @@
 // The location bubble over a scripted core's "location" list: the address and accuracy, the map
 // asked of the map image generator, and the map application opened by a tap.
 #include "BubbleFixture.h"
-#include "pavui/LocationMessage.h"
-#include "pavui/MessageListItemManager.h"
+#include "pavui/bubbles/LocationMessage.h"
+#include "pavui/bubbles/MessageListItemManager.h"
 #include "platform/platform/LocationMapInvoker.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ListView.h"

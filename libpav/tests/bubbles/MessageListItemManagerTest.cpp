@@ -3,8 +3,8 @@
 #include "AssetDir.h"
 #include "pav/MessageType.h"
 #include "pavui/AllServices.h"
-#include "pavui/BubbleListControl.h"
-#include "pavui/MessageListItemManager.h"
+#include "pavui/bubbles/BubbleListControl.h"
+#include "pavui/bubbles/MessageListItemManager.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 

@@ -1,15 +1,16 @@
 // The picture transfer bubbles over the whole services bundle, their records fed as the core's
 // "picture" list by a scripted PPS daemon: the states of the three bubbles, the requests of their
 // buttons and actions, the temporary picture, saving and the viewer.
+#include "TransferBubbleSupport.h"
 #include "iface/tests/support.h"
 #include "pav/FileSystemManager.h"
 #include "pav/MessageType.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/InboundPictureTransferMessage.h"
-#include "pavui/MessageListItemManager.h"
-#include "pavui/OutboundHighQualityPictureTransferMessage.h"
-#include "pavui/OutboundPictureTransferMessage.h"
+#include "pavui/bubbles/InboundPictureTransferMessage.h"
+#include "pavui/bubbles/MessageListItemManager.h"
+#include "pavui/bubbles/OutboundHighQualityPictureTransferMessage.h"
+#include "pavui/bubbles/OutboundPictureTransferMessage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -20,7 +21,6 @@
 #include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/pickers/FilePicker.h"
 #include "platform/system/InvokeManager.h"
-#include "transferBubbleSupport.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

@@ -1,13 +1,13 @@
 // The typed file transfer contents: voice note (states, playback copy, save, reply), appointment
 // (states, calendar viewer) and contact card (photo, actions, PIN invitation, saving, viewer).
-#include "transferBubbleSupport.h"
+#include "TransferBubbleSupport.h"
 
 #include "pav/ContactManager.h"
-#include "pavui/AppointmentControl.h"
-#include "pavui/ContactCardControl.h"
-#include "pavui/InboundFileTransferMessage.h"
-#include "pavui/OutboundFileTransferMessage.h"
-#include "pavui/VoiceNoteContent.h"
+#include "pavui/bubbles/AppointmentControl.h"
+#include "pavui/bubbles/ContactCardControl.h"
+#include "pavui/bubbles/InboundFileTransferMessage.h"
+#include "pavui/bubbles/OutboundFileTransferMessage.h"
+#include "pavui/bubbles/VoiceNoteContent.h"
 #include "platform/pim/contacts/ContactService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/pickers/FilePicker.h"

@@ -1,18 +1,18 @@
 // The channel banners on a scripted core: the channel's name (its URI while unnamed), custom status
 // and picture, where a tap leads for owner, subscriber and stranger, and the conversation banner of
 // a channel chat on both sides, before and after the conversation is known and while somebody types.
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
 #include "pav/ChannelImageManager.h"
 #include "pav/ConversationManager.h"
 #include "pav/GlobalsManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/ChannelConversationBanner.h"
-#include "pavui/ChannelProfileBanner.h"
-#include "pavui/ChannelProfilePage.h"
-#include "pavui/EditChannel.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBanner.h"
+#include "pavui/channels/ChannelConversationBanner.h"
+#include "pavui/channels/ChannelProfileBanner.h"
+#include "pavui/channels/ChannelProfilePage.h"
+#include "pavui/channels/EditChannel.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"

@@ -2,21 +2,21 @@
 // section headers titled by key and again after a change of language, channel rows and cells, and
 // the long-press menu by ownership and creation status, rebuilt when a recycled item shows another
 // channel, with its settings page and leave actions.
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
 #include "pav/ChannelImageManager.h"
 #include "pav/MetaType.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/ChannelHeaderRenderer.h"
-#include "pavui/ChannelListItemActionHandler.h"
-#include "pavui/ChannelSettingsPage.h"
 #include "pavui/HighlightingGridListItem.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/UILayoutManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/setUpChannelListView.h"
+#include "pavui/channels/ChannelHeaderRenderer.h"
+#include "pavui/channels/ChannelListItemActionHandler.h"
+#include "pavui/channels/ChannelSettingsPage.h"
+#include "pavui/channels/setUpChannelListView.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"

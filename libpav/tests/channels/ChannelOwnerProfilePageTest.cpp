@@ -1,9 +1,9 @@
 // The owner profile sheet: the stored profile in its fields (typed fields kept when it changes),
 // the account name shown and not editable, the done action opened by the name or phone, a save of
 // the trimmed fields, also of fields marked for holding ":" or ",".
-#include "channelFormsSupport.h"
+#include "channels/ChannelFormsSupport.h"
 
-#include "pavui/ChannelOwnerProfilePage.h"
+#include "pavui/channels/ChannelOwnerProfilePage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"

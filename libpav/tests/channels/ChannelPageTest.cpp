@@ -1,18 +1,18 @@
 // The Channels tab over a scripted core: the toasts of the channel requests' failures (from
 // construction on), the owned and followed sections, the empty state, and what a tapped tile does
 // by its creation status and ownership.
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
 #include "pav/ChannelOwnerProfileError.h"
 #include "pav/GlobalsManager.h"
-#include "pavui/ChannelPage.h"
-#include "pavui/ChannelSummaryPage.h"
-#include "pavui/ChannelTimelinePage.h"
-#include "pavui/DiscoverChannelsActivity.h"
 #include "pavui/NavigationCallbacks.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/ScanBarCodeSheet.h"
+#include "pavui/channels/ChannelPage.h"
+#include "pavui/channels/ChannelSummaryPage.h"
+#include "pavui/channels/ChannelTimelinePage.h"
+#include "pavui/channels/DiscoverChannelsActivity.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"

@@ -1,18 +1,18 @@
 // The pending posts page over the core's live pending list: newest first, whether a post is still
 // on its way, retry and cancel touching only the failed posts, rows that follow the list; the
 // pending rows' texts, counters, picture and menu.
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
 #include "iface/FilteredList.h"
 #include "pav/ChannelManager.h"
 #include "pav/MetaType.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/ChannelPendingPostsPage.h"
-#include "pavui/ChannelPostElement.h"
-#include "pavui/ChannelPostListItem.h"
-#include "pavui/PendingChannelPostActionHandler.h"
-#include "pavui/PendingChannelPostRenderer.h"
-#include "pavui/channelCounts.h"
+#include "pavui/channels/ChannelPendingPostsPage.h"
+#include "pavui/channels/ChannelPostElement.h"
+#include "pavui/channels/ChannelPostListItem.h"
+#include "pavui/channels/PendingChannelPostActionHandler.h"
+#include "pavui/channels/PendingChannelPostRenderer.h"
+#include "pavui/channels/channelCounts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"

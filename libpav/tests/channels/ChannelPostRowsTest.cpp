@@ -1,23 +1,23 @@
 // Post and comment rows over a scripted core: the values a row shows for own and others' posts,
 // hyped or not, read or not, with or without a picture; the menus, which a reused row builds
 // again for its new channel; the buttons' requests; and comment rows' names and menus.
-#include "channelPostsSupport.h"
-#include "navigationsupport.h"
+#include "NavigationSupport.h"
+#include "channels/ChannelPostsSupport.h"
 
 #include "jsonapi/tests/JsonText.h"
 #include "pavui/SmartTextArea.h"
 
 #include "iface/WritableList.h"
 #include "pav/MetaType.h"
-#include "pavui/ChannelPostCommentActionHandler.h"
-#include "pavui/ChannelPostCommentElement.h"
-#include "pavui/ChannelPostCommentListItem.h"
-#include "pavui/ChannelPostCommentListItemProvider.h"
-#include "pavui/ChannelPostElement.h"
-#include "pavui/ChannelViewPostPage.h"
 #include "pavui/DataModelAdapter.h"
 #include "pavui/NavigationContext.h"
-#include "pavui/channelCounts.h"
+#include "pavui/channels/ChannelPostCommentActionHandler.h"
+#include "pavui/channels/ChannelPostCommentElement.h"
+#include "pavui/channels/ChannelPostCommentListItem.h"
+#include "pavui/channels/ChannelPostCommentListItemProvider.h"
+#include "pavui/channels/ChannelPostElement.h"
+#include "pavui/channels/ChannelViewPostPage.h"
+#include "pavui/channels/channelCounts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

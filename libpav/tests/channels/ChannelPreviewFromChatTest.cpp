@@ -5,10 +5,10 @@
 #include "pav/ChannelManager.h"
 #include "pav/ConversationManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/ConversationPane.h"
-#include "pavui/ExternalChannelPreview.h"
 #include "pavui/NavigationContext.h"
-#include "pavui/bindPageOpeners.h"
+#include "pavui/app/bindPageOpeners.h"
+#include "pavui/channels/ExternalChannelPreview.h"
+#include "pavui/chats/ConversationPane.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 

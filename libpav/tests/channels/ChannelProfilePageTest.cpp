@@ -1,11 +1,11 @@
 // A followed channel's profile page over a scripted core and the geocoding and map stand-ins: the
 // visit told at each opening, the details shown trimmed and copied as stored, the address with the
 // country table's name, the barcode of the current PIN, and the map only when the owner allows it.
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
-#include "pavui/ChannelBarcodeSheet.h"
-#include "pavui/ChannelProfilePage.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/channels/ChannelBarcodeSheet.h"
+#include "pavui/channels/ChannelProfilePage.h"
 #include "pavui/locationAddressText.h"
 #include "platform/QtMobilitySubset/QGeoServiceProvider.h"
 #include "platform/platform/LocationMapInvoker.h"

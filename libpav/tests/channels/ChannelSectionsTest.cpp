@@ -1,11 +1,11 @@
 // The channel list's sections on a list view: owned channels first, then those only subscribed,
 // each by collated name; empty sections hidden; channels moving between sections, renamed or
 // flagged; and the record equality that tells one changed channel from another.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
-#include "pavui/channelSections.h"
+#include "pavui/channels/channelSections.h"
 #include "platform/system/LocaleHandler.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The owner's channel settings and statistics pages on a scripted core: switches following the
 // record, one flag per change, commenting locked until the record changes; statistics shown from the
 // opener or asked per range under a new cookie, answers to other requests ignored, missing keys 0.
-#include "channelPagesSupport.h"
-#include "channelStatsProperties.h"
+#include "ChannelPagesSupport.h"
+#include "ChannelStatsProperties.h"
 
 #include "pavui/ActivityContext.h"
-#include "pavui/ChannelSettingsPage.h"
-#include "pavui/ChannelStatsPage.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/channels/ChannelSettingsPage.h"
+#include "pavui/channels/ChannelStatsPage.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/OptionControls.h"

@@ -1,17 +1,17 @@
 // The owner's summary page over a scripted core: the latest post and the number of posts on the
 // timeline tile, the last day's statistics (only the answers to its own request), the delete action
 // only for a failed creation, and the pages it opens.
-#include "channelTimelineSupport.h"
+#include "channels/ChannelTimelineSupport.h"
 
 #include "pav/ChannelImageManager.h"
-#include "pavui/ChannelChatListPage.h"
-#include "pavui/ChannelComposeInvite.h"
-#include "pavui/ChannelProfileBanner.h"
-#include "pavui/ChannelSettingsPage.h"
-#include "pavui/ChannelStatsPage.h"
-#include "pavui/ChannelSummaryPage.h"
-#include "pavui/ChannelTimelinePage.h"
 #include "pavui/ProfileBanner.h"
+#include "pavui/channels/ChannelChatListPage.h"
+#include "pavui/channels/ChannelProfileBanner.h"
+#include "pavui/channels/ChannelSettingsPage.h"
+#include "pavui/channels/ChannelStatsPage.h"
+#include "pavui/channels/ChannelSummaryPage.h"
+#include "pavui/channels/ChannelTimelinePage.h"
+#include "pavui/invitations/ChannelComposeInvite.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"

@@ -1,19 +1,19 @@
 // The channel timeline over a scripted core: the action items once the record came, the creation
 // state and its error texts, the pending-post counters, marking read, the one new-post toast for a
 // reader further down, leaving the channel.
-#include "channelTimelineSupport.h"
+#include "channels/ChannelTimelineSupport.h"
 
 #include "pavui/ApplicationStateMonitor.h"
-#include "pavui/ChannelComposeInvite.h"
-#include "pavui/ChannelPendingPostsPage.h"
-#include "pavui/ChannelPostListItem.h"
-#include "pavui/ChannelPostListItemProvider.h"
-#include "pavui/ChannelProfileBanner.h"
-#include "pavui/ChannelTimelinePage.h"
-#include "pavui/ChannelViewPostPage.h"
-#include "pavui/ComposeChannelUpdate.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/UiServices.h"
+#include "pavui/channels/ChannelPendingPostsPage.h"
+#include "pavui/channels/ChannelPostListItem.h"
+#include "pavui/channels/ChannelPostListItemProvider.h"
+#include "pavui/channels/ChannelProfileBanner.h"
+#include "pavui/channels/ChannelTimelinePage.h"
+#include "pavui/channels/ChannelViewPostPage.h"
+#include "pavui/channels/ComposeChannelUpdate.h"
+#include "pavui/invitations/ChannelComposeInvite.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Gestures.h"

@@ -2,13 +2,13 @@
 // post's flag, comments sent as typed, the comment input following the channel's flag, a deleted
 // post, and the picture fetched from the web services' stand-in and handed to the previewer as a
 // readable temporary copy.
-#include "channelPostsSupport.h"
-#include "navigationsupport.h"
+#include "NavigationSupport.h"
+#include "channels/ChannelPostsSupport.h"
 
-#include "pavui/ChannelPostCommentListItem.h"
-#include "pavui/ChannelViewPostPage.h"
 #include "pavui/SmartTextArea.h"
-#include "pavui/channelCounts.h"
+#include "pavui/channels/ChannelPostCommentListItem.h"
+#include "pavui/channels/ChannelViewPostPage.h"
+#include "pavui/channels/channelCounts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

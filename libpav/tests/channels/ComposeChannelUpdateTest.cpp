@@ -4,13 +4,13 @@
 // when it can be read; emoticons go where the focus was; shared text stands in the post field; both
 // fields keep to one line.
 #include "AssetDir.h"
-#include "avatarSupport.h"
-#include "channelFormsSupport.h"
+#include "AvatarSupport.h"
+#include "channels/ChannelFormsSupport.h"
 
 #include "iface/tests/support.h"
-#include "pavui/ComposeChannelUpdate.h"
 #include "pavui/EmoticonHandler.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/channels/ComposeChannelUpdate.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

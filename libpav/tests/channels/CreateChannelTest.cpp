@@ -2,11 +2,11 @@
 // asked for first, one create request with the form's values, the picked place, the picture and
 // the country kept over a change of language.
 #include "TranslationFile.h"
-#include "channelFormsSupport.h"
+#include "channels/ChannelFormsSupport.h"
 
 #include "pav/OptionsManager.h"
-#include "pavui/ChannelOwnerProfilePage.h"
-#include "pavui/CreateChannel.h"
+#include "pavui/channels/ChannelOwnerProfilePage.h"
+#include "pavui/channels/CreateChannel.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

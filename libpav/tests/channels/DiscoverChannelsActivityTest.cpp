@@ -1,16 +1,16 @@
 // The discover-channels page over a scripted core: joining by a typed PIN and by a scanned channel
 // code (only the PIN is taken from it), the featured mosaic and what a tapped featured channel
 // opens.
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
-#include "pavui/ChannelProfilePage.h"
-#include "pavui/DiscoverChannelsActivity.h"
-#include "pavui/EditChannel.h"
-#include "pavui/ExternalChannelPreview.h"
-#include "pavui/FeaturedChannelContainer.h"
-#include "pavui/FeaturedChannelsListItemProvider.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ScanBarCodeSheet.h"
+#include "pavui/channels/ChannelProfilePage.h"
+#include "pavui/channels/DiscoverChannelsActivity.h"
+#include "pavui/channels/EditChannel.h"
+#include "pavui/channels/ExternalChannelPreview.h"
+#include "pavui/channels/FeaturedChannelContainer.h"
+#include "pavui/channels/FeaturedChannelsListItemProvider.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

@@ -1,10 +1,10 @@
 // The edit-channel page: the stored channel in its controls, fields opened by the edit buttons, one
 // update on leaving that starts from the stored channel (only changes go out), typed fields kept
 // when the channel changes, the map searched once per address, the picture and a picked place.
-#include "channelFormsSupport.h"
+#include "channels/ChannelFormsSupport.h"
 
-#include "pavui/ChannelBarcodeSheet.h"
-#include "pavui/EditChannel.h"
+#include "pavui/channels/ChannelBarcodeSheet.h"
+#include "pavui/channels/EditChannel.h"
 #include "platform/QtMobilitySubset/QGeoServiceProvider.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"

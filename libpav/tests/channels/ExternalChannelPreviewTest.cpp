@@ -2,11 +2,11 @@
 // stand-ins: the details shown (trimmed, as text) and copied (as stored), the map searched once per
 // address and hidden without one, the subscription with the opening join method, and the
 // conversation's channel invitation opening the preview.
-#include "channelPagesSupport.h"
+#include "ChannelPagesSupport.h"
 
-#include "pavui/ChannelMapLoader.h"
-#include "pavui/ExternalChannelPreview.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/channels/ChannelMapLoader.h"
+#include "pavui/channels/ExternalChannelPreview.h"
 #include "platform/QtMobilitySubset/QGeoServiceProvider.h"
 #include "platform/platform/LocationMapInvoker.h"
 #include "platform/rillwork/Actions.h"

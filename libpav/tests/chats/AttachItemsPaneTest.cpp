@@ -3,7 +3,7 @@
 #include "BubbleFixture.h"
 #include "TranslationFile.h"
 #include "pav/Location.h"
-#include "pavui/AttachItemsPane.h"
+#include "pavui/chats/AttachItemsPane.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ArrayDataModel.h"
 #include "platform/rillwork/ListView.h"

@@ -1,11 +1,11 @@
 // The broadcast sheet over a scripted core: completion of typed names, the send state, initial
 // recipients, and the one broadcast request with its confirmation toast.
 #include "BubbleFixture.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/ContactManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/BroadcastMessageSheet.h"
 #include "pavui/ContactPickerMultiplePage.h"
+#include "pavui/chats/BroadcastMessageSheet.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListView.h"
@@ -83,10 +83,10 @@ TEST_F(BroadcastMessageSheetTest, TypedWordsCompleteContactsNotYetChosen) {
 TEST_F(BroadcastMessageSheetTest, ACompletionAskedOnAnotherThreadIsAnsweredOnTheUiThread) {
     open();
     loadContacts();
-    auto* handler = m_sheet->findChild<BroadcastTokenhandler*>();
+    auto* handler = m_sheet->findChild<BroadcastTokenHandler*>();
     wm::extensions::rillwork::tokenentry::TokenEntryEvent event("jo sm");
     QThread* answeredOn = nullptr;
-    QObject::connect(handler, &BroadcastTokenhandler::typing, [&] { answeredOn = QThread::currentThread(); });
+    QObject::connect(handler, &BroadcastTokenHandler::typing, [&] { answeredOn = QThread::currentThread(); });
     QFuture<void> asked = QtConcurrent::run([&] { handler->provideCompletions(&event); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked.isFinished(); }, 5000));
     EXPECT_EQ(answeredOn, QThread::currentThread());
@@ -141,7 +141,7 @@ TEST_F(BroadcastMessageSheetTest, ThePickerLeavesOutTheRecipientsAndAddsItsChoic
     ASSERT_TRUE(m_core.waitFor(
         [&] { return m_services->pavServices()->contactManager()->contact(st_adams).name() == "John Adams"; }));
     open({st_john});
-    emit m_sheet->findChild<BroadcastTokenhandler*>()->contactPickerTapped();
+    emit m_sheet->findChild<BroadcastTokenHandler*>()->contactPickerTapped();
     ContactPickerMultiplePage* picker = nullptr;
     for (wm::rillwork::AbstractDialog* dialog : wm::rillwork::AbstractDialog::openSheets())
         if (auto* sheet = qobject_cast<wm::rillwork::Sheet*>(dialog))

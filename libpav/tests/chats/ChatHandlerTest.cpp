@@ -2,16 +2,16 @@
 // chat pane ("pav-chat" links with "+" and escapes, "uib" items, item data, user URIs), the ones it
 // refuses, PIN look-ups (upper case, unknown PIN → invitation page, the video flag) and a platform
 // application's data.
-#include "cardHandlersSupport.h"
+#include "CardHandlersSupport.h"
 
 #include "pav/ContactManager.h"
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
-#include "pavui/CardPreviewer.h"
-#include "pavui/ChatHandler.h"
-#include "pavui/ComposeInviteActivity.h"
-#include "pavui/ConversationPane.h"
-#include "pavui/GroupConversationPane.h"
+#include "pavui/app/CardPreviewer.h"
+#include "pavui/chats/ChatHandler.h"
+#include "pavui/chats/ConversationPane.h"
+#include "pavui/groups/GroupConversationPane.h"
+#include "pavui/invitations/ComposeInviteActivity.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/wm/PpsObject.h"
 

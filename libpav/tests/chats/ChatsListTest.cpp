@@ -1,16 +1,16 @@
 // The chats list: its element's value semantics, the chain from the conversation and group chat
 // lists to a data model (checked against a list view's mirror after every step), the readiness
 // gate, the drop-down choices and the category filter.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/WritableList.h"
 #include "iface/WritableObservableValue.h"
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ListPipe.h"
 #include "pav/ContactManager.h"
-#include "pavui/ChatsReadinessGate.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/chatsList.h"
+#include "pavui/chats/ChatsReadinessGate.h"
+#include "pavui/chats/chatsList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The application's chats tab: the router makes it a chats page, which the main screen builds on
 // its first activation.
+#include "RouterUiSupport.h"
 #include "pavui/ChatListItemContext.h"
-#include "pavui/ChatsPage.h"
-#include "pavui/MainScreen.h"
 #include "pavui/ProfileBanner.h"
+#include "pavui/app/MainScreen.h"
+#include "pavui/chats/ChatsPage.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/InvokeManager.h"
-#include "routerUiSupport.h"
 
 #include <memory>
 

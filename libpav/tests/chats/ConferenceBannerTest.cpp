@@ -1,7 +1,7 @@
 // The conference banner over a scripted core: its members follow the conversation's participants
 // (order counts), the count stops at "99+", and a tapped participant opens the profile.
 #include "BubbleFixture.h"
-#include "pavui/ConferenceBanner.h"
+#include "pavui/chats/ConferenceBanner.h"
 #include "platform/rillwork/ListView.h"
 
 #include <QtTest/QSignalSpy>

@@ -1,14 +1,14 @@
 // The conference card's handler over a scripted core: people named by PIN and by account id (the
 // latter only from system applications) counted once each; one person opens the one-to-one chat,
 // none or several the multi-select picker, whose choice opens a chat or starts a conference.
-#include "cardHandlersSupport.h"
+#include "CardHandlersSupport.h"
 
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
-#include "pavui/ConferenceHandler.h"
 #include "pavui/ContactPickerMultiplePage.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/PageToActivityAdapter.h"
+#include "pavui/chats/ConferenceHandler.h"
+#include "pavui/chats/ConversationPane.h"
 #include "pavui/listSupport.h"
 #include "platform/wm/PpsObject.h"
 

@@ -3,7 +3,7 @@
 // per appointment), and picked contact cards fitted without touching files outside the folder.
 #include "libpav/tests/TemporaryHome.h"
 #include "pav/FileSystemManager.h"
-#include "pavui/ConversationAttachmentFiles.h"
+#include "pavui/chats/ConversationAttachmentFiles.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

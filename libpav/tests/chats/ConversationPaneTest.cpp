@@ -2,21 +2,21 @@
 // drafts, read marks, ping, the action layouts, end chat, closing when the chat goes, and the banner.
 #include "BubbleFixture.h"
 #include "ManualScheduler.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/ConversationState.h"
 #include "pav/FileSystemManager.h"
 #include "pav/GlobalsManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/ChannelConversationBanner.h"
-#include "pavui/ConferenceBanner.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/NavigationContext.h"
-#include "pavui/OneToOneChatBanner.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/UiServices.h"
 #include "pavui/VideoChatManager.h"
+#include "pavui/channels/ChannelConversationBanner.h"
+#include "pavui/chats/ConferenceBanner.h"
+#include "pavui/chats/ConversationPane.h"
+#include "pavui/chats/OneToOneChatBanner.h"
 #include "pavui/endChat.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
@@ -47,6 +47,8 @@ class ConversationPaneTest : public pav::test::BubbleFixture {
 protected:
     void SetUp() override {
         BubbleFixture::SetUp();
+        // As the application binds it.
+        ChannelConversationBanner::registerInConversationPane();
         pav::FileSystemManager::setSharedRoot(m_shared.path());
         putContact(st_ann, "Ann", {"2A3BC4D5"});
         putContact(st_bob, "Bob", {"2B3BC4D5"});
@@ -54,6 +56,7 @@ protected:
         putChat(st_conference, {st_ann, st_bob}, true);
     }
     void TearDown() override {
+        BaseConversationPane::setChannelBannerFactory({});
         pavtest::finishShownToasts();
         for (wm::system::SystemDialog* dialog : wm::system::SystemDialog::shownDialogs()) dialog->cancel();
         m_navigationPane.reset();

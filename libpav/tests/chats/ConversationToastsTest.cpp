@@ -1,8 +1,8 @@
 // The toast strip of a conversation pane over a scripted core: which list additions raise a toast,
 // the strip's limit by display and orientation, refreshing, closing and timing out.
 #include "BubbleFixture.h"
-#include "pavui/ToastElement.h"
-#include "pavui/ToastList.h"
+#include "pavui/bubbles/ToastElement.h"
+#include "pavui/bubbles/ToastList.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/OrientationSupport.h"

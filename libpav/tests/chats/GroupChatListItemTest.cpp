@@ -1,12 +1,12 @@
 // A group chat's row of the main chats list over the whole services bundle, the groups service
 // played by a scripted PPS daemon: title, draft or last message, and the context menu's actions.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "pav/GroupConversationManager.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
-#include "pavui/GroupChatListItem.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/UiServices.h"
+#include "pavui/chats/GroupChatListItem.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"

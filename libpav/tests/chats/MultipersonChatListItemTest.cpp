@@ -2,15 +2,15 @@
 // composite avatar by participant count (and its switch when the chat grows), the draft and the
 // "Leave Chat" menu that ends the chat through the core.
 #include "BubbleFixture.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/ConversationState.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
 #include "pavui/HighlightingListItem.h"
-#include "pavui/MultipersonChatListItem.h"
 #include "pavui/UiServices.h"
+#include "pavui/chats/MultipersonChatListItem.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"

@@ -2,7 +2,7 @@
 // minute after the oldest (manual clock).
 #include "iface/tests/ManualClock.h"
 #include "iface/tests/support.h"
-#include "pavui/PingActionItem.h"
+#include "pavui/chats/PingActionItem.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // its Base64 is what Python's base64 reads, a GIF becomes a PNG, and no work file stays.
 #include "TemporaryHome.h"
 #include "pav/FileSystemManager.h"
-#include "pavui/vcardReduction.h"
+#include "pavui/chats/vcardReduction.h"
 #include "testing/Pictures.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // playback, each failing operation's fallback, and the note files in the shared folder's "voice".
 #include "iface/tests/support.h"
 #include "pav/FileSystemManager.h"
-#include "pavui/VoiceNoteRecorder.h"
+#include "pavui/chats/VoiceNoteRecorder.h"
 #include "platform/multimedia/MediaPlayer.h"
 #include "platform/multimedia/NowPlayingConnection.h"
 #include "platform/rillwork/Gestures.h"

@@ -2,13 +2,13 @@
 // for applications, groups and contacts with hidden updates), the rows and the action set of the
 // activated entry, unblocking one or the marked entries with their toasts, and "showList"
 // following the live list.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pav/GroupManager.h"
 #include "pav/IgnoreManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/BlockedContactsActivity.h"
 #include "pavui/HighlightingListItem.h"
+#include "pavui/contacts/BlockedContactsActivity.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListHandlers.h"

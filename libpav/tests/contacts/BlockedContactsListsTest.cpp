@@ -1,11 +1,11 @@
 // The blocked contacts activity's entries by segment over writable sources: which sources each
 // segment asks for, the variant forms, the hidden-update groups before the contacts, and a flag
 // flip leaving as one row removal.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/WritableList.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/blockedContactsLists.h"
+#include "pavui/contacts/blockedContactsLists.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // duplicate check ignoring case, trimmed names, the rename of a name's own letter case and of an
 // unchanged name, the current category of the moved contacts, and a category created from the
 // layer taking the contacts at once.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
-#include "pavui/CreateCategoryDialog.h"
-#include "pavui/MoveContactToCategoryLayer.h"
-#include "pavui/RenameCategoryDialog.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/contacts/CreateCategoryDialog.h"
+#include "pavui/contacts/MoveContactToCategoryLayer.h"
+#include "pavui/contacts/RenameCategoryDialog.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/ListView.h"

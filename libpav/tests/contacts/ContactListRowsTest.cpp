@@ -2,22 +2,22 @@
 // the grid cell, category headers with their menu (delete enabled only when empty and deletable,
 // undo), contact rows with the unread last message, and the contact menu (built once, the video-chat
 // action, group invitations, the profile).
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pav/ConversationManager.h"
 #include "pav/GroupManager.h"
 #include "pav/MetaType.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/CategoryHeaderActionHandler.h"
-#include "pavui/ContactListItemActionHandler.h"
-#include "pavui/ContactListPage.h"
 #include "pavui/HighlightingGridListItem.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/UILayoutManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/VideoChatManager.h"
 #include "pavui/ViewProfileParams.h"
-#include "pavui/setUpContactListView.h"
+#include "pavui/contacts/CategoryHeaderActionHandler.h"
+#include "pavui/contacts/ContactListItemActionHandler.h"
+#include "pavui/contacts/ContactListPage.h"
+#include "pavui/contacts/setUpContactListView.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"

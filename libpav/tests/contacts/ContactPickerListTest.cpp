@@ -1,7 +1,7 @@
 // The multiple contact picker's list: the contact's value semantics, the exclusion, the typed
 // search (literal, at word starts), the order by name ignoring case, and the all-added label.
-#include "contactTestSupport.h"
-#include "modelsupport.h"
+#include "ModelSupport.h"
+#include "contacts/ContactTestSupport.h"
 
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"

@@ -3,7 +3,7 @@
 // the exclusion list, the sheet wrapper, and the single picker's choice and focus.
 #include "AssetDir.h"
 #include "TemporaryHome.h"
-#include "contactTestSupport.h"
+#include "contacts/ContactTestSupport.h"
 
 #include "iface/RunUntilTrue.h"
 #include "iface/tests/listsupport.h"

@@ -4,7 +4,7 @@
 #include "TemporaryHome.h"
 #include "iface/tests/support.h"
 #include "pav/PAVServices.h"
-#include "pavui/ContactPicturePreview.h"
+#include "pavui/contacts/ContactPicturePreview.h"
 #include "platform/system/InvokeManager.h"
 #include "testing/Pictures.h"
 

@@ -1,8 +1,8 @@
 // The contacts tab's chains: the text hash, the recent-update filters (each contact once, the
 // local user never), the available contacts, one category's members, and all contacts under one
 // header per category. Contacts come from a writable map standing in for the contact manager.
-#include "contactTestSupport.h"
-#include "modelsupport.h"
+#include "ModelSupport.h"
+#include "contacts/ContactTestSupport.h"
 
 #include "iface/MapUtil.h"
 #include "iface/WritableList.h"
@@ -11,7 +11,7 @@
 #include "pav/GlobalsManager.h"
 #include "pav/qstringHash.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/contactsTabLists.h"
+#include "pavui/contacts/contactsTabLists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The delete contact dialog on a scripted core: its texts for one contact (following a rename while
 // open) and for several, one "contactRemove" per contact with "ignore" only while the toggle is
 // on, and the toast with the count.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pavui/ActivityContext.h"
-#include "pavui/DeleteContactDialog.h"
+#include "pavui/contacts/DeleteContactDialog.h"
 #include "platform/rillwork/Buttons.h"
 
 #include <QtCore/QPointer>

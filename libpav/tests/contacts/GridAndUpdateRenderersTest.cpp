@@ -2,18 +2,18 @@
 // a scripted core: the post texts (picture, empty, escaped names and contents) once the channel is
 // known, the channel cell's bold name, splat and overlay by status, and the recommended contact's
 // row and menu.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pav/ChannelManager.h"
-#include "pavui/GridChannelRenderer.h"
 #include "pavui/HighlightingGridListItem.h"
 #include "pavui/HighlightingListItem.h"
-#include "pavui/RecentChannelUpdateRenderer.h"
-#include "pavui/RecentUpdateRenderer.h"
-#include "pavui/RecommendedContactListItemRenderer.h"
 #include "pavui/Section.h"
 #include "pavui/UiServices.h"
 #include "pavui/UpdatesElement.h"
+#include "pavui/channels/GridChannelRenderer.h"
+#include "pavui/contacts/RecentChannelUpdateRenderer.h"
+#include "pavui/contacts/RecentUpdateRenderer.h"
+#include "pavui/invitations/RecommendedContactListItemRenderer.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"

@@ -1,13 +1,13 @@
 // The move-to-category rows over a writable category list: "currentId" in every row, rows
 // following the categories, an empty row past the end, categories sharing an id, and the column
 // caches keeping the 150 categories read last.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/MapUtil.h"
 #include "iface/WritableList.h"
 #include "iface/tests/support.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/moveToCategoryRows.h"
+#include "pavui/contacts/moveToCategoryRows.h"
 #include "platform/rillwork/Control.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The Updates tab on a scripted core and groups service: contact updates, group updates and
 // channel posts in one feed, newest first, with their texts; close now-playing updates folded and
 // expandable; the drop-down filters; taps and context menus of each kind; hiding and undoing.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pav/ChannelManager.h"
 #include "pav/GroupGlobalsManager.h"
@@ -9,13 +9,13 @@
 #include "pav/RecentUpdateManager.h"
 #include "pavui/Activity.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/NavigationContext.h"
-#include "pavui/RecentUpdateActionHandler.h"
-#include "pavui/RecentUpdatesPage.h"
-#include "pavui/UserUpdateListItem.h"
-#include "pavui/groupUpdateOpeners.h"
+#include "pavui/chats/ConversationPane.h"
+#include "pavui/contacts/RecentUpdateActionHandler.h"
+#include "pavui/contacts/RecentUpdatesPage.h"
+#include "pavui/groups/groupUpdateOpeners.h"
+#include "pavui/profile/UserUpdateListItem.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"

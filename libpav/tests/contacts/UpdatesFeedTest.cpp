@@ -1,16 +1,16 @@
 // The updates feed: which contact updates it shows, the three kinds of entries merged newest first,
 // a contact's now-playing updates folded into one section, the filters, the filter drop-down's
 // entries, and the feed element's value semantics.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
 #include "pav/Category.h"
 #include "pav/GlobalsManager.h"
 #include "pav/MetaType.h"
-#include "pavui/RecentUpdatesFeed.h"
-#include "pavui/UpdatesFilterList.h"
-#include "pavui/updatesFeed.h"
+#include "pavui/contacts/RecentUpdatesFeed.h"
+#include "pavui/contacts/UpdatesFilterList.h"
+#include "pavui/contacts/updatesFeed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The contacts that can be video-called: the platform's icon per PIN decides (types 0 and 2
 // shown), state changes add and remove contacts in name order, and a state's PIN finds its
 // contact in any letter case.
-#include "contactTestSupport.h"
-#include "modelsupport.h"
+#include "ModelSupport.h"
+#include "contacts/ContactTestSupport.h"
 
 #include "iface/WritableMap.h"
 #include "iface/tests/support.h"
 #include "pavui/DataModelAdapter.h"
 #include "pavui/VideoChatManager.h"
-#include "pavui/videoChatContacts.h"
+#include "pavui/contacts/videoChatContacts.h"
 #include "platform/rtcservice/QAvailability.h"
 
 #include <gtest/gtest.h>

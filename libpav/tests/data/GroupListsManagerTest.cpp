@@ -1,10 +1,10 @@
 // The shared lists of the groups over a fed pipe: collections shared while held, the list hidden
 // for an undoable delete (a list view must keep showing what the view holds), look-ups that do not
 // see it, and the wait for a started list.
+#include "ModelSupport.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ListPipe.h"
-#include "modelsupport.h"
 #include "pav/GroupListsManager.h"
 #include "pav/GroupManager.h"
 #include "pavui/DataModelAdapter.h"

@@ -1,10 +1,10 @@
 // The pictures of the groups over a fed pipe: the picture hidden while its delete can be undone
 // (with the pending-delete URI a picture page reads), exact look-ups, the group of a picture URI,
 // the two replies as signals, and what the equalities let through to a view.
+#include "ModelSupport.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ListPipe.h"
-#include "modelsupport.h"
 #include "pav/GroupPicturesManager.h"
 #include "pavui/DataModelAdapter.h"
 

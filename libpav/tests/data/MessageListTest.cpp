@@ -1,10 +1,10 @@
 // The per-conversation message lists: the range a conversation's record gives, kept equal to a
 // list view's rows through every kind of change; the store's batches of keys; lists shared while
 // held; placeholders and late records.
+#include "ModelSupport.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ListPipe.h"
-#include "modelsupport.h"
 #include "pav/ConversationManager.h"
 #include "pavui/DataModelAdapter.h"
 #include "platform/rillwork/testing/MirrorRow.h"

@@ -1,8 +1,8 @@
 // Leaving a group as an administrator: the request sequence for each make-up of the group, the
 // choice taken only once the member list is there, and the picker of new administrators.
-#include "groupPagesSupport.h"
-#include "pavui/ConfirmGroupDeleteDialog.h"
-#include "pavui/GroupContactPickerLayer.h"
+#include "groups/GroupPagesSupport.h"
+#include "pavui/groups/ConfirmGroupDeleteDialog.h"
+#include "pavui/groups/GroupContactPickerLayer.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

@@ -1,9 +1,9 @@
 // Creating a group: the name and description limits, the save action following the name, the icon
 // choice as the request carries it, and the new group's arrival under the request's cookie.
-#include "groupPagesSupport.h"
-#include "pavui/CreateGroupSheet.h"
-#include "pavui/GroupIconPicker.h"
+#include "groups/GroupPagesSupport.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/groups/CreateGroupSheet.h"
+#include "pavui/groups/GroupIconPicker.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"

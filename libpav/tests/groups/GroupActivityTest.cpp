@@ -1,7 +1,7 @@
 // A group page closes once when its group goes: its hook first, then the toast that says whether
 // the user deleted or left the group; another group's removal and later removals change nothing.
-#include "groupPagesSupport.h"
-#include "pavui/GroupActivity.h"
+#include "groups/GroupPagesSupport.h"
+#include "pavui/groups/GroupActivity.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/SystemToast.h"

@@ -1,15 +1,15 @@
 // The group album, the picture handler and the picture files, over the whole services bundle and a
 // scripted groups service: the album's sections and their order, a first comment, opening the
 // viewer and leaving; the invocations the handler takes or refuses; where a saved picture goes.
-#include "groupPicturesSupport.h"
+#include "groups/GroupPicturesSupport.h"
 #include "iface/MapUtil.h"
-#include "pavui/GroupAlbumPicturesPane.h"
-#include "pavui/GroupPictureCommented.h"
 #include "pavui/ImageRotator.h"
-#include "pavui/PictureCommentPage.h"
-#include "pavui/PictureFiles.h"
-#include "pavui/PictureHandler.h"
-#include "pavui/bindPageOpeners.h"
+#include "pavui/app/bindPageOpeners.h"
+#include "pavui/chats/PictureHandler.h"
+#include "pavui/groups/GroupAlbumPicturesPane.h"
+#include "pavui/groups/GroupPictureCommented.h"
+#include "pavui/groups/PictureCommentPage.h"
+#include "pavui/groups/PictureFiles.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"

@@ -1,8 +1,8 @@
 // The member picker: the selection reported in the order of the list's selection, "done" with nothing
 // selected, the titles, and a cancel action that an empty text disables.
-#include "groupPagesSupport.h"
+#include "groups/GroupPagesSupport.h"
 #include "pav/GroupContactManager.h"
-#include "pavui/GroupContactPickerLayer.h"
+#include "pavui/groups/GroupContactPickerLayer.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListView.h"

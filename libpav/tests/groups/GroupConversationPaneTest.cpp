@@ -2,16 +2,16 @@
 // daemon and the typing timer by a hand-run clock: sending and typing notices, "Clear Chat" with
 // undo, the actions by messages and rights, copy and e-mail, a removed chat, leaving, the typing
 // banner, and the chat's history sheet.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "iface/Scheduler.h"
 #include "pav/GroupConversationManager.h"
-#include "pavui/GroupBubbleList.h"
-#include "pavui/GroupChatHistorySheet.h"
-#include "pavui/GroupConversationPane.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/OkCancelDialog.h"
 #include "pavui/ProfileBannerForGroup.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/bubbles/GroupBubbleList.h"
+#include "pavui/groups/GroupChatHistorySheet.h"
+#include "pavui/groups/GroupConversationPane.h"
 #include "platform/pim/account/AccountService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"

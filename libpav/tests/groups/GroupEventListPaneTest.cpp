@@ -1,12 +1,12 @@
 // The group event list over the whole services bundle, the groups service played by a scripted PPS
 // daemon, in two time zones: day headers, time texts, the unread mark, the calendar invocations and
 // the mark cleared on leaving.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "pav/GroupEvent.h"
-#include "pavui/DateTimeToDataProviderMap.h"
-#include "pavui/GroupEventListItem.h"
-#include "pavui/GroupEventListPane.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/groups/DateTimeToDataProviderMap.h"
+#include "pavui/groups/GroupEventListItem.h"
+#include "pavui/groups/GroupEventListPane.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ImageView.h"

@@ -4,7 +4,7 @@
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
 #include "pavui/groupTimelineFeed.h"
-#include "pavui/groupsTabTiles.h"
+#include "pavui/groups/groupsTabTiles.h"
 #include "platform/system/LocaleHandler.h"
 
 #include <QtCore/QHash>

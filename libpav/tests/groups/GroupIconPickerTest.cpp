@@ -1,7 +1,7 @@
 // The icon picker: each row shows its stock icon, a tap hands the row's key as a stock choice, a
 // picture hands its path as a custom choice, and a cancelled file picker leaves the list open.
-#include "groupPagesSupport.h"
-#include "pavui/GroupIconPicker.h"
+#include "groups/GroupPagesSupport.h"
+#include "pavui/groups/GroupIconPicker.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ImageView.h"

@@ -2,7 +2,7 @@
 // bundle, the groups service played by a scripted PPS daemon: the row's actions by item state and
 // the requests they send, the sheet's options, its requests and its Save button, and what the
 // dialogs report.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
 #include "jsonapi/tests/ScriptedDaemon.h"
@@ -17,13 +17,13 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/GroupAddListItemSheet.h"
-#include "pavui/GroupListAssignToDialog.h"
-#include "pavui/GroupListItemsListItem.h"
-#include "pavui/GroupListNewCategoryDialog.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/groups/GroupAddListItemSheet.h"
+#include "pavui/groups/GroupListAssignToDialog.h"
+#include "pavui/groups/GroupListItemsListItem.h"
+#include "pavui/groups/GroupListNewCategoryDialog.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

@@ -1,15 +1,15 @@
 // The items page of a shared list: filter modes, the fixed and computed sections of each grouping
 // (with an injected clock and a fixed time zone), the order within a section, header identity,
 // the models' types and paths, and a list view that follows every change.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/MapUtil.h"
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
 #include "pav/MetaType.h"
-#include "pavui/GroupListItemCounts.h"
-#include "pavui/groupListItemsModel.h"
+#include "pavui/groups/GroupListItemCounts.h"
+#include "pavui/groups/groupListItemsModel.h"
 #include "platform/system/LocaleHandler.h"
 
 #include <QtCore/QTimeZone>

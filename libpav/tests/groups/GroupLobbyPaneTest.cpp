@@ -1,14 +1,14 @@
 // The group lobby over the whole services bundle, the groups service played by a scripted PPS
 // daemon: its four tiles, what the chats tile opens, the events tile's choice and timer, the
 // invite action's rights, each tile's new-content mark and the close after a delete.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "pav/GroupEvent.h"
-#include "pavui/GroupComposeInvite.h"
-#include "pavui/GroupLobbyPane.h"
-#include "pavui/GroupSettingsPane.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBannerForGroup.h"
-#include "pavui/bindPageOpeners.h"
+#include "pavui/app/bindPageOpeners.h"
+#include "pavui/groups/GroupLobbyPane.h"
+#include "pavui/groups/GroupSettingsPane.h"
+#include "pavui/invitations/GroupComposeInvite.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/AssetResolver.h"

@@ -1,10 +1,10 @@
 // The administration password sheet: its texts by mode and group, the set-mode rules (4 to 32
 // characters, typed twice alike), the enter-mode request with its cookie and the service's answer,
 // and that nothing empty is sent and nothing typed stays once the sheet closes.
-#include "groupPagesSupport.h"
+#include "groups/GroupPagesSupport.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/GroupPasswordSheet.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/groups/GroupPasswordSheet.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"

@@ -2,10 +2,10 @@
 // in, in the locale's name order; full groups disabled and never reported, also when they fill up
 // after their selection; the title and the invite action following the selection; no limit known
 // refuses nothing.
-#include "groupPagesSupport.h"
-#include "pavui/GroupPicker.h"
+#include "groups/GroupPagesSupport.h"
 #include "pavui/UILayoutManager.h"
 #include "pavui/UIStyleManager.h"
+#include "pavui/groups/GroupPicker.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"

@@ -1,9 +1,9 @@
 // The page that picks one group: every group in the locale's name order, a group added while open
 // at its place, a tap reporting the row's group, and Cancel relayed.
-#include "groupPagesSupport.h"
-#include "pavui/GroupPickerViewer.h"
+#include "groups/GroupPagesSupport.h"
 #include "pavui/UILayoutManager.h"
 #include "pavui/UIStyleManager.h"
+#include "pavui/groups/GroupPickerViewer.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"

@@ -1,10 +1,10 @@
 // The share sheet against the groups service's pipe: the resize request and its answers (only for
 // its own path), the status texts, the largest picture size as it arrives, the caption rule, one share
 // per upload under a cookie whose answer alone counts, cancel and the caption edit.
-#include "groupPagesSupport.h"
+#include "groups/GroupPagesSupport.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/GroupPictureShareInfoSheet.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/groups/GroupPictureShareInfoSheet.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"

@@ -2,14 +2,14 @@
 // PPS daemon: actions by owner and role once the user's own contact is known, swiping and the
 // shortcuts while pictures come and go, delete with undo, the comments and the comment field, the
 // share link, the full-size view, the caption sheet and the poster line.
-#include "groupPicturesSupport.h"
-#include "pavui/GroupPictureShareInfoSheet.h"
+#include "groups/GroupPicturesSupport.h"
 #include "pavui/HorizontalScrollControl.h"
 #include "pavui/ImageRotator.h"
-#include "pavui/PictureCommentPage.h"
-#include "pavui/PictureCommentScrollItem.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/groups/GroupPictureShareInfoSheet.h"
+#include "pavui/groups/PictureCommentPage.h"
+#include "pavui/groups/PictureCommentScrollItem.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"

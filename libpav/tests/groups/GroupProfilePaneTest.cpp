@@ -1,31 +1,31 @@
 // The group profile pane over the whole services bundle, the core and the groups service played by
 // a scripted PPS daemon: its views, the member rows by the user's relation to each member, the
 // description, the barcode sheet, the pages the updates open and the pictures of updates by contacts.
-#include "invitationScreensSupport.h"
+#include "InvitationScreensSupport.h"
 
 #include "iface/MapUtil.h"
 #include "pav/GroupContactManager.h"
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupManager.h"
 #include "pav/MetaType.h"
-#include "pavui/ComposeInvite.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/EditableLabel.h"
 #include "pavui/GroupAvatarLoader.h"
-#include "pavui/GroupListCommentsPage.h"
-#include "pavui/GroupListItemsPage.h"
-#include "pavui/GroupMemberListItem.h"
-#include "pavui/GroupProfilePane.h"
-#include "pavui/GroupProfileUpdateListItem.h"
 #include "pavui/GroupRecentUpdateUtil.h"
 #include "pavui/ProfileBannerForGroup.h"
-#include "pavui/ProfileEditor.h"
-#include "pavui/SentRequestActivity.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/bindPageOpeners.h"
+#include "pavui/app/bindPageOpeners.h"
+#include "pavui/chats/ConversationPane.h"
+#include "pavui/groups/GroupListCommentsPage.h"
+#include "pavui/groups/GroupListItemsPage.h"
+#include "pavui/groups/GroupMemberListItem.h"
+#include "pavui/groups/GroupProfilePane.h"
+#include "pavui/groups/GroupProfileUpdateListItem.h"
+#include "pavui/invitations/ComposeInvite.h"
+#include "pavui/invitations/SentRequestActivity.h"
+#include "pavui/profile/ProfilePage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Color.h"
 #include "platform/rillwork/Container.h"
@@ -267,7 +267,7 @@ TEST_F(GroupProfilePaneTest, MemberRowsFollowTheRelationAndOpenWhatFits) {
 
     members->trigger({4});
     settle();
-    EXPECT_NE(dynamic_cast<ProfileEditor*>(topActivity()), nullptr) << "own profile";
+    EXPECT_NE(dynamic_cast<ProfilePage*>(topActivity()), nullptr) << "own profile";
     m_navigation->finish(m_pane->top());
     settle();
     members->trigger({1});

@@ -1,15 +1,15 @@
 // A group's profile lists (members by name, updates newest first, bound once when the self URI
 // arrives), the picture update lookup, and a picture's comment list that keeps its picture while
 // the group's pictures change.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/MapUtil.h"
 #include "iface/WritableObservableValue.h"
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
 #include "pav/MetaType.h"
-#include "pavui/PictureCommentViews.h"
 #include "pavui/groupProfileLists.h"
+#include "pavui/groups/PictureCommentViews.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/system/LocaleHandler.h"

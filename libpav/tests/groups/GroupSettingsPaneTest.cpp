@@ -2,17 +2,17 @@
 // played by a scripted PPS daemon: the administration section by role and password, the toggles'
 // changes, the password sheets it opens, the about dialog, and the administrator list's rows,
 // additions, removals and its closing once the user lost the rights.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 #include "pav/GroupGlobalsManager.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/GroupAdminListItemProvider.h"
-#include "pavui/GroupAdministratorListPage.h"
-#include "pavui/GroupContactPickerLayer.h"
-#include "pavui/GroupPasswordSheet.h"
-#include "pavui/GroupSettingsPane.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/groups/GroupAdminListItemProvider.h"
+#include "pavui/groups/GroupAdministratorListPage.h"
+#include "pavui/groups/GroupContactPickerLayer.h"
+#include "pavui/groups/GroupPasswordSheet.h"
+#include "pavui/groups/GroupSettingsPane.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

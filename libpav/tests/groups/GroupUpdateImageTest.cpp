@@ -1,6 +1,6 @@
 // The pictures of group timeline updates over a scripted groups service: the group's icon for most
 // kinds, the joining member's group avatar for a new member.
-#include "groupListsSupport.h"
+#include "GroupListsSupport.h"
 
 #include "pav/GroupContactManager.h"
 #include "pav/GroupTimelineUpdateElement.h"

@@ -1,5 +1,5 @@
 // The texts of group timeline updates in both forms, with every name escaped.
-#include "groupPagesSupport.h"
+#include "groups/GroupPagesSupport.h"
 
 #include "pavui/GroupRecentUpdateUtil.h"
 

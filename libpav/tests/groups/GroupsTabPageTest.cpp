@@ -1,11 +1,11 @@
 // The groups tab over the whole services bundle, the groups service played by a scripted PPS
 // daemon: its grid (restores first, then groups), creating, joining by QR code and the restores.
-#include "groupListsSupport.h"
-#include "pavui/GroupsTabPage.h"
+#include "GroupListsSupport.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/ScanBarCodeSheet.h"
-#include "pavui/bindPageOpeners.h"
+#include "pavui/app/bindPageOpeners.h"
+#include "pavui/groups/GroupsTabPage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

@@ -1,13 +1,13 @@
 // Contact barcodes: the code's text and its parsing, the scanner (one code, the camera following
 // the application's state, the own barcode with its hash told to the core and the groups service)
 // and the sheet showing a user's barcode, over a scripted core.
-#include "contactsUiSupport.h"
-#include "libpav/tests/shownToasts.h"
+#include "ContactsUiSupport.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pavui/ApplicationStateMonitor.h"
-#include "pavui/BarcodeSheet.h"
 #include "pavui/ScanBarCodeSheet.h"
 #include "pavui/UiServices.h"
 #include "pavui/contactBarcode.h"
+#include "pavui/invitations/BarcodeSheet.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Page.h"

@@ -1,9 +1,9 @@
 // A category drop-down: filled from the categories in list order (the default one reads
 // "Contacts"), the first selected, and its selected id read back (0 with nothing selected).
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pavui/CategoryUtil.h"
-#include "pavui/categoryDropDown.h"
+#include "pavui/invitations/categoryDropDown.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 

@@ -1,16 +1,16 @@
 // Passing a channel on, over a scripted core: the channel's barcode sheet, the invitation composer
 // (token completions by PIN or name, the contact picker, the default message, the one invitation
 // sent) and the picker of the user's own channels.
+#include "ChannelPagesSupport.h"
 #include "TranslationFile.h"
-#include "channelPagesSupport.h"
 
-#include "pavui/ChannelBarcodeSheet.h"
-#include "pavui/ChannelComposeInvite.h"
-#include "pavui/ChannelInviteTokenHandler.h"
-#include "pavui/ChannelPickerViewer.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/SmartTextArea.h"
-#include "pavui/bindPageOpeners.h"
+#include "pavui/app/bindPageOpeners.h"
+#include "pavui/channels/ChannelBarcodeSheet.h"
+#include "pavui/channels/ChannelPickerViewer.h"
+#include "pavui/invitations/ChannelComposeInvite.h"
+#include "pavui/invitations/ChannelInviteTokenHandler.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"

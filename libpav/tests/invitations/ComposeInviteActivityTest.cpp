@@ -1,16 +1,16 @@
 // The invitation composer on a scripted core: a preset recipient, the Send rule with the security
 // question, what Send asks of the core (PIN and e-mail invitations, the blocked check), text-message
 // invitations for phone numbers, the barcode invitation and the sheet's life.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pav/IgnoreManager.h"
 #include "pav/NfcManager.h"
 #include "pav/OptionsManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/ComposeInvite.h"
-#include "pavui/ComposeInviteActivity.h"
 #include "pavui/PimContactPickerSheet.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/invitations/ComposeInvite.h"
+#include "pavui/invitations/ComposeInviteActivity.h"
 #include "platform/pim/account/AccountService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"

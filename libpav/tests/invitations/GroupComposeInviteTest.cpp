@@ -1,16 +1,16 @@
 // The group invitation composer on a scripted core and groups service: the sheet's texts, tokens
 // and Send rule, one invitation per token with the security question rules and the e-mail
 // account, picked contacts, and the barcode invitation with its cookie-matched answer.
-#include "contactsUiSupport.h"
-#include "navigationsupport.h"
+#include "ContactsUiSupport.h"
+#include "NavigationSupport.h"
 
 #include "pav/GroupManager.h"
 #include "pav/OptionsManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/GroupComposeInvite.h"
 #include "pavui/PimContactPickerSheet.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/invitations/GroupComposeInvite.h"
 #include "platform/pim/account/AccountService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"

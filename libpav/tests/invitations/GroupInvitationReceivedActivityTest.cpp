@@ -2,15 +2,15 @@
 // date and status as the live list has them, built from a record or by id; accepting with and
 // without a security question, at and under the group limit; ignoring, deleting a denied
 // invitation, and the seen mark on leaving.
-#include "invitationScreensSupport.h"
+#include "InvitationScreensSupport.h"
 
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupManager.h"
 #include "pav/PAVServices.h"
-#include "pavui/GroupInvitationReceivedActivity.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/invitations/GroupInvitationReceivedActivity.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/ImageView.h"

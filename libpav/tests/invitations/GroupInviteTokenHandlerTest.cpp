@@ -1,7 +1,7 @@
 // The group invitation token handler: tokens for typed PINs and e-mail addresses and for the PINs
 // and addresses of matching contacts, never twice; committed text; directory results.
 #include "iface/tests/support.h"
-#include "pavui/GroupInviteTokenHandler.h"
+#include "pavui/invitations/GroupInviteTokenHandler.h"
 #include "platform/pim/contacts/ContactService.h"
 
 #include <QtCore/QThreadPool>

@@ -2,20 +2,20 @@
 // builds the card for its target, which opens the compose page with the PIN it was given, opens a
 // received invitation from the hub, asks the groups service about a group barcode, starts the
 // invitations of other applications and the profile picture, and ends with the reason it reports.
+#include "InvitationScreensSupport.h"
 #include "TranslationFile.h"
-#include "invitationScreensSupport.h"
 
 #include "pav/SocialPlatformManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/CardComposer.h"
-#include "pavui/CardPreviewer.h"
-#include "pavui/ComposeInviteActivity.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/PageToActivityAdapter.h"
-#include "pavui/ReceivedRequestActivity.h"
 #include "pavui/SmartTextArea.h"
-#include "pavui/TPAComposeInvite.h"
+#include "pavui/app/CardComposer.h"
+#include "pavui/app/CardPreviewer.h"
 #include "pavui/contactBarcode.h"
+#include "pavui/invitations/ComposeInviteActivity.h"
+#include "pavui/invitations/ReceivedRequestActivity.h"
+#include "pavui/invitations/TPAComposeInvite.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Dialogs.h"

@@ -1,12 +1,12 @@
 // The invitations page's two segments over writable sources and the contact invitation manager's
 // own views: sections and their order, newest first per kind (numeric timestamp texts), the
 // row types, an accepted invitation leaving by an item signal, and the status line.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/WritableList.h"
 #include "jsonapi/tests/ListPipe.h"
 #include "pav/RequestManager.h"
-#include "pavui/invitationLists.h"
+#include "pavui/invitations/invitationLists.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // counts, newest first), the counts published to the document, the rows' texts and context menus
 // for contact, download and group invitations in each state, the requests and dialogs behind the
 // menu actions, and taps on entries.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "pav/GroupGlobalsManager.h"
 #include "pav/GroupManager.h"
@@ -10,8 +10,8 @@
 #include "pavui/Activity.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/HighlightingListItem.h"
-#include "pavui/InvitationsPage.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/invitations/InvitationsPage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
@@ -339,7 +339,7 @@ TEST_F(InvitationsPageTest, DownloadRequests) {
     const QStringList read = requests();
     ASSERT_EQ(read.size(), 1);
     EXPECT_TRUE(read[0].contains("d1")) << read[0].toStdString();
-    EXPECT_EQ(topActivity(), "pavui::TpaInvitationRecievePage");
+    EXPECT_EQ(topActivity(), "pavui::TpaInvitationReceivePage");
 }
 
 TEST_F(InvitationsPageTest, GroupInvitationRowsByState) {

@@ -2,7 +2,7 @@
 // and for matching device contacts, without duplicates; committed free text; remote lookups; preset
 // recipients.
 #include "iface/tests/support.h"
-#include "pavui/InviteTokenHandler.h"
+#include "pavui/invitations/InviteTokenHandler.h"
 #include "platform/pim/contacts/ContactService.h"
 
 #include <QtCore/QThreadPool>

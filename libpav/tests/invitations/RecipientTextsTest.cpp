@@ -1,5 +1,5 @@
 // The recognisers of typed recipients: PINs, e-mail addresses and phone numbers.
-#include "pavui/recipientTexts.h"
+#include "pavui/invitations/recipientTexts.h"
 
 #include <gtest/gtest.h>
 

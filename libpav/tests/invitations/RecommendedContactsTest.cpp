@@ -1,7 +1,7 @@
 // The recommended device contacts: the predicate over the outcomes of a PIN lookup, the chain
 // following changed answers without a rebuild, the collated order, the count, and the device
 // contacts loaded on the pool from the shared address book fixture.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/WritableList.h"
 #include "iface/WritableMap.h"
@@ -10,8 +10,8 @@
 #include "pav/GlobalsManager.h"
 #include "pav/RequestManager.h"
 #include "pav/StatusManager.h"
-#include "pavui/RecommendedList.h"
-#include "pavui/recommendedContacts.h"
+#include "pavui/invitations/RecommendedList.h"
+#include "pavui/invitations/recommendedContacts.h"
 #include "platform/pim/contacts/ContactService.h"
 #include "testing/TestPaths.h"
 

@@ -1,15 +1,15 @@
 // The sent and received contact invitation screens on a scripted core: what they show and how they
 // follow the invitation, the inert received screen until the list holds its invitation, and what
 // delete, accept and ignore send before the screen pops.
-#include "invitationScreensSupport.h"
+#include "InvitationScreensSupport.h"
 
 #include "pav/PAVServices.h"
 #include "pav/RequestManager.h"
-#include "pavui/ReceivedRequestActivity.h"
-#include "pavui/SentRequestActivity.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/invitations/ReceivedRequestActivity.h"
+#include "pavui/invitations/SentRequestActivity.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Label.h"

@@ -1,5 +1,5 @@
 // The three identifier checks as one table of typed texts.
-#include "pavui/validators.h"
+#include "pavui/invitations/validators.h"
 
 #include <gtest/gtest.h>
 

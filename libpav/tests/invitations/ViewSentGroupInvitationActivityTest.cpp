@@ -1,13 +1,13 @@
 // The sent group invitation screen on a scripted core and groups service: the invitee by PIN (named
 // once the PIN's owner is known), by e-mail address or by any other URI; the group name and the
 // declined flag read once; the delete dialog's removal, toast and pop.
-#include "invitationScreensSupport.h"
+#include "InvitationScreensSupport.h"
 
 #include "pav/GroupManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/ViewSentGroupInvitationActivity.h"
+#include "pavui/invitations/ViewSentGroupInvitationActivity.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/ImageView.h"

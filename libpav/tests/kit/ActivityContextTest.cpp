@@ -1,7 +1,7 @@
 // Toasts through the activity context: the settings reach the system toast, each receiver gets
 // exactly one result (its toast's, or 4 when replaced), late answers of a replaced toast reach no
 // one, and an activity that finishes with a toast.
-#include "navigationsupport.h"
+#include "NavigationSupport.h"
 
 #include "pavui/ActivityContext.h"
 

@@ -1,7 +1,7 @@
 // Contact categories for the pages: the categories that hold a one-to-one chat (following
 // conversations and members as they arrive), all categories in display order under named
 // locales, the name check and the category of a contact. The managers read a scripted pipe.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "pavui/DataModelAdapter.h"
 

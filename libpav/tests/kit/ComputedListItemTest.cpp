@@ -1,7 +1,7 @@
 // Computed rows on a list view: content computed on a later loop turn and again when what it read
 // changes (a burst makes one run), equal rebinds skipped when the row class says so, the selection
 // and press highlights, and rows whose services or contexts are missing.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/tests/support.h"
 #include "pavui/ComputedListItemManager.h"

@@ -2,7 +2,7 @@
 // context actions over a bubble control made here ("Resend" only while the message has failed).
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/Message.h"
 #include "pavui/CopyUtil.h"
 #include "platform/rillwork/Actions.h"

@@ -2,7 +2,7 @@
 // chosen code selected, names of codes, and the address text built from it.
 #include "pav/Location.h"
 #include "pavui/CountryUtil.h"
-#include "pavui/channelAddressText.h"
+#include "pavui/channels/channelAddressText.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 

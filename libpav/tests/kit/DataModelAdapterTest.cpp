@@ -1,6 +1,6 @@
 // The flat data model adapter: answers for paths of every shape, the change types, and a list
 // view mirror that stays equal to the model through random changes of the list.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "pavui/DataModelAdapter.h"
 

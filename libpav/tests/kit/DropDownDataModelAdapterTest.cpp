@@ -6,7 +6,7 @@
 #include "pavui/DataModelAdapter.h"
 #include "pavui/DropDownDataModelAdapter.h"
 #include "pavui/DropDownOptionManager.h"
-#include "pavui/profileLists.h"
+#include "pavui/profile/profileLists.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 

@@ -6,7 +6,7 @@
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
 #include "pavui/LocaleManager.h"
-#include "pavui/channelCounts.h"
+#include "pavui/channels/channelCounts.h"
 #include "platform/sysroot/sysroot.h"
 #include "platform/system/LocaleHandler.h"
 

@@ -1,7 +1,7 @@
 // An invocation card over a real pane and the invocation manager's recorder: its pane becomes the
 // scene with the first page, the pop that empties the pane ends the card "closed", errors go out as
 // "error:" texts and a child card's end is logged.
-#include "navigationsupport.h"
+#include "NavigationSupport.h"
 
 #include "pavui/NavigationCard.h"
 #include "platform/rillwork/Application.h"

@@ -1,7 +1,7 @@
 // The navigation stack over a real pane: the first page placed at once, a push during a push
 // done when it ends, pops that finish pages after their transition, replaceTop, non-top pops, the back button
 // of each page and what the activities are told; the tab and the two adapters.
-#include "navigationsupport.h"
+#include "NavigationSupport.h"
 
 #include "pavui/NavigationTab.h"
 #include "pavui/PageToActivityAdapter.h"

@@ -1,4 +1,4 @@
-#include "transferBubbleSupport.h"
+#include "TransferBubbleSupport.h"
 
 #include "pavui/PAVWindowStateMonitor.h"
 #include "pavui/systemLogMessageHandler.h"

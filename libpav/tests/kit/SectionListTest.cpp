@@ -1,7 +1,7 @@
 // The section list: headers of keys over their item lists, the order of its signals, its index
 // mapper, and a list view mirror that stays equal to it through random changes of keys, map and
 // items, with empty sections hidden and shown.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/MapUtil.h"
 #include "iface/WritableMap.h"

@@ -2,7 +2,7 @@
 // disarmed limit, no limit at 0 and -1, the red border of a validator and the observable text.
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pavui/SmartTextArea.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/TextStyle.h"

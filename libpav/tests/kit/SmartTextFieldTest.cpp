@@ -2,7 +2,7 @@
 // remaining count, the plain border without it.
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pavui/SmartTextField.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/TextControls.h"

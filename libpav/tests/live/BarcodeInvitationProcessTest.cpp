@@ -9,7 +9,7 @@
 #include "libpav/tests/TemporaryHome.h"
 #include "pav/RequestManager.h"
 #include "pavui/ScanBarCodeSheet.h"
-#include "pavui/TPAComposeInvite.h"
+#include "pavui/invitations/TPAComposeInvite.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"

@@ -2,12 +2,12 @@
 // the web services' stand-in: each switch sends one change carrying only its flag, and the
 // statistics page shows the service's seventeen values for the last day, week and four weeks.
 #include "BubblePhonesTest.h"
-#include "libpav/tests/channelStatsProperties.h"
+#include "libpav/tests/ChannelStatsProperties.h"
 #include "pav/ChannelManager.h"
 #include "pav/Location.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/ChannelSettingsPage.h"
-#include "pavui/ChannelStatsPage.h"
+#include "pavui/channels/ChannelSettingsPage.h"
+#include "pavui/channels/ChannelStatsPage.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"

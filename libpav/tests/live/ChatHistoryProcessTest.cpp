@@ -3,14 +3,14 @@
 // clipboard, in order, under both senders' names; "Email Chat" without an account shows the toast,
 // with one hands the same text and the chat's subject to the composer.
 #include "BubblePhonesTest.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/Contact.h"
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
 #include "pav/GlobalsManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/chats/ConversationPane.h"
 #include "platform/pim/account/AccountService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/NavigationPane.h"

@@ -9,7 +9,7 @@
 #include "pav/GlobalsManager.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/BubbleList.h"
+#include "pavui/bubbles/BubbleList.h"
 #include "testing/phone/CorePhone.h"
 
 #include <memory>

@@ -5,9 +5,9 @@
 #include "ThreeChatPhonesTest.h"
 #include "libpav/tests/AssetDir.h"
 #include "libpav/tests/TemporaryHome.h"
-#include "pavui/ConfInvitedMessage.h"
-#include "pavui/ConfWeJoinedMessage.h"
 #include "pavui/LocaleManager.h"
+#include "pavui/bubbles/ConfInvitedMessage.h"
+#include "pavui/bubbles/ConfWeJoinedMessage.h"
 #include "platform/rillwork/ListView.h"
 
 #include <gtest/gtest.h>

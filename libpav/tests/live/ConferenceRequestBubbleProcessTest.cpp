@@ -6,8 +6,8 @@
 #include "pav/Message.h"
 #include "pav/MessageType.h"
 #include "pavui/AllServices.h"
-#include "pavui/BubbleElement.h"
-#include "pavui/ConfIncomingInviteReqMessage.h"
+#include "pavui/bubbles/BubbleElement.h"
+#include "pavui/bubbles/ConfIncomingInviteReqMessage.h"
 #include "platform/rillwork/Buttons.h"
 
 #include <gtest/gtest.h>

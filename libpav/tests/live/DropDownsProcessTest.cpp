@@ -16,7 +16,7 @@
 #include "pavui/DropDownDataModelAdapter.h"
 #include "pavui/DropDownOptionManager.h"
 #include "pavui/dropDownTexts.h"
-#include "pavui/profileLists.h"
+#include "pavui/profile/profileLists.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "testing/LoopRunner.h"

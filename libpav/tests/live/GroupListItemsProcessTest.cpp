@@ -15,7 +15,7 @@
 #include "pav/PAVServices.h"
 #include "pav/PPSManager.h"
 #include "pavui/AllServices.h"
-#include "pavui/groupListItemsModel.h"
+#include "pavui/groups/groupListItemsModel.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/system/LocaleHandler.h"
 #include "testing/LoopRunner.h"

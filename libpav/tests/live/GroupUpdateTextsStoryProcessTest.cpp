@@ -13,7 +13,7 @@
 #include "pav/RecentUpdateManager.h"
 #include "pavui/AllServices.h"
 #include "pavui/NavigationContext.h"
-#include "pavui/RecentUpdatesPage.h"
+#include "pavui/contacts/RecentUpdatesPage.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"

@@ -11,7 +11,7 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/ProfileBoxListItem.h"
+#include "pavui/profile/ProfileBoxListItem.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"

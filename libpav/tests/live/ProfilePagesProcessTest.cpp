@@ -4,19 +4,19 @@
 // is chosen; A's settings keep the chat history after the warning and delete it from A's database.
 #include "BubblePhonesTest.h"
 #include "DrawnTexts.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/Contact.h"
 #include "pav/GlobalsManager.h"
 #include "pav/OptionsManager.h"
 #include "pav/StatusManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/ConversationPane.h"
 #include "pavui/EditableLabel.h"
 #include "pavui/NavigationContext.h"
-#include "pavui/ProfileEditor.h"
-#include "pavui/SettingsPage.h"
 #include "pavui/SmartTextArea.h"
-#include "pavui/bindPageOpeners.h"
+#include "pavui/app/bindPageOpeners.h"
+#include "pavui/chats/ConversationPane.h"
+#include "pavui/profile/ProfilePage.h"
+#include "pavui/profile/SettingsPage.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/DataModel.h"
@@ -55,7 +55,7 @@ protected:
     void pushProfile(const QString& uri, int canStartChat) {
         NavigationCallbacks openers;
         bindPageOpeners(openers);
-        auto* editor = new ProfileEditor(PageContext{m_navigation, m_activity, m_uiA->services}, uri, canStartChat);
+        auto* editor = new ProfilePage(PageContext{m_navigation, m_activity, m_uiA->services}, uri, canStartChat);
         editor->setNavigation(openers);
         m_navigation->push(editor, true);
     }
@@ -112,21 +112,21 @@ TEST_F(ProfilePagesProcessTest, OwnPageCommitsNameMessageAndStatusToTheCore) {
                 pushProfile(m_uiA->globals->profile().uri(), 0);
             },
             afterUiEvents([&] {
-                return top<ProfileEditor>() && top<ProfileEditor>()->isSetUp() &&
-                       top<ProfileEditor>()->nameField()->text() == m_uiA->globals->profile().name();
+                return top<ProfilePage>() && top<ProfilePage>()->isSetUp() &&
+                       top<ProfilePage>()->nameField()->text() == m_uiA->globals->profile().name();
             }))
         .step(
             "a name of \":)\" goes out with \"=\" for the colon, once",
             [&] {
                 changesWritten();
-                commit(top<ProfileEditor>()->nameField(), ":)");
+                commit(top<ProfilePage>()->nameField(), ":)");
             },
             afterUiEvents([&] { return m_uiA->globals->profile().displayName() == "=)"; }))
         .step(
             "a name that keeps a colon shows the toast and sends nothing",
             [&] {
                 EXPECT_EQ(changesWritten(), 1);
-                commit(top<ProfileEditor>()->nameField(), "Al: away");
+                commit(top<ProfilePage>()->nameField(), "Al: away");
             },
             afterUiEvents([&] {
                 return !wm::system::SystemToast::shownToasts().isEmpty() &&
@@ -137,7 +137,7 @@ TEST_F(ProfilePagesProcessTest, OwnPageCommitsNameMessageAndStatusToTheCore) {
             "the personal message goes out once and B sees it",
             [&] {
                 EXPECT_EQ(changesWritten(), 0);
-                commit(top<ProfileEditor>()->personalMessageField(), "Out fishing");
+                commit(top<ProfilePage>()->personalMessageField(), "Out fishing");
             },
             afterUiEvents([&] {
                 return m_uiA->globals->profile().personalMessage() == "Out fishing" &&
@@ -148,7 +148,7 @@ TEST_F(ProfilePagesProcessTest, OwnPageCommitsNameMessageAndStatusToTheCore) {
             [&] {
                 EXPECT_EQ(changesWritten(), 1);
                 EXPECT_EQ(m_uiA->globals->profile().displayName(), "=)") << "the name stays";
-                auto* dropDown = top<ProfileEditor>()->page()->findChild<wm::rillwork::DropDown*>("statusDropDown");
+                auto* dropDown = top<ProfilePage>()->page()->findChild<wm::rillwork::DropDown*>("statusDropDown");
                 ASSERT_NE(dropDown, nullptr);
                 int busy = -1;
                 for (int i = 0; i < dropDown->count(); ++i)
@@ -180,32 +180,31 @@ TEST_F(ProfilePagesProcessTest, ContactPageSetsTheNicknameAndOpensTheChat) {
                 pushProfile(st_peer, 1);
             },
             afterUiEvents([&] {
-                auto* updates =
-                    top<ProfileEditor>()
-                        ? top<ProfileEditor>()->page()->findChild<wm::rillwork::ListView*>("updatesListView")
-                        : nullptr;
+                auto* updates = top<ProfilePage>()
+                                    ? top<ProfilePage>()->page()->findChild<wm::rillwork::ListView*>("updatesListView")
+                                    : nullptr;
                 return updates && updates->dataModel() && updates->dataModel()->childCount({}) == 1 &&
-                       !top<ProfileEditor>()->page()->property("showEmptyUpdateContainer").toBool() &&
-                       top<ProfileEditor>() && top<ProfileEditor>()->isSetUp() &&
-                       top<ProfileEditor>()->nicknameLabel()->text() == m_uiA->contacts->contact(st_peer).name() &&
-                       top<ProfileEditor>()->page()->findChild<wm::rillwork::ActionItem*>("startChat")->parent() ==
-                           top<ProfileEditor>()->page();
+                       !top<ProfilePage>()->page()->property("showEmptyUpdateContainer").toBool() &&
+                       top<ProfilePage>() && top<ProfilePage>()->isSetUp() &&
+                       top<ProfilePage>()->nicknameLabel()->text() == m_uiA->contacts->contact(st_peer).name() &&
+                       top<ProfilePage>()->page()->findChild<wm::rillwork::ActionItem*>("startChat")->parent() ==
+                           top<ProfilePage>()->page();
             }))
         .step(
             "a nickname goes out alone, once",
             [&] {
                 changesWritten();
-                commit(top<ProfileEditor>()->nameField(), "Bee :)");
+                commit(top<ProfilePage>()->nameField(), "Bee :)");
             },
             afterUiEvents([&] {
                 return m_uiA->contacts->contact(st_peer).nickname() == "Bee =)" &&
-                       top<ProfileEditor>()->nicknameLabel()->text() == "Bee =)";
+                       top<ProfilePage>()->nicknameLabel()->text() == "Bee =)";
             }))
         .step(
             "start chat opens the chat with B",
             [&] {
                 EXPECT_EQ(changesWritten(), 1);
-                top<ProfileEditor>()->page()->findChild<wm::rillwork::ActionItem*>("startChat")->trigger();
+                top<ProfilePage>()->page()->findChild<wm::rillwork::ActionItem*>("startChat")->trigger();
             },
             afterUiEvents([&] { return top<ConversationPane>() != nullptr; }));
     EXPECT_EQ(run(script), "");
@@ -215,7 +214,7 @@ TEST_F(ProfilePagesProcessTest, ContactPageSetsTheNicknameAndOpensTheChat) {
 TEST_F(ProfilePagesProcessTest, TheSelectedSegmentIsTheListDrawnOnBothProfiles) {
     QString chat;
     auto segments = [this] {
-        return top<ProfileEditor>()->page()->findChild<wm::rillwork::SegmentedControl*>("segmentedControl");
+        return top<ProfilePage>()->page()->findChild<wm::rillwork::SegmentedControl*>("segmentedControl");
     };
     auto drawn = [this] { return pav::test::DrawnScene(m_pane.get()).texts().join("\n"); };
     // B's update as the updates list draws it; the page's details show the message itself too.
@@ -231,7 +230,7 @@ TEST_F(ProfilePagesProcessTest, TheSelectedSegmentIsTheListDrawnOnBothProfiles) 
                 pushProfile(st_peer, 1);
             },
             afterUiEvents([&] {
-                return top<ProfileEditor>() && top<ProfileEditor>()->isSetUp() && segments()->selectedIndex() == 1 &&
+                return top<ProfilePage>() && top<ProfilePage>()->isSetUp() && segments()->selectedIndex() == 1 &&
                        segments()->at(1)->text() == "Profile Boxes" && drawn().contains("No profile boxes") &&
                        !drawn().contains(saidFishing);
             }))
@@ -241,7 +240,7 @@ TEST_F(ProfilePagesProcessTest, TheSelectedSegmentIsTheListDrawnOnBothProfiles) 
         .step(
             "A's own profile: the updates' segment is selected and drawn",
             [&] { pushProfile(m_uiA->globals->profile().uri(), 0); }, afterUiEvents([&] {
-                return top<ProfileEditor>() && top<ProfileEditor>()->isSetUp() && segments()->selectedIndex() == 0 &&
+                return top<ProfilePage>() && top<ProfilePage>()->isSetUp() && segments()->selectedIndex() == 0 &&
                        !drawn().contains("No profile boxes");
             }));
     EXPECT_EQ(run(script), "") << drawn().toStdString();

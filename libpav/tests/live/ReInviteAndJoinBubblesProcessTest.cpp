@@ -8,9 +8,9 @@
 #include "pav/MessageType.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/BubbleElement.h"
-#include "pavui/ContactReInviteMessage.h"
-#include "pavui/InboundJoinInvitationMessage.h"
+#include "pavui/bubbles/BubbleElement.h"
+#include "pavui/bubbles/ContactReInviteMessage.h"
+#include "pavui/bubbles/InboundJoinInvitationMessage.h"
 #include "platform/rillwork/Buttons.h"
 
 #include <QtCore/QJsonDocument>

@@ -9,8 +9,8 @@
 #include "pav/ListApiMultiplexer.h"
 #include "pav/RequestManager.h"
 #include "pav/StatusManager.h"
-#include "pavui/RecommendedList.h"
-#include "pavui/recommendedContacts.h"
+#include "pavui/invitations/RecommendedList.h"
+#include "pavui/invitations/recommendedContacts.h"
 #include "platform/pim/contacts/ContactService.h"
 #include "testing/LoopRunner.h"
 

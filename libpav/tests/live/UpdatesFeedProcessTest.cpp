@@ -10,8 +10,8 @@
 #include "pav/GlobalsManager.h"
 #include "pav/PAVServices.h"
 #include "pav/RecentUpdateManager.h"
-#include "pavui/RecentUpdatesFeed.h"
-#include "pavui/updatesFeed.h"
+#include "pavui/contacts/RecentUpdatesFeed.h"
+#include "pavui/contacts/updatesFeed.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/Story.h"
 

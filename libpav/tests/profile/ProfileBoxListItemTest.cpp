@@ -5,7 +5,7 @@
 #include "pav/ProfileBox.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/ProfileBoxListItem.h"
+#include "pavui/profile/ProfileBoxListItem.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ListView.h"

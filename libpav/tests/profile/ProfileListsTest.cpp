@@ -1,10 +1,10 @@
 // The profile page's lists: the status entries with the editor's entry last, the shown user's
 // updates newest first, and the shown user's profile boxes by application name.
-#include "modelsupport.h"
+#include "ModelSupport.h"
 
 #include "iface/tests/listsupport.h"
 #include "pavui/DataModelAdapter.h"
-#include "pavui/profileLists.h"
+#include "pavui/profile/profileLists.h"
 #include "platform/system/LocaleHandler.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The replace picture pane: each road (a sample, the camera, a file) ends in one avatar change on the
 // core's pipe and the pane's finish; a picture that cannot be an avatar and a cancelled crop change
 // nothing.
-#include "avatarSupport.h"
-#include "navigationsupport.h"
+#include "AvatarSupport.h"
+#include "NavigationSupport.h"
 #include "pav/FileSystemManager.h"
 #include "pav/GlobalsManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/ReplacePicturePane.h"
+#include "pavui/profile/ReplacePicturePane.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/InvokeManager.h"

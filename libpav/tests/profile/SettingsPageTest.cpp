@@ -1,16 +1,16 @@
 // The settings page on a scripted core: local options and core globals change once per toggle, the
 // keep-history warning, the history deletion and the location flag of the profile.
-#include "contactsUiSupport.h"
+#include "ContactsUiSupport.h"
 
 #include "AssetDir.h"
 #include "ShownTexts.h"
 #include "iface/ObservableMonitor.h"
-#include "libpav/tests/shownToasts.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pav/OptionsManager.h"
 #include "pavui/ActivityContext.h"
-#include "pavui/BlockedContactsActivity.h"
 #include "pavui/NavigationContext.h"
-#include "pavui/SettingsPage.h"
+#include "pavui/contacts/BlockedContactsActivity.h"
+#include "pavui/profile/SettingsPage.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/NavigationPane.h"

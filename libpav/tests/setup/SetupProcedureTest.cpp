@@ -3,7 +3,7 @@
 // row also shows that the earlier tests let it through.
 #include "iface/tests/support.h"
 #include "pav/SetupStateType.h"
-#include "pavui/SetupProcedure.h"
+#include "pavui/setup/SetupProcedure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,2 @@
+#include "pavui/Page.h"
+#include "pavui/groups/GroupPage.h"

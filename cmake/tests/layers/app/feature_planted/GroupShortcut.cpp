@@ -1,0 +1,2 @@
+#include "pavui/chats/ChatPage.h"
+#include "pavui/groups/GroupPage.h"

@@ -1,0 +1,1 @@
+#include "pavui/chats/ChatPage.h"

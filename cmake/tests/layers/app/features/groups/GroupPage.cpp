@@ -1,0 +1,1 @@
+#include "pavui/groups/GroupPage.h"

@@ -1,0 +1,1 @@
+#include "pavui/floor/Bubble.h"

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "pavui/Style.h"
+
+namespace pavui {
+struct Bubble {
+    Style style;
+};
+}  // namespace pavui

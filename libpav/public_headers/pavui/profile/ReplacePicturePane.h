@@ -1,0 +1,56 @@
+// The page on which the user picks a new avatar: a sample picture of the application's assets (set at
+// once), a photo from the camera card or a picture file (both cropped first, in avatar mode, by a
+// PictureCropperFactory, which sets the avatar). The page finishes after a sample or once the cropper
+// has set the avatar; a cancelled or failed crop leaves it open.
+#ifndef PAVUI_REPLACEPICTUREPANE_H
+#define PAVUI_REPLACEPICTUREPANE_H
+
+#include "pavui/Activity.h"
+#include "platform/rillwork/Page.h"
+#include "platform/system/InvokeManager.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QSharedPointer>
+#include <QtCore/QString>
+
+namespace pav {
+class GlobalsManager;
+}
+
+namespace pavui {
+
+class ReplacePicturePane : public Activity {
+    Q_OBJECT
+public:
+    ReplacePicturePane(SpNavigationContext navigationContext, SpActivityContext activityContext,
+                       QSharedPointer<pav::GlobalsManager> globalsManager);
+    ~ReplacePicturePane() override;
+
+    wm::rillwork::Page* page() override { return m_page; }
+
+    // The sample pictures' folder: the assets' images/Avatars.
+    static QString samplePicturesDirectory();
+
+    Q_INVOKABLE void samplePictureSelected(QString imageName);
+    Q_INVOKABLE void handleCameraSelected();
+    Q_INVOKABLE void handleFileSelected(QString filePath);
+
+signals:
+    void avatarSet(bool success);
+
+public slots:
+    void handleCameraCardDone(wm::system::CardDoneMessage message);
+    void handleAvatarCropperClosed();
+
+private:
+    void prv_openCropper(const QString& path);
+    void prv_setAvatar(const QString& path);
+
+    QSharedPointer<pav::GlobalsManager> m_globalsManager;
+    QPointer<wm::rillwork::Page> m_page;
+    wm::system::InvokeManager m_invokeManager;
+};
+
+}  // namespace pavui
+
+#endif

@@ -1,0 +1,70 @@
+// The channel forms over the whole services bundle on a scripted core: the owner profile global
+// and the identity account's name are delivered; requests are read back as JSON.
+#ifndef LIBPAV_TESTS_CHANNELFORMSSUPPORT_H
+#define LIBPAV_TESTS_CHANNELFORMSSUPPORT_H
+
+#include "ChannelPagesSupport.h"
+
+#include "pav/ChannelManager.h"
+#include "pav/ChannelOwnerProfile.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/SmartTextField.h"
+#include "pavui/UiServices.h"
+#include "pavui/WMIDManager.h"
+#include "platform/QtMobilitySubset/QGeoServiceProvider.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/system/SystemToast.h"
+
+namespace pavui::test {
+
+class ChannelFormsTest : public ChannelPagesTest {
+protected:
+    void TearDown() override {
+        QtMobilitySubset::QGeoServiceProvider::setAvailableServiceProviders({});
+        ChannelPagesTest::TearDown();
+    }
+    pav::GlobalsManager& globals() { return *m_services->pavServices()->globalsManager(); }
+
+    // The stored owner profile, as the core lists the global.
+    void ownerProfile(const QJsonObject& value) {
+        globals().channelOwnerProfile();
+        deliver(QString(R"({"listAdd":{"type":"global","elements":[{"name":"channelOwnerProfile","value":%1}]}})")
+                    .arg(compact(value)));
+        const QString name = value.value("name").toString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return globals().channelOwnerProfile().name() == name; }, 5000));
+        iface::testing::turnLoop();
+    }
+    void accountName(const QString& name) { m_services->uiServices()->wmidManager()->handleUsername(name); }
+
+    // The bodies of the requests of a kind among those read.
+    static QList<QJsonObject> bodiesIn(const QStringList& all, const QString& requestKind) {
+        QList<QJsonObject> out;
+        for (const QString& r : all)
+            if (kind(r) == requestKind) out << body(r);
+        return out;
+    }
+    QList<QJsonObject> sent(const QString& requestKind) { return bodiesIn(requests(), requestKind); }
+    // The owner profiles saved among the requests read.
+    static QList<QJsonObject> ownerProfilesIn(const QStringList& all) {
+        QList<QJsonObject> out;
+        for (const QJsonObject& change : bodiesIn(all, "requestListChange"))
+            for (const QJsonValue& element : change.value("elements").toArray())
+                if (element.toObject().value("name") == "channelOwnerProfile")
+                    out << element.toObject().value("value").toObject();
+        return out;
+    }
+    QList<QJsonObject> ownerProfilesSent() { return ownerProfilesIn(requests()); }
+    static void type(SmartTextField* field, const QString& text) {
+        ASSERT_NE(field, nullptr);
+        field->textField()->type(text);
+    }
+    static void commit(SmartTextField* field, const QString& text) {
+        type(field, text);
+        field->textField()->submit();
+    }
+    SpActivityContext m_activity{new ActivityContext};
+};
+
+}  // namespace pavui::test
+
+#endif
