@@ -1,3 +1,7 @@
+// A table for a point other than the generator has no call but EC_GROUP_precompute_mult on a curve
+// made with that point as generator; OpenSSL 3 marks the call deprecated.
+#define OPENSSL_SUPPRESS_DEPRECATED
+
 #include "platform/sectk/KnownPoints.h"
 
 #include <openssl/bn.h>

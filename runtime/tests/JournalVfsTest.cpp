@@ -1,6 +1,8 @@
 #include "runtime/db/Transaction.h"
 
 #include "runtime/tests/DbFixture.h"
+
+#include <sqlite3.h>
 #include "testing/FaultyVfs.h"
 
 class JournalVfsTest : public pav::testing::DbFixture {
@@ -62,4 +64,22 @@ TEST_F(JournalVfsTest, ARollbackOfASpilledTransactionRestoresEveryPage) {
     // And the store takes the next transaction.
     exec(*store, "delete from t where x < 100;");
     EXPECT_EQ(count(*store, "t"), 500);
+}
+
+// A journal that outgrows what may wait in memory goes out in pieces the base VFS takes (the unix
+// one calls a write of 128 KB or more a full disk); here a cache large enough not to spill.
+TEST_F(JournalVfsTest, ALargeJournalGoesOutInPiecesTheDiskTakes) {
+    std::unique_ptr<orv::db::Database> store = openPlain("large.db");
+    fill(*store, 200);
+    for (int round = 0; round < 5; ++round) exec(*store, "insert into t select x + 1000000, y || 'more' from t;");
+    sqlite3_int64 const limit = sqlite3_soft_heap_limit64(0);
+    exec(*store, "pragma cache_size = -65536;");
+    {
+        orv::db::Transaction transaction(*store);
+        exec(*store, "update t set y = y || 'changed';");
+        transaction.commit();
+    }
+    sqlite3_soft_heap_limit64(limit);
+    EXPECT_EQ(count(*store, "t"), 200 * 32);
+    EXPECT_EQ(integrity(*store), "ok");
 }

@@ -18,6 +18,8 @@ namespace {
 
 // Larger runs go to the file at once.
 constexpr std::size_t st_mostWaiting = 256 * 1024;
+// The largest write handed to the base VFS: SQLite's own writes are a page at most.
+constexpr std::size_t st_mostAtOnce = 64 * 1024;
 constexpr char st_journalSuffix[] = "-journal";
 
 struct Waiting {
@@ -45,9 +47,14 @@ std::set<File*> st_pending;
 int prv_flushLocked(File* file) {
     Waiting& waiting = *file->waiting;
     if (waiting.bytes.empty()) return SQLITE_OK;
-    int const result =
-        file->base->pMethods->xWrite(file->base, waiting.bytes.data(), int(waiting.bytes.size()), waiting.offset);
-    if (result != SQLITE_OK) return result;
+    // In pieces no larger than a page may be: the unix VFS takes at most 128 KB less one byte a call
+    // and calls a longer write a full disk.
+    for (std::size_t done = 0; done < waiting.bytes.size(); done += st_mostAtOnce) {
+        std::size_t const size = std::min(st_mostAtOnce, waiting.bytes.size() - done);
+        int const result = file->base->pMethods->xWrite(file->base, waiting.bytes.data() + done, int(size),
+                                                        waiting.offset + sqlite3_int64(done));
+        if (result != SQLITE_OK) return result;
+    }
     waiting.offset += sqlite3_int64(waiting.bytes.size());
     waiting.bytes.clear();
     st_pending.erase(file);
