@@ -39,7 +39,7 @@ protected:
             m_banners << groupUri;
             return static_cast<pavui::ProfileBannerForGroup*>(nullptr);
         };
-        m_callbacks->viewProfile = [](pavui::SpNavigationContext, const pavui::ViewProfileParams&) {};
+        m_callbacks->viewProfile = [](const pavui::PageContext&, const pavui::ViewProfileParams&) {};
     }
     void TearDown() override {
         if (auto* application = wm::rillwork::Application::instance()) application->setScene(nullptr);

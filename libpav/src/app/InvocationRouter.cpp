@@ -410,7 +410,9 @@ void InvocationRouter::openGroupLobby(SpNavigationContext navigationContext, con
     };
     callbacks->openGroupPictures = [this](SpNavigationContext n, QString uri) { openGroupPictures(n, uri); };
     callbacks->openGroupProfile = [this](SpNavigationContext n, QString uri) { openGroupProfile(n, uri); };
-    callbacks->conversationCallback = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
+    callbacks->conversationCallback = [this](const PageContext& context, const ViewProfileParams& p) {
+        viewProfile(context.navigation, p);
+    };
     prv_push(navigationContext,
              new GroupLobbyPane(PageContext{navigationContext, m_activityContext, m_services}, groupUri, callbacks));
 }
@@ -457,11 +459,16 @@ ChatListItemContext* InvocationRouter::createChatListItemContext(SpNavigationCon
 
 NavigationCallbacks InvocationRouter::prv_navigationCallbacks() {
     NavigationCallbacks callbacks;
-    callbacks.viewProfile = [this](SpNavigationContext n, const ViewProfileParams& p) { viewProfile(n, p); };
-    callbacks.openChannelProfile = [this](SpNavigationContext n, const ViewProfileParams& p) {
-        openChannelProfile(n, p);
+    // The router opens its pages with its own activity context and services.
+    callbacks.viewProfile = [this](const PageContext& context, const ViewProfileParams& p) {
+        viewProfile(context.navigation, p);
     };
-    callbacks.createChatListItemContext = [this](SpNavigationContext n) { return createChatListItemContext(n); };
+    callbacks.openChannelProfile = [this](const PageContext& context, const ViewProfileParams& p) {
+        openChannelProfile(context.navigation, p);
+    };
+    callbacks.createChatListItemContext = [this](const PageContext& context) {
+        return createChatListItemContext(context.navigation);
+    };
     bindPageOpeners(callbacks);
     return callbacks;
 }

@@ -29,75 +29,67 @@ namespace pavui {
 void bindPageOpeners(NavigationCallbacks& callbacks) {
     // chats and contacts; the conversation pane takes the profile opener bound before and the channel
     // preview's.
-    callbacks.openChannelPreview = [](const PageContext& context, const QString& channelUri) {
-        ExternalChannelPreview::pushFromInvitation(channelUri, context);
+    callbacks.openChannelPreview = [](const PageContext& context, const ChannelPreviewParams& params) {
+        ExternalChannelPreview::pushFromInvitation(params.channelUri, context);
     };
     ChannelConversationBanner::registerInConversationPane();
     callbacks.conversationPage = ConversationPane::opener(callbacks.viewProfile, callbacks.openChannelPreview);
     callbacks.openBroadcastMessage = BroadcastMessageSheet::opener();
-    callbacks.openContactPicturePreview = [](const QSharedPointer<AllServices>& services, const QString& contactUri,
-                                             QObject* parent) -> QObject* {
-        auto* preview = new ContactPicturePreview(services->pavServices(), parent);
-        preview->preview(contactUri);
+    callbacks.openContactPicturePreview = [](const PageContext& context,
+                                             const ContactPicturePreviewParams& params) -> QObject* {
+        auto* preview = new ContactPicturePreview(context.services->pavServices(), params.parent);
+        preview->preview(params.contactUri);
         return preview;
     };
     // groups, invitations, channels, profile
     const NavigationCallbacks::ChannelBarcodeSheet channelBarcodeSheet =
-        [](const QSharedPointer<AllServices>& services, const SpActivityContext& activityContext,
-           const QString& pin) -> QObject* { return new ChannelBarcodeSheet(services, activityContext, pin); };
+        [](const PageContext& context, const ChannelBarcodeSheetParams& params) -> QObject* {
+        return new ChannelBarcodeSheet(context.services, context.activity, params.pin);
+    };
     callbacks.channelBarcodeSheet = channelBarcodeSheet;
-    callbacks.userBarcodeSheet = [](const QSharedPointer<AllServices>& services,
-                                    const SpActivityContext& activityContext, const QString& userUri) -> QObject* {
-        return new BarcodeSheet(services, activityContext, userUri);
+    callbacks.userBarcodeSheet = [](const PageContext& context, const UserBarcodeSheetParams& params) -> QObject* {
+        return new BarcodeSheet(context.services, context.activity, params.userUri);
     };
-    callbacks.openComposeInvite = [](const QSharedPointer<AllServices>& services,
-                                     const SpActivityContext& activityContext, const ReceiverSlot<>& closed,
-                                     const QString& pin, const QString& name) -> wm::rillwork::Sheet* {
-        return new ComposeInvite(services, activityContext, closed, pin, name);
+    callbacks.openComposeInvite = [](const PageContext& context,
+                                     const ComposeInviteParams& params) -> wm::rillwork::Sheet* {
+        return new ComposeInvite(context.services, context.activity, params.closed, params.pin, params.name);
     };
-    callbacks.sentRequestPage =
-        [](SpNavigationContext navigationContext, SpActivityContext activityContext,
-           QSharedPointer<pav::ContactManager> contacts, QSharedPointer<pav::RequestManager> requests,
-           QSharedPointer<TimestampManager> timestamps, const pav::PendingContact& invitation) -> Activity* {
-        return new SentRequestActivity(std::move(navigationContext), std::move(activityContext), std::move(contacts),
-                                       std::move(requests), std::move(timestamps), invitation);
+    callbacks.sentRequestPage = [](const PageContext& context, const SentRequestPageParams& params) -> Activity* {
+        return new SentRequestActivity(context.navigation, context.activity, params.contacts, params.requests,
+                                       params.timestamps, params.invitation);
     };
-    callbacks.composeInvitePage = [](const QSharedPointer<AllServices>& services,
-                                     const SpActivityContext& activityContext, std::function<void()> finish,
-                                     const QString& pin, const QString& name) -> Activity* {
-        return new ComposeInviteActivity(services, activityContext, std::move(finish), pin, name);
+    callbacks.composeInvitePage = [](const PageContext& context, const ComposeInvitePageParams& params) -> Activity* {
+        return new ComposeInviteActivity(context.services, context.activity, params.finish, params.pin, params.name);
     };
     callbacks.groupConversationPage = [openChannelPreview = callbacks.openChannelPreview](
-                                          const PageContext& context, const QString& conversationUri,
-                                          ProfileBannerForGroup* banner, OpenProfileCallback viewProfile) -> Activity* {
-        return new GroupConversationPane(context, conversationUri, banner, std::move(viewProfile), openChannelPreview);
+                                          const PageContext& context,
+                                          const GroupConversationPageParams& params) -> Activity* {
+        return new GroupConversationPane(context, params.conversationUri, params.banner, params.viewProfile,
+                                         openChannelPreview);
     };
     callbacks.pictureCommentsPage = [](const PageContext& context,
                                        const PictureCommentPageParams& params) -> Activity* {
         return new PictureCommentPage(context, params);
     };
-    callbacks.openChannelComposeInvite =
-        [channelBarcodeSheet](const QSharedPointer<AllServices>& services, const SpActivityContext& activityContext,
-                              const QString& channelUri, const ReceiverSlot<>& closed) -> QObject* {
-        return new ChannelComposeInvite(services, activityContext, channelUri, closed, channelBarcodeSheet);
+    callbacks.openChannelComposeInvite = [channelBarcodeSheet](const PageContext& context,
+                                                               const ShareComposerParams& params) -> QObject* {
+        return new ChannelComposeInvite(context.services, context.activity, params.uri, params.closed,
+                                        channelBarcodeSheet);
     };
-    callbacks.openGroupComposeInvite = [](const QSharedPointer<AllServices>& services,
-                                          const SpActivityContext& activityContext, const QString& groupUri,
-                                          const ReceiverSlot<>& closed) -> QObject* {
-        return new GroupComposeInvite(services, activityContext, groupUri, closed);
+    callbacks.openGroupComposeInvite = [](const PageContext& context, const ShareComposerParams& params) -> QObject* {
+        return new GroupComposeInvite(context.services, context.activity, params.uri, params.closed);
     };
-    callbacks.openGroupPicker = [](const QSharedPointer<AllServices>& services, const QString& contactPin,
-                                   const ReceiverSlot<QStringList>& onSelected) {
-        new GroupPicker(services, contactPin, onSelected);
+    callbacks.openGroupPicker = [](const PageContext& context, const GroupPickerParams& params) {
+        new GroupPicker(context.services, params.contactPin, params.onSelected);
     };
     callbacks.openChannelInvitation = [](const PageContext& context, const ChannelInvitationParams& params) {
         InvitationDialogs::showChannelInvitationDialog(context.services->pavServices()->channelManager(),
                                                        params.invitees, params.channelUri, nullptr);
     };
     // Last: the page opens others through the openers bound before.
-    callbacks.profilePage = [navigation = callbacks](const PageContext& context, const QString& uri,
-                                                     int canStartChat) -> Activity* {
-        auto* editor = new ProfilePage(context, uri, canStartChat);
+    callbacks.profilePage = [navigation = callbacks](const PageContext& context,
+                                                     const ProfilePageParams& params) -> Activity* {
+        auto* editor = new ProfilePage(context, params.uri, params.canStartChat);
         editor->setNavigation(navigation);
         return editor;
     };
@@ -105,23 +97,19 @@ void bindPageOpeners(NavigationCallbacks& callbacks) {
 
 FeedPageOpeners feedPageOpeners() {
     FeedPageOpeners openers;
-    openers.channelPostPage = [](const QString& postId, const QString& channelUri, SpNavigationContext navigation,
-                                 SpActivityContext activity, QSharedPointer<AllServices> services) -> Activity* {
-        return new ChannelViewPostPage(postId, channelUri, PageContext{navigation, activity, services});
+    openers.channelPostPage = [](const PageContext& context, const ChannelPostPageParams& params) -> Activity* {
+        return new ChannelViewPostPage(params.postId, params.channelUri, context);
     };
-    openers.channelPage = [](const QString& channelUri, bool owned, SpNavigationContext navigation,
-                             SpActivityContext activity, QSharedPointer<AllServices> services,
-                             NavigationCallbacks callbacks) -> Activity* {
-        const auto bundle = QSharedPointer<NavigationCallbacks>::create(std::move(callbacks));
-        if (owned) return new ChannelSummaryPage(channelUri, PageContext{navigation, activity, services}, bundle);
-        return new ChannelTimelinePage(channelUri, PageContext{navigation, activity, services}, bundle);
+    openers.channelPage = [](const PageContext& context, const ChannelPageParams& params) -> Activity* {
+        const auto bundle = QSharedPointer<NavigationCallbacks>::create(params.callbacks);
+        if (params.owned) return new ChannelSummaryPage(params.channelUri, context, bundle);
+        return new ChannelTimelinePage(params.channelUri, context, bundle);
     };
     NavigationCallbacks pageOpeners;
     bindPageOpeners(pageOpeners);
-    openers.ownProfilePage = [pageOpeners](const QString& ownUri, SpNavigationContext navigation,
-                                           SpActivityContext activity,
-                                           QSharedPointer<AllServices> services) -> Activity* {
-        auto* editor = new ProfilePage(PageContext{navigation, activity, services}, ownUri, false);
+    openers.ownProfilePage = [pageOpeners](const PageContext& context,
+                                           const OwnProfilePageParams& params) -> Activity* {
+        auto* editor = new ProfilePage(context, params.ownUri, false);
         editor->setNavigation(pageOpeners);
         return editor;
     };

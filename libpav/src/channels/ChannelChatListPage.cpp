@@ -113,7 +113,7 @@ void ChannelChatListPage::prv_buildModel() {
     }
     ChatListItemContext* context =
         m_callbacks && m_callbacks->createChatListItemContext
-            ? m_callbacks->createChatListItemContext(navigationContext())
+            ? m_callbacks->createChatListItemContext(pageContext(m_services))
             : new ChatListItemContext(pageContext(m_services), QSharedPointer<ChatListItemCallbacks>());
     list->setListItemProvider(new ChannelChatListItemProvider(QSharedPointer<ChatListItemContext>(context)));
     list->setDataModel(model);
@@ -139,7 +139,7 @@ void ChannelChatListPage::handleChatListTriggered(QVariantList indexPath) {
     const ChatsPageElement element = chatsPageElementOf(m_model->data(indexPath));
     const QString uri = element.conversation().conversationUri();
     if (!uri.isEmpty() && m_callbacks && m_callbacks->conversationPage)
-        navigationContext()->push(m_callbacks->conversationPage(pageContext(m_services), uri), true);
+        navigationContext()->push(m_callbacks->conversationPage(pageContext(m_services), {uri}), true);
     if (list) list->clearSelection();
 }
 

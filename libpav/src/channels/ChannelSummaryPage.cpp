@@ -166,8 +166,8 @@ void ChannelSummaryPage::deleteChannel() {
 void ChannelSummaryPage::invitePavContact() {
     PAV_USER_EVENT("invitePavContact");
     if (!m_callbacks || !m_callbacks->openChannelComposeInvite) return;
-    m_inviteSheet.reset(m_callbacks->openChannelComposeInvite(m_services, activityContext(), m_channelUri,
-                                                              {this, &ChannelSummaryPage::onInviteClosed}),
+    m_inviteSheet.reset(m_callbacks->openChannelComposeInvite(
+                            pageContext(m_services), {m_channelUri, {this, &ChannelSummaryPage::onInviteClosed}}),
                         &QObject::deleteLater);
 }
 

@@ -315,8 +315,8 @@ void ChannelTimelinePage::onCancelPendingPostClicked() {
 void ChannelTimelinePage::onInviteToChannel() {
     PAV_USER_EVENT("onInviteToChannel");
     if (!m_callbacks || !m_callbacks->openChannelComposeInvite) return;
-    m_inviteSheet.reset(m_callbacks->openChannelComposeInvite(m_services, activityContext(), m_channelUri,
-                                                              {this, &ChannelTimelinePage::onInviteClosed}),
+    m_inviteSheet.reset(m_callbacks->openChannelComposeInvite(
+                            pageContext(m_services), {m_channelUri, {this, &ChannelTimelinePage::onInviteClosed}}),
                         &QObject::deleteLater);
 }
 

@@ -28,8 +28,8 @@ const int st_focusPolicy = 6;
 }  // namespace
 
 NavigationCallbacks::OpenBroadcastMessage BroadcastMessageSheet::opener() {
-    return [](const PageContext& context, const QStringList& recipients) {
-        new BroadcastMessageSheet(context.services, context.activity, recipients);
+    return [](const PageContext& context, const BroadcastMessageParams& params) {
+        new BroadcastMessageSheet(context.services, context.activity, params.recipientUris);
     };
 }
 

@@ -125,13 +125,14 @@ bool ChatHandler::prv_pinResolved(bool video) {
         openChatWithContact(userUri, video);
     } else if (m_callbacks->composeInvitePage) {
         QPointer<ChatHandler> self(this);
-        m_card->navigationContext()->push(m_callbacks->composeInvitePage(
-                                              m_services, m_card->activityContext(),
-                                              [self] {
-                                                  if (self) self->handleInviteClosed();
-                                              },
-                                              m_pin, QString()),
-                                          true);
+        m_card->navigationContext()->push(
+            m_callbacks->composeInvitePage(
+                PageContext{m_card->navigationContext(), m_card->activityContext(), m_services},
+                {[self] {
+                     if (self) self->handleInviteClosed();
+                 },
+                 m_pin, QString()}),
+            true);
     }
     m_pinOwner = iface::ObservableValue<pav::PinToUser>();
     return true;
@@ -165,7 +166,7 @@ bool ChatHandler::handleChatUri(const QUrl& url) {
     ProfileBannerForGroup* banner =
         m_callbacks->createGroupProfileBanner ? m_callbacks->createGroupProfileBanner(navigation, groupUri) : nullptr;
     navigation->push(m_callbacks->groupConversationPage(PageContext{navigation, m_card->activityContext(), m_services},
-                                                        id, banner, m_callbacks->viewProfile),
+                                                        {id, banner, m_callbacks->viewProfile}),
                      true, false);
     return true;
 }

@@ -180,7 +180,9 @@ void ChatListItemActionHandler::onVisualStateChanged(wm::rillwork::ContextMenuVi
 void ChatListItemActionHandler::handleViewProfileClicked() {
     PAV_USER_EVENT("viewProfileClicked");
     if (m_context && m_context->viewProfile())
-        m_context->viewProfile()(m_context->navigationContext(), ViewProfileParams(prv_partnerUri(), true));
+        m_context->viewProfile()(
+            PageContext{m_context->navigationContext(), m_context->activityContext(), m_context->services()},
+            ViewProfileParams(prv_partnerUri(), true));
 }
 
 void ChatListItemActionHandler::handleStartVideoChat() {

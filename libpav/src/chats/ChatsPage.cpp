@@ -291,7 +291,7 @@ void ChatsPage::chatSelected(QVariantList indexPath) {
                                             : nullptr;
         m_navigationContext->push(
             callbacks->groupConversationPage(PageContext{m_navigationContext, m_activityContext, m_services},
-                                             element.uri(), banner, m_itemContext->viewProfile()),
+                                             {element.uri(), banner, m_itemContext->viewProfile()}),
             true, false);
     } else {
         m_navigationContext->push(

@@ -315,7 +315,8 @@ void ChatsPageLayout::handleInviteActionClicked() {
     if (!callbacks || !callbacks->openComposeInvite) return;
     // Goes when the user closes it.
     wm::rillwork::Sheet* invite = callbacks->openComposeInvite(
-        m_itemContext->services(), m_itemContext->activityContext(), {}, QString(), QString());
+        PageContext{m_itemContext->navigationContext(), m_itemContext->activityContext(), m_itemContext->services()},
+        {});
     connect(invite, &wm::rillwork::AbstractDialog::closed, invite, &QObject::deleteLater);
 }
 

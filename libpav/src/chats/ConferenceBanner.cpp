@@ -93,7 +93,8 @@ void ConferenceBanner::handleContactTriggered(QVariantList indexPath) {
     if (indexPath.isEmpty()) return;
     const QString uri = m_members.at(indexPath.first().toInt()).value(QStringLiteral("participantUri")).toString();
     if (uri.isEmpty()) return;
-    if (m_openProfile) m_openProfile(m_navigationContext, ViewProfileParams(uri, false));
+    if (m_openProfile)
+        m_openProfile(PageContext{m_navigationContext, m_activityContext, m_services}, ViewProfileParams(uri, false));
     if (auto* list = findChild<wm::rillwork::ListView*>(QStringLiteral("conferenceMembers"))) list->clearSelection();
 }
 

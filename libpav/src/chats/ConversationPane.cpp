@@ -133,8 +133,9 @@ ConversationPane* ConversationPane::createDefault(const PageContext& context, Op
 
 NavigationCallbacks::ConversationPage ConversationPane::opener(
     OpenProfileCallback viewProfile, NavigationCallbacks::OpenChannelPreview openChannelPreview) {
-    return [viewProfile, openChannelPreview](const PageContext& context, const QString& conversationUri) -> Activity* {
-        return createDefault(context, viewProfile, openChannelPreview, conversationUri);
+    return [viewProfile, openChannelPreview](const PageContext& context,
+                                             const ConversationPageParams& params) -> Activity* {
+        return createDefault(context, viewProfile, openChannelPreview, params.conversationUri);
     };
 }
 

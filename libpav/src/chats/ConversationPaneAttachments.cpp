@@ -255,7 +255,7 @@ void ConversationPane::sendVoiceNote() {
 void ConversationPane::onBubbleListControlUserAction(QVariant actionType, QVariant actionData) {
     if (actionType.toString() == QLatin1String("ReplyByVoiceNote")) enterVoiceNoteMode();
     if (actionType.toString() == QLatin1String("ChannelPreview") && m_openChannelPreview)
-        m_openChannelPreview(pageContext(m_services), actionData.toString());
+        m_openChannelPreview(pageContext(m_services), {actionData.toString()});
 }
 
 QByteArray ConversationPane::fitVcardToRecipient(const QByteArray& data) {

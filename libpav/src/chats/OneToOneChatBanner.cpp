@@ -326,7 +326,7 @@ void OneToOneChatBanner::handleTapped(wm::rillwork::TapEvent* event) {
     PAV_USER_EVENT("handleTapped");
     const QString uri = prv_participant();
     if (uri.isEmpty() || !m_viewProfile) return;
-    m_viewProfile(m_navigationContext, ViewProfileParams(uri, false));
+    m_viewProfile(PageContext{m_navigationContext, m_activityContext, m_services}, ViewProfileParams(uri, false));
 }
 
 void OneToOneChatBanner::onVideoChatButtonClicked() {

@@ -194,11 +194,14 @@ wm::rillwork::Page* ContactsPage::page() const { return m_page; }
 wm::rillwork::DataModel* ContactsPage::currentDataModel() const { return m_currentDataModel; }
 
 void ContactsPage::openProfile(SpNavigationContext navigationContext, const ViewProfileParams& params) {
-    if (m_callbacks.viewProfile) m_callbacks.viewProfile(std::move(navigationContext), params);
+    if (m_callbacks.viewProfile)
+        m_callbacks.viewProfile(PageContext{std::move(navigationContext), m_activityContext, m_services}, params);
 }
 
 void ContactsPage::openGroupPicker(const QString& contactPin, const ReceiverSlot<QStringList>& onSelected) {
-    if (m_callbacks.openGroupPicker) m_callbacks.openGroupPicker(m_services, contactPin, onSelected);
+    if (m_callbacks.openGroupPicker)
+        m_callbacks.openGroupPicker(PageContext{m_navigationContext, m_activityContext, m_services},
+                                    {contactPin, onSelected});
 }
 
 wm::rillwork::DropDown* ContactsPage::prv_dropDown() const {
@@ -397,9 +400,9 @@ void ContactsPage::prv_openConversation(const QString& conversationUri) {
         PAV_LOG(pav::LogFilter::Warning) << "ContactsPage: no conversation pane to open";
         return;
     }
-    m_navigationContext->push(
-        m_callbacks.conversationPage(PageContext{m_navigationContext, m_activityContext, m_services}, conversationUri),
-        true, false);
+    m_navigationContext->push(m_callbacks.conversationPage(
+                                  PageContext{m_navigationContext, m_activityContext, m_services}, {conversationUri}),
+                              true, false);
 }
 
 void ContactsPage::handleStartChatClicked() {
@@ -452,7 +455,7 @@ void ContactsPage::handleBroadcastMultiContacts() {
 
 void ContactsPage::prv_openBroadcastMessage(const QStringList& uris) {
     if (m_callbacks.openBroadcastMessage)
-        m_callbacks.openBroadcastMessage(PageContext{m_navigationContext, m_activityContext, m_services}, uris);
+        m_callbacks.openBroadcastMessage(PageContext{m_navigationContext, m_activityContext, m_services}, {uris});
 }
 
 void ContactsPage::handleInviteActionClicked() {
@@ -460,8 +463,8 @@ void ContactsPage::handleInviteActionClicked() {
     // Deleted later: the sheet's own closing signal releases it.
     if (!m_callbacks.openComposeInvite) return;
     m_composeInvite.reset(
-        m_callbacks.openComposeInvite(m_services, m_activityContext, {this, &ContactsPage::handleInviteSheetClosed},
-                                      QString(), QString()),
+        m_callbacks.openComposeInvite(PageContext{m_navigationContext, m_activityContext, m_services},
+                                      {{this, &ContactsPage::handleInviteSheetClosed}, QString(), QString()}),
         &QObject::deleteLater);
 }
 

@@ -52,9 +52,7 @@ void RecentChannelUpdateActionHandler::openPost(const pav::ChannelPost& post, co
         PAV_LOG(pav::LogFilter::Warning) << "No channel post page to open";
         return;
     }
-    context.navigation->push(
-        openers.channelPostPage(post.id(), post.channelUri(), context.navigation, context.activity, context.services),
-        true);
+    context.navigation->push(openers.channelPostPage(context, {post.id(), post.channelUri()}), true);
 }
 
 void RecentChannelUpdateActionHandler::handleOpenChannelPost() {
@@ -70,8 +68,8 @@ void RecentChannelUpdateActionHandler::handleOpenChannel() {
         PAV_LOG(pav::LogFilter::Warning) << "No channel page to open";
         return;
     }
-    m_navigationContext->push(m_openers.channelPage(channel.uri(), channel.fields().isOwner, m_navigationContext,
-                                                    m_activityContext, m_services, m_callbacks),
+    m_navigationContext->push(m_openers.channelPage(PageContext{m_navigationContext, m_activityContext, m_services},
+                                                    {channel.uri(), channel.fields().isOwner, m_callbacks}),
                               true);
 }
 

@@ -62,7 +62,9 @@ void RecentUpdateActionHandler::writeTitles() {
 
 void RecentUpdateActionHandler::handleViewProfileClicked() {
     PAV_USER_EVENT("viewProfileClicked");
-    if (m_callbacks.viewProfile) m_callbacks.viewProfile(m_navigationContext, ViewProfileParams(m_userUri, true));
+    if (m_callbacks.viewProfile)
+        m_callbacks.viewProfile(PageContext{m_navigationContext, m_activityContext, m_services},
+                                ViewProfileParams(m_userUri, true));
 }
 
 void RecentUpdateActionHandler::handleOpenChat() {
@@ -72,7 +74,7 @@ void RecentUpdateActionHandler::handleOpenChat() {
     if (!m_callbacks.conversationPage) return;
     m_navigationContext->push(
         m_callbacks.conversationPage(PageContext{m_navigationContext, m_activityContext, m_services},
-                                     conversation.conversationUri()),
+                                     {conversation.conversationUri()}),
         true);
 }
 

@@ -237,7 +237,7 @@ void RecentUpdatesPage::prv_openChat(const QString& userUri) {
     if (!m_callbacks || !m_callbacks->conversationPage) return;
     m_navigationContext->push(
         m_callbacks->conversationPage(PageContext{m_navigationContext, m_activityContext, m_services},
-                                      conversation.conversationUri()),
+                                      {conversation.conversationUri()}),
         true);
 }
 
@@ -272,7 +272,8 @@ void RecentUpdatesPage::prv_openGroupUpdate(const pav::GroupTimelineUpdateElemen
             const QString ownUri = m_services->pavServices()->globalsManager()->profile().uri();
             if (m_openers.ownProfilePage)
                 m_navigationContext->push(
-                    m_openers.ownProfilePage(ownUri, m_navigationContext, m_activityContext, m_services), true);
+                    m_openers.ownProfilePage(PageContext{m_navigationContext, m_activityContext, m_services}, {ownUri}),
+                    true);
             return;
         }
         const QString contactUri = update.contactUri();
@@ -320,9 +321,9 @@ bool RecentUpdatesPage::prv_openMember(const QString& contactUri) {
         if (contacts->contact(invitation.userUri()).pin().compare(pin, Qt::CaseInsensitive) != 0) continue;
         if (m_callbacks && m_callbacks->sentRequestPage)
             m_navigationContext->push(
-                m_callbacks->sentRequestPage(m_navigationContext, m_activityContext, contacts,
-                                             m_services->pavServices()->requestManager(),
-                                             m_services->uiServices()->timestampManager(), invitation),
+                m_callbacks->sentRequestPage(PageContext{m_navigationContext, m_activityContext, m_services},
+                                             {contacts, m_services->pavServices()->requestManager(),
+                                              m_services->uiServices()->timestampManager(), invitation}),
                 true);
         return true;
     }
@@ -333,9 +334,10 @@ bool RecentUpdatesPage::prv_openMember(const QString& contactUri) {
 
 void RecentUpdatesPage::prv_openInviteSheet(const QString& pin, const QString& name) {
     if (!m_callbacks || !m_callbacks->openComposeInvite) return;
-    m_inviteSheet.reset(m_callbacks->openComposeInvite(m_services, m_activityContext,
-                                                       {this, &RecentUpdatesPage::handleInviteSheetClosed}, pin, name),
-                        &QObject::deleteLater);
+    m_inviteSheet.reset(
+        m_callbacks->openComposeInvite(PageContext{m_navigationContext, m_activityContext, m_services},
+                                       {{this, &RecentUpdatesPage::handleInviteSheetClosed}, pin, name}),
+        &QObject::deleteLater);
 }
 
 bool RecentUpdatesPage::prv_openPicture(const pav::GroupPicturesManager::PictureView::Handle& pictures,

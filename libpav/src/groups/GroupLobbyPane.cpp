@@ -536,8 +536,8 @@ void GroupLobbyPane::inviteMember() {
     }
     // Released from the sheet's own closed(): deleted once that is over.
     if (!m_callbacks || !m_callbacks->openGroupComposeInvite) return;
-    QObject* composer = m_callbacks->openGroupComposeInvite(m_services, activityContext(), groupUri(),
-                                                            {this, &GroupLobbyPane::onInviteClosed});
+    QObject* composer = m_callbacks->openGroupComposeInvite(pageContext(m_services),
+                                                            {groupUri(), {this, &GroupLobbyPane::onInviteClosed}});
     composer->setParent(this);
     m_inviteSheet.reset(composer, &QObject::deleteLater);
 }

@@ -175,9 +175,9 @@ void GroupMemberListItem::handleStartChatOrInviteToPav() {
         if (!m_navigationContext || !m_callbacks || !m_callbacks->conversationPage) return;
         const QString userUri = pav->contactManager()->userForPin(pin).get().userUri();
         const QString chatUri = pav->conversationManager()->conversationWithContact(userUri).conversationUri();
-        m_navigationContext->push(
-            m_callbacks->conversationPage(PageContext{m_navigationContext, m_activityContext, m_allservices}, chatUri),
-            true);
+        m_navigationContext->push(m_callbacks->conversationPage(
+                                      PageContext{m_navigationContext, m_activityContext, m_allservices}, {chatUri}),
+                                  true);
         return;
     }
     case GroupMemberRelation::NotAContact: {
@@ -186,17 +186,17 @@ void GroupMemberListItem::handleStartChatOrInviteToPav() {
         if (!invitation.userUri().isEmpty()) {
             if (!m_navigationContext || !m_callbacks || !m_callbacks->sentRequestPage) return;
             m_navigationContext->push(
-                m_callbacks->sentRequestPage(m_navigationContext, m_activityContext, pav->contactManager(),
-                                             pav->requestManager(), m_allservices->uiServices()->timestampManager(),
-                                             invitation),
+                m_callbacks->sentRequestPage(PageContext{m_navigationContext, m_activityContext, m_allservices},
+                                             {pav->contactManager(), pav->requestManager(),
+                                              m_allservices->uiServices()->timestampManager(), invitation}),
                 true);
             return;
         }
         handleInviteClosed();
         if (!m_callbacks || !m_callbacks->openComposeInvite) return;
-        m_inviteSheet = m_callbacks->openComposeInvite(m_allservices, m_activityContext,
-                                                       {this, &GroupMemberListItem::handleInviteClosed},
-                                                       record.contact().pin(), record.contact().name());
+        m_inviteSheet = m_callbacks->openComposeInvite(
+            PageContext{m_navigationContext, m_activityContext, m_allservices},
+            {{this, &GroupMemberListItem::handleInviteClosed}, record.contact().pin(), record.contact().name()});
         return;
     }
     }

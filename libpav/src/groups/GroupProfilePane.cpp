@@ -315,7 +315,7 @@ void GroupProfilePane::prv_toast(const QString& text) {
 void GroupProfilePane::prv_openOwnProfile() {
     const QString own = m_services->pavServices()->globalsManager()->profile().uri();
     if (m_callbacks->profilePage)
-        navigationContext()->push(m_callbacks->profilePage(pageContext(m_services), own, 0), true);
+        navigationContext()->push(m_callbacks->profilePage(pageContext(m_services), {own, 0}), true);
 }
 
 void GroupProfilePane::memberSelected(QVariantList indexPath) {
@@ -344,22 +344,23 @@ bool GroupProfilePane::openMember(const QString& memberUri) {
         const pav::PendingContact invitation = pendingInvitationForPin(m_services, m_pendingInvitations, pin);
         if (!invitation.userUri().isEmpty()) {
             if (m_callbacks->sentRequestPage)
-                navigationContext()->push(m_callbacks->sentRequestPage(
-                                              navigationContext(), activityContext(), contacts, pav->requestManager(),
-                                              m_services->uiServices()->timestampManager(), invitation),
-                                          true);
+                navigationContext()->push(
+                    m_callbacks->sentRequestPage(
+                        pageContext(m_services),
+                        {contacts, pav->requestManager(), m_services->uiServices()->timestampManager(), invitation}),
+                    true);
             return true;
         }
         handleInviteClosed();
         const QString name = m_groupManager->groupContactManager()->groupContact(memberUri).name();
         if (m_callbacks->openComposeInvite)
-            m_inviteSheet = m_callbacks->openComposeInvite(m_services, activityContext(),
-                                                           {this, &GroupProfilePane::handleInviteClosed}, pin, name);
+            m_inviteSheet = m_callbacks->openComposeInvite(pageContext(m_services),
+                                                           {{this, &GroupProfilePane::handleInviteClosed}, pin, name});
         return true;
     }
     case 0: {
         const QString chatUri = pav->conversationManager()->conversationWithContact(userUri).conversationUri();
-        navigationContext()->push(m_callbacks->conversationPage(pageContext(m_services), chatUri), true);
+        navigationContext()->push(m_callbacks->conversationPage(pageContext(m_services), {chatUri}), true);
         return true;
     }
     default: return false;

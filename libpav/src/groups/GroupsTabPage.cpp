@@ -362,8 +362,9 @@ void GroupsTabPage::handleProfileBannerTapped() {
 void GroupsTabPage::handleInviteActionClicked() {
     PAV_USER_EVENT("handleInviteActionClicked");
     if (!m_navigation || !m_navigation->openComposeInvite) return;
-    m_inviteSheet.reset(m_navigation->openComposeInvite(
-        m_services, m_activityContext, {this, &GroupsTabPage::handleInviteClosed}, QString(), QString()));
+    m_inviteSheet.reset(
+        m_navigation->openComposeInvite(PageContext{m_navigationContext, m_activityContext, m_services},
+                                        {{this, &GroupsTabPage::handleInviteClosed}, QString(), QString()}));
 }
 
 void GroupsTabPage::handleInviteClosed() {

@@ -76,7 +76,9 @@ ChannelComposeInvite::ChannelComposeInvite(QSharedPointer<AllServices> services,
     closedSlot.connect(m_sheet.data(), &wm::rillwork::AbstractDialog::closed);
 
     const QString pin = pav ? pav->channelManager()->channel(m_channelUri).fields().pin : QString();
-    if (barcodeSheet) m_barcodeSheet.reset(barcodeSheet(m_services, m_activityContext, pin), &QObject::deleteLater);
+    if (barcodeSheet)
+        m_barcodeSheet.reset(barcodeSheet(PageContext{{}, m_activityContext, m_services}, {pin}),
+                             &QObject::deleteLater);
 
     m_sheet->setPeekEnabled(false);
     m_sheet->open();

@@ -247,7 +247,8 @@ void ContactProfilePart::onUserNameReset() {
 void ContactProfilePart::showAvatar(TapEvent*) {
     PAV_USER_EVENT("showAvatar");
     delete m_preview.data();
-    if (const auto& open = m_editor.navigation().openContactPicturePreview) m_preview = open(m_services, m_uri, this);
+    if (const auto& open = m_editor.navigation().openContactPicturePreview)
+        m_preview = open(m_editor.pageContext(m_services), {m_uri, this});
 }
 
 void ContactProfilePart::startChat() {
@@ -257,7 +258,7 @@ void ContactProfilePart::startChat() {
     const SpNavigationContext navigation = m_editor.navigationContext();
     const NavigationCallbacks::ConversationPage& page = m_editor.navigation().conversationPage;
     if (conversation.conversationUri().isEmpty() || !navigation || !page) return;
-    if (Activity* pane = page(m_editor.pageContext(m_services), conversation.conversationUri()))
+    if (Activity* pane = page(m_editor.pageContext(m_services), {conversation.conversationUri()}))
         navigation->push(pane, true);
 }
 
@@ -273,8 +274,8 @@ void ContactProfilePart::onInviteActionTriggered() {
     const pav::Contact contact = prv_contact();
     // Goes when the user closes it.
     wm::rillwork::Sheet* invite =
-        open(m_services, m_editor.activityContext(), {this, &ContactProfilePart::handleComposeInviteClosed},
-             contact.pin(), contact.nickname());
+        open(m_editor.pageContext(m_services),
+             {{this, &ContactProfilePart::handleComposeInviteClosed}, contact.pin(), contact.nickname()});
     if (invite) connect(invite, &wm::rillwork::AbstractDialog::closed, invite, &QObject::deleteLater);
 }
 

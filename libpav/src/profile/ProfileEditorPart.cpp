@@ -191,7 +191,7 @@ void ProfileEditorPart::onVisibilityChanged(bool visible) {
 void ProfileEditorPart::setUpBarcodeSheet() {
     const NavigationCallbacks::UserBarcodeSheet& make = m_editor.navigation().userBarcodeSheet;
     if (make)
-        m_barcodeSheet.reset(make(m_services, m_editor.activityContext(), m_uri), &QObject::deleteLater);
+        m_barcodeSheet.reset(make(m_editor.pageContext(m_services), {m_uri}), &QObject::deleteLater);
     else
         m_barcodeSheet.reset();
 }

@@ -272,7 +272,7 @@ TEST_F(InvocationRouterTest, PagesOpenOtherPagesThroughTheRouter) {
     ASSERT_TRUE(context->callbacks());
     EXPECT_TRUE(context->callbacks()->openGroupLobby && context->callbacks()->viewProfile &&
                 context->callbacks()->createGroupProfileBanner && context->callbacks()->openChannel);
-    context->viewProfile()(navigation, ViewProfileParams("pavpim://user/pin/aa01"));
+    context->viewProfile()(PageContext{navigation, {}, {}}, ViewProfileParams("pavpim://user/pin/aa01"));
     iface::testing::turnLoop();
     EXPECT_EQ(pane->count(), 5);
     EXPECT_EQ(topClass(), "pavui::ProfilePage");
@@ -294,31 +294,31 @@ TEST_F(InvocationRouterTest, EveryPageOpenerTheRouterHandsOnMakesItsPage) {
     } rows[] = {
         {"openComposeInvite",
          [&]() -> QObject* {
-             return open.openComposeInvite ? open.openComposeInvite(m_services, activity, {}, "aa01", "Ann") : nullptr;
+             return open.openComposeInvite ? open.openComposeInvite(page, {{}, "aa01", "Ann"}) : nullptr;
          },
          "pavui::ComposeInvite"},
         {"sentRequestPage",
          [&]() -> QObject* {
-             return open.sentRequestPage
-                        ? open.sentRequestPage(navigation, activity, pav->contactManager(), pav->requestManager(),
-                                               m_services->uiServices()->timestampManager(), pav::PendingContact())
-                        : nullptr;
+             return open.sentRequestPage ? open.sentRequestPage(page, {pav->contactManager(), pav->requestManager(),
+                                                                       m_services->uiServices()->timestampManager(),
+                                                                       pav::PendingContact()})
+                                         : nullptr;
          },
          "pavui::SentRequestActivity"},
         {"profilePage",
-         [&]() -> QObject* { return open.profilePage ? open.profilePage(page, "pavpim://user/pin/aa01", 0) : nullptr; },
+         [&]() -> QObject* {
+             return open.profilePage ? open.profilePage(page, {"pavpim://user/pin/aa01", 0}) : nullptr;
+         },
          "pavui::ProfilePage"},
         {"composeInvitePage",
          [&]() -> QObject* {
-             return open.composeInvitePage ? open.composeInvitePage(
-                                                 m_services, activity, [] {}, "aa01", QString())
-                                           : nullptr;
+             return open.composeInvitePage ? open.composeInvitePage(page, {[] {}, "aa01", QString()}) : nullptr;
          },
          "pavui::ComposeInviteActivity"},
         {"groupConversationPage",
          [&]() -> QObject* {
              return open.groupConversationPage
-                        ? open.groupConversationPage(page, "tuqpim://conversation/g1", nullptr, open.viewProfile)
+                        ? open.groupConversationPage(page, {"tuqpim://conversation/g1", nullptr, open.viewProfile})
                         : nullptr;
          },
          "pavui::GroupConversationPane"},
@@ -329,21 +329,19 @@ TEST_F(InvocationRouterTest, EveryPageOpenerTheRouterHandsOnMakesItsPage) {
          "pavui::PictureCommentPage"},
         {"openChannelComposeInvite",
          [&]() -> QObject* {
-             return open.openChannelComposeInvite
-                        ? open.openChannelComposeInvite(m_services, activity, "pavpim://channel/c1", {})
-                        : nullptr;
+             return open.openChannelComposeInvite ? open.openChannelComposeInvite(page, {"pavpim://channel/c1", {}})
+                                                  : nullptr;
          },
          "pavui::ChannelComposeInvite"},
         {"openGroupComposeInvite",
          [&]() -> QObject* {
-             return open.openGroupComposeInvite
-                        ? open.openGroupComposeInvite(m_services, activity, "tuqpim://group/g1", {})
-                        : nullptr;
+             return open.openGroupComposeInvite ? open.openGroupComposeInvite(page, {"tuqpim://group/g1", {}})
+                                                : nullptr;
          },
          "pavui::GroupComposeInvite"},
         {"channelBarcodeSheet",
          [&]() -> QObject* {
-             return open.channelBarcodeSheet ? open.channelBarcodeSheet(m_services, activity, "C0FFEE12") : nullptr;
+             return open.channelBarcodeSheet ? open.channelBarcodeSheet(page, {"C0FFEE12"}) : nullptr;
          },
          "pavui::ChannelBarcodeSheet"},
     };
@@ -357,7 +355,7 @@ TEST_F(InvocationRouterTest, EveryPageOpenerTheRouterHandsOnMakesItsPage) {
 
     ASSERT_TRUE(open.openGroupPicker);
     const int sheets = wm::rillwork::AbstractDialog::openSheets().size();
-    open.openGroupPicker(m_services, "aa01", {});
+    open.openGroupPicker(page, {"aa01", {}});
     ASSERT_EQ(wm::rillwork::AbstractDialog::openSheets().size(), sheets + 1) << "the group picker's sheet";
     wm::rillwork::AbstractDialog::openSheets().last()->close();
     iface::testing::turnLoop();

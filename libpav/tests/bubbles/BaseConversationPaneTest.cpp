@@ -219,8 +219,8 @@ TEST_F(BaseConversationPaneTest, ATappedToastReplacesThePaneByTheToastedChat) {
     int profileCalls = 0;
     QStringList previews;
     TestPane* p = pane(
-        true, navigation, [&](SpNavigationContext, const ViewProfileParams&) { ++profileCalls; },
-        [&](const PageContext&, const QString& channelUri) { previews << channelUri; });
+        true, navigation, [&](const PageContext&, const ViewProfileParams&) { ++profileCalls; },
+        [&](const PageContext&, const ChannelPreviewParams& params) { previews << params.channelUri; });
     navigation->push(p, true);
     QStringList made;
     BaseConversationPane::setPaneFactory([&](SpNavigationContext context, SpActivityContext,
@@ -231,7 +231,7 @@ TEST_F(BaseConversationPaneTest, ATappedToastReplacesThePaneByTheToastedChat) {
         EXPECT_EQ(context, navigation);
         EXPECT_EQ(services, m_services);
         if (profile) profile({}, ViewProfileParams());
-        if (openChannelPreview) openChannelPreview({}, "pavpim://channel/c");
+        if (openChannelPreview) openChannelPreview({}, {"pavpim://channel/c"});
         return new TestPane(services, true, context);
     });
     auto* toasts = qobject_cast<ToastList*>(p->stack()->at(0));

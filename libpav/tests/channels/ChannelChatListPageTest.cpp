@@ -41,8 +41,8 @@ protected:
         ChannelPagesTest::SetUp();
         m_clock->nowMs = st_now * 1000;
         m_navigationPane->push(m_root);
-        m_callbacks->createChatListItemContext = [this](SpNavigationContext navigation) {
-            return new ChatListItemContext(PageContext{navigation, m_activity, m_services}, {});
+        m_callbacks->createChatListItemContext = [this](const PageContext& context) {
+            return new ChatListItemContext(PageContext{context.navigation, m_activity, m_services}, {});
         };
     }
     void TearDown() override {

@@ -58,10 +58,10 @@ protected:
 
 TEST_F(ChannelPreviewFromChatTest, AChannelPreviewActionCallsThePanesOpenerWithTheChannel) {
     QStringList opened;
-    const auto opener = [&](const PageContext& context, const QString& channelUri) {
+    const auto opener = [&](const PageContext& context, const ChannelPreviewParams& params) {
         EXPECT_EQ(context.navigation, m_navigation);
         EXPECT_EQ(context.services, m_services);
-        opened << channelUri;
+        opened << params.channelUri;
     };
     ConversationPane* chat = push(ConversationPane::create(context(), {}, opener, st_chat, true, false));
     chat->onBubbleListControlUserAction("ChannelPreview", st_channel);
@@ -70,7 +70,7 @@ TEST_F(ChannelPreviewFromChatTest, AChannelPreviewActionCallsThePanesOpenerWithT
 }
 
 TEST_F(ChannelPreviewFromChatTest, WithoutAnOpenerTheActionOpensNothing) {
-    ConversationPane* chat = push(ConversationPane::opener({})(context(), st_chat));
+    ConversationPane* chat = push(ConversationPane::opener({})(context(), {st_chat}));
     chat->onBubbleListControlUserAction("ChannelPreview", st_channel);
     EXPECT_EQ(m_pane->count(), 1);
 }
@@ -78,7 +78,7 @@ TEST_F(ChannelPreviewFromChatTest, WithoutAnOpenerTheActionOpensNothing) {
 TEST_F(ChannelPreviewFromChatTest, TheApplicationsOpenerPushesThePreview) {
     NavigationCallbacks callbacks;
     bindPageOpeners(callbacks);
-    ConversationPane* chat = push(callbacks.conversationPage(context(), st_chat));
+    ConversationPane* chat = push(callbacks.conversationPage(context(), {st_chat}));
     chat->onBubbleListControlUserAction("ChannelPreview", st_channel);
     ASSERT_EQ(m_pane->count(), 2);
     auto* preview = m_pane->top()->findChild<ExternalChannelPreview*>();

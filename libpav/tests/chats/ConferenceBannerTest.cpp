@@ -25,7 +25,7 @@ protected:
     void makeBanner() {
         m_banner.reset(
             new ConferenceBanner("c1", PageContext{{}, {}, m_services},
-                                 [this](SpNavigationContext, const ViewProfileParams& params) { m_opened << params; }));
+                                 [this](const PageContext&, const ViewProfileParams& params) { m_opened << params; }));
         m_changes.reset(new QSignalSpy(m_banner->participants().data(), &iface::ObservableListBase::itemsChanged));
     }
     bool showsMembers(const QString& count) {

@@ -84,7 +84,7 @@ protected:
         }
         ConversationPane* pane = ConversationPane::create(
             PageContext{m_navigation, m_activity, m_services},
-            [this](SpNavigationContext, const ViewProfileParams& p) { m_opened << p; }, {}, uri, true, inVideoCall,
+            [this](const PageContext&, const ViewProfileParams& p) { m_opened << p; }, {}, uri, true, inVideoCall,
             m_clocks.factory());
         m_navigation->push(pane, true);
         m_core.serve();

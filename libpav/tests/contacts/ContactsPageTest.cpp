@@ -50,7 +50,7 @@ protected:
         members(1, {"u:a"});
         members(5, {"u:b", "u:c"});
         NavigationCallbacks callbacks;
-        callbacks.viewProfile = [this](SpNavigationContext, const ViewProfileParams& p) { m_profiles << p.userUri(); };
+        callbacks.viewProfile = [this](const PageContext&, const ViewProfileParams& p) { m_profiles << p.userUri(); };
         bindPageOpeners(callbacks);
         m_page.reset(new ContactsPage(m_services, m_context, callbacks));
         m_page->activate();

@@ -45,7 +45,7 @@ protected:
         users({user(st_ann, "Ann <3", "aa01"), user(st_bob, "Bob", "bb02")});
         auto callbacks = QSharedPointer<ProfileViewCallbacks>::create();
         callbacks->openGroupLobby = [this](SpNavigationContext, const QString& uri) { m_opened << "group " + uri; };
-        callbacks->viewProfile = [this](SpNavigationContext, const ViewProfileParams& params) {
+        callbacks->viewProfile = [this](const PageContext&, const ViewProfileParams& params) {
             m_opened << "profile " + params.userUri();
         };
         callbacks->conversationPage = ConversationPane::opener(callbacks->viewProfile);
@@ -56,13 +56,11 @@ protected:
         };
         m_page = std::make_unique<RecentUpdatesPage>(m_services, m_context, callbacks);
         FeedPageOpeners openers;
-        openers.channelPostPage = [this](const QString& id, const QString& channel, SpNavigationContext,
-                                         SpActivityContext, QSharedPointer<AllServices>) -> Activity* {
-            m_opened << "post " + channel + " " + id;
+        openers.channelPostPage = [this](const PageContext&, const ChannelPostPageParams& params) -> Activity* {
+            m_opened << "post " + params.channelUri + " " + params.postId;
             return nullptr;
         };
-        openers.ownProfilePage = [this](const QString&, SpNavigationContext, SpActivityContext,
-                                        QSharedPointer<AllServices>) -> Activity* {
+        openers.ownProfilePage = [this](const PageContext&, const OwnProfilePageParams&) -> Activity* {
             m_opened << "own profile";
             return nullptr;
         };
@@ -482,8 +480,7 @@ TEST_F(RecentUpdatesPageTest, ATappedGroupUpdateOpensWhatItIsAbout) {
     m_opened.clear();
     m_page = std::make_unique<RecentUpdatesPage>(m_services, m_context, m_page->callbacks());
     FeedPageOpeners own;
-    own.ownProfilePage = [this](const QString&, SpNavigationContext, SpActivityContext,
-                                QSharedPointer<AllServices>) -> Activity* {
+    own.ownProfilePage = [this](const PageContext&, const OwnProfilePageParams&) -> Activity* {
         m_opened << "own profile";
         return nullptr;
     };

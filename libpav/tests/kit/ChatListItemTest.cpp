@@ -131,7 +131,7 @@ protected:
         ChatListItemTest::SetUp();
         putChat("c2", 0);
         QSharedPointer<ChatListItemCallbacks> callbacks(new ChatListItemCallbacks);
-        callbacks->viewProfile = [this](SpNavigationContext, const ViewProfileParams& p) { m_opened << p; };
+        callbacks->viewProfile = [this](const PageContext&, const ViewProfileParams& p) { m_opened << p; };
         m_context.reset(new ChatListItemContext(PageContext{{}, m_activity, m_services}, callbacks));
         m_handler = new ChatListItemActionHandler(m_row.get(), m_context);
         m_handler->setObjectName("actionHandler");

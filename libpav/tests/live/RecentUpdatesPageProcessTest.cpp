@@ -175,7 +175,7 @@ TEST_F(RecentUpdatesPageProcessTest, BsUpdatesAndGroupJoinReachAsTabWhichOpensAn
                 callbacks->openGroupLobby = [this](pavui::SpNavigationContext, const QString& uri) {
                     m_opened << "group " + uri;
                 };
-                callbacks->viewProfile = [this](pavui::SpNavigationContext, const pavui::ViewProfileParams& params) {
+                callbacks->viewProfile = [this](const pavui::PageContext&, const pavui::ViewProfileParams& params) {
                     m_opened << "profile " + params.userUri();
                 };
                 callbacks->conversationPage = pavui::ConversationPane::opener(callbacks->viewProfile);

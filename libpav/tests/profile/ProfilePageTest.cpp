@@ -130,7 +130,7 @@ protected:
         NavigationCallbacks openers;
         bindPageOpeners(openers);
         m_editor = qobject_cast<ProfilePage*>(
-            openers.profilePage(PageContext{m_navigation, m_activity, m_services}, uri, canStartChat));
+            openers.profilePage(PageContext{m_navigation, m_activity, m_services}, {uri, canStartChat}));
         EXPECT_NE(m_editor, nullptr);
         m_navigation->push(m_editor, true);
         iface::testing::turnLoop();
@@ -497,9 +497,8 @@ TEST_F(ProfilePageTest, TheInviteActionOpensTheSheetThroughTheOpener) {
     QString presetPin;
     QPointer<wm::rillwork::Sheet> sheet;
     NavigationCallbacks openers;
-    openers.openComposeInvite = [&](const QSharedPointer<AllServices>&, const SpActivityContext&, const ReceiverSlot<>&,
-                                    const QString& pin, const QString&) -> wm::rillwork::Sheet* {
-        presetPin = pin;
+    openers.openComposeInvite = [&](const PageContext&, const ComposeInviteParams& params) -> wm::rillwork::Sheet* {
+        presetPin = params.pin;
         sheet = new wm::rillwork::Sheet;
         sheet->open();
         return sheet.data();

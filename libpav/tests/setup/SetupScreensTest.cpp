@@ -119,7 +119,10 @@ protected:
     }
     QSharedPointer<pav::GlobalsManager> globals() { return m_services->pavServices()->globalsManager(); }
     QSharedPointer<WMIDManager> wmid() { return m_services->uiServices()->wmidManager(); }
-    void deliverToUi(const QString& json) { m_services->pavServices()->pavPipe()->dispatchLocalMessage(json); }
+    // A message of the core, read through the pipe's connection.
+    void deliverToUi(const QString& json) {
+        m_daemon.deliver(m_core, *m_services->pavServices()->pavPipe(), "pav", "pav", json);
+    }
 
     QByteArray m_previousAssets;
     QString m_previousBackups;

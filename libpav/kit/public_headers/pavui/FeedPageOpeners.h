@@ -33,14 +33,28 @@ struct GroupListUpdateTarget {
     bool toastOnRemoval = false;
 };
 
+// A channel's post (by id) and the channel (by URI).
+struct ChannelPostPageParams {
+    QString postId;
+    QString channelUri;
+};
+
+// A channel (by URI), whether the user owns it and the openers its page hands on.
+struct ChannelPageParams {
+    QString channelUri;
+    bool owned = false;
+    NavigationCallbacks callbacks;
+};
+
+// The user's own URI.
+struct OwnProfilePageParams {
+    QString ownUri;
+};
+
 struct FeedPageOpeners {
-    using ChannelPostPage =
-        std::function<Activity*(const QString& postId, const QString& channelUri, SpNavigationContext,
-                                SpActivityContext, QSharedPointer<AllServices>)>;
-    using ChannelPage = std::function<Activity*(const QString& channelUri, bool owned, SpNavigationContext,
-                                                SpActivityContext, QSharedPointer<AllServices>, NavigationCallbacks)>;
-    using OwnProfilePage = std::function<Activity*(const QString& ownUri, SpNavigationContext, SpActivityContext,
-                                                   QSharedPointer<AllServices>)>;
+    using ChannelPostPage = std::function<Activity*(const PageContext&, const ChannelPostPageParams&)>;
+    using ChannelPage = std::function<Activity*(const PageContext&, const ChannelPageParams&)>;
+    using OwnProfilePage = std::function<Activity*(const PageContext&, const OwnProfilePageParams&)>;
 
     ChannelPostPage channelPostPage;
     ChannelPage channelPage;

@@ -2,6 +2,7 @@
 #ifndef PAVUI_NAVIGATIONCALLBACKS_H
 #define PAVUI_NAVIGATIONCALLBACKS_H
 
+#include "pav/PendingContact.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/PageContext.h"
@@ -17,7 +18,6 @@
 
 namespace pav {
 class ContactManager;
-class PendingContact;
 class RequestManager;
 }  // namespace pav
 namespace wm::rillwork {
@@ -38,9 +38,89 @@ struct ChannelInvitationParams {
     QString channelUri;
 };
 
+// The conversation (by URI) a pane shows.
+struct ConversationPageParams {
+    QString conversationUri;
+};
+
+// The contacts (by URI) picked first as the recipients of a message to several.
+struct BroadcastMessageParams {
+    QStringList recipientUris;
+};
+
+// The channel (by URI) an invitation in a chat names.
+struct ChannelPreviewParams {
+    QString channelUri;
+};
+
+// The group chat (by conversation URI), its banner (may be null) and the profile opener it hands on.
+struct GroupConversationPageParams {
+    QString conversationUri;
+    ProfileBannerForGroup* banner = nullptr;
+    OpenProfileCallback viewProfile;
+};
+
+// The user (by URI) of a profile page and whether it offers to start a chat.
+struct ProfilePageParams {
+    QString uri;
+    int canStartChat = 0;
+};
+
+// The contact picture (by URI) to preview; the preview is a child of parent.
+struct ContactPicturePreviewParams {
+    QString contactUri;
+    QObject* parent = nullptr;
+};
+
+// The invite sheet's slot for its closed() and its preset PIN and name (both empty for a blank one).
+struct ComposeInviteParams {
+    ReceiverSlot<> closed;
+    QString pin;
+    QString name;
+};
+
+// The invite page's preset PIN and name; finish runs when the user is done with it.
+struct ComposeInvitePageParams {
+    std::function<void()> finish;
+    QString pin;
+    QString name;
+};
+
+// The managers the page of a sent invitation reads and the invitation.
+struct SentRequestPageParams {
+    QSharedPointer<pav::ContactManager> contacts;
+    QSharedPointer<pav::RequestManager> requests;
+    QSharedPointer<TimestampManager> timestamps;
+    pav::PendingContact invitation;
+};
+
+// The channel or group (by URI) invitations go to; the slot hears the sheet's closed().
+struct ShareComposerParams {
+    QString uri;
+    ReceiverSlot<> closed;
+};
+
+// The contact (by PIN) to invite to groups; the slot hears the groups picked.
+struct GroupPickerParams {
+    QString contactPin;
+    ReceiverSlot<QStringList> onSelected;
+};
+
+// The channel (by PIN) whose barcode the sheet shows.
+struct ChannelBarcodeSheetParams {
+    QString pin;
+};
+
+// The user (by URI) whose barcode the sheet shows.
+struct UserBarcodeSheetParams {
+    QString userUri;
+};
+
+// Every opener takes the opening page's context and, when it needs more, one parameters struct:
+// opener(context, {params}).
 struct NavigationCallbacks {
     // A new context owned by the caller.
-    using CreateChatListItemContext = std::function<ChatListItemContext*(SpNavigationContext)>;
+    using CreateChatListItemContext = std::function<ChatListItemContext*(const PageContext&)>;
 
     OpenProfileCallback viewProfile;
     // Opens a channel's profile page; the parameters' second text is the channel id.
@@ -49,17 +129,15 @@ struct NavigationCallbacks {
 
     // chats and contacts
     // A conversation's pane, new, for the caller to push; null when none opens.
-    using ConversationPage = std::function<Activity*(const PageContext&, const QString& conversationUri)>;
-    // Opens the sheet that sends one message to several contacts, these ones picked first.
-    using OpenBroadcastMessage = std::function<void(const PageContext&, const QStringList& recipientUris)>;
+    using ConversationPage = std::function<Activity*(const PageContext&, const ConversationPageParams&)>;
+    // Opens the sheet that sends one message to several contacts.
+    using OpenBroadcastMessage = std::function<void(const PageContext&, const BroadcastMessageParams&)>;
     // A page that needs only its context, new, for the caller to push.
     using Page = std::function<Activity*(const PageContext&)>;
-    // Shows a contact's picture (by URI) in the picture viewer; the preview is a child of parent and
-    // lives until deleted.
-    using OpenPicturePreview =
-        std::function<QObject*(const QSharedPointer<AllServices>&, const QString& contactUri, QObject* parent)>;
-    // Pushes the preview of the channel (by URI) an invitation in a chat names.
-    using OpenChannelPreview = std::function<void(const PageContext&, const QString& channelUri)>;
+    // Shows a contact's picture in the picture viewer; the preview lives until deleted.
+    using OpenPicturePreview = std::function<QObject*(const PageContext&, const ContactPicturePreviewParams&)>;
+    // Pushes the preview of the channel an invitation in a chat names.
+    using OpenChannelPreview = std::function<void(const PageContext&, const ChannelPreviewParams&)>;
     ConversationPage conversationPage;
     OpenBroadcastMessage openBroadcastMessage;
     OpenChannelPreview openChannelPreview;
@@ -67,45 +145,31 @@ struct NavigationCallbacks {
     OpenPicturePreview openContactPicturePreview;
 
     // groups, invitations, channels, profile
-    // Opens the invite sheet, preset with a PIN and a name (both empty for a blank one); the caller
-    // owns it.
-    using OpenComposeInvite =
-        std::function<wm::rillwork::Sheet*(const QSharedPointer<AllServices>&, const SpActivityContext&,
-                                           const ReceiverSlot<>& closed, const QString& pin, const QString& name)>;
+    // Opens the invite sheet; the caller owns it.
+    using OpenComposeInvite = std::function<wm::rillwork::Sheet*(const PageContext&, const ComposeInviteParams&)>;
     // A new page of an invitation the user sent, for the caller to push.
-    using SentRequestPage = std::function<Activity*(
-        SpNavigationContext, SpActivityContext, QSharedPointer<pav::ContactManager>,
-        QSharedPointer<pav::RequestManager>, QSharedPointer<TimestampManager>, const pav::PendingContact&)>;
+    using SentRequestPage = std::function<Activity*(const PageContext&, const SentRequestPageParams&)>;
 
-    // A new invite page, preset as the sheet; finish runs when the user is done with it.
-    using ComposeInvitePage =
-        std::function<Activity*(const QSharedPointer<AllServices>&, const SpActivityContext&,
-                                std::function<void()> finish, const QString& pin, const QString& name)>;
-    // A new group chat page for a conversation URI; it takes the banner (may be null) and hands the
-    // profile opener on.
-    using GroupConversationPage = std::function<Activity*(const PageContext&, const QString& conversationUri,
-                                                          ProfileBannerForGroup* banner, OpenProfileCallback)>;
+    // A new invite page, preset as the sheet.
+    using ComposeInvitePage = std::function<Activity*(const PageContext&, const ComposeInvitePageParams&)>;
+    // A new group chat page; it takes the banner.
+    using GroupConversationPage = std::function<Activity*(const PageContext&, const GroupConversationPageParams&)>;
     // A new page of a group picture and its comments.
     using PictureCommentsPage = std::function<Activity*(const PageContext&, const PictureCommentPageParams&)>;
-    // Opens the composer of invitations to a channel or a group (by its URI) on an open sheet; the
-    // slot hears the sheet's closed(). The caller owns the composer.
-    using OpenShareComposer = std::function<QObject*(const QSharedPointer<AllServices>&, const SpActivityContext&,
-                                                     const QString& uri, const ReceiverSlot<>& closed)>;
-    // Opens the picker of groups to invite a contact (by PIN) to; the slot hears the groups picked.
-    using OpenGroupPicker = std::function<void(const QSharedPointer<AllServices>&, const QString& contactPin,
-                                               const ReceiverSlot<QStringList>& onSelected)>;
-    // Makes the (closed) barcode sheet of a channel by its PIN; it opens with its open() slot. The
-    // caller owns it.
-    using ChannelBarcodeSheet =
-        std::function<QObject*(const QSharedPointer<AllServices>&, const SpActivityContext&, const QString& pin)>;
-    // Makes the (closed) barcode sheet of a user by URI; it opens with its open() slot. The caller
-    // owns it.
-    using UserBarcodeSheet =
-        std::function<QObject*(const QSharedPointer<AllServices>&, const SpActivityContext&, const QString& userUri)>;
+    // Opens the composer of invitations to a channel or a group on an open sheet. The caller owns
+    // the composer.
+    using OpenShareComposer = std::function<QObject*(const PageContext&, const ShareComposerParams&)>;
+    // Opens the picker of groups to invite a contact to.
+    using OpenGroupPicker = std::function<void(const PageContext&, const GroupPickerParams&)>;
+    // Makes the (closed) barcode sheet of a channel; it opens with its open() slot. The caller owns
+    // it.
+    using ChannelBarcodeSheet = std::function<QObject*(const PageContext&, const ChannelBarcodeSheetParams&)>;
+    // Makes the (closed) barcode sheet of a user; it opens with its open() slot. The caller owns it.
+    using UserBarcodeSheet = std::function<QObject*(const PageContext&, const UserBarcodeSheetParams&)>;
     // Asks for the message of a channel's invitation and sends it.
     using OpenChannelInvitation = std::function<void(const PageContext&, const ChannelInvitationParams&)>;
     // A new profile page of a user (the user's own one shows the editor), for the caller to push.
-    using ProfilePageOpener = std::function<Activity*(const PageContext&, const QString& uri, int canStartChat)>;
+    using ProfilePageOpener = std::function<Activity*(const PageContext&, const ProfilePageParams&)>;
 
     OpenComposeInvite openComposeInvite;
     SentRequestPage sentRequestPage;

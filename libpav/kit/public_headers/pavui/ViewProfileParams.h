@@ -1,9 +1,9 @@
 // What opening a profile page needs: the user URI, a second text (the channel id of a channel
-// profile), and two flags; plus the callback that opens one on a navigation context.
+// profile), and two flags; plus the callback that opens one from a page.
 #ifndef PAVUI_VIEWPROFILEPARAMS_H
 #define PAVUI_VIEWPROFILEPARAMS_H
 
-#include "pavui/NavigationContext.h"
+#include "pavui/PageContext.h"
 
 #include <QtCore/QString>
 
@@ -32,7 +32,7 @@ private:
     bool m_secondFlag;
 };
 
-using OpenProfileCallback = std::function<void(SpNavigationContext, const ViewProfileParams&)>;
+using OpenProfileCallback = std::function<void(const PageContext&, const ViewProfileParams&)>;
 
 }  // namespace pavui
 
