@@ -282,18 +282,4 @@ void PPSManager::send(QSharedPointer<JsonWriter> message) {
         writeEncoded(dat);
 }
 
-void PPSManager::dispatchLocalMessage(QString json) {
-    pps_encoder_t encoder;
-    pps_encoder_initialize(&encoder, false);
-    pps_encoder_start_object(&encoder, (QStringLiteral("@") + m_name).toUtf8().constData());
-    pps_encoder_add_string(&encoder, "msg", m_pipeName.toUtf8().constData());
-    pps_encoder_add_json(&encoder, "dat", json.toUtf8().constData());
-    if (const char* const buffer = pps_encoder_buffer(&encoder)) {
-        prv_decode(buffer, pps_encoder_length(&encoder), QStringLiteral("@"));
-    } else {
-        PAV_LOG(2) << "Unexpected NULL buffer";
-    }
-    pps_encoder_cleanup(&encoder);
-}
-
 }  // namespace pav

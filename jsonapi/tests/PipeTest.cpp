@@ -288,17 +288,5 @@ TEST_F(PipeTest, FailedWritesAreLoggedAndLost) {
     EXPECT_EQ(-1, ::recv(reopened, buffer, sizeof buffer, MSG_DONTWAIT));
 }
 
-TEST_F(PipeTest, LocalMessagesAreDispatchedAsTheServiceWouldSendThem) {
-    ScriptedDaemon daemon;
-    iface::testing::LogCapture log;
-    auto pipe = corePipe();
-    Recorder recorder(*pipe, heardNames);
-    pipe->dispatchLocalMessage(R"({"hello":{"a":"9"}})");
-    EXPECT_EQ(recorder.heard, QStringList({"hello(9)"}));
-    pipe->dispatchLocalMessage(R"({"hello":)");
-    EXPECT_TRUE(log.has("]: Unexpected NULL buffer"));
-    EXPECT_EQ(recorder.heard.size(), 1);
-}
-
 }  // namespace
 }  // namespace pav

@@ -37,8 +37,6 @@ public:
     static void setRetrySpeedUp(int factor);
 
 public slots:
-    // A message the UI makes itself, decoded and dispatched as if the service had written it.
-    void dispatchLocalMessage(QString json);
     // Reads and handles one change.
     void fileHasChanged();
     void reconnect();

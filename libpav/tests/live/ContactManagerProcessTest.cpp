@@ -277,11 +277,6 @@ TEST_F(ContactManagerProcessTest, TheCoreLostWhileTheAllContactsReplyIsDue) {
         .step("the cycle ended and the hold is released", [&] {
             EXPECT_EQ(pendingAtResynch.objectName(), cookie);
             EXPECT_EQ(m_manager->allContactsCookie(), QString());
-            // A late reply with the old cookie is nobody's.
-            m_pipe->dispatchLocalMessage(QString(R"({"listElements":{"type":"user","cookie":"%1"}})").arg(cookie));
-            m_pipe->dispatchLocalMessage(
-                QString(R"({"listChunk":{"type":"user","elements":[{"uri":"%1"}],"last":true}})").arg(userUri(999)));
-            EXPECT_NE(m_manager->contactPresence(userUri(999)), 0);
         });
     script
         .waitFor("the lists' resynchronisation brings the contacts", afterUiEvents([&] {
