@@ -3,7 +3,8 @@
 // test's disk gives them: 2,000 texts A's UI writes at once, timed from the first written to the
 // last Delivered on A, then single texts in that long chat, each timed to Delivered; and 1,000 texts the server held
 // while B's core was down, timed from the first one B took (the server offers them again at its own pace until then) to
-// the last Delivered on A. Ours is the slow disk, the reference the fast one: the ratio tells how much of the rate the
+// the last Delivered on A; and a new phone's first start, with no store yet, timed to its core ready and to its
+// set-up's "Success". Ours is the slow disk, the reference the fast one: the ratio tells how much of the rate the
 // disk takes. Each burst runs PAV_BENCH_ROUNDS rounds on each disk (3 otherwise), interleaved, and the figures are
 // their medians. Beside each round: the processor time A's core, B's core and this process (the test server) spent, as
 // a share of the burst's time. The server holds as the program testserver (what scripts/run starts) does.
@@ -66,6 +67,13 @@ std::map<std::string, std::vector<double>>& singleMs() {
 std::vector<double>& firstHeldMs() {
     static std::vector<double> rounds;
     return rounds;
+}
+
+// Seconds from a new phone's first start (no store yet) to its core ready for its UI and attached
+// to the server, and on to its set-up's "Success", by disk.
+std::map<std::string, std::vector<double>>& firstStartSeconds() {
+    static std::map<std::string, std::vector<double>> byName;
+    return byName;
 }
 
 double median(std::vector<double> values) {
@@ -261,6 +269,31 @@ TEST_P(BurstDiskBench, ThousandHeldComingOnline) {
     ASSERT_EQ("", script.run(m_loop, 1200000)) << logTail(m_a);
 }
 
+TEST_P(BurstDiskBench, ANewPhoneStartsAndIsSetUp) {
+    Clock::time_point start, ready;
+    pav::testing::Script script;
+    script.step("on the disk", [&] {
+        if (GetParam()) {
+            m_a.setServiceVariable("LD_PRELOAD", SLOWSYNC_LIBRARY);
+            m_a.setServiceVariable("PAV_SLOW_SYNC_US", slowSync);
+        }
+        start = Clock::now();
+    });
+    pav::testing::phone::startPhones(script, m_server, {&m_a}, {Service::Core});
+    script.step("ready", [&] { ready = Clock::now(); });
+    pav::testing::phone::setUpPhones(script, m_server, {&m_a});
+    script.step("", [&] {
+        double const up = std::chrono::duration<double>(ready - start).count();
+        double const setUp = std::chrono::duration<double>(Clock::now() - start).count();
+        char const* const disk = GetParam() ? "slow" : "fast";
+        firstStartSeconds()[std::string("ready ") + disk].push_back(up);
+        firstStartSeconds()[std::string("set up ") + disk].push_back(setUp);
+        std::fprintf(stderr, "bench: a new phone, syncs %s: its core ready in %.2f s, set up in %.2f s\n",
+                     GetParam() ? "of 4 ms" : "as the disk gives them", up, setUp);
+    });
+    ASSERT_EQ("", script.run(m_loop, 120000)) << logTail(m_a);
+}
+
 INSTANTIATE_TEST_SUITE_P(Disk, BurstDiskBench, ::testing::Values(false, true),
                          [](::testing::TestParamInfo<bool> const& info) { return info.param ? "slow" : "fast"; });
 
@@ -289,6 +322,15 @@ int main(int argc, char** argv) {
     double const firstMs = pav::test::median(pav::test::firstHeldMs());
     std::printf("BENCH\ttext burst, 1,000 held: first one after the transport binds\t%.3g\t100\tms\t%.2f\n", firstMs,
                 100 / std::max(firstMs, 1.0));
+    // A new phone's core ready within a second on the slow disk: the ratio is that over ours.
+    auto& starts = pav::test::firstStartSeconds();
+    double const readySlow = pav::test::median(starts["ready slow"]);
+    std::printf("BENCH\ta new phone's first start, to its core ready: syncs of 4 ms\t%.3g\t1\ts\t%.2f\n", readySlow,
+                1 / std::max(readySlow, 1e-3));
+    double const setUpSlow = pav::test::median(starts["set up slow"]);
+    double const setUpFast = pav::test::median(starts["set up fast"]);
+    std::printf("BENCH\ta new phone's first start, to its set-up's Success: syncs of 4 ms\t%.3g\t%.3g\ts\t%.2f\n",
+                setUpSlow, setUpFast, setUpFast / std::max(setUpSlow, 1e-3));
     std::fflush(stdout);
     return 0;
 }

@@ -185,6 +185,12 @@ void Batch::afterCommit(std::function<void()> output, std::function<void()> fail
 
 bool Batch::prv_lost() const { return m_database.isAutocommit(); }
 
+void Batch::requireTransaction() const {
+    if (!m_holding || !prv_lost()) return;
+    throw db_error("The store dropped the batch's transaction; nothing more of its inputs is written",
+                   m_database.lastFailure());
+}
+
 void Batch::prv_commit() {
     if (!m_holding) return;
     bool const shared = m_inputs > 1;

@@ -87,6 +87,11 @@ public:
     void cut();
     // The batch holds the connection's transaction: uncommitted work of inputs that joined.
     bool holding() const { return m_holding; }
+    // Throws db_error, with the failure's result code, when the store has dropped the transaction the
+    // batch holds (a full disk or an I/O error rolls it back whole): the input being handled is lost
+    // with it, and what it would still write must not commit on its own while its outputs run their
+    // failure forms.
+    void requireTransaction() const;
     // Counts the batch's transactions: the one held now, or else the next one. Work done while the
     // batch held the transaction of this number is committed (or lost) once the number has changed.
     std::size_t transaction() const { return m_commits; }

@@ -1,5 +1,6 @@
 #include "runtime/db/Executor.h"
 
+#include "runtime/db/Batch.h"
 #include "runtime/db/Database.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
@@ -129,6 +130,12 @@ void Executor::prv_checkBound(char const* action) const {
     throw db_error("Un-bound parameter");
 }
 
+// A write after the store dropped the batch's transaction would commit alone.
+void Executor::prv_checkHeld() const {
+    if (!m_statement->handle() || sqlite3_stmt_readonly(m_statement->handle())) return;
+    if (Batch const* const batch = m_database->batch()) batch->requireTransaction();
+}
+
 bool Executor::nextRow() {
     prv_checkBound("run()");
     m_column = -1;
@@ -137,6 +144,7 @@ bool Executor::nextRow() {
         m_done = true;
         return false;
     }
+    prv_checkHeld();
     int result = sqlite3_step(m_statement->handle());
     if (result == SQLITE_ROW) return true;
     if (result == SQLITE_DONE) {
@@ -161,6 +169,7 @@ void Executor::requireDone() {
 
 void Executor::run() {
     prv_checkBound("run()");
+    prv_checkHeld();
     int result = sqlite3_step(m_statement->handle());
     if (result == SQLITE_DONE) return;
     if (result != SQLITE_ROW) m_database->noteFailure(result);

@@ -88,6 +88,7 @@ private:
     template <typename Describe, typename Bind>
     Executor& prv_bind(std::string const& name, Describe describe, char const* via, char const* failure, Bind bind);
     void prv_checkBound(char const* action) const;
+    void prv_checkHeld() const;
     // Moves to the next column; false when it is NULL.
     bool prv_nextColumn();
     std::int32_t prv_narrow(std::int32_t value, std::int64_t min, std::int64_t max) const;

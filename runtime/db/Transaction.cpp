@@ -20,7 +20,8 @@ char const st_rollbackTo[] = "rollback to savepoint orv_transaction;";
 
 Transaction::Transaction(Database& database) : m_database(&database), m_uncaught(std::uncaught_exceptions()) {
     Batch* const batch = database.batch();
-    if (batch && batch->holding() && !database.isAutocommit()) {
+    if (batch) batch->requireTransaction();
+    if (batch && batch->holding()) {
         ORV_LOG(7) << "orv::db::Transaction: Beginning transaction in the batch's.";
         prv_run(st_savepoint);
         m_batch = batch;

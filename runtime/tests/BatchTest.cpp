@@ -4,6 +4,7 @@
 
 #include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Transaction.h"
+#include "runtime/db/exceptions.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/tests/DbFixture.h"
 #include "testing/FaultyVfs.h"
@@ -211,6 +212,29 @@ TEST_F(BatchTest, AnInputThatFindsTheTransactionGoneReleasesTheFailureForms) {
     }
     EXPECT_EQ("2", rows());
     EXPECT_EQ((std::vector<std::string>{"failed out1", "out2"}), m_outputs);
+}
+
+// When the store drops the batch's transaction in the middle of an input, the rest of that input
+// writes nothing: neither in a transaction of its own nor statement by statement, since either would
+// commit alone while the input's outputs run their failure forms.
+TEST_F(BatchTest, AnInputWhoseTransactionTheStoreDropsWritesNothingMore) {
+    {
+        Batch::Turn const turn(m_batch.get());
+        input(1);
+        m_batch->join();
+        output("out2");
+        exec(*m_db, "rollback transaction;");
+        EXPECT_THROW(Transaction{*m_db}, orv::db::db_error);
+        EXPECT_THROW(exec(*m_db, "insert into t values (2);"), orv::db::db_error);
+        EXPECT_EQ("", rows()) << "reads still run";
+    }
+    EXPECT_EQ("", rows());
+    EXPECT_EQ((std::vector<std::string>{"failed out1", "failed out2"}), m_outputs);
+    {
+        Batch::Turn const turn(m_batch.get());
+        input(3);
+    }
+    EXPECT_EQ("3", rows());
 }
 
 // Under a batch alone, an own transaction is a savepoint and undoes its work alone; inside an
