@@ -14,9 +14,12 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <numeric>
 #include <vector>
 
 using pav::testing::RawPeer;
@@ -178,6 +181,46 @@ TEST_F(ZeldWmioLimitsTest, ReceivedDatagramsWaitUpToTheReceiveBuffer) {
     EXPECT_EQ("delivered", packet.field("result"));
     ASSERT_TRUE(deliver(taken + 4));
     EXPECT_EQ(payloadSize, receive()) << "the answer made room";
+}
+
+// Delivery reports for an owner that reads none for a while wait in the daemon, in order, many more
+// than its report end holds: the transport sends each report once.
+TEST_F(ZeldWmioLimitsTest, ReportsWaitForAnOwnerThatReadsThemLate) {
+    constexpr std::uint32_t count = 3000;
+    std::string to = m_to;
+    to[3] = char(to[3] | 2);  // a report wanted
+    for (std::uint32_t id = 1; id <= count; ++id) {
+        std::memcpy(&to[4], &id, 4);
+        ASSERT_EQ(1, zel::wmio::sendto(m_socket, "x", 1, 0, to.data(), std::uint32_t(to.size())));
+        zel::wmio::peer::Packet sent;
+        ASSERT_TRUE(m_peer.read(sent));
+        ASSERT_EQ("send", sent.verb);
+        ASSERT_TRUE(m_peer.write(
+            {"report",
+             {{"ref", sent.field("ref")}, {"status", std::to_string(zel::wmio::statusDelivered)}, {"error", "0"}},
+             {}}));
+    }
+    // Read from a thread: a report lost would leave the wait blocked until the socket closes.
+    auto reports = std::async(std::launch::async, [this] {
+        std::vector<std::uint32_t> ids;
+        sockrdm_dests record{};
+        while (ids.size() < count && sockrdm_dests_wait(m_socket, &record) == 0) {
+            EXPECT_EQ(zel::wmio::statusDelivered, record.status);
+            ids.push_back(record.id);
+            sockrdm_dests_free(&record);
+        }
+        return ids;
+    });
+    if (reports.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "reports are missing";
+        zel::wmio::close(m_socket);  // wakes the wait
+        m_socket = -1;
+        reports.wait();
+        return;
+    }
+    std::vector<std::uint32_t> expected(count);
+    std::iota(expected.begin(), expected.end(), 1u);
+    EXPECT_EQ(expected, reports.get());
 }
 
 TEST_F(ZeldWmioLimitsTest, OversizedDatagramIsRefused) {

@@ -47,6 +47,9 @@ struct Service::Socket {
     // Datagrams the owner's end had no room for yet, tagged with their ids.
     zel::wmio::Outbox pending;
     bool watchingOwner = false;
+    // Delivery reports its report end had no room for yet: the transport sends each report once.
+    zel::wmio::Outbox reportsPending;
+    bool watchingReports = false;
     std::uint32_t nextId = 1;
 
     ~Socket() {
@@ -429,9 +432,7 @@ void Service::prv_fromPeer(peer::Packet const& packet) {
         detail::appendUint32(record, status);
         detail::appendUint32(record, std::uint32_t(std::strtol(packet.field("error").c_str(), nullptr, 10)));
         record += packet.payload;
-        if (::send(socket->second->reports, record.data(), record.size(), MSG_DONTWAIT | MSG_NOSIGNAL) < 0)
-            std::cerr << "zeld: wmio: lost the delivery report of datagram " << sent.id
-                      << ": its socket's owner does not take its reports (" << std::strerror(errno) << ")" << std::endl;
+        prv_toReports(*socket->second, std::move(record));
         return;
     }
     if (packet.verb != "deliver") return;
@@ -508,6 +509,33 @@ void Service::prv_unwatchOwner(Socket& socket) {
     if (socket.watchingOwner) m_poller.remove(socket.data);
     socket.watchingOwner = false;
     socket.pending.take();
+    if (socket.watchingReports) m_poller.remove(socket.reports);
+    socket.watchingReports = false;
+    socket.reportsPending.take();
+}
+
+void Service::prv_toReports(Socket& socket, std::string record) {
+    // Reports are bounded by the datagrams sent with one wanted.
+    auto const sent = socket.reportsPending.send(socket.reports, std::move(record), SIZE_MAX);
+    if (sent == zel::wmio::Outbox::Sent::failed)
+        std::cerr << "zeld: wmio: a delivery report for a socket whose owner is gone is dropped" << std::endl;
+    if (sent == zel::wmio::Outbox::Sent::kept && !socket.watchingReports) {
+        int const control = socket.control;
+        m_poller.add(socket.reports, POLLOUT, [this, control](short) { prv_flushReports(control); });
+        socket.watchingReports = true;
+    }
+}
+
+void Service::prv_flushReports(int control) {
+    auto it = m_sockets.find(control);
+    if (it == m_sockets.end()) return;
+    Socket& socket = *it->second;
+    zel::wmio::Outbox::Flushed const flushed = socket.reportsPending.flush(socket.reports);
+    if (flushed == zel::wmio::Outbox::Flushed::waiting) return;
+    // All went out, or the owner's end is gone and nobody waits for the rest.
+    m_poller.remove(socket.reports);
+    socket.watchingReports = false;
+    socket.reportsPending.take();
 }
 
 }  // namespace zel::zeld::wmio

@@ -52,6 +52,10 @@ private:
     // end is full; false when the end is gone.
     bool prv_toOwner(Socket& socket, std::uint32_t id, std::string datagram);
     void prv_flushOwner(int control);
+    // Hands a delivery report to the socket's owner, in order, waiting in the daemon while its
+    // report end is full.
+    void prv_toReports(Socket& socket, std::string record);
+    void prv_flushReports(int control);
     void prv_unwatchOwner(Socket& socket);
     void prv_drop(int control);
     bool prv_connectPeer();
