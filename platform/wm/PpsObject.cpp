@@ -59,12 +59,17 @@ QByteArray PpsObject::read(bool* ok) {
         if (n < 0) {
             prv_fail(errno);
             frame.clear();
+        } else if (n == 0) {
+            // The daemon ended the connection: nothing more comes, and the descriptor would stay
+            // readable for ever.
+            prv_fail(ECONNRESET);
+            frame.clear();
         } else {
             frame.resize(int(n));
             good = true;
         }
         m_ready = false;
-        if (m_notifier) m_notifier->setEnabled(true);
+        if (m_notifier && n != 0) m_notifier->setEnabled(true);
     }
     if (ok) *ok = good;
     return frame;

@@ -25,7 +25,8 @@ public:
     bool open(int mode = PpsOpenMode::PublishAndSubscribe);
     bool isOpen() const { return m_fd >= 0; }
     bool isReadyRead() const { return m_ready; }
-    // One frame; empty with *ok false on an error (error() says which).
+    // One frame; empty with *ok false on an error (error() says which). Once the daemon has ended
+    // the connection, no readyRead follows.
     QByteArray read(bool* ok = nullptr);
     // One frame; false on an error.
     bool write(QByteArray const& frame);

@@ -7,6 +7,8 @@
 #include <QJsonValue>
 #include <QSignalSpy>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 using wm::PpsObject;
@@ -45,6 +47,28 @@ TEST_F(PpsObjectTest, PublishedAttributesReachASubscriber) {
     ASSERT_TRUE(settings.write(PpsObject::encode({{"locale", "de_DE"}})));
     ASSERT_TRUE(ready.wait(60000));
     EXPECT_EQ(PpsObject::decode(reader.read()).value("locale"), "de_DE");
+}
+
+// A subscriber whose daemon ends hears it once: the read fails, and the object stays quiet rather
+// than signalling an ended connection again and again.
+TEST_F(PpsObjectTest, ASubscriberWhoseDaemonEndsFailsOnceAndGoesQuiet) {
+    PpsObject settings("/pps/system/settings");
+    ASSERT_TRUE(settings.open(wm::PpsOpenMode::PublishAndSubscribe));
+    ASSERT_TRUE(settings.write(PpsObject::encode({{"locale", "en_US"}})));
+    PpsObject reader("/pps/system/settings");
+    ASSERT_TRUE(reader.open(wm::PpsOpenMode::Subscribe));
+    QSignalSpy ready(&reader, &PpsObject::readyRead);
+    ASSERT_TRUE(ready.wait(60000));
+    bool ok = false;
+    reader.read(&ok);
+    ASSERT_TRUE(ok);
+    m_zeld.stop();
+    ASSERT_TRUE(ready.wait(60000));
+    EXPECT_TRUE(reader.read(&ok).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ECONNRESET, reader.error());
+    EXPECT_FALSE(ready.wait(200)) << "signalled again";
+    EXPECT_EQ(2, ready.size());
 }
 
 TEST_F(PpsObjectTest, ReadingAMissingObjectFails) {
