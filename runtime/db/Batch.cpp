@@ -87,16 +87,21 @@ void Batch::carryOver(io::AsyncLoop& loop, bool readersShare) {
     m_readersShare = readersShare;
     std::weak_ptr<Batch*> const weak = m_self;
     loop.loop().setBeforeHandler([weak](int fd) {
-        if (auto const self = weak.lock()) (*self)->prv_beforeHandler(fd);
+        auto const self = weak.lock();
+        return !self || (*self)->prv_beforeHandler(fd);
     });
 }
 
-void Batch::prv_beforeHandler(int fd) {
-    if (!m_carried || m_turns > 0) return;
+bool Batch::prv_beforeHandler(int fd) {
+    if (!m_carried || m_turns > 0) return true;
     if (fd >= 0 && (std::find(m_readers.begin(), m_readers.end(), fd) != m_readers.end() ||
                     (m_readersShare && m_loop->loop().batchReader(fd))))
-        return;
+        return true;
+    // Until the readers have read what waits, within the batch's time, the others wait for the
+    // commit rather than cut it short.
+    if (m_holding && !prv_lost() && m_clock.monotonic() < m_deadline && prv_readersWaiting()) return false;
     prv_commit();
+    return true;
 }
 
 bool Batch::prv_readersWaiting() const {

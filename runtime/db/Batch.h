@@ -11,9 +11,9 @@
 // batch's readers leaves the transaction open for the turns that read them, until the time bound;
 // with readersShare, the turns of every reader (a descriptor whose handler once read into the batch)
 // join it, else only those of the readers that took part; any other handler of the loop (another
-// descriptor's, a timer's) commits it before it runs. The
-// bound grows with the store's commits, so that a slow disk's commit is shared by as many inputs as
-// it takes.
+// descriptor's, a timer's) waits while the readers' inputs still wait, within the time bound, and
+// commits it before it runs. The bound grows with the store's commits, so that a slow disk's commit
+// is shared by as many inputs as it takes.
 #ifndef ORV_DB_BATCH_H
 #define ORV_DB_BATCH_H
 
@@ -76,7 +76,8 @@ public:
     };
 
     // Lets readers' turns share one transaction while inputs wait on their descriptors; the loop
-    // commits it before any other handler, or at the time bound should no turn end it first.
+    // puts its other handlers off meanwhile and commits it before the first of them runs, or at the
+    // time bound should no turn end it first.
     void carryOver(io::AsyncLoop& loop, bool readersShare = false);
 
     // The input being handled may share the batch: begins its transaction unless it holds one (one
@@ -124,7 +125,8 @@ private:
     // At the end of a reader's outermost turn: keeps the transaction for the next turn when it may.
     bool prv_carry();
     bool prv_readersWaiting() const;
-    void prv_beforeHandler(int fd);
+    // Whether the loop may run the handler now (it commits the batch first).
+    bool prv_beforeHandler(int fd);
     long prv_timeLimitMs() const;
     void prv_cancelBound();
     // The outputs held, each in its form for the outcome.

@@ -371,6 +371,48 @@ TEST_F(BatchTest, AnotherHandlerRunsAfterTheCarriedCommit) {
     EXPECT_EQ((std::vector<std::string>{"out1"}), m_outputs);
 }
 
+// While a reader's inputs still wait, within the batch's time, the loop's other handlers (another
+// descriptor's, a due timer's) wait for them and find them all committed at once; past the time
+// they run at once, after a commit of what joined.
+TEST_F(BatchTest, OtherHandlersWaitForTheReadersInputsWithinTheBound) {
+    for (long const takesMs : {0L, 25L}) {
+        SCOPED_TRACE(takesMs);
+        m_batch.reset();
+        exec(*m_db, "delete from t;");
+        m_batch = std::make_unique<Batch>(*m_db, orv::io::Clock({}, [this] { return m_now; }), 20);
+        m_commits = 0;
+        orv::io::AsyncLoop loop;
+        m_batch->carryOver(loop);
+        int next = 1;
+        WaitingInput* reading = nullptr;
+        WaitingInput reader(loop, [&] {
+            {
+                Batch::Turn const turn(m_batch.get(), reading->fd());
+                input(next++);
+            }
+            m_now.addMilliseconds(boost::posix_time::milliseconds(takesMs));
+        });
+        reading = &reader;
+        std::vector<std::string> seen;
+        auto const see = [&](std::string const& who) {
+            seen.push_back(who + " after " + rows());
+            if (seen.size() == 2) loop.stop();
+        };
+        WaitingInput other(loop, [&] { see("other"); });
+        loop.scheduleOnce([&] { see("timer"); }, "due", boost::posix_time::milliseconds(0));
+        for (int i = 0; i < 3; ++i) reader.arrive();
+        other.arrive();
+        loop.scheduleOnce([&loop] { loop.stop(); }, "test stop", boost::posix_time::seconds(10));
+        loop.run(boost::posix_time::seconds(-1));
+        if (takesMs == 0) {
+            EXPECT_EQ((std::vector<std::string>{"other after 1,2,3", "timer after 1,2,3"}), seen);
+            EXPECT_EQ(1, m_commits);
+        } else {
+            EXPECT_EQ((std::vector<std::string>{"other after 1", "timer after 1"}), seen);
+        }
+    }
+}
+
 // Where readers share, the turn of another reader (a descriptor whose handler read into the batch
 // before) joins the carried transaction: one commit for both readers' inputs. A handler monitored
 // anew on that descriptor is no reader until it reads: the carried transaction commits before it runs.

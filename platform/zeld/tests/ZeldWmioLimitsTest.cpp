@@ -184,7 +184,8 @@ TEST_F(ZeldWmioLimitsTest, ReceivedDatagramsWaitUpToTheReceiveBuffer) {
 }
 
 // Delivery reports for an owner that reads none for a while wait in the daemon, in order, many more
-// than its report end holds: the transport sends each report once.
+// than its report end holds: the transport sends each report once. Datagrams waiting for it beside
+// them, read first, leave them waiting.
 TEST_F(ZeldWmioLimitsTest, ReportsWaitForAnOwnerThatReadsThemLate) {
     constexpr std::uint32_t count = 3000;
     std::string to = m_to;
@@ -199,6 +200,17 @@ TEST_F(ZeldWmioLimitsTest, ReportsWaitForAnOwnerThatReadsThemLate) {
             {"report",
              {{"ref", sent.field("ref")}, {"status", std::to_string(zel::wmio::statusDelivered)}, {"error", "0"}},
              {}}));
+    }
+    constexpr int datagrams = 1000;
+    for (int n = 0; n < datagrams; ++n)
+        ASSERT_TRUE(m_peer.write({"deliver",
+                                  {{"ref", std::to_string(n)}, {"cid", "app"}, {"addr", "a"}, {"qual", "q"}},
+                                  std::string(100, 'd')}));
+    std::vector<char> data(zel::wmio::maxDatagramSize);
+    for (int n = 0; n < datagrams; ++n) {
+        pollfd p{m_socket, POLLIN, 0};
+        ASSERT_EQ(1, ::poll(&p, 1, 5000)) << n;
+        ASSERT_EQ(100, zel::wmio::recvfrom(m_socket, data.data(), data.size(), 0, nullptr, nullptr));
     }
     // Read from a thread: a report lost would leave the wait blocked until the socket closes.
     auto reports = std::async(std::launch::async, [this] {

@@ -27,6 +27,33 @@ namespace zel::zeld::wmio {
 namespace peer = zel::wmio::peer;
 namespace detail = zel::wmio::detail;
 
+namespace {
+
+// What an owner's end had no room for yet, kept in order and sent as the end drains.
+struct Waiting {
+    zel::wmio::Outbox kept;
+    bool watched = false;
+};
+
+// Sends the bytes on fd now, or keeps them behind what waits and has flush run as fd drains.
+zel::wmio::Outbox::Sent handOut(Poller& poller, Waiting& waiting, int fd, std::string bytes, std::uint32_t tag,
+                                Poller::Handler flush) {
+    auto const sent = waiting.kept.send(fd, std::move(bytes), SIZE_MAX, tag);
+    if (sent == zel::wmio::Outbox::Sent::kept && !waiting.watched) {
+        poller.add(fd, POLLOUT, std::move(flush));
+        waiting.watched = true;
+    }
+    return sent;
+}
+
+void unwatch(Poller& poller, Waiting& waiting, int fd) {
+    if (waiting.watched) poller.remove(fd);
+    waiting.watched = false;
+    waiting.kept.take();
+}
+
+}  // namespace
+
 struct Service::Socket {
     int control = -1;
     int data = -1;
@@ -44,12 +71,10 @@ struct Service::Socket {
     std::map<std::uint32_t, Unanswered> unanswered;
     std::size_t unansweredBytes = 0;
     std::size_t receiveBuffer = defaultReceiveBuffer;
-    // Datagrams the owner's end had no room for yet, tagged with their ids.
-    zel::wmio::Outbox pending;
-    bool watchingOwner = false;
-    // Delivery reports its report end had no room for yet: the transport sends each report once.
-    zel::wmio::Outbox reportsPending;
-    bool watchingReports = false;
+    // Datagrams for the owner's end, tagged with their ids.
+    Waiting toData;
+    // Delivery reports for its report end: the transport sends each report once.
+    Waiting toReports;
     std::uint32_t nextId = 1;
 
     ~Socket() {
@@ -477,24 +502,20 @@ void Service::prv_fromPeer(peer::Packet const& packet) {
 
 bool Service::prv_toOwner(Socket& socket, std::uint32_t id, std::string datagram) {
     // The receive buffer bounds what waits.
-    auto const sent = socket.pending.send(socket.data, std::move(datagram), SIZE_MAX, id);
-    if (sent == zel::wmio::Outbox::Sent::kept && !socket.watchingOwner) {
-        int const control = socket.control;
-        m_poller.add(socket.data, POLLOUT, [this, control](short) { prv_flushOwner(control); });
-        socket.watchingOwner = true;
-    }
-    return sent != zel::wmio::Outbox::Sent::failed;
+    int const control = socket.control;
+    return handOut(m_poller, socket.toData, socket.data, std::move(datagram), id,
+                   [this, control](short) { prv_flushOwner(control); }) != zel::wmio::Outbox::Sent::failed;
 }
 
 void Service::prv_flushOwner(int control) {
     auto it = m_sockets.find(control);
     if (it == m_sockets.end()) return;
     Socket& socket = *it->second;
-    zel::wmio::Outbox::Flushed const flushed = socket.pending.flush(socket.data);
+    zel::wmio::Outbox::Flushed const flushed = socket.toData.kept.flush(socket.data);
     if (flushed == zel::wmio::Outbox::Flushed::waiting) return;
     if (flushed == zel::wmio::Outbox::Flushed::failed) {
         // The owner's end is gone: what waited for it is not delivered.
-        for (auto const& waiting : socket.pending.take()) {
+        for (auto const& waiting : socket.toData.kept.take()) {
             auto const unanswered = socket.unanswered.find(waiting.tag);
             if (unanswered == socket.unanswered.end()) continue;
             prv_toPeer({"answer", {{"ref", unanswered->second.ref}, {"result", "notdelivered"}}, {}});
@@ -502,40 +523,29 @@ void Service::prv_flushOwner(int control) {
             socket.unanswered.erase(unanswered);
         }
     }
-    prv_unwatchOwner(socket);
+    unwatch(m_poller, socket.toData, socket.data);
 }
 
 void Service::prv_unwatchOwner(Socket& socket) {
-    if (socket.watchingOwner) m_poller.remove(socket.data);
-    socket.watchingOwner = false;
-    socket.pending.take();
-    if (socket.watchingReports) m_poller.remove(socket.reports);
-    socket.watchingReports = false;
-    socket.reportsPending.take();
+    unwatch(m_poller, socket.toData, socket.data);
+    unwatch(m_poller, socket.toReports, socket.reports);
 }
 
 void Service::prv_toReports(Socket& socket, std::string record) {
     // Reports are bounded by the datagrams sent with one wanted.
-    auto const sent = socket.reportsPending.send(socket.reports, std::move(record), SIZE_MAX);
-    if (sent == zel::wmio::Outbox::Sent::failed)
+    int const control = socket.control;
+    if (handOut(m_poller, socket.toReports, socket.reports, std::move(record), 0,
+                [this, control](short) { prv_flushReports(control); }) == zel::wmio::Outbox::Sent::failed)
         std::cerr << "zeld: wmio: a delivery report for a socket whose owner is gone is dropped" << std::endl;
-    if (sent == zel::wmio::Outbox::Sent::kept && !socket.watchingReports) {
-        int const control = socket.control;
-        m_poller.add(socket.reports, POLLOUT, [this, control](short) { prv_flushReports(control); });
-        socket.watchingReports = true;
-    }
 }
 
 void Service::prv_flushReports(int control) {
     auto it = m_sockets.find(control);
     if (it == m_sockets.end()) return;
     Socket& socket = *it->second;
-    zel::wmio::Outbox::Flushed const flushed = socket.reportsPending.flush(socket.reports);
-    if (flushed == zel::wmio::Outbox::Flushed::waiting) return;
     // All went out, or the owner's end is gone and nobody waits for the rest.
-    m_poller.remove(socket.reports);
-    socket.watchingReports = false;
-    socket.reportsPending.take();
+    if (socket.toReports.kept.flush(socket.reports) != zel::wmio::Outbox::Flushed::waiting)
+        unwatch(m_poller, socket.toReports, socket.reports);
 }
 
 }  // namespace zel::zeld::wmio

@@ -305,7 +305,7 @@ void Loop::prv_dispatchDescriptors() {
         LOOP_LOG(6) << ": Dispatching notification of events=" << events << " for fd=" << fd;
         // A copy: the handler may unmonitor or replace itself.
         boost::function<void(Event::type)> handler = found->second.handler;
-        if (m_beforeHandler) m_beforeHandler(fd);
+        if (m_beforeHandler && !m_beforeHandler(fd)) continue;
         handler(events);
     }
 }
@@ -341,12 +341,17 @@ void Loop::prv_runTimers(TimePoint const& turnTime) {
             m_timers.pop_back();
             continue;
         }
+        if (!head->m_cancelled && m_beforeHandler) {
+            // Put off, it stays due at the head of the queue.
+            if (!m_beforeHandler(-1)) break;
+            // What the hook let out scheduled a task due sooner.
+            if (m_timers.front() != head) continue;
+        }
         // Off the queue before the callback runs, so tasks it schedules cannot displace it.
         std::pop_heap(m_timers.begin(), m_timers.end(), Later());
         m_timers.pop_back();
         if (!head->m_cancelled) {
             LOOP_LOG(7) << ": Running " << *head;
-            if (m_beforeHandler) m_beforeHandler(-1);
             head->m_callback();
         } else {
             LOOP_LOG(7) << ": Not running cancelled task " << *head;

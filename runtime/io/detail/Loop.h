@@ -44,8 +44,10 @@ public:
     // True when a descriptor watched for reading, other than fd, has data waiting now.
     bool readableBesides(int fd);
 
-    // Runs before each handler of a descriptor (with its fd) and each timer's callback (with -1).
-    void setBeforeHandler(boost::function<void(int fd)> const& hook) { m_beforeHandler = hook; }
+    // Runs before each handler of a descriptor (with its fd) and each timer's callback (with -1);
+    // false puts the handler off to a later turn (a descriptor's events are polled again, a timer
+    // stays due).
+    void setBeforeHandler(boost::function<bool(int fd)> const& hook) { m_beforeHandler = hook; }
     // Marks the handler of a monitored descriptor as one that reads inputs into the database batch
     // (runtime/db/Batch), so that it may join a transaction another reader left open. The mark goes
     // with the handler: unmonitor() or monitor() again drops it.
@@ -87,7 +89,7 @@ private:
     // The descriptors readableBesides() looks at: m_pollfds keeps this turn's events.
     std::vector<pollfd> m_probe;
     std::size_t m_dispatchPosition;
-    boost::function<void(int)> m_beforeHandler;
+    boost::function<bool(int)> m_beforeHandler;
     std::vector<boost::shared_ptr<TimerTask>> m_timers;
     std::map<int, Watch> m_watches;
     struct sigaction m_signalAction;

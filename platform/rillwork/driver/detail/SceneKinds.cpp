@@ -42,22 +42,16 @@ QVector<ControlKind> prv_table() {
 ControlKind const& kindOf(QObject const* node) {
     static QVector<ControlKind> const st_table = prv_table();
     static ControlKind const st_generic = genericKind();
-    static QHash<QMetaObject const*, ControlKind const*> st_byType = [] {
+    static QHash<QMetaObject const*, ControlKind const*> const st_byType = [] {
         QHash<QMetaObject const*, ControlKind const*> byType;
         for (ControlKind const& kind : st_table) byType.insert(kind.type, &kind);
         return byType;
     }();
-    QMetaObject const* const type = node->metaObject();
-    if (auto const known = st_byType.constFind(type); known != st_byType.constEnd()) return **known;
-    // The nearest base in the table; remembered for the class (the table is used on the UI thread only).
-    ControlKind const* kind = &st_generic;
-    for (QMetaObject const* base = type->superClass(); base; base = base->superClass())
-        if (auto const known = st_byType.constFind(base); known != st_byType.constEnd()) {
-            kind = *known;
-            break;
-        }
-    st_byType.insert(type, kind);
-    return *kind;
+    // The nearest class in the table, looked up each time: a markup-made type's meta-object is
+    // freed with the type and its address reused, so no lookup is remembered by address.
+    for (QMetaObject const* type = node->metaObject(); type; type = type->superClass())
+        if (auto const known = st_byType.constFind(type); known != st_byType.constEnd()) return **known;
+    return st_generic;
 }
 
 }  // namespace wm::rillwork::detail

@@ -54,6 +54,21 @@ void quota(Control* control, float share) {
     control->setLayoutProperties(properties);
 }
 
+// A class made at run time, as markup makes one, whose meta-object sits in storage that the next
+// such class reuses once the first is gone.
+QMetaObject st_madeType;
+
+template <class Base>
+class Made : public Base {
+public:
+    QMetaObject const* metaObject() const override { return &st_madeType; }
+};
+
+void makeType(QMetaObject const& base) {
+    st_madeType = base;
+    st_madeType.d.superdata = &base;
+}
+
 // A page on a navigation pane as the application's scene.
 class SceneLayoutTest : public ::testing::Test {
 protected:
@@ -303,6 +318,25 @@ TEST_F(SceneLayoutTest, ActionsPlacedOnTheBarTakeItsSlotsBeforeDefaultOnes) {
             delete action;
         }
     }
+}
+
+TEST_F(SceneLayoutTest, AClassMadeAtRunTimeIsDrawnAsItsBaseEvenWhenItsStorageIsReused) {
+    makeType(Label::staticMetaObject);
+    auto* first = new Made<Label>;
+    first->setObjectName("first");
+    first->setText("A label");
+    m_page->setContent(first);
+    m_renderer.render();
+    EXPECT_EQ(shown("first"), QStringList{"A label"});
+
+    m_page->setContent(nullptr);  // the page deletes the first
+    makeType(Container::staticMetaObject);
+    auto* second = new Made<Container>;
+    second->add(label("inside", "In a container"));
+    m_page->setContent(second);
+    m_renderer.render();
+    EXPECT_EQ(shown("inside"), QStringList{"In a container"});
+    EXPECT_EQ(m_renderer.faults(), QStringList());
 }
 
 }  // namespace
