@@ -97,9 +97,8 @@ bool Batch::prv_beforeHandler(int fd) {
     if (fd >= 0 && (std::find(m_readers.begin(), m_readers.end(), fd) != m_readers.end() ||
                     (m_readersShare && m_loop->loop().batchReader(fd))))
         return true;
-    // Until the readers have read what waits, within the batch's time, the others wait for the
-    // commit rather than cut it short.
-    if (m_holding && !prv_lost() && m_clock.monotonic() < m_deadline && prv_readersWaiting()) return false;
+    // Until the readers have read what waits, the others wait for the commit rather than cut it short.
+    if (prv_inputsMayJoin()) return false;
     prv_commit();
     return true;
 }
@@ -113,10 +112,13 @@ bool Batch::prv_readersWaiting() const {
     return ready > 0;
 }
 
+bool Batch::prv_inputsMayJoin() const {
+    return m_loop && m_holding && !prv_lost() && m_clock.monotonic() < m_deadline && prv_readersWaiting();
+}
+
 bool Batch::prv_carry() {
-    if (!m_loop || !m_holding || prv_lost() || !(m_clock.monotonic() < m_deadline)) return false;
     // Inputs still waiting on a reader's descriptor share the commit.
-    if (!prv_readersWaiting()) return false;
+    if (!prv_inputsMayJoin()) return false;
     m_carried = true;
     if (m_bound) return true;
     std::weak_ptr<Batch*> const weak = m_self;

@@ -125,6 +125,9 @@ private:
     // At the end of a reader's outermost turn: keeps the transaction for the next turn when it may.
     bool prv_carry();
     bool prv_readersWaiting() const;
+    // The transaction may stay open for inputs waiting on the readers' descriptors: it holds work,
+    // the store still has it, and the time bound has not passed.
+    bool prv_inputsMayJoin() const;
     // Whether the loop may run the handler now (it commits the batch first).
     bool prv_beforeHandler(int fd);
     long prv_timeLimitMs() const;
