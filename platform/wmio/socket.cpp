@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace zel::wmio {
@@ -26,6 +27,10 @@ struct Channels {
     // The report being read by the waiting thread: its text, handed out in chunks.
     std::string text;
     std::size_t textOffset = 0;
+    // Ids of the datagrams read and not yet answered: an answer is checked here, so zeld need not
+    // answer it.
+    std::mutex unansweredMutex;
+    std::set<std::uint32_t> unanswered;
 
     ~Channels() {
         for (int fd : {control, data, reports})
@@ -68,6 +73,29 @@ int request(int fd, detail::Op op, std::string const& body) {
         return -1;
     }
     return 0;
+}
+
+// A request zeld does not answer.
+int post(Channels const& channels, detail::Op op, std::string const& body) {
+    std::string packet(1, char(op));
+    packet += body;
+    ssize_t n;
+    do n = ::send(channels.control, packet.data(), packet.size(), MSG_NOSIGNAL);
+    while (n < 0 && errno == EINTR);
+    return n < 0 ? -1 : 0;
+}
+
+// A datagram's answer: one the socket holds unanswered, with a known status.
+int answer(Channels& channels, std::string const& body) {
+    std::uint32_t id, status;
+    if (!detail::readUint32(body, 0, id) || !detail::readUint32(body, 4, status)) return errno = EINVAL, -1;
+    if (status != std::uint32_t(acceptDelivered) && status != std::uint32_t(acceptNotDelivered))
+        return errno = EINVAL, -1;
+    {
+        std::lock_guard<std::mutex> lock(channels.unansweredMutex);
+        if (channels.unanswered.erase(id) == 0) return errno = errorNotOutstanding, -1;
+    }
+    return post(channels, detail::opAccept, body);
 }
 
 bool sendWithDescriptors(int fd, std::string const& packet, int first, int second) {
@@ -187,7 +215,7 @@ int setsockopt(int fd, int level, int option, void const* value, std::uint32_t l
         return request(fd, detail::opKeyId, body);
     case optionAccept:
         if (length != 8) return errno = EINVAL, -1;
-        return request(fd, detail::opAccept, body);
+        return answer(*channels, body);
     case optionCreateGroup:
     case optionDeleteGroup: {
         std::uint32_t groupLength;
@@ -281,6 +309,14 @@ ssize_t recvfrom(int fd, void* data, std::size_t size, int flags, void* address,
     if (address && length) {
         std::memcpy(address, buffer + 4, std::min(*length, addressLength));
         *length = addressLength;
+    }
+    if (addressLength >= 8 && !(flags & MSG_PEEK)) {
+        if (auto channels = find(fd)) {
+            std::uint32_t id;
+            std::memcpy(&id, buffer + 8, 4);
+            std::lock_guard<std::mutex> lock(channels->unansweredMutex);
+            channels->unanswered.insert(id);
+        }
     }
     std::size_t payload = std::size_t(n) - 4 - addressLength;
     std::size_t count = std::min(size, payload);

@@ -247,12 +247,18 @@ TEST_F(QmtSocketTest, WithoutReportTextTheDetailsStayEmpty) {
     EXPECT_TRUE(m_reports[0].details.empty());
 }
 
-// Three datagrams wait and the socket may read two per readable event; but the answer to each
-// reaches the server peer on the same loop, whose descriptor then waits for its turn: the socket
-// leaves the next datagram to a later turn.
+// Three datagrams wait and the socket may read two per readable event; but another descriptor of
+// the same loop waits for its turn too (a pipe read a byte a turn): the socket leaves the next
+// datagram to a later turn.
 TEST_F(QmtSocketTest, DatagramsPerReadableEventYieldToAWaitingDescriptor) {
     zel::slog::SlogCapture log;
     auto socket = makeSocket("ORV_IM", false, {}, true, 2);
+    int other[2];
+    ASSERT_EQ(0, ::pipe(other));
+    m_loop.monitor(other[0], orv::io::Event::Read, [&](orv::io::Event::type) {
+        char byte;
+        EXPECT_EQ(1, ::read(other[0], &byte, 1));
+    });
     std::string failed =
         Script()
             .step(
@@ -260,12 +266,16 @@ TEST_F(QmtSocketTest, DatagramsPerReadableEventYieldToAWaitingDescriptor) {
             .step(
                 "deliver three",
                 [&] {
+                    ASSERT_EQ(3, ::write(other[1], "abc", 3));
                     for (int i = 1; i <= 3; ++i) m_peer.deliver(phonePin, "ORV_IM", "d", "srv", "");
                     // All three wait in the socket before the loop looks again.
                     ::usleep(200000);
                 },
                 [&] { return answers().size() == 3; })
             .run(m_loop);
+    m_loop.unmonitor(other[0]);
+    ::close(other[0]);
+    ::close(other[1]);
     ASSERT_EQ("", failed);
     EXPECT_EQ(3u, m_inbound.size());
     EXPECT_FALSE(log.contains("orv::qmt::wmio::Socket[ORV_IM]: Processed 2 messages this spin"));

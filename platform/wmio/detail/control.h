@@ -1,5 +1,6 @@
 // Between a process's transport sockets and zeld. Each socket is three channels: the control
-// connection to wmio.sock (request, then a 4-byte errno answer, 0 for success), and two socket
+// connection to wmio.sock (request, then a 4-byte errno answer, 0 for success; a datagram's answer
+// gets none, the process checks it beforehand), and two socket
 // pairs whose far ends travel to zeld with the open request: data (zeld writes received datagrams
 // as [4-byte address length][address block][payload]) and reports (zeld writes
 // [id][status][error] as 4-byte host-order numbers, then the report text).
@@ -21,7 +22,7 @@ enum Op : char {
     opCreateGroup = 'G',    // address block
     opDeleteGroup = 'D',    // address block
     opAddToGroup = 'A',     // [4-byte group length][4-byte member length][group][member]
-    opAccept = 'C',         // [4-byte id][4-byte status]
+    opAccept = 'C',         // [4-byte id][4-byte status], not answered
     opReceiveBuffer = 'R',  // [4-byte size]: bytes of received datagrams the socket holds unanswered
 };
 

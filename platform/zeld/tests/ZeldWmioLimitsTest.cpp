@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <future>
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 using pav::testing::RawPeer;
@@ -102,6 +103,20 @@ protected:
         std::string const payload(size, 'd');
         return zel::wmio::sendto(m_socket, payload.data(), payload.size(), 0, m_to.data(), std::uint32_t(m_to.size()));
     }
+    // A datagram from the network for the socket's content type.
+    bool deliver(std::string const& ref, std::string const& payload) {
+        return m_peer.write({"deliver", {{"ref", ref}, {"cid", "app"}, {"addr", "a"}, {"qual", "q"}}, payload});
+    }
+    // The next datagram's payload size (-1 when none comes, with errno set), and its id.
+    ssize_t receive(std::uint32_t& id, std::vector<char>& data) {
+        pollfd p{m_socket, POLLIN, 0};
+        if (::poll(&p, 1, 5000) != 1) return errno = ETIMEDOUT, ssize_t(-1);
+        unsigned char source[256];
+        std::uint32_t sourceLength = sizeof source;
+        ssize_t const size = zel::wmio::recvfrom(m_socket, data.data(), data.size(), 0, source, &sourceLength);
+        if (size >= 0) std::memcpy(&id, source + 4, 4);
+        return size;
+    }
 
     NetworkPeer m_peer;
     pav::testing::ZeldProcess m_zeld;
@@ -140,13 +155,12 @@ TEST_F(ZeldWmioLimitsTest, ReceivedDatagramsWaitUpToTheReceiveBuffer) {
     ASSERT_TRUE(m_peer.read(bound));
     EXPECT_EQ("bound", bound.verb);
     EXPECT_EQ(std::to_string(buffer), bound.field("buffer")) << "the bound socket's new buffer";
-    auto const deliver = [this](int n) {
+    auto const deliverNumber = [this](int n) {
         std::string payload = std::to_string(n);
         payload.resize(payloadSize, '.');
-        return m_peer.write(
-            {"deliver", {{"ref", std::to_string(n)}, {"cid", "app"}, {"addr", "a"}, {"qual", "q"}}, payload});
+        return deliver(std::to_string(n), payload);
     };
-    for (int n = 0; n < taken + 3; ++n) ASSERT_TRUE(deliver(n));
+    for (int n = 0; n < taken + 3; ++n) ASSERT_TRUE(deliverNumber(n));
     zel::wmio::peer::Packet packet;
     for (int n = taken; n < taken + 3; ++n) {
         ASSERT_TRUE(m_peer.read(packet));
@@ -154,33 +168,83 @@ TEST_F(ZeldWmioLimitsTest, ReceivedDatagramsWaitUpToTheReceiveBuffer) {
         EXPECT_EQ(std::to_string(n), packet.field("ref"));
         EXPECT_EQ("notdelivered", packet.field("result"));
     }
-    // The next datagram's payload size (-1 when none comes), and its id.
     std::vector<char> data(zel::wmio::maxDatagramSize);
     std::uint32_t id = 0;
-    auto const receive = [&] {
-        pollfd p{m_socket, POLLIN, 0};
-        if (::poll(&p, 1, 5000) != 1) return ssize_t(-1);
-        unsigned char source[256];
-        std::uint32_t sourceLength = sizeof source;
-        ssize_t const size = zel::wmio::recvfrom(m_socket, data.data(), data.size(), 0, source, &sourceLength);
-        std::memcpy(&id, source + 4, 4);
-        return size;
-    };
     std::uint32_t firstId = 0;
     for (int n = 0; n < taken; ++n) {
-        ASSERT_EQ(payloadSize, receive()) << n;
+        ASSERT_EQ(payloadSize, receive(id, data)) << n;
         ASSERT_EQ(std::to_string(n), std::string(data.data(), std::to_string(n).size())) << "in order";
         if (n == 0) firstId = id;
     }
-    ASSERT_TRUE(deliver(taken + 3));
+    ASSERT_TRUE(deliverNumber(taken + 3));
     ASSERT_TRUE(m_peer.read(packet));
     EXPECT_EQ("notdelivered", packet.field("result")) << "read is not answered: the buffer is still full";
     ASSERT_EQ(0, accept_rdm(m_socket, firstId, zel::wmio::acceptDelivered));
     ASSERT_TRUE(m_peer.read(packet));
     EXPECT_EQ("0", packet.field("ref"));
     EXPECT_EQ("delivered", packet.field("result"));
-    ASSERT_TRUE(deliver(taken + 4));
-    EXPECT_EQ(payloadSize, receive()) << "the answer made room";
+    ASSERT_TRUE(deliverNumber(taken + 4));
+    EXPECT_EQ(payloadSize, receive(id, data)) << "the answer made room";
+}
+
+// A datagram's answer is checked as it is made: only a datagram read and not yet answered, with a
+// known status, takes one. The answers reach the network in the order they were made, ahead of a
+// datagram sent after them.
+TEST_F(ZeldWmioLimitsTest, AnAnswerIsCheckedAsItIsMadeAndGoesOutInOrder) {
+    std::vector<char> data(16);
+    std::uint32_t first = 0, second = 0;
+    ASSERT_TRUE(deliver("r1", "one"));
+    ASSERT_TRUE(deliver("r2", "two"));
+    ASSERT_EQ(3, receive(first, data));
+    ASSERT_EQ(3, receive(second, data));
+    struct Case {
+        std::uint32_t id;
+        int status;
+        int result;
+        int error;
+    };
+    for (Case const& c : {Case{second + 100, zel::wmio::acceptDelivered, -1, zel::wmio::errorNotOutstanding},
+                          Case{first, 3, -1, EINVAL}, Case{second, zel::wmio::acceptNotDelivered, 0, 0},
+                          Case{second, zel::wmio::acceptDelivered, -1, zel::wmio::errorNotOutstanding},
+                          Case{first, zel::wmio::acceptDelivered, 0, 0}}) {
+        errno = 0;
+        EXPECT_EQ(c.result, accept_rdm(m_socket, c.id, c.status)) << c.id << " " << c.status;
+        EXPECT_EQ(c.error, c.result == 0 ? 0 : errno) << c.id << " " << c.status;
+    }
+    ASSERT_EQ(1, send(1));
+    zel::wmio::peer::Packet packet;
+    for (auto const& [verb, ref, result] : {std::tuple{"answer", "r2", "notdelivered"},
+                                            std::tuple{"answer", "r1", "delivered"}, std::tuple{"send", "", ""}}) {
+        ASSERT_TRUE(m_peer.read(packet));
+        EXPECT_EQ(verb, packet.verb);
+        if (*ref) {
+            EXPECT_EQ(ref, packet.field("ref"));
+        }
+        EXPECT_EQ(result, packet.field("result"));
+    }
+}
+
+// An answer the network's full queue refuses is lost to the peer: the daemon drops the socket, so
+// that its owner opens a new one and the peer offers what went unanswered again.
+TEST_F(ZeldWmioLimitsTest, AnAnswerTheFullQueueRefusesDropsTheSocket) {
+    while (send(60000) > 0) {
+    }
+    ASSERT_EQ(zel::wmio::errorQueueFull, errno);
+    std::vector<char> data(16);
+    std::uint32_t id = 0;
+    // Answers carry their datagram's reference: long ones fill the queue's allowance for answers soon.
+    std::string const longRef(60000, 'r');
+    ssize_t received = 0;
+    int answers = 0;
+    for (; answers < 100; ++answers) {
+        ASSERT_TRUE(deliver(longRef + std::to_string(answers), "x"));
+        received = receive(id, data);
+        if (received < 0) break;
+        ASSERT_EQ(0, accept_rdm(m_socket, id, zel::wmio::acceptDelivered));
+    }
+    EXPECT_LT(answers, 100) << "the socket was never dropped";
+    EXPECT_EQ(ENOTCONN, errno) << "the daemon hung up the socket";
+    EXPECT_TRUE(RawPeer("/pps/x/alive", O_RDWR | O_CREAT).ok()) << "the daemon serves on";
 }
 
 // Delivery reports for an owner that reads none for a while wait in the daemon, in order, many more

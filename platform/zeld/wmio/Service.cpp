@@ -157,8 +157,13 @@ void Service::prv_accept() {
 }
 
 void Service::prv_request(int control) {
+    for (int n = 0; n < requestsPerWakeUp && prv_takeRequest(control); ++n) {
+    }
+}
+
+bool Service::prv_takeRequest(int control) {
     auto it = m_sockets.find(control);
-    if (it == m_sockets.end()) return;
+    if (it == m_sockets.end()) return false;
     // Room for the largest request: a datagram with its address block.
     static char buffer[1 + 4 + zel::wmio::maxAddressLength + zel::wmio::maxDatagramSize + 1];
     iovec vector{buffer, sizeof buffer};
@@ -169,7 +174,7 @@ void Service::prv_request(int control) {
     message.msg_control = space;
     message.msg_controllen = sizeof space;
     ssize_t n = ::recvmsg(control, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC | MSG_TRUNC);
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
     int fds[2] = {-1, -1};
     int fdCount = 0;
     for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
@@ -188,9 +193,10 @@ void Service::prv_request(int control) {
     if (n < 0 || (n == 0 && prv_ended(control))) {
         for (int i = 0; i < fdCount; ++i) ::close(fds[i]);
         prv_drop(control);
-        return;
+        return false;
     }
     // A request is one packet: an empty one or one cut by the buffer is refused whole.
+    bool const answered = n == 0 || buffer[0] != detail::opAccept;
     int code;
     if (n == 0 || std::size_t(n) > sizeof buffer - 1 || (message.msg_flags & MSG_TRUNC)) {
         for (int i = 0; i < fdCount; ++i) ::close(fds[i]);
@@ -201,8 +207,17 @@ void Service::prv_request(int control) {
     } else {
         code = prv_handle(*it->second, std::string(buffer, std::size_t(n)), fds, fdCount);
     }
+    if (!answered) {
+        // Its owner checked the answer before sending it; one that still fails here (the network peer's
+        // queue refused it) drops the socket, as its owner would on the error: it opens a new one.
+        if (code == 0 || code == zel::wmio::errorNotOutstanding) return true;
+        std::cerr << "zeld: wmio: dropping a socket whose answer failed: " << std::strerror(code) << std::endl;
+        prv_drop(control);
+        return false;
+    }
     std::uint32_t answer = std::uint32_t(code);
     ::send(control, &answer, sizeof answer, MSG_DONTWAIT | MSG_NOSIGNAL);
+    return true;
 }
 
 int Service::prv_handle(Socket& socket, std::string const& packet, int const* fds, int fdCount) {

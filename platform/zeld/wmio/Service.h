@@ -29,6 +29,8 @@ public:
     // A transport socket's receive buffer until its owner sets one: the bytes of received datagrams
     // it holds until they are answered; a datagram past it is not delivered.
     static constexpr std::size_t defaultReceiveBuffer = 131072;
+    // Requests of one socket read per wake-up at most, so that one busy socket does not starve the rest.
+    static constexpr int requestsPerWakeUp = 64;
 
     // Binds "wmio.sock" in the folder; throws std::runtime_error when it cannot.
     Service(Poller& poller, pps::Service& pps, std::string const& folder);
@@ -46,6 +48,8 @@ private:
 
     void prv_accept();
     void prv_request(int control);
+    // Reads and handles one request; false once none waits or the socket is dropped.
+    bool prv_takeRequest(int control);
     int prv_handle(Socket& socket, std::string const& packet, int const* fds, int fdCount);
     int prv_send(Socket& socket, std::string const& body);
     // Hands a received datagram to the socket's owner, in order, waiting in the daemon while its
