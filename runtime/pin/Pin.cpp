@@ -9,22 +9,38 @@ namespace orv::pin {
 
 Pin const Pin::m_zero{Pin::Zero{}};
 
-void normalize(std::string& text) {
-    if (text.empty() || text.size() > 8) throw invalid_pin(text);
+namespace {
+
+// normalize's work; false (the text lowered up to the bad character) for a text that is no PIN.
+bool normalized(std::string& text) {
+    if (text.empty() || text.size() > 8) return false;
     for (char& c : text) {
         if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) continue;
         if (c >= 'A' && c <= 'F') {
             c = static_cast<char>(c - 'A' + 'a');
             continue;
         }
-        throw invalid_pin(text);
+        return false;
     }
     text.insert(0, 8 - text.size(), '0');
+    return true;
+}
+
+}  // namespace
+
+void normalize(std::string& text) {
+    if (!normalized(text)) throw invalid_pin(text);
 }
 
 Pin::Pin(std::string const& text, std::string::size_type position, std::string::size_type count)
     : m_text(text.substr(position, count)) {
     normalize(m_text);
+}
+
+std::optional<Pin> Pin::parse(std::string const& text) {
+    std::string normal = text;
+    if (!normalized(normal)) return std::nullopt;
+    return Pin(Normalized{}, std::move(normal));
 }
 
 std::ostream& operator<<(std::ostream& out, Pin const& pin) { return out << pin.text(); }
@@ -33,11 +49,10 @@ std::istream& operator>>(std::istream& in, Pin& pin) {
     std::string word;
     in >> word;
     if (!in) return in;
-    try {
-        pin = Pin(word);
-    } catch (invalid_pin const&) {
+    if (auto const parsed = Pin::parse(word))
+        pin = *parsed;
+    else
         in.setstate(std::ios::failbit);
-    }
     return in;
 }
 

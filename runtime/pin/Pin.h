@@ -3,7 +3,9 @@
 #define ORV_PIN_PIN_H
 
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace orv::pin {
 
@@ -16,6 +18,10 @@ public:
     explicit Pin(std::string const& text, std::string::size_type position = 0,
                  std::string::size_type count = std::string::npos);
 
+    // The PIN the text is, or none: for a text that may well be something else (a GUID), which
+    // the constructor would refuse by an exception.
+    static std::optional<Pin> parse(std::string const& text);
+
     std::string const& text() const { return m_text; }
 
     friend bool operator==(Pin const& a, Pin const& b) { return a.m_text == b.m_text; }
@@ -27,6 +33,8 @@ public:
 private:
     struct Zero {};
     explicit Pin(Zero) : m_text("00000000") {}
+    struct Normalized {};
+    Pin(Normalized, std::string text) : m_text(std::move(text)) {}
     std::string m_text;
 };
 

@@ -14,7 +14,11 @@ TEST(PinTest, CanonicalForms) {
         char const* text;
         char const* canonical;
     } cases[] = {{"2A3B4C5D", "2a3b4c5d"}, {"1f", "0000001f"}, {"0", "00000000"}, {"abcdef01", "abcdef01"}};
-    for (auto const& c : cases) EXPECT_EQ(Pin(c.text).text(), c.canonical);
+    for (auto const& c : cases) {
+        EXPECT_EQ(Pin(c.text).text(), c.canonical);
+        ASSERT_TRUE(Pin::parse(c.text)) << c.text;
+        EXPECT_EQ(Pin::parse(c.text)->text(), c.canonical);
+    }
     EXPECT_EQ(Pin("0"), Pin::m_zero);
     EXPECT_EQ(Pin("0000000A"), Pin("a"));
     EXPECT_EQ(Pin("xx12ab", 2, 4).text(), "000012ab");
@@ -30,6 +34,7 @@ TEST(PinTest, RefusedTexts) {
                  {"0x12", "orv::pin::invalid_pin: 0x12"},
                  {"ABg", "orv::pin::invalid_pin: abg"}};  // letters before the bad one already lowered
     for (auto const& c : cases) {
+        EXPECT_FALSE(Pin::parse(c.text)) << c.text;
         try {
             Pin p(c.text);
             ADD_FAILURE() << c.text;

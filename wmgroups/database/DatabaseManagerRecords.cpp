@@ -24,13 +24,16 @@ DatabaseManager::RecordPtr DatabaseManager::getRecord(std::uint32_t groupId, std
 
 DatabaseManager::RecordPtr DatabaseManager::getRecord(std::uint32_t groupId, std::uint32_t tableId,
                                                       std::string const& key) {
+    // A record that is not there yet is the common case of a new one: no exception for it.
+    std::string failure = "Cannot find record";
     try {
-        return m_shared->getRecord(groupId, tableId, key);
+        if (RecordPtr record = m_shared->findRecord(groupId, tableId, key)) return record;
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(6) << st_tag << "::getRecord: cannot find record with "
-                   << "groupId=" << groupId << " tableId=" << tableId << " key=" << escaped(key) << " " << e.what();
-        return nullptr;
+        failure = e.what();
     }
+    ORV_LOG(6) << st_tag << "::getRecord: cannot find record with "
+               << "groupId=" << groupId << " tableId=" << tableId << " key=" << escaped(key) << " " << failure;
+    return nullptr;
 }
 
 void DatabaseManager::getRecords(std::uint32_t groupId, std::string const& tableName, std::vector<RecordPtr>& out) {

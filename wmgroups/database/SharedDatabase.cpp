@@ -290,15 +290,22 @@ void SharedDatabase::updateRecord(std::uint32_t groupId, std::string const& name
 
 SharedDatabase::RecordPtr SharedDatabase::getRecord(std::uint32_t groupId, std::uint32_t tableId,
                                                     std::string const& key) {
-    CachedStatement statement(
-        m_database, std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId and Key=@key;");
-    Executor executor(statement);
-    executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId).bindString("@key", key);
-    if (!executor.nextRow()) {
+    RecordPtr record = findRecord(groupId, tableId, key);
+    if (!record) {
         ORV_LOG(6) << st_tag << "::getRecord: Cannot find record with groupId=" << groupId << " tableId=" << tableId
                    << " and key=" << escaped(key);
         throw orv::db::db_error("Cannot find record");
     }
+    return record;
+}
+
+SharedDatabase::RecordPtr SharedDatabase::findRecord(std::uint32_t groupId, std::uint32_t tableId,
+                                                     std::string const& key) {
+    CachedStatement statement(
+        m_database, std::string(st_recordColumns) + "where GroupId=@groupId and TableId=@tableId and Key=@key;");
+    Executor executor(statement);
+    executor.bindUInt("@groupId", groupId).bindUInt("@tableId", tableId).bindString("@key", key);
+    if (!executor.nextRow()) return nullptr;
     return std::make_unique<Record>(executor, true);
 }
 

@@ -87,6 +87,8 @@ public:
     // Raises db_error "Cannot find record".
     RecordPtr getRecord(std::uint32_t groupId, std::uint32_t tableId, std::string const& key);
     RecordPtr getRecord(std::uint32_t groupId, std::string const& name, std::string const& key);
+    // As getRecord, but null for a record that is not there (an error of the store still throws).
+    RecordPtr findRecord(std::uint32_t groupId, std::uint32_t tableId, std::string const& key);
     void getRecords(std::uint32_t groupId, std::string const& name, std::vector<RecordPtr>& out);
     RecordPtr getLatestMsgRecord(std::uint32_t groupId, std::uint32_t tableId);
     orv::pin::Pin findRecordCreatorPin(std::uint32_t groupId, std::uint32_t tableId, std::string const& key);

@@ -173,12 +173,9 @@ void PersistedQMTConnection::messageDequeued(orv::qmt::MessageOut const& message
 orv::qmt::ReceiveResult::type PersistedQMTConnection::receivedMessage(orv::qmt::MessageIn const& message) {
     ORV_LOG(5) << st_tag << ":receiveMessage from pin=" << message.from.addr;
     if (m_onMessageFromPin) {
-        try {
-            orv::pin::Pin const pin(message.from.addr);
-            if (pin != orv::pin::Pin::m_zero) m_onMessageFromPin(pin);
-        } catch (orv::pin::invalid_pin const&) {
-            // Left to the base, which logs and drops it.
-        }
+        // One from no PIN is left to the base, which logs and drops it.
+        auto const pin = orv::pin::Pin::parse(message.from.addr);
+        if (pin && *pin != orv::pin::Pin::m_zero) m_onMessageFromPin(*pin);
     }
     resumeSending(false, boost::none, boost::none);
     return QMTConnection::receivedMessage(message);

@@ -73,19 +73,14 @@ QMTConnection::Result QMTConnection::sendMessage(std::uint32_t id, orv::pin::Pin
 
 orv::qmt::ReceiveResult::type QMTConnection::receivedMessage(orv::qmt::MessageIn const& message) {
     utils::DataBuffer buffer(std::string(message.data ? message.data : "", message.size));
-    orv::pin::Pin pin;
-    try {
-        // Peer datagrams come endpoint to endpoint: the address is the GUID, the qualifier the PIN.
-        try {
-            pin = orv::pin::Pin(message.from.addr);
-        } catch (orv::pin::invalid_pin const&) {
-            if (message.from.qual.empty()) throw;
-            pin = orv::pin::Pin(message.from.qual);
-        }
-    } catch (orv::pin::invalid_pin const&) {
+    // Peer datagrams come endpoint to endpoint: the address is the GUID, the qualifier the PIN.
+    std::optional<orv::pin::Pin> from = orv::pin::Pin::parse(message.from.addr);
+    if (!from && !message.from.qual.empty()) from = orv::pin::Pin::parse(message.from.qual);
+    if (!from) {
         ORV_LOG(3) << st_tag << "::receivedMessage received message with invalid pin: " << message.id;
         return orv::qmt::ReceiveResult::Delivered;
     }
+    orv::pin::Pin const pin = *from;
     if (pin == orv::pin::Pin::m_zero) {
         // Dropped: a datagram must name the member it comes from.
         ORV_LOG(3) << st_tag << "::receivedMessage received message with zero pin - dropped: " << message.id;

@@ -663,6 +663,24 @@ TEST_F(GroupsStoreTest, UpdatesPicturesAndJoinTime) {
     EXPECT_EQ(text, "nice");
 }
 
+// A record by its table's id: the record, or null when it is not there or the store fails.
+TEST_F(GroupsStoreTest, ARecordByTableIdIsNullWhenNotThereOrTheStoreFails) {
+    auto made = group();
+    ASSERT_TRUE(db().createTable(made->id, "Lists:x", true));
+    std::uint32_t tableId = 0;
+    ASSERT_TRUE(db().findTableId(made->id, "Lists:x", tableId));
+    put(made->id, "Lists:x", Record("k1", std::string("v")));
+    auto const found = db().getRecord(made->id, tableId, "k1");
+    ASSERT_TRUE(found);
+    EXPECT_EQ("k1", found->key);
+    EXPECT_FALSE(db().getRecord(made->id, tableId, "k2"));
+    EXPECT_FALSE(db().getRecord(made->id, tableId + 1, "k1"));
+    exec("alter table TUQRecords rename to Gone;");
+    test::LogCapture log;
+    EXPECT_FALSE(db().getRecord(made->id, tableId, "k1"));
+    EXPECT_TRUE(log.contains("no such table")) << "the store's error is logged";
+}
+
 TEST_F(GroupsStoreTest, ServerIdsAndConversationEpochs) {
     auto first = group("A");
     auto second = group("B");

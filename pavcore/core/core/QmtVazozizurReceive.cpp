@@ -146,25 +146,15 @@ void QmtVazozizur::prv_logReceivedFrom(T const& source, orv::orv_im::Tle const& 
 
 std::string QmtVazozizur::prv_sourcePin(orv::qmt::Endpoint const& endpoint) const {
     // A peer arrives as (PIN) or, addressed endpoint to endpoint, as (GUID, PIN).
-    for (std::string const* text : {&endpoint.addr, &endpoint.qual}) {
-        try {
-            return orv::pin::Pin(*text).text();
-        } catch (orv::pin::exception const&) {
-        }
-    }
+    for (std::string const* text : {&endpoint.addr, &endpoint.qual})
+        if (auto const pin = orv::pin::Pin::parse(*text)) return pin->text();
     throw orv::orv_im::invalid_message("not from a PIN");
 }
 
 bool QmtVazozizur::prv_isFromServer(orv::qmt::Endpoint const& endpoint) const {
     // The server's own datagrams never carry a PIN; peer traffic always does.
-    for (std::string const* text : {&endpoint.addr, &endpoint.qual}) {
-        if (text->empty()) continue;
-        try {
-            orv::pin::Pin const pin(*text);
-            return false;
-        } catch (orv::pin::exception const&) {
-        }
-    }
+    for (std::string const* text : {&endpoint.addr, &endpoint.qual})
+        if (orv::pin::Pin::parse(*text)) return false;
     return true;
 }
 
