@@ -137,3 +137,21 @@ TEST(QmtPrintTest, FlagsResultsAndMessages) {
     EXPECT_EQ("orv::qmt::MessageIn[id=9 size=3 from=srv/P3]", print(in));
     EXPECT_EQ("orv::qmt::wmio::exception", std::string(orv::qmt::wmio::exception().what()));
 }
+
+TEST(QmtAddressTest, APeersPinIsItsAddressOrElseItsQualifier) {
+    struct Case {
+        Endpoint from;
+        char const* pin;
+    } const cases[] = {{{"2A00001F", ""}, "2a00001f"},
+                       {{"0b5d1c8e-guid", "2A00001F"}, "2a00001f"},
+                       {{"1", "2"}, "00000001"},
+                       {{"server", ""}, nullptr},
+                       {{"", ""}, nullptr},
+                       {{"0b5d1c8e-guid", "not a pin"}, nullptr}};
+    for (Case const& c : cases) {
+        auto const pin = orv::qmt::peerPin(c.from);
+        EXPECT_EQ(c.pin ? std::optional<std::string>(c.pin) : std::nullopt,
+                  pin ? std::optional<std::string>(pin->text()) : std::nullopt)
+            << print(c.from);
+    }
+}

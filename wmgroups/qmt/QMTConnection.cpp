@@ -1,5 +1,6 @@
 #include "wmgroups/qmt/QMTConnection.h"
 
+#include "protocol/qmt/Endpoint.h"
 #include "runtime/db/Database.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -73,9 +74,7 @@ QMTConnection::Result QMTConnection::sendMessage(std::uint32_t id, orv::pin::Pin
 
 orv::qmt::ReceiveResult::type QMTConnection::receivedMessage(orv::qmt::MessageIn const& message) {
     utils::DataBuffer buffer(std::string(message.data ? message.data : "", message.size));
-    // Peer datagrams come endpoint to endpoint: the address is the GUID, the qualifier the PIN.
-    std::optional<orv::pin::Pin> from = orv::pin::Pin::parse(message.from.addr);
-    if (!from && !message.from.qual.empty()) from = orv::pin::Pin::parse(message.from.qual);
+    std::optional<orv::pin::Pin> const from = orv::qmt::peerPin(message.from);
     if (!from) {
         ORV_LOG(3) << st_tag << "::receivedMessage received message with invalid pin: " << message.id;
         return orv::qmt::ReceiveResult::Delivered;

@@ -71,6 +71,7 @@
 #include "protocol/orv_im/UserProfileResponse.h"
 #include "protocol/orv_im/WmidAuthenticationResponse.h"
 #include "protocol/orv_im/exceptions.h"
+#include "protocol/qmt/Endpoint.h"
 #include "runtime/db/Batch.h"
 #include "runtime/db/Database.h"
 #include "runtime/log/SlogHelper.h"
@@ -145,17 +146,13 @@ void QmtVazozizur::prv_logReceivedFrom(T const& source, orv::orv_im::Tle const& 
 }
 
 std::string QmtVazozizur::prv_sourcePin(orv::qmt::Endpoint const& endpoint) const {
-    // A peer arrives as (PIN) or, addressed endpoint to endpoint, as (GUID, PIN).
-    for (std::string const* text : {&endpoint.addr, &endpoint.qual})
-        if (auto const pin = orv::pin::Pin::parse(*text)) return pin->text();
+    if (auto const pin = orv::qmt::peerPin(endpoint)) return pin->text();
     throw orv::orv_im::invalid_message("not from a PIN");
 }
 
 bool QmtVazozizur::prv_isFromServer(orv::qmt::Endpoint const& endpoint) const {
     // The server's own datagrams never carry a PIN; peer traffic always does.
-    for (std::string const* text : {&endpoint.addr, &endpoint.qual})
-        if (orv::pin::Pin::parse(*text)) return false;
-    return true;
+    return !orv::qmt::peerPin(endpoint);
 }
 
 template <typename T>
