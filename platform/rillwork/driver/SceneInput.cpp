@@ -250,7 +250,10 @@ bool SceneInput::scroll(SceneRenderer const& renderer, QPoint const& point, int 
 
 QList<QPair<AbstractActionItem*, QRect>> SceneInput::menu() const {
     QList<QPair<AbstractActionItem*, QRect>> rows;
-    if (!m_menuPage || m_menuPage != user::front()) return rows;
+    // The front page's, or its sheet's.
+    QObject* front = user::front();
+    if (auto* sheet = qobject_cast<Sheet*>(front)) front = sheet->content();
+    if (!m_menuPage || m_menuPage != front) return rows;
     QList<AbstractActionItem*> actions;
     for (AbstractActionItem* action : m_menuActions)
         if (action) actions << action;

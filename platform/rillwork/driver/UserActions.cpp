@@ -8,6 +8,7 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
 #include "platform/system/SystemToast.h"
 
 namespace wm::rillwork::user {
@@ -54,7 +55,11 @@ void prv_collect(QObject const* object, QObject const* root, QStringList& texts,
     if (auto const* node = qobject_cast<VisualNode const*>(object); node && !node->isVisible()) return;
     if (object != root && qobject_cast<AbstractDialog const*>(object)) return;
     if (!withActions && qobject_cast<ActionSet const*>(object)) return;
+    // What a password field holds is never shown.
+    auto const* field = qobject_cast<AbstractTextControl const*>(object);
+    bool const secret = field && field->inputMode() == TextInputMode::Password;
     for (char const* name : {"title", "text", "description", "status"}) {
+        if (secret && name == QLatin1String("text")) continue;
         QString const value = object->property(name).toString();
         if (!value.isEmpty()) texts.append(value);
     }

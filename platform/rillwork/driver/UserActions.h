@@ -33,8 +33,8 @@ bool shown(QObject const* object, QObject const* root);
 bool enabled(QObject const* object, QObject const* root);
 
 // The texts an object and its shown descendants show (titles, texts, descriptions, statuses), in
-// tree order; a dialog inside it is not the object's. Without actions: not those of its action sets
-// (a row's context menu).
+// tree order, never a password field's text; a dialog inside it is not the object's. Without actions: not those of its
+// action sets (a row's context menu).
 QStringList shownTexts(QObject const* object, bool withActions = true);
 
 // Clicks a button, image button or toggle, triggers an action or shortcut; false when the object

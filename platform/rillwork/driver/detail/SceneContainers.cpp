@@ -280,18 +280,21 @@ void prv_containerDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
 // A custom control is its root.
 Control* prv_root(QObject* node) { return static_cast<CustomControl*>(node)->root(); }
 
-// Scroll views and lists show their top; what goes on below is scrolled to.
+// Scroll views and lists show their top, or where they were scrolled to; what goes on below is
+// scrolled to.
 int prv_scrollHeight(SceneLayout& layout, QObject* node, int width) {
     Control* content = static_cast<ScrollView*>(node)->content();
     return content ? layout.height(content, width) : 0;
 }
 
 void prv_scrollDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
-    Control* content = static_cast<ScrollView*>(node)->content();
+    auto* view = static_cast<ScrollView*>(node);
+    Control* content = view->content();
     if (!content) return;
     layout.painter().pushClip(rect, true);
     int const height = std::max(rect.height(), layout.height(content, rect.width()));
-    layout.draw(content, QRect(rect.topLeft(), QSize(rect.width(), height)));
+    int const offset = std::clamp(int(view->scrollPosition().y()), 0, height - rect.height());
+    layout.draw(content, QRect(rect.left(), rect.top() - offset, rect.width(), height));
     layout.painter().popClip();
 }
 
