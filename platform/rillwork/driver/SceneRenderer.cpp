@@ -112,6 +112,7 @@ QJsonObject SceneRenderer::report() const {
     for (detail::DrawnItem const& item : m_items) {
         QJsonObject entry{{"kind", st_kinds[item.kind]}, {"name", item.name}, {"rect", prv_rect(item.rect)}};
         if (item.kind == detail::DrawnItem::Row && !item.shown.isEmpty()) entry.insert("blank", item.shown);
+        if (item.kind == detail::DrawnItem::Row && item.blank) entry.insert("drawsNothing", true);
         if (item.kind == detail::DrawnItem::Text) {
             entry.insert("shown", item.shown);
             entry.insert("ink", prv_rect(item.ink));

@@ -1,5 +1,7 @@
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 
+#include "platform/rillwork/ListItems.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <QPair>
@@ -49,6 +51,8 @@ QStringList sceneFaults(QList<DrawnItem> const& items, QRect const& frame) {
         if (item.kind == DrawnItem::Row && !item.shown.isEmpty())
             faults << QStringLiteral("blank row: %1 draws no text where its data has %2")
                           .arg(prv_at(item), prv_quoted(item.shown));
+        else if (item.kind == DrawnItem::Row && item.blank && !qobject_cast<Header const*>(item.node))
+            faults << QStringLiteral("blank row: %1 draws neither text nor picture").arg(prv_at(item));
         if (item.kind == DrawnItem::Image && item.placeholder && !item.file.isEmpty() && QFileInfo(item.file).isFile())
             faults << QStringLiteral("placeholder: %1 shows a crossed box though its image %2 exists")
                           .arg(prv_at(item), item.file);

@@ -1,9 +1,11 @@
 // Screens with a planted fault each (controls that overlap, a text cut, a text off the screen, a
 // text showing markup, a crossed box where the image's file exists, a list row drawing none of its
-// data's text, an input laid out without height, under another control or without hint or label, a
-// toggle or drop-down without a label, a pushed page or sheet without a way out, a toast past its
-// time-out): the renderer names the fault and the control, and scripts/check-screens fails on their
-// pictures naming the screen; a sound screen passes.
+// data's text or nothing at all, an input laid out without height, under another control or without
+// hint or label, a toggle or drop-down without a label, a pushed page or sheet without a way out, a
+// toast past its time-out, a control drawn 0 x 0 or below a page that does not scroll, a button with
+// neither text nor image or with an image that can't be shown, a barcode view that draws no code,
+// two actions of a page with one label): the renderer names the fault and the control, and
+// scripts/check-screens fails on their pictures naming the screen; a sound screen passes.
 #include "platform/rillwork/driver/SceneRenderer.h"
 
 #include "platform/rillwork/Actions.h"
@@ -21,6 +23,7 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
@@ -196,6 +199,69 @@ std::vector<Planted> const& planted() {
              sheet->open();
          },
          "no way out: ", "Sheet \"statusSheet\""},
+        {"no-size",
+         [](Container* page) {
+             auto* image = new ImageButton;
+             image->setObjectName("emoticonButton");
+             page->add(image);
+         },
+         "no size: ", "ImageButton \"emoticonButton\""},
+        {"below-the-page",
+         [](Container* page) {
+             auto* spacer = new Container;
+             spacer->setPreferredHeight(1400);
+             page->add(spacer);
+             auto* far = new Button;
+             far->setObjectName("far");
+             far->setText("Save");
+             page->add(far);
+         },
+         "off the screen: ", "Button \"far\""},
+        {"blank-button",
+         [](Container* page) {
+             auto* blank = new Button;
+             blank->setObjectName("fileButton");
+             page->add(blank);
+         },
+         "blank: ", "Button \"fileButton\""},
+        {"crossed-button",
+         [](Container* page) {
+             auto* image = new ImageButton;
+             image->setObjectName("attachButton");
+             image->setDefaultImageSource(QUrl("asset:///images/no-such-icon.png"));
+             page->add(image);
+         },
+         "blank: ", "ImageButton \"attachButton\""},
+        {"blank-barcode",
+         [](Container* page) {
+             auto* code = new wm::rillwork::multimedia::QrCodeView;
+             code->setObjectName("barcodeImage");
+             code->setPreferredWidth(300);
+             code->setPreferredHeight(300);
+             page->add(code);
+         },
+         "blank barcode: ", "QrCodeView \"barcodeImage\""},
+        {"empty-row",
+         [](Container* page) {
+             auto* list = new ListView;
+             list->setObjectName("categories");
+             auto* model = new ArrayDataModel(list);
+             model->append(QVariantMap{{"uri", "pav-category://4"}});
+             list->setDataModel(model);
+             page->add(list);
+         },
+         "blank row: ", "draws neither text nor picture"},
+        {"twin-actions",
+         [](Container* page) {
+             auto* owner = qobject_cast<Page*>(page->parent());
+             for (char const* name : {"deleteChat", "deleteHistory"}) {
+                 auto* action = new ActionItem;
+                 action->setObjectName(name);
+                 action->setTitle("Delete");
+                 owner->addAction(action);
+             }
+         },
+         "same label: ", "2 actions \"Delete\""},
         {"stale-toast",
          [](Container* page) {
              auto* toast = new wm::system::SystemToast(page);
@@ -304,16 +370,22 @@ TEST_F(SceneFaultsTest, LabelledFormsAndScreensWithAWayOutHaveNoFault) {
     delete pushed;
 }
 
-// Rows that draw their data's text, and rows whose data holds only addresses, are no blank rows.
-TEST_F(SceneFaultsTest, RowsShowingTheirTextOrHoldingOnlyAddressesAreNotBlank) {
+// Rows that draw their data's text are no blank rows; a row whose data holds only addresses is
+// blank when it draws nothing, and the address is not read out as its text.
+TEST_F(SceneFaultsTest, RowsShowingTheirTextAreNotBlankAndAnAddressIsNoText) {
     auto* list = new ListView;
     auto* model = new ArrayDataModel(list);
     model->append(QVariantMap{{"title", "Picnic"}, {"uri", "tuqpim://groupList/1-Picnic"}});
-    model->append(QVariantMap{{"uri", "tuqpim://groupList/1-Chores"}, {"path", "/tmp/x.png"}, {"done", true}});
     list->setDataModel(model);
     m_content->add(list);
     m_renderer.render();
     EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+    model->append(QVariantMap{{"uri", "tuqpim://groupList/1-Chores"}, {"path", "/tmp/x.png"}, {"done", true}});
+    m_renderer.render();
+    ASSERT_EQ(m_renderer.faults().size(), 1) << m_renderer.faults().join('\n').toStdString();
+    EXPECT_TRUE(m_renderer.faults().first().endsWith("draws neither text nor picture"))
+        << m_renderer.faults().first().toStdString();
+    EXPECT_FALSE(m_renderer.faults().first().contains("tuqpim:"));
 }
 
 TEST_F(SceneFaultsTest, WhatScrolledUnderTheTitleBarOverlapsNothing) {
