@@ -1,16 +1,20 @@
 """A crawl of the whole UI of a set-up phone's pav, through its driver (uidriver.py).
 
 From each tab's first page it acts on everything the driver lists in front ("controls": actions of
-the bar, the overflow and the title bar, the application menu, buttons, every segment and choice,
-tiles, the first row of each kind of every list), and on every page, sheet or dialog that opens,
-depth-bounded, each distinct screen once, backing out each time. Each screen reached is drawn
-(the driver's screenshot, with its layout check) and recorded with the road to it.
+the bar, the overflow and the title bar, the application menu, buttons, toggles and check boxes,
+every segment and choice, tiles, the first row of each kind of every list), and on every page, sheet
+or dialog that opens, depth-bounded, each distinct screen once, backing out each time. A toggle is
+turned back once its effect is drawn. Each screen reached is drawn (the driver's screenshot, with
+its layout check) and recorded with the road to it.
 
 What it does not press: a way out (it backs out itself), a title bar's accept action (it would
-commit a form), anything in a dialog (its buttons answer it), and, in a sheet, what would commit
-or destroy; on a page, what destroys comes last. What it writes, in OUTDIR: NNN-NAME.png and
-NNN-NAME.layout.json per screen, crawl.json (the screens, the documents reached and not reached),
-documents.txt and index.html.
+commit a form), a text field (typing opens nothing), and, in a sheet, what would commit or destroy;
+on a page, what destroys comes last. A dialog's other buttons (its confirmations: Delete, Leave)
+are pressed last of all, each by taking its road again, once nothing else is left to crawl: what
+they remove no later step needs. What it writes, in OUTDIR: NNN-NAME.png and NNN-NAME.layout.json
+per screen, crawl.json (the screens, the documents reached and not reached), documents.txt and
+index.html. PAV_CRAWL_PICTURES names the folder (one the phone's services send from) where the
+pictures the pickers answer with are put; else OUTDIR.
 """
 import html
 import itertools
@@ -22,7 +26,7 @@ import struct
 import sys
 import time
 
-from uidriver import Failure, front, send
+from uidriver import Failure, front, press
 
 MAX_DEPTH = 6
 # Of a long drop-down (the countries), its first and last values stand for the others.
@@ -30,6 +34,8 @@ MOST_CHOICES = 12
 # How long a screen may take to settle after an action, and how often it is read meanwhile.
 SETTLE_S = 6.0
 POLL_S = 0.12
+# A toast's longest time on the screen, with a button to press.
+TOAST_S = 6.5
 
 WAY_OUT = re.compile(r"^(cancel|close|back|done|ok|skip|not now|dismiss|continue|no|yes|exit)$", re.I)
 COMMITS = re.compile(r"^(send|save|post|create|invite|accept|start|submit|update|join|apply|add|confirm|"
@@ -38,6 +44,10 @@ DESTROYS = re.compile(r"(delete|remove|block|end chat|end chats|leave|clear|sign
                       r"unsubscribe|report|decline|ignore)", re.I)
 # What ends the thing a screen shows (an invitation accepted): pressed last, after what destroys.
 CONSUMES = re.compile(r"(^|: )(accept|join)\b", re.I)
+
+# The tabs whose dialogs' confirmations are pressed last, in this order: a group left or a contact
+# deleted takes its chats with it.
+CONFIRM_LAST = ("groups", "contacts")
 
 # Pickers the crawl completes, each opened by the control named: what their Done opens is a screen
 # of its own (a channel invitation's message). The first row is chosen, then Done pressed.
@@ -82,17 +92,19 @@ PLACE = {"name": "North beach", "latitude": "45.52", "longitude": "-73.57", "cit
 
 
 class Crawl:
-    def __init__(self, out, assets, timeout):
+    def __init__(self, out, assets, timeout, pictures=None):
         self.out = out
         self.assets = assets
-        self.picture = os.path.join(out, "picked.png")
+        pictures = pictures or out
+        os.makedirs(pictures, exist_ok=True)
+        self.picture = os.path.join(pictures, "picked.png")
         shutil.copyfile(os.path.join(assets, "images", "GroupsIcons", "11.png"), self.picture)
         # A file larger than any transfer takes; sparse, it costs no disk.
         self.large = os.path.join(out, "minutes.pdf")
         with open(self.large, "wb") as large:
             large.truncate(7 * 1024 * 1024)
         # A GIF, which the avatar's cropper takes in a sheet of its own.
-        self.gif = os.path.join(out, "picked.gif")
+        self.gif = os.path.join(pictures, "picked.gif")
         write_gif(self.gif, 96, 96)
         self.timeout = timeout
         self.ids = ("crawl.%d.%d" % (os.getpid(), n) for n in itertools.count())
@@ -108,13 +120,14 @@ class Crawl:
         self.completed = set()
         self.extras = set()
         self.variants = {}
+        # A dialog's confirmations, pressed once all else is crawled: (road to the dialog, button).
+        self.confirmations = []
         self.verbose = bool(os.environ.get("PAV_CRAWL_VERBOSE"))
 
     # ---- the driver
 
     def command(self, command, **attributes):
-        result, scene = send(command, list(attributes.items()), next(self.ids), self.timeout)
-        return result, scene
+        return press(command, list(attributes.items()), self.ids, self.timeout)
 
     def dump(self):
         return self.command("dump")[1]
@@ -137,6 +150,10 @@ class Crawl:
         return (signature(scene), tuple(top.get("texts", [])), json.dumps(scene.get("lists", [])))
 
     def controls(self):
+        # A toast takes the presses under it for a few seconds: the crawl waits for it to go.
+        deadline = time.monotonic() + TOAST_S
+        while self.dump().get("toastsShown") and time.monotonic() < deadline:
+            time.sleep(POLL_S)
         result, scene = self.command("controls")
         return scene.get("controls", []) if result == "ok" else []
 
@@ -183,7 +200,7 @@ class Crawl:
         """Draws the screen in front and walks what it offers, unless a road walked it before (fresh:
         walked again, as another application's card of the same look holds what it was given)."""
         scene = self.settled()
-        listed = numbered(few_choices(self.controls()))
+        listed = first_of_kind(numbered(few_choices(self.controls())))
         page = self.page_key(scene, listed)
         if fresh:
             self.walked.discard(page)
@@ -197,7 +214,10 @@ class Crawl:
             return
         self.walked.add(page)
         self.shoot(scene, road, page)
-        if depth >= MAX_DEPTH or is_dialog(scene):
+        if is_dialog(scene):
+            self.dialog(scene, road, page, listed)
+            return
+        if depth >= MAX_DEPTH:
             return
         base = signature(scene)
         sheet = bool(scene.get("sheets"))
@@ -240,11 +260,14 @@ class Crawl:
                     self.notes.append("%s closed after %s" % (page, step_text(control)))
                     self.walked.discard(page)
                     return
-            elif control["kind"] in ("segment", "choice") and self.looks(after) != self.looks(before):
+            elif control["kind"] in ("segment", "choice", "toggle") and self.looks(after) != self.looks(before):
                 self.shoot(after, road + [control], "%s [%s]" % (page, control["label"]))
                 if control["kind"] == "segment":
                     self.walked.discard(page)
                     self.walk(road + [control], depth)
+            if control["kind"] == "toggle" and signature(self.settled()) == base:
+                # Back as it was found: the setting is the phone's.
+                self.flip_back(control)
             if control["kind"] == "choice":
                 # The value the page was found with: a drop-down that filters a list shows all of it again.
                 self.restore(listed, control)
@@ -255,6 +278,76 @@ class Crawl:
                 index = find(self.controls(), control)
                 if index is not None:
                     self.command("act %d" % index)
+
+    def flip_back(self, control):
+        """Turns a toggle the crawl turned back to what it was."""
+        index = find(self.controls(), control)
+        if index is not None:
+            self.command("act %d" % index)
+            self.settled()
+
+    def dialog(self, scene, road, page, listed):
+        """A dialog: its toggles are turned and drawn (and turned back); its confirmations wait for the
+        end of the crawl."""
+        base = signature(scene)
+        for control in listed:
+            why = skip(control, False)
+            if why:
+                if (page, step_text(control), why) not in self.skipped:
+                    self.skipped.append((page, step_text(control), why))
+                continue
+            if control["kind"] == "toggle":
+                index = find(self.controls(), control)
+                if index is None:
+                    continue
+                self.command("act %d" % index)
+                after = self.settled()
+                if signature(after) == base:
+                    self.shoot(after, road + [control], "%s [%s]" % (page, control["label"]))
+                    self.flip_back(control)
+            elif control["kind"] in ("button", "action") and road and road[0].get("kind") == "tab":
+                self.confirmations.append((list(road), control))
+
+    def confirm_all(self):
+        """Presses each dialog's confirmations, taking its road again from its tab; draws what each
+        opens while it shows (an activity's indicator) and what it leaves."""
+        # What a contact's or a group's confirmation removes, the others may still need.
+        order = {tab: i for i, tab in enumerate(CONFIRM_LAST)}
+        for road, control in sorted(self.confirmations, key=lambda c: order.get(c[0][0]["label"], -1)):
+            for tab in self.tabs:
+                self.to_tab(tab)
+            self.to_tab(road[0]["label"])
+            reached = True
+            # Each step of a road opened what the next is on: none is left out.
+            for step in road[1:]:
+                index = find(self.controls(), step)
+                if index is None:
+                    reached = False
+                    break
+                self.command("act %d" % index)
+                self.settled()
+            index = find(self.controls(), control) if reached else None
+            if index is None:
+                self.notes.append("no road any more to %s after %s" % (step_text(control), " > ".join(
+                    step_text(step) for step in road)))
+                continue
+            before = signature(self.dump())
+            result, _ = self.command("act %d" % index)
+            if result != "ok":
+                self.errors.append("confirm %s: %s" % (step_text(control), result))
+                continue
+            # What shows only while the confirmed work runs is drawn at once.
+            deadline = time.monotonic() + SETTLE_S
+            while time.monotonic() < deadline:
+                scene = self.dump()
+                if signature(scene) != before:
+                    self.shoot(scene, road + [control], self.page_key(scene, self.controls()))
+                    before = signature(scene)
+                if not scene.get("dialogs") and not scene.get("sheets"):
+                    break
+                time.sleep(POLL_S / 2)
+            after = self.settled()
+            self.shoot(after, road + [control], self.page_key(after, self.controls()))
 
     def extra(self, scene, road, page, base):
         """Takes the screen's extra row (EXTRAS) with its file, and draws what that opens."""
@@ -395,6 +488,8 @@ class Crawl:
             for invocation in INVOCATIONS:
                 self.to_tab(tabs[0] if tabs else "")
                 self.invoke(invocation, [])
+        # What the confirmations remove, nothing after them needs.
+        self.confirm_all()
         self.to_tab(tabs[0] if tabs else "")
 
     # ---- the report
@@ -477,8 +572,10 @@ def is_dialog(scene):
 
 def skip(control, sheet):
     label = control["label"]
-    if control.get("role") == "dismiss" or WAY_OUT.match(label):
+    if control.get("role") in ("dismiss", "cancel") or WAY_OUT.match(label):
         return "a way out"
+    if control["kind"] == "field":
+        return "a text field: typing opens nothing"
     if control.get("role") == "accept":
         return "commits the form"
     if sheet and (COMMITS.match(label) or DESTROYS.search(label)):
@@ -525,6 +622,19 @@ def write_gif(path, width, height):
     with open(path, "wb") as out:
         out.write(b"GIF89a" + struct.pack("<HHBBB", width, height, 0x81, 0, 0) + palette)
         out.write(b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + bytes([2]) + blocks + b"\0;")
+
+
+def first_of_kind(listed):
+    """The list with only the first row of each kind of each list: the others are alike."""
+    kinds = set()
+    kept = []
+    for control in listed:
+        if control["kind"] == "row":
+            if control.get("rowKind", "") in kinds:
+                continue
+            kinds.add(control.get("rowKind", ""))
+        kept.append(control)
+    return kept
 
 
 def find(listed, control):
@@ -579,7 +689,8 @@ def main(argv):
     out, assets = argv[0], argv[1]
     tour = argv[2] if len(argv) == 3 else None
     os.makedirs(out, exist_ok=True)
-    crawl = Crawl(out, assets, float(os.environ.get("PAV_SCREENS_TIMEOUT", "180")))
+    crawl = Crawl(out, assets, float(os.environ.get("PAV_SCREENS_TIMEOUT", "180")),
+                  os.environ.get("PAV_CRAWL_PICTURES"))
     # What the set-up dialog's walk drew, before the phone was set up.
     kept = os.path.join(out, "set-up.json")
     if not set_up and os.path.exists(kept):

@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -49,8 +51,15 @@ public:
             lines += "\n" + name + ":json:" + quoted.mid(1, quoted.size() - 2).toStdString();
         }
         testing::phone::UiApp::Answer answer;
-        if (!m_app.command(lines, &answer)) return "no answer to " + command;
-        prv_keep(answer.scene);
+        // A toast takes the presses under it until it goes: the user waits for it, as long as a
+        // toast with a button shows.
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(7000);
+        do {
+            if (!m_app.command(lines, &answer)) return "no answer to " + command;
+            prv_keep(answer.scene);
+            if (answer.result.find(" is under the toast ") == std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        } while (std::chrono::steady_clock::now() < deadline);
         return answer.result;
     }
     // The same, expected to succeed.

@@ -221,6 +221,8 @@ QString Finger::tap(QObject* object) {
         QVariantList const path = user::rowPath(list, object);
         if (!path.isEmpty()) return tapRow(list, path);
     }
+    // What a row out of view holds is swiped into view with it.
+    prv_showRowOf(object);
     // A closed drop-down opens first.
     if (auto* option = qobject_cast<Option*>(object))
         if (auto* drop = qobject_cast<DropDown*>(option->parent()); drop && !drop->isExpanded()) {
@@ -296,12 +298,18 @@ QString Finger::prv_menuAction(QObject* object) {
 
 QString Finger::longPress(QObject* control) {
     look();
-    if (auto* list = qobject_cast<ListView*>(control->parent())) {
-        QVariantList const path = user::rowPath(list, control);
-        if (!path.isEmpty()) showRow(list, path);
-    }
+    prv_showRowOf(control);
     prv_scrollTo(control);
     return reachable(control, nullptr, true);
+}
+
+void Finger::prv_showRowOf(QObject* object) {
+    for (QObject* at = object; at; at = at->parent())
+        if (auto* list = qobject_cast<ListView*>(at->parent())) {
+            QVariantList const path = user::rowPath(list, at);
+            if (!path.isEmpty()) showRow(list, path);
+            return;
+        }
 }
 
 QObject* Finger::showRow(ListView* list, QVariantList const& path) {

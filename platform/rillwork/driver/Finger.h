@@ -58,6 +58,8 @@ public:
 
 private:
     QString prv_tapAt(QObject* object);
+    // Swipes the list whose row holds the object until the row shows.
+    void prv_showRowOf(QObject* object);
     // Swipes the scroll views the object lies in until it shows.
     void prv_scrollTo(QObject* object);
     QString prv_menuAction(QObject* action);

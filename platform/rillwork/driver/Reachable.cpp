@@ -84,13 +84,14 @@ void prv_menu(QList<Reachable>& found) {
 }
 
 // A row's context menu, as a long press shows it: the actions of its sets, or those a context menu
-// handler offers when it is shown (and hidden again at once).
-void prv_contextMenu(QList<Reachable>& found, VisualNode* row, QString const& label, Finger const& finger) {
+// handler offers when it is shown (and hidden again at once). Of a row out of view (drawn false),
+// what a swipe brings in.
+void prv_contextMenu(QList<Reachable>& found, VisualNode* row, QString const& label, Finger const& finger, bool drawn) {
     QList<Control*> controls = row->findChildren<Control*>();
     if (auto* control = qobject_cast<Control*>(row)) controls.prepend(control);
     for (Control* control : controls)
         if (ContextMenuHandler* handler = control->contextMenuHandler()) {
-            if (!prv_reaches(finger, control, true)) return;
+            if (drawn && !prv_reaches(finger, control, true)) return;
             handler->showMenu();
             for (ActionSet* set : handler->shownActionSets())
                 for (int i = 0; set && i < set->count(); ++i)
@@ -102,7 +103,7 @@ void prv_contextMenu(QList<Reachable>& found, VisualNode* row, QString const& la
             return;
         }
     for (ActionSet* set : row->findChildren<ActionSet*>()) {
-        if (!set->parent() || !prv_reaches(finger, set->parent(), true)) continue;
+        if (!set->parent() || (drawn && !prv_reaches(finger, set->parent(), true))) continue;
         for (int i = 0; i < set->count(); ++i)
             if (AbstractActionItem* action = set->at(i); action && shown(action, row) && enabled(action, row))
                 found << prv_found("context", label + QStringLiteral(": ") + action->title(), action);
@@ -132,14 +133,14 @@ void prv_rows(QList<Reachable>& found, QObject* front, Finger& finger) {
             QStringList const texts = shownTexts(row, false);
             QString const label = texts.isEmpty() ? list->objectName() : texts.first();
             found << prv_found("row", label, list, path);
-            found.last().rowKind = kind;
+            found.last().rowKind = list->objectName() + '|' + kind;
             found.last().selected = list->isSelected(path);
-            if (!kinds.contains(kind) && drawn) {
+            if (!kinds.contains(kind)) {
                 kinds.insert(kind);
-                prv_contextMenu(found, row, label, finger);
+                prv_contextMenu(found, row, label, finger, drawn);
                 // What a row offers beside its tap (a bubble's Join and Preview).
                 for (Button* button : row->findChildren<Button*>())
-                    if (shown(button, row) && prv_reaches(finger, button))
+                    if (shown(button, row) && enabled(button, row) && (!drawn || prv_reaches(finger, button)))
                         found << prv_found("button", label + QStringLiteral(": ") + prv_label(button, button->text()),
                                            button);
             }

@@ -628,6 +628,9 @@ QJsonObject UiDriver::scene() const {
     scene.insert("sheets", sheets);
     scene.insert("dialogs", dialogs);
     scene.insert("toasts", QJsonArray::fromStringList(system::SystemToast::recentBodies()));
+    QStringList shownToasts;
+    for (system::SystemToast const* toast : system::SystemToast::shownToasts()) shownToasts << toast->body();
+    scene.insert("toastsShown", QJsonArray::fromStringList(shownToasts));
     scene.insert("lists", prv_lists(user::front()));
     scene.insert("document", prv_document(user::front()));
     scene.insert("documents", prv_documents(user::front()));

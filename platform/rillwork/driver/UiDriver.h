@@ -3,7 +3,8 @@
 // carried out on the UI thread and answered on "/pps/services/pav/uidriver/scene" with
 // "seq:n:" (one more per command), "id::" (the command's own "id", if any), "result::" ("ok" or
 // why not) and "scene:json:" (tabs, markers, each pane's pages bottom to top with their shown
-// texts, open sheets and dialogs, recent toasts). Tabs carry their description; "lists" holds the
+// texts, open sheets and dialogs (a system dialog's title, body and buttons), recent toasts and, in
+// "toastsShown", those shown now). Tabs carry their description; "lists" holds the
 // front's shown lists with each row's texts in the list's order; "document" the QML document the
 // front was made from, "documents" those of the front and what it shows; "controls" what the last
 // "controls" listed; "invocations" what the application asked other applications to do (target,
