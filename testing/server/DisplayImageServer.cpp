@@ -76,7 +76,7 @@ void DisplayImageServer::prv_notify(Entry const& entry, std::int64_t registratio
                 continue;
             for (orv::pin::Pin const& pin : destination.pins()) {
                 std::string const to = connectedPin(m_peer, pin.text());
-                // A contact away now learns of the picture from its next request.
+                // As the server's other messages of its own, not kept for a contact not attached now.
                 if (!to.empty() && to != entry.pin) m_peer.deliver(to, "ORV_IM", frame, entry.pin);
             }
         } catch (im::invalid_address const&) {
