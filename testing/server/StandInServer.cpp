@@ -34,7 +34,12 @@ std::vector<std::unique_ptr<im::Category>> listOf(std::vector<std::unique_ptr<im
 
 }  // namespace
 
-StandInServer::StandInServer(ServerPeer& peer) : m_peer(peer) {
+StandInServer::StandInServer(ServerPeer& peer)
+    : m_peer(peer), m_displayImages(peer, [this](std::int64_t id) {
+          for (auto const& [pin, known] : m_registrationIds)
+              if (known == id && m_registered.count(pin)) return true;
+          return false;
+      }) {
     // The server acknowledges a Devy with an empty datagram.
     m_peer.respondContent("KEYNEGO", [this](Entry const& entry) {
         std::vector<std::string> answers = m_keyNego.answer(entry.pin, entry.payload());

@@ -10,11 +10,15 @@
 // It also keeps each phone's copy of its user's profile (display name, personal message, password):
 // an upload is stored and confirmed, a download answered with what is stored. A phone introduced to
 // others is listed under the display name it uploaded, or its PIN while it uploaded none.
+//
+// It keeps each user's display image too (DisplayImageServer.h): an upload tells the contacts it
+// names, and their requests get the picture.
 #ifndef PAV_TESTING_SERVER_STANDINSERVER_H
 #define PAV_TESTING_SERVER_STANDINSERVER_H
 
 #include "protocol/orv_im/ClientVersion.h"
 #include "testing/server/AccountServer.h"
+#include "testing/server/DisplayImageServer.h"
 #include "testing/server/KeyNegoServer.h"
 #include "testing/server/SharedGroupServer.h"
 
@@ -49,6 +53,7 @@ public:
     ServerPeer& peer() { return m_peer; }
     KeyNegoServer& keyNego() { return m_keyNego; }
     SharedGroupServer& sharedGroups() { return m_groups; }
+    DisplayImageServer& displayImages() { return m_displayImages; }
 
     // The phone of the PIN registers with this id.
     void registerPin(std::string const& pin, std::int64_t registrationId);
@@ -113,6 +118,7 @@ private:
     ServerPeer& m_peer;
     KeyNegoServer m_keyNego;
     SharedGroupServer m_groups;
+    DisplayImageServer m_displayImages;
     std::map<std::string, std::int64_t> m_registrationIds;
     std::int64_t m_nextId = 0;
     bool m_introduce = false;

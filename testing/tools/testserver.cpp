@@ -3,7 +3,8 @@
 // It listens on SOCKET (default $ZEL_WMIO_PEER) and plays the server the phones' zelds attach to:
 // key negotiation with its test certificate (written to FILE, by default SOCKET.der, for the
 // phones' keynego.serverCertificate), registration with an id per phone, contact lists (the phones
-// registered are contacts of each other; --no-contacts leaves the lists to the users), the groups
+// registered are contacts of each other; --no-contacts leaves the lists to the users), the users'
+// display pictures (kept, told to the contacts an upload names, given to who asks), the groups
 // server (its group tokens name the picture cloud at HOST, "127.0.0.1:PORT", given --cloud) and
 // delivery by PIN, holding what a phone does not take until it does. It prints one line
 // per phone attached, registered or gone and per datagram relayed (its type and size), until

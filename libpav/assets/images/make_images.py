@@ -832,6 +832,11 @@ PICTURES = [
     ("MainScreen/overflow/voiceChat_disabled.png", 81, disabled(handset)),
     ("MainScreen/overflow/videoChat_disabled.png", 81, disabled(camera)),
     ("QRCode.png", 81, icon(qr)),
+    # The replace picture page: its sample pictures and the buttons for a photo and a picture file.
+    ("Avatars/avatar01.png", 48, lambda c: (c.fill(SKY), sun(c.view(0.16, 0.16, 0.84, 0.84), YELLOW))),
+    ("Avatars/avatar02.png", 400, lambda c: (c.fill(ORANGE), paw(c.view(0.16, 0.16, 0.84, 0.84), WHITE))),
+    ("ReplacePicture/take_photo.png", 81, icon(camera)),
+    ("ReplacePicture/choose_file.png", 81, icon(picture)),
     ("ic_add.png", 81, icon(plus)),
     ("ic_add_caption.png", 81, lambda c: (text_lines(c, INK, 0.14, 0.66, 0.3), badge_plus(c, INK))),
     ("ic_copy.png", 81,

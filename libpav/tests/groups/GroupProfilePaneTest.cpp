@@ -38,6 +38,7 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/TextStyle.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/system/LocaleHandler.h"
 
@@ -368,6 +369,12 @@ TEST_F(GroupProfilePaneTest, TheBarcodeSheetShowsOnlyItsOwnAnswerAndTellsWhenSho
     find<wm::rillwork::AbstractActionItem>("showBarcodeSheet")->trigger();
     settle();
     EXPECT_TRUE(pane->barcodeSheet()->isOpened());
+    // The sheet draws the group's barcode, with nothing a user would find wrong.
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    EXPECT_GT(renderer.rectOf(image).height(), 200);
+    for (const QString& fault : renderer.faults())
+        EXPECT_FALSE(fault.contains("barcode", Qt::CaseInsensitive)) << fault.toStdString();
     QList<QJsonObject> shown = sentToGroups("groupPersonalQRCodeDisplayed");
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0]["displayed"].toBool());

@@ -503,6 +503,11 @@ struct UiDriver::Hand {
 
 UiDriver::UiDriver(QObject* parent, bool listen) : QObject(parent), m_hand(std::make_unique<Hand>()) {
     if (!listen) return;
+    // The cards of the platform the driver plays that no stand-in plays: invoking one fails as on a
+    // phone without it, so that the application takes its own way where it has one (its own cropper
+    // for the picture editor's) and says so where it has none (the camera's).
+    for (char const* absent : {"sys.pictureeditor.cardeditor", "sys.camera.card"})
+        system::InvokeManager::setReplyError(QLatin1String(absent), system::InvokeReplyError::NoTarget);
     m_control = zel::pps::open((QByteArray(controlPath) + "?server").constData(), O_RDWR | O_CREAT, 0600);
     m_scene = zel::pps::open(scenePath, O_WRONLY | O_CREAT, 0600);
     if (m_control < 0 || m_scene < 0) {
