@@ -674,6 +674,18 @@ def disabled(glyph):
     return draw
 
 
+def check_box(checked):
+    """A check box: an empty frame, or a filled one with a white tick."""
+    def draw(c):
+        if checked:
+            c.box(0.14, 0.14, 0.86, 0.86, BLUE, radius=0.12)
+            check(c, WHITE, STROKE * 1.4, 0.8)
+        else:
+            c.box(0.14, 0.14, 0.86, 0.86, WHITE, radius=0.12)
+            c.frame(0.14, 0.14, 0.86, 0.86, STROKE * 0.8, GREY, radius=0.12)
+    return draw
+
+
 def splat(c):
     star(c, ORANGE, 0.5, 0.5, 0.46)
     c.circle(0.5, 0.5, 0.2, YELLOW)
@@ -858,6 +870,8 @@ PICTURES = [
     ("GroupsGeneral/ic_comments.png", 81,
      lambda c: (bubble(c, INK, 0.1, 0.14, 0.64, 0.52), bubble(c, GREY, 0.4, 0.42, 0.9, 0.74))),
     ("GroupsGeneral/ic_done.png", 81, icon(check)),
+    ("GroupsGeneral/checkbox_unchecked.png", 64, check_box(False)),
+    ("GroupsGeneral/checkbox_checked.png", 64, check_box(True)),
     ("GroupsGeneral/ic_ignore.png", 81, icon(no_entry)),
     ("GroupsGeneral/ic_like.png", 81, icon(heart)),
     ("GroupsGeneral/ic_unlike.png", 81, lambda c: (heart(c, GREY), slash(c, INK))),

@@ -18,6 +18,7 @@
 #include "platform/rillwork/tests/support.h"
 #include "platform/system/SystemToast.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -213,6 +214,32 @@ TEST_F(SceneRendererTest, ABarcodeViewDrawsItsSymbolAndACameraItsViewfinder) {
     code->setData(QString());
     m_renderer.render();
     EXPECT_EQ(m_renderer.rectOf(code).height(), 0);
+}
+
+TEST_F(SceneRendererTest, AnImageViewShowsWhatWasSetLastOfItsSourceAndItsImage) {
+    tests::writeAsset("images/swatch.png", tests::pngBytes(4, 4));
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(0xffcc0000);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    auto* view = new ImageView;
+    view->setPreferredHeight(100);
+    qobject_cast<Container*>(m_pane->top()->content())->add(view);
+    auto const centre = [&] {
+        QImage const image = m_renderer.render();
+        return image.pixel(m_renderer.rectOf(view).center());
+    };
+    // As a document gives a stock picture and the page then one it made.
+    view->setImageSource(QUrl("asset:///images/swatch.png"));
+    view->setImage(Image(bytes));
+    EXPECT_EQ(centre(), 0xffcc0000u);
+    view->setImageSource(QUrl("asset:///images/swatch.png"));
+    EXPECT_EQ(centre(), 0xff336699u);
+    view->setImage(Image(bytes));
+    view->resetImage();
+    EXPECT_EQ(centre(), 0xff336699u);
 }
 
 TEST_F(SceneRendererTest, TabsShowTheirMarkersAndSheetsAndToastsLieAbove) {
