@@ -266,7 +266,7 @@ QString Finger::prv_menuAction(QObject* object) {
     QString const name = nameOf(action);
     if (!user::enabled(action, nullptr)) return QStringLiteral("\"%1\" is disabled").arg(name);
     // Of the front page but not on its bar: in the overflow menu its marker opens.
-    if (Page* page = prv_frontPage(); page && action->parent() == page) {
+    if (Page* page = prv_frontPage(); page && user::barActions(page).contains(action)) {
         QPoint marker;
         if (!overflowReachable(page, &marker))
             return QStringLiteral("%1 is in the overflow menu, whose marker a tap does not reach").arg(name);

@@ -63,9 +63,8 @@ void prv_actions(QList<Reachable>& found, Page* page, Finger const& finger) {
                 found.last().role = action == bar->acceptAction() ? "accept" : "dismiss";
             }
     bool const overflow = finger.overflowReachable(page);
-    for (int i = 0; i < page->actionCount(); ++i) {
-        AbstractActionItem* action = page->actionAt(i);
-        if (!action || !shown(action, page) || !enabled(action, page)) continue;
+    for (AbstractActionItem* action : barActions(page)) {
+        if (!shown(action, page) || !enabled(action, page)) continue;
         bool const onBar = !finger.renderer().rectOf(action).isNull();
         if (onBar ? prv_reaches(finger, action) : overflow)
             found << prv_found("action", prv_label(action, action->title()), action);

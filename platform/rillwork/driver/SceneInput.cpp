@@ -118,9 +118,8 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
     if (auto* page = qobject_cast<Page*>(target)) {
         m_menuPage = page;
         m_menuActions.clear();
-        for (int i = 0; i < page->actionCount(); ++i)
-            if (AbstractActionItem* action = page->actionAt(i); action && renderer.rectOf(action).isNull())
-                m_menuActions << action;
+        for (AbstractActionItem* action : user::barActions(page))
+            if (renderer.rectOf(action).isNull()) m_menuActions << action;
         for (detail::DrawnItem const& item : renderer.items())
             if (item.node == page && prv_isOverflowMarker(item) && item.rect.contains(point)) m_menuAnchor = item.rect;
         return true;

@@ -8,6 +8,7 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/driver/detail/ControlFaults.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
+#include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/SceneLayout.h"
 #include "platform/system/SystemToast.h"
 
@@ -243,15 +244,15 @@ QRect SceneRenderer::prv_drawTitleBar(Page* page, QRect const& rect) {
 }
 
 QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back) {
+    QList<AbstractActionItem*> const actions = user::barActions(page);
     // Actions placed on the bar take their slots first; the default ones fill what is left.
     int forced = 0;
-    for (int i = 0; i < page->actionCount(); ++i)
-        if (page->actionAt(i) && page->actionAt(i)->actionBarPlacement() == ActionBarPlacement::OnBar) ++forced;
+    for (AbstractActionItem* action : actions)
+        if (action && action->actionBarPlacement() == ActionBarPlacement::OnBar) ++forced;
     int defaults = std::max(0, st_barSlots - forced);
     QList<AbstractActionItem*> onBar;
     bool overflow = false;
-    for (int i = 0; i < page->actionCount(); ++i) {
-        AbstractActionItem* action = page->actionAt(i);
+    for (AbstractActionItem* action : actions) {
         if (!action) continue;
         int const placement = action->actionBarPlacement();
         bool const fits = onBar.size() < st_barSlots && (placement == ActionBarPlacement::OnBar ||

@@ -5,6 +5,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
@@ -34,11 +35,33 @@ QObject* front() {
 }
 
 bool shown(QObject const* object, QObject const* root) {
+    // A page's own action is off the bar while a list of the page chooses rows.
+    if (auto* page = qobject_cast<Page*>(object ? object->parent() : nullptr);
+        page && qobject_cast<AbstractActionItem const*>(object) &&
+        !barActions(page).contains(static_cast<AbstractActionItem*>(const_cast<QObject*>(object))))
+        return false;
     for (QObject const* at = object; at && at != root; at = at->parent()) {
         auto const* node = qobject_cast<VisualNode const*>(at);
         if (node && !node->isVisible()) return false;
+        if (auto const* choosing = qobject_cast<MultiSelectHandler const*>(at); choosing && !choosing->isActive())
+            return false;
     }
     return true;
+}
+
+QList<AbstractActionItem*> barActions(Page* page) {
+    QList<AbstractActionItem*> actions;
+    if (!page) return actions;
+    for (ListView* list : page->findChildren<ListView*>()) {
+        MultiSelectHandler* choosing = list->multiSelectHandler();
+        if (!choosing || !choosing->isActive() || !shown(list, page)) continue;
+        for (int i = 0; i < choosing->actionCount(); ++i)
+            if (choosing->actionAt(i)) actions << choosing->actionAt(i);
+        return actions;
+    }
+    for (int i = 0; i < page->actionCount(); ++i)
+        if (page->actionAt(i)) actions << page->actionAt(i);
+    return actions;
 }
 
 bool enabled(QObject const* object, QObject const* root) {

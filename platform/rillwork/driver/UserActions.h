@@ -12,9 +12,11 @@
 class QObject;
 
 namespace wm::rillwork {
+class AbstractActionItem;
 class AbstractPane;
 class DataModel;
 class ListView;
+class Page;
 class TabbedPane;
 }  // namespace wm::rillwork
 
@@ -27,8 +29,13 @@ AbstractPane* activePane();
 // What the user acts on: the newest open sheet or dialog, else the active pane's top page.
 QObject* front();
 
-// Hidden when the object or a visual ancestor below the root is hidden (null root: any ancestor).
+// Hidden when the object or a visual ancestor below the root is hidden (null root: any ancestor),
+// or it is an action of a list's multi-select handler that is not active, or a page's own action
+// while one is.
 bool shown(QObject const* object, QObject const* root);
+// The actions a page's bar shows: those of a shown list's multi-select handler while it is active
+// (the rows being chosen), else the page's own.
+QList<AbstractActionItem*> barActions(Page* page);
 // Disabled when the object or an ancestor below the root says so (null root: any ancestor).
 bool enabled(QObject const* object, QObject const* root);
 

@@ -117,7 +117,7 @@ QStringList prv_twinActions(SceneRenderer const& renderer) {
     for (Page* page : prv_drawnPages(renderer)) {
         QList<AbstractActionItem*> actions;
         if (TitleBar* bar = page->titleBar()) actions << bar->dismissAction() << bar->acceptAction();
-        for (int i = 0; i < page->actionCount(); ++i) actions << page->actionAt(i);
+        actions += user::barActions(page);
         QHash<QString, int> counts;
         QStringList order;
         for (AbstractActionItem* action : actions) {

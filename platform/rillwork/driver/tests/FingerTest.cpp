@@ -5,6 +5,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/Layouts.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -216,6 +217,30 @@ TEST_F(FingerTest, AnActionOfTheOverflowMenuIsPressedThroughItsMarker) {
     EXPECT_EQ(spies[1]->size(), 1);
     for (int i : {0, 2, 3}) EXPECT_EQ(spies[i]->size(), 0);
     qDeleteAll(spies);
+}
+
+// A list's multi-select handler takes the bar for its actions while it is active; inactive, its
+// actions are nowhere a finger reaches, and a page action of the same title is the one pressed.
+TEST_F(FingerTest, AMultiSelectHandlersActionsAreOnTheBarOnlyWhileItIsActive) {
+    auto* list = new ListView;
+    auto* model = new ArrayDataModel;
+    model->append(QVariantList{"Bea", "Cy"});
+    list->setDataModel(model);
+    m_content->add(list);
+    auto* pageUnblock = new ActionItem;
+    pageUnblock->setTitle("Unblock");
+    m_page->addAction(pageUnblock);
+    auto* choosingUnblock = new ActionItem;
+    choosingUnblock->setTitle("Unblock");
+    list->multiSelectHandler()->addAction(choosingUnblock);
+    QSignalSpy pagePresses(pageUnblock, &ActionItem::triggered);
+    QSignalSpy choosingPresses(choosingUnblock, &ActionItem::triggered);
+    EXPECT_EQ(run("trigger Unblock"), "");
+    EXPECT_EQ(pagePresses.size(), 1);
+    list->multiSelectHandler()->setActive(true);
+    EXPECT_EQ(run("trigger Unblock"), "");
+    EXPECT_EQ(choosingPresses.size(), 1);
+    EXPECT_EQ(pagePresses.size(), 1);
 }
 
 // Toggles, check boxes and fields are listed by what names them; a control drawn 0 × 0 is not.
