@@ -4,6 +4,7 @@
 #include "platform/sysroot/sysroot.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "testing/Process.h"
+#include "testing/TestPaths.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -77,6 +78,12 @@ pid_t UiApp::start(std::vector<std::string> const& more) {
     if (!boost::filesystem::is_symlink(installed)) {
         boost::filesystem::create_directories(installed.parent_path());
         boost::filesystem::create_directory_symlink(m_translations, installed);
+    }
+    // The platform's own icons, which pages name as file:///usr/share/icons/..., as a phone has them.
+    boost::filesystem::path const icons = boost::filesystem::path(m_phone.root()) / "usr/share/icons";
+    if (!boost::filesystem::is_symlink(icons)) {
+        boost::filesystem::create_directories(icons.parent_path());
+        boost::filesystem::create_directory_symlink(sourceDir() + "/platform/sysroot/usr/share/icons", icons);
     }
     // Its temporary files go to the sandbox's folder beside its home, where the groups service
     // takes the pictures it shares from.

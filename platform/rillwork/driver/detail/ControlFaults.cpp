@@ -88,6 +88,17 @@ QString prv_blankButton(SceneRenderer const& renderer, DrawnItem const& item) {
     return QString();
 }
 
+// A tab's or a bar action's icon that is a crossed box: the icon names a file that can't be shown.
+QStringList prv_crossedIcons(SceneRenderer const& renderer) {
+    QStringList faults;
+    for (DrawnItem const& item : renderer.items())
+        if (item.kind == DrawnItem::Image && item.placeholder &&
+            (qobject_cast<Tab const*>(item.node) || qobject_cast<AbstractActionItem const*>(item.node)))
+            faults << QStringLiteral("blank: %1 at %2 shows a crossed box: its icon %3 can't be shown")
+                          .arg(item.name, rectText(item.rect), item.file);
+    return faults;
+}
+
 // A barcode view that draws no code.
 QString prv_blankBarcode(SceneRenderer const& renderer, DrawnItem const& item) {
     if (!qobject_cast<multimedia::QrCodeView const*>(item.node) || item.rect.isEmpty()) return QString();
@@ -252,6 +263,7 @@ QStringList controlFaults(SceneRenderer const& renderer) {
         }
     }
     faults += prv_twinActions(renderer);
+    faults += prv_crossedIcons(renderer);
     for (QObject* screen : prv_leavable())
         if (!prv_wayOut(renderer, screen))
             faults << QStringLiteral("no way out: %1 has no back, cancel or close").arg(prv_name(screen));

@@ -232,6 +232,16 @@ std::vector<Planted> const& planted() {
              page->add(image);
          },
          "blank: ", "ImageButton \"attachButton\""},
+        {"crossed-icon",
+         [](Container* page) {
+             auto* owner = qobject_cast<Page*>(page->parent());
+             auto* invite = new ActionItem;
+             invite->setObjectName("inviteAction");
+             invite->setTitle("Invite");
+             invite->setImageSource(QUrl("file:///usr/share/icons/no_such_icon.png"));
+             owner->addAction(invite);
+         },
+         "blank: ", "ActionItem \"inviteAction\""},
         {"blank-barcode",
          [](Container* page) {
              auto* code = new wm::rillwork::multimedia::QrCodeView;
@@ -274,13 +284,14 @@ std::vector<Planted> const& planted() {
     return st_cases;
 }
 
-// What a planted case left beyond its page's content: sheets, toasts, pushed pages.
+// What a planted case left beyond its page's content: sheets, toasts, pushed pages, actions.
 void clearPlanted() {
     for (AbstractDialog* open : AbstractDialog::openSheets()) open->close();
     for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts()) toast->cancel();
     auto* pane = qobject_cast<NavigationPane*>(Application::instance()->scene());
     while (pane && pane->count() > 1) delete pane->pop();
     if (pane) pane->setBackButtonsVisible(true);
+    if (auto* page = pane ? qobject_cast<Page*>(pane->top()) : nullptr) page->removeAllActions();
 }
 
 class SceneFaultsTest : public ::testing::Test {
