@@ -78,12 +78,10 @@ bool GroupCalendarLink::prv_list(QString const& type, QString const& id) {
 }
 
 void GroupCalendarLink::prv_read() {
-    for (;;) {
-        bool ok = false;
-        QByteArray const frame = m_object->read(&ok);
-        if (!ok || frame.isEmpty()) return;
-        take(frame);
-    }
+    // One frame a turn: a read blocks when none waits, and the notifier tells of the next.
+    bool ok = false;
+    QByteArray const frame = m_object->read(&ok);
+    if (ok) take(frame);
 }
 
 void GroupCalendarLink::take(QByteArray const& frame) {
