@@ -159,12 +159,20 @@ QString ChannelViewPostPage::previewFileName() const { return m_previewFile ? m_
 void ChannelViewPostPage::prv_refresh() {
     if (!m_page) return;
     const QSharedPointer<pav::ChannelManager> channels = m_services->pavServices()->channelManager();
-    if (channels->isPostMissing(m_channelUri, m_postId) == 1) {
+    const int missing = channels->isPostMissing(m_channelUri, m_postId);
+    if (missing == 1) {
         m_page->setProperty("isPostDeleted", true);
         m_page->removeAllActions();
         return;
     }
     const pav::ChannelPost post = channels->post(m_channelUri, m_postId);
+    // Comments others wrote while the page is open (their count came pushed): fetched again, so the
+    // list holds what the count says.
+    if (missing == 0) {
+        const qint64 count = post.commentCount();
+        if (m_commentCount >= 0 && count > m_commentCount && m_commentList) m_commentList->reload();
+        m_commentCount = count;
+    }
     const pav::Channel channel = channels->channel(m_channelUri);
     m_page->setProperty("hyped", post.hyped());
     if (m_postView) {
