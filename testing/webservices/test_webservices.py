@@ -152,6 +152,21 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(push.PUSH_APPLICATION, message["headers"]["X-ORV-PUSH-SERVICE-ID"])
         self.assertEqual("Hello", json.loads(message["data"])["Feed"]["content"])
 
+    def test_a_held_post_whose_phone_gave_up_is_not_taken(self):
+        channel = self.http("POST", "/pavchannels/channels", "aa", {"displayName": "Garden"})[1]["id"]
+        self.command({"cmd": "holdPosts"})
+        gave_up = threading.Thread(target=lambda: self.assertRaises(
+            OSError, self.http, "POST", "/pavchannels/channels/%s/feeds" % channel, "aa", {"content": "Late"},
+            timeout=0.5))
+        gave_up.start()
+        gave_up.join(10)
+        self.command({"cmd": "releasePosts"})
+        # The next request is answered after the held one's end was looked at.
+        self.assertEqual(201, self.http("POST", "/pavchannels/channels/%s/feeds" % channel, "aa",
+                                        {"content": "Now"})[0])
+        status, posts = self.http("GET", "/pavchannels/channels/%s/feeds" % channel, "aa")
+        self.assertEqual(["Now"], [post["content"] for post in posts])
+
     def test_posts_held_over_http_wait_for_their_release(self):
         channel = self.http("POST", "/pavchannels/channels", "aa", {"displayName": "Garden"})[1]["id"]
         self.assertEqual(200, self.http("POST", "/standin/holdPosts", "aa")[0])

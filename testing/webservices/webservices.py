@@ -46,7 +46,9 @@ import hashlib
 import http.server
 import json
 import re
+import select
 import signal
+import socket
 import ssl
 import sys
 import threading
@@ -170,8 +172,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 base = "%s://127.0.0.1:%d" % (scheme, self.server.server_address[1])
                 answer = channel_services.answer(self.command, url.path, url.query, self.headers, body, base)
         if callable(answer):
-            # A held post: answered once the posts are let go.
+            # A held post: answered once the posts are let go, and taken only if its phone still
+            # waits (one that gave up shows it failed, and would send it again).
             channel_services.released.wait()
+            if client_gone(self.connection):
+                self.close_connection = True
+                return
             with lock:
                 answer = answer()
         if answer is not None:
@@ -205,6 +211,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.reply(route.get("status", 200), data, [tuple(h) for h in route.get("headers", [])])
 
     do_GET = do_POST = do_PUT = do_DELETE = handle_any
+
+
+def client_gone(connection):
+    """Whether the client closed its end of the connection."""
+    try:
+        readable, _, _ = select.select([connection], [], [], 0)
+        return bool(readable) and not connection.recv(1, socket.MSG_PEEK)
+    except (OSError, ValueError):
+        return True
 
 
 def deliver_pushes():
