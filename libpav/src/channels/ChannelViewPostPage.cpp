@@ -37,6 +37,8 @@
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
+#include <algorithm>
+
 namespace pavui {
 
 namespace {
@@ -167,10 +169,14 @@ void ChannelViewPostPage::prv_refresh() {
     }
     const pav::ChannelPost post = channels->post(m_channelUri, m_postId);
     // Comments others wrote while the page is open (their count came pushed): fetched again, so the
-    // list holds what the count says.
+    // list holds what the count says. The user's own come into the list by themselves.
     if (missing == 0) {
         const qint64 count = post.commentCount();
-        if (m_commentCount >= 0 && count > m_commentCount && m_commentList) m_commentList->reload();
+        if (m_commentCount >= 0 && count > m_commentCount) {
+            const qint64 own = std::min<qint64>(count - m_commentCount, m_ownComments);
+            m_ownComments -= int(own);
+            if (count - m_commentCount > own && m_commentList) m_commentList->reload();
+        }
         m_commentCount = count;
     }
     const pav::Channel channel = channels->channel(m_channelUri);
@@ -232,8 +238,11 @@ void ChannelViewPostPage::onPostComment() {
     PAV_USER_EVENT("onPostComment");
     if (!m_input) return;
     const QString text = m_input->text();
-    if (!text.trimmed().isEmpty())
+    if (!text.trimmed().isEmpty()) {
         m_services->pavServices()->channelManager()->postChannelComment(m_channelUri, m_postId, text);
+        // The list shows it once the service took it: the count it adds asks for nothing more.
+        ++m_ownComments;
+    }
     m_input->setText(QString(), false);
     if (!prv_physicalKeyboard()) m_input->loseFocus();
     wm::rillwork::ListView* list = m_commentListView ? m_commentListView->control()->listView() : nullptr;

@@ -140,18 +140,25 @@ TEST_F(ChannelViewPostPageTest, CommentsOthersWroteWhileItIsOpenAreFetchedOnceTh
     sparseChange("channelPost", st_channel, postRecord(st_post, "Title", true));
     settle();
     EXPECT_EQ(fetches(), 0);
-    // A follower's comment: the pushed post counts three.
+    // The user's own comment comes into the list by itself: the count it adds fetches nothing.
+    type("mine");
+    emit child<SmartTextArea>("input")->input()->submitted(nullptr);
     QJsonObject commented = postRecord(st_post, "Title", true);
     commented["commentCount"] = 3;
     sparseChange("channelPost", st_channel, commented);
     settle();
-    EXPECT_EQ(fetches(), 1);
-    postComments(
-        st_channel, "p1",
-        {commentRecord("c3", "third", "Cy"), commentRecord("c2", "second", "Bo"), commentRecord("c1", "first", "Ann")});
+    EXPECT_EQ(fetches(), 0);
+    // A follower's comment: the pushed post counts four.
+    commented["commentCount"] = 4;
+    sparseChange("channelPost", st_channel, commented);
     settle();
-    EXPECT_EQ(shownComments(), QStringList({"third", "second", "first"}));
-    EXPECT_EQ(view("commentCount").toString(), channelCounts::comments(3));
+    EXPECT_EQ(fetches(), 1);
+    postComments(st_channel, "p1",
+                 {commentRecord("c4", "fourth", "Cy"), commentRecord("c3", "mine", "Al"),
+                  commentRecord("c2", "second", "Bo"), commentRecord("c1", "first", "Ann")});
+    settle();
+    EXPECT_EQ(shownComments(), QStringList({"fourth", "mine", "second", "first"}));
+    EXPECT_EQ(view("commentCount").toString(), channelCounts::comments(4));
 }
 
 TEST_F(ChannelViewPostPageTest, CommentsAreSentAsTypedAndBlanksNotAtAll) {
