@@ -91,9 +91,15 @@ bool StandInServer::addContact(std::string const& pin, std::string const& contac
 void StandInServer::cloud(std::string const& host) { canned::groupAccess(m_peer, host); }
 
 AccountServer& StandInServer::accounts() {
-    if (!m_accounts)
+    if (!m_accounts) {
         m_accounts = std::make_unique<AccountServer>(m_peer, m_keyNego,
                                                      [this](std::string const& pin) { return prv_register(pin); });
+        // The accounts keep the profiles; the lists still name a phone by the name it gave.
+        m_peer.respond(im::UserProfileRequest::st_typeCode, [this](Entry const& entry) {
+            prv_answerProfile(entry);
+            return m_accounts->answerProfile(entry);
+        });
+    }
     return *m_accounts;
 }
 
