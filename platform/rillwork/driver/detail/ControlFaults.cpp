@@ -174,7 +174,7 @@ bool prv_within(QObject const* node, QObject const* ancestor) {
 // The words of a control that leaves the screen it is on.
 bool prv_leaves(QString const& words) {
     static QRegularExpression const st_out(
-        QStringLiteral("^(cancel|close|back|done|ok|skip|not now|dismiss|continue|no)$"),
+        QStringLiteral("^(cancel|close|back|done|ok|skip|not now|dismiss|continue|no|exit)$"),
         QRegularExpression::CaseInsensitiveOption);
     return st_out.match(words.trimmed()).hasMatch();
 }

@@ -381,6 +381,23 @@ TEST_F(SceneFaultsTest, LabelledFormsAndScreensWithAWayOutHaveNoFault) {
     delete pushed;
 }
 
+// A dialog whose only way out ends the application (set-up that cannot go on) has one.
+TEST_F(SceneFaultsTest, ADialogThatOffersExitHasAWayOut) {
+    sound();
+    Dialog dialog;
+    dialog.setObjectName("setupDialog");
+    auto* content = new Container;
+    content->add(label("error", "Unable to Complete Setup"));
+    auto* exit = new Button;
+    exit->setText("Exit");
+    content->add(exit);
+    dialog.setContent(content);
+    dialog.open();
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+    dialog.close();
+}
+
 // Rows that draw their data's text are no blank rows; a row whose data holds only addresses is
 // blank when it draws nothing, and the address is not read out as its text.
 TEST_F(SceneFaultsTest, RowsShowingTheirTextAreNotBlankAndAnAddressIsNoText) {
