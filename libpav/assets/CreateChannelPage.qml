@@ -50,7 +50,22 @@ Sheet {
                 }
                 Container { objectName: "streetAddressContainer" }
                 Container { objectName: "cityContainer" }
-                ImageButton { objectName: "locationButton" }
+                Container {
+                    horizontalAlignment: 3
+                    layout: StackLayout { orientation: 2 }
+                    Label {
+                        text: qsTr("Place on the map")
+                        verticalAlignment: 1
+                        layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                    }
+                    ImageButton {
+                        objectName: "locationButton"
+                        defaultImageSource: "asset:///images/Channels/ic_location.png"
+                        preferredWidth: 81
+                        preferredHeight: 81
+                        verticalAlignment: 1
+                    }
+                }
                 Container {
                     horizontalAlignment: 3
                     layout: StackLayout { orientation: 2 }
