@@ -18,9 +18,10 @@ Sheet {
                 title: qsTr("Cancel")
                 onTriggered: sheet.close()
             }
+            // The introduction comes alone the first time; its Continue opens the form.
             acceptAction: ActionItem {
                 objectName: "doneAction"
-                title: qsTr("Done")
+                title: showIntroPage ? qsTr("Continue") : qsTr("Done")
                 onTriggered: app.onDone()
             }
         }
@@ -28,6 +29,9 @@ Sheet {
             Container {
                 objectName: "introContainer"
                 visible: showIntroPage
+                leftPadding: 20
+                rightPadding: 20
+                topPadding: 20
                 Label {
                     text: qsTr("Channels let you share updates with everyone who follows them.")
                     multiline: true
@@ -35,6 +39,7 @@ Sheet {
             }
             Container {
                 objectName: "contentContainer"
+                visible: !showIntroPage
                 ImageView { objectName: "avatarImageTracker" }
                 Button {
                     objectName: "choosePictureButton"
