@@ -16,8 +16,18 @@ Page {
     ScrollView {
         Container {
             Container {
-                ImageView { objectName: "channelAvatar" }
-                ImageView { objectName: "avatarImageTracker" }
+                Container {
+                    horizontalAlignment: 3
+                    layout: StackLayout { orientation: 2 }
+                    ImageView { objectName: "channelAvatar" }
+                    ImageView { objectName: "avatarImageTracker" }
+                    Button {
+                        objectName: "changePictureButton"
+                        text: qsTr("Change Picture")
+                        verticalAlignment: 1
+                        leftMargin: 16
+                    }
+                }
                 Container {
                     horizontalAlignment: 3
                     layout: StackLayout { orientation: 2 }
