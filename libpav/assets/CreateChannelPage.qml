@@ -18,9 +18,10 @@ Sheet {
                 title: qsTr("Cancel")
                 onTriggered: sheet.close()
             }
+            // The introduction comes alone the first time; its Continue opens the form.
             acceptAction: ActionItem {
                 objectName: "doneAction"
-                title: qsTr("Done")
+                title: showIntroPage ? qsTr("Continue") : qsTr("Done")
                 onTriggered: app.onDone()
             }
         }
@@ -28,6 +29,9 @@ Sheet {
             Container {
                 objectName: "introContainer"
                 visible: showIntroPage
+                leftPadding: 20
+                rightPadding: 20
+                topPadding: 20
                 Label {
                     text: qsTr("Channels let you share updates with everyone who follows them.")
                     multiline: true
@@ -35,6 +39,7 @@ Sheet {
             }
             Container {
                 objectName: "contentContainer"
+                visible: !showIntroPage
                 ImageView { objectName: "avatarImageTracker" }
                 Button {
                     objectName: "choosePictureButton"
@@ -50,7 +55,22 @@ Sheet {
                 }
                 Container { objectName: "streetAddressContainer" }
                 Container { objectName: "cityContainer" }
-                ImageButton { objectName: "locationButton" }
+                Container {
+                    horizontalAlignment: 3
+                    layout: StackLayout { orientation: 2 }
+                    Label {
+                        text: qsTr("Place on the map")
+                        verticalAlignment: 1
+                        layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                    }
+                    ImageButton {
+                        objectName: "locationButton"
+                        defaultImageSource: "asset:///images/Channels/ic_location.png"
+                        preferredWidth: 81
+                        preferredHeight: 81
+                        verticalAlignment: 1
+                    }
+                }
                 Container {
                     horizontalAlignment: 3
                     layout: StackLayout { orientation: 2 }

@@ -453,6 +453,27 @@ def door_out(c, color):
     arrow(c, color, 0.4, 0.5, 0.84, 0.5)
 
 
+def smiley(c, color):
+    c.ring(0.5, 0.5, 0.34, STROKE, color)
+    c.circle(0.38, 0.42, 0.05, color)
+    c.circle(0.62, 0.42, 0.05, color)
+    c.ring(0.5, 0.5, 0.2, STROKE, color, 30, 150)
+
+
+def keyboard(c, color):
+    c.frame(0.1, 0.26, 0.9, 0.74, STROKE, color, radius=0.06)
+    for row, (x0, count) in enumerate(((0.2, 5), (0.24, 4))):
+        for i in range(count):
+            x = x0 + i * 0.13
+            c.box(x, 0.36 + row * 0.12, x + 0.07, 0.42 + row * 0.12, color)
+    c.box(0.3, 0.6, 0.7, 0.65, color)
+
+
+def cross_circle(c, color):
+    c.ring(0.5, 0.5, 0.34, STROKE, color)
+    cross(c, color, 0.14, STROKE)
+
+
 def minus_circle(c, color):
     c.ring(0.5, 0.5, 0.32, STROKE, color)
     c.line([(0.34, 0.5), (0.66, 0.5)], STROKE, color)
@@ -822,6 +843,9 @@ PICTURES = [
     ("MainScreen/ConversationPane/ConversationPanePing.png", 81, icon(bell)),
     ("MainScreen/ConversationPane/ConversationPaneSend.png", 81, icon(send_arrow, BLUE)),
     ("MainScreen/ConversationPane/fileTransferIcon.png", 81, icon(paperclip)),
+    ("MainScreen/ConversationPane/emoticons.png", 81, icon(smiley)),
+    ("MainScreen/ConversationPane/keyboard.png", 81, icon(keyboard)),
+    ("MainScreen/ConversationPane/removeAttachment.png", 81, icon(cross_circle)),
     ("MainScreen/ConversationPane/voiceNote/Cancel.png", 81, icon(cross)),
     ("MainScreen/ConversationPane/voiceNote/Re-record.png", 81, icon(circular_arrow)),
     ("MainScreen/ConversationPane/voiceNote/Send.png", 81, icon(send_arrow, BLUE)),
@@ -886,6 +910,10 @@ PICTURES = [
     ("Channels/ic_compose.png", 81, lambda c: (c.frame(0.14, 0.2, 0.7, 0.86, STROKE, INK, 0.04), pencil_small(c))),
     ("Channels/ic_edit.png", 81, icon(pencil)),
     ("Channels/ic_flag.png", 81, icon(flag)),
+    ("Channels/ic_location.png", 81, icon(pin)),
+    ("Channels/ic_join.png", 81, lambda c: (tower(c, INK), badge_plus(c, BLUE))),
+    ("Channels/ic_attach_picture.png", 81, lambda c: (picture(c, INK, x1=0.74, y1=0.7), badge_plus(c, INK))),
+    ("Channels/ic_remove_picture.png", 81, icon(cross_circle)),
     ("Bubble/ic_add_to_contacts.png", 81, lambda c: (person(c, INK, 0.42, 0.16, 0.9), badge_plus(c, INK))),
     ("Bubble/ic_open_calendar.png", 81, icon(calendar)),
     ("Bubble/ic_profile.png", 81, icon(person)),
