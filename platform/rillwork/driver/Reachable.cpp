@@ -244,18 +244,42 @@ QString act(Reachable const& control, Finger& finger) {
         return finger.tap(options->at(control.option));
     }
     if (control.kind == QLatin1String("row")) return finger.tapRow(static_cast<ListView*>(object), control.path);
-    if (QPointer<ContextMenuHandler> handler = qobject_cast<ContextMenuHandler*>(object)) {
-        if (QString const error = finger.longPress(handler->control()); !error.isEmpty()) return error;
-        handler->showMenu();
-        QObject* picked = nullptr;
-        for (ActionSet* set : handler->shownActionSets())
-            for (int i = 0; set && i < set->count() && !picked; ++i)
-                if (set->at(i) && set->at(i)->title() == control.menuAction) picked = set->at(i);
-        QString const error = picked && press(picked) ? QString() : QStringLiteral("\"%1\" is gone").arg(control.label);
-        if (handler) handler->hideMenu();
-        return error;
+    if (qobject_cast<ContextMenuHandler*>(object)) {
+        QString const error = pressContextAction(object, control.menuAction, finger);
+        return error.isEmpty() ? error : QStringLiteral("\"%1\": %2").arg(control.label, error);
     }
     return finger.tap(object);
+}
+
+QList<QObject*> contextHandlersOffering(QObject* front, QString const& title) {
+    QList<QObject*> offering;
+    if (!front) return offering;
+    for (Control* control : front->findChildren<Control*>()) {
+        ContextMenuHandler* handler = control->contextMenuHandler();
+        if (!handler || !shown(control, front) || !enabled(control, front)) continue;
+        handler->showMenu();
+        bool offers = false;
+        for (ActionSet* set : handler->shownActionSets())
+            for (int i = 0; set && i < set->count(); ++i)
+                offers = offers || (set->at(i) && set->at(i)->title() == title && enabled(set->at(i), set));
+        handler->hideMenu();
+        if (offers) offering << handler;
+    }
+    return offering;
+}
+
+QString pressContextAction(QObject* object, QString const& title, Finger& finger) {
+    QPointer<ContextMenuHandler> handler = qobject_cast<ContextMenuHandler*>(object);
+    if (!handler) return QStringLiteral("no context menu");
+    if (QString const error = finger.longPress(handler->control()); !error.isEmpty()) return error;
+    handler->showMenu();
+    QObject* picked = nullptr;
+    for (ActionSet* set : handler->shownActionSets())
+        for (int i = 0; set && i < set->count() && !picked; ++i)
+            if (set->at(i) && set->at(i)->title() == title) picked = set->at(i);
+    QString const error = picked && press(picked) ? QString() : QStringLiteral("its menu has no \"%1\"").arg(title);
+    if (handler) handler->hideMenu();
+    return error;
 }
 
 }  // namespace wm::rillwork::user

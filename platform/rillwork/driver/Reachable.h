@@ -44,6 +44,11 @@ struct Reachable {
 constexpr int rowBound = 40;
 
 QList<Reachable> reachable(QObject* front, Finger& finger);
+// The actions of that title the context menu handlers of the front's shown controls offer, by the
+// handler that shows each.
+QList<QObject*> contextHandlersOffering(QObject* front, QString const& title);
+// A long press on the handler's control, then its action of that title; the error text.
+QString pressContextAction(QObject* handler, QString const& title, Finger& finger);
 // Acts on it as a user's tap does; the error text, empty on success.
 QString act(Reachable const& control, Finger& finger);
 

@@ -237,6 +237,10 @@ QString prv_trigger(QObject* front, QString const& name, user::Finger& finger) {
                      menu, name, &picked);
     if (!error.isEmpty()) return error;
     if (picked) return finger.tap(picked);
+    // A context menu's, shown by a long press on a row or a control.
+    QList<QObject*> const offering = user::contextHandlersOffering(front, name);
+    if (offering.size() > 1) return QStringLiteral("\"%1\" is in %2 context menus").arg(name).arg(offering.size());
+    if (offering.size() == 1) return user::pressContextAction(offering.first(), name, finger);
     return QStringLiteral("no action \"%1\"").arg(name);
 }
 

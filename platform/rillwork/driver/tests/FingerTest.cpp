@@ -4,9 +4,10 @@
 #include "platform/rillwork/ArrayDataModel.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
-#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
@@ -241,6 +242,32 @@ TEST_F(FingerTest, AMultiSelectHandlersActionsAreOnTheBarOnlyWhileItIsActive) {
     EXPECT_EQ(run("trigger Unblock"), "");
     EXPECT_EQ(choosingPresses.size(), 1);
     EXPECT_EQ(pagePresses.size(), 1);
+}
+
+// An action a context menu handler offers only while its menu shows is reached by a long press.
+TEST_F(FingerTest, AnActionOfAContextMenuShownOnlyByALongPressIsTriggered) {
+    auto* row = new Container;
+    auto* name = new Label;
+    name->setText("Bea");
+    row->add(name);
+    auto* handler = new ContextMenuHandler;
+    row->setContextMenuHandler(handler);
+    auto* set = new ActionSet;
+    row->addActionSet(set);
+    int deleted = 0;
+    QObject::connect(handler, &ContextMenuHandler::populating, [&](ContextMenuShowingEvent*) {
+        if (set->count() > 0) return;
+        auto* remove = new ActionItem;
+        remove->setTitle("Delete Bea");
+        QObject::connect(remove, &ActionItem::triggered, [&] { ++deleted; });
+        set->add(remove);
+    });
+    m_content->add(row);
+    EXPECT_EQ(run("trigger Delete Bea"), "");
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(run("trigger Block Bea"), "no action \"Block Bea\"");
+    row->setVisible(false);
+    EXPECT_EQ(run("trigger Delete Bea"), "no action \"Delete Bea\"");
 }
 
 // Toggles, check boxes and fields are listed by what names them; a control drawn 0 × 0 is not.
