@@ -38,6 +38,8 @@ POLL_S = 0.12
 TOAST_S = 6.5
 
 WAY_OUT = re.compile(r"^(cancel|close|back|done|ok|skip|not now|dismiss|continue|no|yes|exit)$", re.I)
+# Of a dialog, what leaves it unanswered; its other buttons (Continue, Yes, Delete) confirm.
+DIALOG_WAY_OUT = re.compile(r"^(cancel|close|back|no|not now|dismiss)$", re.I)
 COMMITS = re.compile(r"^(send|save|post|create|invite|accept|start|submit|update|join|apply|add|confirm|"
                      r"publish|share|set|next|finish|restore|decline)\b", re.I)
 DESTROYS = re.compile(r"(delete|remove|block|end chat|end chats|leave|clear|sign out|log out|reset|unfollow|"
@@ -292,6 +294,9 @@ class Crawl:
         base = signature(scene)
         for control in listed:
             why = skip(control, False)
+            if control.get("role") != "cancel" and DIALOG_WAY_OUT.match(control["label"]) is None and \
+                    control["kind"] in ("button", "action") and why == "a way out":
+                why = None
             if why:
                 if (page, step_text(control), why) not in self.skipped:
                     self.skipped.append((page, step_text(control), why))
@@ -320,7 +325,7 @@ class Crawl:
             reached = True
             # Each step of a road opened what the next is on: none is left out.
             for step in road[1:]:
-                index = find(self.controls(), step)
+                index = find_again(self.controls(), step)
                 if index is None:
                     reached = False
                     break
@@ -416,7 +421,7 @@ class Crawl:
         for step in road[1:]:
             if step["kind"] in ("segment", "choice"):
                 continue
-            index = find(self.controls(), step)
+            index = find_again(self.controls(), step)
             if index is None:
                 return False
             self.command("act %d" % index)
@@ -647,6 +652,32 @@ def find(listed, control):
                 return index
             seen += 1
     return None
+
+
+def find_again(listed, step):
+    """find(), else, on a road taken again after other steps changed what it shows (a count in a
+    segment's label, a chat's last text in its row), the control of the same place: the nth row
+    of its kind, the nth context action of its title, the nth segment or choice of its label
+    without numbers."""
+    index = find(listed, step)
+    if index is not None:
+        return index
+
+    def place(control):
+        if control["kind"] == "row":
+            return ("row", control.get("rowKind"))
+        if control["kind"] == "context":
+            return ("context", control["label"].rsplit(": ", 1)[-1])
+        if control["kind"] in ("segment", "choice"):
+            return (control["kind"], re.sub(r"[0-9]+", "", control["label"]))
+        return None
+
+    wanted = place(step)
+    if wanted is None:
+        return None
+    same = [i for i, control in enumerate(listed) if place(control) == wanted]
+    nth = step.get("nth", 0)
+    return same[nth] if nth < len(same) else (same[0] if same else None)
 
 
 def numbered(listed):

@@ -92,8 +92,10 @@ QList<QPair<QVariantList, QObject*>> prv_rows(ListView* list) {
 QObject* SceneInput::targetAt(SceneRenderer const& renderer, QPoint const& point) {
     int const lowest = prv_lowestReachableLayer();
     detail::DrawnItem const* top = nullptr;
+    // A row's record comes after what the row drew and covers none of it.
     for (detail::DrawnItem const& item : renderer.items())
-        if (item.layer >= lowest && (!top || item.layer >= top->layer) && prv_area(renderer, item).contains(point))
+        if (item.kind != detail::DrawnItem::Row && item.layer >= lowest && (!top || item.layer >= top->layer) &&
+            prv_area(renderer, item).contains(point))
             top = &item;
     if (!top || !top->node) return nullptr;
     auto* node = const_cast<QObject*>(top->node);

@@ -135,6 +135,9 @@ QString prv_tapRow(QObject* front, QString const& text, user::Finger& finger, bo
             VisualNode* row = list->rowAt(path);
             QStringList const shown = row ? user::shownTexts(row) : QStringList();
             if (!shown.contains(text)) return false;
+            // A button of the row showing it is what is meant: the buttons' turn comes next.
+            for (Button* button : row->findChildren<Button*>())
+                if (user::shown(button, row) && prv_named(button, text)) return false;
             QStringList indices;
             for (QVariant const& index : path) indices << index.toString();
             rows << qMakePair(list, path);

@@ -8,6 +8,7 @@
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
 #include "platform/rillwork/ListHandlers.h"
+#include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
@@ -26,6 +27,26 @@
 using namespace wm::rillwork;
 
 namespace {
+
+// Rows of a name and a Join button, as an invitation's bubble is.
+class JoinRows : public ListItemProvider {
+public:
+    VisualNode* createItem(ListView*, QString const&) override {
+        auto* row = new Container;
+        auto* name = new Label;
+        name->setObjectName("name");
+        row->add(name);
+        auto* join = new Button;
+        join->setText("Join");
+        QObject::connect(join, &Button::clicked, [this] { ++joined; });
+        row->add(join);
+        return row;
+    }
+    void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&, QVariant const& data) override {
+        item->findChild<Label*>("name")->setText(data.toString());
+    }
+    int joined = 0;
+};
 
 // One page in a tab: a column of controls the tests add to.
 class FingerTest : public ::testing::Test {
@@ -201,6 +222,24 @@ TEST_F(FingerTest, AButtonBelowAScrollViewsViewportIsScrolledToAndTapped) {
     EXPECT_EQ(run("tap Save"), "");
     EXPECT_EQ(clicks.size(), 1);
     EXPECT_GT(view->scrollPosition().y(), 1000);
+}
+
+// A button a row holds takes the tap on it, the row the taps beside it.
+TEST_F(FingerTest, AButtonInARowTakesTheTapOnItAndTheRowTheRest) {
+    auto* list = new ListView;
+    auto* provider = new JoinRows;
+    list->setListItemProvider(provider);
+    auto* model = new ArrayDataModel;
+    model->append(QVariantList{"Lake Cafe"});
+    list->setDataModel(model);
+    m_content->add(list);
+    QSignalSpy rows(list, &ListView::triggered);
+    EXPECT_EQ(run("tap Join"), "");
+    EXPECT_EQ(provider->joined, 1);
+    EXPECT_EQ(rows.size(), 0);
+    EXPECT_EQ(run("tap Lake Cafe"), "");
+    EXPECT_EQ(rows.size(), 1);
+    EXPECT_EQ(provider->joined, 1);
 }
 
 // An action the bar has no slot for is pressed in the overflow menu its marker opens.
