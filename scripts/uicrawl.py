@@ -14,7 +14,9 @@ are pressed last of all, each by taking its road again, once nothing else is lef
 they remove no later step needs. What it writes, in OUTDIR: NNN-NAME.png and NNN-NAME.layout.json
 per screen, crawl.json (the screens, the documents reached and not reached), documents.txt and
 index.html. PAV_CRAWL_PICTURES names the folder (one the phone's services send from) where the
-pictures the pickers answer with are put; else OUTDIR.
+pictures the pickers answer with are put; else OUTDIR. PAV_CRAWL_APPLICATION is the group id of a
+third-party application the phone runs, PAV_CRAWL_PLATFORM_APPLICATION that of one of the platform's
+own: the crawl opens their invitation cards as they would.
 """
 import html
 import itertools
@@ -61,8 +63,11 @@ EXTRAS = {"AttachItemsPane": ("File", "large")}
 
 # What other applications open in pav (the driver's invoke), crawled after the tabs, each card
 # pooled after: a picture set as the avatar, a picture and a text shared to a group, a third-party
-# application's invitation to download it. "{picture}" is the picture the pickers answer with,
-# "{gif}" a GIF.
+# application's invitation to download it and one of the platform's own applications inviting a
+# user of its own to PAV, each asked by the application as its own button asks. "{picture}" is the
+# picture the pickers answer with, "{gif}" a GIF, "{application}" and "{platformApplication}" the
+# group ids of those applications (PAV_CRAWL_APPLICATION, PAV_CRAWL_PLATFORM_APPLICATION): an
+# invocation of an application the phone does not run is left out.
 INVOCATIONS = [
     {"label": "set as avatar", "target": "sys.pav.imagehandler", "action": "wm.action.SET",
      "mime": "image/gif", "uri": "file://{gif}"},
@@ -71,7 +76,11 @@ INVOCATIONS = [
     {"label": "share a text to a group", "target": "sys.wmgroups.sharehandler", "action": "wm.action.SHARE",
      "mime": "text/plain", "data": "Look at this"},
     {"label": "invite to download an application", "target": "sys.socialplatform",
-     "action": "pav.sp.action.DOWNLOAD_INVITE", "data": "Come and play Lake Words with me"},
+     "action": "pav.sp.action.DOWNLOAD_INVITE", "source": "{application}",
+     "data": '{"contactPicker":{"payload":{"DownloadContactPicker":{}}}}'},
+    {"label": "invite a player to PAV", "target": "sys.socialplatform", "action": "wm.action.INVITEPAV",
+     "mime": "application/vnd.socialplatform.data", "source": "{platformApplication}",
+     "data": '{"contactInvitation":{"ecoid":"eco-e","display_name":"Eve","invite_msg":"Let\'s play on PAV"}}'},
 ]
 # On the set-up dialog, before the phone is set up: what opens its dialogs and sheet, never what
 # restores or exits.
@@ -82,9 +91,14 @@ NOT_REACHED = {
     "ActivityIndicatorDialog.qml": "shown while chat history is deleted, which the crawl does not confirm",
     "ChannelPendingPostsPage.qml": "lists own posts still waiting to go out: the run's web services take every "
                                    "post at once",
-    "TPAComposeInviteSheet.qml": "invites to a third-party application the phone has installed: none is",
-    "TpaInvitationReceivePage.qml": "opens a third-party application's invitation received in a chat: none is",
-    "DownloadInviteIgnoreDialog.qml": "ignores a third-party application's invitation received: none is",
+    "TpaInvitationReceivePage.qml": "opens an invitation to download an application: phone b's core sends one "
+                                    "only to a contact it knows runs PAV 6.0 or newer, and the phones' own client "
+                                    "version is unknown (0), so Bea's invitation to Lake Words reaches phone a as a "
+                                    "text in their chat",
+    "DownloadInviteIgnoreDialog.qml": "ignores an invitation to download an application: none reaches phone a "
+                                      "(see TpaInvitationReceivePage.qml)",
+    "TPAComposeInviteSheet.qml": "invites to PAV a user of one of the platform's own applications: the phone "
+                                 "runs none (only root gives Games a group id of its own)",
     "SetupIncompleteCard.qml": "a card another application opens before the set-up is complete: the set-up "
                                "dialog of the application stays in front of it",
 }
@@ -94,8 +108,10 @@ PLACE = {"name": "North beach", "latitude": "45.52", "longitude": "-73.57", "cit
 
 
 class Crawl:
-    def __init__(self, out, assets, timeout, pictures=None):
+    def __init__(self, out, assets, timeout, pictures=None, applications=None):
         self.out = out
+        # The group ids of the applications the phone runs, by their placeholder.
+        self.applications = {k: v for k, v in (applications or {}).items() if v}
         self.assets = assets
         pictures = pictures or out
         os.makedirs(pictures, exist_ok=True)
@@ -467,8 +483,18 @@ class Crawl:
                 self.command("back")
 
     def invoke(self, invocation, road):
-        attributes = {name: invocation[name].replace("{picture}", self.picture).replace("{gif}", self.gif)
-                      for name in ("action", "mime", "uri", "data") if name in invocation}
+        source = invocation.get("source")
+        if source and source not in self.applications:
+            self.notes.append("no application to %s" % invocation["label"])
+            return
+        values = dict(self.applications)
+        values.update({"{picture}": self.picture, "{gif}": self.gif})
+        attributes = {}
+        for name in ("action", "mime", "uri", "data", "source"):
+            if name in invocation:
+                attributes[name] = invocation[name]
+                for placeholder, value in values.items():
+                    attributes[name] = attributes[name].replace(placeholder, value)
         result, _ = self.command("invoke " + invocation["target"], **attributes)
         if result != "ok":
             self.errors.append("invoke %s: %s" % (invocation["label"], result))
@@ -721,7 +747,9 @@ def main(argv):
     tour = argv[2] if len(argv) == 3 else None
     os.makedirs(out, exist_ok=True)
     crawl = Crawl(out, assets, float(os.environ.get("PAV_SCREENS_TIMEOUT", "180")),
-                  os.environ.get("PAV_CRAWL_PICTURES"))
+                  os.environ.get("PAV_CRAWL_PICTURES"),
+                  {"{application}": os.environ.get("PAV_CRAWL_APPLICATION"),
+                   "{platformApplication}": os.environ.get("PAV_CRAWL_PLATFORM_APPLICATION")})
     # What the set-up dialog's walk drew, before the phone was set up.
     kept = os.path.join(out, "set-up.json")
     if not set_up and os.path.exists(kept):

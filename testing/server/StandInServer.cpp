@@ -5,6 +5,9 @@
 #include "protocol/orv_im/ContactListUpdate.h"
 #include "protocol/orv_im/ContactListUpdateRequest.h"
 #include "protocol/orv_im/ContactListUpdateResponse.h"
+#include "protocol/orv_im/PlatformRegistrationRequest.h"
+#include "protocol/orv_im/PlatformRegistrationResponse.h"
+#include "protocol/orv_im/PluginInfo.h"
 #include "protocol/orv_im/UserProfile.h"
 #include "protocol/orv_im/UserProfileRequest.h"
 #include "protocol/orv_im/UserProfileResponse.h"
@@ -19,6 +22,9 @@ namespace pav::testing::server {
 namespace im = orv::orv_im;
 
 namespace {
+
+// The first application's pcid.
+std::int64_t const st_firstPcid = 9001;
 
 // The bits of a profile request's fields: display name, personal message, password.
 std::uint32_t const st_displayNameBit = 1;
@@ -101,6 +107,25 @@ AccountServer& StandInServer::accounts() {
         });
     }
     return *m_accounts;
+}
+
+void StandInServer::applications() {
+    m_peer.respond(im::PlatformRegistrationRequest::st_typeCode,
+                   [this](Entry const& entry) { return prv_answerApplication(entry); });
+    canned::platformUnregistration(m_peer);
+}
+
+std::int64_t StandInServer::pcidOf(std::string const& name, std::string const& vendorAndUuid) const {
+    auto const found = m_pcids.find({name, vendorAndUuid});
+    return found == m_pcids.end() ? 0 : found->second;
+}
+
+std::vector<std::string> StandInServer::prv_answerApplication(Entry const& entry) {
+    auto const request = canned::messageOf<im::PlatformRegistrationRequest>(entry);
+    std::int64_t& pcid = m_pcids[{request.name_(), request.vendor()}];
+    if (pcid == 0) pcid = st_firstPcid + std::int64_t(m_pcids.size()) - 1;
+    return {canned::frameOf(im::PlatformRegistrationResponse(
+        request.requestId(), std::make_unique<im::PluginInfo>(pcid, m_nextInstance++), 0, im::ResultCode::Ok))};
 }
 
 std::int64_t StandInServer::prv_register(std::string const& pin) {

@@ -13,6 +13,9 @@
 #include "protocol/orv_im/DisplayImageUpdate.h"
 #include "protocol/orv_im/NewRegistrationRequest.h"
 #include "protocol/orv_im/NotificationDataBlob.h"
+#include "protocol/orv_im/PlatformRegistrationRequest.h"
+#include "protocol/orv_im/PlatformRegistrationResponse.h"
+#include "protocol/orv_im/PluginInfo.h"
 #include "protocol/orv_im/RegistrationResponse.h"
 #include "protocol/orv_im/Serializer.h"
 #include "protocol/orv_im/SetDisplayImage.h"
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 namespace im = orv::orv_im;
@@ -346,4 +350,46 @@ TEST_F(StandInServerTest, DisplayImagesReachTheContactsTheUploadNames) {
     EXPECT_EQ(im::ResultCode::AvatarNotFound, gone.resultCode());
     EXPECT_EQ(1u, gone.totalPackets());
     EXPECT_FALSE(m_server.displayImages().pictureOf(1001));
+}
+
+namespace {
+
+std::string application(std::uint32_t requestId, std::string const& name, std::string const& vendor) {
+    return canned::frameOf(im::PlatformRegistrationRequest(requestId, name,
+                                                           vendor + ":11111111-2222-3333-4444-555555555555", "",
+                                                           std::string("4711"), std::string("1.0"), boost::none));
+}
+
+}  // namespace
+
+// Each application gets one pcid, the same for both phones, so that each phone's contacts name it
+// as it does; another application (another name, or another vendor of the name) gets another.
+// Every registration has an instance of its own and access that never expires.
+TEST_F(StandInServerTest, ApplicationsGetOnePcidOnEveryPhone) {
+    m_server.applications();
+    Script script = opened();
+    send(script, m_a, {application(1, "Lake Words", "Lake Games")}, 1, 0);
+    send(script, m_b, {application(2, "Lake Words", "Lake Games"), application(3, "Lake Chess", "Lake Games")}, 1, 2);
+    send(script, m_a, {application(4, "Lake Words", "Other Games")}, 2, 2);
+    run(script, 2, 2);
+
+    struct Expected {
+        Phone const& phone;
+        std::size_t index;
+        std::uint32_t requestId;
+        std::int64_t pcid;
+    } const cases[] = {{m_a, 0, 1, 9001}, {m_b, 0, 2, 9001}, {m_b, 1, 3, 9002}, {m_a, 1, 4, 9003}};
+    std::set<std::int64_t> instances;
+    for (Expected const& c : cases) {
+        auto const answer = read<im::PlatformRegistrationResponse>(c.phone.inbound[c.index].payload);
+        EXPECT_EQ(im::ResultCode::Ok, answer.resultCode()) << c.requestId;
+        EXPECT_EQ(c.requestId, answer.requestId());
+        ASSERT_TRUE(answer.pluginInfo()) << c.requestId;
+        EXPECT_EQ(c.pcid, answer.pluginInfo()->pcid()) << c.requestId;
+        EXPECT_EQ(0, answer.expirationDate()) << c.requestId;
+        instances.insert(answer.pluginInfo()->appInstId());
+    }
+    EXPECT_EQ(4u, instances.size());
+    EXPECT_EQ(9001, m_server.pcidOf("Lake Words", "Lake Games:11111111-2222-3333-4444-555555555555"));
+    EXPECT_EQ(0, m_server.pcidOf("Lake Words", "Lake Games"));
 }

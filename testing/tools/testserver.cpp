@@ -5,10 +5,11 @@
 // phones' keynego.serverCertificate), registration with an id per phone, contact lists (the phones
 // registered are contacts of each other; --no-contacts leaves the lists to the users), the users'
 // display pictures (kept, told to the contacts an upload names, given to who asks), the groups
-// server (its group tokens name the picture cloud at HOST, "127.0.0.1:PORT", given --cloud),
-// accounts that phones restore by e-mail or move to another device (AccountServer.h; its
-// confirmation mails go to the phones' e-mail link FOLDER, given --mail-link, as the phones' zelds
-// mail each other) and delivery by PIN, holding what a phone does not take until it does. It prints
+// server (its group tokens name the picture cloud at HOST, "127.0.0.1:PORT", given --cloud), the
+// applications the phones register on their platforms (one pcid per application, the same on
+// every phone), accounts that phones restore by e-mail or move to another device (AccountServer.h;
+// its confirmation mails go to the phones' e-mail link FOLDER, given --mail-link, as the phones'
+// zelds mail each other) and delivery by PIN, holding what a phone does not take until it does. It prints
 // one line per phone attached, registered or gone and per datagram relayed (its type and size),
 // until SIGINT or SIGTERM, then "stopped".
 #include "platform/wmio/peer.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
         standIn.assignIds(st_firstId);
         standIn.introduce(options.contacts);
         if (!options.cloud.empty()) standIn.cloud(options.cloud);
+        standIn.applications();
         // An identity account given before the set-up is verified, as for a new account; the
         // accounts then answer it, and restores and device moves.
         server::canned::freshWmidAccounts(peer);

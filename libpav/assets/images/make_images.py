@@ -3,11 +3,14 @@
 file-type icons, chat and call marks. Flat pictures from a few shapes (circles, boxes, strokes,
 polygons), anti-aliased through signed distances; only the standard library.
 
-usage: make_images.py [--check | --photo FILE]
+usage: make_images.py [--check | --photo FILE | --app-icons FOLDER]
 Writes every picture below this folder, and the platform's system icons the application names as
 "file:///usr/share/icons/..." below platform/sysroot/usr/share/icons of the checkout. The output is the
 same at every run; --check writes nothing and fails when a file differs from what it would write.
 --photo FILE writes only a landscape photo (a lake under hills, 480 x 360 PNG) for the tour to share.
+--app-icons FOLDER writes only the icons of the applications the tour installs, 96 x 96 PNG:
+lakewords.png (a word game: a book on a lake-blue tile) and games.png (the platform's games: a
+gamepad on an orange tile).
 """
 
 import math
@@ -1008,6 +1011,10 @@ def bars(c, color):
         c.box(0.2 + i * 0.22, 0.84 - h, 0.36 + i * 0.22, 0.84, color)
 
 
+# The icons of the applications the tour installs on its phones.
+APP_ICONS = [("lakewords.png", tile(SKY, book)), ("games.png", tile(ORANGE, gamepad))]
+
+
 def lake_photo():
     c = Canvas(480, 360)
     # Units of the height: x runs to 4/3.
@@ -1031,6 +1038,11 @@ def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--photo":
         with open(sys.argv[2], "wb") as out:
             out.write(lake_photo())
+        return 0
+    if len(sys.argv) == 3 and sys.argv[1] == "--app-icons":
+        for name, draw in APP_ICONS:
+            with open(os.path.join(sys.argv[2], name), "wb") as out:
+                out.write(render(96, draw))
         return 0
     check_only = sys.argv[1:] == ["--check"]
     if sys.argv[1:] and not check_only:

@@ -389,6 +389,15 @@ QString prv_pool(Call const& call) {
 
 QString prv_invoke(Call const& call) {
     system::InvokeRequest request;
+    // The invoking application, by its group id: a card that answers one application (its
+    // invitations) finds it by that id. Without it the invocation comes from no application.
+    if (call.command.contains(QStringLiteral("source"))) {
+        QString const source = call.command.value(QStringLiteral("source")).toString();
+        bool ok = false;
+        unsigned const groupId = source.toUInt(&ok);
+        if (!ok || groupId == 0) return QStringLiteral("source \"%1\" is no group id").arg(source);
+        request.setSource(system::InvokeSource(groupId, call.command.value(QStringLiteral("installId")).toString()));
+    }
     request.setTarget(call.argument);
     request.setAction(call.command.value("action").toString());
     request.setMimeType(call.command.value("mime").toString());

@@ -11,11 +11,11 @@
 // action, mime, uri and data of each, oldest first), as the calendar it asks to make an event sees it.
 //
 // A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
-// "uri", "data", "reason", "path", "id" and a place's fields complete it (an attribute typed json,
-// "data:json:\"...\"", holds a JSON string: a text of several lines). tap, trigger, type, submit
-// and act press as a finger does (Finger.h): only on a control drawn, with a size, on the screen,
-// that is topmost where it is pressed; anything else is refused with why ("... is drawn 0 × 0 at
-// 12,40", "... is under the dialog \"x\""):
+// "uri", "data", "source", "installId", "reason", "path", "id" and a place's fields complete it
+// (an attribute typed json, "data:json:\"...\"", holds a JSON string: a text of several lines).
+// tap, trigger, type, submit and act press as a finger does (Finger.h): only on a control drawn,
+// with a size, on the screen, that is topmost where it is pressed; anything else is refused with
+// why ("... is drawn 0 × 0 at 12,40", "... is under the dialog \"x\""):
 //   dump                      the scene only
 //   tab NAME                  activates the tab of that title or object name
 //   trigger NAME              triggers the action or shortcut of that title or object name in front
@@ -32,7 +32,9 @@
 //   back                      cancels the newest system dialog (its Cancel), else closes the front sheet or
 //                             dialog, else pops the active pane's top page
 //   thumbnail | fullscreen | invisible | asleep | awake | swipedown   window states
-//   invoke TARGET             delivers an invocation (action, mime, uri, data attributes)
+//   invoke TARGET             delivers an invocation (action, mime, uri, data attributes) from the
+//                             application of group id source::GID (its install id installId::ID),
+//                             else from none
 //   toast [RESULT]            answers the newest toast (1, its button, by default)
 //   pick KIND                 what the user chooses in the next system picker: file (path::PATH),
 //                             contact (contact::N, a device contact; id::N without an id of the

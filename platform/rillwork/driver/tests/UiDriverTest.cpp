@@ -381,6 +381,38 @@ TEST_F(UiDriverTest, WindowStatesInvocationsPoolingAndToasts) {
     EXPECT_EQ(m_driver.scene().value("toasts").toArray().last().toString(), "Alice was added");
 }
 
+TEST_F(UiDriverTest, AnInvocationComesFromTheApplicationItsSourceNames) {
+    wm::system::InvokeManager manager;
+    QSignalSpy invoked(&manager, &wm::system::InvokeManager::invoked);
+    const struct {
+        QVariantMap attributes;
+        QString error;
+        unsigned groupId;
+        QString installId;
+    } cases[] = {
+        {{}, "", 0, ""},
+        {{{"source", "2701"}}, "", 2701, ""},
+        {{{"source", "2701"}, {"installId", "lakewords.app"}}, "", 2701, "lakewords.app"},
+        {{{"source", "Lake Words"}}, "source \"Lake Words\" is no group id", 0, ""},
+        {{{"source", "0"}}, "source \"0\" is no group id", 0, ""},
+        {{{"source", "-3"}}, "source \"-3\" is no group id", 0, ""},
+    };
+    for (auto const& c : cases) {
+        QVariantMap attributes = c.attributes;
+        attributes.insert("action", "pav.sp.action.DOWNLOAD_INVITE");
+        invoked.clear();
+        EXPECT_EQ(run("invoke sys.socialplatform", attributes), c.error)
+            << c.attributes.value("source").toString().toStdString();
+        // A refused source delivers nothing: a card would answer an application that never asked.
+        ASSERT_EQ(invoked.size(), c.error.isEmpty() ? 1 : 0) << c.attributes.value("source").toString().toStdString();
+        if (!c.error.isEmpty()) continue;
+        auto const request = invoked[0][0].value<wm::system::InvokeRequest>();
+        EXPECT_EQ(request.action(), "pav.sp.action.DOWNLOAD_INVITE");
+        EXPECT_EQ(request.source().groupId(), c.groupId);
+        EXPECT_EQ(request.source().installId(), c.installId);
+    }
+}
+
 TEST_F(UiDriverTest, TriggerFallsBackToTheApplicationMenuWhileItIsEnabled) {
     auto menu = std::make_unique<Menu>();
     auto* settings = new SettingsActionItem;
