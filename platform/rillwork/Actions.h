@@ -106,7 +106,9 @@ public:
 class MultiSelectActionItem : public ActionItem {
     Q_OBJECT
 public:
-    explicit MultiSelectActionItem(QObject* parent = nullptr) : ActionItem(parent) { setTitle(QStringLiteral("Select More")); }
+    explicit MultiSelectActionItem(QObject* parent = nullptr) : ActionItem(parent) {
+        setTitle(QStringLiteral("Select More"));
+    }
 };
 
 class HelpActionItem : public ActionItem {
@@ -118,7 +120,9 @@ public:
 class SettingsActionItem : public ActionItem {
     Q_OBJECT
 public:
-    explicit SettingsActionItem(QObject* parent = nullptr) : ActionItem(parent) { setTitle(QStringLiteral("Settings")); }
+    explicit SettingsActionItem(QObject* parent = nullptr) : ActionItem(parent) {
+        setTitle(QStringLiteral("Settings"));
+    }
 };
 
 class InvokeQuery : public QObject {
