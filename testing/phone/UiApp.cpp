@@ -83,7 +83,8 @@ pid_t UiApp::start(std::vector<std::string> const& more) {
     boost::filesystem::path const icons = boost::filesystem::path(m_phone.root()) / "usr/share/icons";
     if (!boost::filesystem::is_symlink(icons)) {
         boost::filesystem::create_directories(icons.parent_path());
-        boost::filesystem::create_directory_symlink(sourceDir() + "/platform/sysroot/usr/share/icons", icons);
+        boost::filesystem::create_directory_symlink(
+            boost::filesystem::absolute(sourceDir() + "/platform/sysroot/usr/share/icons"), icons);
     }
     // Its temporary files go to the sandbox's folder beside its home, where the groups service
     // takes the pictures it shares from.

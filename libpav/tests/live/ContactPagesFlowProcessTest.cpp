@@ -53,15 +53,6 @@ protected:
                 return user(0).look() && user(0).rowShows("Bob") && user(1).look() && user(1).rowShows("Alice");
             });
     }
-    // The user acts on the control of that label among those "controls" lists in front (a row's
-    // context menu action is "ROW: ACTION"); false when it is not listed.
-    static bool actOn(test::PavUser& user, const QString& label) {
-        if (user.act("controls") != "ok") return false;
-        const QJsonArray listed = user.scene()["controls"].toArray();
-        for (int i = 0; i < listed.size(); ++i)
-            if (listed[i].toObject()["label"].toString() == label) return user.act("act " + std::to_string(i)) == "ok";
-        return false;
-    }
     // Bob opens his chat with Alice from his Contacts tab's list and types a text.
     void bobWrites(pav::testing::Script& script, const std::string& text, const std::string& what) {
         test::PavUser& bob = user(1);
@@ -118,7 +109,7 @@ TEST_F(ContactPagesFlowProcessTest, ABlockedContactsInvitationsAndTextsStopUntil
     script
         .step(
             "Alice's Delete Bob (his row's menu) asks, a plain delete at first",
-            [&alice] { ASSERT_TRUE(actOn(alice, "Bob: Delete Bob")); },
+            [&alice] { ASSERT_EQ(alice.actOn("Bob: Delete Bob"), "ok"); },
             [&alice] {
                 return alice.look() && alice.frontIs("deleteContactLayer") && alice.shows("Delete Bob") &&
                        alice.shows("Bob will be removed from your contacts");
@@ -219,7 +210,7 @@ TEST_F(ContactPagesFlowProcessTest, AContactMovedToACategoryStandsUnderItsName) 
             [&alice] { return alice.look() && !alice.sheetOpen() && alice.rowShows("Family"); })
         .step(
             "Move Contact (Bob's row's menu) lists her categories by name",
-            [&alice] { ASSERT_TRUE(actOn(alice, "Bob: Move Contact")); },
+            [&alice] { ASSERT_EQ(alice.actOn("Bob: Move Contact"), "ok"); },
             [&alice] {
                 return alice.look() && alice.frontIs("moveContactToCategoryLayer") && alice.rowShows("Family") &&
                        alice.rowShows("Contacts");

@@ -42,13 +42,6 @@ protected:
                 return alice.look() && alice.frontIs("groupLobbyPane");
             });
     }
-    // The index of the control of that label in the "controls" the driver listed last, -1 if none.
-    static int controlIndex(test::PavUser& user, QString const& label) {
-        QJsonArray const controls = user.scene()["controls"].toArray();
-        for (int i = 0; i < controls.size(); ++i)
-            if (controls[i].toObject()["label"].toString() == label) return i;
-        return -1;
-    }
 };
 
 TEST_F(GroupAdminFlowProcessTest, TheAdministratorChecksDeleteInTheLeaveDialogAndTheGroupIsGoneOnBothPhones) {
@@ -141,13 +134,10 @@ TEST_F(GroupAdminFlowProcessTest, TheAdministratorTouchesTheGroupsPictureOnItsPr
         .step(
             "Group Profile shows the group with its picture, which she can touch",
             [&alice] { alice.drive("trigger Group Profile"); },
-            [&alice] {
-                return alice.look() && alice.frontIs("groupProfilePane") && alice.act("controls") == "ok" &&
-                       controlIndex(alice, "avatar") >= 0;
-            })
+            [&alice] { return alice.look() && alice.frontIs("groupProfilePane") && alice.controlIndex("avatar") >= 0; })
         .step(
             "touching the picture opens the group's icons",
-            [&alice] { alice.drive("act " + std::to_string(controlIndex(alice, "avatar"))); },
+            [&alice] { EXPECT_EQ(alice.actOn("avatar"), "ok") << alice.sceneText(); },
             [&alice] { return alice.look() && alice.sheetOpen() && alice.shows("Add Picture"); })
         .step(
             "Add Picture with the picture she picks closes them",

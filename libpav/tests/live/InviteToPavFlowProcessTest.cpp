@@ -54,20 +54,13 @@ protected:
                 [&alice, completion] {
                     // The typed text and its completions are gone: what shows it is the recipient.
                     return alice.look() && alice.frontIs("ComposeInvite") && alice.shows(completion) &&
-                           offers(alice, "Send");
+                           alice.controlIndex("Send") >= 0;
                 })
             .step(
                 "she sends", [&alice] { alice.drive("trigger Send"); },
                 [&alice] {
                     return alice.look() && !alice.frontIs("ComposeInvite") && alice.toasted("Invitation sent");
                 });
-    }
-    // The user can act on the control so labelled in front (a disabled one is not listed).
-    static bool offers(test::PavUser& user, const QString& label) {
-        if (user.act("controls") != "ok") return false;
-        for (const QJsonValue& control : user.scene()["controls"].toArray())
-            if (control.toObject()["label"].toString() == label) return true;
-        return false;
     }
     // Bob accepts the invitation on his Invites tab; done when each core lists the other as a
     // contact and Alice's Contacts tab shows Bob.

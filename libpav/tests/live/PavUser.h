@@ -68,6 +68,20 @@ public:
     }
     // A new look at the scene; false when the driver did not answer.
     bool look() { return act("dump") == "ok"; }
+    // The index of the control of that label among those the driver lists in front ("controls";
+    // a row's context action is "ROW: ACTION"), -1 when none is.
+    int controlIndex(QString const& label) {
+        if (act("controls") != "ok") return -1;
+        QJsonArray const controls = m_parsed["controls"].toArray();
+        for (int i = 0; i < controls.size(); ++i)
+            if (controls[i].toObject()["label"].toString() == label) return i;
+        return -1;
+    }
+    // Acts on that control as a finger does: the driver's answer, or why nothing was acted on.
+    std::string actOn(QString const& label) {
+        int const index = controlIndex(label);
+        return index < 0 ? "no control " + label.toStdString() + " in front" : act("act " + std::to_string(index));
+    }
 
     // What the last look saw.
     QJsonObject const& scene() const { return m_parsed; }

@@ -30,16 +30,6 @@ class ReplacePictureFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     ReplacePictureFlowProcessTest() : PavFlowPhonesTest("1d07", 699) {}
 
-    // Acts, as a tap does, on the control of the front that the driver lists with that label.
-    static std::string actOn(test::PavUser& user, const QString& label) {
-        const std::string listed = user.act("controls");
-        if (listed != "ok") return listed;
-        const QJsonArray controls = user.scene()["controls"].toArray();
-        for (int i = 0; i < controls.size(); ++i)
-            if (controls[i].toObject()["label"].toString() == label) return user.act("act " + std::to_string(i));
-        return "no control " + label.toStdString() + " in front";
-    }
-
     // The picture Bob's core streams for the user: the bytes of its "stream" messages once the last
     // came; empty until then.
     QByteArray streamed(const std::string& streamId) {
@@ -95,7 +85,7 @@ TEST_F(ReplacePictureFlowProcessTest, APictureFileChosenOnReplacePictureBecomesH
             })
         .step(
             "her picture, of which she has none yet, opens Replace Picture",
-            [&alice] { EXPECT_EQ(actOn(alice, "avatarImageView"), "ok") << alice.sceneText(); },
+            [&alice] { EXPECT_EQ(alice.actOn("avatarImageView"), "ok") << alice.sceneText(); },
             [&alice] { return alice.look() && alice.frontIs("replacePicturePane"); })
         .step(
             "each of its buttons says what it does; Choose Picture File, with the picture she picks, opens "
