@@ -299,11 +299,22 @@ class Crawl:
                     self.command("act %d" % index)
 
     def flip_back(self, control):
-        """Turns a toggle the crawl turned back to what it was."""
+        """Turns a toggle the crawl turned back to what it was. Where turning it back asks first (a
+        setting that warns before it is turned on), the dialog is confirmed: the setting is the
+        phone's, as it was found."""
         index = find(self.controls(), control)
-        if index is not None:
-            self.command("act %d" % index)
-            self.settled()
+        if index is None:
+            return
+        self.command("act %d" % index)
+        scene = self.settled()
+        if not is_dialog(scene):
+            return
+        for number, confirm in enumerate(self.controls()):
+            if confirm["kind"] in ("button", "action") and confirm.get("role") != "cancel" and \
+                    DIALOG_WAY_OUT.match(confirm["label"]) is None:
+                self.command("act %d" % number)
+                self.settled()
+                return
 
     def dialog(self, scene, road, page, listed):
         """A dialog: its toggles are turned and drawn (and turned back); its confirmations wait for the
