@@ -88,15 +88,6 @@ SET_UP_PRESSES = ("Learn more", "Continue", "Restore with an email address")
 
 # Documents a crawl of a set-up phone does not reach, and why.
 NOT_REACHED = {
-    "ActivityIndicatorDialog.qml": "shown while chat history is deleted, which the crawl does not confirm",
-    "ChannelPendingPostsPage.qml": "lists own posts still waiting to go out: the run's web services take every "
-                                   "post at once",
-    "TpaInvitationReceivePage.qml": "opens an invitation to download an application: phone b's core sends one "
-                                    "only to a contact it knows runs PAV 6.0 or newer, and the phones' own client "
-                                    "version is unknown (0), so Bea's invitation to Lake Words reaches phone a as a "
-                                    "text in their chat",
-    "DownloadInviteIgnoreDialog.qml": "ignores an invitation to download an application: none reaches phone a "
-                                      "(see TpaInvitationReceivePage.qml)",
     "TPAComposeInviteSheet.qml": "invites to PAV a user of one of the platform's own applications: the phone "
                                  "runs none (only root gives Games a group id of its own)",
     "SetupIncompleteCard.qml": "a card another application opens before the set-up is complete: the set-up "
@@ -305,9 +296,11 @@ class Crawl:
         index = find(self.controls(), control)
         if index is None:
             return
+        dialogs = len(self.dump().get("dialogs", []))
         self.command("act %d" % index)
         scene = self.settled()
-        if not is_dialog(scene):
+        # Only a dialog the turn opened: the toggle may be on a dialog itself.
+        if not is_dialog(scene) or len(scene.get("dialogs", [])) <= dialogs:
             return
         for number, confirm in enumerate(self.controls()):
             if confirm["kind"] in ("button", "action") and confirm.get("role") != "cancel" and \

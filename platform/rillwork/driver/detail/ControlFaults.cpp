@@ -204,9 +204,19 @@ QString prv_name(QObject const* node) {
 
 // The screens a user may need to leave: open sheets and dialogs, and a page pushed on the pane in
 // front without its back button.
+// A dialog that only shows work running (a busy indicator, no button) closes itself when it ends.
+bool prv_showsWorkOnly(AbstractDialog const* open) {
+    auto const indicators = open->findChildren<ActivityIndicator*>();
+    return qobject_cast<Dialog const*>(open) && open->findChildren<Button*>().isEmpty() &&
+           open->findChildren<ImageButton*>().isEmpty() &&
+           std::any_of(indicators.begin(), indicators.end(),
+                       [](ActivityIndicator const* indicator) { return indicator->isRunning(); });
+}
+
 QList<QObject*> prv_leavable() {
     QList<QObject*> screens;
-    for (AbstractDialog* open : AbstractDialog::openSheets()) screens << open;
+    for (AbstractDialog* open : AbstractDialog::openSheets())
+        if (!prv_showsWorkOnly(open)) screens << open;
     if (auto* pane = qobject_cast<NavigationPane*>(user::activePane());
         pane && pane->count() > 1 && pane->top() && !pane->backButtonsVisible() && !pane->top()->navigationBackButton())
         screens << pane->top();
