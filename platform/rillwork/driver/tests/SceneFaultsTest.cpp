@@ -2,11 +2,12 @@
 // text showing markup, a crossed box where the image's file exists, a list row drawing none of its
 // data's text or nothing at all, an input laid out without height, under another control or without
 // hint or label, a toggle or drop-down without a label, a pushed page or sheet without a way out, a
-// toast past its time-out, a control drawn 0 x 0 or below a page that does not scroll, a button with
-// neither text nor image or with an image that can't be shown, a barcode view that draws no code,
-// two actions of a page with one label): the renderer names the fault and the control, and
-// scripts/check-screens fails on their pictures naming the screen; a sound screen passes.
+// toast past its time-out or over the action bar, a control drawn 0 x 0 or below a page that does not scroll, a button
+// with neither text nor image or with an image that can't be shown, a barcode view that draws no code, two actions of a
+// page with one label): the renderer names the fault and the control, and scripts/check-screens fails on their pictures
+// naming the screen; a sound screen passes.
 #include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/detail/SceneFaults.h"
 
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
@@ -23,6 +24,7 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
@@ -31,6 +33,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -398,6 +401,27 @@ TEST_F(SceneFaultsTest, ADialogThatOffersExitHasAWayOut) {
     dialog.close();
 }
 
+// A dialog that only shows work running closes itself: it needs no way out; once the work stopped
+// and it still shows, it does.
+TEST_F(SceneFaultsTest, ADialogShowingWorkRunningNeedsNoWayOutUntilTheWorkStops) {
+    sound();
+    Dialog dialog;
+    dialog.setObjectName("activityIndicatorDialog");
+    auto* content = new Container;
+    auto* indicator = new ActivityIndicator;
+    content->add(indicator);
+    content->add(label("activity", "Deleting chat history"));
+    dialog.setContent(content);
+    dialog.open();
+    indicator->start();
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+    indicator->stop();
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.faults().filter("no way out: ").size(), 1) << m_renderer.faults().join('\n').toStdString();
+    dialog.close();
+}
+
 // Rows that draw their data's text are no blank rows; a row whose data holds only addresses is
 // blank when it draws nothing, and the address is not read out as its text.
 TEST_F(SceneFaultsTest, RowsShowingTheirTextAreNotBlankAndAnAddressIsNoText) {
@@ -440,6 +464,47 @@ QPair<int, QString> checkScreens(QString const& folder) {
     check.start(QString::fromStdString(pav::testing::sourceDir() + "/scripts/check-screens"), {"--pictures", folder});
     if (!check.waitForFinished(-1)) return {-1, check.errorString()};
     return {check.exitCode(), QString::fromUtf8(check.readAll())};
+}
+
+// Toasts, two at once, sit above the bar of the page in front, a tab's page too, its back button
+// and actions free to press; one drawn over the bar (here moved there) is named with the action.
+TEST_F(SceneFaultsTest, ToastsSitAboveTheActionBarAndOneOverItIsNamed) {
+    TabbedPane tabs;
+    auto* tab = new Tab;
+    tab->setTitle("Invites");
+    auto* pane = new NavigationPane;
+    tab->setContent(pane);
+    tabs.add(tab);
+    pane->push(new Page);
+    auto* pushed = new Page;
+    pushed->setContent(label("detail", "Invite Bea"));
+    auto* send = new ActionItem;
+    send->setTitle("Send");
+    send->setActionBarPlacement(ActionBarPlacement::OnBar);
+    pushed->addAction(send);
+    pane->push(pushed);
+    Application::instance()->setScene(&tabs);
+    for (QString const body : {"Invitation sent", "Bea was added"}) {
+        auto* toast = new wm::system::SystemToast(m_content);
+        toast->setBody(body);
+        toast->show();
+    }
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+    QRect const bar = m_renderer.rectOf(send);
+    ASSERT_FALSE(bar.isNull());
+    for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
+        EXPECT_LT(m_renderer.rectOf(toast).bottom(), bar.top()) << toast->body().toStdString();
+
+    QList<detail::DrawnItem> items = m_renderer.items();
+    for (detail::DrawnItem& item : items)
+        if (qobject_cast<wm::system::SystemToast const*>(item.node) && item.kind == detail::DrawnItem::Control)
+            item.rect.moveBottom(bar.bottom());
+    QStringList const faults =
+        detail::sceneFaults(items, QRect(0, 0, SceneRenderer::frameWidth, SceneRenderer::frameHeight));
+    EXPECT_TRUE(faults.filter(QRegularExpression("^under the toast: .*Send.*covered by the toast")).size() > 0)
+        << faults.join('\n').toStdString();
+    Application::instance()->setScene(m_pane);
 }
 
 TEST_F(SceneFaultsTest, CheckScreensFailsOnEachPlantedScreenNamingItAndPassesASoundOne) {
