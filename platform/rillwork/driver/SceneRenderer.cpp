@@ -70,6 +70,7 @@ QImage SceneRenderer::render() {
     m_layout = &layout;
     QRect const frame(0, 0, frameWidth, frameHeight);
     scene.pushClip(frame, false);
+    m_floor = frameHeight;
     auto* application = Application::instance();
     AbstractPane* root = application ? application->scene() : nullptr;
     if (auto* tabs = qobject_cast<TabbedPane*>(root)) {
@@ -212,6 +213,7 @@ void SceneRenderer::prv_drawPage(Page* page, QRect const& rect, bool back) {
     if (QRect const title = prv_drawTitleBar(page, rect); !title.isNull()) content.setTop(title.bottom() + 1);
     QRect const actions = prv_drawActionBar(page, rect, back);
     if (!actions.isNull()) content.setBottom(actions.top() - 1);
+    m_floor = actions.isNull() ? rect.bottom() + 1 : actions.top();
     Control* root = page->content();
     if (!root || detail::SceneLayout::hidden(root)) return;
     // The page's content fills it and, like a list, may go on below.
@@ -364,7 +366,8 @@ void SceneRenderer::prv_drawSystemDialogs(int& layer) {
 }
 
 void SceneRenderer::prv_drawToasts(int layer) {
-    int bottom = frameHeight - st_tabBar - 24;
+    // Above the action bar of the screen in front, as a phone's toasts are.
+    int bottom = m_floor - 24;
     QList<system::SystemToast*> const toasts = system::SystemToast::shownToasts();
     QPainter& painter = m_painter->painter();
     detail::TextLook const body = prv_look(detail::look::bodyPixels, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
@@ -378,6 +381,7 @@ void SceneRenderer::prv_drawToasts(int layer) {
         QRect const box(60, bottom - height, 600, height);
         bottom = box.top() - 16;
         m_layout->remember(toast, box);
+        m_painter->control(toast, box, 0);
         painter.save();
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0x32, 0x32, 0x32, 0xee));
