@@ -1,16 +1,22 @@
 """A crawl of the whole UI of a set-up phone's pav, through its driver (uidriver.py).
 
 From each tab's first page it acts on everything the driver lists in front ("controls": actions of
-the bar, the overflow and the title bar, the application menu, buttons, every segment and choice,
-tiles, the first row of each kind of every list), and on every page, sheet or dialog that opens,
-depth-bounded, each distinct screen once, backing out each time. Each screen reached is drawn
-(the driver's screenshot, with its layout check) and recorded with the road to it.
+the bar, the overflow and the title bar, the application menu, buttons, toggles and check boxes,
+every segment and choice, tiles, the first row of each kind of every list), and on every page, sheet
+or dialog that opens, depth-bounded, each distinct screen once, backing out each time. A toggle is
+turned back once its effect is drawn. Each screen reached is drawn (the driver's screenshot, with
+its layout check) and recorded with the road to it.
 
 What it does not press: a way out (it backs out itself), a title bar's accept action (it would
-commit a form), anything in a dialog (its buttons answer it), and, in a sheet, what would commit
-or destroy; on a page, what destroys comes last. What it writes, in OUTDIR: NNN-NAME.png and
-NNN-NAME.layout.json per screen, crawl.json (the screens, the documents reached and not reached),
-documents.txt and index.html.
+commit a form), a text field (typing opens nothing), and, in a sheet, what would commit or destroy;
+on a page, what destroys comes last. A dialog's other buttons (its confirmations: Delete, Leave)
+are pressed last of all, each by taking its road again, once nothing else is left to crawl: what
+they remove no later step needs. What it writes, in OUTDIR: NNN-NAME.png and NNN-NAME.layout.json
+per screen, crawl.json (the screens, the documents reached and not reached), documents.txt and
+index.html. PAV_CRAWL_PICTURES names the folder (one the phone's services send from) where the
+pictures the pickers answer with are put; else OUTDIR. PAV_CRAWL_APPLICATION is the group id of a
+third-party application the phone runs, PAV_CRAWL_PLATFORM_APPLICATION that of one of the platform's
+own: the crawl opens their invitation cards as they would.
 """
 import html
 import itertools
@@ -22,7 +28,7 @@ import struct
 import sys
 import time
 
-from uidriver import Failure, front, send
+from uidriver import Failure, front, press
 
 MAX_DEPTH = 6
 # Of a long drop-down (the countries), its first and last values stand for the others.
@@ -30,14 +36,22 @@ MOST_CHOICES = 12
 # How long a screen may take to settle after an action, and how often it is read meanwhile.
 SETTLE_S = 6.0
 POLL_S = 0.12
+# A toast's longest time on the screen, with a button to press.
+TOAST_S = 6.5
 
 WAY_OUT = re.compile(r"^(cancel|close|back|done|ok|skip|not now|dismiss|continue|no|yes|exit)$", re.I)
+# Of a dialog, what leaves it unanswered; its other buttons (Continue, Yes, Delete) confirm.
+DIALOG_WAY_OUT = re.compile(r"^(cancel|close|back|no|not now|dismiss)$", re.I)
 COMMITS = re.compile(r"^(send|save|post|create|invite|accept|start|submit|update|join|apply|add|confirm|"
                      r"publish|share|set|next|finish|restore|decline)\b", re.I)
 DESTROYS = re.compile(r"(delete|remove|block|end chat|end chats|leave|clear|sign out|log out|reset|unfollow|"
                       r"unsubscribe|report|decline|ignore)", re.I)
 # What ends the thing a screen shows (an invitation accepted): pressed last, after what destroys.
 CONSUMES = re.compile(r"(^|: )(accept|join)\b", re.I)
+
+# The tabs whose dialogs' confirmations are pressed last, in this order: a group left or a contact
+# deleted takes its chats with it.
+CONFIRM_LAST = ("groups", "contacts")
 
 # Pickers the crawl completes, each opened by the control named: what their Done opens is a screen
 # of its own (a channel invitation's message). The first row is chosen, then Done pressed.
@@ -49,8 +63,11 @@ EXTRAS = {"AttachItemsPane": ("File", "large")}
 
 # What other applications open in pav (the driver's invoke), crawled after the tabs, each card
 # pooled after: a picture set as the avatar, a picture and a text shared to a group, a third-party
-# application's invitation to download it. "{picture}" is the picture the pickers answer with,
-# "{gif}" a GIF.
+# application's invitation to download it and one of the platform's own applications inviting a
+# user of its own to PAV, each asked by the application as its own button asks. "{picture}" is the
+# picture the pickers answer with, "{gif}" a GIF, "{application}" and "{platformApplication}" the
+# group ids of those applications (PAV_CRAWL_APPLICATION, PAV_CRAWL_PLATFORM_APPLICATION): an
+# invocation of an application the phone does not run is left out.
 INVOCATIONS = [
     {"label": "set as avatar", "target": "sys.pav.imagehandler", "action": "wm.action.SET",
      "mime": "image/gif", "uri": "file://{gif}"},
@@ -59,7 +76,11 @@ INVOCATIONS = [
     {"label": "share a text to a group", "target": "sys.wmgroups.sharehandler", "action": "wm.action.SHARE",
      "mime": "text/plain", "data": "Look at this"},
     {"label": "invite to download an application", "target": "sys.socialplatform",
-     "action": "pav.sp.action.DOWNLOAD_INVITE", "data": "Come and play Lake Words with me"},
+     "action": "pav.sp.action.DOWNLOAD_INVITE", "source": "{application}",
+     "data": '{"contactPicker":{"payload":{"DownloadContactPicker":{}}}}'},
+    {"label": "invite a player to PAV", "target": "sys.socialplatform", "action": "wm.action.INVITEPAV",
+     "mime": "application/vnd.socialplatform.data", "source": "{platformApplication}",
+     "data": '{"contactInvitation":{"ecoid":"eco-e","display_name":"Eve","invite_msg":"Let\'s play on PAV"}}'},
 ]
 # On the set-up dialog, before the phone is set up: what opens its dialogs and sheet, never what
 # restores or exits.
@@ -67,12 +88,8 @@ SET_UP_PRESSES = ("Learn more", "Continue", "Restore with an email address")
 
 # Documents a crawl of a set-up phone does not reach, and why.
 NOT_REACHED = {
-    "ActivityIndicatorDialog.qml": "shown while chat history is deleted, which the crawl does not confirm",
-    "ChannelPendingPostsPage.qml": "lists own posts still waiting to go out: the run's web services take every "
-                                   "post at once",
-    "TPAComposeInviteSheet.qml": "invites to a third-party application the phone has installed: none is",
-    "TpaInvitationReceivePage.qml": "opens a third-party application's invitation received in a chat: none is",
-    "DownloadInviteIgnoreDialog.qml": "ignores a third-party application's invitation received: none is",
+    "TPAComposeInviteSheet.qml": "invites to PAV a user of one of the platform's own applications: the phone "
+                                 "runs none (only root gives Games a group id of its own)",
     "SetupIncompleteCard.qml": "a card another application opens before the set-up is complete: the set-up "
                                "dialog of the application stays in front of it",
 }
@@ -82,17 +99,21 @@ PLACE = {"name": "North beach", "latitude": "45.52", "longitude": "-73.57", "cit
 
 
 class Crawl:
-    def __init__(self, out, assets, timeout):
+    def __init__(self, out, assets, timeout, pictures=None, applications=None):
         self.out = out
+        # The group ids of the applications the phone runs, by their placeholder.
+        self.applications = {k: v for k, v in (applications or {}).items() if v}
         self.assets = assets
-        self.picture = os.path.join(out, "picked.png")
+        pictures = pictures or out
+        os.makedirs(pictures, exist_ok=True)
+        self.picture = os.path.join(pictures, "picked.png")
         shutil.copyfile(os.path.join(assets, "images", "GroupsIcons", "11.png"), self.picture)
         # A file larger than any transfer takes; sparse, it costs no disk.
         self.large = os.path.join(out, "minutes.pdf")
         with open(self.large, "wb") as large:
             large.truncate(7 * 1024 * 1024)
         # A GIF, which the avatar's cropper takes in a sheet of its own.
-        self.gif = os.path.join(out, "picked.gif")
+        self.gif = os.path.join(pictures, "picked.gif")
         write_gif(self.gif, 96, 96)
         self.timeout = timeout
         self.ids = ("crawl.%d.%d" % (os.getpid(), n) for n in itertools.count())
@@ -108,13 +129,14 @@ class Crawl:
         self.completed = set()
         self.extras = set()
         self.variants = {}
+        # A dialog's confirmations, pressed once all else is crawled: (road to the dialog, button).
+        self.confirmations = []
         self.verbose = bool(os.environ.get("PAV_CRAWL_VERBOSE"))
 
     # ---- the driver
 
     def command(self, command, **attributes):
-        result, scene = send(command, list(attributes.items()), next(self.ids), self.timeout)
-        return result, scene
+        return press(command, list(attributes.items()), self.ids, self.timeout)
 
     def dump(self):
         return self.command("dump")[1]
@@ -137,6 +159,10 @@ class Crawl:
         return (signature(scene), tuple(top.get("texts", [])), json.dumps(scene.get("lists", [])))
 
     def controls(self):
+        # A toast takes the presses under it for a few seconds: the crawl waits for it to go.
+        deadline = time.monotonic() + TOAST_S
+        while self.dump().get("toastsShown") and time.monotonic() < deadline:
+            time.sleep(POLL_S)
         result, scene = self.command("controls")
         return scene.get("controls", []) if result == "ok" else []
 
@@ -183,7 +209,7 @@ class Crawl:
         """Draws the screen in front and walks what it offers, unless a road walked it before (fresh:
         walked again, as another application's card of the same look holds what it was given)."""
         scene = self.settled()
-        listed = numbered(few_choices(self.controls()))
+        listed = first_of_kind(numbered(few_choices(self.controls())))
         page = self.page_key(scene, listed)
         if fresh:
             self.walked.discard(page)
@@ -197,7 +223,10 @@ class Crawl:
             return
         self.walked.add(page)
         self.shoot(scene, road, page)
-        if depth >= MAX_DEPTH or is_dialog(scene):
+        if is_dialog(scene):
+            self.dialog(scene, road, page, listed)
+            return
+        if depth >= MAX_DEPTH:
             return
         base = signature(scene)
         sheet = bool(scene.get("sheets"))
@@ -221,6 +250,7 @@ class Crawl:
                 return
             index = find(self.controls(), control)
             if index is None:
+                self.notes.append("%s: %s no longer listed" % (page, step_text(control)))
                 continue
             # A picker the control opens is answered as a user would: a picture, a place.
             self.command("pick file", path=self.picture)
@@ -240,11 +270,14 @@ class Crawl:
                     self.notes.append("%s closed after %s" % (page, step_text(control)))
                     self.walked.discard(page)
                     return
-            elif control["kind"] in ("segment", "choice") and self.looks(after) != self.looks(before):
+            elif control["kind"] in ("segment", "choice", "toggle") and self.looks(after) != self.looks(before):
                 self.shoot(after, road + [control], "%s [%s]" % (page, control["label"]))
                 if control["kind"] == "segment":
                     self.walked.discard(page)
                     self.walk(road + [control], depth)
+            if control["kind"] == "toggle" and signature(self.settled()) == base:
+                # Back as it was found: the setting is the phone's.
+                self.flip_back(control)
             if control["kind"] == "choice":
                 # The value the page was found with: a drop-down that filters a list shows all of it again.
                 self.restore(listed, control)
@@ -255,6 +288,92 @@ class Crawl:
                 index = find(self.controls(), control)
                 if index is not None:
                     self.command("act %d" % index)
+
+    def flip_back(self, control):
+        """Turns a toggle the crawl turned back to what it was. Where turning it back asks first (a
+        setting that warns before it is turned on), the dialog is confirmed: the setting is the
+        phone's, as it was found."""
+        index = find(self.controls(), control)
+        if index is None:
+            return
+        dialogs = len(self.dump().get("dialogs", []))
+        self.command("act %d" % index)
+        scene = self.settled()
+        # Only a dialog the turn opened: the toggle may be on a dialog itself.
+        if not is_dialog(scene) or len(scene.get("dialogs", [])) <= dialogs:
+            return
+        for number, confirm in enumerate(self.controls()):
+            if confirm["kind"] in ("button", "action") and confirm.get("role") != "cancel" and \
+                    DIALOG_WAY_OUT.match(confirm["label"]) is None:
+                self.command("act %d" % number)
+                self.settled()
+                return
+
+    def dialog(self, scene, road, page, listed):
+        """A dialog: its toggles are turned and drawn (and turned back); its confirmations wait for the
+        end of the crawl."""
+        base = signature(scene)
+        for control in listed:
+            why = skip(control, False)
+            if control.get("role") != "cancel" and DIALOG_WAY_OUT.match(control["label"]) is None and \
+                    control["kind"] in ("button", "action") and why == "a way out":
+                why = None
+            if why:
+                if (page, step_text(control), why) not in self.skipped:
+                    self.skipped.append((page, step_text(control), why))
+                continue
+            if control["kind"] == "toggle":
+                index = find(self.controls(), control)
+                if index is None:
+                    continue
+                self.command("act %d" % index)
+                after = self.settled()
+                if signature(after) == base:
+                    self.shoot(after, road + [control], "%s [%s]" % (page, control["label"]))
+                    self.flip_back(control)
+            elif control["kind"] in ("button", "action") and road and road[0].get("kind") == "tab":
+                self.confirmations.append((list(road), control))
+
+    def confirm_all(self):
+        """Presses each dialog's confirmations, taking its road again from its tab; draws what each
+        opens while it shows (an activity's indicator) and what it leaves."""
+        # What a contact's or a group's confirmation removes, the others may still need.
+        order = {tab: i for i, tab in enumerate(CONFIRM_LAST)}
+        for road, control in sorted(self.confirmations, key=lambda c: order.get(c[0][0]["label"], -1)):
+            for tab in self.tabs:
+                self.to_tab(tab)
+            self.to_tab(road[0]["label"])
+            reached = True
+            # Each step of a road opened what the next is on: none is left out.
+            for step in road[1:]:
+                index = find_again(self.controls(), step)
+                if index is None:
+                    reached = False
+                    break
+                self.command("act %d" % index)
+                self.settled()
+            index = find(self.controls(), control) if reached else None
+            if index is None:
+                self.notes.append("no road any more to %s after %s" % (step_text(control), " > ".join(
+                    step_text(step) for step in road)))
+                continue
+            before = signature(self.dump())
+            result, _ = self.command("act %d" % index)
+            if result != "ok":
+                self.errors.append("confirm %s: %s" % (step_text(control), result))
+                continue
+            # What shows only while the confirmed work runs is drawn at once.
+            deadline = time.monotonic() + SETTLE_S
+            while time.monotonic() < deadline:
+                scene = self.dump()
+                if signature(scene) != before:
+                    self.shoot(scene, road + [control], self.page_key(scene, self.controls()))
+                    before = signature(scene)
+                if not scene.get("dialogs") and not scene.get("sheets"):
+                    break
+                time.sleep(POLL_S / 2)
+            after = self.settled()
+            self.shoot(after, road + [control], self.page_key(after, self.controls()))
 
     def extra(self, scene, road, page, base):
         """Takes the screen's extra row (EXTRAS) with its file, and draws what that opens."""
@@ -323,7 +442,7 @@ class Crawl:
         for step in road[1:]:
             if step["kind"] in ("segment", "choice"):
                 continue
-            index = find(self.controls(), step)
+            index = find_again(self.controls(), step)
             if index is None:
                 return False
             self.command("act %d" % index)
@@ -369,8 +488,18 @@ class Crawl:
                 self.command("back")
 
     def invoke(self, invocation, road):
-        attributes = {name: invocation[name].replace("{picture}", self.picture).replace("{gif}", self.gif)
-                      for name in ("action", "mime", "uri", "data") if name in invocation}
+        source = invocation.get("source")
+        if source and source not in self.applications:
+            self.notes.append("no application to %s" % invocation["label"])
+            return
+        values = dict(self.applications)
+        values.update({"{picture}": self.picture, "{gif}": self.gif})
+        attributes = {}
+        for name in ("action", "mime", "uri", "data", "source"):
+            if name in invocation:
+                attributes[name] = invocation[name]
+                for placeholder, value in values.items():
+                    attributes[name] = attributes[name].replace(placeholder, value)
         result, _ = self.command("invoke " + invocation["target"], **attributes)
         if result != "ok":
             self.errors.append("invoke %s: %s" % (invocation["label"], result))
@@ -395,6 +524,8 @@ class Crawl:
             for invocation in INVOCATIONS:
                 self.to_tab(tabs[0] if tabs else "")
                 self.invoke(invocation, [])
+        # What the confirmations remove, nothing after them needs.
+        self.confirm_all()
         self.to_tab(tabs[0] if tabs else "")
 
     # ---- the report
@@ -477,8 +608,10 @@ def is_dialog(scene):
 
 def skip(control, sheet):
     label = control["label"]
-    if control.get("role") == "dismiss" or WAY_OUT.match(label):
+    if control.get("role") in ("dismiss", "cancel") or WAY_OUT.match(label):
         return "a way out"
+    if control["kind"] == "field":
+        return "a text field: typing opens nothing"
     if control.get("role") == "accept":
         return "commits the form"
     if sheet and (COMMITS.match(label) or DESTROYS.search(label)):
@@ -527,6 +660,19 @@ def write_gif(path, width, height):
         out.write(b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + bytes([2]) + blocks + b"\0;")
 
 
+def first_of_kind(listed):
+    """The list with only the first row of each kind of each list: the others are alike."""
+    kinds = set()
+    kept = []
+    for control in listed:
+        if control["kind"] == "row":
+            if control.get("rowKind", "") in kinds:
+                continue
+            kinds.add(control.get("rowKind", ""))
+        kept.append(control)
+    return kept
+
+
 def find(listed, control):
     """The index of the control in the list: of the same kind and label, the same one in order (three
     bubbles of one sender are three rows "Bea")."""
@@ -537,6 +683,32 @@ def find(listed, control):
                 return index
             seen += 1
     return None
+
+
+def find_again(listed, step):
+    """find(), else, on a road taken again after other steps changed what it shows (a count in a
+    segment's label, a chat's last text in its row), the control of the same place: the nth row
+    of its kind, the nth context action of its title, the nth segment or choice of its label
+    without numbers."""
+    index = find(listed, step)
+    if index is not None:
+        return index
+
+    def place(control):
+        if control["kind"] == "row":
+            return ("row", control.get("rowKind"))
+        if control["kind"] == "context":
+            return ("context", control["label"].rsplit(": ", 1)[-1])
+        if control["kind"] in ("segment", "choice"):
+            return (control["kind"], re.sub(r"[0-9]+", "", control["label"]))
+        return None
+
+    wanted = place(step)
+    if wanted is None:
+        return None
+    same = [i for i, control in enumerate(listed) if place(control) == wanted]
+    nth = step.get("nth", 0)
+    return same[nth] if nth < len(same) else (same[0] if same else None)
 
 
 def numbered(listed):
@@ -579,7 +751,10 @@ def main(argv):
     out, assets = argv[0], argv[1]
     tour = argv[2] if len(argv) == 3 else None
     os.makedirs(out, exist_ok=True)
-    crawl = Crawl(out, assets, float(os.environ.get("PAV_SCREENS_TIMEOUT", "180")))
+    crawl = Crawl(out, assets, float(os.environ.get("PAV_SCREENS_TIMEOUT", "180")),
+                  os.environ.get("PAV_CRAWL_PICTURES"),
+                  {"{application}": os.environ.get("PAV_CRAWL_APPLICATION"),
+                   "{platformApplication}": os.environ.get("PAV_CRAWL_PLATFORM_APPLICATION")})
     # What the set-up dialog's walk drew, before the phone was set up.
     kept = os.path.join(out, "set-up.json")
     if not set_up and os.path.exists(kept):

@@ -65,6 +65,17 @@ def send(command, attributes, ident, timeout):
         command, timeout, attribute(text, "id") or "nothing"), parsed(text))
 
 
+def press(command, attributes, ids, timeout):
+    """send(), again while the answer says a toast is over what the command presses: a user waits
+    for it to go (as long as a toast with a button shows)."""
+    deadline = time.monotonic() + 7.0
+    while True:
+        result, scene = send(command, attributes, next(ids), timeout)
+        if " is under the toast " not in result or time.monotonic() >= deadline:
+            return result, scene
+        time.sleep(0.2)
+
+
 def front(scene):
     """The class, object name and texts of what the user acts on."""
     for kind in ("dialogs", "sheets"):

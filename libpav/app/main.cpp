@@ -5,6 +5,7 @@
 #include "pavui/PAVWindowStateMonitor.h"
 #include "pavui/app/InvokableApplication.h"
 #include "pavui/systemLogMessageHandler.h"
+#include "platform/calendar/CalendarCard.h"
 #include "platform/rillwork/driver/SceneWindow.h"
 #include "platform/rillwork/driver/UiDriver.h"
 
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     auto application = std::make_unique<pavui::InvokableApplication>(argc, argv);
     // Headless runs are driven through zeld; the driver goes with the application.
     if (qEnvironmentVariableIsSet("PAV_UI_DRIVER")) new wm::rillwork::UiDriver(application.get());
+    // The phone's calendar, whose event card the group pages open: another application, played
+    // here in the application's own scene.
+    new wm::calendar::CalendarCard(nullptr, application.get());
     // With $PAV_UI_WINDOW the scene shows in a window on the display $QT_QPA_PLATFORM names (xcb,
     // vnc) and takes clicks and keys; it goes before the pages it draws.
     std::unique_ptr<wm::rillwork::SceneWindow> window;

@@ -5,6 +5,8 @@ Page {
     id: page
     objectName: "blockedContactList"
     property bool showList: false
+    // A row was tapped: Unblock takes it.
+    property bool hasChoice: false
     titleBar: TitleBar { title: qsTr("Blocked Contacts") }
     Container {
         contextActions: [
@@ -16,6 +18,17 @@ Page {
             Option { text: qsTr("Blocked"); value: 0 }
             Option { text: qsTr("Applications"); value: 1 }
             Option { text: qsTr("Updates"); value: 2 }
+        }
+        Label {
+            objectName: "unblockHintLabel"
+            textFormat: 1
+            multiline: true
+            text: qsTr("Tap an entry, then Unblock.")
+            visible: page.showList
+            textStyle.fontSize: 80
+            leftMargin: 20
+            topMargin: 12
+            bottomMargin: 12
         }
         ListView {
             objectName: "listView"
@@ -35,7 +48,7 @@ Page {
         }
     }
     actions: [
-        // Nothing to unblock while nothing is listed.
-        ActionItem { objectName: "removeAction"; title: qsTr("Unblock"); enabled: page.showList }
+        // Nothing to unblock until a listed entry is tapped.
+        ActionItem { objectName: "removeAction"; title: qsTr("Unblock"); enabled: page.showList && page.hasChoice }
     ]
 }

@@ -58,7 +58,8 @@ Page {
             Label {
                 objectName: "pendingLabel"
                 text: postFailed ? qsTr("%1 of %2 posts failed. %3").arg(numFailedPosts).arg(numPendingPost).arg(failureReason)
-                                 : qsTr("%1 pending posts").arg(numPendingPost)
+                                 : numPendingPost === 1 ? qsTr("1 pending post")
+                                                        : qsTr("%1 pending posts").arg(numPendingPost)
                 multiline: true
             }
             Container {

@@ -29,9 +29,31 @@ Sheet {
                 visible: sheet.hasImagePost
                 ImageView { objectName: "postImage" }
                 ImageView { objectName: "postImageTracker" }
-                ImageButton { objectName: "removeImagePost" }
+                ImageButton {
+                    objectName: "removeImagePost"
+                    defaultImageSource: "asset:///images/Channels/ic_remove_picture.png"
+                    preferredWidth: 81
+                    preferredHeight: 81
+                    horizontalAlignment: 2
+                }
             }
-            ImageButton { objectName: "attachPicture" }
+            Container {
+                horizontalAlignment: 3
+                layout: StackLayout { orientation: 2 }
+                visible: !sheet.hasImagePost
+                Label {
+                    text: qsTr("Add a picture")
+                    verticalAlignment: 1
+                    layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                }
+                ImageButton {
+                    objectName: "attachPicture"
+                    defaultImageSource: "asset:///images/Channels/ic_attach_picture.png"
+                    preferredWidth: 81
+                    preferredHeight: 81
+                    verticalAlignment: 1
+                }
+            }
             Container {
                 objectName: "emoticonInputArea"
                 signal showVkb(bool show)

@@ -3,7 +3,8 @@ import wm.rillwork 1.0
 Dialog {
     id: dialog
     objectName: "confirmGroupDeleteDialog"
-    property string actionLabel: qsTr("Leave Group")
+    // The action says what it does: deleting for everyone once the box is checked.
+    property string actionLabel: deleteCheckBox.checked ? qsTr("Delete Group") : qsTr("Leave Group")
     Container {
         objectName: "root"
         Label {
@@ -19,8 +20,24 @@ Dialog {
         }
         Container {
             objectName: "deleteGroupOption"
-            ImageToggleButton { objectName: "deleteCheckBox" }
-            Label { text: qsTr("Delete the group for everyone") }
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
+            ImageToggleButton {
+                id: deleteCheckBox
+                objectName: "deleteCheckBox"
+                verticalAlignment: 1
+                imageSourceDefault: "asset:///images/GroupsGeneral/checkbox_unchecked.png"
+                imageSourceChecked: "asset:///images/GroupsGeneral/checkbox_checked.png"
+            }
+            Label {
+                text: qsTr("Delete the group for everyone")
+                multiline: true
+                verticalAlignment: 1
+                leftMargin: 8
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                // Its text toggles the box too, as a check box's label does.
+                gestureHandlers: TapHandler { onTapped: deleteCheckBox.checked = !deleteCheckBox.checked }
+            }
         }
         Container {
             horizontalAlignment: 3

@@ -18,56 +18,79 @@ Sheet {
                 title: qsTr("Cancel")
                 onTriggered: sheet.close()
             }
+            // The introduction comes alone the first time; its Continue opens the form.
             acceptAction: ActionItem {
                 objectName: "doneAction"
-                title: qsTr("Done")
+                title: showIntroPage ? qsTr("Continue") : qsTr("Done")
                 onTriggered: app.onDone()
             }
         }
-        Container {
+        // Taller than the screen, the more with the countries open: it scrolls.
+        ScrollView {
             Container {
-                objectName: "introContainer"
-                visible: showIntroPage
-                Label {
-                    text: qsTr("Channels let you share updates with everyone who follows them.")
-                    multiline: true
-                }
-            }
-            Container {
-                objectName: "contentContainer"
-                ImageView { objectName: "avatarImageTracker" }
-                Button {
-                    objectName: "choosePictureButton"
-                    text: qsTr("Choose Picture")
-                }
-                TextArea {
-                    objectName: "description"
-                    hintText: qsTr("Channel description")
-                }
-                DropDown {
-                    objectName: "countryChoice"
-                    title: qsTr("Country")
-                }
-                Container { objectName: "streetAddressContainer" }
-                Container { objectName: "cityContainer" }
-                ImageButton { objectName: "locationButton" }
                 Container {
-                    horizontalAlignment: 3
-                    layout: StackLayout { orientation: 2 }
+                    objectName: "introContainer"
+                    visible: showIntroPage
+                    leftPadding: 20
+                    rightPadding: 20
+                    topPadding: 20
                     Label {
-                        text: qsTr("Show map in public profile")
+                        text: qsTr("Channels let you share updates with everyone who follows them.")
                         multiline: true
-                        verticalAlignment: 1
-                        layoutProperties: StackLayoutProperties { spaceQuota: 1 }
-                    }
-                    ToggleButton {
-                        objectName: "showMapInPublicProfile"
-                        verticalAlignment: 1
                     }
                 }
-                Container { objectName: "phoneNumberContainer" }
-                Container { objectName: "emailAddressContainer" }
-                Container { objectName: "websiteContainer" }
+                Container {
+                    objectName: "contentContainer"
+                    visible: !showIntroPage
+                    ImageView { objectName: "avatarImageTracker" }
+                    Button {
+                        objectName: "choosePictureButton"
+                        text: qsTr("Choose Picture")
+                    }
+                    TextArea {
+                        objectName: "description"
+                        hintText: qsTr("Channel description")
+                    }
+                    DropDown {
+                        objectName: "countryChoice"
+                        title: qsTr("Country")
+                    }
+                    Container { objectName: "streetAddressContainer" }
+                    Container { objectName: "cityContainer" }
+                    Container {
+                        horizontalAlignment: 3
+                        layout: StackLayout { orientation: 2 }
+                        Label {
+                            text: qsTr("Place on the map")
+                            verticalAlignment: 1
+                            layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                        }
+                        ImageButton {
+                            objectName: "locationButton"
+                            defaultImageSource: "asset:///images/Channels/ic_location.png"
+                            preferredWidth: 81
+                            preferredHeight: 81
+                            verticalAlignment: 1
+                        }
+                    }
+                    Container {
+                        horizontalAlignment: 3
+                        layout: StackLayout { orientation: 2 }
+                        Label {
+                            text: qsTr("Show map in public profile")
+                            multiline: true
+                            verticalAlignment: 1
+                            layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                        }
+                        ToggleButton {
+                            objectName: "showMapInPublicProfile"
+                            verticalAlignment: 1
+                        }
+                    }
+                    Container { objectName: "phoneNumberContainer" }
+                    Container { objectName: "emailAddressContainer" }
+                    Container { objectName: "websiteContainer" }
+                }
             }
         }
     }

@@ -16,9 +16,13 @@ Page {
     }
     Container {
         objectName: "root"
+        // A picture of the user's shows cropped to the icon's square, as the group will show it.
         ImageView {
             objectName: "groupIcon"
             imageSource: "asset:///images/GroupsIcons/00.png"
+            preferredWidth: 160
+            preferredHeight: 160
+            scalingMethod: 3
         }
         Container { objectName: "groupNameContainer" }
         Container { objectName: "groupDescriptionContainer" }

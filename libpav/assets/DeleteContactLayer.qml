@@ -7,9 +7,22 @@ Dialog {
     property string descriptionLabel
     Container {
         objectName: "root"
-        Label { text: dialog.dialogTitle }
-        Label { text: dialog.descriptionLabel }
-        ImageToggleButton { objectName: "ignore" }
+        Label {
+            objectName: "titleLabel"
+            textFormat: 1
+            text: dialog.dialogTitle
+        }
+        Label {
+            objectName: "descriptionLabel"
+            textFormat: 1
+            multiline: true
+            text: dialog.descriptionLabel
+        }
+        // Unchecked: a plain delete. Checked: the contacts are blocked as well.
+        CheckBox {
+            objectName: "ignore"
+            text: qsTr("Add to Blocked list")
+        }
         Container {
             horizontalAlignment: 3
             layout: StackLayout { orientation: 2 }

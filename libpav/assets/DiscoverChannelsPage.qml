@@ -12,13 +12,24 @@ Page {
             objectName: "topContainer"
             Container {
                 objectName: "joinContainer"
+                horizontalAlignment: 3
+                layout: StackLayout { orientation: 2 }
+                leftPadding: 20
+                rightPadding: 12
                 TextField {
                     objectName: "channelUriField"
                     hintText: qsTr("Enter a channel PIN")
+                    verticalAlignment: 1
+                    layoutProperties: StackLayoutProperties { spaceQuota: 1 }
                 }
+                // Follows the channel of the PIN typed.
                 ImageButton {
                     objectName: "joinChannel"
                     enabled: false
+                    defaultImageSource: "asset:///images/Channels/ic_join.png"
+                    preferredWidth: 81
+                    preferredHeight: 81
+                    verticalAlignment: 1
                 }
             }
         }

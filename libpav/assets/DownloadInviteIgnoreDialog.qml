@@ -13,15 +13,21 @@ Dialog {
             textFormat: 1
             text: qsTr("Ignore Invitation")
         }
+        // The names come last on short lines of their own: a check box's text does not wrap.
+        Label {
+            textFormat: 1
+            multiline: true
+            text: qsTr("Also ignore future invitations:")
+        }
         CheckBox {
             id: contactBox
             objectName: "blockContactCheckBox"
-            text: qsTr("Ignore future invitations from %1").arg(dialog.contactName)
+            text: qsTr("From %1").arg(dialog.contactName)
         }
         CheckBox {
             id: appBox
             objectName: "blockAppCheckBox"
-            text: qsTr("Ignore future invitations for %1").arg(dialog.tpaName)
+            text: qsTr("For %1").arg(dialog.tpaName)
         }
         Container {
             horizontalAlignment: 3

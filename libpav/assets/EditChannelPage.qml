@@ -9,36 +9,92 @@ Page {
         ActionItem {
             objectName: "barcodeAction"
             title: qsTr("Barcode")
+            imageSource: "asset:///images/QRCode.png"
         }
     ]
     // Taller than the screen: it scrolls.
     ScrollView {
         Container {
             Container {
-                ImageView { objectName: "channelAvatar" }
-                ImageView { objectName: "avatarImageTracker" }
-                Label { objectName: "title" }
-                ImageButton { objectName: "editButton" }
+                Container {
+                    horizontalAlignment: 3
+                    layout: StackLayout { orientation: 2 }
+                    ImageView { objectName: "channelAvatar" }
+                    ImageView { objectName: "avatarImageTracker" }
+                    Button {
+                        objectName: "changePictureButton"
+                        text: qsTr("Change Picture")
+                        verticalAlignment: 1
+                        leftMargin: 16
+                    }
+                }
+                Container {
+                    horizontalAlignment: 3
+                    layout: StackLayout { orientation: 2 }
+                    Label {
+                        objectName: "title"
+                        textStyle.fontWeight: 2
+                        textStyle.fontSize: 110
+                        verticalAlignment: 1
+                        layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                    }
+                    // Renames the channel: shows its name's field.
+                    ImageButton {
+                        objectName: "editButton"
+                        defaultImageSource: "asset:///images/Channels/ic_edit.png"
+                        preferredWidth: 81
+                        preferredHeight: 81
+                        verticalAlignment: 1
+                    }
+                }
                 Container { objectName: "channelContainer" }
                 Label { text: qsTr("Description") }
                 TextArea { objectName: "description" }
                 Label { text: qsTr("Status") }
                 TextArea { objectName: "statusMessage" }
-                Label { objectName: "pin" }
+                Container {
+                    horizontalAlignment: 3
+                    layout: StackLayout { orientation: 2 }
+                    Label { text: qsTr("PIN"); rightMargin: 16 }
+                    Label { objectName: "pin"; textStyle.fontWeight: 2 }
+                }
             }
+            // Each part opens for editing by its own button, beside its heading.
             Container {
-                Button {
-                    objectName: "editDetailsButton"
-                    text: qsTr("Edit")
+                topPadding: 16
+                Container {
+                    horizontalAlignment: 3
+                    layout: StackLayout { orientation: 2 }
+                    Label {
+                        text: qsTr("Contact details")
+                        textStyle.fontWeight: 2
+                        verticalAlignment: 1
+                        layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                    }
+                    Button {
+                        objectName: "editDetailsButton"
+                        text: qsTr("Edit Details")
+                    }
                 }
                 Container { objectName: "phoneNumberContainer" }
                 Container { objectName: "emailAddressContainer" }
                 Container { objectName: "websiteContainer" }
             }
             Container {
-                Button {
-                    objectName: "editLocationButton"
-                    text: qsTr("Edit")
+                topPadding: 16
+                Container {
+                    horizontalAlignment: 3
+                    layout: StackLayout { orientation: 2 }
+                    Label {
+                        text: qsTr("Location")
+                        textStyle.fontWeight: 2
+                        verticalAlignment: 1
+                        layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                    }
+                    Button {
+                        objectName: "editLocationButton"
+                        text: qsTr("Edit Location")
+                    }
                 }
                 DropDown {
                     objectName: "country"
@@ -46,8 +102,24 @@ Page {
                 }
                 Container { objectName: "streetAddressContainer" }
                 Container { objectName: "cityContainer" }
-                ImageButton { objectName: "locationButton" }
-                Label { objectName: "address" }
+                Container {
+                    horizontalAlignment: 3
+                    layout: StackLayout { orientation: 2 }
+                    Label {
+                        objectName: "address"
+                        multiline: true
+                        verticalAlignment: 1
+                        layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                    }
+                    // Picks the channel's place on a map.
+                    ImageButton {
+                        objectName: "locationButton"
+                        defaultImageSource: "asset:///images/Channels/ic_location.png"
+                        preferredWidth: 81
+                        preferredHeight: 81
+                        verticalAlignment: 1
+                    }
+                }
                 ImageView {
                     objectName: "mapImage"
                     visible: false

@@ -14,9 +14,16 @@ Sheet {
             }
         }
         Container {
+            horizontalAlignment: 3
             QrCodeView {
                 objectName: "barcodeImage"
+                horizontalAlignment: 1
                 errorCorrectionLevel: QrCodeErrorCorrection.Medium
+            }
+            Label {
+                horizontalAlignment: 1
+                multiline: true
+                text: qsTr("Another PAV user can scan this barcode to ask to join the group")
             }
         }
     }

@@ -9,5 +9,8 @@ Page {
             title: qsTr("Cancel")
         }
     }
-    ListView { objectName: "listView" }
+    ListView {
+        objectName: "listView"
+        layout: GridListLayout { columnCount: 4; horizontalCellSpacing: 8; verticalCellSpacing: 8 }
+    }
 }

@@ -1,6 +1,7 @@
 import wm.rillwork 1.0
 
 Sheet {
+    id: sheet
     objectName: "groupMessageHistorySheet"
     Page {
         titleBar: TitleBar {
@@ -8,6 +9,8 @@ Sheet {
             dismissAction: ActionItem {
                 objectName: "cancelAction"
                 title: qsTr("Cancel")
+                // Leaves the setting as it was.
+                onTriggered: sheet.close()
             }
             acceptAction: ActionItem {
                 objectName: "doneAction"

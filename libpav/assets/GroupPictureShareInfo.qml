@@ -20,7 +20,7 @@ Sheet {
                 objectName: "containerGroupName"
                 DropDown { objectName: "groupChooser" }
             }
-            ImageView { objectName: "imageViewPictureToShare" }
+            ImageView { objectName: "imageViewPictureToShare"; horizontalAlignment: 1 }
             ActivityIndicator {
                 objectName: "activityIndicator"
                 visible: false
@@ -36,7 +36,12 @@ Sheet {
                 text: qsTr("Please enter a caption.")
                 visible: false
             }
-            Button { objectName: "buttonAddVoiceNote" }
+            // Voice notes on pictures are not offered yet: the button stays out of sight.
+            Button {
+                objectName: "buttonAddVoiceNote"
+                text: qsTr("Add Voice Note")
+                visible: false
+            }
         }
     }
 }

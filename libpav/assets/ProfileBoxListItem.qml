@@ -17,7 +17,12 @@ Container {
         ImageView { objectName: "tpaIcon" }
         Label { objectName: "appNameLabel"; text: appName }
         Label { objectName: "companyNameLabel"; text: companyName }
-        ImageToggleButton { objectName: "expandCollapseButton" }
+        // Down to show the box's items, up to fold them away.
+        ImageToggleButton {
+            objectName: "expandCollapseButton"
+            imageSourceDefault: "asset:///images/chevron_down_large.png"
+            imageSourceChecked: "asset:///images/chevron_up_large.png"
+        }
     }
     Container { objectName: "profileBoxItemsList"; visible: profileBoxExpanded }
 }

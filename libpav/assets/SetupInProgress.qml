@@ -24,4 +24,13 @@ Container {
         multiline: true
         visible: showTip
     }
+    Label {
+        text: qsTr("Exit leaves the set-up; it starts again when PAV opens.")
+        multiline: true
+    }
+    Button {
+        objectName: "Exit"
+        text: qsTr("Exit")
+        horizontalAlignment: 3
+    }
 }

@@ -8,10 +8,18 @@ Page {
     property string messageText
     property string timestamp
     property bool isAvailableInBazaarly: false
+    titleBar: TitleBar {
+        objectName: "titleBar"
+        title: page.appName ? qsTr("Invite to %1").arg(page.appName) : qsTr("Invitation")
+    }
     Container {
         objectName: "content"
+        // The applications' own icon once it has come; until then the default one.
         ImageView {
             objectName: "appIcon"
+            imageSource: "asset:///images/defaultTpaIcon.png"
+            preferredWidth: 96
+            preferredHeight: 96
         }
         Label {
             objectName: "appNameLabel"

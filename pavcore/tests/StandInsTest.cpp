@@ -53,6 +53,41 @@ TEST(StandInsTest, DialogsEndAsCancelUnlessToldOtherwise) {
     EXPECT_EQ(1, dialogAnswer(loop));
 }
 
+// A progress dialog is watched, not pressed: it stays open while an alert shown after it is
+// answered, until its owner cancels it (an application's registration waits for the server).
+TEST(StandInsTest, AProgressDialogStaysOpenWhileTheUserWaits) {
+    pav::testing::ZeldProcess zeld;
+    orv::io::AsyncLoop loop;
+    pav::device::DialogClient dialogs(loop, "/pps/services/dialog/system-control");
+    dialogs.connect();
+    Answered progress;
+    Answered alert;
+    boost::optional<std::uint64_t> progressId;
+    auto const answer = [](Answered& answered) {
+        return [&answered](std::uint64_t, int index, std::vector<unsigned> const&) {
+            answered.index = index;
+            answered.done = true;
+        };
+    };
+    Script script;
+    script.waitFor("connected", [&] { return dialogs.connected(); })
+        .step(
+            "a progress dialog, then an alert",
+            [&] {
+                progressId = dialogs.showProgressDialog("T", {"m"}, -1, "", "", {"Cancel"}, answer(progress), 1);
+                ASSERT_TRUE(progressId);
+                ASSERT_TRUE(dialogs.showAlertDialog("T", {"m"}, {"OK"}, answer(alert), 1, false));
+            },
+            [&] { return alert.done; })
+        .pause(300)
+        .step("the progress dialog is still open", [&] {
+            EXPECT_FALSE(progress.done);
+            EXPECT_TRUE(dialogs.cancel(*progressId));
+        });
+    ASSERT_EQ("", script.run(loop));
+    EXPECT_EQ(-1, alert.index);
+}
+
 TEST(StandInsTest, NavigatorAndNotificationsTakeRequests) {
     pav::testing::ZeldProcess zeld;
     orv::io::AsyncLoop loop;

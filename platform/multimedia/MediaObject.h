@@ -24,7 +24,7 @@ public:
     // Test hooks. failNext: the next call of that operation ("prepare", "play", "record", …)
     // returns code and reports error(code, position) on the next turn, state unchanged.
     void failNext(QString const& operation, int code) { m_failures.insert(operation, code); }
-    void reportDuration(unsigned ms);
+    virtual void reportDuration(unsigned ms);
     // Every media object alive, oldest first (the app makes them in QML or code).
     template <class T>
     static QList<T*> instances() {

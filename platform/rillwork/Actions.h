@@ -96,28 +96,33 @@ public:
     explicit ActionItem(QObject* parent = nullptr) : AbstractActionItem(parent) {}
 };
 
+// The platform's own kinds of action come with its titles; a page may give another.
 class DeleteActionItem : public ActionItem {
     Q_OBJECT
 public:
-    explicit DeleteActionItem(QObject* parent = nullptr) : ActionItem(parent) {}
+    explicit DeleteActionItem(QObject* parent = nullptr) : ActionItem(parent) { setTitle(QStringLiteral("Delete")); }
 };
 
 class MultiSelectActionItem : public ActionItem {
     Q_OBJECT
 public:
-    explicit MultiSelectActionItem(QObject* parent = nullptr) : ActionItem(parent) {}
+    explicit MultiSelectActionItem(QObject* parent = nullptr) : ActionItem(parent) {
+        setTitle(QStringLiteral("Select More"));
+    }
 };
 
 class HelpActionItem : public ActionItem {
     Q_OBJECT
 public:
-    explicit HelpActionItem(QObject* parent = nullptr) : ActionItem(parent) {}
+    explicit HelpActionItem(QObject* parent = nullptr) : ActionItem(parent) { setTitle(QStringLiteral("Help")); }
 };
 
 class SettingsActionItem : public ActionItem {
     Q_OBJECT
 public:
-    explicit SettingsActionItem(QObject* parent = nullptr) : ActionItem(parent) {}
+    explicit SettingsActionItem(QObject* parent = nullptr) : ActionItem(parent) {
+        setTitle(QStringLiteral("Settings"));
+    }
 };
 
 class InvokeQuery : public QObject {

@@ -23,9 +23,9 @@ class Container : public Control {
 public:
     explicit Container(QObject* parent = nullptr) : Control(parent) {}
 
-    // add/insert reparent; insert at -1 or past the end appends.
-    void add(Control* control);
-    void insert(int index, Control* control);
+    // add/insert reparent; insert at -1 or past the end appends. A document may add what it makes.
+    Q_INVOKABLE void add(wm::rillwork::Control* control);
+    Q_INVOKABLE void insert(int index, wm::rillwork::Control* control);
     // Hands the control back (parent cleared), does not delete it.
     bool remove(Control* control);
     // Deletes every child.

@@ -1,12 +1,37 @@
 #include "platform/rillwork/ImageView.h"
 
 #include "platform/rillwork/AssetResolver.h"
+#include "platform/rillwork/SceneActivity.h"
 
 #include <QFile>
 #include <QImageReader>
 #include <QTimer>
 
 namespace wm::rillwork {
+
+void ImageView::setImage(Image const& image) {
+    m_image = image;
+    m_showsImage = true;
+    SceneActivity::touch();
+}
+
+void ImageView::setImageSource(QUrl const& source) {
+    m_imageSource = source;
+    m_showsImage = false;
+    SceneActivity::touch();
+}
+
+void ImageView::resetImage() {
+    m_image = Image();
+    m_showsImage = false;
+    SceneActivity::touch();
+}
+
+void ImageView::resetImageSource() {
+    m_imageSource = QUrl();
+    m_showsImage = true;
+    SceneActivity::touch();
+}
 
 ImageTracker::ImageTracker(QUrl const& source, QObject* parent) : QObject(parent), m_source(source) {
     QTimer::singleShot(0, this, &ImageTracker::prv_load);

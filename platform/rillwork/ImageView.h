@@ -1,4 +1,5 @@
-// ImageView (stored image or source), ImageTracker (loads a source, reports on the next turn)
+// ImageView (stored image or source: the one set last shows), ImageTracker (loads a source, reports
+// on the next turn)
 // and ImageAnimator [name ours] (play state of an animated image).
 #ifndef WM_RILLWORK_IMAGEVIEW_H
 #define WM_RILLWORK_IMAGEVIEW_H
@@ -23,17 +24,26 @@ class ImageView : public Control {
 public:
     explicit ImageView(QObject* parent = nullptr) : Control(parent) {}
 
-    RW_STORED(Image, image, setImage, Image())
-    RW_STORED(QUrl, imageSource, setImageSource, QUrl())
+    Image image() const { return m_image; }
+    void setImage(Image const& image);
+    QUrl imageSource() const { return m_imageSource; }
+    void setImageSource(QUrl const& source);
     RW_STORED(int, scalingMethod, setScalingMethod, ScalingMethod::None)
 
 public:
-    void resetImage() { m_image = Image(); }
-    void resetImageSource() { m_imageSource = QUrl(); }
+    // What is left set shows.
+    void resetImage();
+    void resetImageSource();
+    // Whether the image, rather than the source, was set last [ours]: that one shows.
+    bool showsImage() const { return m_showsImage; }
 
 private:
     QVariant imageVariant() const { return QVariant::fromValue(m_image); }
-    void setImageVariant(QVariant const& value) { m_image = value.value<Image>(); }
+    void setImageVariant(QVariant const& value) { setImage(value.value<Image>()); }
+
+    Image m_image;
+    QUrl m_imageSource;
+    bool m_showsImage = false;
 };
 
 struct ResourceState {

@@ -390,6 +390,13 @@ void ListView::select(QVariantList const& indexPath, bool selected) {
 }
 
 void ListView::tap(QVariantList const& indexPath) {
+    // A finger presses the row and lifts: the row is active in between, as on the phone, where
+    // pages learn of the row a user chose from that.
+    QPointer<ListView> const self(this);
+    press(indexPath, true);
+    if (!self) return;
+    press(indexPath, false);
+    if (!self) return;
     Row const* row = prv_find(indexPath);
     bool const choosing = m_selectionMode == ListSelectionMode::Multiple || m_multiSelect->isActive();
     // A header groups rows: it is not one to choose.

@@ -105,8 +105,9 @@ public:
     QList<VisualNode*> rows() const;
     VisualNode* rowAt(QVariantList const& indexPath) const;
     void trigger(QVariantList const& indexPath) { emit triggered(indexPath); }
-    // A user's tap on the row: toggles its selection in a list of multiple selection or while its
-    // multi-select handler is active, else triggers it.
+    // A user's tap on the row: presses and releases it (activationChanged true, then false), then
+    // toggles its selection in a list of multiple selection or while its multi-select handler is
+    // active, else triggers it.
     void tap(QVariantList const& indexPath);
     // Press (true) and release (false) of a row.
     void press(QVariantList const& indexPath, bool active);

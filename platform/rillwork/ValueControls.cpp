@@ -1,5 +1,7 @@
 #include "platform/rillwork/ValueControls.h"
 
+#include <algorithm>
+
 namespace wm::rillwork {
 
 void ScrollView::setContent(Control* content) {
@@ -8,5 +10,7 @@ void ScrollView::setContent(Control* content) {
     if (content) content->setParent(this);
     m_content = content;
 }
+
+void ScrollView::scrollToPoint(float x, float y) { m_position = QPointF(std::max(0.0f, x), std::max(0.0f, y)); }
 
 }  // namespace wm::rillwork

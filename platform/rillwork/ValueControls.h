@@ -6,6 +6,8 @@
 #include "platform/rillwork/Control.h"
 
 #include <QDateTime>
+#include <QPointF>
+#include <QPointer>
 
 namespace wm::rillwork {
 
@@ -79,9 +81,14 @@ public:
     Control* content() const { return m_content; }
     // Reparents; the replaced content is deleted when the view owned it.
     void setContent(Control* content);
+    // Where the viewport's top left is within the content, as a swipe leaves it (kept within the
+    // content when drawn).
+    void scrollToPoint(float x, float y);
+    QPointF scrollPosition() const { return m_position; }
 
 private:
     QPointer<Control> m_content;
+    QPointF m_position;
 };
 
 }  // namespace wm::rillwork

@@ -23,6 +23,7 @@ int prv_environmentStartupMode() {
 struct Records {
     int startupMode = prv_environmentStartupMode();
     QHash<QString, int> errors;
+    QHash<QString, InvokeManager::Card> cards;
     QList<InvokeRequest> invocations;
     QList<CardDoneMessage> cardsDone;
     int cardReady = 0;
@@ -70,6 +71,9 @@ InvokeReply* InvokeManager::invoke(InvokeRequest const& request) {
         reply->m_finished = true;
         emit reply->finished();
     });
+    // The card opens after the caller's own turn, as another application's would.
+    if (InvokeManager::Card const card = records.cards.value(request.target()))
+        QTimer::singleShot(0, [card, request] { card(request); });
     return reply;
 }
 
@@ -113,11 +117,21 @@ void InvokeManager::checkCardReady() {
     prv_eachManager(prv_records().managers, [&](InvokeManager* manager) { emit manager->cardReadyCheck(); });
 }
 
+void InvokeManager::serve(QString const& target, Card card) {
+    if (card)
+        prv_records().cards.insert(target, std::move(card));
+    else
+        prv_records().cards.remove(target);
+}
+
 void InvokeManager::reset() {
     Records& records = prv_records();
     QList<InvokeManager*> managers = records.managers;
+    QHash<QString, Card> cards = records.cards;
     records = Records();
     records.managers = managers;
+    // The stand-ins' cards are the process's applications, not a test's script.
+    records.cards = cards;
 }
 
 }  // namespace wm::system

@@ -1,7 +1,8 @@
 // Invocation of other applications and the card life cycle. A recording fake: every request is
 // kept in a process-wide record, replies finish on the next turn with the error scripted for
 // their target, and the platform's side (being invoked, pooled, a child card done) comes from
-// the test hooks.
+// the test hooks. Another application's card that a stand-in plays in the process (the phone's
+// calendar) serves its targets: it is handed each request to them on the next turn.
 #ifndef WM_SYSTEM_INVOKEMANAGER_H
 #define WM_SYSTEM_INVOKEMANAGER_H
 
@@ -10,6 +11,8 @@
 #include <QObject>
 #include <QUrl>
 #include <QVariantMap>
+
+#include <functional>
 
 namespace wm::system {
 
@@ -124,6 +127,9 @@ public:
     static void poolCard(CardDoneMessage const& message);
     static void childDone(CardDoneMessage const& message);
     static void checkCardReady();
+    // The card that opens for requests to the target from now on; an empty one leaves the target.
+    using Card = std::function<void(InvokeRequest const&)>;
+    static void serve(QString const& target, Card card);
     // Forgets records, scripted errors and the start-up mode set by the hook.
     static void reset();
 

@@ -314,7 +314,9 @@ void Phone::publishPlatformData() {
     for (auto const& [path, frame] :
          {std::pair<char const*, char const*>{"/pps/services/wifi/status_public", "wifi_power::on\n"},
           {"/pps/services/networking/status_public", "ip_ok::yes\n"},
-          {"/pps/system/installer/appdetails/.all", "version::1\n"}}) {
+          // Made empty: it holds nothing but the applications' records (a line that removes an
+          // attribute it does not have).
+          {"/pps/system/installer/appdetails/.all", "-none\n"}}) {
         pav::testing::RawPeer object(path, O_WRONLY | O_CREAT, 0644);
         object.write(frame);
     }

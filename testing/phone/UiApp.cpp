@@ -4,6 +4,7 @@
 #include "platform/sysroot/sysroot.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "testing/Process.h"
+#include "testing/TestPaths.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -78,6 +79,13 @@ pid_t UiApp::start(std::vector<std::string> const& more) {
         boost::filesystem::create_directories(installed.parent_path());
         boost::filesystem::create_directory_symlink(m_translations, installed);
     }
+    // The platform's own icons, which pages name as file:///usr/share/icons/..., as a phone has them.
+    boost::filesystem::path const icons = boost::filesystem::path(m_phone.root()) / "usr/share/icons";
+    if (!boost::filesystem::is_symlink(icons)) {
+        boost::filesystem::create_directories(icons.parent_path());
+        boost::filesystem::create_directory_symlink(
+            boost::filesystem::absolute(sourceDir() + "/platform/sysroot/usr/share/icons"), icons);
+    }
     // Its temporary files go to the sandbox's folder beside its home, where the groups service
     // takes the pictures it shares from.
     std::string const temporary = m_phone.home() + "/../tmp";
@@ -115,8 +123,12 @@ bool UiApp::awaitStart() {
 std::string UiApp::prv_scene() const { return readObject(m_phone.zeld().folder(), st_scene); }
 
 bool UiApp::command(std::string const& lines, Answer* answer, int timeoutMs) {
-    std::string const id = "t" + std::to_string(++m_nextId);
-    int const fd = zel::pps::openIn(m_phone.zeld().folder(), st_control, O_WRONLY);
+    return driverCommand(m_phone.zeld().folder(), "t" + std::to_string(++m_nextId), lines, answer, timeoutMs);
+}
+
+bool driverCommand(std::string const& folder, std::string const& id, std::string const& lines, UiApp::Answer* answer,
+                   int timeoutMs) {
+    int const fd = zel::pps::openIn(folder, st_control, O_WRONLY);
     if (fd < 0) return false;
     std::string const frame = "id::" + id + "\n" + lines + "\n";
     bool const sent = ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) == ssize_t(frame.size());
@@ -124,9 +136,9 @@ bool UiApp::command(std::string const& lines, Answer* answer, int timeoutMs) {
     if (!sent) return false;
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        std::string const scene = prv_scene();
+        std::string const scene = readObject(folder, st_scene);
         if (ppsAttribute(scene, "id") == id) {
-            if (answer) *answer = Answer{ppsAttribute(scene, "result"), ppsAttribute(scene, "scene")};
+            if (answer) *answer = UiApp::Answer{ppsAttribute(scene, "result"), ppsAttribute(scene, "scene")};
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -62,6 +62,10 @@ private:
 
 // The value of the attribute line "name::value" (or "name:type:value") in a PPS object's text.
 std::string ppsAttribute(std::string const& text, std::string const& name);
+// One command to the driver of the pav on the zeld of that runtime folder (a phone of the kit's, or
+// of scripts/run), with the command's own id; false when no answer came in time.
+bool driverCommand(std::string const& folder, std::string const& id, std::string const& lines, UiApp::Answer* answer,
+                   int timeoutMs = 30000);
 
 }  // namespace pav::testing::phone
 

@@ -151,6 +151,7 @@ std::vector<std::string> AccountServer::prv_email(Entry const& entry) {
         account->token = "dG9rZW4t" + std::to_string(m_mails.size() + 1) + "YWNjb3VudA";
         m_mails.push_back(Mail{address, request.emailSubject().value_or(""),
                                request.emailBody().value_or("") + "---e---\n1#" + account->token + "\n"});
+        if (m_mailObserver) m_mailObserver(m_mails.back());
         return answer(im::ResultCode::Ok);
     case im::EmailAuthenticationAction::VerifyToken: {
         if (!account || account->token.empty() || request.encryptedAuthToken().value_or("") != account->token)

@@ -37,6 +37,12 @@ public:
     // Answers on the peer from now on; the peer and the key negotiation must outlive it.
     AccountServer(ServerPeer& peer, KeyNegoServer& keyNego, NewId newId);
 
+    // Each authentication mail the server sends, as it sends it (a run's server mails the phones).
+    using MailObserver = std::function<void(Mail const&)>;
+    void onMail(MailObserver observer) { m_mailObserver = std::move(observer); }
+    // The answer to a profile request: the account's profile kept or given.
+    std::vector<std::string> answerProfile(Entry const& entry) { return prv_profile(entry); }
+
     // The account of the phone registered with this PIN has the e-mail address.
     void setEmail(std::string const& pin, std::string const& address);
     // The PINs of the account, lowest first; empty for an unknown id.
@@ -77,6 +83,7 @@ private:
     NewId m_newId;
     std::map<std::int64_t, Account> m_accounts;
     std::vector<Mail> m_mails;
+    MailObserver m_mailObserver;
 };
 
 }  // namespace pav::testing::server

@@ -5,6 +5,9 @@
 #include "protocol/orv_im/ContactListUpdate.h"
 #include "protocol/orv_im/ContactListUpdateRequest.h"
 #include "protocol/orv_im/ContactListUpdateResponse.h"
+#include "protocol/orv_im/PlatformRegistrationRequest.h"
+#include "protocol/orv_im/PlatformRegistrationResponse.h"
+#include "protocol/orv_im/PluginInfo.h"
 #include "protocol/orv_im/UserProfile.h"
 #include "protocol/orv_im/UserProfileRequest.h"
 #include "protocol/orv_im/UserProfileResponse.h"
@@ -20,6 +23,9 @@ namespace im = orv::orv_im;
 
 namespace {
 
+// The first application's pcid.
+std::int64_t const st_firstPcid = 9001;
+
 // The bits of a profile request's fields: display name, personal message, password.
 std::uint32_t const st_displayNameBit = 1;
 std::uint32_t const st_personalMessageBit = 2;
@@ -34,7 +40,12 @@ std::vector<std::unique_ptr<im::Category>> listOf(std::vector<std::unique_ptr<im
 
 }  // namespace
 
-StandInServer::StandInServer(ServerPeer& peer) : m_peer(peer) {
+StandInServer::StandInServer(ServerPeer& peer)
+    : m_peer(peer), m_displayImages(peer, [this](std::int64_t id) {
+          for (auto const& [pin, known] : m_registrationIds)
+              if (known == id && m_registered.count(pin)) return true;
+          return false;
+      }) {
     // The server acknowledges a Devy with an empty datagram.
     m_peer.respondContent("KEYNEGO", [this](Entry const& entry) {
         std::vector<std::string> answers = m_keyNego.answer(entry.pin, entry.payload());
@@ -86,10 +97,35 @@ bool StandInServer::addContact(std::string const& pin, std::string const& contac
 void StandInServer::cloud(std::string const& host) { canned::groupAccess(m_peer, host); }
 
 AccountServer& StandInServer::accounts() {
-    if (!m_accounts)
+    if (!m_accounts) {
         m_accounts = std::make_unique<AccountServer>(m_peer, m_keyNego,
                                                      [this](std::string const& pin) { return prv_register(pin); });
+        // The accounts keep the profiles; the lists still name a phone by the name it gave.
+        m_peer.respond(im::UserProfileRequest::st_typeCode, [this](Entry const& entry) {
+            prv_answerProfile(entry);
+            return m_accounts->answerProfile(entry);
+        });
+    }
     return *m_accounts;
+}
+
+void StandInServer::applications() {
+    m_peer.respond(im::PlatformRegistrationRequest::st_typeCode,
+                   [this](Entry const& entry) { return prv_answerApplication(entry); });
+    canned::platformUnregistration(m_peer);
+}
+
+std::int64_t StandInServer::pcidOf(std::string const& name, std::string const& vendorAndUuid) const {
+    auto const found = m_pcids.find({name, vendorAndUuid});
+    return found == m_pcids.end() ? 0 : found->second;
+}
+
+std::vector<std::string> StandInServer::prv_answerApplication(Entry const& entry) {
+    auto const request = canned::messageOf<im::PlatformRegistrationRequest>(entry);
+    std::int64_t& pcid = m_pcids[{request.name_(), request.vendor()}];
+    if (pcid == 0) pcid = st_firstPcid + std::int64_t(m_pcids.size()) - 1;
+    return {canned::frameOf(im::PlatformRegistrationResponse(
+        request.requestId(), std::make_unique<im::PluginInfo>(pcid, m_nextInstance++), 0, im::ResultCode::Ok))};
 }
 
 std::int64_t StandInServer::prv_register(std::string const& pin) {

@@ -10,11 +10,16 @@
 // It also keeps each phone's copy of its user's profile (display name, personal message, password):
 // an upload is stored and confirmed, a download answered with what is stored. A phone introduced to
 // others is listed under the display name it uploaded, or its PIN while it uploaded none.
+//
+// It keeps each user's display image too (DisplayImageServer.h): an upload tells the contacts it
+// names, and their requests get the picture. Once asked to, it confirms the applications phones
+// register on their platforms.
 #ifndef PAV_TESTING_SERVER_STANDINSERVER_H
 #define PAV_TESTING_SERVER_STANDINSERVER_H
 
 #include "protocol/orv_im/ClientVersion.h"
 #include "testing/server/AccountServer.h"
+#include "testing/server/DisplayImageServer.h"
 #include "testing/server/KeyNegoServer.h"
 #include "testing/server/SharedGroupServer.h"
 
@@ -49,6 +54,7 @@ public:
     ServerPeer& peer() { return m_peer; }
     KeyNegoServer& keyNego() { return m_keyNego; }
     SharedGroupServer& sharedGroups() { return m_groups; }
+    DisplayImageServer& displayImages() { return m_displayImages; }
 
     // The phone of the PIN registers with this id.
     void registerPin(std::string const& pin, std::int64_t registrationId);
@@ -73,6 +79,14 @@ public:
     // From the first call on the server keeps accounts that phones can move (AccountServer.h);
     // new registrations keep their ids by PIN.
     AccountServer& accounts();
+    // From the first call on, the applications phones register on their platforms are confirmed:
+    // each application (its name, and its vendor with its uuid as the request carries them,
+    // "VENDOR:UUID") gets one pcid, from 9001 on, the same on every phone, so that contacts name
+    // it alike; each registration an instance id of its own; access never expires.
+    // Unregistrations are confirmed.
+    void applications();
+    // The pcid the application got; 0 while none registered it.
+    std::int64_t pcidOf(std::string const& name, std::string const& vendorAndUuid) const;
 
 private:
     struct Contact {
@@ -104,6 +118,7 @@ private:
     std::vector<std::string> prv_takeChange(Entry const& entry);
     std::vector<std::string> prv_answerRequest(Entry const& entry);
     std::vector<std::string> prv_answerProfile(Entry const& entry);
+    std::vector<std::string> prv_answerApplication(Entry const& entry);
     // The name other phones' lists give the phone of the PIN.
     std::string prv_listedName(std::string const& pin) const;
     // The list entry the phones get for the contact of the PIN.
@@ -113,6 +128,7 @@ private:
     ServerPeer& m_peer;
     KeyNegoServer m_keyNego;
     SharedGroupServer m_groups;
+    DisplayImageServer m_displayImages;
     std::map<std::string, std::int64_t> m_registrationIds;
     std::int64_t m_nextId = 0;
     bool m_introduce = false;
@@ -121,6 +137,8 @@ private:
     std::map<std::string, ContactList> m_lists;  // by PIN
     std::map<std::string, Profile> m_profiles;   // by PIN
     std::unique_ptr<AccountServer> m_accounts;
+    std::map<std::pair<std::string, std::string>, std::int64_t> m_pcids;  // by name, vendor and uuid
+    std::int64_t m_nextInstance = 1;
 };
 
 }  // namespace pav::testing::server

@@ -1,18 +1,29 @@
 // The stand-in server against two phones: ids for phones it was not told of, the phones introduced
 // to each other once each has a contact list, whole lists, versions and the phones' own changes,
-// and the users' profiles the phones upload.
+// the users' profiles the phones upload and their display images.
 #include "testing/server/StandInServer.h"
 
+#include "protocol/orv_im/Address.h"
 #include "protocol/orv_im/Category.h"
 #include "protocol/orv_im/Contact.h"
 #include "protocol/orv_im/ContactListUpdate.h"
 #include "protocol/orv_im/ContactListUpdateRequest.h"
 #include "protocol/orv_im/ContactListUpdateResponse.h"
+#include "protocol/orv_im/DisplayImageRequest.h"
+#include "protocol/orv_im/DisplayImageUpdate.h"
 #include "protocol/orv_im/NewRegistrationRequest.h"
+#include "protocol/orv_im/NotificationDataBlob.h"
+#include "protocol/orv_im/PlatformRegistrationRequest.h"
+#include "protocol/orv_im/PlatformRegistrationResponse.h"
+#include "protocol/orv_im/PluginInfo.h"
 #include "protocol/orv_im/RegistrationResponse.h"
+#include "protocol/orv_im/Serializer.h"
+#include "protocol/orv_im/SetDisplayImage.h"
+#include "protocol/orv_im/SetDisplayImageResponse.h"
 #include "protocol/orv_im/UserProfile.h"
 #include "protocol/orv_im/UserProfileRequest.h"
 #include "protocol/orv_im/UserProfileResponse.h"
+#include "protocol/qmt/Endpoint.h"
 #include "testing/LoopRunner.h"
 #include "testing/server/Canned.h"
 #include "testing/server/ServerPeer.h"
@@ -20,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 namespace im = orv::orv_im;
@@ -251,4 +263,133 @@ TEST_F(StandInServerTest, UploadedProfilesAreConfirmedKeptAndNameThePhoneOnLists
     EXPECT_EQ("Ann", *toB.categories()[0]->contacts()[0]->displayName());
     auto const toA = read<im::ContactListUpdate>(m_a.inbound[4].payload);
     EXPECT_EQ(pinB, *toA.categories()[0]->contacts()[0]->displayName());
+}
+
+namespace {
+
+// A's picture upload (or forward, or removal), addressed to B.
+std::string displayImage(std::uint32_t requestId, im::DisplayImageFlag::type flag,
+                         im::DisplayImageActionId::type action, boost::optional<std::string> content = boost::none,
+                         boost::optional<std::string> hash = boost::none) {
+    im::SetDisplayImage const message(flag, 1001, "key", requestId,
+                                      content ? boost::make_optional(std::string("image/png")) : boost::none, content,
+                                      hash, action);
+    std::string frame;
+    EXPECT_TRUE(im::Serializer(im::ClientVersion::Version7_0, boost::none)
+                    .serialize(im::Address("1001/2a0000a1"), {im::Address("1002/2a0000b2")}, message,
+                               message.typeCode(), frame, false));
+    return frame;
+}
+
+std::string pictureRequest(std::vector<std::int64_t> const& ids) {
+    std::vector<std::string> const passwords(ids.size(), "pw");
+    std::vector<std::string> const hashes(ids.size(), "h1");
+    return canned::frameOf(im::DisplayImageRequest(ids, passwords, 1002, "key", 8, hashes));
+}
+
+}  // namespace
+
+// A's upload is confirmed and kept; B, whom the upload names, hears of it from A's PIN and gets the
+// picture it asks for; a user without one and an unknown id are answered as such. A forward tells B
+// again without touching the picture; a removal tells B and leaves A without a picture.
+TEST_F(StandInServerTest, DisplayImagesReachTheContactsTheUploadNames) {
+    m_server.assignIds(1001);
+    Script script = opened();
+    send(script, m_a, {registration(1)}, 1, 0);
+    send(script, m_b, {registration(2)}, 1, 1);
+    send(script, m_a,
+         {displayImage(7, im::DisplayImageFlag::Avatar, im::DisplayImageActionId::StoreAndForward,
+                       std::string("\x89PNG picture", 12), std::string("h1"))},
+         2, 2);
+    send(script, m_b, {pictureRequest({1001, 1002, 999})}, 2, 5);
+    send(script, m_a,
+         {displayImage(9, im::DisplayImageFlag::Avatar, im::DisplayImageActionId::ForwardOnly, boost::none,
+                       std::string("h1"))},
+         3, 6);
+    script.step("the forward kept the picture", [this] {
+        ASSERT_TRUE(m_server.displayImages().pictureOf(1001));
+        EXPECT_EQ(std::string("\x89PNG picture", 12), m_server.displayImages().pictureOf(1001)->content);
+    });
+    send(script, m_a, {displayImage(10, im::DisplayImageFlag::None, im::DisplayImageActionId::StoreAndForward)}, 4, 7);
+    send(script, m_b, {pictureRequest({1001})}, 4, 8);
+    run(script, 4, 8);
+
+    auto const confirmed = read<im::SetDisplayImageResponse>(m_a.inbound[1].payload);
+    EXPECT_EQ(im::ResultCode::Ok, confirmed.resultCode());
+    EXPECT_EQ(7u, confirmed.requestId());
+    EXPECT_EQ(9u, read<im::SetDisplayImageResponse>(m_a.inbound[2].payload).requestId());
+    EXPECT_EQ(10u, read<im::SetDisplayImageResponse>(m_a.inbound[3].payload).requestId());
+
+    auto const told = read<im::NotificationDataBlob>(m_b.inbound[1].payload);
+    EXPECT_EQ("2a0000a1", orv::qmt::peerPin(m_b.inbound[1].from)->text()) << "from A's PIN";
+    EXPECT_EQ(im::NotificationStatusCode::NotifAvatar, told.statusCode());
+    EXPECT_EQ(im::DisplayImageFlag::Avatar, told.displayImageFlag().value_or(im::DisplayImageFlag::None));
+    EXPECT_EQ("h1", told.displayImageHash().value_or("-"));
+
+    auto const picture = read<im::DisplayImageUpdate>(m_b.inbound[2].payload);
+    EXPECT_EQ(im::ResultCode::Ok, picture.resultCode());
+    EXPECT_EQ(1001, picture.contactRegId());
+    EXPECT_EQ(8u, picture.requestId());
+    EXPECT_EQ(3u, picture.totalPackets());
+    EXPECT_EQ(std::string("\x89PNG picture", 12), picture.displayImageContent().value_or("-"));
+    EXPECT_EQ("image/png", picture.displayImageContentType().value_or("-"));
+    EXPECT_EQ("h1", picture.displayImageHash().value_or("-"));
+    auto const none = read<im::DisplayImageUpdate>(m_b.inbound[3].payload);
+    EXPECT_EQ(1002, none.contactRegId());
+    EXPECT_EQ(im::ResultCode::AvatarNotFound, none.resultCode());
+    EXPECT_FALSE(none.displayImageContent());
+    EXPECT_EQ(im::ResultCode::GetImageInvalidContact,
+              read<im::DisplayImageUpdate>(m_b.inbound[4].payload).resultCode());
+
+    auto const forwarded = read<im::NotificationDataBlob>(m_b.inbound[5].payload);
+    EXPECT_EQ("h1", forwarded.displayImageHash().value_or("-"));
+    auto const removed = read<im::NotificationDataBlob>(m_b.inbound[6].payload);
+    EXPECT_EQ(im::DisplayImageFlag::None, removed.displayImageFlag().value_or(im::DisplayImageFlag::Avatar));
+    EXPECT_FALSE(removed.displayImageHash());
+    auto const gone = read<im::DisplayImageUpdate>(m_b.inbound[7].payload);
+    EXPECT_EQ(im::ResultCode::AvatarNotFound, gone.resultCode());
+    EXPECT_EQ(1u, gone.totalPackets());
+    EXPECT_FALSE(m_server.displayImages().pictureOf(1001));
+}
+
+namespace {
+
+std::string application(std::uint32_t requestId, std::string const& name, std::string const& vendor) {
+    return canned::frameOf(im::PlatformRegistrationRequest(requestId, name,
+                                                           vendor + ":11111111-2222-3333-4444-555555555555", "",
+                                                           std::string("4711"), std::string("1.0"), boost::none));
+}
+
+}  // namespace
+
+// Each application gets one pcid, the same for both phones, so that each phone's contacts name it
+// as it does; another application (another name, or another vendor of the name) gets another.
+// Every registration has an instance of its own and access that never expires.
+TEST_F(StandInServerTest, ApplicationsGetOnePcidOnEveryPhone) {
+    m_server.applications();
+    Script script = opened();
+    send(script, m_a, {application(1, "Lake Words", "Lake Games")}, 1, 0);
+    send(script, m_b, {application(2, "Lake Words", "Lake Games"), application(3, "Lake Chess", "Lake Games")}, 1, 2);
+    send(script, m_a, {application(4, "Lake Words", "Other Games")}, 2, 2);
+    run(script, 2, 2);
+
+    struct Expected {
+        Phone const& phone;
+        std::size_t index;
+        std::uint32_t requestId;
+        std::int64_t pcid;
+    } const cases[] = {{m_a, 0, 1, 9001}, {m_b, 0, 2, 9001}, {m_b, 1, 3, 9002}, {m_a, 1, 4, 9003}};
+    std::set<std::int64_t> instances;
+    for (Expected const& c : cases) {
+        auto const answer = read<im::PlatformRegistrationResponse>(c.phone.inbound[c.index].payload);
+        EXPECT_EQ(im::ResultCode::Ok, answer.resultCode()) << c.requestId;
+        EXPECT_EQ(c.requestId, answer.requestId());
+        ASSERT_TRUE(answer.pluginInfo()) << c.requestId;
+        EXPECT_EQ(c.pcid, answer.pluginInfo()->pcid()) << c.requestId;
+        EXPECT_EQ(0, answer.expirationDate()) << c.requestId;
+        instances.insert(answer.pluginInfo()->appInstId());
+    }
+    EXPECT_EQ(4u, instances.size());
+    EXPECT_EQ(9001, m_server.pcidOf("Lake Words", "Lake Games:11111111-2222-3333-4444-555555555555"));
+    EXPECT_EQ(0, m_server.pcidOf("Lake Words", "Lake Games"));
 }

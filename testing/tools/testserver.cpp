@@ -1,16 +1,22 @@
 // The stand-in server as a program, for phones run by hand (scripts/run --server) and by tests:
-//   testserver [--no-contacts] [--certificate FILE] [--cloud HOST] [SOCKET]
+//   testserver [--no-contacts] [--certificate FILE] [--cloud HOST] [--mail-link FOLDER] [SOCKET]
 // It listens on SOCKET (default $ZEL_WMIO_PEER) and plays the server the phones' zelds attach to:
 // key negotiation with its test certificate (written to FILE, by default SOCKET.der, for the
 // phones' keynego.serverCertificate), registration with an id per phone, contact lists (the phones
-// registered are contacts of each other; --no-contacts leaves the lists to the users), the groups
-// server (its group tokens name the picture cloud at HOST, "127.0.0.1:PORT", given --cloud) and
-// delivery by PIN, holding what a phone does not take until it does. It prints one line
-// per phone attached, registered or gone and per datagram relayed (its type and size), until
-// SIGINT or SIGTERM, then "stopped".
+// registered are contacts of each other; --no-contacts leaves the lists to the users), the users'
+// display pictures (kept, told to the contacts an upload names, given to who asks), the groups
+// server (its group tokens name the picture cloud at HOST, "127.0.0.1:PORT", given --cloud), the
+// applications the phones register on their platforms (one pcid per application, the same on
+// every phone), accounts that phones restore by e-mail or move to another device (AccountServer.h;
+// its confirmation mails go to the phones' e-mail link FOLDER, given --mail-link, as the phones'
+// zelds mail each other) and delivery by PIN, holding what a phone does not take until it does. It prints
+// one line per phone attached, registered or gone and per datagram relayed (its type and size),
+// until SIGINT or SIGTERM, then "stopped".
 #include "platform/wmio/peer.h"
+#include "platform/zeld/email/Link.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/log/SlogHelper.h"
+#include "testing/server/AccountServer.h"
 #include "testing/server/Canned.h"
 #include "testing/server/Entry.h"
 #include "testing/server/ServerPeer.h"
@@ -39,6 +45,7 @@ struct Options {
     std::string socket;
     std::string certificate;
     std::string cloud;
+    std::string mailLink;
     bool contacts = true;
 };
 
@@ -51,6 +58,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.certificate = args[++i];
         else if (args[i] == "--cloud" && i + 1 < args.size())
             options.cloud = args[++i];
+        else if (args[i] == "--mail-link" && i + 1 < args.size())
+            options.mailLink = args[++i];
         else if (options.socket.empty() && !args[i].empty() && args[i][0] != '-')
             options.socket = args[i];
         else
@@ -93,8 +102,10 @@ void report(server::ServerPeer& peer, server::StandInServer& standIn) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::cerr << "usage: testserver [--no-contacts] [--certificate FILE] [--cloud HOST] [SOCKET]   (default: $"
-                  << zel::wmio::peer::environmentName << ")" << std::endl;
+        std::cerr
+            << "usage: testserver [--no-contacts] [--certificate FILE] [--cloud HOST] [--mail-link FOLDER] [SOCKET]"
+               "   (default: $"
+            << zel::wmio::peer::environmentName << ")" << std::endl;
         return 2;
     }
     // The loop's own records would drown the lines above: its warnings and errors only.
@@ -112,8 +123,17 @@ int main(int argc, char** argv) {
         standIn.assignIds(st_firstId);
         standIn.introduce(options.contacts);
         if (!options.cloud.empty()) standIn.cloud(options.cloud);
-        // An identity account given before the set-up is verified, as for a new account.
+        standIn.applications();
+        // An identity account given before the set-up is verified, as for a new account; the
+        // accounts then answer it, and restores and device moves.
         server::canned::freshWmidAccounts(peer);
+        server::AccountServer& accounts = standIn.accounts();
+        accounts.onMail([&options](server::AccountServer::Mail const& mail) {
+            std::cout << "mail to " << mail.address << std::endl;
+            if (!options.mailLink.empty())
+                zel::zeld::email::link::send(
+                    options.mailLink, {"server@example.org", mail.address, mail.subject, "text/plain", mail.body});
+        });
         // What a phone does not take waits for it, offered as soon as its socket binds and then its
         // receive buffer's worth at a time, as a network pushes them.
         peer.holdAsTheNetwork();

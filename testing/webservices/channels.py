@@ -10,8 +10,19 @@ Posts and comments are kept and listed for every caller; counts of reads, hypes 
 per post and channel. Media uploads are kept and served back. Unknown channels and posts get 404,
 what the caller may not do 403, a body that is no JSON object 400.
 
+Featured channels of any country are the channels users made, then the channels the scripted
+routes answer for (their documents as those routes give them, through "scripted").
+While posts are held (hold_posts), an owner's new post waits: answer() gives a function instead of
+an answer, which the caller runs once release_posts() let the posts go (until then the phone keeps
+the post among its pending posts).
+What a phone would be pushed (the push gateway's part) collects in "pushes" as (PIN, payload) for
+the caller to deliver: a new post to the channel's followers, and to its owner the post with its
+new counts when a follower comments or hypes it.
+
 Answers are (status, body bytes, headers); answer() gives None for a request it does not serve.
 """
+
+import threading
 
 import json
 import re
@@ -72,6 +83,27 @@ class Channels:
         self.tags = {"READ": {}, "HYPED": {}}
         self.media = {}
         self.next_number = 0
+        self.pushes = []
+        self.scripted = lambda: []
+        self.released = threading.Event()
+        self.released.set()
+
+    def hold_posts(self):
+        self.released.clear()
+
+    def release_posts(self):
+        self.released.set()
+
+    def prv_push_post(self, channel_id, post, pins):
+        for pin in sorted(pins):
+            self.pushes.append((pin, {"Feed": self.prv_post_document(channel_id, post, pin)}))
+
+    def prv_post_changed(self, channel_id, post, by):
+        """A follower's comment or hype: the post's counts changed, pushed to its owner."""
+        post["timeUpdated"] = max(int(time.time() * 1000), post.get("timeUpdated", 0) + 1)
+        owner = self.channels[channel_id]["owner"]
+        if owner != by:
+            self.prv_push_post(channel_id, post, [owner])
 
     def prv_number(self):
         self.next_number += 1
@@ -279,6 +311,13 @@ class Channels:
         body = self.prv_body(request)
         if body is None or not isinstance(body.get("content"), str):
             return json_answer(400, {"error": "a post needs its content"})
+        if not self.released.is_set():
+            return lambda: self.prv_take_post(channel_id, body, request["pin"])
+        return self.prv_take_post(channel_id, body, request["pin"])
+
+    def prv_take_post(self, channel_id, body, pin):
+        if not self.prv_known(channel_id):
+            return json_answer(404, {"error": "no such channel"})
         now = int(time.time() * 1000)
         # A post's id is the service's own across channels (a core keeps posts by it alone).
         post = {"id": "%s-p%d" % (channel_id, self.prv_number()), "channelId": channel_id,
@@ -287,7 +326,8 @@ class Channels:
             if isinstance(body.get(key), str):
                 post[key] = body[key]
         self.posts.setdefault(channel_id, []).append(post)
-        return json_answer(201, self.prv_post_document(channel_id, post, request["pin"]))
+        self.prv_push_post(channel_id, post, self.subscriptions.get(channel_id, {}))
+        return json_answer(201, self.prv_post_document(channel_id, post, pin))
 
     def prv_post(self, channel_id, post_id):
         for post in self.posts.get(channel_id, []):
@@ -337,6 +377,7 @@ class Channels:
         if body.get("regId") is not None:
             comment["regId"] = body["regId"]
         self.comments.setdefault(post_id, []).append(comment)
+        self.prv_post_changed(channel_id, self.prv_post(channel_id, post_id), request["pin"])
         return json_answer(201, comment)
 
     # The promoted-content service: visits, reads and hypes.
@@ -375,15 +416,32 @@ class Channels:
         return json_answer(200, {name: [{"id": tag, "count": self.prv_count(name, tag)} for tag in tags]
                                  for name in names})
 
+    def prv_tagged_post(self, tag):
+        """The channel and post a tag "CHANNEL_POST" names, or (None, None)."""
+        for channel_id, posts in self.posts.items():
+            for post in posts:
+                if tag == self.prv_tag(channel_id, post["id"]):
+                    return channel_id, post
+        return None, None
+
     def hype(self, request):
         tag = urllib.parse.unquote(request["path"][0])
-        self.tags["HYPED"].setdefault(tag, set()).add(request["pin"])
+        hypers = self.tags["HYPED"].setdefault(tag, set())
+        new = request["pin"] not in hypers
+        hypers.add(request["pin"])
+        channel_id, post = self.prv_tagged_post(tag)
+        if new and post is not None:
+            self.prv_post_changed(channel_id, post, request["pin"])
         return json_answer(200, {"HYPED": [{"id": tag, "count": self.prv_count("HYPED", tag)}]})
 
     def unhype(self, request):
         tag = urllib.parse.unquote(request["path"][0])
         self.tags["HYPED"].get(tag, set()).discard(request["pin"])
         return json_answer(200, {})
+
+    def featured(self, request):
+        made = [self.prv_channel_document(channel_id, request["pin"]) for channel_id in self.channels]
+        return json_answer(200, made + list(self.scripted()))
 
     # Channel media: pictures uploaded and served back.
 
@@ -412,6 +470,7 @@ class Channels:
         ("GET", r"/pavchannels/channelOwners/asserted", get_owner),
         ("PUT", r"/pavchannels/channelOwners/asserted", update_owner),
         ("GET", r"/pavchannels/subscribers/asserted/channels", subscribed),
+        ("GET", r"/pavchannels/featuredChannels/([A-Za-z]{2})", featured),
         ("POST", r"/pavchannels/channels/?", create_channel),
         ("GET", CHANNELS, get_channel),
         ("PUT", CHANNELS, update_channel),

@@ -15,6 +15,14 @@ and output, one JSON object a line each way:
                           no scripted route matches is answered from the channels the callers made
   {"cmd": "channelState"} -> {"channels": [{"id", "displayName", "description", "owner",
                           "subscribers", "posts": [{"id", "title", "content", "comments"}]}...]}
+  {"cmd": "holdPosts"}, {"cmd": "releasePosts"} -> {"ok": true}: in the channels mode, owners' new
+                          posts wait unanswered (the phones keep them pending) until released;
+                          "POST /standin/holdPosts" and "POST /standin/releasePosts" do the same
+                          over http (scripts that have no standard input of the stand-in), as does
+                          --hold-posts from the start
+--push-dir DIR with --zelpps PATH plays the push gateway for the channels mode: a phone whose zeld's
+runtime folder DIR/PIN names (a link the phone's run makes) is pushed what the mode pushes (see
+channels.py), through its zeld's push agent, as the push service would reach it.
 --tls-cert FILE and --tls-key FILE also serve the same routes over https on a second port, printed
 as "TLS PORT <n>" after "PORT <n>" (the groups' picture cloud beside plain-http channels).
 --routes FILE scripts the routes of FILE (route commands, one a line; "{base}" in a body stands for
@@ -37,7 +45,10 @@ import base64
 import hashlib
 import http.server
 import json
+import re
+import select
 import signal
+import socket
 import ssl
 import sys
 import threading
@@ -46,6 +57,7 @@ import urllib.parse
 import urllib.request
 
 import channels
+import push
 
 # Re-entrant: a challenge is answered while the lock is held.
 lock = threading.RLock()
@@ -54,6 +66,10 @@ journal = []
 kept = {}
 # The channels mode's services; None while the mode is off.
 channel_services = None
+# Whether new posts wait (--hold-posts, holdPosts), for a channels mode turned on later too.
+holding_posts = False
+# The push gateway's delivery, or None without one.
+pusher = None
 
 
 def md5(text):
@@ -120,6 +136,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length) if length else b""
         url = urllib.parse.urlsplit(self.path)
+        if self.command == "POST" and url.path in ("/standin/holdPosts", "/standin/releasePosts"):
+            command(json.dumps({"cmd": url.path[len("/standin/"):]}))
+            self.entry = {"status": 0}
+            self.reply(200, b"{}", [("Content-Type", "application/json")])
+            return
         with lock:
             self.entry = {"method": self.command, "path": url.path, "query": url.query,
                           "headers": [[n, v] for n, v in self.headers.items()],
@@ -150,7 +171,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 scheme = "https" if isinstance(self.connection, ssl.SSLSocket) else "http"
                 base = "%s://127.0.0.1:%d" % (scheme, self.server.server_address[1])
                 answer = channel_services.answer(self.command, url.path, url.query, self.headers, body, base)
+        if callable(answer):
+            # A held post: answered once the posts are let go, and taken only if its phone still
+            # waits (one that gave up shows it failed, and would send it again).
+            channel_services.released.wait()
+            if client_gone(self.connection):
+                self.close_connection = True
+                return
+            with lock:
+                answer = answer()
         if answer is not None:
+            # What the request makes a phone hear goes out before its answer.
+            deliver_pushes()
             self.reply(*answer)
             return
         if route is None:
@@ -181,13 +213,46 @@ class Handler(http.server.BaseHTTPRequestHandler):
     do_GET = do_POST = do_PUT = do_DELETE = handle_any
 
 
+def client_gone(connection):
+    """Whether the client closed its end of the connection."""
+    try:
+        readable, _, _ = select.select([connection], [], [], 0)
+        return bool(readable) and not connection.recv(1, socket.MSG_PEEK)
+    except (OSError, ValueError):
+        return True
+
+
+def deliver_pushes():
+    if channel_services is None:
+        return
+    with lock:
+        pushes, channel_services.pushes = channel_services.pushes, []
+    if pusher is not None:
+        for pin, payload in pushes:
+            pusher.send(pin, payload)
+
+
+def scripted_channels():
+    """The channel documents the scripted routes answer with, in their order."""
+    documents = []
+    for route in routes:
+        if route["method"] == "GET" and re.fullmatch(r"/pavchannels/channels/[^/]+", route["path"]):
+            try:
+                document = json.loads(route.get("body", ""))
+            except ValueError:
+                continue
+            if isinstance(document, dict):
+                documents.append(document)
+    return documents
+
+
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     request_queue_size = 128
 
 
 def command(line):
-    global channel_services
+    global channel_services, holding_posts
     request = json.loads(line)
     with lock:
         if request["cmd"] == "route":
@@ -206,6 +271,17 @@ def command(line):
         if request["cmd"] == "channels":
             if channel_services is None:
                 channel_services = channels.Channels()
+                channel_services.scripted = scripted_channels
+                if holding_posts:
+                    channel_services.hold_posts()
+            return {"ok": True}
+        if request["cmd"] in ("holdPosts", "releasePosts"):
+            holding_posts = request["cmd"] == "holdPosts"
+            if channel_services is not None:
+                if holding_posts:
+                    channel_services.hold_posts()
+                else:
+                    channel_services.release_posts()
             return {"ok": True}
         if request["cmd"] == "channelState":
             return {"channels": channel_services.state() if channel_services is not None else []}
@@ -220,7 +296,15 @@ def main():
     parser.add_argument("--tls-key")
     parser.add_argument("--routes")
     parser.add_argument("--stay", action="store_true")
+    parser.add_argument("--hold-posts", action="store_true")
+    parser.add_argument("--push-dir")
+    parser.add_argument("--zelpps")
     args = parser.parse_args()
+    global pusher
+    if args.push_dir and args.zelpps:
+        pusher = push.Pusher(args.push_dir, args.zelpps)
+    if args.hold_posts:
+        command(json.dumps({"cmd": "holdPosts"}))
     server = Server(("127.0.0.1", 0), Handler)
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

@@ -3,11 +3,14 @@
 file-type icons, chat and call marks. Flat pictures from a few shapes (circles, boxes, strokes,
 polygons), anti-aliased through signed distances; only the standard library.
 
-usage: make_images.py [--check | --photo FILE]
+usage: make_images.py [--check | --photo FILE | --app-icons FOLDER]
 Writes every picture below this folder, and the platform's system icons the application names as
 "file:///usr/share/icons/..." below platform/sysroot/usr/share/icons of the checkout. The output is the
 same at every run; --check writes nothing and fails when a file differs from what it would write.
 --photo FILE writes only a landscape photo (a lake under hills, 480 x 360 PNG) for the tour to share.
+--app-icons FOLDER writes only the icons of the applications the tour installs, 96 x 96 PNG:
+lakewords.png (a word game: a book on a lake-blue tile) and games.png (the platform's games: a
+gamepad on an orange tile).
 """
 
 import math
@@ -453,6 +456,27 @@ def door_out(c, color):
     arrow(c, color, 0.4, 0.5, 0.84, 0.5)
 
 
+def smiley(c, color):
+    c.ring(0.5, 0.5, 0.34, STROKE, color)
+    c.circle(0.38, 0.42, 0.05, color)
+    c.circle(0.62, 0.42, 0.05, color)
+    c.ring(0.5, 0.5, 0.2, STROKE, color, 30, 150)
+
+
+def keyboard(c, color):
+    c.frame(0.1, 0.26, 0.9, 0.74, STROKE, color, radius=0.06)
+    for row, (x0, count) in enumerate(((0.2, 5), (0.24, 4))):
+        for i in range(count):
+            x = x0 + i * 0.13
+            c.box(x, 0.36 + row * 0.12, x + 0.07, 0.42 + row * 0.12, color)
+    c.box(0.3, 0.6, 0.7, 0.65, color)
+
+
+def cross_circle(c, color):
+    c.ring(0.5, 0.5, 0.34, STROKE, color)
+    cross(c, color, 0.14, STROKE)
+
+
 def minus_circle(c, color):
     c.ring(0.5, 0.5, 0.32, STROKE, color)
     c.line([(0.34, 0.5), (0.66, 0.5)], STROKE, color)
@@ -674,6 +698,18 @@ def disabled(glyph):
     return draw
 
 
+def check_box(checked):
+    """A check box: an empty frame, or a filled one with a white tick."""
+    def draw(c):
+        if checked:
+            c.box(0.14, 0.14, 0.86, 0.86, BLUE, radius=0.12)
+            check(c, WHITE, STROKE * 1.4, 0.8)
+        else:
+            c.box(0.14, 0.14, 0.86, 0.86, WHITE, radius=0.12)
+            c.frame(0.14, 0.14, 0.86, 0.86, STROKE * 0.8, GREY, radius=0.12)
+    return draw
+
+
 def splat(c):
     star(c, ORANGE, 0.5, 0.5, 0.46)
     c.circle(0.5, 0.5, 0.2, YELLOW)
@@ -810,6 +846,9 @@ PICTURES = [
     ("MainScreen/ConversationPane/ConversationPanePing.png", 81, icon(bell)),
     ("MainScreen/ConversationPane/ConversationPaneSend.png", 81, icon(send_arrow, BLUE)),
     ("MainScreen/ConversationPane/fileTransferIcon.png", 81, icon(paperclip)),
+    ("MainScreen/ConversationPane/emoticons.png", 81, icon(smiley)),
+    ("MainScreen/ConversationPane/keyboard.png", 81, icon(keyboard)),
+    ("MainScreen/ConversationPane/removeAttachment.png", 81, icon(cross_circle)),
     ("MainScreen/ConversationPane/voiceNote/Cancel.png", 81, icon(cross)),
     ("MainScreen/ConversationPane/voiceNote/Re-record.png", 81, icon(circular_arrow)),
     ("MainScreen/ConversationPane/voiceNote/Send.png", 81, icon(send_arrow, BLUE)),
@@ -832,6 +871,11 @@ PICTURES = [
     ("MainScreen/overflow/voiceChat_disabled.png", 81, disabled(handset)),
     ("MainScreen/overflow/videoChat_disabled.png", 81, disabled(camera)),
     ("QRCode.png", 81, icon(qr)),
+    # The replace picture page: its sample pictures and the buttons for a photo and a picture file.
+    ("Avatars/avatar01.png", 48, lambda c: (c.fill(SKY), sun(c.view(0.16, 0.16, 0.84, 0.84), YELLOW))),
+    ("Avatars/avatar02.png", 400, lambda c: (c.fill(ORANGE), paw(c.view(0.16, 0.16, 0.84, 0.84), WHITE))),
+    ("ReplacePicture/take_photo.png", 81, icon(camera)),
+    ("ReplacePicture/choose_file.png", 81, icon(picture)),
     ("ic_add.png", 81, icon(plus)),
     ("ic_add_caption.png", 81, lambda c: (text_lines(c, INK, 0.14, 0.66, 0.3), badge_plus(c, INK))),
     ("ic_copy.png", 81,
@@ -853,6 +897,8 @@ PICTURES = [
     ("GroupsGeneral/ic_comments.png", 81,
      lambda c: (bubble(c, INK, 0.1, 0.14, 0.64, 0.52), bubble(c, GREY, 0.4, 0.42, 0.9, 0.74))),
     ("GroupsGeneral/ic_done.png", 81, icon(check)),
+    ("GroupsGeneral/checkbox_unchecked.png", 64, check_box(False)),
+    ("GroupsGeneral/checkbox_checked.png", 64, check_box(True)),
     ("GroupsGeneral/ic_ignore.png", 81, icon(no_entry)),
     ("GroupsGeneral/ic_like.png", 81, icon(heart)),
     ("GroupsGeneral/ic_unlike.png", 81, lambda c: (heart(c, GREY), slash(c, INK))),
@@ -867,6 +913,10 @@ PICTURES = [
     ("Channels/ic_compose.png", 81, lambda c: (c.frame(0.14, 0.2, 0.7, 0.86, STROKE, INK, 0.04), pencil_small(c))),
     ("Channels/ic_edit.png", 81, icon(pencil)),
     ("Channels/ic_flag.png", 81, icon(flag)),
+    ("Channels/ic_location.png", 81, icon(pin)),
+    ("Channels/ic_join.png", 81, lambda c: (tower(c, INK), badge_plus(c, BLUE))),
+    ("Channels/ic_attach_picture.png", 81, lambda c: (picture(c, INK, x1=0.74, y1=0.7), badge_plus(c, INK))),
+    ("Channels/ic_remove_picture.png", 81, icon(cross_circle)),
     ("Bubble/ic_add_to_contacts.png", 81, lambda c: (person(c, INK, 0.42, 0.16, 0.9), badge_plus(c, INK))),
     ("Bubble/ic_open_calendar.png", 81, icon(calendar)),
     ("Bubble/ic_profile.png", 81, icon(person)),
@@ -961,6 +1011,10 @@ def bars(c, color):
         c.box(0.2 + i * 0.22, 0.84 - h, 0.36 + i * 0.22, 0.84, color)
 
 
+# The icons of the applications the tour installs on its phones.
+APP_ICONS = [("lakewords.png", tile(SKY, book)), ("games.png", tile(ORANGE, gamepad))]
+
+
 def lake_photo():
     c = Canvas(480, 360)
     # Units of the height: x runs to 4/3.
@@ -984,6 +1038,11 @@ def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--photo":
         with open(sys.argv[2], "wb") as out:
             out.write(lake_photo())
+        return 0
+    if len(sys.argv) == 3 and sys.argv[1] == "--app-icons":
+        for name, draw in APP_ICONS:
+            with open(os.path.join(sys.argv[2], name), "wb") as out:
+                out.write(render(96, draw))
         return 0
     check_only = sys.argv[1:] == ["--check"]
     if sys.argv[1:] and not check_only:

@@ -22,6 +22,7 @@ struct AbortReasonRow {
     const char* text;
 };
 
+// By the names the core keeps in its store and sends ("AccessDenied", not "Access").
 const AbortReasonRow st_abortReasons[] = {
     {"GeneralFailure", QT_TRANSLATE_NOOP("QObject", "Unknown error occurred.")},
     {"LocalUnsupported", QT_TRANSLATE_NOOP("QObject", "Unsupported file.")},
@@ -33,7 +34,7 @@ const AbortReasonRow st_abortReasons[] = {
     {"TooLarge", QT_TRANSLATE_NOOP("QObject", "File is too large.")},
     {"WriteError", QT_TRANSLATE_NOOP("QObject", "Error writing file.")},
     {"FileNotFound", QT_TRANSLATE_NOOP("QObject", "File not found.")},
-    {"Access", QT_TRANSLATE_NOOP("QObject", "Access denied.")},
+    {"AccessDenied", QT_TRANSLATE_NOOP("QObject", "Access denied.")},
     {"ReadError", QT_TRANSLATE_NOOP("QObject", "Read error.")},
     {"Timeout", QT_TRANSLATE_NOOP("QObject", "Timeout.")},
     {"RemoteInterrupted", QT_TRANSLATE_NOOP("QObject", "Interrupted.")},

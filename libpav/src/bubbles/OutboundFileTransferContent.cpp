@@ -62,6 +62,8 @@ void OutboundFileTransferContent::update(const BubbleElement& row, const pav::Fi
         setStatus(FileTransferUtil::abortReasonText(fileTransfer.abortReason().toUtf8().constData()));
         if (status) status->textStyle()->setColor(wm::rillwork::Color::Red);
         showProgress(false);
+        // Refused before it was read (outside the folders the core sends from): no size to tell.
+        if (percent && fileTransfer.totalSize() <= 0) percent->setText(QString());
     } else if (state == QLatin1String("Progressing")) {
         if (m_cancel) m_cancel->setEnabled(true);
         showProgress(true);

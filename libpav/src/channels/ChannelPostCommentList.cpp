@@ -32,6 +32,15 @@ void ChannelPostCommentList::followCommentsEnabled(bool enabled) {
     });
 }
 
+void ChannelPostCommentList::reload() {
+    if (!m_commentsEnabled || m_reloadPosted) return;
+    m_reloadPosted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_reloadPosted = false;
+        if (m_commentsEnabled) prv_setUp(true);
+    });
+}
+
 void ChannelPostCommentList::prv_setUp(bool enabled) {
     using namespace boost::placeholders;
     const Comments comments = enabled ? m_comments() : Comments(iface::WritableList<pav::ChannelPostComment>::create());

@@ -37,6 +37,8 @@
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
+#include <algorithm>
+
 namespace pavui {
 
 namespace {
@@ -159,12 +161,24 @@ QString ChannelViewPostPage::previewFileName() const { return m_previewFile ? m_
 void ChannelViewPostPage::prv_refresh() {
     if (!m_page) return;
     const QSharedPointer<pav::ChannelManager> channels = m_services->pavServices()->channelManager();
-    if (channels->isPostMissing(m_channelUri, m_postId) == 1) {
+    const int missing = channels->isPostMissing(m_channelUri, m_postId);
+    if (missing == 1) {
         m_page->setProperty("isPostDeleted", true);
         m_page->removeAllActions();
         return;
     }
     const pav::ChannelPost post = channels->post(m_channelUri, m_postId);
+    // Comments others wrote while the page is open (their count came pushed): fetched again, so the
+    // list holds what the count says. The user's own come into the list by themselves.
+    if (missing == 0) {
+        const qint64 count = post.commentCount();
+        if (m_commentCount >= 0 && count > m_commentCount) {
+            const qint64 own = std::min<qint64>(count - m_commentCount, m_ownComments);
+            m_ownComments -= int(own);
+            if (count - m_commentCount > own && m_commentList) m_commentList->reload();
+        }
+        m_commentCount = count;
+    }
     const pav::Channel channel = channels->channel(m_channelUri);
     m_page->setProperty("hyped", post.hyped());
     if (m_postView) {
@@ -224,8 +238,11 @@ void ChannelViewPostPage::onPostComment() {
     PAV_USER_EVENT("onPostComment");
     if (!m_input) return;
     const QString text = m_input->text();
-    if (!text.trimmed().isEmpty())
+    if (!text.trimmed().isEmpty()) {
         m_services->pavServices()->channelManager()->postChannelComment(m_channelUri, m_postId, text);
+        // The list shows it once the service took it: the count it adds asks for nothing more.
+        ++m_ownComments;
+    }
     m_input->setText(QString(), false);
     if (!prv_physicalKeyboard()) m_input->loseFocus();
     wm::rillwork::ListView* list = m_commentListView ? m_commentListView->control()->listView() : nullptr;

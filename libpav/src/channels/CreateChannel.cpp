@@ -14,6 +14,7 @@
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextField.h"
 #include "pavui/channels/ChannelOwnerProfilePage.h"
+#include "pavui/channels/channelPicture.h"
 #include "pavui/channels/channelPlace.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -57,6 +58,9 @@ CreateChannel::CreateChannel(const PageContext& context)
         connect(m_root.data(), &wm::rillwork::AbstractDialog::closed, this, &QObject::deleteLater);
         if (auto* location = m_root->findChild<wm::rillwork::ImageButton*>(QStringLiteral("locationButton")))
             connect(location, &wm::rillwork::ImageButton::clicked, this, &CreateChannel::showPlacePicker);
+        if (auto* choose = m_root->findChild<wm::rillwork::Button*>(QStringLiteral("choosePictureButton")))
+            connect(choose, &wm::rillwork::Button::clicked, this,
+                    [this] { pickChannelPicture(this, [this](const QString& path) { handleFileSelected(path); }); });
     }
 
     m_name = new SmartTextField(

@@ -16,6 +16,7 @@
 #include "pavui/channels/ChannelBarcodeSheet.h"
 #include "pavui/channels/ChannelMapLoader.h"
 #include "pavui/channels/channelAddressText.h"
+#include "pavui/channels/channelPicture.h"
 #include "pavui/channels/channelPlace.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
@@ -94,6 +95,9 @@ EditChannel::EditChannel(const PageContext& context, const QString& channelUri)
         connect(button, &wm::rillwork::ImageButton::clicked, this, &EditChannel::showPlacePicker);
     if (auto* button = prv_find<wm::rillwork::ImageButton>("editButton"))
         connect(button, &wm::rillwork::ImageButton::clicked, this, &EditChannel::handleEditClicked);
+    if (auto* button = prv_find<wm::rillwork::Button>("changePictureButton"))
+        connect(button, &wm::rillwork::Button::clicked, this,
+                [this] { pickChannelPicture(this, [this](const QString& path) { handleFileSelected(path); }); });
     // Names, descriptions and statuses are plain text, never markup.
     if (auto* label = prv_find<wm::rillwork::Label>("title")) label->setTextFormat(wm::rillwork::TextFormat::Plain);
     for (const char* name : {"description", "statusMessage"})

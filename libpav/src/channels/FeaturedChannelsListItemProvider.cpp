@@ -17,9 +17,21 @@ namespace {
 
 using namespace wm::rillwork;
 
+// The room the channel's name keeps below its picture in a tile.
+const int st_nameRoom = 44;
+
 void prv_size(Control* control, int width, int height) {
     control->setPreferredWidth(width);
     control->setPreferredHeight(height);
+}
+
+// A tile of that side: the picture takes what the name below it leaves.
+void prv_sizeTile(Control* tile, int side) {
+    prv_size(tile, side, side);
+    if (auto* image = tile->findChild<ImageView*>(QStringLiteral("image"))) {
+        image->setMaxWidth(side - st_nameRoom);
+        image->setMaxHeight(side - st_nameRoom);
+    }
 }
 
 }  // namespace
@@ -67,10 +79,10 @@ void FeaturedChannelsListItemProvider::layoutTile(Container* cell, int index) {
     if (r == 0 || r == 9) {
         prv_size(cell, large, large);
         cell->setTranslationX(r == 0 ? 0 : -large);
-        prv_size(tile, large, large);
+        prv_sizeTile(tile, large);
         return;
     }
-    prv_size(tile, small, small);
+    prv_sizeTile(tile, small);
     if (q < 2) {
         prv_size(cell, small, small);
         cell->setTranslationX(0);

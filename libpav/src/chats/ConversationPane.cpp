@@ -277,6 +277,9 @@ void ConversationPane::buildInputArea(wm::rillwork::Container* messageList) {
     m_stackContainer->add(m_inputArea);
     if (auto* cancel = m_inputArea->findChild<wm::rillwork::ImageButton*>(QStringLiteral("cancelFileTransfer")))
         connect(cancel, &wm::rillwork::ImageButton::clicked, this, &ConversationPane::cancelTransfer);
+    m_attachButton = m_inputArea->findChild<wm::rillwork::ImageButton*>(QStringLiteral("attachButton"));
+    if (m_attachButton)
+        connect(m_attachButton, &wm::rillwork::ImageButton::clicked, this, &ConversationPane::showAttachItemsPane);
     m_fileTransferContainer = m_inputArea->findChild<wm::rillwork::Container*>(QStringLiteral("fileTransferContainer"));
     if (auto* icon = m_inputArea->findChild<wm::rillwork::ImageView*>(QStringLiteral("fileTransferIcon"))) {
         auto* tap = new wm::rillwork::TapHandler(icon);
@@ -356,6 +359,7 @@ void ConversationPane::updateSendAction() {
     const bool hasText = m_input && !m_input->text().trimmed().isEmpty();
     if (m_sendAction) m_sendAction->setEnabled(hasText || m_hasAttachment);
     if (m_attachAction) m_attachAction->setEnabled(!m_hasAttachment);
+    if (m_attachButton) m_attachButton->setEnabled(!m_hasAttachment);
 }
 
 void ConversationPane::setupActions(bool voiceNoteMode) {

@@ -65,13 +65,16 @@ void VoiceNoteRecorder::prv_buildContent() {
     prv_fill(content);
     prv_container(new rw::DockLayout, content)->setPreferredHeight(20);
 
+    // The state's text and its icon stand in the middle, the times at the bar's two ends.
     m_labelState = prv_label("labelState", rw::FontSize::Medium);
-    prv_align(m_labelState, rw::HorizontalAlignment::Right, rw::VerticalAlignment::Fill);
-    prv_container(new rw::DockLayout, content)->add(m_labelState);
+    prv_align(m_labelState, rw::HorizontalAlignment::Center, rw::VerticalAlignment::Fill);
+    rw::Container* stateRow = prv_container(new rw::DockLayout, content);
+    stateRow->setHorizontalAlignment(rw::HorizontalAlignment::Fill);
+    stateRow->add(m_labelState);
 
     m_iconState = new rw::ImageView;
     m_iconState->setObjectName(QStringLiteral("iconState"));
-    prv_align(m_iconState, rw::HorizontalAlignment::Right, rw::VerticalAlignment::Bottom);
+    prv_align(m_iconState, rw::HorizontalAlignment::Center, rw::VerticalAlignment::Bottom);
     m_iconState->setScalingMethod(rw::ScalingMethod::None);
     m_iconState->setPreferredWidth(164);
     m_iconState->setPreferredHeight(164);
@@ -85,16 +88,19 @@ void VoiceNoteRecorder::prv_buildContent() {
     bar->setHorizontalAlignment(rw::HorizontalAlignment::Fill);
     rw::Container* progressArea = prv_container(prv_stack(), bar);
     progressArea->setObjectName(QStringLiteral("voiceRecordProgressContainer"));
+    progressArea->setHorizontalAlignment(rw::HorizontalAlignment::Fill);
 
     rw::Container* times = prv_container(new rw::DockLayout, progressArea);
+    times->setHorizontalAlignment(rw::HorizontalAlignment::Fill);
     m_startLabel = prv_label("startLabel", rw::FontSize::Small);
     prv_align(m_startLabel, rw::HorizontalAlignment::Left, rw::VerticalAlignment::Bottom);
     m_endLabel = prv_label("endLabel", rw::FontSize::Small);
-    prv_align(m_endLabel, rw::HorizontalAlignment::Center, rw::VerticalAlignment::Bottom);
+    prv_align(m_endLabel, rw::HorizontalAlignment::Right, rw::VerticalAlignment::Bottom);
     times->add(m_startLabel);
     times->add(m_endLabel);
 
     rw::Container* bars = prv_container(new rw::DockLayout, progressArea);
+    bars->setHorizontalAlignment(rw::HorizontalAlignment::Fill);
     m_progress = new rw::ProgressIndicator;
     m_progress->setObjectName(QStringLiteral("voiceRecordProgress"));
     m_progress->setHorizontalAlignment(rw::HorizontalAlignment::Fill);

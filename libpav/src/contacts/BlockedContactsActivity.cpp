@@ -151,9 +151,17 @@ int BlockedContactsActivity::prv_view() const {
 void BlockedContactsActivity::switchView(int selectedIndex) {
     wm::rillwork::ListView* list = prv_listView();
     if (list && list->dataModel()) list->dataModel()->deleteLater();
+    // An entry of another view is unblocked by that view's list only: the choice goes with it.
+    prv_choose(QVariant());
     m_currentList = blockedEntries(selectedIndex, blockedSources(m_services));
     m_showListMonitor->evaluate();
     if (list) list->setDataModel(new pav::DataModelAdapter<QVariant>(m_currentList, this));
+}
+
+void BlockedContactsActivity::prv_choose(const QVariant& element) {
+    m_selected = element;
+    if (m_page) m_page->setProperty("hasChoice", element.isValid());
+    m_actionSetMonitor->evaluate();
 }
 
 void BlockedContactsActivity::updateShowList() {
@@ -181,8 +189,17 @@ void BlockedContactsActivity::updateActionSet() {
 
 void BlockedContactsActivity::onActivationChanged(QVariantList indexPath, bool active) {
     wm::rillwork::ListView* list = prv_listView();
-    if (active && list && list->dataModel()) m_selected = list->dataModel()->data(indexPath);
-    m_actionSetMonitor->evaluate();
+    if (!active || !list || !list->dataModel()) {
+        m_actionSetMonitor->evaluate();
+        return;
+    }
+    // The row tapped is the one Unblock takes; it stays marked so the user sees which. While rows
+    // are being marked for several, the tap marks them itself.
+    if (!list->multiSelectHandler()->isActive()) {
+        list->clearSelection();
+        list->select(indexPath);
+    }
+    prv_choose(list->dataModel()->data(indexPath));
 }
 
 void BlockedContactsActivity::unblock(const QVariant& element) {
@@ -217,6 +234,8 @@ void BlockedContactsActivity::onRemoveClicked() {
     PAV_USER_EVENT("onRemoveClicked");
     if (!m_selected.isValid()) return;
     unblock(m_selected);
+    // Unblocked, it leaves the list: nothing is chosen until the next tap.
+    prv_choose(QVariant());
     if (activityContext()) activityContext()->showSystemToast(tr("Removed from blocked list."));
 }
 

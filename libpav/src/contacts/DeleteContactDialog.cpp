@@ -29,20 +29,35 @@ DeleteContactDialog::DeleteContactDialog(QSharedPointer<ActivityContext> activit
     if (auto* button = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("actionButton")))
         connect(button, &wm::rillwork::Button::clicked, this, &DeleteContactDialog::onDelete);
     m_dialog->open();
-    iface::ObservableMonitor::create([this] { prv_updateTexts(); }, this, QString(), false)->evaluate();
+    iface::ObservableMonitor* texts =
+        iface::ObservableMonitor::create([this] { prv_updateTexts(); }, this, QString(), false);
+    texts->evaluate();
+    // The description says what the choice made will do.
+    if (wm::rillwork::AbstractToggleButton* toggle = prv_ignoreToggle())
+        connect(toggle, &wm::rillwork::AbstractToggleButton::checkedChanged, texts,
+                &iface::ObservableMonitor::evaluate);
     connect(m_dialog, &wm::rillwork::Dialog::closed, this, &QObject::deleteLater);
+}
+
+wm::rillwork::AbstractToggleButton* DeleteContactDialog::prv_ignoreToggle() const {
+    return m_dialog ? m_dialog->findChild<wm::rillwork::AbstractToggleButton*>(QStringLiteral("ignore")) : nullptr;
 }
 
 void DeleteContactDialog::prv_updateTexts() {
     QString description;
     QString title;
     const int n = m_userUris.size();
+    wm::rillwork::AbstractToggleButton* toggle = prv_ignoreToggle();
+    const bool block = toggle && toggle->isChecked();
     if (n == 1) {
         const QString name = m_services->pavServices()->contactManager()->contact(m_userUris.first()).name();
-        description = tr("%1 will be added to your Blocked list").arg(name);
+        description =
+            (block ? tr("%1 will be added to your Blocked list") : tr("%1 will be removed from your contacts"))
+                .arg(name);
         title = tr("Delete %1").arg(name);
     } else if (n > 1) {
-        description = tr("Contacts will be added to your Blocked list");
+        description = block ? tr("Contacts will be added to your Blocked list")
+                            : tr("The chosen contacts will be removed from your contacts");
         title = tr("Delete %n contacts", nullptr, n);
     }
     if (m_dialog) {
@@ -56,8 +71,7 @@ void DeleteContactDialog::onDelete() {
     PAV_USER_EVENT("onDelete");
     const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
     for (const QString& uri : m_userUris) {
-        auto* toggle =
-            m_dialog ? m_dialog->findChild<wm::rillwork::ImageToggleButton*>(QStringLiteral("ignore")) : nullptr;
+        wm::rillwork::AbstractToggleButton* toggle = prv_ignoreToggle();
         contacts->removeContact(uri, toggle && toggle->isChecked());
     }
     if (m_activityContext) m_activityContext->showSystemToast(tr("%n Contact(s) deleted", nullptr, m_userUris.size()));

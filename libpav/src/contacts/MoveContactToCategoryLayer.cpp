@@ -1,6 +1,7 @@
 #include "pavui/contacts/MoveContactToCategoryLayer.h"
 
 #include "iface/MapUtil.h"
+#include "iface/ObservableMonitor.h"
 #include "pav/ContactManager.h"
 #include "pav/GlobalsManager.h"
 #include "pav/Log.h"
@@ -66,8 +67,20 @@ MoveContactToCategoryLayer::MoveContactToCategoryLayer(QSharedPointer<AllService
     QList<int> ids;
     for (const QString& uri : m_contactUris) ids << CategoryUtil::categoryOfContact(contacts, uri).id();
     const int currentId = sharedCategoryId(ids);
+    const CategoryUtil::Categories categories = CategoryUtil::sortedCategories(m_services, false);
+    // Without a category to move into the layer says so and offers to create one.
+    iface::ObservableMonitor::create(
+        [this, categories, currentId] {
+            bool other = false;
+            for (int i = 0; i < categories.size() && !other; ++i) other = categories.at(i).id() != currentId;
+            if (!m_layer) return;
+            m_layer->setProperty("hasCategories", categories.size() > 0);
+            m_layer->setProperty("hasOtherCategory", other);
+        },
+        this, QString(), false)
+        ->evaluate();
     if (auto* list = m_layer->findChild<wm::rillwork::ListView*>(QStringLiteral("listView"))) {
-        const CategoryRows rows = moveToCategoryRows(CategoryUtil::sortedCategories(m_services, false), currentId);
+        const CategoryRows rows = moveToCategoryRows(categories, currentId);
         list->setDataModel(new pav::DataModelAdapter<QVariantMap>(rows, this));
         auto* provider = new CategoryListItemManager(m_services, QSharedPointer<NavigationContext>(), m_rowContext,
                                                      QSharedPointer<MoveContactToCategoryLayerCallbacks>::create());

@@ -4,6 +4,7 @@
 #include "pav/Log.h"
 #include "pavui/DataModelAdapter.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/groups/GroupAdminListItemProvider.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListView.h"
@@ -20,9 +21,9 @@ T* childOf(QObject* root, const char* name) {
 }
 }  // namespace
 
-GroupContactPickerLayer::GroupContactPickerLayer(QSharedPointer<AllServices>, QString titleText, QString cancelText,
-                                                 QString doneText, pav::GroupContactManager::MemberContacts members,
-                                                 QObject* parent)
+GroupContactPickerLayer::GroupContactPickerLayer(QSharedPointer<AllServices> services, QString titleText,
+                                                 QString cancelText, QString doneText,
+                                                 pav::GroupContactManager::MemberContacts members, QObject* parent)
     : QObject(parent),
       m_titleText(std::move(titleText)),
       m_cancelText(std::move(cancelText)),
@@ -31,8 +32,11 @@ GroupContactPickerLayer::GroupContactPickerLayer(QSharedPointer<AllServices>, QS
           QStringLiteral("asset:///GroupContactPickerSheet.qml"), this)),
       m_members(std::move(members)) {
     if (!m_sheet) return;
-    if (auto* list = childOf<wm::rillwork::ListView>(m_sheet, "contactPickerListView"))
+    if (auto* list = childOf<wm::rillwork::ListView>(m_sheet, "contactPickerListView")) {
+        // The administrators' rows without a group: names and avatars, never an action.
+        if (services) list->setListItemProvider(new GroupAdminListItemProvider(services, QString(), list));
         list->setDataModel(new pav::DataModelAdapter<pav::GroupMemberContact>(m_members, this));
+    }
     if (auto* done = childOf<wm::rillwork::ActionItem>(m_sheet, "doneAction"))
         connect(done, &wm::rillwork::ActionItem::triggered, this, &GroupContactPickerLayer::onDoneClicked);
     connect(m_sheet.data(), &wm::rillwork::Sheet::closed, this, &GroupContactPickerLayer::closed);

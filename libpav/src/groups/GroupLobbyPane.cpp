@@ -551,7 +551,8 @@ void GroupLobbyPane::leaveGroup() {
     PAV_USER_EVENT("leaveGroup");
     const pav::Group group = prv_group();
     if (group.isAdmin()) {
-        m_leaveDialog.reset(new ConfirmGroupDeleteDialog(m_services, groupUri()));
+        // Released later: its closing may come from a handler of its own document (its Cancel).
+        m_leaveDialog.reset(new ConfirmGroupDeleteDialog(m_services, groupUri()), &QObject::deleteLater);
         connect(m_leaveDialog.data(), &ConfirmGroupDeleteDialog::closed, this, &GroupLobbyPane::leaveGroupDialogClosed);
         connect(m_leaveDialog.data(), &ConfirmGroupDeleteDialog::groupDeleted, this, &GroupLobbyPane::onGroupDeleted);
         return;

@@ -100,7 +100,9 @@ GroupProfilePane::GroupProfilePane(const PageContext& context, QString groupUri,
         if (ProfileBannerForGroup* banner = m_callbacks->createGroupBanner(this->navigationContext(), groupUri)) {
             banner->setObjectName(QStringLiteral("groupProfileBanner"));
             m_avatar = banner->findChild<wm::rillwork::ImageView*>(QStringLiteral("avatar"));
-            banner->setEnabled(false);
+            // The profile's own banner opens no profile; it stays enabled, as what lies under a
+            // disabled control takes no touch and its picture must (an administrator changes it there).
+            QObject::disconnect(banner, &wm::rillwork::VisualNode::touch, banner, &ProfileBannerForGroup::onTouch);
             banner->setDescriptionVisible(false);
             bannerContainer->insert(-1, banner);
         }

@@ -114,7 +114,9 @@ public slots:
         if (!m_callbacks) return;
         const pav::Group group = prv_groupManager()->group(prv_group().uri());
         if (group.isAdmin()) {
-            m_deleteDialog.reset(new ConfirmGroupDeleteDialog(m_callbacks->services, prv_group().uri()));
+            // Released later: its closing may come from a handler of its own document (its Cancel).
+            m_deleteDialog.reset(new ConfirmGroupDeleteDialog(m_callbacks->services, prv_group().uri()),
+                                 &QObject::deleteLater);
             connect(m_deleteDialog.data(), &ConfirmGroupDeleteDialog::closed, this,
                     &GroupGridItem::handleDeleteDialogClosed);
             connect(m_deleteDialog.data(), &ConfirmGroupDeleteDialog::groupDeleted, this,

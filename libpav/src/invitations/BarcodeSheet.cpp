@@ -50,7 +50,17 @@ QString BarcodeSheet::prv_pin() const {
     return pav->contactManager()->contact(m_userUri).pin();
 }
 
+void BarcodeSheet::prv_updateOwner() {
+    const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
+    if (!pav || !m_sheet) return;
+    // The sheet says whose barcode it shows: a contact's is not "mine".
+    const bool own = pav->globalsManager()->isMe(m_userUri) == pav::GlobalsManager::Me;
+    m_sheet->setProperty("ownBarcode", own);
+    m_sheet->setProperty("ownerName", own ? QString() : pav->contactManager()->contact(m_userUri).name());
+}
+
 void BarcodeSheet::prv_updateBarcode() {
+    prv_updateOwner();
     const QString pin = prv_pin();
     if (pin.isEmpty() || !m_hash.isEmpty() || !m_sheet) return;
     if (auto* label = m_sheet->findChild<Label*>(QStringLiteral("pinValueLabel"))) label->setText(pin.toUpper());

@@ -48,6 +48,12 @@ QString prv_type(ComposeInviteActivity::TokenData* token) {
     return token->miscellaneous().toMap().value(QStringLiteral("type")).toString();
 }
 
+// A recipient Send invites: one of a PIN or an e-mail address.
+bool prv_sendable(ComposeInviteActivity::TokenData* token) {
+    const QString type = prv_type(token);
+    return type == QLatin1String("pin") || type == QLatin1String("email");
+}
+
 }  // namespace
 
 ComposeInviteActivity::ComposeInviteActivity(const QSharedPointer<AllServices>& services,
@@ -131,8 +137,7 @@ ComposeInviteActivity::ComposeInviteActivity(const QSharedPointer<AllServices>& 
     if (!presetValue.isEmpty() && m_tokenEntry) {
         m_tokenEntry->addToken(m_tokenHandler->createPresetToken(presetValue, presetDisplayName));
         m_tokenEntry->setEditable(false);
-        m_hasTokens = true;
-        prv_updateSendAction();
+        onTokenListChanged(nullptr);
         prv_removePageActions();
     }
 }
@@ -210,7 +215,10 @@ void ComposeInviteActivity::onQuestionChanging(QString text) {
 }
 
 void ComposeInviteActivity::onTokenListChanged(TokenData* const) {
-    m_hasTokens = m_tokenEntry && !m_tokenEntry->tokens().isEmpty();
+    // Send is offered for what it can send: a token of no known type invites nobody.
+    m_hasTokens = false;
+    if (m_tokenEntry)
+        for (TokenData* token : m_tokenEntry->tokens()) m_hasTokens = m_hasTokens || prv_sendable(token);
     prv_updateSendAction();
 }
 

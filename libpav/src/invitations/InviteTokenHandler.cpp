@@ -22,6 +22,28 @@ void prv_append(InviteTokenHandler* handler, QList<TokenData*>& list, TokenData*
     if (!handler->appendIfUnique(list, token)) delete token;
 }
 
+// What typed text can be, in the order its tokens are offered; eight decimal digits are a PIN
+// first, so a PIN typed and entered is never taken for a phone number.
+struct TypedKind {
+    const char* type;
+    bool (*matches)(const QString&);
+    const char* title;
+    bool upperCase;
+};
+
+const TypedKind st_typedKinds[] = {
+    {"pin", isPinText, QT_TRANSLATE_NOOP("pavui::InviteTokenHandler", "PIN: %1"), true},
+    {"phone", isPhoneNumber, QT_TRANSLATE_NOOP("pavui::InviteTokenHandler", "Phone: %1"), true},
+    {"email", isEmailAddress, QT_TRANSLATE_NOOP("pavui::InviteTokenHandler", "Email: %1"), false},
+};
+
+TokenData* prv_typedToken(const TypedKind& kind, const QString& text) {
+    const QString value = kind.upperCase ? text.toUpper() : text;
+    TokenData* token = prv_token(QLatin1String(kind.type), value);
+    token->setTitle(InviteTokenHandler::tr(kind.title).arg(value));
+    return token;
+}
+
 }  // namespace
 
 InviteTokenHandler::InviteTokenHandler(TokenEntry* tokenEntry, const QSharedPointer<AllServices>& services,
@@ -35,21 +57,8 @@ InviteTokenHandler::InviteTokenHandler(TokenEntry* tokenEntry, const QSharedPoin
 }
 
 void InviteTokenHandler::addTypedTextTokens(QList<TokenData*>& list, const QString& text) {
-    if (isPinText(text)) {
-        TokenData* token = prv_token(QStringLiteral("pin"), text.toUpper());
-        token->setTitle(tr("PIN: %1").arg(text.toUpper()));
-        prv_append(this, list, token);
-    }
-    if (isPhoneNumber(text)) {
-        TokenData* token = prv_token(QStringLiteral("phone"), text.toUpper());
-        token->setTitle(tr("Phone: %1").arg(text.toUpper()));
-        prv_append(this, list, token);
-    }
-    if (isEmailAddress(text)) {
-        TokenData* token = prv_token(QStringLiteral("email"), text);
-        token->setTitle(tr("Email: %1").arg(text));
-        prv_append(this, list, token);
-    }
+    for (const TypedKind& kind : st_typedKinds)
+        if (kind.matches(text)) prv_append(this, list, prv_typedToken(kind, text));
 }
 
 void InviteTokenHandler::addContactTokens(QList<TokenData*>& list, const Contact& contact) {
@@ -95,10 +104,17 @@ void InviteTokenHandler::prv_complete(TokenEntryEvent* event) {
 }
 
 InviteTokenHandler::TokenData* InviteTokenHandler::validateAndProvideToken(const QString& text) {
-    if (!isEmailAddress(text) && !isPhoneNumber(text) && !isPinText(text)) return nullptr;
-    auto* token = new TokenData;
-    token->setTitle(text);
-    return token;
+    // Entered text is the recipient its first completion offers: the page sends to it as to a
+    // picked one.
+    const QString typed = text.trimmed();
+    for (const TypedKind& kind : st_typedKinds) {
+        if (!kind.matches(typed)) continue;
+        TokenData* token = prv_typedToken(kind, typed);
+        if (!isDuplicate(token)) return token;
+        delete token;
+        return nullptr;
+    }
+    return nullptr;
 }
 
 void InviteTokenHandler::handleLookupResults(const Contacts& contacts) {

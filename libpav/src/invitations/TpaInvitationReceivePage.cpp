@@ -53,8 +53,12 @@ void TpaInvitationReceivePage::updateView() {
     m_page->setProperty("timestamp", m_services->uiServices()->timestampManager()->formatRelativeTime(
                                          qint64(m_invitation.timestamp().toULongLong()), 4));
     m_page->setProperty("isAvailableInBazaarly", !application.bazaarlyId().isEmpty());
+    // The application's own icon takes the default one's place.
     if (icon)
-        if (auto* view = m_page->findChild<wm::rillwork::ImageView*>(QStringLiteral("appIcon"))) view->setImage(*icon);
+        if (auto* view = m_page->findChild<wm::rillwork::ImageView*>(QStringLiteral("appIcon"))) {
+            view->resetImageSource();
+            view->setImage(*icon);
+        }
     LocaleManager::trackLocale();
 }
 

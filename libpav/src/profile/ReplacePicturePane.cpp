@@ -6,6 +6,7 @@
 #include "platform/rillwork/AssetResolver.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/QmlDocument.h"
+#include "platform/rillwork/pickers/FilePicker.h"
 
 #include <QtCore/QUrl>
 
@@ -49,8 +50,16 @@ void ReplacePicturePane::handleCameraSelected() {
     request.setMimeType(QStringLiteral("image/jpeg"));
     connect(&m_invokeManager, &wm::system::InvokeManager::childCardDone, this,
             &ReplacePicturePane::handleCameraCardDone, Qt::UniqueConnection);
-    // The reply tells nothing the card's done message does not.
-    m_invokeManager.invoke(request)->deleteLater();
+    wm::system::InvokeReply* reply = m_invokeManager.invoke(request);
+    reply->setParent(this);
+    // A camera that does not start would leave the tap unanswered.
+    connect(reply, &wm::system::InvokeReply::finished, this, [this, reply] {
+        if (reply->error() != wm::system::InvokeReplyError::None && activityContext())
+            activityContext()->showSystemToast(tr("The camera cannot be opened"), QUrl(),
+                                               wm::system::SystemUiPosition::BottomCenter, QString(), {},
+                                               wm::system::SystemUiModality::Application);
+        reply->deleteLater();
+    });
 }
 
 void ReplacePicturePane::handleCameraCardDone(wm::system::CardDoneMessage message) {
@@ -60,6 +69,20 @@ void ReplacePicturePane::handleCameraCardDone(wm::system::CardDoneMessage messag
 void ReplacePicturePane::handleFileSelected(QString filePath) {
     PAV_USER_EVENT("handleFileSelected");
     prv_openCropper(filePath);
+}
+
+void ReplacePicturePane::pickFile() {
+    PAV_USER_EVENT("pickFile");
+    namespace pickers = wm::rillwork::pickers;
+    if (!m_filePicker) {
+        m_filePicker = new pickers::FilePicker(this);
+        m_filePicker->setType(pickers::FileType::Picture);
+        m_filePicker->setTitle(tr("Select Picture"));
+        connect(m_filePicker.data(), &pickers::FilePicker::fileSelected, this, [this](const QStringList& files) {
+            if (!files.isEmpty()) handleFileSelected(files.first());
+        });
+    }
+    m_filePicker->open();
 }
 
 void ReplacePicturePane::prv_openCropper(const QString& path) {

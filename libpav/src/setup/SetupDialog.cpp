@@ -61,7 +61,7 @@ void SetupDialog::prv_show(QSharedPointer<T>& slot, Make make) {
 }
 
 void SetupDialog::showSetupInProgress() {
-    prv_show(m_inProgress, [this] { return new SetupInProgress(m_services); });
+    prv_show(m_inProgress, [this] { return new SetupInProgress(m_services, m_exitOperation); });
 }
 
 void SetupDialog::showSetupComplete() {

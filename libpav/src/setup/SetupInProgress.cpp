@@ -9,10 +9,16 @@
 
 namespace pavui {
 
-SetupInProgress::SetupInProgress(const QSharedPointer<AllServices>& services, QObject* parent)
-    : SetupScreen(QStringLiteral("SetupInProgress"), parent), m_services(services) {
+SetupInProgress::SetupInProgress(const QSharedPointer<AllServices>& services, ExitOperation exitOperation,
+                                 QObject* parent)
+    : SetupScreen(QStringLiteral("SetupInProgress"), parent),
+      m_services(services),
+      m_exitOperation(std::move(exitOperation)) {
+    pro_connectButton("Exit", this, &SetupInProgress::handleExitApplication);
     pro_monitor([this] { prv_update(); });
 }
+
+void SetupInProgress::handleExitApplication() { pro_exit("exitApplication", m_exitOperation); }
 
 void SetupInProgress::prv_update() {
     switch (m_services->pavServices()->globalsManager()->setupProgressMessage()) {

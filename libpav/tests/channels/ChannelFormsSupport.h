@@ -12,7 +12,10 @@
 #include "pavui/UiServices.h"
 #include "pavui/WMIDManager.h"
 #include "platform/QtMobilitySubset/QGeoServiceProvider.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/pickers/FilePicker.h"
+#include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 
 namespace pavui::test {
@@ -24,6 +27,29 @@ protected:
         ChannelPagesTest::TearDown();
     }
     pav::GlobalsManager& globals() { return *m_services->pavServices()->globalsManager(); }
+
+    // The form's picture button opens the picture picker: a cancelled pick asks nothing more, a
+    // picture picked goes to the picture editor (which crops it for the form).
+    static void expectPictureButtonPicks(wm::rillwork::Button* button, const QString& picture) {
+        namespace pk = wm::rillwork::pickers;
+        ASSERT_NE(button, nullptr);
+        const int opened = pk::FilePicker::openCount();
+        const int invoked = wm::system::InvokeManager::invocations().size();
+        pk::FilePicker::setNextCancel();
+        button->click();
+        ASSERT_EQ(pk::FilePicker::openCount(), opened + 1);
+        EXPECT_EQ(pk::FilePicker::lastOpened()->type(), pk::FileType::Picture);
+        EXPECT_EQ(pk::FilePicker::lastOpened()->mode(), pk::FilePickerMode::Picker);
+        iface::testing::turnLoop();
+        EXPECT_EQ(wm::system::InvokeManager::invocations().size(), invoked);
+        pk::FilePicker::setNextResult({picture});
+        button->click();
+        iface::testing::turnLoop();
+        const QList<wm::system::InvokeRequest> all = wm::system::InvokeManager::invocations();
+        ASSERT_EQ(all.size(), invoked + 1);
+        EXPECT_EQ(all.last().action(), "wm.action.EDIT");
+        EXPECT_EQ(all.last().uri(), QUrl::fromLocalFile(picture));
+    }
 
     // The stored owner profile, as the core lists the global.
     void ownerProfile(const QJsonObject& value) {

@@ -148,6 +148,14 @@ TEST_F(ChannelTimelinePageTest, TheErrorTable) {
     for (const auto& row : table) EXPECT_EQ(ChannelTimelinePage::creationErrorMessage(row[0]), row[1]) << row[0];
 }
 
+TEST_F(ChannelTimelinePageTest, ThePendingBarCountsOnePostAndMany) {
+    open(record(true));
+    pendingPosts({pending("q1", st_channel)});
+    EXPECT_EQ(child<wm::rillwork::Label>("pendingLabel")->text(), "1 pending post");
+    pendingPosts({pending("q1", st_channel), pending("q2", st_channel)});
+    EXPECT_EQ(child<wm::rillwork::Label>("pendingLabel")->text(), "2 pending posts");
+}
+
 TEST_F(ChannelTimelinePageTest, PendingPostsOfThisChannelAreCountedRetriedAndCancelled) {
     open(record(true));
     pendingPosts({pending("q1", st_channel), pending("q2", st_channel, "Timeout"), pending("q3", st_channel),

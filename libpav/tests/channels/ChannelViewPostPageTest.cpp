@@ -128,6 +128,39 @@ TEST_F(ChannelViewPostPageTest, ThePostHeadsItsCommentsAndHypeFollowsItsFlag) {
               QStringList(QString(R"({"channelUri":"%1","hype":false,"postId":"%2"})").arg(st_channel, st_post)));
 }
 
+TEST_F(ChannelViewPostPageTest, CommentsOthersWroteWhileItIsOpenAreFetchedOnceTheirCountGrows) {
+    open();
+    const auto fetches = [this] {
+        int n = 0;
+        for (const QString& r : allRequests()) n += r.contains("channelPostComment");
+        return n;
+    };
+    fetches();
+    // A change that leaves the count (a hype) fetches nothing.
+    sparseChange("channelPost", st_channel, postRecord(st_post, "Title", true));
+    settle();
+    EXPECT_EQ(fetches(), 0);
+    // The user's own comment comes into the list by itself: the count it adds fetches nothing.
+    type("mine");
+    emit child<SmartTextArea>("input")->input()->submitted(nullptr);
+    QJsonObject commented = postRecord(st_post, "Title", true);
+    commented["commentCount"] = 3;
+    sparseChange("channelPost", st_channel, commented);
+    settle();
+    EXPECT_EQ(fetches(), 0);
+    // A follower's comment: the pushed post counts four.
+    commented["commentCount"] = 4;
+    sparseChange("channelPost", st_channel, commented);
+    settle();
+    EXPECT_EQ(fetches(), 1);
+    postComments(st_channel, "p1",
+                 {commentRecord("c4", "fourth", "Cy"), commentRecord("c3", "mine", "Al"),
+                  commentRecord("c2", "second", "Bo"), commentRecord("c1", "first", "Ann")});
+    settle();
+    EXPECT_EQ(shownComments(), QStringList({"fourth", "mine", "second", "first"}));
+    EXPECT_EQ(view("commentCount").toString(), channelCounts::comments(4));
+}
+
 TEST_F(ChannelViewPostPageTest, CommentsAreSentAsTypedAndBlanksNotAtAll) {
     open();
     requests();

@@ -290,6 +290,12 @@ TEST_F(CreateChannelTest, TheCroppedPictureIsShownAndSentUnlessItCannotBeRead) {
     }
 }
 
+TEST_F(CreateChannelTest, ChoosePictureSendsThePickedPictureToTheEditor) {
+    ownerProfile({{"name", "Ann"}});
+    open();
+    expectPictureButtonPicks(find<wm::rillwork::Button>("choosePictureButton"), picture("good.png", "PNG"));
+}
+
 TEST_F(CreateChannelTest, TheChosenCountryStaysOverAChangeOfLanguage) {
     QTemporaryDir sysroot;
     setenv(zel::sysroot::environmentName, sysroot.path().toUtf8().constData(), 1);

@@ -215,6 +215,15 @@ TEST_F(EditChannelTest, TheMapIsSearchedOncePerAddress) {
     EXPECT_EQ(label("address"), "Toronto\nCanada");
 }
 
+TEST_F(EditChannelTest, ChangePictureSendsThePickedPictureToTheEditor) {
+    open();
+    const QString good = filePath("good.png");
+    QImage image(30, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(good, "PNG"));
+    expectPictureButtonPicks(find<wm::rillwork::Button>("changePictureButton"), good);
+}
+
 TEST_F(EditChannelTest, ACroppedPictureGoesOutOnlyWhenItCanBeRead) {
     open();
     const QString bad = filePath("bad.png");

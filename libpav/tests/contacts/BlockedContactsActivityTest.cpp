@@ -113,6 +113,38 @@ TEST_F(BlockedContactsActivityTest, RemoveWithNothingActivatedSendsNothing) {
     EXPECT_EQ(m_context->currentToast(), nullptr);
 }
 
+// What a finger does: a tap on a row chooses it (marked, Unblock on), Unblock takes it once; a view
+// switch drops the choice, which the other view's list could not unblock.
+TEST_F(BlockedContactsActivityTest, ATappedRowIsMarkedAndUnblockTakesItOnce) {
+    uriList("ignore", {"u:a", "u:b"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showList(); }, 5000));
+    auto* unblock = m_activity->page()->findChild<wm::rillwork::AbstractActionItem*>("removeAction");
+    EXPECT_FALSE(unblock->isEnabled()) << "nothing chosen yet";
+
+    m_list->tap({1});
+    m_list->tap({0});
+    EXPECT_TRUE(m_list->isSelected({0}));
+    EXPECT_FALSE(m_list->isSelected({1})) << "one chosen at a time";
+    EXPECT_TRUE(unblock->isEnabled());
+    EXPECT_EQ(actionSet()->title(), "Ann");
+    trigger("removeAction");
+    EXPECT_EQ(removed(requests(), "ignore"), QStringList{"u:a"});
+    EXPECT_EQ(toast(), "Removed from blocked list.");
+    EXPECT_FALSE(unblock->isEnabled());
+    trigger("removeAction");
+    EXPECT_EQ(requests(), QStringList()) << "nothing is chosen after the unblock";
+
+    m_list->tap({1});
+    EXPECT_TRUE(unblock->isEnabled());
+    view(1);
+    uriList("platformIgnoredUsers", {"u:b"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showList(); }, 5000));
+    EXPECT_FALSE(unblock->isEnabled());
+    requests();
+    trigger("removeAction");
+    EXPECT_EQ(requests(), QStringList()) << "Bob chosen in the other view is not taken off the application list";
+}
+
 TEST_F(BlockedContactsActivityTest, ApplicationViewRemovesFromThePlatformList) {
     view(1);
     uriList("platformIgnoredUsers", {"u:b"});

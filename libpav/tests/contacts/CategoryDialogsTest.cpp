@@ -1,8 +1,9 @@
 // The category dialogs and the move-to-category layer over the services on a scripted core: the
 // duplicate check ignoring case, trimmed names, the rename of a name's own letter case and of an
 // unchanged name, the current category of the moved contacts, and a category created from the
-// layer taking the contacts at once.
+// layer taking the contacts at once, what each row shows, and a layer without categories.
 #include "ContactsUiSupport.h"
+#include "ShownTexts.h"
 
 #include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
@@ -13,6 +14,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 
 #include <QtCore/QPointer>
 
@@ -55,6 +57,12 @@ protected:
                                                        root->property("isCurrentCategory").toBool()};
         }
         return out;
+    }
+    // The faults the layout check finds on the screen as drawn now (the open sheet in front).
+    static QStringList drawnFaults() {
+        wm::rillwork::SceneRenderer renderer;
+        renderer.render();
+        return renderer.faults();
     }
     static int rowOf(MoveContactToCategoryLayer* layer, const QString& label) {
         auto* list = layer->sheet()->findChild<wm::rillwork::ListView*>("listView");
@@ -164,6 +172,63 @@ TEST_F(CategoryDialogsTest, TheLayerMarksTheSharedCategoryAndMovesIntoAnother) {
     EXPECT_EQ(body(sent[0])["contacts"].toArray(), QJsonArray({"u:a", "u:b"}));
     settle();
     EXPECT_TRUE(layer.isNull());
+}
+
+TEST_F(CategoryDialogsTest, EachRowShowsItsCategorysNameCountAndWhetherItIsCurrent) {
+    QPointer<MoveContactToCategoryLayer> layer = new MoveContactToCategoryLayer(m_services, {"u:c"});
+    settle();
+    auto* list = layer->sheet()->findChild<wm::rillwork::ListView*>("listView");
+    QList<QStringList> shown;
+    for (wm::rillwork::VisualNode* row : list->rows()) shown << pav::test::shownTexts(row);
+    EXPECT_EQ(shown, (QList<QStringList>{
+                         {"Home", "Current", "1 contact"}, {"work", "2 contacts"}, {"Contacts", "0 contacts"}}));
+    EXPECT_TRUE(pav::test::shownUpTo(list, layer->sheet()));
+    EXPECT_FALSE(
+        pav::test::shownUpTo(layer->sheet()->findChild<wm::rillwork::Button*>("createCategoryButton"), layer->sheet()));
+    EXPECT_EQ(drawnFaults(), QStringList());
+    layer->sheet()->close();
+    settle();
+}
+
+TEST_F(CategoryDialogsTest, WithoutCategoriesTheLayerSaysSoAndCreatesOneForTheContacts) {
+    categories({});
+    QPointer<MoveContactToCategoryLayer> layer = new MoveContactToCategoryLayer(m_services, {"u:a"});
+    settle();
+    auto* list = layer->sheet()->findChild<wm::rillwork::ListView*>("listView");
+    EXPECT_FALSE(pav::test::shownUpTo(list, layer->sheet()));
+    EXPECT_TRUE(
+        pav::test::shownTexts(layer->sheet()).contains("You have no categories yet. Create one to move contacts into."))
+        << qPrintable(pav::test::shownTexts(layer->sheet()).join('|'));
+
+    auto* create = layer->sheet()->findChild<wm::rillwork::Button*>("createCategoryButton");
+    ASSERT_NE(create, nullptr);
+    EXPECT_TRUE(pav::test::shownUpTo(create, layer->sheet()));
+    EXPECT_EQ(drawnFaults(), QStringList());
+    create->click();
+    ASSERT_NE(layer->createCategoryDialog(), nullptr);
+    typeInto(layer->createCategoryDialog()->dialog(), "Family");
+    confirm(layer->createCategoryDialog()->dialog());
+    const QStringList sent = requests();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(kind(sent[1]), "requestChangeCategory");
+    EXPECT_EQ(body(sent[1])["contacts"].toArray(), QJsonArray({"u:a"}));
+    settle();
+    EXPECT_TRUE(layer.isNull());
+}
+
+TEST_F(CategoryDialogsTest, WithOnlyTheCurrentCategoryTheLayerOffersANewOne) {
+    categories({category(5, "Unfiled", false)});
+    members(5, {"u:a"});
+    QPointer<MoveContactToCategoryLayer> layer = new MoveContactToCategoryLayer(m_services, {"u:a"});
+    settle();
+    const QStringList shown = pav::test::shownTexts(layer->sheet());
+    EXPECT_TRUE(shown.contains("Contacts")) << qPrintable(shown.join('|'));
+    EXPECT_TRUE(shown.contains("There is no other category to move into yet.")) << qPrintable(shown.join('|'));
+    EXPECT_TRUE(
+        pav::test::shownUpTo(layer->sheet()->findChild<wm::rillwork::Button*>("createCategoryButton"), layer->sheet()));
+    EXPECT_EQ(drawnFaults(), QStringList());
+    layer->sheet()->close();
+    settle();
 }
 
 TEST_F(CategoryDialogsTest, ContactsOfTwoCategoriesHaveNoCurrentOne) {

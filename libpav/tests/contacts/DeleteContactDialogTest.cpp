@@ -1,6 +1,6 @@
 // The delete contact dialog on a scripted core: its texts for one contact (following a rename while
-// open) and for several, one "contactRemove" per contact with "ignore" only while the toggle is
-// on, and the toast with the count.
+// open, and the block choice) and for several, one "contactRemove" per contact with "ignore" only
+// while the toggle is on, and the toast with the count.
 #include "ContactsUiSupport.h"
 
 #include "pavui/ActivityContext.h"
@@ -26,12 +26,17 @@ protected:
     QSharedPointer<ActivityContext> m_context = QSharedPointer<ActivityContext>::create();
 };
 
-TEST_F(DeleteContactDialogTest, OneContactIsNamedAndFollowsARename) {
+TEST_F(DeleteContactDialogTest, OneContactIsNamedAndFollowsARenameAndTheBlockChoice) {
     QPointer<DeleteContactDialog> dialog = new DeleteContactDialog(m_context, m_services, {"u:a"});
     wm::rillwork::Dialog* d = dialog->dialog();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isOpened());
     EXPECT_EQ(d->property("dialogTitle").toString(), "Delete Ann");
+    EXPECT_EQ(d->property("descriptionLabel").toString(), "Ann will be removed from your contacts")
+        << "a plain delete blocks nobody";
+    auto* toggle = d->findChild<wm::rillwork::AbstractToggleButton*>("ignore");
+    ASSERT_NE(toggle, nullptr);
+    toggle->click();
     EXPECT_EQ(d->property("descriptionLabel").toString(), "Ann will be added to your Blocked list");
 
     changeUser(user("u:a", "Anna", "aa01"));
@@ -50,8 +55,10 @@ TEST_F(DeleteContactDialogTest, EveryContactIsRemovedIgnoredOnlyWithTheToggle) {
         QPointer<DeleteContactDialog> dialog = new DeleteContactDialog(m_context, m_services, {"u:a", "u:b", "u:c"});
         wm::rillwork::Dialog* d = dialog->dialog();
         EXPECT_EQ(d->property("dialogTitle").toString(), "Delete 3 contacts");
-        EXPECT_EQ(d->property("descriptionLabel").toString(), "Contacts will be added to your Blocked list");
-        d->findChild<wm::rillwork::ImageToggleButton*>("ignore")->setChecked(ignore);
+        d->findChild<wm::rillwork::AbstractToggleButton*>("ignore")->setChecked(ignore);
+        EXPECT_EQ(d->property("descriptionLabel").toString(),
+                  ignore ? "Contacts will be added to your Blocked list"
+                         : "The chosen contacts will be removed from your contacts");
         click<wm::rillwork::Button>(d, "actionButton");
 
         const QStringList sent = requests();

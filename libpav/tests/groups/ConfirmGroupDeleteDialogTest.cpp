@@ -7,8 +7,10 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 
 #include <QtCore/QPointer>
 
@@ -111,6 +113,32 @@ TEST_F(ConfirmGroupDeleteDialogTest, TheOnlyMemberIsOfferedTheDeleteAndOthersThe
     EXPECT_FALSE(child<Label>(other.dialog(), "lastMemberLabel")->isVisible());
     EXPECT_FALSE(child<ImageToggleButton>(other.dialog(), "deleteCheckBox")->isChecked());
     EXPECT_NE(other.dialog()->property("actionLabel").toString(), "Delete Group");
+}
+
+TEST_F(ConfirmGroupDeleteDialogTest, TheDeleteBoxIsDrawnAndItsLabelTogglesItAndTheAction) {
+    listGroups({R"({"uri":"tuqpim://group/1","name":"Hikers","isAdmin":true})"});
+    ConfirmGroupDeleteDialog question(m_groups, groupOne);
+    listMembers(groupOne, {"ME*", "B"});
+    settle();
+    auto* box = child<ImageToggleButton>(question.dialog(), "deleteCheckBox");
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    const QRect drawn = renderer.rectOf(box);
+    EXPECT_GE(drawn.width(), 40);
+    EXPECT_GE(drawn.height(), 40);
+    EXPECT_EQ(question.dialog()->property("actionLabel").toString(), "Leave Group");
+    Label* label = nullptr;
+    for (auto* candidate : child<Container>(question.dialog(), "deleteGroupOption")->findChildren<Label*>())
+        if (candidate->text() == "Delete the group for everyone") label = candidate;
+    ASSERT_NE(label, nullptr);
+    auto* tap = label->findChild<TapHandler*>();
+    ASSERT_NE(tap, nullptr) << "the label takes taps";
+    tap->tap();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(question.dialog()->property("actionLabel").toString(), "Delete Group");
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(question.dialog()->property("actionLabel").toString(), "Leave Group");
 }
 
 TEST_F(ConfirmGroupDeleteDialogTest, ACheckedDeleteGoesAtOnceAndCloseAllClosesThePickerFirst) {

@@ -53,6 +53,19 @@ TEST_F(GroupContactPickerLayerTest, DoneReportsTheRowsInTheOrderOfTheListsSelect
     EXPECT_EQ(m_events, (QStringList{"selected tuqpim://groupContact/B,tuqpim://groupContact/D", "closed"}));
 }
 
+TEST_F(GroupContactPickerLayerTest, TapsPickAndReleaseMembersAndCancelClosesWithoutAChoice) {
+    std::unique_ptr<GroupContactPickerLayer> picker = open("Cancel");
+    auto* list = child<ListView>(*picker, "contactPickerListView");
+    list->tap({2});
+    list->tap({1});
+    list->tap({2});
+    EXPECT_EQ(list->selectionList(), QVariantList{QVariant(QVariantList{1})});
+    EXPECT_TRUE(m_events.isEmpty()) << "a tap picks, it does not end the choice";
+    child<ActionItem>(*picker, "cancelAction")->trigger();
+    EXPECT_FALSE(picker->sheet()->isOpened());
+    EXPECT_EQ(m_events, (QStringList{"closed"}));
+}
+
 TEST_F(GroupContactPickerLayerTest, DoneWithNothingAndAnEmptyCancelText) {
     std::unique_ptr<GroupContactPickerLayer> picker = open(QString());
     EXPECT_FALSE(child<ActionItem>(*picker, "cancelAction")->isEnabled());

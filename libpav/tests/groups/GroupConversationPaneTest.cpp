@@ -400,6 +400,21 @@ TEST_F(GroupConversationPaneTest, TheHistorySheetFollowsTheSettingAndStoresTheCh
     EXPECT_EQ(sentAll(), QStringList({"groupConversationOptionsEdit 1 week"}));
 }
 
+TEST_F(GroupConversationPaneTest, TheHistorySheetsCancelClosesItAndStoresNothing) {
+    GroupConversationPane* pane = open();
+    emit action(pane, "messageHistory")->triggered();
+    GroupChatHistorySheet* sheet = pane->historySheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* options = sheet->sheet()->findChild<wm::rillwork::RadioGroup*>("keepMessageFor");
+    ASSERT_NE(options, nullptr);
+    options->setSelectedIndex(0);
+    sentAll();
+    sheet->sheet()->findChild<AbstractActionItem*>("cancelAction")->trigger();
+    EXPECT_FALSE(sheet->sheet()->isOpened());
+    settle();
+    EXPECT_EQ(sentAll(), QStringList());
+}
+
 TEST_F(GroupConversationPaneTest, TheInputSitsUnderTheMessagesAsInTheOneToOneChat) {
     GroupConversationPane* pane = open();
     auto* app = wm::rillwork::Application::instance();

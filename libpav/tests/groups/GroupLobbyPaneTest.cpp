@@ -6,6 +6,7 @@
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBannerForGroup.h"
 #include "pavui/app/bindPageOpeners.h"
+#include "pavui/groups/ConfirmGroupDeleteDialog.h"
 #include "pavui/groups/GroupLobbyPane.h"
 #include "pavui/groups/GroupSettingsPane.h"
 #include "pavui/invitations/GroupComposeInvite.h"
@@ -393,6 +394,24 @@ TEST_F(GroupLobbyPaneTest, AfterADeleteTheLobbyClosesWithDeletedAndSendsNoMark) 
     ASSERT_TRUE(waitFor([&] { return pane.isNull(); }));
     EXPECT_EQ(m_activity->currentToast() ? m_activity->currentToast()->body() : QString(), "Family Deleted");
     for (const Request& r : sent()) EXPECT_NE(r.first, "groupClearSplatGroupList");
+}
+
+TEST_F(GroupLobbyPaneTest, CancelInTheAdministratorsLeaveDialogClosesItAndSendsNothing) {
+    listGroup(true);
+    QPointer<GroupLobbyPane> pane = push();
+    sent();
+    pane->page()->findChild<wm::rillwork::ActionItem*>("leaveGroup")->trigger();
+    ASSERT_NE(pane->leaveDialog(), nullptr);
+    QPointer<wm::rillwork::Dialog> dialog = pane->leaveDialog()->dialog();
+    ASSERT_TRUE(dialog && dialog->isOpened());
+    // The document's own handler closes it: the lobby drops it only once that handler is done.
+    dialog->findChild<wm::rillwork::Button*>("cancelButton")->click();
+    EXPECT_EQ(pane->leaveDialog(), nullptr);
+    settle();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_FALSE(pane.isNull());
+    for (const Request& r : sent())
+        EXPECT_TRUE(r.first != "groupLeave" && r.first != "groupDelete") << r.first.toStdString();
 }
 
 TEST_F(GroupLobbyPaneTest, TheActionsOpenTheProfileAndTheSettingsAndLeavingClearsTheGroupsMarks) {

@@ -38,6 +38,7 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/TextStyle.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/system/LocaleHandler.h"
 
@@ -61,7 +62,9 @@ protected:
         m_callbacks.reset(new GroupProfilePaneCallbacks);
         bindPageOpeners(*m_callbacks);
         m_callbacks->createGroupBanner = [this](SpNavigationContext navigation, QString uri) {
-            return new ProfileBannerForGroup(m_services, uri, navigation, m_context, nullptr);
+            ProfileBannerForGroup::TapCallback tapped(new std::function<void(SpNavigationContext, QString)>(
+                [this](SpNavigationContext, QString uri) { m_bannerTaps << uri; }));
+            return new ProfileBannerForGroup(m_services, uri, navigation, m_context, tapped);
         };
         m_callbacks->openPictureComments = [this](SpNavigationContext, PictureCommentPageParams params) {
             m_openedPictures << params.pictureUri() + " of " + QString::number(params.pictures()->size());
@@ -115,12 +118,16 @@ protected:
         wm::rillwork::Page* top = m_pane->top();
         return top ? top->property("PROP_ACT").value<QPointer<Activity>>().data() : nullptr;
     }
-    // Taps the group's picture in the banner; true when a sheet opened, which then picks the stock
-    // icon of the row when one is given, else closes.
+    // Taps the group's picture in the banner as a finger does (nothing under a disabled control
+    // takes it); true when a sheet opened, which then picks the stock icon of the row when one is
+    // given, else closes.
     bool tapGroupPicture(int row = -1) {
         auto* banner = find<ProfileBannerForGroup>("groupProfileBanner");
         auto* avatar = banner ? banner->findChild<wm::rillwork::ImageView*>("avatar") : nullptr;
         if (!avatar) return false;
+        for (QObject* at = avatar; at; at = at->parent())
+            if (auto* control = qobject_cast<wm::rillwork::Control*>(at); control && !control->isEnabled())
+                return false;
         const int before = wm::rillwork::AbstractDialog::openSheets().size();
         wm::rillwork::TouchEvent down(wm::rillwork::TouchType::Down, 1, 1), up(wm::rillwork::TouchType::Up, 1, 1);
         emit avatar->touch(&down);
@@ -171,6 +178,8 @@ protected:
 
     QSharedPointer<GroupProfilePaneCallbacks> m_callbacks;
     pav::GroupManager::GroupList::Handle m_groups;
+    // The groups whose banner called its tap callback.
+    QStringList m_bannerTaps;
     QStringList m_openedPictures;
 };
 
@@ -338,6 +347,12 @@ TEST_F(GroupProfilePaneTest, OnlyAnAdministratorChangesTheDescriptionOncePerEdit
     field->textField()->submit();
     EXPECT_TRUE(groupRequests().isEmpty()) << "the same text again";
     EXPECT_TRUE(tapGroupPicture(3)) << "the icon picker";
+    // The profile's own banner opens no second profile over it.
+    auto* banner = find<ProfileBannerForGroup>("groupProfileBanner");
+    wm::rillwork::TouchEvent down(wm::rillwork::TouchType::Down, 1, 1), up(wm::rillwork::TouchType::Up, 1, 1);
+    emit banner->touch(&down);
+    emit banner->touch(&up);
+    EXPECT_TRUE(m_bannerTaps.isEmpty()) << m_bannerTaps.join(',').toStdString();
     QList<QJsonObject> icons;
     for (const QString& request : groupRequests())
         if (kind(request) == "requestListChange") icons << body(request)["elements"].toArray().at(0).toObject();
@@ -368,6 +383,12 @@ TEST_F(GroupProfilePaneTest, TheBarcodeSheetShowsOnlyItsOwnAnswerAndTellsWhenSho
     find<wm::rillwork::AbstractActionItem>("showBarcodeSheet")->trigger();
     settle();
     EXPECT_TRUE(pane->barcodeSheet()->isOpened());
+    // The sheet draws the group's barcode, with nothing a user would find wrong.
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    EXPECT_GT(renderer.rectOf(image).height(), 200);
+    for (const QString& fault : renderer.faults())
+        EXPECT_FALSE(fault.contains("barcode", Qt::CaseInsensitive)) << fault.toStdString();
     QList<QJsonObject> shown = sentToGroups("groupPersonalQRCodeDisplayed");
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0]["displayed"].toBool());

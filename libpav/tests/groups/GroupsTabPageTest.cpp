@@ -20,6 +20,8 @@
 #include "platform/system/LocaleHandler.h"
 #include "platform/system/SystemToast.h"
 
+#include <QtCore/QPointer>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -200,6 +202,23 @@ TEST_F(GroupsTabPageTest, TheMirroredGridFollowsAddsChangesAndRemovals) {
     EXPECT_EQ(labels(2), QStringList({"Cooks", "Divers"}));
     same();
     m_mirrorList->setDataModel(nullptr);
+}
+
+TEST_F(GroupsTabPageTest, CancelInAnAdministratorsLeaveDialogClosesItAndSendsNothing) {
+    listGroups({groupJson("1", "Book club", true)});
+    ASSERT_EQ(labels(1), QStringList({"Book club"}));
+    wm::rillwork::VisualNode* cell = m_tab->listView()->rows().value(0);
+    ASSERT_NE(cell, nullptr);
+    sent();
+    cell->findChild<wm::rillwork::ActionItem*>("leaveGroup")->trigger();
+    QPointer<wm::rillwork::AbstractDialog> dialog = lastDialog();
+    ASSERT_TRUE(dialog && dialog->isOpened());
+    // The document's own handler closes it: the cell drops it only once that handler is done.
+    pressDialog("cancelButton");
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(labels(1), QStringList({"Book club"}));
+    for (const auto& r : sent())
+        EXPECT_TRUE(r.first != "groupLeave" && r.first != "groupDelete") << r.first.toStdString();
 }
 
 TEST_F(GroupsTabPageTest, CreatingIsRefusedOnlyAtAKnownLimit) {

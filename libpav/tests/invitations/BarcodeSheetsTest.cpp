@@ -10,7 +10,9 @@
 #include "pavui/invitations/BarcodeSheet.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/system/Clipboard.h"
 
@@ -100,6 +102,7 @@ protected:
         return m_scanner->root()->findChild<T*>(name);
     }
     QString title() const { return m_scanner->sheet()->content()->titleBar()->title(); }
+    QString sheetTitle() const { return m_barcode->sheet()->content()->titleBar()->title(); }
     // The barcodeScreenState requests as "state hash".
     QStringList screenStates() {
         QStringList states;
@@ -253,6 +256,7 @@ TEST_F(BarcodeSheetsTest, TheBarcodeSheetShowsOneBarcodeEachTimeItOpens) {
     const QString hash = st_ownCode.match(image->data()).captured(1);
     ASSERT_FALSE(hash.isEmpty()) << image->data().toStdString();
     EXPECT_EQ(test::labelText(m_barcode->sheet(), "pinValueLabel"), "2A3B4C5D");
+    EXPECT_EQ(sheetTitle(), "My PAV Barcode");
     for (int round = 0; round < 2; ++round) {
         m_barcode->sheet()->open();
         m_barcode->sheet()->close();
@@ -267,6 +271,40 @@ TEST_F(BarcodeSheetsTest, TheBarcodeSheetShowsOneBarcodeEachTimeItOpens) {
     EXPECT_EQ(wm::system::SystemToast::shownToasts().first()->body(), "PIN Copied");
 }
 
+// As drawn: the scanner's viewfinder, then the own barcode in its place; the barcode sheet's code;
+// none of them with a fault the renderer finds.
+TEST_F(BarcodeSheetsTest, TheSheetsDrawTheViewfinderAndTheBarcodes) {
+    setLocalPin("2a3b4c5d");
+    deliver(R"({"listAdd":{"type":"global","elements":[{"name":"profile","value":{"uri":"pavpim://user/id/me"}}]}})");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_services->pavServices()->globalsManager()->isMe("pavpim://user/id/me") == 0; }, 5000));
+    wm::rillwork::SceneRenderer renderer;
+    scanner();
+    auto* camera = part<Camera>("cameraControl");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return camera->isViewfinderActive(); }, 5000));
+    renderer.render();
+    EXPECT_GT(renderer.rectOf(camera).height(), 200);
+    EXPECT_TRUE(renderer.faults().isEmpty()) << renderer.faults().join("\n").toStdString();
+    auto* toggle = part<wm::rillwork::Button>("btnToggleMode");
+    EXPECT_EQ(toggle->text(), "My Barcode");
+    toggle->click();
+    renderer.render();
+    EXPECT_TRUE(renderer.rectOf(camera).isNull()) << "the barcode takes the viewfinder's place";
+    EXPECT_GT(renderer.rectOf(part<QrCodeView>("qrcode")).height(), 200);
+    EXPECT_EQ(toggle->text(), "Scan a Barcode");
+    EXPECT_TRUE(renderer.faults().isEmpty()) << renderer.faults().join("\n").toStdString();
+    m_scanner->sheet()->close();
+
+    m_barcode = new BarcodeSheet(m_services, SpActivityContext(new ActivityContext), "pavpim://user/id/me");
+    auto* image = m_barcode->sheet()->findChild<QrCodeView*>("barcodeImage");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !image->data().isEmpty(); }, 5000));
+    m_barcode->sheet()->open();
+    renderer.render();
+    EXPECT_GT(renderer.rectOf(image).height(), 200);
+    EXPECT_TRUE(renderer.faults().isEmpty()) << renderer.faults().join("\n").toStdString();
+    m_barcode->sheet()->close();
+}
+
 TEST_F(BarcodeSheetsTest, AnotherUsersBarcodeCarriesTheirFirstPin) {
     deliver(R"({"listAdd":{"type":"global","elements":[{"name":"profile","value":{"uri":"pavpim://user/id/me"}}]}})");
     users({{{"uri", "pavpim://user/id/b"}, {"displayName", "Bea"}, {"pins", QJsonArray{"0badf00d", "11111111"}}}});
@@ -275,6 +313,16 @@ TEST_F(BarcodeSheetsTest, AnotherUsersBarcodeCarriesTheirFirstPin) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !image->data().isEmpty(); }, 5000));
     EXPECT_TRUE(QRegularExpression("^pav:0badf00d[0-9a-f]{8}0badf00d$").match(image->data()).hasMatch());
     EXPECT_EQ(test::labelText(m_barcode->sheet(), "pinValueLabel"), "0BADF00D");
+    // Another user's barcode is not "mine": it says whose it is.
+    EXPECT_EQ(sheetTitle(), "PAV Barcode");
+    EXPECT_EQ(test::labelText(m_barcode->sheet(), "ownerNameLabel"), "Bea");
+    EXPECT_TRUE(m_barcode->sheet()->findChild<wm::rillwork::Label*>("ownerNameLabel")->isVisible());
+    m_barcode->sheet()->open();
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    EXPECT_GT(renderer.rectOf(image).height(), 200);
+    EXPECT_TRUE(renderer.faults().isEmpty()) << renderer.faults().join("\n").toStdString();
+    m_barcode->sheet()->close();
 }
 
 }  // namespace

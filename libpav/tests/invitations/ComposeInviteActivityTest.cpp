@@ -246,15 +246,27 @@ TEST_F(ComposeInviteActivityTest, AnEmailRecipientWithoutAnAccountOpensTheSettin
     EXPECT_EQ(m_finished, 1);
 }
 
-TEST_F(ComposeInviteActivityTest, RecipientsWithoutTypeSendNothingAndThePageStays) {
+TEST_F(ComposeInviteActivityTest, APinTypedAndEnteredIsInvitedAsAPickedOneIs) {
     open();
-    ASSERT_TRUE(m_activity->tokenEntry()->confirm("2a3b4c5d"));
+    m_activity->tokenEntry()->typeQuery("2a3b4c5d");
+    ASSERT_TRUE(m_activity->tokenEntry()->confirm());
+    ASSERT_EQ(m_activity->tokenEntry()->tokens().size(), 1);
+    EXPECT_EQ(m_activity->tokenEntry()->tokens().first()->title(), "PIN: 2A3B4C5D");
     EXPECT_TRUE(sendEnabled());
     send();
+    answerPins({{st_ann, "u:a"}});
+    EXPECT_EQ(only(requests(), "contactInvitation")["pin"].toString(), st_ann);
+    EXPECT_EQ(toast(), "Invitation sent");
+    EXPECT_EQ(m_finished, 1);
+}
+
+TEST_F(ComposeInviteActivityTest, ARecipientOfNoKnownTypeLeavesSendOff) {
+    open("someone");
+    ASSERT_EQ(m_activity->tokenEntry()->tokens().size(), 1);
+    EXPECT_FALSE(sendEnabled()) << "it would invite nobody";
+    send();
     EXPECT_TRUE(requests().isEmpty());
-    EXPECT_EQ(toast(), "");
     EXPECT_EQ(m_finished, 0);
-    EXPECT_TRUE(sendEnabled());
 }
 
 TEST_F(ComposeInviteActivityTest, APickedDeviceContactIsAddedOnce) {

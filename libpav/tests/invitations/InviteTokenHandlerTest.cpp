@@ -98,15 +98,25 @@ TEST_F(InviteTokenHandlerTest, ARecipientIsOfferedOnceAndNotAgainOnceItIsAToken)
     EXPECT_TRUE(m_handler->isDuplicate(preset.data()));
 }
 
-TEST_F(InviteTokenHandlerTest, CommittedTextBecomesAnUntypedTokenOnlyWhenItIsARecipient) {
-    ASSERT_TRUE(m_entry.confirm("555 1234"));
-    ASSERT_EQ(m_entry.tokens().size(), 1);
-    EXPECT_EQ(m_entry.tokens().first()->title(), "555 1234");
-    EXPECT_FALSE(m_entry.tokens().first()->miscellaneous().isValid());
-    EXPECT_TRUE(m_entry.confirm("ann@example.com"));
-    EXPECT_TRUE(m_entry.confirm("2a3b4c5d"));
+TEST_F(InviteTokenHandlerTest, EnteredTextBecomesTheRecipientOfItsFirstCompletion) {
+    const struct {
+        const char* text;
+        const char* token;
+    } cases[] = {
+        {"555 1234", "Phone: 555 1234||phone|555 1234"},
+        {"Ann@Example.com", "Email: Ann@Example.com||email|Ann@Example.com"},
+        {"2a3b4c5d ", "PIN: 2A3B4C5D||pin|2A3B4C5D"},
+        {"12345678", "PIN: 12345678||pin|12345678"},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        EXPECT_TRUE(m_entry.confirm(c.text)) << c.text;
+        expected << c.token;
+    }
+    EXPECT_EQ(describe(m_entry.tokens()), expected) << "eight digits are a PIN before a phone number";
     EXPECT_FALSE(m_entry.confirm("hello there"));
-    EXPECT_EQ(m_entry.tokens().size(), 3);
+    EXPECT_FALSE(m_entry.confirm("2A3B4C5D")) << "a recipient once";
+    EXPECT_EQ(m_entry.tokens().size(), 4);
 }
 
 TEST_F(InviteTokenHandlerTest, WithoutARemoteDirectoryALookupIsAnsweredEmptyWithOneWarning) {

@@ -12,6 +12,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Page.h"
 #include "platform/sysroot/sysroot.h"
 #include "platform/system/LocaleHandler.h"
 #include "testing/Pictures.h"
@@ -56,6 +57,7 @@ TEST_F(TpaInvitationReceivePageTest, ShowsTheApplicationItsSenderAndWhetherTheSt
     open();
     applications("4711");
     EXPECT_EQ(property("appName").toString(), "Chess <b>");
+    EXPECT_EQ(find<wm::rillwork::TitleBar>("titleBar")->title(), "Invite to Chess <b>");
     EXPECT_EQ(property("inviteeName").toString(), "Ann");
     EXPECT_EQ(property("messageText").toString(), "Ann would like to invite you to download Chess <b>");
     EXPECT_EQ(property("timestamp").toString(), relative(1700000000));
@@ -75,15 +77,20 @@ TEST_F(TpaInvitationReceivePageTest, TheApplicationIconShowsOnceItHasCome) {
     auto* icon = find<wm::rillwork::ImageView>("appIcon");
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->image().isNull());
+    // Until it has come, the default icon: the page never shows an empty place.
+    EXPECT_TRUE(icon->imageSource().toString().endsWith("images/defaultTpaIcon.png"))
+        << qPrintable(icon->imageSource().toString());
     ASSERT_TRUE(answerPictureStream("requestTpaIcon", "tpaUri", "tpa://app/1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !icon->image().isNull(); }, 5000));
     EXPECT_EQ(icon->image().width(), 12);
+    EXPECT_TRUE(icon->imageSource().isEmpty()) << "a source set would be drawn instead of the icon";
 }
 
 TEST_F(TpaInvitationReceivePageTest, AnUnknownApplicationShowsItsEmptyRecordAndStillDownloads) {
     open("tpa://app/9", "soon");
     applications("4711");
     EXPECT_EQ(property("appName").toString(), "");
+    EXPECT_EQ(find<wm::rillwork::TitleBar>("titleBar")->title(), "Invitation") << "no title left half empty";
     EXPECT_FALSE(property("isAvailableInBazaarly").toBool());
     EXPECT_EQ(property("timestamp").toString(), relative(0));
     requests();

@@ -57,7 +57,7 @@ TEST_F(FileTransferUtilTest, AbortReasonsAreComparedExactlyAndAnUnknownOneIsEmpt
         {"TooLarge", "File is too large."},
         {"WriteError", "Error writing file."},
         {"FileNotFound", "File not found."},
-        {"Access", "Access denied."},
+        {"AccessDenied", "Access denied."},
         {"ReadError", "Read error."},
         {"Timeout", "Timeout."},
         {"RemoteInterrupted", "Interrupted."},
@@ -65,6 +65,7 @@ TEST_F(FileTransferUtilTest, AbortReasonsAreComparedExactlyAndAnUnknownOneIsEmpt
         {"ConversationEnded", "Conversation ended."},
         {"RemoteIdentityChanged", "Remote's identity changed."},
         {"declined", ""},
+        {"Access", ""},
         {"Timeout ", ""},
         {"", ""},
     };

@@ -194,7 +194,7 @@ TEST_F(ContactDialogsProcessTest, CategoriesAreCreatedAndFilledAndADeletedContac
             "A deletes C onto the ignore list",
             [&] {
                 auto* dialog = new pavui::DeleteContactDialog(context, services, {carol});
-                dialog->dialog()->findChild<wm::rillwork::ImageToggleButton*>("ignore")->setChecked(true);
+                dialog->dialog()->findChild<wm::rillwork::AbstractToggleButton*>("ignore")->setChecked(true);
                 dialog->dialog()->findChild<wm::rillwork::Button*>("actionButton")->click();
                 ASSERT_NE(context->currentToast(), nullptr);
                 EXPECT_EQ(context->currentToast()->body(), "1 Contact(s) deleted");
@@ -291,7 +291,7 @@ TEST_F(ContactDialogsProcessTest, ADeletedCategoryComesBackByUndoAndAnIgnoredCon
             [&] {
                 EXPECT_NE(named("Temp").id(), tempId);
                 auto* dialog = new pavui::DeleteContactDialog(page.m_context, services, {carol});
-                dialog->dialog()->findChild<wm::rillwork::ImageToggleButton*>("ignore")->setChecked(true);
+                dialog->dialog()->findChild<wm::rillwork::AbstractToggleButton*>("ignore")->setChecked(true);
                 dialog->dialog()->findChild<wm::rillwork::Button*>("actionButton")->click();
             },
             afterUiEvents([&] { return ignored->size() == 1; }))

@@ -1,9 +1,11 @@
 // A group's pages as a user takes them, on two whole phones whose users share a group (the picture
 // cloud between them), Alice's pav driven only through its controls and the file she picks: in the
 // group's lobby she adds a list and, on its page, two items; she adds a picture with a caption;
-// she adds an event, which pav asks the phone's calendar to make (the test plays the calendar,
-// which makes it in the group's calendar that pav named). Bob's groups service lists each: the
-// list, its items, the picture with its caption, the event.
+// she adds an event in the phone's calendar card that Add Event opens (in the group's calendar
+// that pav named), then opens it from the group's events and renames it, and deletes it from the
+// group's calendar that Open Calendar shows.
+// Bob's groups service lists each: the list, its items, the picture with its caption, the event,
+// its new title and its removal.
 #include "PavFlowPhonesTest.h"
 #include "testing/Pictures.h"
 #include "testing/Process.h"
@@ -50,20 +52,13 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
     const std::string photo = a.home() + "/shared/harbour.jpg";
     QDir().mkpath(QString::fromStdString(a.home() + "/shared"));
     pav::testing::writeWhole(photo, pav::testing::encodePicture(pav::testing::makePicture(800, 600, true), "jpeg", 85));
-    std::unique_ptr<UiClient> calendar;
     auto syncId = std::make_shared<std::string>();
     pav::testing::Script script;
     setUp(script);
     makeContacts(script, m_server, m_phones);
     teamWithMember(script, a, b, st_group, "Alice");
     test::openPav(script, alice);
-    script.step(
-        "Alice opens her group from the Groups tab", [&alice] { alice.drive("tab groups"); },
-        [&alice] {
-            if (!alice.look()) return false;
-            if (alice.rowShows("Team") || alice.shows("Team")) alice.act("tap Team");
-            return alice.look() && alice.frontIs("groupLobbyPane");
-        });
+    test::openGroupLobby(script, alice, "Team");
 
     script
         .step(
@@ -118,9 +113,10 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
             [&b] { return everyoneListed({&b}, "groupPicture", "caption", "The harbour at noon"); });
 
     toLobby(script);
+    auto uri = std::make_shared<std::string>();
     script
         .step(
-            "Add Event asks the phone's calendar to make an event in the group's calendar",
+            "Add Event asks the phone's calendar to make an event in the group's calendar: its card opens",
             [&alice] { alice.drive("trigger Add Event"); },
             [&alice, syncId] {
                 if (!alice.look()) return false;
@@ -132,19 +128,65 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
                     for (const QString& line : invocation["data"].toString().split('\n'))
                         if (line.startsWith("syncId:")) *syncId = line.section(':', 2).toStdString();
                 }
-                return !syncId->empty();
+                return !syncId->empty() && alice.frontIs("calendarEventCard") && alice.shows("New Event");
             })
         .step(
-            "the calendar makes it there",
-            [&a, &calendar, syncId] {
+            "she types its title, start and end and saves it: Bob's groups service lists it",
+            [&alice, syncId] {
                 EXPECT_EQ(*syncId, st_group);
-                calendar = a.newClient(Service::Groups);
-                ASSERT_TRUE(calendar->open());
-                addAppointment(*calendar, "Harbour walk");
+                alice.drive("type calendarEventTitle", {{"text", "Harbour walk"}});
+                alice.drive("type calendarEventStart", {{"text", "2100-01-02 10:00"}});
+                alice.drive("type calendarEventEnd", {{"text", "2100-01-02 12:00"}});
+                alice.drive("trigger Save");
             },
             [&b] { return everyoneListed({&b}, "groupCalendarAppointment", "subject", "Harbour walk"); })
         .step(
-            "Alice's lobby shows it too", [] {}, [&alice] { return alice.look() && alice.shows("Harbour walk"); });
+            "the card closed and Alice's lobby shows the event", [] {},
+            [&alice] { return alice.look() && !alice.sheetOpen() && alice.shows("Harbour walk"); })
+        .step(
+            "she opens the group's events and taps the event: the calendar's card shows it to edit",
+            [&alice, &b, uri] {
+                *uri = appointmentUri(groupsUi(b).replies(), "Harbour walk");
+                alice.drive("tap Events (1)");
+            },
+            [&alice] {
+                if (!alice.look()) return false;
+                if (alice.frontIs("groupEventListPane") && alice.rowShows("Harbour walk"))
+                    alice.act("tap Harbour walk");
+                return alice.look() && alice.frontIs("calendarEventCard") && alice.shows("Edit Event") &&
+                       alice.shows("Harbour walk") && alice.shows("2100-01-02 10:00");
+            })
+        .step(
+            "she renames it and saves: Bob's groups service has the new title",
+            [&alice, uri] {
+                EXPECT_FALSE(uri->empty());
+                alice.drive("type calendarEventTitle", {{"text", "Harbour run"}});
+                alice.drive("trigger Save");
+            },
+            [&b] {
+                return groupsUi(b).replied({R"("type":"groupEventsUpcoming")", R"("subject":"Harbour run")"}) ||
+                       groupsUi(b).replied({R"("type":"groupCalendarAppointment")", R"("subject":"Harbour run")"});
+            })
+        .step(
+            "her events list shows the new title; Open Calendar shows the group's calendar with it", [] {},
+            [&alice] {
+                if (!alice.look()) return false;
+                if (alice.frontIs("groupEventListPane") && alice.rowShows("Harbour run"))
+                    alice.act("trigger Open Calendar");
+                return alice.look() && alice.frontIs("calendarCard") && alice.rowShows("Harbour run, 2100-01-02 10:00");
+            })
+        .step(
+            "she opens the event there and deletes it", [&alice] { alice.drive("tap Harbour run, 2100-01-02 10:00"); },
+            [&alice] {
+                if (!alice.look() || !alice.frontIs("calendarEventCard") || !alice.shows("Harbour run")) return false;
+                return alice.act("tap Delete") == "ok";
+            })
+        .step(
+            "Bob's groups service removes it from the upcoming events, and her list is empty", [] {},
+            [&alice, &b, uri] {
+                return groupsUi(b).replied({R"("listRemove":{"type":"groupEventsUpcoming")", *uri}) && alice.look() &&
+                       !alice.sheetOpen() && alice.shows("No upcoming events");
+            });
     EXPECT_EQ(run(script), "");
 }
 

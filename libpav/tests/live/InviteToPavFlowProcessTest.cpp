@@ -1,12 +1,14 @@
 // Invite to PAV as a user takes it, on two whole phones that are no contacts of each other, each
 // pav driven only through its controls: on the Invites tab Alice types Bob's PIN (or his e-mail
-// address) into the recipients field, taps the completion it offers and sends; Bob's Invites tab
-// lists the invitation (his core's pending contact), his Accept makes each the other's contact on
-// both cores, and a text Alice then types in their chat reaches Bob's core. The e-mail invitation
-// goes through the phones' linked e-mail services.
+// address) into the recipients field, taps the completion it offers (or enters what she typed) and
+// sends; Bob's Invites tab lists the invitation (his core's pending contact), his Accept makes each
+// the other's contact on both cores, and a text Alice then types in their chat reaches Bob's core.
+// The e-mail invitation goes through the phones' linked e-mail services.
 #include "PavFlowPhonesTest.h"
 #include "testing/phone/Story.h"
 
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
 #include <gtest/gtest.h>
@@ -23,8 +25,9 @@ protected:
     InviteToPavFlowProcessTest() : PavFlowPhonesTest("1a01", 611) {}
 
     // Alice's Invite to PAV from the Invites tab: she types the recipient, taps the completion
-    // titled so and sends; done when the page is gone with "Invitation sent".
-    void invite(pav::testing::Script& script, const std::string& typed, const QString& completion) {
+    // titled so (or, with enter, enters the typed text, which becomes a recipient titled so) and
+    // sends; done when the page is gone with "Invitation sent".
+    void invite(pav::testing::Script& script, const std::string& typed, const QString& completion, bool enter = false) {
         test::PavUser& alice = user(0);
         script
             .step(
@@ -41,11 +44,20 @@ protected:
                 },
                 [&alice, completion] { return alice.look() && alice.shows(completion); })
             .step(
-                "she taps the completion and sends",
-                [&alice, completion] {
-                    alice.drive("tap " + completion.toStdString());
-                    alice.drive("trigger Send");
+                enter ? "she enters it: it is her recipient" : "she taps the completion: it is her recipient",
+                [&alice, completion, enter] {
+                    if (enter)
+                        alice.drive("submit tokenEntry");
+                    else
+                        alice.drive("tap " + completion.toStdString());
                 },
+                [&alice, completion] {
+                    // The typed text and its completions are gone: what shows it is the recipient.
+                    return alice.look() && alice.frontIs("ComposeInvite") && alice.shows(completion) &&
+                           alice.controlIndex("Send") >= 0;
+                })
+            .step(
+                "she sends", [&alice] { alice.drive("trigger Send"); },
                 [&alice] {
                     return alice.look() && !alice.frontIs("ComposeInvite") && alice.toasted("Invitation sent");
                 });
@@ -106,6 +118,17 @@ TEST_F(InviteToPavFlowProcessTest, APinTypedOnInviteToPavIsAcceptedAndATextArriv
     test::openPav(script, user(0));
     test::openPav(script, user(1));
     invite(script, phone(1).pin(), "PIN: " + QString::fromStdString(phone(1).pin()).toUpper());
+    accept(script);
+    text(script);
+    EXPECT_EQ(run(script), "");
+}
+
+TEST_F(InviteToPavFlowProcessTest, APinTypedAndEnteredOnInviteToPavIsAcceptedAndATextArrives) {
+    pav::testing::Script script;
+    setUp(script);
+    test::openPav(script, user(0));
+    test::openPav(script, user(1));
+    invite(script, phone(1).pin(), "PIN: " + QString::fromStdString(phone(1).pin()).toUpper(), true);
     accept(script);
     text(script);
     EXPECT_EQ(run(script), "");

@@ -119,13 +119,13 @@ TEST_F(OwnChannelPostProcessTest, AnUpdateToAnOwnChannelReachesAFollowerWhoseCom
             "A opens its Channels tab", [this] { ASSERT_TRUE(drive(m_appA, "tab channel")); },
             [this] { return scene(m_appA).front("channelPage"); })
         .step(
-            "A triggers Create Channel; Done leaves the sheet's introduction",
+            "A triggers Create Channel; Continue leaves the sheet's introduction",
             [this] { ASSERT_TRUE(drive(m_appA, "trigger Create Channel")); },
             [this] {
                 const UiScene shown = scene(m_appA);
                 if (!shown.front("createChannelSheet")) return false;
                 if (!shown.shows("Channels let you share updates with everyone who follows them.")) return true;
-                drive(m_appA, "trigger Done");
+                drive(m_appA, "trigger Continue");
                 return false;
             })
         .step(

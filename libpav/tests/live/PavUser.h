@@ -16,9 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -49,8 +51,15 @@ public:
             lines += "\n" + name + ":json:" + quoted.mid(1, quoted.size() - 2).toStdString();
         }
         testing::phone::UiApp::Answer answer;
-        if (!m_app.command(lines, &answer)) return "no answer to " + command;
-        prv_keep(answer.scene);
+        // A toast takes the presses under it until it goes: the user waits for it, as long as a
+        // toast with a button shows.
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(7000);
+        do {
+            if (!m_app.command(lines, &answer)) return "no answer to " + command;
+            prv_keep(answer.scene);
+            if (answer.result.find(" is under the toast ") == std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        } while (std::chrono::steady_clock::now() < deadline);
         return answer.result;
     }
     // The same, expected to succeed.
@@ -59,6 +68,20 @@ public:
     }
     // A new look at the scene; false when the driver did not answer.
     bool look() { return act("dump") == "ok"; }
+    // The index of the control of that label among those the driver lists in front ("controls";
+    // a row's context action is "ROW: ACTION"), -1 when none is.
+    int controlIndex(QString const& label) {
+        if (act("controls") != "ok") return -1;
+        QJsonArray const controls = m_parsed["controls"].toArray();
+        for (int i = 0; i < controls.size(); ++i)
+            if (controls[i].toObject()["label"].toString() == label) return i;
+        return -1;
+    }
+    // Acts on that control as a finger does: the driver's answer, or why nothing was acted on.
+    std::string actOn(QString const& label) {
+        int const index = controlIndex(label);
+        return index < 0 ? "no control " + label.toStdString() + " in front" : act("act " + std::to_string(index));
+    }
 
     // What the last look saw.
     QJsonObject const& scene() const { return m_parsed; }
@@ -92,6 +115,8 @@ public:
             if (toast.toString().contains(text)) return true;
         return false;
     }
+    // A toast drawn now: it takes the clicks under it until it goes.
+    bool toastShowing() const { return !m_parsed["toastsShown"].toArray().isEmpty(); }
     bool dialogOpen() const { return !m_parsed["dialogs"].toArray().isEmpty(); }
     bool sheetOpen() const { return !m_parsed["sheets"].toArray().isEmpty(); }
     // The active tab's object name and how many pages its pane holds.
@@ -175,6 +200,18 @@ inline void openPav(pav::testing::Script& script, PavUser& user, std::vector<std
             if (!user.look()) return false;
             if (user.shows("Setup complete") && user.shows("Continue")) user.act("tap Continue");
             return !user.dialogOpen() && !user.activeTab().isEmpty() && user.look() && !user.dialogOpen();
+        });
+}
+
+// The user opens the group from the Groups tab: done when its lobby is in front.
+inline void openGroupLobby(pav::testing::Script& script, PavUser& user, QString const& group) {
+    script.step(
+        user.phone().name() + " opens " + group.toStdString() + " from the Groups tab",
+        [&user] { user.drive("tab groups"); },
+        [&user, group] {
+            if (!user.look()) return false;
+            if (user.rowShows(group) || user.shows(group)) user.act("tap " + group.toStdString());
+            return user.look() && user.frontIs("groupLobbyPane");
         });
 }
 

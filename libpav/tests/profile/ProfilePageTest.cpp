@@ -3,6 +3,7 @@
 #include "ContactsUiSupport.h"
 
 #include "AssetDir.h"
+#include "PlatformIcons.h"
 #include "ShownTexts.h"
 #include "libpav/tests/ShownToasts.h"
 #include "pav/ConversationManager.h"
@@ -284,6 +285,8 @@ TEST_F(ProfilePageTest, AContactsPageCentresThePictureAndShowsTheStatusOnlyWithA
 
     auto* app = wm::rillwork::Application::instance();
     app->setScene(m_navigationPane.get());
+    // Its actions show the platform's icons.
+    const pav::test::PlatformIcons icons;
     wm::rillwork::SceneRenderer renderer;
     renderer.render();
     const QRect picture = renderer.rectOf(contact->page()->findChild<AnimatedImageView*>("avatarImageView"));

@@ -7,8 +7,12 @@
 #include "pav/GlobalsManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/profile/ReplacePicturePane.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/pickers/FilePicker.h"
 #include "platform/system/InvokeManager.h"
 #include "testing/Pictures.h"
 
@@ -16,6 +20,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThreadPool>
 #include <QtGui/QImage>
 
 namespace pavui {
@@ -105,6 +110,16 @@ TEST_F(ReplacePicturePaneTest, ThePhotoOfTheCameraIsCroppedAndBecomesTheAvatar) 
     EXPECT_FALSE(paneOpen());
 }
 
+TEST_F(ReplacePicturePaneTest, ACameraThatDoesNotStartSaysSoAndLeavesThePaneOpen) {
+    InvokeManager::setReplyError("sys.camera.card", wm::system::InvokeReplyError::NoTarget);
+    m_replace->page()->findChild<wm::rillwork::Button*>("cameraButton")->click();
+    EXPECT_EQ(toast(), "");
+    pavtest::turnAndDelete();
+    EXPECT_EQ(toast(), "The camera cannot be opened");
+    EXPECT_TRUE(paneOpen());
+    EXPECT_EQ(avatarRequests(), QStringList());
+}
+
 TEST_F(ReplacePicturePaneTest, AFileIsCroppedFirstAndACancelledCropLeavesThePaneOpen) {
     const QString file = write("file.png", encodeAny(makePicture(300, 200), "png"));
     m_replace->handleFileSelected(file);
@@ -118,6 +133,38 @@ TEST_F(ReplacePicturePaneTest, AFileIsCroppedFirstAndACancelledCropLeavesThePane
     pavtest::turnAndDelete();
     InvokeManager::childDone(cardDone("SaveDone", write("cropped.png", encodeAny(makePicture(200, 200), "png"))));
     EXPECT_EQ(avatarRequests().size(), 1);
+    pavtest::turnAndDelete();
+    EXPECT_FALSE(paneOpen());
+}
+
+// Every button says what it does; the file button asks the file picker for a picture, and the one
+// picked, cropped on the own sheet where the phone has no picture editor, becomes the avatar.
+TEST_F(ReplacePicturePaneTest, TheFileButtonPicksAPictureThatIsCroppedIntoTheAvatar) {
+    for (const char* name : {"sampleAvatar01", "sampleAvatar02", "cameraButton", "fileButton"}) {
+        auto* button = m_replace->page()->findChild<wm::rillwork::Button*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->text().isEmpty()) << name;
+        EXPECT_FALSE(button->imageSource().isEmpty()) << name;
+    }
+    InvokeManager::setReplyError("sys.pictureeditor.cardeditor", wm::system::InvokeReplyError::NoTarget);
+    const QString file = write("picked.png", encodeAny(makePicture(300, 200), "png"));
+    namespace pickers = wm::rillwork::pickers;
+    const int opened = pickers::FilePicker::openCount();
+    pickers::FilePicker::setNextResult({file});
+    m_replace->page()->findChild<wm::rillwork::Button*>("fileButton")->click();
+    ASSERT_EQ(pickers::FilePicker::openCount(), opened + 1);
+    EXPECT_EQ(pickers::FilePicker::lastOpened()->type(), int(pickers::FileType::Picture));
+    pavtest::turnAndDelete();
+    pavtest::turnAndDelete();
+    auto* sheet = m_replace->findChild<wm::rillwork::Sheet*>();
+    ASSERT_NE(sheet, nullptr) << "the own cropping sheet";
+    ASSERT_TRUE(sheet->isOpened());
+    sheet->findChild<wm::rillwork::ActionItem*>("accept")->trigger();
+    QThreadPool::globalInstance()->waitForDone();
+    pavtest::turnAndDelete();
+    EXPECT_EQ(avatarRequests().size(), 1);
+    EXPECT_EQ(toast(), "PAV picture updated");
+    EXPECT_EQ(QImage(m_globals->avatarCopyPath()).size(), QSize(200, 200)) << "the square cut of the picture";
     pavtest::turnAndDelete();
     EXPECT_FALSE(paneOpen());
 }

@@ -319,9 +319,12 @@ TEST_F(SetupScreensTest, ButtonsOfTheSmallScreens) {
     SetupWmidError wmidError(m_exit);
     click(wmidError, "settings");
     click(wmidError, "Exit");
+    // A restore the server never finishes leaves its waiting screen the same way.
+    SetupInProgress inProgress(m_services, m_exit);
+    click(inProgress, "Exit");
     EXPECT_EQ(invoked(), (QStringList{"sys.bazaarly wm.action.OPEN text/html bazaarly://",
                                       "sys.settings.target wm.action.VIEW text/html settings://wmid"}));
-    EXPECT_EQ(m_exits, 3);
+    EXPECT_EQ(m_exits, 4);
 
     // "Continue" of the complete screen reaches the given slot.
     QPointer<QObject> receiver(new QObject);
@@ -341,7 +344,7 @@ TEST_F(SetupScreensTest, TheSwitchScreenShowsTheIdentityNameAlsoWhileHidden) {
 
 TEST_F(SetupScreensTest, TheProgressTextFollowsTheCoresMessage) {
     globals()->setupState();
-    SetupInProgress screen(m_services);
+    SetupInProgress screen(m_services, m_exit);
     iface::testing::turnLoop();
     EXPECT_EQ(screen.control()->property("progressMessageText").toString(), "") << "NotSet leaves it";
     EXPECT_TRUE(screen.control()->property("showTip").toBool());
@@ -404,7 +407,7 @@ TEST_F(SetupScreensTest, EachScreenSaysWhatIsHappeningAndWhatItsChoicesDo) {
          [&] { return std::make_unique<SetupLoading>(m_services); },
          {"Starting PAV", "Please wait while PAV gets your account ready."}},
         {"in progress",
-         [&] { return std::make_unique<SetupInProgress>(m_services); },
+         [&] { return std::make_unique<SetupInProgress>(m_services, m_exit); },
          {"Setting Up PAV", "This can take a few minutes. Keep PAV open until it is done."}},
         {"identity check",
          [&] { return std::make_unique<SetupWmidVerificationInProgress>(m_services); },

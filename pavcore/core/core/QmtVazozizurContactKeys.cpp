@@ -144,7 +144,11 @@ bool QmtVazozizur::prv_updateContactEncryptionKey(std::int64_t contactId, std::s
                    << ": Failed to encrypt the encryption key; keeping the previous one of contactId=" << contactId;
         return false;
     }
-    return data::Contact::setEncryptedEncryptionKey(m_db, contactId, wrapped);
+    if (!data::Contact::setEncryptedEncryptionKey(m_db, contactId, wrapped)) return false;
+    // Storing the key queued the contact's Update for the server; unsent, it would hold back what
+    // waits for the contact's requests to end (its display picture's).
+    processContactListRequests();
+    return true;
 }
 
 void QmtVazozizur::sendDeleteContactBlob(std::string const& address, std::string const& encryptedKey) {

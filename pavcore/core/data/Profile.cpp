@@ -263,6 +263,17 @@ void Profile::prv_load() {
         orv::db::Executor write(update);
         write.bindString("@displayName", displayName).run();
     }
+    // The local user's client is this one: every request, invitation and answer announces its
+    // version, and a contact that read none took the phone for one of the oldest clients.
+    if (clientVersion != ownClientVersion) {
+        ORV_LOG(5) << className << ": Client version " << clientVersion << " stored; this client is version "
+                   << ownClientVersion;
+        clientVersion = ownClientVersion;
+        orv::db::CachedStatement update(database.m_database,
+                                        "update Users set ClientVersion = @clientVersion where UserId = 0");
+        orv::db::Executor write(update);
+        write.bindInt64("@clientVersion", clientVersion).run();
+    }
     std::set<orv::pin::Pin> pins{pin};
     address = orv::orv_im::Address(registrationId, pins);
     {

@@ -6,6 +6,7 @@
 #include "pavcore/core/data/ProfileApp.h"
 #include "pavcore/core/data/Uri.h"
 #include "protocol/orv_im/Address.h"
+#include "protocol/orv_im/ClientVersion.h"
 #include "runtime/pin/Pin.h"
 
 #include <boost/optional/optional.hpp>
@@ -208,6 +209,8 @@ public:
     std::string status;
     bool isBusy = false;
     bool showWhatImListeningTo = false;
+    // The version this client speaks, which the local user's record holds once loaded.
+    static constexpr std::uint32_t ownClientVersion = orv::orv_im::ClientVersion::Version10_0;
     std::uint32_t clientVersion = 0;
     std::uint32_t platformVersion = 0;
     std::uint64_t const bundleVersion;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include <openssl/bn.h>
@@ -71,6 +72,14 @@ protected:
         if (!crypto::decryptPinData(phone.profile->contactKey, contact.encryptedEncryptionKey, key, false)) return "";
         return key;
     }
+    // What the phone sent to the other phone, and to the server, apart.
+    static std::vector<SentDatagram> toPhone(Phone& from, Phone const& to, bool phone = true) {
+        std::vector<SentDatagram> out;
+        for (SentDatagram const& sent : from.sends)
+            if ((std::find(sent.out.pins.begin(), sent.out.pins.end(), to.pin) != sent.out.pins.end()) == phone)
+                out.push_back(sent);
+        return out;
+    }
     void agree() {
         ASSERT_TRUE(pav::core::QmtVazozizurTestPeer(m_a->link).sendContactKeyExchangeRequest(
             data::Contact(*m_a->database, m_bOnA)));
@@ -91,6 +100,10 @@ TEST_F(ContactKeyExchangeTest, bothPhonesHoldTheSameKey) {
     EXPECT_EQ(16u, onA.size());
     EXPECT_EQ(onA, keyOf(*m_b, m_aOnB));
     EXPECT_EQ(0, m_a->number("select count(*) from Contacts where KeyExchangeRequestId is not null"));
+    // The new key went to the server with the contact's Update on both phones: none waits unsent,
+    // holding back the contact's other requests (its picture's).
+    for (Phone* phone : {m_a.get(), m_b.get()})
+        EXPECT_EQ(0, phone->number("select count(*) from ContactListRequests where RequestId is null")) << phone->pin;
     // A second exchange makes a new key.
     agree();
     EXPECT_NE(onA, keyOf(*m_a, m_bOnA));
@@ -164,9 +177,10 @@ TEST_F(ContactKeyExchangeTest, anExchangeWaitsBehindAFullWindow) {
     EXPECT_EQ(0u, m_a->sends[0].out.flags & orv::qmt::Flags::DeliveryInfo);
     m_b->deliverFrame(m_a->pin, m_a->sends[0].frame);
     m_a->sends.clear();
-    ASSERT_EQ(1u, m_b->sends.size());
-    EXPECT_TRUE(m_b->sends[0].allowQueue);
-    EXPECT_EQ(0u, m_b->sends[0].out.flags & orv::qmt::Flags::DeliveryInfo);
+    std::vector<SentDatagram> const answers = toPhone(*m_b, *m_a);
+    ASSERT_EQ(1u, answers.size());
+    EXPECT_TRUE(answers[0].allowQueue);
+    EXPECT_EQ(0u, answers[0].out.flags & orv::qmt::Flags::DeliveryInfo);
     m_net.pump();
     EXPECT_EQ(16u, keyOf(*m_a, m_bOnA).size());
     EXPECT_EQ(keyOf(*m_a, m_bOnA), keyOf(*m_b, m_aOnB));
@@ -234,8 +248,11 @@ TEST_F(ContactKeyExchangeTest, storedKeysAreTheEcdhSecretByOpenSsl) {
     ASSERT_EQ(1u, m_a->sends.size());
     m_b->deliverFrame(m_a->pin, m_a->sends[0].frame);
     m_a->sends.clear();
-    ASSERT_EQ(1u, m_b->sends.size());
-    std::string const& frame = m_b->sends[0].frame;
+    std::vector<SentDatagram> const answers = toPhone(*m_b, *m_a);
+    ASSERT_EQ(1u, answers.size());
+    // Beside it, B's contact-list Update that takes the new key to the server.
+    ASSERT_EQ(1u, toPhone(*m_b, *m_a, false).size());
+    std::string const frame = answers[0].frame;
     im::Deserializer const answer(frame.data(), frame.data() + frame.size());
     char const* position = answer.payloadBegin();
     im::ContactKeyExchange const response(position, answer.payloadEnd());

@@ -59,6 +59,17 @@ TEST_F(ProfileTest, EmptyDisplayNameBecomesThePinAndIsWrittenBack) {
     EXPECT_TRUE(profile->contactKey.empty());
 }
 
+// Whatever version the store held for the local user (0 on a new phone, an older one after an
+// update), it holds this client's once loaded, and what is announced from it is this client's.
+TEST_F(ProfileTest, TheLocalUsersClientVersionBecomesThisClientsOnLoad) {
+    for (char const* stored : {"0", "517"}) {
+        exec(std::string("update Users set ClientVersion = ") + stored + " where UserId = 0");
+        auto profile = load();
+        EXPECT_EQ(2560u, profile->clientVersion) << stored;
+        EXPECT_EQ("2560", text("select ClientVersion from Users where UserId = 0")) << stored;
+    }
+}
+
 TEST_F(ProfileTest, LoadReadsRegistrationIdPinsAndPersonalMessageApplication) {
     long long const appId = addApp(77);
     exec("update Users set RegIdIdent = 42, WmidEcoIdIdent = 'eco' where UserId = 0");

@@ -2,9 +2,11 @@
 #include "platform/multimedia/NowPlayingConnection.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -80,34 +82,128 @@ TEST_F(MediaTest, FailuresAndRefusedTransitionsReportErrors) {
     EXPECT_EQ(recorder.mediaError(), MediaError::OutputUnavailable);
 }
 
-// A recording has bytes: the AMR header once it starts, a second of silent frames each time it
-// pauses or stops; a reset of a recorder that was not recording adds nothing.
-TEST_F(MediaTest, ARecordingWritesSilenceIntoItsOutputFile) {
+// A recording lasts as long as it was heard: the AMR header once it starts, then each pause or
+// stop writes the silent frames of the time recorded since the last one, however it was told (here
+// by the test hook); a reset of a recorder that was not recording adds nothing.
+TEST_F(MediaTest, ARecordingWritesItsDurationOfSilenceIntoItsOutputFile) {
     QTemporaryDir folder;
     QString const path = folder.filePath("Voice Note.amr");
     AudioRecorder recorder;
     recorder.setOutputUrl(QUrl::fromLocalFile(path));
-    QByteArray const second(50, char(0x7c));
     auto bytes = [&path] {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     };
+    // Frames of 20 ms, the time since the hook spoke included (a few ms, under a sanitizer more).
+    auto framesFor = [](unsigned ms) { return QByteArray(int(ms / AudioRecorder::st_frameMs), char(0x7c)); };
     EXPECT_EQ(recorder.prepare(), 0);
     nextTurn();
     EXPECT_EQ(bytes(), "<missing>");
     EXPECT_EQ(recorder.record(), 0);
     EXPECT_EQ(bytes(), "#!AMR\n");
     nextTurn();
+    recorder.reportDuration(1500);
     EXPECT_EQ(recorder.pause(), 0);
+    unsigned const paused = recorder.recorded();
+    EXPECT_GE(paused, 1500u);
+    EXPECT_LT(paused, 2500u);
+    EXPECT_EQ(bytes(), "#!AMR\n" + framesFor(paused));
     nextTurn();
+    EXPECT_EQ(recorder.recorded(), paused) << "a paused recording does not grow";
     EXPECT_EQ(recorder.record(), 0);
     nextTurn();
+    recorder.reportDuration(4000);
     EXPECT_EQ(recorder.reset(), 0);
     nextTurn();
-    EXPECT_EQ(bytes(), "#!AMR\n" + second + second);
+    unsigned const stopped = recorder.recorded();
+    EXPECT_GE(stopped, 4000u);
+    EXPECT_EQ(bytes(), "#!AMR\n" + framesFor(stopped));
+    EXPECT_EQ(recorder.duration(), stopped) << "the last report is what was recorded";
     EXPECT_EQ(recorder.reset(), 0);
     nextTurn();
-    EXPECT_EQ(bytes().size(), 6 + 100);
+    EXPECT_EQ(bytes(), "#!AMR\n" + framesFor(stopped));
+
+    // The next recording starts from nothing.
+    EXPECT_EQ(recorder.prepare(), 0);
+    EXPECT_EQ(recorder.recorded(), 0u);
+}
+
+// While it records, the recorder reports the time recorded a few times a second, growing as the
+// clock runs; paused, it says nothing.
+TEST_F(MediaTest, ARunningRecordingReportsItsDurationAsTimePasses) {
+    QTemporaryDir folder;
+    AudioRecorder recorder;
+    recorder.setOutputUrl(QUrl::fromLocalFile(folder.filePath("note.amr")));
+    QSignalSpy durations(&recorder, &AudioRecorder::durationChanged);
+    EXPECT_EQ(recorder.prepare(), 0);
+    EXPECT_EQ(recorder.record(), 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (durations.size() < 3 && clock.elapsed() < 10000) QTest::qWait(50);
+    ASSERT_GE(durations.size(), 3);
+    unsigned last = 0;
+    for (auto const& report : durations) {
+        EXPECT_GE(report[0].toUInt(), last);
+        last = report[0].toUInt();
+    }
+    EXPECT_GE(last, 2u * AudioRecorder::st_reportMs);
+    EXPECT_LE(last, unsigned(clock.elapsed()) + 2);
+
+    EXPECT_EQ(recorder.pause(), 0);
+    int const reports = durations.size();
+    EXPECT_GE(durations.last()[0].toUInt(), last) << "the pause reports the whole";
+    QTest::qWait(3 * AudioRecorder::st_reportMs);
+    EXPECT_EQ(durations.size(), reports);
+}
+
+// A note plays as long as it lasts: prepared, the player reports the file's duration; playing, its
+// position grows a few times a second, and at the end playback completes by itself.
+TEST_F(MediaTest, ANotePlaysForItsDurationAndCompletes) {
+    QTemporaryDir folder;
+    QString const path = folder.filePath("note.amr");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // 30 no-data frames and one of speech (mode 7, 31 bytes): 620 ms.
+    file.write(QByteArray(AudioRecorder::st_amrHeader) + QByteArray(30, char(0x7c)) + char(0x3c) + QByteArray(31, 'x'));
+    file.close();
+    EXPECT_EQ(amrDurationMs("#!AMR-WB\n"), -1);
+    EXPECT_EQ(amrDurationMs(QByteArray(AudioRecorder::st_amrHeader) + char(0x3c) + "cut"), 0);
+
+    MediaPlayer player;
+    QSignalSpy durations(&player, &MediaPlayer::durationChanged);
+    QSignalSpy positions(&player, &MediaPlayer::positionChanged);
+    QSignalSpy completed(&player, &MediaPlayer::playbackCompleted);
+    player.setSourceUrl(QUrl::fromLocalFile(path));
+    EXPECT_EQ(player.prepare(), 0);
+    nextTurn();
+    ASSERT_EQ(durations.size(), 1);
+    EXPECT_EQ(durations[0][0].toUInt(), 620u);
+    EXPECT_EQ(player.play(), 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (completed.isEmpty() && clock.elapsed() < 10000) QTest::qWait(50);
+    ASSERT_EQ(completed.size(), 1);
+    EXPECT_GE(clock.elapsed(), 600);
+    ASSERT_GE(positions.size(), 2);
+    unsigned last = 0;
+    for (auto const& report : positions) {
+        EXPECT_GE(report[0].toUInt(), last);
+        last = report[0].toUInt();
+    }
+    EXPECT_EQ(last, 620u) << "the end is the whole note";
+    EXPECT_EQ(player.mediaState(), MediaState::Stopped);
+
+    // Paused, it stands still; a seek moves it.
+    EXPECT_EQ(player.reset(), 0);
+    EXPECT_EQ(player.position(), 0u);
+    nextTurn();
+    EXPECT_EQ(player.play(), 0);
+    EXPECT_EQ(player.pause(), 0);
+    unsigned const paused = player.position();
+    QTest::qWait(2 * MediaPlayer::st_reportMs);
+    EXPECT_EQ(player.position(), paused);
+    EXPECT_EQ(player.seekTime(300), 0);
+    EXPECT_EQ(player.position(), 300u);
 }
 
 TEST_F(MediaTest, NowPlayingKeysReachTheAcquiredConnection) {

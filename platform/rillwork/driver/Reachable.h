@@ -1,9 +1,12 @@
 // What a user can act on in front, as one list a crawl of the whole UI walks: the front page's
 // actions (on its bar, in its overflow menu, on its title bar), the application menu's while no
-// sheet or dialog is open, buttons, each option of every segmented control, drop-down and radio
-// group, every control a tap handler or its own touches act on (a tile), and the first row of each
-// kind of every list with its context menu and its buttons ("ROW: BUTTON"). Hidden and disabled
-// controls are left out; toggles too, whose tap changes a setting and opens nothing.
+// sheet or dialog is open, buttons and image buttons, toggles and check boxes, text fields (by their
+// hint, else their label), each option of every segmented control, drop-down and radio group, every
+// control a tap handler or its own touches act on (a tile), every row of each list (up to rowBound
+// a list; those out of view a swipe brings in) and, for the first row of each kind, its context
+// menu's actions and its buttons ("ROW: BUTTON"); with a system dialog in front, its buttons alone.
+// Only what a finger reaches (Finger.h) is listed: nothing hidden, disabled, drawn without a size,
+// off the screen or under a sheet, dialog or toast.
 #ifndef WM_RILLWORK_REACHABLE_H
 #define WM_RILLWORK_REACHABLE_H
 
@@ -14,9 +17,12 @@
 
 namespace wm::rillwork::user {
 
+class Finger;
+
 struct Reachable {
-    // "action", "menu", "button", "segment" (of a segmented control), "choice" (of a drop-down or
-    // radio group), "tile", "row" or "context" (an action of a row's context menu).
+    // "action", "menu", "button", "toggle" (a toggle or check box), "field", "segment" (of a
+    // segmented control), "choice" (of a drop-down or radio group), "tile", "row" or "context" (an
+    // action of a row's context menu).
     QString kind;
     // What it shows (a row's first text, an option as "title: option"), else its object name.
     QString label;
@@ -24,17 +30,27 @@ struct Reachable {
     // A row's index path; an option's index in its list.
     QVariantList path;
     int option = -1;
-    // An option that is the one selected.
+    // An option that is the one selected; a toggle that is on.
     bool selected = false;
-    // A title bar's action: "accept" or "dismiss".
+    // A title bar's action: "accept" or "dismiss"; a system dialog's button: "confirm" or "cancel".
     QString role;
     // Of a context menu's action shown by a context menu handler (the object): the action's title.
     QString menuAction;
+    // Of a row: its kind (item type, row class and section), the same for rows a crawl takes once.
+    QString rowKind;
 };
 
-QList<Reachable> reachable(QObject* front);
+// Rows listed of one list at most.
+constexpr int rowBound = 40;
+
+QList<Reachable> reachable(QObject* front, Finger& finger);
+// The actions of that title the context menu handlers of the front's shown controls offer, by the
+// handler that shows each.
+QList<QObject*> contextHandlersOffering(QObject* front, QString const& title);
+// A long press on the handler's control, then its action of that title; the error text.
+QString pressContextAction(QObject* handler, QString const& title, Finger& finger);
 // Acts on it as a user's tap does; the error text, empty on success.
-QString act(Reachable const& control);
+QString act(Reachable const& control, Finger& finger);
 
 }  // namespace wm::rillwork::user
 

@@ -92,8 +92,10 @@ QList<QPair<QVariantList, QObject*>> prv_rows(ListView* list) {
 QObject* SceneInput::targetAt(SceneRenderer const& renderer, QPoint const& point) {
     int const lowest = prv_lowestReachableLayer();
     detail::DrawnItem const* top = nullptr;
+    // A row's record comes after what the row drew and covers none of it.
     for (detail::DrawnItem const& item : renderer.items())
-        if (item.layer >= lowest && (!top || item.layer >= top->layer) && prv_area(renderer, item).contains(point))
+        if (item.kind != detail::DrawnItem::Row && item.layer >= lowest && (!top || item.layer >= top->layer) &&
+            prv_area(renderer, item).contains(point))
             top = &item;
     if (!top || !top->node) return nullptr;
     auto* node = const_cast<QObject*>(top->node);
@@ -118,9 +120,8 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
     if (auto* page = qobject_cast<Page*>(target)) {
         m_menuPage = page;
         m_menuActions.clear();
-        for (int i = 0; i < page->actionCount(); ++i)
-            if (AbstractActionItem* action = page->actionAt(i); action && renderer.rectOf(action).isNull())
-                m_menuActions << action;
+        for (AbstractActionItem* action : user::barActions(page))
+            if (renderer.rectOf(action).isNull()) m_menuActions << action;
         for (detail::DrawnItem const& item : renderer.items())
             if (item.node == page && prv_isOverflowMarker(item) && item.rect.contains(point)) m_menuAnchor = item.rect;
         return true;
@@ -250,7 +251,10 @@ bool SceneInput::scroll(SceneRenderer const& renderer, QPoint const& point, int 
 
 QList<QPair<AbstractActionItem*, QRect>> SceneInput::menu() const {
     QList<QPair<AbstractActionItem*, QRect>> rows;
-    if (!m_menuPage || m_menuPage != user::front()) return rows;
+    // The front page's, or its sheet's.
+    QObject* front = user::front();
+    if (auto* sheet = qobject_cast<Sheet*>(front)) front = sheet->content();
+    if (!m_menuPage || m_menuPage != front) return rows;
     QList<AbstractActionItem*> actions;
     for (AbstractActionItem* action : m_menuActions)
         if (action) actions << action;

@@ -6,6 +6,7 @@
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/ControlFaults.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 #include "platform/rillwork/driver/detail/SceneLayout.h"
@@ -69,6 +70,7 @@ QImage SceneRenderer::render() {
     m_layout = &layout;
     QRect const frame(0, 0, frameWidth, frameHeight);
     scene.pushClip(frame, false);
+    m_floor = frameHeight;
     auto* application = Application::instance();
     AbstractPane* root = application ? application->scene() : nullptr;
     if (auto* tabs = qobject_cast<TabbedPane*>(root)) {
@@ -112,6 +114,7 @@ QJsonObject SceneRenderer::report() const {
     for (detail::DrawnItem const& item : m_items) {
         QJsonObject entry{{"kind", st_kinds[item.kind]}, {"name", item.name}, {"rect", prv_rect(item.rect)}};
         if (item.kind == detail::DrawnItem::Row && !item.shown.isEmpty()) entry.insert("blank", item.shown);
+        if (item.kind == detail::DrawnItem::Row && item.blank) entry.insert("drawsNothing", true);
         if (item.kind == detail::DrawnItem::Text) {
             entry.insert("shown", item.shown);
             entry.insert("ink", prv_rect(item.ink));
@@ -210,6 +213,7 @@ void SceneRenderer::prv_drawPage(Page* page, QRect const& rect, bool back) {
     if (QRect const title = prv_drawTitleBar(page, rect); !title.isNull()) content.setTop(title.bottom() + 1);
     QRect const actions = prv_drawActionBar(page, rect, back);
     if (!actions.isNull()) content.setBottom(actions.top() - 1);
+    m_floor = actions.isNull() ? rect.bottom() + 1 : actions.top();
     Control* root = page->content();
     if (!root || detail::SceneLayout::hidden(root)) return;
     // The page's content fills it and, like a list, may go on below.
@@ -242,15 +246,15 @@ QRect SceneRenderer::prv_drawTitleBar(Page* page, QRect const& rect) {
 }
 
 QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back) {
+    QList<AbstractActionItem*> const actions = user::barActions(page);
     // Actions placed on the bar take their slots first; the default ones fill what is left.
     int forced = 0;
-    for (int i = 0; i < page->actionCount(); ++i)
-        if (page->actionAt(i) && page->actionAt(i)->actionBarPlacement() == ActionBarPlacement::OnBar) ++forced;
+    for (AbstractActionItem* action : actions)
+        if (action && action->actionBarPlacement() == ActionBarPlacement::OnBar) ++forced;
     int defaults = std::max(0, st_barSlots - forced);
     QList<AbstractActionItem*> onBar;
     bool overflow = false;
-    for (int i = 0; i < page->actionCount(); ++i) {
-        AbstractActionItem* action = page->actionAt(i);
+    for (AbstractActionItem* action : actions) {
         if (!action) continue;
         int const placement = action->actionBarPlacement();
         bool const fits = onBar.size() < st_barSlots && (placement == ActionBarPlacement::OnBar ||
@@ -362,7 +366,8 @@ void SceneRenderer::prv_drawSystemDialogs(int& layer) {
 }
 
 void SceneRenderer::prv_drawToasts(int layer) {
-    int bottom = frameHeight - st_tabBar - 24;
+    // Above the action bar of the screen in front, as a phone's toasts are.
+    int bottom = m_floor - 24;
     QList<system::SystemToast*> const toasts = system::SystemToast::shownToasts();
     QPainter& painter = m_painter->painter();
     detail::TextLook const body = prv_look(detail::look::bodyPixels, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
@@ -376,6 +381,7 @@ void SceneRenderer::prv_drawToasts(int layer) {
         QRect const box(60, bottom - height, 600, height);
         bottom = box.top() - 16;
         m_layout->remember(toast, box);
+        m_painter->control(toast, box, 0);
         painter.save();
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0x32, 0x32, 0x32, 0xee));

@@ -74,6 +74,8 @@ private:
     QHash<ListView const*, int> m_rows;
     QList<detail::DrawnItem> m_items;
     QStringList m_faults;
+    // Where the last drawn page ends above its action bar (or its bottom): toasts sit higher.
+    int m_floor = frameHeight;
 };
 
 }  // namespace wm::rillwork

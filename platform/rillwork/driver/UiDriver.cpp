@@ -14,7 +14,9 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/QmlDocument.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/Finger.h"
 #include "platform/rillwork/driver/Reachable.h"
+#include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/pickers/ContactPicker.h"
@@ -121,8 +123,9 @@ QList<QObject*> prv_innermost(QList<QObject*> const& found) {
     return kept;
 }
 
-// The shown list rows showing the text; several are named, not guessed.
-QString prv_tapRow(QObject* front, QString const& text, bool* tapped) {
+// The shown list rows showing the text; several are named, not guessed. One is tapped as a finger
+// does, scrolled into view first.
+QString prv_tapRow(QObject* front, QString const& text, user::Finger& finger, bool* tapped) {
     *tapped = false;
     QList<QPair<ListView*, QVariantList>> rows;
     QStringList names;
@@ -132,6 +135,9 @@ QString prv_tapRow(QObject* front, QString const& text, bool* tapped) {
             VisualNode* row = list->rowAt(path);
             QStringList const shown = row ? user::shownTexts(row) : QStringList();
             if (!shown.contains(text)) return false;
+            // A button of the row showing it is what is meant: the buttons' turn comes next.
+            for (Button* button : row->findChildren<Button*>())
+                if (user::shown(button, row) && prv_named(button, text)) return false;
             QStringList indices;
             for (QVariant const& index : path) indices << index.toString();
             rows << qMakePair(list, path);
@@ -142,8 +148,8 @@ QString prv_tapRow(QObject* front, QString const& text, bool* tapped) {
     if (rows.size() > 1)
         return QStringLiteral("\"%1\" matches %2 rows: %3").arg(text).arg(rows.size()).arg(names.join("; "));
     if (rows.size() == 1) {
-        rows.first().first->tap(rows.first().second);
         *tapped = true;
+        return finger.tapRow(rows.first().first, rows.first().second);
     }
     return QString();
 }
@@ -152,7 +158,7 @@ namespace te = wm::extensions::rillwork::tokenentry;
 
 // A completion of what was typed into a shown token entry, titled with the text: tapping it makes
 // it a token. Several are named, not guessed.
-QString prv_tapCompletion(QObject* front, QString const& text, bool* tapped) {
+QString prv_tapCompletion(QObject* front, QString const& text, user::Finger& finger, bool* tapped) {
     *tapped = false;
     QList<QPair<te::TokenEntry*, te::TokenData*>> found;
     for (QObject* object : prv_findAll<te::TokenEntry>(front, [](te::TokenEntry*) { return true; })) {
@@ -162,53 +168,59 @@ QString prv_tapCompletion(QObject* front, QString const& text, bool* tapped) {
             if (completion->title() == text) found << qMakePair(entry, completion);
     }
     if (found.size() > 1) return QStringLiteral("\"%1\" matches %2 completions").arg(text).arg(found.size());
-    if (found.size() == 1) *tapped = found.first().first->pick(found.first().second);
+    if (found.size() == 1) {
+        *tapped = true;
+        return finger.tap(found.first().second);
+    }
     return QString();
 }
 
-QString prv_tap(QObject* front, QString const& text) {
+// A button of the system dialog in front, showing the text.
+QString prv_tapDialogButton(QString const& text, user::Finger& finger, bool* tapped) {
+    *tapped = false;
+    QList<system::SystemDialog*> const asked = system::SystemDialog::shownDialogs();
+    if (asked.isEmpty()) return QString();
+    for (system::SystemUiButton* button : {asked.last()->cancelButton(), asked.last()->confirmButton()})
+        if (button && button->label() == text) {
+            *tapped = true;
+            return finger.tap(button);
+        }
+    return QString();
+}
+
+QString prv_tap(QObject* front, QString const& text, user::Finger& finger) {
     bool tapped = false;
-    if (QString const error = prv_tapCompletion(front, text, &tapped); !error.isEmpty() || tapped) return error;
-    if (QString const error = prv_tapRow(front, text, &tapped); !error.isEmpty() || tapped) return error;
+    if (QString const error = prv_tapDialogButton(text, finger, &tapped); !error.isEmpty() || tapped) return error;
+    if (QString const error = prv_tapCompletion(front, text, finger, &tapped); !error.isEmpty() || tapped) return error;
+    if (QString const error = prv_tapRow(front, text, finger, &tapped); !error.isEmpty() || tapped) return error;
     // Buttons and toggles showing the text.
     QList<QObject*> buttons = prv_findAll<Button>(front, [&](Button* b) { return prv_named(b, text); });
     buttons += prv_findAll<ImageButton>(front, [&](ImageButton* b) { return b->objectName() == text; });
     buttons += prv_findAll<AbstractToggleButton>(front, [&](AbstractToggleButton* b) { return prv_named(b, text); });
     QObject* picked = nullptr;
     if (QString const error = prv_pick(buttons, front, text, &picked); !error.isEmpty()) return error;
-    if (user::press(picked)) return QString();
+    if (picked) return finger.tap(picked);
     // An option of a drop-down, segmented control or radio group: tapping it selects it.
     for (OptionList* options : front->findChildren<OptionList*>()) {
         if (!user::shown(options, front)) continue;
         for (int i = 0; i < options->count(); ++i)
-            if (options->at(i)->text() == text) {
-                options->setSelectedIndex(i);
-                return QString();
-            }
+            if (options->at(i)->text() == text) return finger.tap(options->at(i));
     }
     // A control showing the text whose own tap handler answers.
     QList<QObject*> handled;
-    QList<TapHandler*> taps;
     for (QObject* found : prv_findAll<TapHandler>(front, [&](TapHandler* h) {
              return h->parent() && (prv_named(h->parent(), text) || user::shownTexts(h->parent()).contains(text));
-         })) {
+         }))
         handled << found->parent();
-        taps << qobject_cast<TapHandler*>(found);
-    }
     if (QString const error = prv_pick(prv_innermost(handled), front, text, &picked); !error.isEmpty()) return error;
-    if (picked) {
-        taps.at(handled.indexOf(picked))->tap();
-        return QString();
-    }
+    if (picked) return finger.tap(picked);
     return QStringLiteral("nothing to tap shows \"%1\"").arg(text);
 }
 
-QString prv_trigger(QObject* front, QString const& name) {
+QString prv_trigger(QObject* front, QString const& name, user::Finger& finger) {
     if (auto* page = qobject_cast<Page*>(front);
-        page && page->navigationBackButton() && prv_named(page->navigationBackButton(), name)) {
-        page->navigationBackButton()->trigger();
-        return QString();
-    }
+        page && page->navigationBackButton() && prv_named(page->navigationBackButton(), name))
+        return finger.tap(page->navigationBackButton());
     QObject* picked = nullptr;
     QString error =
         prv_pick(prv_findAll<AbstractActionItem>(front, [&](AbstractActionItem* a) { return prv_named(a, name); }),
@@ -227,14 +239,35 @@ QString prv_trigger(QObject* front, QString const& name) {
             prv_pick(prv_findAll<AbstractActionItem>(menu, [&](AbstractActionItem* a) { return prv_named(a, name); }),
                      menu, name, &picked);
     if (!error.isEmpty()) return error;
-    if (user::press(picked)) return QString();
+    if (picked) return finger.tap(picked);
+    // A context menu's, shown by a long press on a row or a control.
+    QList<QObject*> const offering = user::contextHandlersOffering(front, name);
+    if (offering.size() > 1) return QStringLiteral("\"%1\" is in %2 context menus").arg(name).arg(offering.size());
+    if (offering.size() == 1) return user::pressContextAction(offering.first(), name, finger);
     return QStringLiteral("no action \"%1\"").arg(name);
 }
 
-AbstractTextControl* prv_textControl(QObject* front, QString const& name) {
-    return prv_find<AbstractTextControl>(front, [&](AbstractTextControl* control) {
-        return name.isEmpty() || control->objectName() == name || control->hintText() == name;
-    });
+// The text control or token entry of that object name or hint text, or the one a composite field
+// of that object name holds.
+QObject* prv_textInput(QObject* front, QString const& name) {
+    auto const matches = [&](QObject* object) {
+        if (name.isEmpty() || object->objectName() == name) return true;
+        if (auto* control = qobject_cast<AbstractTextControl*>(object)) return control->hintText() == name;
+        if (auto* entry = qobject_cast<te::TokenEntry*>(object)) return entry->hintText() == name;
+        return false;
+    };
+    if (auto* control = prv_find<AbstractTextControl>(front, [&](AbstractTextControl* c) { return matches(c); }))
+        return control;
+    if (auto* entry = prv_find<te::TokenEntry>(front, [&](te::TokenEntry* e) { return matches(e); })) return entry;
+    for (QObject* composite : prv_findAll<Control>(front, [&](Control* c) { return c->objectName() == name; })) {
+        QList<QObject*> held;
+        for (AbstractTextControl* control : composite->findChildren<AbstractTextControl*>())
+            if (user::shown(control, composite)) held << control;
+        for (te::TokenEntry* entry : composite->findChildren<te::TokenEntry*>())
+            if (user::shown(entry, composite)) held << entry;
+        if (held.size() == 1) return held.first();
+    }
+    return nullptr;
 }
 
 QJsonArray prv_pages(AbstractPane* pane) {
@@ -314,6 +347,8 @@ struct Call {
     QString& shot;
     // What the last "controls" listed, for "act".
     QList<user::Reachable>& controls;
+    // What every press goes through.
+    user::Finger& finger;
 };
 
 // What a command needs before it runs: an application (else it is unknown), a front (else
@@ -354,6 +389,15 @@ QString prv_pool(Call const& call) {
 
 QString prv_invoke(Call const& call) {
     system::InvokeRequest request;
+    // The invoking application, by its group id: a card that answers one application (its
+    // invitations) finds it by that id. Without it the invocation comes from no application.
+    if (call.command.contains(QStringLiteral("source"))) {
+        QString const source = call.command.value(QStringLiteral("source")).toString();
+        bool ok = false;
+        unsigned const groupId = source.toUInt(&ok);
+        if (!ok || groupId == 0) return QStringLiteral("source \"%1\" is no group id").arg(source);
+        request.setSource(system::InvokeSource(groupId, call.command.value(QStringLiteral("installId")).toString()));
+    }
     request.setTarget(call.argument);
     request.setAction(call.command.value("action").toString());
     request.setMimeType(call.command.value("mime").toString());
@@ -379,21 +423,21 @@ QString prv_window(Call const&) {
 }
 
 // type and submit: into a text control, else a token entry (its query; submitted, the query
-// confirmed as a token).
+// confirmed as a token), tapped first as a finger does.
 QString prv_text(Call const& call) {
     bool const typing = call.name == "type";
-    if (AbstractTextControl* control = prv_textControl(call.front, call.argument)) {
+    QObject* input = prv_textInput(call.front, call.argument);
+    if (!input) return QStringLiteral("no text control \"%1\"").arg(call.argument);
+    if (!user::enabled(input, call.front)) return QStringLiteral("\"%1\" is disabled").arg(call.argument);
+    if (QString const error = call.finger.tap(input); !error.isEmpty()) return error;
+    if (auto* control = qobject_cast<AbstractTextControl*>(input)) {
         if (typing)
             control->type(call.command.value("text").toString());
         else
             control->submit();
         return QString();
     }
-    auto* entry = prv_find<te::TokenEntry>(call.front, [&](te::TokenEntry* e) {
-        return call.argument.isEmpty() || e->objectName() == call.argument || e->hintText() == call.argument;
-    });
-    if (!entry) return QStringLiteral("no text control \"%1\"").arg(call.argument);
-    if (!user::enabled(entry, call.front)) return QStringLiteral("\"%1\" is disabled").arg(call.argument);
+    auto* entry = static_cast<te::TokenEntry*>(input);
     if (typing)
         entry->typeQuery(call.command.value("text").toString());
     else if (!entry->confirm())
@@ -430,7 +474,7 @@ QString prv_pick(Call const& call) {
 }
 
 QString prv_controls(Call const& call) {
-    call.controls = user::reachable(call.front);
+    call.controls = user::reachable(call.front, call.finger);
     return QString();
 }
 
@@ -439,7 +483,7 @@ QString prv_act(Call const& call) {
     int const index = call.argument.toInt(&ok);
     if (!ok || index < 0 || index >= call.controls.size())
         return QStringLiteral("no control %1 of the %2 listed").arg(call.argument).arg(call.controls.size());
-    return user::act(call.controls.at(index));
+    return user::act(call.controls.at(index), call.finger);
 }
 
 Command const st_commands[] = {
@@ -456,8 +500,8 @@ Command const st_commands[] = {
     {"asleep", Needs::Application, prv_window<&Application::emitAsleep>},
     {"awake", Needs::Application, prv_window<&Application::emitAwake>},
     {"swipedown", Needs::Application, prv_window<&Application::emitSwipeDown>},
-    {"trigger", Needs::Front, [](Call const& call) { return prv_trigger(call.front, call.argument); }},
-    {"tap", Needs::Front, [](Call const& call) { return prv_tap(call.front, call.argument); }},
+    {"trigger", Needs::Front, [](Call const& call) { return prv_trigger(call.front, call.argument, call.finger); }},
+    {"tap", Needs::Front, [](Call const& call) { return prv_tap(call.front, call.argument, call.finger); }},
     {"type", Needs::Front, prv_text},
     {"submit", Needs::Front, prv_text},
     {"pick", Needs::Nothing, prv_pick},
@@ -467,8 +511,19 @@ Command const st_commands[] = {
 
 }  // namespace
 
-UiDriver::UiDriver(QObject* parent, bool listen) : QObject(parent) {
+// The driver's finger, with the input that keeps its focus and open menu.
+struct UiDriver::Hand {
+    SceneInput input;
+    user::Finger finger{input};
+};
+
+UiDriver::UiDriver(QObject* parent, bool listen) : QObject(parent), m_hand(std::make_unique<Hand>()) {
     if (!listen) return;
+    // The cards of the platform the driver plays that no stand-in plays: invoking one fails as on a
+    // phone without it, so that the application takes its own way where it has one (its own cropper
+    // for the picture editor's) and says so where it has none (the camera's).
+    for (char const* absent : {"sys.pictureeditor.cardeditor", "sys.camera.card"})
+        system::InvokeManager::setReplyError(QLatin1String(absent), system::InvokeReplyError::NoTarget);
     m_control = zel::pps::open((QByteArray(controlPath) + "?server").constData(), O_RDWR | O_CREAT, 0600);
     m_scene = zel::pps::open(scenePath, O_WRONLY | O_CREAT, 0600);
     if (m_control < 0 || m_scene < 0) {
@@ -553,7 +608,7 @@ QString UiDriver::execute(QVariantMap const& command) {
         if (name != QLatin1String(entry.name)) continue;
         if (entry.needs == Needs::Application && !Application::instance()) break;
         if (entry.needs == Needs::Front && !front) return QStringLiteral("nothing is shown");
-        return entry.run(Call{name, argument, command, front, m_shot, m_controls});
+        return entry.run(Call{name, argument, command, front, m_shot, m_controls, m_hand->finger});
     }
     if (!front) return QStringLiteral("nothing is shown");
     return QStringLiteral("unknown command \"%1\"").arg(name);
@@ -584,13 +639,19 @@ QJsonObject UiDriver::scene() const {
     QJsonArray dialogs;
     for (AbstractDialog* open : AbstractDialog::openSheets())
         (qobject_cast<Sheet*>(open) ? sheets : dialogs).append(prv_describe(open));
-    for (system::SystemDialog* dialog : system::SystemDialog::shownDialogs())
-        dialogs.append(QJsonObject{{"class", "wm::system::SystemDialog"},
-                                   {"objectName", dialog->objectName()},
-                                   {"texts", QJsonArray{dialog->title(), dialog->body()}}});
+    for (system::SystemDialog* dialog : system::SystemDialog::shownDialogs()) {
+        QJsonArray texts{dialog->title(), dialog->body()};
+        for (system::SystemUiButton* button : {dialog->cancelButton(), dialog->confirmButton()})
+            if (button && !button->label().isEmpty()) texts.append(button->label());
+        dialogs.append(
+            QJsonObject{{"class", "wm::system::SystemDialog"}, {"objectName", dialog->objectName()}, {"texts", texts}});
+    }
     scene.insert("sheets", sheets);
     scene.insert("dialogs", dialogs);
     scene.insert("toasts", QJsonArray::fromStringList(system::SystemToast::recentBodies()));
+    QStringList shownToasts;
+    for (system::SystemToast const* toast : system::SystemToast::shownToasts()) shownToasts << toast->body();
+    scene.insert("toastsShown", QJsonArray::fromStringList(shownToasts));
     scene.insert("lists", prv_lists(user::front()));
     scene.insert("document", prv_document(user::front()));
     scene.insert("documents", prv_documents(user::front()));
@@ -599,6 +660,7 @@ QJsonObject UiDriver::scene() const {
         QJsonObject listed{{"kind", control.kind}, {"label", control.label}};
         if (control.selected) listed.insert("selected", true);
         if (!control.role.isEmpty()) listed.insert("role", control.role);
+        if (!control.rowKind.isEmpty()) listed.insert("rowKind", control.rowKind);
         controls.append(listed);
     }
     scene.insert("controls", controls);

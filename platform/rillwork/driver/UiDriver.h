@@ -3,29 +3,38 @@
 // carried out on the UI thread and answered on "/pps/services/pav/uidriver/scene" with
 // "seq:n:" (one more per command), "id::" (the command's own "id", if any), "result::" ("ok" or
 // why not) and "scene:json:" (tabs, markers, each pane's pages bottom to top with their shown
-// texts, open sheets and dialogs, recent toasts). Tabs carry their description; "lists" holds the
+// texts, open sheets and dialogs (a system dialog's title, body and buttons), recent toasts and, in
+// "toastsShown", those shown now). Tabs carry their description; "lists" holds the
 // front's shown lists with each row's texts in the list's order; "document" the QML document the
 // front was made from, "documents" those of the front and what it shows; "controls" what the last
 // "controls" listed; "invocations" what the application asked other applications to do (target,
 // action, mime, uri and data of each, oldest first), as the calendar it asks to make an event sees it.
 //
 // A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
-// "uri", "data", "reason", "path", "id" and a place's fields complete it (an attribute typed json,
-// "data:json:\"...\"", holds a JSON string: a text of several lines):
+// "uri", "data", "source", "installId", "reason", "path", "id" and a place's fields complete it
+// (an attribute typed json, "data:json:\"...\"", holds a JSON string: a text of several lines).
+// tap, trigger, type, submit and act press as a finger does (Finger.h): only on a control drawn,
+// with a size, on the screen, that is topmost where it is pressed; anything else is refused with
+// why ("... is drawn 0 × 0 at 12,40", "... is under the dialog \"x\""):
 //   dump                      the scene only
 //   tab NAME                  activates the tab of that title or object name
-//   trigger NAME              triggers the action or shortcut of that title or object name in front,
-//                             else the application menu's action of that title
-//   type NAME (text::TEXT)    types into the text control (else token entry) of that object name
-//                             or hint text
+//   trigger NAME              triggers the action or shortcut of that title or object name in front
+//                             (on its bar, in its overflow menu, on its title bar, in a context
+//                             menu), else the application menu's action of that title, else the
+//                             action a row's or control's context menu shows (a long press)
+//   type NAME (text::TEXT)    taps, then types into, the text control (else token entry) of that
+//                             object name or hint text, or the one a composite field of that
+//                             object name holds
 //   submit NAME               submits that text control (a token entry's typed text becomes a token)
-//   tap TEXT                  taps the token entry's completion, list row (toggling its selection in
-//                             a list of multiple selection), button, option (selecting it) or
-//                             tap-handled control showing TEXT
-//   back                      cancels the newest system dialog, else closes the front sheet or
+//   tap TEXT                  taps the system dialog's button, the token entry's completion, the
+//                             list row (toggling its selection in a list of multiple selection),
+//                             button, option (selecting it) or tap-handled control showing TEXT
+//   back                      cancels the newest system dialog (its Cancel), else closes the front sheet or
 //                             dialog, else pops the active pane's top page
 //   thumbnail | fullscreen | invisible | asleep | awake | swipedown   window states
-//   invoke TARGET             delivers an invocation (action, mime, uri, data attributes)
+//   invoke TARGET             delivers an invocation (action, mime, uri, data attributes) from the
+//                             application of group id source::GID (its install id installId::ID),
+//                             else from none
 //   toast [RESULT]            answers the newest toast (1, its button, by default)
 //   pick KIND                 what the user chooses in the next system picker: file (path::PATH),
 //                             contact (contact::N, a device contact; id::N without an id of the
@@ -49,6 +58,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <memory>
 
 class QSocketNotifier;
 
@@ -84,6 +95,8 @@ private:
     QString m_shot;
     // What the last "controls" command listed.
     QList<user::Reachable> m_controls;
+    struct Hand;
+    std::unique_ptr<Hand> m_hand;
 };
 
 }  // namespace wm::rillwork

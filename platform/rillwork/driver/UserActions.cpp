@@ -5,9 +5,11 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
 #include "platform/system/SystemToast.h"
 
 namespace wm::rillwork::user {
@@ -33,11 +35,33 @@ QObject* front() {
 }
 
 bool shown(QObject const* object, QObject const* root) {
+    // A page's own action is off the bar while a list of the page chooses rows.
+    if (auto* page = qobject_cast<Page*>(object ? object->parent() : nullptr);
+        page && qobject_cast<AbstractActionItem const*>(object) &&
+        !barActions(page).contains(static_cast<AbstractActionItem*>(const_cast<QObject*>(object))))
+        return false;
     for (QObject const* at = object; at && at != root; at = at->parent()) {
         auto const* node = qobject_cast<VisualNode const*>(at);
         if (node && !node->isVisible()) return false;
+        if (auto const* choosing = qobject_cast<MultiSelectHandler const*>(at); choosing && !choosing->isActive())
+            return false;
     }
     return true;
+}
+
+QList<AbstractActionItem*> barActions(Page* page) {
+    QList<AbstractActionItem*> actions;
+    if (!page) return actions;
+    for (ListView* list : page->findChildren<ListView*>()) {
+        MultiSelectHandler* choosing = list->multiSelectHandler();
+        if (!choosing || !choosing->isActive() || !shown(list, page)) continue;
+        for (int i = 0; i < choosing->actionCount(); ++i)
+            if (choosing->actionAt(i)) actions << choosing->actionAt(i);
+        return actions;
+    }
+    for (int i = 0; i < page->actionCount(); ++i)
+        if (page->actionAt(i)) actions << page->actionAt(i);
+    return actions;
 }
 
 bool enabled(QObject const* object, QObject const* root) {
@@ -54,7 +78,11 @@ void prv_collect(QObject const* object, QObject const* root, QStringList& texts,
     if (auto const* node = qobject_cast<VisualNode const*>(object); node && !node->isVisible()) return;
     if (object != root && qobject_cast<AbstractDialog const*>(object)) return;
     if (!withActions && qobject_cast<ActionSet const*>(object)) return;
+    // What a password field holds is never shown.
+    auto const* field = qobject_cast<AbstractTextControl const*>(object);
+    bool const secret = field && field->inputMode() == TextInputMode::Password;
     for (char const* name : {"title", "text", "description", "status"}) {
+        if (secret && name == QLatin1String("text")) continue;
         QString const value = object->property(name).toString();
         if (!value.isEmpty()) texts.append(value);
     }

@@ -12,9 +12,11 @@
 class QObject;
 
 namespace wm::rillwork {
+class AbstractActionItem;
 class AbstractPane;
 class DataModel;
 class ListView;
+class Page;
 class TabbedPane;
 }  // namespace wm::rillwork
 
@@ -27,14 +29,19 @@ AbstractPane* activePane();
 // What the user acts on: the newest open sheet or dialog, else the active pane's top page.
 QObject* front();
 
-// Hidden when the object or a visual ancestor below the root is hidden (null root: any ancestor).
+// Hidden when the object or a visual ancestor below the root is hidden (null root: any ancestor),
+// or it is an action of a list's multi-select handler that is not active, or a page's own action
+// while one is.
 bool shown(QObject const* object, QObject const* root);
+// The actions a page's bar shows: those of a shown list's multi-select handler while it is active
+// (the rows being chosen), else the page's own.
+QList<AbstractActionItem*> barActions(Page* page);
 // Disabled when the object or an ancestor below the root says so (null root: any ancestor).
 bool enabled(QObject const* object, QObject const* root);
 
 // The texts an object and its shown descendants show (titles, texts, descriptions, statuses), in
-// tree order; a dialog inside it is not the object's. Without actions: not those of its action sets
-// (a row's context menu).
+// tree order, never a password field's text; a dialog inside it is not the object's. Without actions: not those of its
+// action sets (a row's context menu).
 QStringList shownTexts(QObject const* object, bool withActions = true);
 
 // Clicks a button, image button or toggle, triggers an action or shortcut; false when the object

@@ -1,4 +1,5 @@
 #include "platform/rillwork/ArrayDataModel.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/testing/ListMirror.h"
@@ -212,6 +213,64 @@ TEST(ListViewTest, PressAndTriggerReportTheRow) {
     EXPECT_FALSE(activation[1][1].toBool());
     ASSERT_EQ(triggered.size(), 1);
     EXPECT_EQ(triggered[0][0].toList(), (QVariantList{0}));
+}
+
+// A tap is a finger's press and release, then what the row is for: triggered, or in a list where
+// rows are chosen, its selection toggled. Pages learn of the row a user chose from the press.
+TEST(ListViewTest, ATapPressesAndReleasesTheRowThenTriggersOrTogglesIt) {
+    struct Case {
+        char const* name;
+        int selectionMode;
+        bool multiSelectActive;
+        bool selects;
+    } const cases[] = {
+        {"plain list", ListSelectionMode::Default, false, false},
+        {"list of multiple selection", ListSelectionMode::Multiple, false, true},
+        {"multi-select handler active", ListSelectionMode::Default, true, true},
+    };
+    for (Case const& c : cases) {
+        ListView list;
+        auto& model = *new ArrayDataModel(&list);
+        model.append(QVariantList{"a", "b"});
+        auto& mirror = *new ListMirror(&list);
+        list.setListItemProvider(&mirror);
+        list.setDataModel(&model);
+        list.setSelectionMode(c.selectionMode);
+        list.multiSelectHandler()->setActive(c.multiSelectActive);
+        QStringList events;
+        QObject::connect(&list, &ListView::activationChanged, [&](QVariantList path, bool active) {
+            events << QStringLiteral("active %1 %2").arg(path.value(0).toInt()).arg(active);
+        });
+        QObject::connect(&list, &ListView::triggered, [&](QVariantList path) {
+            events << QStringLiteral("triggered %1").arg(path.value(0).toInt());
+        });
+        QObject::connect(&list, &ListView::selectionChanged, [&](QVariantList path, bool selected) {
+            events << QStringLiteral("selected %1 %2").arg(path.value(0).toInt()).arg(selected);
+        });
+
+        list.tap({1});
+
+        QStringList const expected{"active 1 1", "active 1 0", c.selects ? "selected 1 1" : "triggered 1"};
+        EXPECT_EQ(events, expected) << c.name;
+        EXPECT_FALSE(qobject_cast<MirrorRow*>(list.rowAt({1}))->active()) << c.name;
+        EXPECT_EQ(list.isSelected({1}), c.selects) << c.name;
+    }
+}
+
+// A page may close its list when it learns of the chosen row: the tap ends there.
+TEST(ListViewTest, ATapWhoseRowsPageGoesOnPressEndsThere) {
+    auto* list = new ListView;
+    auto& model = *new ArrayDataModel(list);
+    model.append("a");
+    list->setDataModel(&model);
+    QSignalSpy triggered(list, &ListView::triggered);
+    QObject::connect(list, &ListView::activationChanged, list, [list](QVariantList, bool active) {
+        if (active) delete list;
+    });
+    QPointer<ListView> guard(list);
+    list->tap({0});
+    EXPECT_FALSE(guard);
+    EXPECT_EQ(triggered.size(), 0);
 }
 
 TEST(ListViewTest, ReplacedModelIsNeitherDeletedNorHeard) {

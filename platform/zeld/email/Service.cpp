@@ -55,47 +55,7 @@ private:
     bool m_ok;
 };
 
-// Fields of a linked mail: each as its length in decimal, ":", then its bytes.
-void field(std::string& out, std::string const& value) { out += std::to_string(value.size()) + ":" + value; }
-
-bool readField(std::string const& bytes, std::size_t& at, std::string& value) {
-    std::size_t const colon = bytes.find(':', at);
-    if (colon == std::string::npos || colon == at || colon - at > 9) return false;
-    std::size_t length = 0;
-    for (std::size_t i = at; i < colon; ++i) {
-        if (bytes[i] < '0' || bytes[i] > '9') return false;
-        length = length * 10 + std::size_t(bytes[i] - '0');
-    }
-    if (bytes.size() - colon - 1 < length) return false;
-    value = bytes.substr(colon + 1, length);
-    at = colon + 1 + length;
-    return true;
-}
-
 }  // namespace
-
-std::string Service::encode(Mail const& mail) {
-    std::string out;
-    for (std::string const* value : {&mail.from, &mail.to, &mail.subject, &mail.contentType, &mail.content})
-        field(out, *value);
-    return out;
-}
-
-bool Service::decode(std::string const& bytes, Mail& mail) {
-    std::size_t at = 0;
-    for (std::string* value : {&mail.from, &mail.to, &mail.subject, &mail.contentType, &mail.content})
-        if (!readField(bytes, at, *value)) return false;
-    return at == bytes.size();
-}
-
-std::string Service::linkSocket(std::string const& folder, std::string const& address) {
-    // An address names one file of the folder, nothing above or beside it.
-    if (folder.empty() || address.empty() || address[0] == '.' || address.find('/') != std::string::npos ||
-        address.find('\0') != std::string::npos)
-        return "";
-    std::string const socket = folder + "/" + address;
-    return socket.size() < sizeof(sockaddr_un{}.sun_path) ? socket : "";
-}
 
 Service::Service(Poller& poller, pps::Service& pps)
     : m_poller(poller),
@@ -175,20 +135,7 @@ void Service::prv_outbound(std::string const& client, std::string const& dat) {
         mail.content = email.text("content");
     }
     bool const sent = hasBody && email.ok();
-    std::string const socket = linkSocket(m_linkFolder, mail.to);
-    if (sent && !socket.empty()) {
-        // A phone of that address gets it; a mail to nobody is gone, as on a real network.
-        std::string const bytes = encode(mail);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, socket.c_str(), socket.size());
-        int const fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        if (fd >= 0) {
-            (void)!::sendto(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&address),
-                            sizeof address);
-            ::close(fd);
-        }
-    }
+    if (sent) link::send(m_linkFolder, mail);
     m_object.send(client, "msg::OutboundEmailResponse\ndat:json:{\"id\":" + std::to_string(id) + ",\"status\":\"" +
                               (sent ? "Sent" : "PermanentFailure") + "\"}\n");
 }

@@ -7,6 +7,7 @@
 #ifndef ZEL_ZELD_EMAIL_SERVICE_H
 #define ZEL_ZELD_EMAIL_SERVICE_H
 
+#include "platform/zeld/email/Link.h"
 #include "platform/zeld/standin/ServerObject.h"
 
 #include <cstdint>
@@ -35,18 +36,13 @@ public:
     Service(Service const&) = delete;
     Service& operator=(Service const&) = delete;
 
-    // One mail between linked phones.
-    struct Mail {
-        std::string from;
-        std::string to;
-        std::string subject;
-        std::string contentType;
-        std::string content;
-    };
-    static std::string encode(Mail const& mail);
-    static bool decode(std::string const& bytes, Mail& mail);
-    // The socket of an address in the link folder; "" for an address that can't name a file there.
-    static std::string linkSocket(std::string const& folder, std::string const& address);
+    // One mail between linked phones (Link.h).
+    using Mail = link::Mail;
+    static std::string encode(Mail const& mail) { return link::encode(mail); }
+    static bool decode(std::string const& bytes, Mail& mail) { return link::decode(bytes, mail); }
+    static std::string linkSocket(std::string const& folder, std::string const& address) {
+        return link::socketOf(folder, address);
+    }
 
 private:
     struct Type {

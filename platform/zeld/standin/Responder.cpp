@@ -11,10 +11,12 @@ Responder::Responder(Poller& poller, pps::Service& service, std::string const& p
       }) {}
 
 Responder::Answer Responder::dialog() {
-    // The user presses nothing (Cancel), unless ZEL_DIALOG_ANSWER names the button index.
-    return [](std::string const& msg, std::string const& id, std::string const&) -> std::string {
+    // The user presses nothing (Cancel), unless ZEL_DIALOG_ANSWER names the button index. A progress
+    // dialog the user only watches: it stays until its owner cancels it, once the work is done.
+    return [](std::string const& msg, std::string const& id, std::string const& dat) -> std::string {
         if (id.empty()) return "";
         if (msg != "show") return "res::" + msg + "\nid::" + id + "\n";
+        if (dat.find("\"className\":\"ProgressDialog\"") != std::string::npos) return "";
         char const* chosen = std::getenv("ZEL_DIALOG_ANSWER");
         int const index = chosen && *chosen ? std::atoi(chosen) : -1;
         return "res::show\nid::" + id + "\ndat:json:{\"resp_obj\":{\"selectedIndex\":" + std::to_string(index) +

@@ -27,6 +27,8 @@ public:
     bool commentsEnabled() const { return m_commentsEnabled; }
     // For the post's updater: a flag that differs from the shown one rebuilds on the next loop turn.
     void followCommentsEnabled(bool enabled);
+    // For the post's updater: the comments fetched again on the next loop turn (others came).
+    void reload();
 
 private:
     void prv_setUp(bool enabled);
@@ -38,6 +40,7 @@ private:
     // The flag last seen by the updater.
     bool m_wanted;
     bool m_rebuildPosted = false;
+    bool m_reloadPosted = false;
 };
 
 }  // namespace pavui

@@ -87,6 +87,10 @@ private:
     QPointer<QNetworkAccessManager> m_networkManager;
     QSharedPointer<QTemporaryFile> m_previewFile;
     bool m_commentsEnabled = false;
+    // The post's comment count when last refreshed; -1 before the post is there.
+    qint64 m_commentCount = -1;
+    // The user's comments sent whose count has not come yet.
+    int m_ownComments = 0;
     QPointer<wm::rillwork::Control> m_postView;
     QPointer<SmartTextArea> m_input;
     // The channel's posts, held while the page lives.

@@ -34,6 +34,7 @@ namespace wm::rillwork {
 class ActionItem;
 class Container;
 class Control;
+class ImageButton;
 class SystemShortcut;
 class TapEvent;
 class TouchEvent;
@@ -180,6 +181,8 @@ private:
     bool m_isChannelLayout = false;
     bool m_voiceNoteMode = false;
     QPointer<wm::rillwork::ActionItem> m_attachAction;
+    // The input row's attach button: the attach action at hand, beside the text.
+    QPointer<wm::rillwork::ImageButton> m_attachButton;
     QPointer<wm::rillwork::ActionItem> m_pingAction;
     QPointer<wm::rillwork::ActionItem> m_sendAction;
     QPointer<wm::rillwork::ActionItem> m_inviteOthersAction;

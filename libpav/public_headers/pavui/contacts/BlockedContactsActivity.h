@@ -1,7 +1,8 @@
 // What the user has blocked, in three views chosen by the segmented control "toggleView": 0 the
 // ignored users, 1 the users ignored for application requests, 2 the groups and contacts whose
-// updates are hidden. Entries are unblocked one (the activated one) or several (the marked ones) at
-// a time; the lists are live, so unblocked entries leave when the core's lists change.
+// updates are hidden. Entries are unblocked one (the one tapped last, marked in the list; the page's
+// "hasChoice" says there is one) or several (the marked ones) at a time; the lists are live, so
+// unblocked entries leave when the core's lists change.
 #ifndef PAVUI_BLOCKEDCONTACTSACTIVITY_H
 #define PAVUI_BLOCKEDCONTACTSACTIVITY_H
 
@@ -50,6 +51,8 @@ private:
     void updateShowList();
     void updateActionSet();
     void unblock(const QVariant& element);
+    // The entry Unblock takes (invalid: none).
+    void prv_choose(const QVariant& element);
     wm::rillwork::ListView* prv_listView() const;
     int prv_view() const;
 

@@ -1,6 +1,7 @@
-// Confirms the deletion of contacts, optionally putting them on the ignore list ("ignore" toggle),
-// sends one "contactRemove" per contact and reports the count in a toast. Open once constructed;
-// deletes itself when the dialog closes.
+// Confirms the deletion of contacts, optionally putting them on the ignore list (the toggle
+// "ignore", unchecked at first: its description says which the user chose), sends one
+// "contactRemove" per contact and reports the count in a toast. Open once constructed; deletes
+// itself when the dialog closes.
 #ifndef PAVUI_DELETECONTACTDIALOG_H
 #define PAVUI_DELETECONTACTDIALOG_H
 
@@ -10,6 +11,10 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QStringList>
+
+namespace wm::rillwork {
+class AbstractToggleButton;
+}
 
 namespace pavui {
 
@@ -29,6 +34,7 @@ private slots:
 
 private:
     void prv_updateTexts();
+    wm::rillwork::AbstractToggleButton* prv_ignoreToggle() const;
 
     QSharedPointer<ActivityContext> m_activityContext;
     QSharedPointer<AllServices> m_services;

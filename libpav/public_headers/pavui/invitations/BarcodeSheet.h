@@ -39,6 +39,8 @@ private slots:
 
 private:
     void prv_updateBarcode();
+    // Whose barcode the sheet shows, for its title: the user's own or a contact's (by name).
+    void prv_updateOwner();
     QString prv_pin() const;
 
     QSharedPointer<AllServices> m_services;

@@ -20,7 +20,9 @@ public:
     InviteTokenHandler(TokenEntry* tokenEntry, const QSharedPointer<AllServices>& services, bool excludeSourceAccount);
 
     void provideCompletions(TokenEntryEvent* event) override;
-    // An untyped token titled with the text when it is an e-mail address, a phone number or a PIN.
+    // The recipient token of entered text, as its first completion: a PIN (before a phone number,
+    // for eight decimal digits), a phone number or an e-mail address; null for other text and for
+    // a recipient that is a token already.
     TokenData* validateAndProvideToken(const QString& text) override;
     void handleLookupResults(const Contacts& contacts) override;
 

@@ -7,17 +7,22 @@
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
 #include "platform/rillwork/ListItems.h"
+#include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/driver/detail/ControlLabels.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
+#include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -32,61 +37,120 @@ bool prv_isInput(QObject const* node) {
     return qobject_cast<AbstractTextControl const*>(node) || qobject_cast<te::TokenEntry const*>(node);
 }
 
+// What a user presses, types into or reads a code from: each must be drawn with a size, on the screen.
+bool prv_isInteractive(QObject const* node) {
+    return prv_isInput(node) || qobject_cast<Button const*>(node) || qobject_cast<ImageButton const*>(node) ||
+           qobject_cast<AbstractToggleButton const*>(node) || qobject_cast<DropDown const*>(node) ||
+           qobject_cast<SegmentedControl const*>(node) || qobject_cast<multimedia::QrCodeView const*>(node) ||
+           qobject_cast<multimedia::Camera const*>(node);
+}
+
+// Inside a list or a scroll view, what lies above or below the frame is a swipe away; a page does
+// not scroll.
+bool prv_scrollsInto(QObject const* node) {
+    for (QObject const* at = node ? node->parent() : nullptr; at; at = at->parent())
+        if (qobject_cast<ScrollView const*>(at) || qobject_cast<ListView const*>(at)) return true;
+    return false;
+}
+
+// Where a control is drawn that no finger reaches or no eye sees: without a size, off the screen,
+// cut away by what holds it; empty when it is none of these.
+QString prv_misplaced(DrawnItem const& item, QRect const& frame) {
+    QRect const& rect = item.rect;
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return QStringLiteral("no size: %1 is drawn %2 × %3 at %4,%5")
+            .arg(item.name)
+            .arg(rect.width())
+            .arg(rect.height())
+            .arg(rect.x())
+            .arg(rect.y());
+    bool const beside = rect.right() < frame.left() || rect.left() > frame.right();
+    bool const below = rect.bottom() < frame.top() || rect.top() > frame.bottom();
+    if (beside || (below && !prv_scrollsInto(item.node)))
+        return QStringLiteral("off the screen: %1 is drawn at %2").arg(item.name, rectText(rect));
+    if ((rect & item.visible).isEmpty())
+        return QStringLiteral("cut away: %1 at %2 is hidden by what holds it").arg(item.name, rectText(rect));
+    return QString();
+}
+
+// A button a user cannot tell from another: no text and no image, or an image that can't be shown.
+QString prv_blankButton(SceneRenderer const& renderer, DrawnItem const& item) {
+    if (auto const* button = qobject_cast<Button const*>(item.node);
+        button && button->text().trimmed().isEmpty() && button->imageSource().isEmpty())
+        return QStringLiteral("blank: %1 at %2 has neither text nor image").arg(item.name, rectText(item.rect));
+    if (!qobject_cast<Button const*>(item.node) && !qobject_cast<ImageButton const*>(item.node) &&
+        !qobject_cast<ImageToggleButton const*>(item.node))
+        return QString();
+    for (DrawnItem const& drawn : renderer.items())
+        if (drawn.node == item.node && drawn.kind == DrawnItem::Image && drawn.placeholder)
+            return QStringLiteral("blank: %1 at %2 shows a crossed box: its image %3 can't be shown")
+                .arg(item.name, rectText(item.rect), drawn.file);
+    return QString();
+}
+
+// A tab's or a bar action's icon that is a crossed box: the icon names a file that can't be shown.
+QStringList prv_crossedIcons(SceneRenderer const& renderer) {
+    QStringList faults;
+    for (DrawnItem const& item : renderer.items())
+        if (item.kind == DrawnItem::Image && item.placeholder &&
+            (qobject_cast<Tab const*>(item.node) || qobject_cast<AbstractActionItem const*>(item.node)))
+            faults << QStringLiteral("blank: %1 at %2 shows a crossed box: its icon %3 can't be shown")
+                          .arg(item.name, rectText(item.rect), item.file);
+    return faults;
+}
+
+// A barcode view that draws no code.
+QString prv_blankBarcode(SceneRenderer const& renderer, DrawnItem const& item) {
+    if (!qobject_cast<multimedia::QrCodeView const*>(item.node) || item.rect.isEmpty()) return QString();
+    for (DrawnItem const& drawn : renderer.items())
+        if (drawn.node == item.node && drawn.kind == DrawnItem::Image && !drawn.placeholder) return QString();
+    return QStringLiteral("blank barcode: %1 at %2 draws no code").arg(item.name, rectText(item.rect));
+}
+
+// The pages drawn: the active pane's top and each sheet's.
+QList<Page*> prv_drawnPages(SceneRenderer const& renderer) {
+    QList<Page*> pages;
+    if (auto* pane = qobject_cast<NavigationPane*>(user::activePane()); pane && pane->top()) pages << pane->top();
+    if (auto* page = qobject_cast<Page*>(user::activePane())) pages << page;
+    for (AbstractDialog* open : AbstractDialog::openSheets())
+        if (auto* sheet = qobject_cast<Sheet*>(open); sheet && sheet->content()) pages << sheet->content();
+    QList<Page*> drawn;
+    for (Page* page : pages)
+        if (!renderer.rectOf(page).isNull()) drawn << page;
+    return drawn;
+}
+
+QString prv_name(QObject const* node);
+
+// Two actions of one page a user cannot tell apart.
+QStringList prv_twinActions(SceneRenderer const& renderer) {
+    QStringList faults;
+    for (Page* page : prv_drawnPages(renderer)) {
+        QList<AbstractActionItem*> actions;
+        if (TitleBar* bar = page->titleBar()) actions << bar->dismissAction() << bar->acceptAction();
+        actions += user::barActions(page);
+        QHash<QString, int> counts;
+        QStringList order;
+        for (AbstractActionItem* action : actions) {
+            if (!action || !user::shown(action, page) || action->title().trimmed().isEmpty()) continue;
+            QString const title = action->title().trimmed();
+            if (!counts.contains(title)) order << title;
+            ++counts[title];
+        }
+        for (QString const& title : order)
+            if (counts.value(title) > 1)
+                faults << QStringLiteral("same label: %1 has %2 actions \"%3\"")
+                              .arg(prv_name(page))
+                              .arg(counts.value(title))
+                              .arg(title);
+    }
+    return faults;
+}
+
 QString prv_hint(QObject const* node) {
     if (auto const* field = qobject_cast<AbstractTextControl const*>(node)) return field->hintText();
     if (auto const* entry = qobject_cast<te::TokenEntry const*>(node)) return entry->hintText();
     return QString();
-}
-
-// In the order they are laid out: a container's own, else as made.
-QList<QObject*> prv_shownControls(QObject const* parent);
-
-// A label, a header, or a container that starts with one (an item's name with its details under it).
-bool prv_labels(QObject const* node) {
-    if (auto const* label = qobject_cast<Label const*>(node)) return !label->text().trimmed().isEmpty();
-    if (auto const* header = qobject_cast<Header const*>(node)) return !header->title().trimmed().isEmpty();
-    if (qobject_cast<Container const*>(node)) {
-        QList<QObject*> const held = prv_shownControls(node);
-        return !held.isEmpty() && !qobject_cast<Container const*>(held.first()) && prv_labels(held.first());
-    }
-    return false;
-}
-
-QList<QObject*> prv_shownControls(QObject const* parent) {
-    QList<QObject*> all;
-    if (auto const* container = qobject_cast<Container const*>(parent))
-        for (int i = 0; i < container->count(); ++i) all << container->at(i);
-    else
-        all = parent->children();
-    QList<QObject*> shown;
-    for (QObject* child : all)
-        if (qobject_cast<Control*>(child) && user::shown(child, parent)) shown << child;
-    return shown;
-}
-
-bool prv_sideways(QObject const* container) {
-    auto const* held = qobject_cast<Container const*>(container);
-    auto const* stack = held ? qobject_cast<StackLayout const*>(held->layout()) : nullptr;
-    return stack && (stack->orientation() == LayoutOrientation::LeftToRight ||
-                     stack->orientation() == LayoutOrientation::RightToLeft);
-}
-
-// A label just before the control (or, for a toggle, just after it on its line), or so beside the
-// wrappers that hold only it.
-bool prv_labelled(QObject const* control, bool after) {
-    QObject const* at = control;
-    for (int level = 0; level < 4 && at; ++level) {
-        QObject const* parent = at->parent();
-        if (!parent || !qobject_cast<Control const*>(parent)) return false;
-        QList<QObject*> const siblings = prv_shownControls(parent);
-        int const i = siblings.indexOf(const_cast<QObject*>(at));
-        if (i > 0 && prv_labels(siblings[i - 1])) return true;
-        if (after && prv_sideways(parent) && i >= 0 && i + 1 < siblings.size() && prv_labels(siblings[i + 1]))
-            return true;
-        if (siblings.size() > 1) return false;
-        at = parent;
-    }
-    return false;
 }
 
 // What a control says of itself that names it to the user.
@@ -110,7 +174,7 @@ bool prv_within(QObject const* node, QObject const* ancestor) {
 // The words of a control that leaves the screen it is on.
 bool prv_leaves(QString const& words) {
     static QRegularExpression const st_out(
-        QStringLiteral("^(cancel|close|back|done|ok|skip|not now|dismiss|continue|no)$"),
+        QStringLiteral("^(cancel|close|back|done|ok|skip|not now|dismiss|continue|no|exit)$"),
         QRegularExpression::CaseInsensitiveOption);
     return st_out.match(words.trimmed()).hasMatch();
 }
@@ -140,9 +204,19 @@ QString prv_name(QObject const* node) {
 
 // The screens a user may need to leave: open sheets and dialogs, and a page pushed on the pane in
 // front without its back button.
+// A dialog that only shows work running (a busy indicator, no button) closes itself when it ends.
+bool prv_showsWorkOnly(AbstractDialog const* open) {
+    auto const indicators = open->findChildren<ActivityIndicator*>();
+    return qobject_cast<Dialog const*>(open) && open->findChildren<Button*>().isEmpty() &&
+           open->findChildren<ImageButton*>().isEmpty() &&
+           std::any_of(indicators.begin(), indicators.end(),
+                       [](ActivityIndicator const* indicator) { return indicator->isRunning(); });
+}
+
 QList<QObject*> prv_leavable() {
     QList<QObject*> screens;
-    for (AbstractDialog* open : AbstractDialog::openSheets()) screens << open;
+    for (AbstractDialog* open : AbstractDialog::openSheets())
+        if (!prv_showsWorkOnly(open)) screens << open;
     if (auto* pane = qobject_cast<NavigationPane*>(user::activePane());
         pane && pane->count() > 1 && pane->top() && !pane->backButtonsVisible() && !pane->top()->navigationBackButton())
         screens << pane->top();
@@ -169,12 +243,20 @@ QStringList controlFaults(SceneRenderer const& renderer) {
         if (item.kind != DrawnItem::Control || !item.node) continue;
         QObject const* node = item.node;
         QString const at = QStringLiteral("%1 at %2").arg(item.name, rectText(item.rect));
+        if (prv_isInteractive(node) && !(prv_isInput(node) && item.rect.height() < minimumInputHeight)) {
+            if (QString const misplaced = prv_misplaced(item, frame); !misplaced.isEmpty()) {
+                faults << misplaced;
+                continue;
+            }
+            for (QString const& fault : {prv_blankButton(renderer, item), prv_blankBarcode(renderer, item)})
+                if (!fault.isEmpty()) faults << fault;
+        }
         if (prv_isInput(node)) {
             if (item.rect.height() < minimumInputHeight) {
                 faults << QStringLiteral("no height: %1 is laid out %2 px high").arg(at).arg(item.rect.height());
                 continue;
             }
-            if (prv_hint(node).trimmed().isEmpty() && !prv_labelled(node, false))
+            if (prv_hint(node).trimmed().isEmpty() && labelOf(node, false).isEmpty())
                 faults << QStringLiteral("unlabelled: %1 has neither hint nor label").arg(at);
             QPoint const centre = item.rect.center();
             bool const reachable =
@@ -186,10 +268,12 @@ QStringList controlFaults(SceneRenderer const& renderer) {
                 faults << QStringLiteral("takes no typing: %1: a tap at its centre reaches %2")
                               .arg(at, target ? prv_name(target) : QStringLiteral("nothing"));
         } else if (prv_needsLabel(node) && !prv_ownLabel(node) &&
-                   !prv_labelled(node, qobject_cast<AbstractToggleButton const*>(node))) {
+                   labelOf(node, qobject_cast<AbstractToggleButton const*>(node) != nullptr).isEmpty()) {
             faults << QStringLiteral("unlabelled: %1 has no label").arg(at);
         }
     }
+    faults += prv_twinActions(renderer);
+    faults += prv_crossedIcons(renderer);
     for (QObject* screen : prv_leavable())
         if (!prv_wayOut(renderer, screen))
             faults << QStringLiteral("no way out: %1 has no back, cancel or close").arg(prv_name(screen));

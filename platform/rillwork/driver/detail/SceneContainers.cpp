@@ -280,18 +280,21 @@ void prv_containerDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
 // A custom control is its root.
 Control* prv_root(QObject* node) { return static_cast<CustomControl*>(node)->root(); }
 
-// Scroll views and lists show their top; what goes on below is scrolled to.
+// Scroll views and lists show their top, or where they were scrolled to; what goes on below is
+// scrolled to.
 int prv_scrollHeight(SceneLayout& layout, QObject* node, int width) {
     Control* content = static_cast<ScrollView*>(node)->content();
     return content ? layout.height(content, width) : 0;
 }
 
 void prv_scrollDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
-    Control* content = static_cast<ScrollView*>(node)->content();
+    auto* view = static_cast<ScrollView*>(node);
+    Control* content = view->content();
     if (!content) return;
     layout.painter().pushClip(rect, true);
     int const height = std::max(rect.height(), layout.height(content, rect.width()));
-    layout.draw(content, QRect(rect.topLeft(), QSize(rect.width(), height)));
+    int const offset = std::clamp(int(view->scrollPosition().y()), 0, height - rect.height());
+    layout.draw(content, QRect(rect.left(), rect.top() - offset, rect.width(), height));
     layout.painter().popClip();
 }
 
@@ -332,6 +335,9 @@ void prv_placeRows(SceneLayout& layout, ListView* list, QRect const& area,
                    std::function<bool(QVariantList const&, VisualNode*, QRect const&)> const& place) {
     auto* grid = qobject_cast<GridListLayout*>(list->layout());
     bool const sideways = prv_sideways(list);
+    // A flow's rows go side by side at their own widths, a line as high as its tallest row.
+    bool const flow = qobject_cast<FlowListLayout*>(list->layout()) != nullptr;
+    int lineHeight = 0;
     int const columns = grid ? std::max(1, grid->columnCount()) : 1;
     int const cellWidth = area.width() / columns;
     int const cellHeight = grid ? int(cellWidth / std::max(0.1f, grid->cellAspectRatio())) : 0;
@@ -344,6 +350,17 @@ void prv_placeRows(SceneLayout& layout, ListView* list, QRect const& area,
             int const natural = layout.width(row);
             slot = QRect(x, area.top(), natural < 0 ? area.height() : natural, area.height());
             x += slot.width();
+        } else if (flow && !qobject_cast<Header*>(row)) {
+            int const natural = layout.width(row);
+            int const width = natural < 0 ? area.width() : std::min(natural, area.width());
+            if (x > area.left() && x + width > area.left() + area.width()) {
+                x = area.left();
+                y += lineHeight;
+                lineHeight = 0;
+            }
+            slot = QRect(x, y, width, layout.height(row, width));
+            x += width;
+            lineHeight = std::max(lineHeight, slot.height());
         } else if (grid && !qobject_cast<Header*>(row)) {
             if (column == columns) {
                 column = 0;
@@ -354,6 +371,9 @@ void prv_placeRows(SceneLayout& layout, ListView* list, QRect const& area,
         } else {
             if (column > 0) y += cellHeight;
             column = 0;
+            if (flow && x > area.left()) y += lineHeight;
+            x = area.left();
+            lineHeight = 0;
             slot = QRect(area.left(), y, area.width(), layout.height(row, area.width()));
             y += slot.height();
         }

@@ -344,7 +344,7 @@ void prv_dateTimeDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
 
 // ---- images
 
-// What an image view shows: its source's image, else the image it holds.
+// What an image view shows: of its source and the image it holds, the one set last.
 struct Shown {
     QImage image;
     QUrl source;
@@ -354,12 +354,13 @@ struct Shown {
 
 Shown prv_shown(SceneLayout& layout, ImageView* view) {
     Shown shown;
-    shown.source = view->imageSource().isEmpty() ? view->image().source() : view->imageSource();
+    bool const image = view->showsImage();
+    shown.source = image ? view->image().source() : view->imageSource();
     if (!shown.source.isEmpty())
         shown.image = layout.painter().load(shown.source);
-    else
+    else if (image)
         shown.image = view->image().toQImage();
-    shown.missing = shown.image.isNull() && (!shown.source.isEmpty() || !view->image().isNull());
+    shown.missing = shown.image.isNull() && (!shown.source.isEmpty() || (image && !view->image().isNull()));
     return shown;
 }
 

@@ -1,5 +1,10 @@
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/ListItems.h"
+#include "platform/rillwork/Page.h"
+#include "platform/system/SystemToast.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <QPair>
@@ -30,6 +35,31 @@ QString prv_quoted(QString const& text) {
 
 QString prv_at(DrawnItem const& item) { return item.name + QStringLiteral(" at ") + rectText(item.rect); }
 
+// A toast sits above the action bar of the screen in front: one drawn over a bar's action, the back
+// button or the overflow marker hides what a user came to press.
+QStringList prv_toastsOverBars(QList<DrawnItem> const& items) {
+    QList<DrawnItem const*> toasts;
+    int front = 0;
+    for (DrawnItem const& item : items) {
+        if (qobject_cast<system::SystemToast const*>(item.node)) {
+            if (item.kind == DrawnItem::Control) toasts << &item;
+        } else {
+            front = std::max(front, item.layer);
+        }
+    }
+    QStringList faults;
+    for (DrawnItem const& item : items) {
+        bool const onBar = qobject_cast<AbstractActionItem const*>(item.node) || qobject_cast<Page const*>(item.node);
+        if (!onBar || item.layer != front || item.kind == DrawnItem::Row || item.kind == DrawnItem::Control) continue;
+        for (DrawnItem const* toast : toasts)
+            if (prv_overlap(toast->rect, item.rect & item.clip))
+                faults << QStringLiteral("under the toast: %1 is covered by the toast %2")
+                              .arg(prv_at(item),
+                                   prv_quoted(static_cast<system::SystemToast const*>(toast->node)->body()));
+    }
+    return faults;
+}
+
 }  // namespace
 
 QString rectText(QRect const& rect) {
@@ -49,6 +79,8 @@ QStringList sceneFaults(QList<DrawnItem> const& items, QRect const& frame) {
         if (item.kind == DrawnItem::Row && !item.shown.isEmpty())
             faults << QStringLiteral("blank row: %1 draws no text where its data has %2")
                           .arg(prv_at(item), prv_quoted(item.shown));
+        else if (item.kind == DrawnItem::Row && item.blank && !qobject_cast<Header const*>(item.node))
+            faults << QStringLiteral("blank row: %1 draws neither text nor picture").arg(prv_at(item));
         if (item.kind == DrawnItem::Image && item.placeholder && !item.file.isEmpty() && QFileInfo(item.file).isFile())
             faults << QStringLiteral("placeholder: %1 shows a crossed box though its image %2 exists")
                           .arg(prv_at(item), item.file);
@@ -97,6 +129,7 @@ QStringList sceneFaults(QList<DrawnItem> const& items, QRect const& frame) {
                     faults << QStringLiteral("overlap: %1 and %2").arg(prv_at(a), prv_at(b));
             }
     }
+    faults += prv_toastsOverBars(items);
     return faults;
 }
 

@@ -2,7 +2,7 @@
 // side by side or one under another that overlap, or two texts that do; a text cut without an
 // ellipsis (by a fixed edge: a list or page going on above or below cuts nothing); a text off the
 // screen; a text showing markup; a crossed box where the image's file exists; a list row that draws
-// no text where its data has one. One line each, naming the control.
+// no text where its data has one, or neither text nor picture. One line each, naming the control.
 #ifndef WM_RILLWORK_DETAIL_SCENEFAULTS_H
 #define WM_RILLWORK_DETAIL_SCENEFAULTS_H
 

@@ -34,6 +34,8 @@ QVector<ControlKind> prv_table() {
         headerKind(),
         standardListItemKind(),
         tokenEntryKind(),
+        cameraKind(),
+        qrCodeViewKind(),
     };
 }
 

@@ -1,6 +1,6 @@
 // The entries of the control kind table (SceneKinds.cpp): containers, custom controls, scroll views
-// and lists in SceneContainers.cpp, the token entry in SceneTokenEntry.cpp, every other control in
-// SceneControls.cpp.
+// and lists in SceneContainers.cpp, the token entry in SceneTokenEntry.cpp, the camera and the QR
+// code view in SceneMultimedia.cpp, every other control in SceneControls.cpp.
 #ifndef WM_RILLWORK_DETAIL_SCENEKINDS_H
 #define WM_RILLWORK_DETAIL_SCENEKINDS_H
 
@@ -36,6 +36,8 @@ ControlKind imageViewKind();
 ControlKind headerKind();
 ControlKind standardListItemKind();
 ControlKind tokenEntryKind();
+ControlKind cameraKind();
+ControlKind qrCodeViewKind();
 // Any other node: its own title or text, then its child controls one under another.
 ControlKind genericKind();
 

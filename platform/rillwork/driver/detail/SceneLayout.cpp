@@ -50,6 +50,8 @@ bool SceneLayout::fills(QObject* node) {
 
 void SceneLayout::draw(QObject* node, QRect const& rect, quintptr group) {
     if (hidden(node)) return;
+    // A transparent control keeps its room and shows nothing (a busy indicator waiting its turn).
+    if (auto const* visual = qobject_cast<VisualNode const*>(node); visual && visual->opacity() <= 0.0f) return;
     m_rects.insert(node, rect);
     m_painter.control(node, rect, group);
     kindOf(node).draw(*this, node, rect);

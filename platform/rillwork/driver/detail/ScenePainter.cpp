@@ -229,14 +229,18 @@ void ScenePainter::control(QObject const* node, QRect const& rect, quintptr grou
 }
 
 void ScenePainter::row(QObject const* node, QRect const& rect, int first, QVariant const& data) {
-    bool const drewText =
-        std::any_of(m_items.begin() + std::min<int>(first, m_items.size()), m_items.end(),
-                    [](DrawnItem const& item) { return item.kind == DrawnItem::Text && !item.shown.isEmpty(); });
+    auto const since = m_items.begin() + std::min<int>(first, m_items.size());
+    bool const drewText = std::any_of(since, m_items.end(), [](DrawnItem const& item) {
+        return item.kind == DrawnItem::Text && !item.shown.isEmpty();
+    });
+    bool const drewPicture = std::any_of(
+        since, m_items.end(), [](DrawnItem const& item) { return item.kind == DrawnItem::Image && !item.placeholder; });
     DrawnItem item;
     item.kind = DrawnItem::Row;
     item.node = node;
     item.rect = rect;
     if (!drewText) item.shown = prv_readable(data);
+    item.blank = !drewText && !drewPicture;
     prv_record(std::move(item));
 }
 

@@ -81,6 +81,8 @@ struct DrawnItem {
     // Controls laid out side by side or one under another share a group: they must not overlap.
     quintptr group = 0;
     QString shown;
+    // A Row that drew neither a text nor a picture.
+    bool blank = false;
     bool elided = false;
     bool placeholder = false;
     // The local file an image names, when it names one.
@@ -101,7 +103,8 @@ public:
     // Records a control drawn in a rectangle; group as DrawnItem's.
     void control(QObject const* node, QRect const& rect, quintptr group);
     // Records a list row drawn in a rectangle from the items recorded since first: when none was a
-    // text, the text its data holds, if any, goes with it.
+    // text, the text its data holds, if any, goes with it; when none was a text or a picture, it is
+    // blank.
     void row(QObject const* node, QRect const& rect, int first, QVariant const& data);
 
     // Single-line width and the height for a width (wrapped when multiline).

@@ -1,10 +1,13 @@
 // Screens with a planted fault each (controls that overlap, a text cut, a text off the screen, a
 // text showing markup, a crossed box where the image's file exists, a list row drawing none of its
-// data's text, an input laid out without height, under another control or without hint or label, a
-// toggle or drop-down without a label, a pushed page or sheet without a way out, a toast past its
-// time-out): the renderer names the fault and the control, and scripts/check-screens fails on their
-// pictures naming the screen; a sound screen passes.
+// data's text or nothing at all, an input laid out without height, under another control or without
+// hint or label, a toggle or drop-down without a label, a pushed page or sheet without a way out, a
+// toast past its time-out or over the action bar, a control drawn 0 x 0 or below a page that does not scroll, a button
+// with neither text nor image or with an image that can't be shown, a barcode view that draws no code, two actions of a
+// page with one label): the renderer names the fault and the control, and scripts/check-screens fails on their pictures
+// naming the screen; a sound screen passes.
 #include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/detail/SceneFaults.h"
 
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
@@ -21,6 +24,8 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/ValueControls.h"
+#include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
@@ -28,6 +33,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -196,6 +202,79 @@ std::vector<Planted> const& planted() {
              sheet->open();
          },
          "no way out: ", "Sheet \"statusSheet\""},
+        {"no-size",
+         [](Container* page) {
+             auto* image = new ImageButton;
+             image->setObjectName("emoticonButton");
+             page->add(image);
+         },
+         "no size: ", "ImageButton \"emoticonButton\""},
+        {"below-the-page",
+         [](Container* page) {
+             auto* spacer = new Container;
+             spacer->setPreferredHeight(1400);
+             page->add(spacer);
+             auto* far = new Button;
+             far->setObjectName("far");
+             far->setText("Save");
+             page->add(far);
+         },
+         "off the screen: ", "Button \"far\""},
+        {"blank-button",
+         [](Container* page) {
+             auto* blank = new Button;
+             blank->setObjectName("fileButton");
+             page->add(blank);
+         },
+         "blank: ", "Button \"fileButton\""},
+        {"crossed-button",
+         [](Container* page) {
+             auto* image = new ImageButton;
+             image->setObjectName("attachButton");
+             image->setDefaultImageSource(QUrl("asset:///images/no-such-icon.png"));
+             page->add(image);
+         },
+         "blank: ", "ImageButton \"attachButton\""},
+        {"crossed-icon",
+         [](Container* page) {
+             auto* owner = qobject_cast<Page*>(page->parent());
+             auto* invite = new ActionItem;
+             invite->setObjectName("inviteAction");
+             invite->setTitle("Invite");
+             invite->setImageSource(QUrl("file:///usr/share/icons/no_such_icon.png"));
+             owner->addAction(invite);
+         },
+         "blank: ", "ActionItem \"inviteAction\""},
+        {"blank-barcode",
+         [](Container* page) {
+             auto* code = new wm::rillwork::multimedia::QrCodeView;
+             code->setObjectName("barcodeImage");
+             code->setPreferredWidth(300);
+             code->setPreferredHeight(300);
+             page->add(code);
+         },
+         "blank barcode: ", "QrCodeView \"barcodeImage\""},
+        {"empty-row",
+         [](Container* page) {
+             auto* list = new ListView;
+             list->setObjectName("categories");
+             auto* model = new ArrayDataModel(list);
+             model->append(QVariantMap{{"uri", "pav-category://4"}});
+             list->setDataModel(model);
+             page->add(list);
+         },
+         "blank row: ", "draws neither text nor picture"},
+        {"twin-actions",
+         [](Container* page) {
+             auto* owner = qobject_cast<Page*>(page->parent());
+             for (char const* name : {"deleteChat", "deleteHistory"}) {
+                 auto* action = new ActionItem;
+                 action->setObjectName(name);
+                 action->setTitle("Delete");
+                 owner->addAction(action);
+             }
+         },
+         "same label: ", "2 actions \"Delete\""},
         {"stale-toast",
          [](Container* page) {
              auto* toast = new wm::system::SystemToast(page);
@@ -208,13 +287,14 @@ std::vector<Planted> const& planted() {
     return st_cases;
 }
 
-// What a planted case left beyond its page's content: sheets, toasts, pushed pages.
+// What a planted case left beyond its page's content: sheets, toasts, pushed pages, actions.
 void clearPlanted() {
     for (AbstractDialog* open : AbstractDialog::openSheets()) open->close();
     for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts()) toast->cancel();
     auto* pane = qobject_cast<NavigationPane*>(Application::instance()->scene());
     while (pane && pane->count() > 1) delete pane->pop();
     if (pane) pane->setBackButtonsVisible(true);
+    if (auto* page = pane ? qobject_cast<Page*>(pane->top()) : nullptr) page->removeAllActions();
 }
 
 class SceneFaultsTest : public ::testing::Test {
@@ -304,16 +384,60 @@ TEST_F(SceneFaultsTest, LabelledFormsAndScreensWithAWayOutHaveNoFault) {
     delete pushed;
 }
 
-// Rows that draw their data's text, and rows whose data holds only addresses, are no blank rows.
-TEST_F(SceneFaultsTest, RowsShowingTheirTextOrHoldingOnlyAddressesAreNotBlank) {
+// A dialog whose only way out ends the application (set-up that cannot go on) has one.
+TEST_F(SceneFaultsTest, ADialogThatOffersExitHasAWayOut) {
+    sound();
+    Dialog dialog;
+    dialog.setObjectName("setupDialog");
+    auto* content = new Container;
+    content->add(label("error", "Unable to Complete Setup"));
+    auto* exit = new Button;
+    exit->setText("Exit");
+    content->add(exit);
+    dialog.setContent(content);
+    dialog.open();
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+    dialog.close();
+}
+
+// A dialog that only shows work running closes itself: it needs no way out; once the work stopped
+// and it still shows, it does.
+TEST_F(SceneFaultsTest, ADialogShowingWorkRunningNeedsNoWayOutUntilTheWorkStops) {
+    sound();
+    Dialog dialog;
+    dialog.setObjectName("activityIndicatorDialog");
+    auto* content = new Container;
+    auto* indicator = new ActivityIndicator;
+    content->add(indicator);
+    content->add(label("activity", "Deleting chat history"));
+    dialog.setContent(content);
+    dialog.open();
+    indicator->start();
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+    indicator->stop();
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.faults().filter("no way out: ").size(), 1) << m_renderer.faults().join('\n').toStdString();
+    dialog.close();
+}
+
+// Rows that draw their data's text are no blank rows; a row whose data holds only addresses is
+// blank when it draws nothing, and the address is not read out as its text.
+TEST_F(SceneFaultsTest, RowsShowingTheirTextAreNotBlankAndAnAddressIsNoText) {
     auto* list = new ListView;
     auto* model = new ArrayDataModel(list);
     model->append(QVariantMap{{"title", "Picnic"}, {"uri", "tuqpim://groupList/1-Picnic"}});
-    model->append(QVariantMap{{"uri", "tuqpim://groupList/1-Chores"}, {"path", "/tmp/x.png"}, {"done", true}});
     list->setDataModel(model);
     m_content->add(list);
     m_renderer.render();
     EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+    model->append(QVariantMap{{"uri", "tuqpim://groupList/1-Chores"}, {"path", "/tmp/x.png"}, {"done", true}});
+    m_renderer.render();
+    ASSERT_EQ(m_renderer.faults().size(), 1) << m_renderer.faults().join('\n').toStdString();
+    EXPECT_TRUE(m_renderer.faults().first().endsWith("draws neither text nor picture"))
+        << m_renderer.faults().first().toStdString();
+    EXPECT_FALSE(m_renderer.faults().first().contains("tuqpim:"));
 }
 
 TEST_F(SceneFaultsTest, WhatScrolledUnderTheTitleBarOverlapsNothing) {
@@ -340,6 +464,47 @@ QPair<int, QString> checkScreens(QString const& folder) {
     check.start(QString::fromStdString(pav::testing::sourceDir() + "/scripts/check-screens"), {"--pictures", folder});
     if (!check.waitForFinished(-1)) return {-1, check.errorString()};
     return {check.exitCode(), QString::fromUtf8(check.readAll())};
+}
+
+// Toasts, two at once, sit above the bar of the page in front, a tab's page too, its back button
+// and actions free to press; one drawn over the bar (here moved there) is named with the action.
+TEST_F(SceneFaultsTest, ToastsSitAboveTheActionBarAndOneOverItIsNamed) {
+    TabbedPane tabs;
+    auto* tab = new Tab;
+    tab->setTitle("Invites");
+    auto* pane = new NavigationPane;
+    tab->setContent(pane);
+    tabs.add(tab);
+    pane->push(new Page);
+    auto* pushed = new Page;
+    pushed->setContent(label("detail", "Invite Bea"));
+    auto* send = new ActionItem;
+    send->setTitle("Send");
+    send->setActionBarPlacement(ActionBarPlacement::OnBar);
+    pushed->addAction(send);
+    pane->push(pushed);
+    Application::instance()->setScene(&tabs);
+    for (QString const body : {"Invitation sent", "Bea was added"}) {
+        auto* toast = new wm::system::SystemToast(m_content);
+        toast->setBody(body);
+        toast->show();
+    }
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+    QRect const bar = m_renderer.rectOf(send);
+    ASSERT_FALSE(bar.isNull());
+    for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts())
+        EXPECT_LT(m_renderer.rectOf(toast).bottom(), bar.top()) << toast->body().toStdString();
+
+    QList<detail::DrawnItem> items = m_renderer.items();
+    for (detail::DrawnItem& item : items)
+        if (qobject_cast<wm::system::SystemToast const*>(item.node) && item.kind == detail::DrawnItem::Control)
+            item.rect.moveBottom(bar.bottom());
+    QStringList const faults =
+        detail::sceneFaults(items, QRect(0, 0, SceneRenderer::frameWidth, SceneRenderer::frameHeight));
+    EXPECT_TRUE(faults.filter(QRegularExpression("^under the toast: .*Send.*covered by the toast")).size() > 0)
+        << faults.join('\n').toStdString();
+    Application::instance()->setScene(m_pane);
 }
 
 TEST_F(SceneFaultsTest, CheckScreensFailsOnEachPlantedScreenNamingItAndPassesASoundOne) {

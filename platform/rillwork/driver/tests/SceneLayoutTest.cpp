@@ -11,6 +11,7 @@
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Option.h"
@@ -68,6 +69,21 @@ void makeType(QMetaObject const& base) {
     st_madeType = base;
     st_madeType.d.superdata = &base;
 }
+
+// Tiles as wide as their row's value and 100 high, as a mosaic's provider sizes them.
+class SizedTiles : public ListItemProvider {
+public:
+    VisualNode* createItem(ListView*, QString const&) override {
+        auto* tile = new Container;
+        tile->add(label("tile", "x"));
+        return tile;
+    }
+    void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&, QVariant const& data) override {
+        auto* tile = static_cast<Container*>(item);
+        tile->setPreferredWidth(data.toInt());
+        tile->setPreferredHeight(100);
+    }
+};
 
 // A page on a navigation pane as the application's scene.
 class SceneLayoutTest : public ::testing::Test {
@@ -160,6 +176,24 @@ TEST_F(SceneLayoutTest, AListFillsItsPageAndWhatFollowsItSitsAtTheBottom) {
     EXPECT_EQ(m_renderer.rectOf(list).top(), page.top());
     EXPECT_EQ(m_renderer.rectOf(list).bottom() + 1, m_renderer.rectOf(input).top());
     EXPECT_EQ(m_renderer.drawnRows(list), 2);
+}
+
+TEST_F(SceneLayoutTest, AFlowListsRowsGoSideBySideAtTheirWidthsAndWrapWhenTheLineIsFull) {
+    auto* list = new ListView;
+    list->setLayout(new FlowListLayout);
+    list->setListItemProvider(new SizedTiles);
+    auto* model = new ArrayDataModel(list);
+    model->append(QVariantList{360, 180, 360, 900});
+    list->setDataModel(model);
+    m_page->setContent(list);
+    m_renderer.render();
+    QRect const area = m_renderer.rectOf(list);
+    EXPECT_EQ(m_renderer.rectOf(list->rowAt({0})), QRect(area.left(), area.top(), 360, 100));
+    EXPECT_EQ(m_renderer.rectOf(list->rowAt({1})), QRect(area.left() + 360, area.top(), 180, 100));
+    // No room for the third beside the first two: the next line; one wider than the list takes its width.
+    EXPECT_EQ(m_renderer.rectOf(list->rowAt({2})), QRect(area.left(), area.top() + 100, 360, 100));
+    EXPECT_EQ(m_renderer.rectOf(list->rowAt({3})), QRect(area.left(), area.top() + 200, area.width(), 100));
+    EXPECT_EQ(m_renderer.faults(), QStringList());
 }
 
 TEST_F(SceneLayoutTest, AListScrolledToItsEndShowsItsLastRowAtItsBottom) {

@@ -13,9 +13,12 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/UiDriver.h"
+#include "platform/rillwork/multimedia/Camera.h"
+#include "platform/rillwork/multimedia/QrCode.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/system/SystemToast.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -164,6 +167,79 @@ TEST_F(SceneRendererTest, ImagesComeFromTheirFilesScaledIntoTheirBox) {
     ASSERT_EQ(rect.height(), 100);
     EXPECT_EQ(image.pixel(rect.center()), 0xff336699u);
     EXPECT_EQ(image.pixel(rect.center() + QPoint(0, 45)), 0xff336699u);
+}
+
+// A barcode view shows its data's symbol, module for module, in black on its quiet zone; a camera
+// a viewfinder saying what the camera does.
+TEST_F(SceneRendererTest, ABarcodeViewDrawsItsSymbolAndACameraItsViewfinder) {
+    auto* content = qobject_cast<Container*>(m_pane->top()->content());
+    auto* code = new multimedia::QrCodeView;
+    code->setData("pav:2a3b4c5d1a2b3c4d2a3b4c5d");
+    content->insert(0, code);
+    auto* camera = new multimedia::Camera;
+    content->insert(1, camera);
+    QImage const image = m_renderer.render();
+    multimedia::QrCode const symbol = multimedia::QrCode::encode(code->data().toUtf8(), code->errorCorrectionLevel());
+    QRect const rect = m_renderer.rectOf(code);
+    int const modules = symbol.size() + 8;
+    ASSERT_EQ(rect.width(), rect.height());
+    ASSERT_GE(rect.width(), modules * 4) << str(rect);
+    int const scale = rect.width() / modules;
+    QPoint const origin =
+        rect.topLeft() + QPoint((rect.width() - modules * scale) / 2, (rect.height() - modules * scale) / 2);
+    int wrong = 0;
+    for (int y = -4; y < symbol.size() + 4; ++y)
+        for (int x = -4; x < symbol.size() + 4; ++x) {
+            QRgb const pixel = image.pixel(origin + QPoint((x + 4) * scale + scale / 2, (y + 4) * scale + scale / 2));
+            wrong += (pixel == 0xff000000u) != symbol.dark(x, y) ? 1 : 0;
+        }
+    EXPECT_EQ(wrong, 0);
+    for (QString const& fault : m_renderer.faults()) EXPECT_FALSE(fault.contains("QrCodeView")) << fault.toStdString();
+
+    auto const shows = [this](QString const& text) {
+        for (detail::DrawnItem const& item : m_renderer.items())
+            if (item.kind == detail::DrawnItem::Text && item.shown == text) return true;
+        return false;
+    };
+    QRect const viewfinder = m_renderer.rectOf(camera);
+    EXPECT_GE(viewfinder.width(), SceneRenderer::frameWidth * 3 / 4) << str(viewfinder);
+    EXPECT_GE(viewfinder.height(), 240);
+    EXPECT_TRUE(shows("Camera off"));
+    camera->open(multimedia::CameraUnit::Rear);
+    camera->startViewfinder();
+    QImage const running = m_renderer.render();
+    EXPECT_TRUE(shows("Rear camera"));
+    EXPECT_NE(image.copy(viewfinder), running.copy(viewfinder));
+    // Without data a barcode view takes no room.
+    code->setData(QString());
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.rectOf(code).height(), 0);
+}
+
+TEST_F(SceneRendererTest, AnImageViewShowsWhatWasSetLastOfItsSourceAndItsImage) {
+    tests::writeAsset("images/swatch.png", tests::pngBytes(4, 4));
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(0xffcc0000);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    auto* view = new ImageView;
+    view->setPreferredHeight(100);
+    qobject_cast<Container*>(m_pane->top()->content())->add(view);
+    auto const centre = [&] {
+        QImage const image = m_renderer.render();
+        return image.pixel(m_renderer.rectOf(view).center());
+    };
+    // As a document gives a stock picture and the page then one it made.
+    view->setImageSource(QUrl("asset:///images/swatch.png"));
+    view->setImage(Image(bytes));
+    EXPECT_EQ(centre(), 0xffcc0000u);
+    view->setImageSource(QUrl("asset:///images/swatch.png"));
+    EXPECT_EQ(centre(), 0xff336699u);
+    view->setImage(Image(bytes));
+    view->resetImage();
+    EXPECT_EQ(centre(), 0xff336699u);
 }
 
 TEST_F(SceneRendererTest, TabsShowTheirMarkersAndSheetsAndToastsLieAbove) {

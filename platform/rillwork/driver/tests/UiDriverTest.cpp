@@ -207,7 +207,7 @@ TEST_F(UiDriverTest, ATapTogglesARowOfAListOfMultipleSelection) {
 }
 
 // What a user can act on in front, listed once, each acted on by its number: the page's action, its
-// button, each option of a segmented control, a tile, the first row of each kind of a list; hidden
+// text field, its button, each option of a segmented control, a tile, every row of a list; hidden
 // and disabled controls are not listed.
 TEST_F(UiDriverTest, ControlsListWhatCanBeActedOnAndActTapsOneByItsNumber) {
     auto* content = qobject_cast<Container*>(pane(0)->top()->content());
@@ -233,18 +233,20 @@ TEST_F(UiDriverTest, ControlsListWhatCanBeActedOnAndActTapsOneByItsNumber) {
     QStringList listed;
     for (QJsonValue const& control : m_driver.scene()["controls"].toArray())
         listed << control.toObject()["kind"].toString() + " " + control.toObject()["label"].toString();
-    EXPECT_EQ(listed, (QStringList{"action Compose", "button Start chat", "segment Received", "segment Sent",
-                                   "tile Pictures (1)", "row Alice"}));
+    EXPECT_EQ(listed, (QStringList{"action Compose", "field search", "button Start chat", "segment Received",
+                                   "segment Sent", "tile Pictures (1)", "row Alice", "row Bob"}));
+    auto const act = [&](QString const& control) { return run(QStringLiteral("act %1").arg(listed.indexOf(control))); };
     QSignalSpy rows(m_list, &ListView::triggered);
-    EXPECT_EQ(run("act 3"), "");
+    EXPECT_EQ(act("segment Sent"), "");
     EXPECT_EQ(views->selectedIndex(), 1);
-    EXPECT_EQ(run("act 4"), "");
+    EXPECT_EQ(act("tile Pictures (1)"), "");
     EXPECT_EQ(taps.size(), 1);
-    EXPECT_EQ(run("act 5"), "");
-    EXPECT_EQ(rows.size(), 1);
-    EXPECT_EQ(run("act 6"), "no control 6 of the 6 listed");
+    EXPECT_EQ(act("row Bob"), "");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toList(), QVariantList{1});
+    EXPECT_EQ(run("act 8"), "no control 8 of the 8 listed");
     delete tile;
-    EXPECT_EQ(run("act 4"), "\"Pictures (1)\" is gone");
+    EXPECT_EQ(act("tile Pictures (1)"), "\"Pictures (1)\" is gone");
 }
 
 // The user's choice in the next system picker: a file, a place, a device contact, or nothing.
@@ -379,6 +381,38 @@ TEST_F(UiDriverTest, WindowStatesInvocationsPoolingAndToasts) {
     EXPECT_EQ(m_driver.scene().value("toasts").toArray().last().toString(), "Alice was added");
 }
 
+TEST_F(UiDriverTest, AnInvocationComesFromTheApplicationItsSourceNames) {
+    wm::system::InvokeManager manager;
+    QSignalSpy invoked(&manager, &wm::system::InvokeManager::invoked);
+    const struct {
+        QVariantMap attributes;
+        QString error;
+        unsigned groupId;
+        QString installId;
+    } cases[] = {
+        {{}, "", 0, ""},
+        {{{"source", "2701"}}, "", 2701, ""},
+        {{{"source", "2701"}, {"installId", "lakewords.app"}}, "", 2701, "lakewords.app"},
+        {{{"source", "Lake Words"}}, "source \"Lake Words\" is no group id", 0, ""},
+        {{{"source", "0"}}, "source \"0\" is no group id", 0, ""},
+        {{{"source", "-3"}}, "source \"-3\" is no group id", 0, ""},
+    };
+    for (auto const& c : cases) {
+        QVariantMap attributes = c.attributes;
+        attributes.insert("action", "pav.sp.action.DOWNLOAD_INVITE");
+        invoked.clear();
+        EXPECT_EQ(run("invoke sys.socialplatform", attributes), c.error)
+            << c.attributes.value("source").toString().toStdString();
+        // A refused source delivers nothing: a card would answer an application that never asked.
+        ASSERT_EQ(invoked.size(), c.error.isEmpty() ? 1 : 0) << c.attributes.value("source").toString().toStdString();
+        if (!c.error.isEmpty()) continue;
+        auto const request = invoked[0][0].value<wm::system::InvokeRequest>();
+        EXPECT_EQ(request.action(), "pav.sp.action.DOWNLOAD_INVITE");
+        EXPECT_EQ(request.source().groupId(), c.groupId);
+        EXPECT_EQ(request.source().installId(), c.installId);
+    }
+}
+
 TEST_F(UiDriverTest, TriggerFallsBackToTheApplicationMenuWhileItIsEnabled) {
     auto menu = std::make_unique<Menu>();
     auto* settings = new SettingsActionItem;
@@ -425,10 +459,10 @@ TEST_F(UiDriverTest, OnlyShownEnabledControlsAreReachedAndATitleOfSeveralIsNamed
     bar->setVisible(true);
     EXPECT_EQ(run("trigger Compose"), "\"Compose\" matches 2 controls: ActionItem \"Compose\"; ActionItem \"Compose\"");
     EXPECT_EQ(triggers.size() + hiddenTriggers.size(), 1);
-    // A disabled one is out of reach: the enabled one is the match.
+    // A disabled one is out of reach: the enabled one is the match, but no bar or menu draws it.
     m_action->setEnabled(false);
-    EXPECT_EQ(run("trigger Compose"), "");
-    EXPECT_EQ(hiddenTriggers.size(), 1);
+    EXPECT_EQ(run("trigger Compose"), "ActionItem \"Compose\" is not drawn");
+    EXPECT_EQ(hiddenTriggers.size(), 0);
     // Controls disabled through their container are out of reach too.
     bar->setProperty("enabled", false);
     EXPECT_EQ(run("trigger Compose"), "\"Compose\" is disabled");

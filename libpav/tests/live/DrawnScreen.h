@@ -1,0 +1,100 @@
+// Test helper: a user's screen as its driver draws it, read from the screenshot's layout report:
+// where a control of that object name was drawn and how large, whether it shows a picture, whether
+// a text of it was drawn whole or cut, and the faults the drawing found. A control a user is to tap
+// must be drawn with a size to tap and something that says what it does.
+#ifndef PAV_LIBPAV_TESTS_LIVE_DRAWNSCREEN_H
+#define PAV_LIBPAV_TESTS_LIVE_DRAWNSCREEN_H
+
+#include "PavUser.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QRect>
+#include <QtCore/QStringList>
+
+#include <string>
+
+namespace pav::test {
+
+class DrawnScreen {
+public:
+    // A finger's width: what is smaller can't be tapped on purpose.
+    static constexpr int st_tapSide = 44;
+
+    // The user's screen drawn into the PNG at that absolute path; empty when the driver drew none.
+    DrawnScreen(PavUser& user, const QString& path) {
+        if (user.act("screenshot " + path.toStdString()) != "ok") return;
+        QString report = path;
+        if (report.endsWith(QLatin1String(".png"))) report.chop(4);
+        QFile layout(report + ".layout.json");
+        if (layout.open(QIODevice::ReadOnly)) m_report = QJsonDocument::fromJson(layout.readAll()).object();
+    }
+
+    bool drawn() const { return !m_report.isEmpty(); }
+    // The first control of that object name drawn; a null rectangle when none was.
+    QRect control(const QString& objectName) const {
+        for (const QJsonObject& item : prv_items("control", objectName)) return prv_rect(item);
+        return QRect();
+    }
+    // A control of that object name drawn large enough to tap, with a picture of its own drawn
+    // inside it.
+    bool tappablePicture(const QString& objectName) const {
+        const QRect rect = control(objectName);
+        if (rect.width() < st_tapSide || rect.height() < st_tapSide) return false;
+        for (const QJsonObject& image : prv_items("image", objectName))
+            if (!image["placeholder"].toBool() && !image["file"].toString().isEmpty() &&
+                rect.intersects(prv_rect(image)))
+                return true;
+        return false;
+    }
+    // What the texts of that object name were drawn as, each with "…" when it was cut.
+    QStringList texts(const QString& objectName) const {
+        QStringList shown;
+        for (const QJsonObject& text : prv_items("text", objectName))
+            shown << text["shown"].toString() + (text["elided"].toBool() ? QStringLiteral(" (cut)") : QString());
+        return shown;
+    }
+    QStringList faults() const {
+        QStringList all;
+        for (const QJsonValue& fault : m_report["faults"].toArray()) all << fault.toString();
+        return all;
+    }
+    // For a failed check: every item drawn of that object name.
+    std::string describe(const QString& objectName) const {
+        QStringList lines;
+        for (const char* kind : {"control", "image", "text"})
+            for (const QJsonObject& item : prv_items(kind, objectName))
+                lines << QString::fromUtf8(QJsonDocument(item).toJson(QJsonDocument::Compact));
+        return lines.isEmpty() ? "nothing of \"" + objectName.toStdString() + "\" drawn"
+                               : lines.join('\n').toStdString();
+    }
+
+private:
+    QList<QJsonObject> prv_items(const char* kind, const QString& objectName) const {
+        const QString named = QLatin1Char('"') + objectName + QLatin1Char('"');
+        QList<QJsonObject> found;
+        for (const QJsonValue& value : m_report["items"].toArray()) {
+            const QJsonObject item = value.toObject();
+            if (item["kind"].toString() != QLatin1String(kind)) continue;
+            // "CLASS \"NAME\"", then " [TEXT]" for a control that shows one.
+            const QString name = item["name"].toString();
+            const int at = name.indexOf(named);
+            if (at > 0 && name.at(at - 1) == QLatin1Char(' ') &&
+                (at + named.size() == name.size() || name.at(at + named.size()) == QLatin1Char(' ')))
+                found << item;
+        }
+        return found;
+    }
+    static QRect prv_rect(const QJsonObject& item) {
+        const QJsonObject rect = item["rect"].toObject();
+        return QRect(rect["x"].toInt(), rect["y"].toInt(), rect["width"].toInt(), rect["height"].toInt());
+    }
+
+    QJsonObject m_report;
+};
+
+}  // namespace pav::test
+
+#endif

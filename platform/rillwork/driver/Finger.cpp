@@ -1,0 +1,336 @@
+#include "platform/rillwork/driver/Finger.h"
+
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/ValueControls.h"
+#include "platform/rillwork/driver/SceneInput.h"
+#include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/driver/detail/SceneFaults.h"
+#include "platform/system/SystemToast.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace wm::rillwork::user {
+
+namespace {
+
+QRect const st_frame(0, 0, SceneRenderer::frameWidth, SceneRenderer::frameHeight);
+QString const st_overflowMarker = QStringLiteral("⋮");
+
+// Sheets, dialogs and system dialogs cover what lies under them.
+int prv_lowestLayer() { return int(AbstractDialog::openSheets().size() + system::SystemDialog::shownDialogs().size()); }
+
+bool prv_within(QObject const* node, QObject const* ancestor) {
+    for (QObject const* at = node; at; at = at->parent())
+        if (at == ancestor) return true;
+    return false;
+}
+
+// Where a press on a drawn item lands: a tab or a bar's action takes its whole slot.
+QRect prv_area(SceneRenderer const& renderer, detail::DrawnItem const& item) {
+    QRect area = item.rect;
+    if (qobject_cast<Tab const*>(item.node) || qobject_cast<AbstractActionItem const*>(item.node))
+        area |= renderer.rectOf(item.node);
+    return area & item.clip & st_frame;
+}
+
+// The topmost drawn item at the point, of the layers a press reaches or of any.
+detail::DrawnItem const* prv_topAt(SceneRenderer const& renderer, QPoint const& point, int lowest) {
+    detail::DrawnItem const* top = nullptr;
+    for (detail::DrawnItem const& item : renderer.items())
+        if (item.kind != detail::DrawnItem::Row && item.layer >= lowest && (!top || item.layer >= top->layer) &&
+            prv_area(renderer, item).contains(point))
+            top = &item;
+    return top;
+}
+
+// Points a finger tries, the middle first, then across the area.
+QList<QPoint> prv_points(QRect const& area) {
+    if (area.isEmpty()) return {};
+    QList<QPoint> points{area.center()};
+    for (int steps : {3, 5, 9})
+        for (int row = 0; row < steps; ++row)
+            for (int column = 0; column < steps; ++column)
+                points << QPoint(area.left() + (2 * column + 1) * area.width() / (2 * steps),
+                                 area.top() + (2 * row + 1) * area.height() / (2 * steps));
+    return points;
+}
+
+// The overlay that holds a node drawn above: how an error names it.
+QString prv_overlay(QObject const* node) {
+    for (QObject const* at = node; at; at = at->parent()) {
+        if (auto const* toast = qobject_cast<system::SystemToast const*>(at))
+            return QStringLiteral("the toast \"%1\"").arg(toast->body());
+        if (auto const* dialog = qobject_cast<system::SystemDialog const*>(at))
+            return QStringLiteral("the system dialog \"%1\"").arg(dialog->title());
+        if (qobject_cast<Sheet const*>(at)) return QStringLiteral("the sheet \"%1\"").arg(at->objectName());
+        if (qobject_cast<AbstractDialog const*>(at)) return QStringLiteral("the dialog \"%1\"").arg(at->objectName());
+    }
+    return Finger::nameOf(node);
+}
+
+// The page whose actions the front shows: the front page, or a sheet's.
+Page* prv_frontPage() {
+    QObject* front = user::front();
+    if (auto* sheet = qobject_cast<Sheet*>(front)) return sheet->content();
+    return qobject_cast<Page*>(front);
+}
+
+// The scroll views the object lies in, innermost first.
+QList<ScrollView*> prv_scrollViews(QObject const* object) {
+    QList<ScrollView*> views;
+    for (QObject* at = object ? object->parent() : nullptr; at; at = at->parent())
+        if (auto* view = qobject_cast<ScrollView*>(at)) views << view;
+    return views;
+}
+
+bool prv_inApplicationMenu(QObject const* action) {
+    auto* application = Application::instance();
+    Menu* menu = application && application->isMenuEnabled() ? application->menu() : nullptr;
+    return menu && prv_within(action, menu);
+}
+
+}  // namespace
+
+Finger::Finger(SceneInput& input) : m_input(input) {}
+
+void Finger::look() { m_renderer.render(); }
+
+QString Finger::nameOf(QObject const* object) {
+    if (!object) return QStringLiteral("nothing");
+    QString kind = QString::fromLatin1(object->metaObject()->className());
+    kind = kind.mid(kind.lastIndexOf(':') + 1);
+    kind.remove(QRegularExpression(QStringLiteral("_QMLTYPE_[0-9]+$")));
+    QString const title = object->property("title").toString();
+    QString const text = object->property("text").toString();
+    QString const label = object->property("label").toString();
+    QString const shown = !title.isEmpty() ? title : !text.isEmpty() ? text : label;
+    QString named = kind;
+    if (!object->objectName().isEmpty()) named += QStringLiteral(" %1").arg(object->objectName());
+    if (!shown.isEmpty()) named += QStringLiteral(" \"%1\"").arg(shown);
+    return named;
+}
+
+QString Finger::reachable(QObject const* object, QPoint* at, bool longPress) const {
+    if (!object) return QStringLiteral("nothing to press");
+    QString const name = nameOf(object);
+    if (!user::enabled(object, nullptr)) return QStringLiteral("\"%1\" is disabled").arg(name);
+    // What was drawn of it: a control's own place, a text's, a bar action's slot.
+    QRect placed = m_renderer.rectOf(object);
+    QRect shown;
+    bool drawn = !placed.isNull();
+    for (detail::DrawnItem const& item : m_renderer.items()) {
+        if (item.node != object) continue;
+        drawn = true;
+        if (placed.isNull()) placed = item.rect;
+        shown |= prv_area(m_renderer, item);
+    }
+    if (!drawn) return QStringLiteral("%1 is not drawn").arg(name);
+    if (placed.width() <= 0 || placed.height() <= 0)
+        return QStringLiteral("%1 is drawn %2 × %3 at %4,%5")
+            .arg(name)
+            .arg(placed.width())
+            .arg(placed.height())
+            .arg(placed.x())
+            .arg(placed.y());
+    if (shown.isEmpty()) return QStringLiteral("%1 is drawn off the screen at %2").arg(name, detail::rectText(placed));
+    int const lowest = prv_lowestLayer();
+    for (QPoint const& point : prv_points(shown)) {
+        bool const lands = longPress ? [&] {
+            detail::DrawnItem const* top = prv_topAt(m_renderer, point, lowest);
+            return top && prv_within(top->node, object);
+        }()
+                                     : SceneInput::targetAt(m_renderer, point) == object;
+        if (lands) {
+            if (at) *at = point;
+            return QString();
+        }
+    }
+    return prv_why(object, shown);
+}
+
+QString Finger::prv_why(QObject const* object, QRect const& area) const {
+    QString const name = nameOf(object);
+    detail::DrawnItem const* top = prv_topAt(m_renderer, area.center(), 0);
+    int layer = -1;
+    for (detail::DrawnItem const& item : m_renderer.items())
+        if (item.node == object) layer = std::max(layer, item.layer);
+    // Sheets, dialogs and system dialogs cover the whole frame: the newest is in front.
+    if (layer < prv_lowestLayer()) {
+        QList<system::SystemDialog*> const asked = system::SystemDialog::shownDialogs();
+        QObject const* cover =
+            asked.isEmpty() ? static_cast<QObject const*>(AbstractDialog::openSheets().last()) : asked.last();
+        return QStringLiteral("%1 is under %2").arg(name, prv_overlay(cover));
+    }
+    if (top && top->layer > layer && !prv_within(top->node, object))
+        return QStringLiteral("%1 is under %2").arg(name, prv_overlay(top->node));
+    QObject const* target = SceneInput::targetAt(m_renderer, area.center());
+    if (target && prv_within(target, object))
+        return QStringLiteral("%1 takes no tap of its own: a tap on it reaches %2").arg(name, nameOf(target));
+    if (top && !prv_within(top->node, object)) return QStringLiteral("%1 is under %2").arg(name, nameOf(top->node));
+    return QStringLiteral("%1 takes no tap: a tap on it reaches %2").arg(name, nameOf(target));
+}
+
+bool Finger::swipeable(QObject const* object) const {
+    QRect area = m_renderer.rectOf(object);
+    for (detail::DrawnItem const& item : m_renderer.items())
+        if (item.node == object) area &= item.clip;
+    area &= st_frame;
+    if (area.width() <= 0 || area.height() <= 0) return false;
+    int const lowest = prv_lowestLayer();
+    for (QPoint const& point : prv_points(area)) {
+        detail::DrawnItem const* top = prv_topAt(m_renderer, point, lowest);
+        if (top && prv_within(top->node, object)) return true;
+    }
+    return false;
+}
+
+bool Finger::overflowReachable(Page const* page, QPoint* at) const {
+    for (detail::DrawnItem const& item : m_renderer.items())
+        if (item.node == page && item.kind == detail::DrawnItem::Text && item.shown == st_overflowMarker)
+            for (QPoint const& point : prv_points(item.rect & item.clip & st_frame))
+                if (SceneInput::targetAt(m_renderer, point) == page) {
+                    if (at) *at = point;
+                    return true;
+                }
+    return false;
+}
+
+QString Finger::tap(QObject* object) {
+    if (!object) return QStringLiteral("nothing to press");
+    if (auto* shortcut = qobject_cast<AbstractShortcut*>(object)) {
+        // A key: nothing to aim at.
+        if (!user::enabled(shortcut, nullptr)) return QStringLiteral("\"%1\" is disabled").arg(nameOf(shortcut));
+        shortcut->trigger();
+        return QString();
+    }
+    look();
+    if (auto* action = qobject_cast<AbstractActionItem*>(object); action && m_renderer.rectOf(action).isNull())
+        return prv_menuAction(action);
+    // A tile is the control its tap handler serves.
+    if (auto* handler = qobject_cast<TapHandler*>(object); handler && handler->parent()) object = handler->parent();
+    if (auto* list = qobject_cast<ListView*>(object->parent())) {
+        QVariantList const path = user::rowPath(list, object);
+        if (!path.isEmpty()) return tapRow(list, path);
+    }
+    // What a row out of view holds is swiped into view with it.
+    prv_showRowOf(object);
+    // A closed drop-down opens first.
+    if (auto* option = qobject_cast<Option*>(object))
+        if (auto* drop = qobject_cast<DropDown*>(option->parent()); drop && !drop->isExpanded()) {
+            if (QString const error = prv_tapAt(drop); !error.isEmpty()) return error;
+            look();
+        }
+    return prv_tapAt(object);
+}
+
+bool Finger::swipeableTo(QObject const* object) const {
+    QRect const placed = m_renderer.rectOf(object);
+    if (placed.width() <= 0 || placed.height() <= 0) return false;
+    for (ScrollView* view : prv_scrollViews(object))
+        if (!(m_renderer.rectOf(view) & st_frame).contains(placed)) return swipeable(view);
+    return false;
+}
+
+void Finger::prv_scrollTo(QObject* object) {
+    for (ScrollView* view : prv_scrollViews(object)) {
+        QRect const placed = m_renderer.rectOf(object);
+        QRect const window = m_renderer.rectOf(view) & st_frame;
+        if (placed.isNull() || window.isEmpty() || window.contains(placed)) continue;
+        // The object in the middle of the viewport, or at its top when it is taller.
+        int const y = int(view->scrollPosition().y()) + placed.top() - window.top() -
+                      std::max(0, (window.height() - placed.height()) / 2);
+        view->scrollToPoint(float(view->scrollPosition().x()), float(y));
+        look();
+    }
+}
+
+QString Finger::prv_tapAt(QObject* object) {
+    prv_scrollTo(object);
+    QPoint point;
+    if (QString const error = reachable(object, &point); !error.isEmpty()) return error;
+    if (!m_input.tap(m_renderer, point)) return QStringLiteral("%1 takes no tap").arg(nameOf(object));
+    return QString();
+}
+
+QString Finger::prv_menuAction(QObject* object) {
+    auto* action = static_cast<AbstractActionItem*>(object);
+    QString const name = nameOf(action);
+    if (!user::enabled(action, nullptr)) return QStringLiteral("\"%1\" is disabled").arg(name);
+    // Of the front page but not on its bar: in the overflow menu its marker opens.
+    if (Page* page = prv_frontPage(); page && user::barActions(page).contains(action)) {
+        QPoint marker;
+        if (!overflowReachable(page, &marker))
+            return QStringLiteral("%1 is in the overflow menu, whose marker a tap does not reach").arg(name);
+        m_input.tap(m_renderer, marker);
+        for (auto const& [listed, rect] : m_input.menu())
+            if (listed == action) {
+                m_input.tap(m_renderer, rect.center());
+                return QString();
+            }
+        m_input.tap(m_renderer, QPoint(-1, -1));
+        return QStringLiteral("%1 is not in the overflow menu").arg(name);
+    }
+    // The application menu, swiped down over any page while no sheet or dialog is open.
+    if (prv_inApplicationMenu(action)) {
+        if (prv_lowestLayer() > 0)
+            return QStringLiteral("%1 is in the application menu, which the sheet or dialog in front keeps closed")
+                .arg(name);
+        action->trigger();
+        return QString();
+    }
+    // A context action: a long press on the control that holds it.
+    if (auto* set = qobject_cast<ActionSet*>(action->parent()); set && set->parent()) {
+        if (QString const error = longPress(set->parent()); !error.isEmpty()) return error;
+        action->trigger();
+        return QString();
+    }
+    return QStringLiteral("%1 is not drawn").arg(name);
+}
+
+QString Finger::longPress(QObject* control) {
+    look();
+    prv_showRowOf(control);
+    prv_scrollTo(control);
+    return reachable(control, nullptr, true);
+}
+
+void Finger::prv_showRowOf(QObject* object) {
+    for (QObject* at = object; at; at = at->parent())
+        if (auto* list = qobject_cast<ListView*>(at->parent())) {
+            QVariantList const path = user::rowPath(list, at);
+            if (!path.isEmpty()) showRow(list, path);
+            return;
+        }
+}
+
+QObject* Finger::showRow(ListView* list, QVariantList const& path) {
+    look();
+    QObject* row = list->rowAt(path);
+    if (!row) return nullptr;
+    // A row out of view, or partly, is swiped into it.
+    QRect const view = m_renderer.rectOf(list) & st_frame;
+    QRect const drawn = m_renderer.rectOf(row);
+    if (drawn.isNull() || !view.contains(drawn)) {
+        list->scrollToItem(path);
+        look();
+    }
+    return list->rowAt(path);
+}
+
+QString Finger::tapRow(ListView* list, QVariantList const& path) {
+    QObject* row = showRow(list, path);
+    if (!row) return QStringLiteral("%1 has no row %2").arg(nameOf(list)).arg(path.size());
+    return prv_tapAt(row);
+}
+
+}  // namespace wm::rillwork::user

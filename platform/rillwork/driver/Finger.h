@@ -1,0 +1,74 @@
+// A user's finger on the drawn scene, through which the driver's commands act: it presses a
+// control only where the control is drawn, with a size, on the screen, and where it is the topmost
+// thing a press there lands on (not under a sheet, a dialog or a toast); anything else it refuses,
+// saying why ("drawn 0 × 0 at 12,40", "under the dialog \"deleteContactLayer\""). As a user would,
+// it first scrolls a list to a row out of view, opens a closed drop-down for one of its values and
+// the overflow menu for an action in it. A context action is a long press on the control that holds
+// it; the application menu is a swipe down while no sheet or dialog is open; a shortcut is a key.
+#ifndef WM_RILLWORK_FINGER_H
+#define WM_RILLWORK_FINGER_H
+
+#include "platform/rillwork/driver/SceneRenderer.h"
+
+#include <QPoint>
+#include <QString>
+#include <QVariantList>
+
+namespace wm::rillwork {
+class ListView;
+class Page;
+class SceneInput;
+}  // namespace wm::rillwork
+
+namespace wm::rillwork::user {
+
+class Finger {
+public:
+    // Presses go through the input, which keeps the focus and the open overflow menu.
+    explicit Finger(SceneInput& input);
+
+    // Draws the scene as it is now; what follows is judged on that picture.
+    void look();
+    SceneRenderer const& renderer() const { return m_renderer; }
+
+    // On the last picture, without changing the scene: whether a press can land on the object,
+    // the error text when it cannot, else empty with the point in *at. A long press (a context
+    // menu) lands on anything drawn in the object; a tap must reach the object itself.
+    QString reachable(QObject const* object, QPoint* at, bool longPress = false) const;
+    // Whether the object's area can take a swipe: drawn, sized and in front at some point.
+    bool swipeable(QObject const* object) const;
+    // Whether the object lies in a scroll view out of its viewport, with a size, and a swipe on the
+    // view would bring it in.
+    bool swipeableTo(QObject const* object) const;
+    // Whether a tap reaches the page's overflow marker; where, in *at.
+    bool overflowReachable(Page const* page, QPoint* at = nullptr) const;
+
+    // Taps the object as a finger does (a control, an action, an option, a system dialog's or a
+    // toast's button, a completion, a tile), after what a user does first; the error text.
+    QString tap(QObject* object);
+    // Taps a list's row, scrolled into view first; the error text.
+    QString tapRow(ListView* list, QVariantList const& path);
+    // A long press on the control, as a context menu opens; the error text.
+    QString longPress(QObject* control);
+    // A list's row scrolled into view: its node, or null when it has none.
+    QObject* showRow(ListView* list, QVariantList const& path);
+
+    // How the object is named in an error: its class, object name and text.
+    static QString nameOf(QObject const* object);
+
+private:
+    QString prv_tapAt(QObject* object);
+    // Swipes the list whose row holds the object until the row shows.
+    void prv_showRowOf(QObject* object);
+    // Swipes the scroll views the object lies in until it shows.
+    void prv_scrollTo(QObject* object);
+    QString prv_menuAction(QObject* action);
+    QString prv_why(QObject const* object, QRect const& area) const;
+
+    SceneInput& m_input;
+    SceneRenderer m_renderer;
+};
+
+}  // namespace wm::rillwork::user
+
+#endif

@@ -1,0 +1,365 @@
+// The driver presses as a finger does: only what is drawn, with a size, on the screen and on top.
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
+#include "platform/rillwork/ArrayDataModel.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListHandlers.h"
+#include "platform/rillwork/ListItems.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/ValueControls.h"
+#include "platform/rillwork/driver/UiDriver.h"
+#include "platform/rillwork/tests/support.h"
+#include "platform/system/SystemToast.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace wm::rillwork;
+
+namespace {
+
+// Rows of a name and a Join button, as an invitation's bubble is.
+class JoinRows : public ListItemProvider {
+public:
+    VisualNode* createItem(ListView*, QString const&) override {
+        auto* row = new Container;
+        auto* name = new Label;
+        name->setObjectName("name");
+        row->add(name);
+        auto* join = new Button;
+        join->setText("Join");
+        QObject::connect(join, &Button::clicked, [this] { ++joined; });
+        row->add(join);
+        return row;
+    }
+    void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&, QVariant const& data) override {
+        item->findChild<Label*>("name")->setText(data.toString());
+    }
+    int joined = 0;
+};
+
+// One page in a tab: a column of controls the tests add to.
+class FingerTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        m_tabs = new TabbedPane;
+        auto* tab = new Tab;
+        tab->setTitle("Chats");
+        auto* pane = new NavigationPane;
+        tab->setContent(pane);
+        m_tabs->add(tab);
+        m_page = new Page;
+        m_page->setObjectName("chatsPage");
+        m_content = new Container;
+        m_page->setContent(m_content);
+        pane->push(m_page);
+        Application::instance()->setScene(m_tabs);
+    }
+    void TearDown() override {
+        Application::instance()->setScene(nullptr);
+        delete m_tabs;
+    }
+    QString run(QString const& cmd, QVariantMap more = {}) {
+        more.insert("cmd", cmd);
+        return m_driver.execute(more);
+    }
+    Button* button(QString const& text) {
+        auto* added = new Button;
+        added->setText(text);
+        m_content->add(added);
+        return added;
+    }
+    // A control that takes the room of a column's height, pushing what follows down.
+    void spacer(int height) {
+        auto* space = new Container;
+        space->setPreferredHeight(height);
+        m_content->add(space);
+    }
+    QStringList listed() {
+        EXPECT_EQ(run("controls"), "");
+        QStringList all;
+        for (QJsonValue const& control : m_driver.scene()["controls"].toArray())
+            all << control.toObject()["kind"].toString() + " " + control.toObject()["label"].toString();
+        return all;
+    }
+
+    UiDriver m_driver{nullptr, false};
+    TabbedPane* m_tabs = nullptr;
+    Page* m_page = nullptr;
+    Container* m_content = nullptr;
+};
+
+// What a finger cannot press is refused with why, and nothing is pressed.
+TEST_F(FingerTest, WhatAFingerCannotPressIsRefusedWithWhy) {
+    struct Case {
+        char const* what;
+        std::function<QObject*(FingerTest&)> make;
+        char const* command;
+        char const* refusal;
+    };
+    Case const cases[] = {
+        {"an image button without an image",
+         [](FingerTest& t) {
+             auto* image = new ImageButton;
+             image->setObjectName("emoticons");
+             t.m_content->add(image);
+             return image;
+         },
+         "tap emoticons", "ImageButton emoticons is drawn 0 × 0 at"},
+        {"a button below the screen",
+         [](FingerTest& t) {
+             t.spacer(1500);
+             return t.button("Far below");
+         },
+         "tap Far below", "Button \"Far below\" is drawn off the screen at"},
+        {"a button of no width",
+         [](FingerTest& t) {
+             Button* thin = t.button("Thin");
+             thin->setMaxWidth(0.5f);
+             thin->setPreferredWidth(0.5f);
+             return thin;
+         },
+         "tap Thin", "Button \"Thin\" is drawn 0 × 84 at"},
+        {"a text field without height",
+         [](FingerTest& t) {
+             auto* field = new TextField;
+             field->setObjectName("flat");
+             field->setMaxHeight(0.5f);
+             t.m_content->add(field);
+             return field;
+         },
+         "type flat", "TextField flat is drawn 720 × 0 at"},
+    };
+    for (Case const& c : cases) {
+        m_content->removeAll();
+        QObject* made = c.make(*this);
+        QString const answer = run(c.command, {{"text", "hello"}});
+        EXPECT_TRUE(answer.startsWith(c.refusal)) << c.what << ": " << answer.toStdString();
+        if (auto* field = qobject_cast<TextField*>(made)) {
+            EXPECT_TRUE(field->text().isEmpty()) << c.what;
+        }
+    }
+}
+
+// A toast takes what is under it; once it has gone, the control is pressed.
+TEST_F(FingerTest, AControlUnderAToastIsPressedOnlyOnceTheToastHasGone) {
+    spacer(800);
+    Button* send = button("Send");
+    send->setHorizontalAlignment(HorizontalAlignment::Center);
+    QSignalSpy clicks(send, &Button::clicked);
+    wm::system::SystemToast toast;
+    toast.setBody(QString("A long notice that wraps over many lines ").repeated(12));
+    toast.show();
+    QString const answer = run("tap Send");
+    EXPECT_TRUE(answer.startsWith("Button \"Send\" is under the toast \"A long notice")) << answer.toStdString();
+    EXPECT_EQ(clicks.size(), 0);
+    toast.cancel();
+    EXPECT_EQ(run("tap Send"), "");
+    EXPECT_EQ(clicks.size(), 1);
+}
+
+// A system dialog covers the page: its buttons answer it, any of them, and nothing else is pressed.
+TEST_F(FingerTest, ASystemDialogIsAnsweredWithAnyOfItsButtonsAndCoversThePage) {
+    Button* start = button("Start chat");
+    QSignalSpy clicks(start, &Button::clicked);
+    wm::system::SystemDialog dialog;
+    dialog.setTitle("Delete chat?");
+    dialog.setBody("All its messages are deleted.");
+    dialog.cancelButton()->setLabel("Cancel");
+    dialog.confirmButton()->setLabel("Delete");
+    dialog.show();
+    EXPECT_EQ(listed(), (QStringList{"button Cancel", "button Delete"}));
+    QJsonArray const dialogs = m_driver.scene()["dialogs"].toArray();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs[0].toObject()["texts"].toArray().contains("Delete"));
+    EXPECT_EQ(run("tap Start chat"), "Button \"Start chat\" is under the system dialog \"Delete chat?\"");
+    EXPECT_EQ(clicks.size(), 0);
+    QSignalSpy finished(&dialog, &wm::system::SystemDialog::finished);
+    EXPECT_EQ(run("tap Delete"), "");
+    ASSERT_TRUE(finished.wait(2000));
+    EXPECT_EQ(finished[0][0].toInt(), wm::system::SystemUiResult::ConfirmButtonSelection);
+}
+
+// A row out of view is swiped into it first; every row is listed, up to the bound.
+TEST_F(FingerTest, ARowOutOfViewIsScrolledToAndTapped) {
+    auto* list = new ListView;
+    auto* model = new ArrayDataModel;
+    for (int i = 0; i < 60; ++i) model->append(QStringLiteral("Row %1").arg(i));
+    list->setDataModel(model);
+    m_content->add(list);
+    QSignalSpy rows(list, &ListView::triggered);
+    EXPECT_EQ(run("tap Row 35"), "");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toList(), QVariantList{35});
+    QStringList const all = listed();
+    EXPECT_EQ(all.size(), 40);
+    EXPECT_EQ(all.first(), "row Row 0");
+    EXPECT_EQ(all.last(), "row Row 39");
+}
+
+// What a scroll view holds below its viewport is swiped into it first.
+TEST_F(FingerTest, AButtonBelowAScrollViewsViewportIsScrolledToAndTapped) {
+    auto* view = new ScrollView;
+    auto* column = new Container;
+    auto* space = new Container;
+    space->setPreferredHeight(2000);
+    column->add(space);
+    auto* save = new Button;
+    save->setText("Save");
+    column->add(save);
+    view->setContent(column);
+    m_content->add(view);
+    QSignalSpy clicks(save, &Button::clicked);
+    EXPECT_EQ(listed(), QStringList{"button Save"});
+    EXPECT_EQ(run("tap Save"), "");
+    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_GT(view->scrollPosition().y(), 1000);
+}
+
+// A button a row holds takes the tap on it, the row the taps beside it.
+TEST_F(FingerTest, AButtonInARowTakesTheTapOnItAndTheRowTheRest) {
+    auto* list = new ListView;
+    auto* provider = new JoinRows;
+    list->setListItemProvider(provider);
+    auto* model = new ArrayDataModel;
+    model->append(QVariantList{"Lake Cafe"});
+    list->setDataModel(model);
+    m_content->add(list);
+    QSignalSpy rows(list, &ListView::triggered);
+    EXPECT_EQ(run("tap Join"), "");
+    EXPECT_EQ(provider->joined, 1);
+    EXPECT_EQ(rows.size(), 0);
+    EXPECT_EQ(run("tap Lake Cafe"), "");
+    EXPECT_EQ(rows.size(), 1);
+    EXPECT_EQ(provider->joined, 1);
+}
+
+// An action the bar has no slot for is pressed in the overflow menu its marker opens.
+TEST_F(FingerTest, AnActionOfTheOverflowMenuIsPressedThroughItsMarker) {
+    QList<QSignalSpy*> spies;
+    for (QString title : {"One", "Two", "Three", "Four", "Five"}) {
+        auto* action = new ActionItem;
+        action->setTitle(title);
+        m_page->addAction(action);
+        spies << new QSignalSpy(action, &ActionItem::triggered);
+    }
+    EXPECT_EQ(run("trigger Five"), "");
+    EXPECT_EQ(spies[4]->size(), 1);
+    EXPECT_EQ(run("trigger Two"), "");
+    EXPECT_EQ(spies[1]->size(), 1);
+    for (int i : {0, 2, 3}) EXPECT_EQ(spies[i]->size(), 0);
+    qDeleteAll(spies);
+}
+
+// A list's multi-select handler takes the bar for its actions while it is active; inactive, its
+// actions are nowhere a finger reaches, and a page action of the same title is the one pressed.
+TEST_F(FingerTest, AMultiSelectHandlersActionsAreOnTheBarOnlyWhileItIsActive) {
+    auto* list = new ListView;
+    auto* model = new ArrayDataModel;
+    model->append(QVariantList{"Bea", "Cy"});
+    list->setDataModel(model);
+    m_content->add(list);
+    auto* pageUnblock = new ActionItem;
+    pageUnblock->setTitle("Unblock");
+    m_page->addAction(pageUnblock);
+    auto* choosingUnblock = new ActionItem;
+    choosingUnblock->setTitle("Unblock");
+    list->multiSelectHandler()->addAction(choosingUnblock);
+    QSignalSpy pagePresses(pageUnblock, &ActionItem::triggered);
+    QSignalSpy choosingPresses(choosingUnblock, &ActionItem::triggered);
+    EXPECT_EQ(run("trigger Unblock"), "");
+    EXPECT_EQ(pagePresses.size(), 1);
+    list->multiSelectHandler()->setActive(true);
+    EXPECT_EQ(run("trigger Unblock"), "");
+    EXPECT_EQ(choosingPresses.size(), 1);
+    EXPECT_EQ(pagePresses.size(), 1);
+}
+
+// An action a context menu handler offers only while its menu shows is reached by a long press.
+TEST_F(FingerTest, AnActionOfAContextMenuShownOnlyByALongPressIsTriggered) {
+    auto* row = new Container;
+    auto* name = new Label;
+    name->setText("Bea");
+    row->add(name);
+    auto* handler = new ContextMenuHandler;
+    row->setContextMenuHandler(handler);
+    auto* set = new ActionSet;
+    row->addActionSet(set);
+    int deleted = 0;
+    QObject::connect(handler, &ContextMenuHandler::populating, [&](ContextMenuShowingEvent*) {
+        if (set->count() > 0) return;
+        auto* remove = new ActionItem;
+        remove->setTitle("Delete Bea");
+        QObject::connect(remove, &ActionItem::triggered, [&] { ++deleted; });
+        set->add(remove);
+    });
+    m_content->add(row);
+    EXPECT_EQ(run("trigger Delete Bea"), "");
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(run("trigger Block Bea"), "no action \"Block Bea\"");
+    row->setVisible(false);
+    EXPECT_EQ(run("trigger Delete Bea"), "no action \"Delete Bea\"");
+}
+
+// Toggles, check boxes and fields are listed by what names them; a control drawn 0 × 0 is not.
+TEST_F(FingerTest, ControlsListTogglesCheckBoxesAndFieldsAndNothingDrawnWithoutASize) {
+    auto* row = new Container;
+    auto* layout = new StackLayout;
+    layout->setOrientation(LayoutOrientation::LeftToRight);
+    row->setLayout(layout);
+    auto* label = new Label;
+    label->setText("Read receipts");
+    row->add(label);
+    auto* toggle = new ToggleButton;
+    row->add(toggle);
+    m_content->add(row);
+    auto* check = new CheckBox;
+    check->setText("Block Bea");
+    check->setChecked(true);
+    m_content->add(check);
+    auto* field = new TextField;
+    field->setHintText("Search");
+    m_content->add(field);
+    auto* blank = new ImageToggleButton;
+    blank->setObjectName("ignore");
+    m_content->add(blank);
+    EXPECT_EQ(listed(), (QStringList{"toggle Read receipts", "toggle Block Bea", "field Search"}));
+    QJsonArray const controls = m_driver.scene()["controls"].toArray();
+    EXPECT_TRUE(controls[1].toObject()["selected"].toBool());
+    EXPECT_EQ(run("act 0"), "");
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(run("tap ignore").startsWith("ImageToggleButton ignore is drawn 0 × 0"));
+    EXPECT_FALSE(blank->isChecked());
+}
+
+// A composite field is typed into by its own name; a password's text never reaches the scene.
+TEST_F(FingerTest, ACompositeFieldTakesTypingByItsNameAndAPasswordIsNeverShown) {
+    auto* composite = new Container;
+    composite->setObjectName("messageField");
+    auto* area = new TextArea;
+    composite->add(area);
+    m_content->add(composite);
+    auto* password = new TextField;
+    password->setObjectName("password");
+    password->setInputMode(TextInputMode::Password);
+    m_content->add(password);
+    EXPECT_EQ(run("type messageField", {{"text", "Hello"}}), "");
+    EXPECT_EQ(area->text(), "Hello");
+    EXPECT_EQ(run("type password", {{"text", "hunter2"}}), "");
+    EXPECT_EQ(password->text(), "hunter2");
+    QByteArray const scene = QJsonDocument(m_driver.scene()).toJson();
+    EXPECT_TRUE(scene.contains("Hello"));
+    EXPECT_FALSE(scene.contains("hunter2"));
+}
+
+}  // namespace
