@@ -106,7 +106,7 @@ Page {
                 rightPadding: 16
                 topPadding: 12
                 bottomPadding: 16
-                Label { objectName: "statsTitleLabel"; text: qsTr("Statistics"); textStyle.fontWeight: 2 }
+                Label { objectName: "statsTitleLabel"; text: qsTr("Statistics, last day"); textStyle.fontWeight: 2 }
                 Label { text: qsTr("Subscribers: %1").arg(statsTile.subscribers_val); textStyle.fontSize: 90 }
                 Label { text: qsTr("Posts: %1").arg(statsTile.posts_val); textStyle.fontSize: 90 }
                 Label { text: qsTr("Visits: %1").arg(statsTile.visitcount_val); textStyle.fontSize: 90 }

@@ -130,6 +130,14 @@ void ChannelManager::prv_subscribeIncoming() {
          }},
         {"channelDeletePostError",
          [](ChannelManager& m, const iface::JsonReaderAttribute&) { emit m.deleteChannelPostError(); }},
+        {"channelStatisticsError",
+         [](ChannelManager& m, const iface::JsonReaderAttribute& reply) {
+             QString cookie;
+             QString error;
+             iface::JsonReaderAttribute(reply, "cookie").read(cookie);
+             iface::JsonReaderAttribute(reply, "error").read(error);
+             emit m.statsFailed(cookie, error);
+         }},
         {"channelStatisticsResponse",
          [](ChannelManager& m, const iface::JsonReaderAttribute& reply) { m.prv_statistics(reply.toNode()); }},
     };
