@@ -132,10 +132,11 @@ void ChannelManager::prv_subscribeIncoming() {
          [](ChannelManager& m, const iface::JsonReaderAttribute&) { emit m.deleteChannelPostError(); }},
         {"channelStatisticsError",
          [](ChannelManager& m, const iface::JsonReaderAttribute& reply) {
+             const iface::JsonReaderNode node = reply.toNode();
              QString cookie;
              QString error;
-             iface::JsonReaderAttribute(reply, "cookie").read(cookie);
-             iface::JsonReaderAttribute(reply, "error").read(error);
+             iface::JsonReaderAttribute(node, "cookie").read(cookie);
+             iface::JsonReaderAttribute(node, "error").read(error);
              emit m.statsFailed(cookie, error);
          }},
         {"channelStatisticsResponse",

@@ -1,4 +1,5 @@
 #include "pavui/channels/ChannelTimelinePage.h"
+#include "pavui/channels/channelCounts.h"
 
 #include "iface/FilteredList.h"
 #include "iface/InvariantTransformedObservableListImpl.h"

@@ -139,7 +139,12 @@ TEST_F(ChannelTruthFlowProcessTest, CountsAndDatesAgreeWithTheStore) {
         .step(
             "she opens her channel, then its timeline from the summary",
             [&alice] { alice.drive("tap " + st_name.toStdString()); },
-            [&alice] { return alice.look() && alice.frontIs("channelSummaryPage"); })
+            // A channel still being created opens nothing yet: she taps it again.
+            [&alice] {
+                if (!alice.look()) return false;
+                if (alice.pages() == 1) alice.act("tap " + st_name.toStdString());
+                return alice.frontIs("channelSummaryPage");
+            })
         .step(
             "(the timeline)", [&alice] { alice.drive("tap Timeline"); },
             [&alice] { return alice.look() && alice.frontIs("channelTimelinePage"); })
