@@ -6,7 +6,7 @@ Sheet {
     objectName: "composeChannelUpdate"
     property bool showIndicator: false
     property bool hasImagePost: false
-    // Text or a picture to post.
+    // A title, a text or a picture to post.
     property bool canPost: false
     Page {
         objectName: "pav.channels.composeUpdate.page"

@@ -62,9 +62,10 @@ ComposeChannelUpdate::ComposeChannelUpdate(const QString& channelUri, QSharedPoi
 
     if (auto* send = m_sheet->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("sendAction")))
         connect(send, &wm::rillwork::AbstractActionItem::triggered, this, &ComposeChannelUpdate::onSend);
-    if (m_content) {
-        connect(m_content.data(), &SmartTextArea::textChanging, this, &ComposeChannelUpdate::prv_updatePostAction);
-        connect(m_content.data(), &SmartTextArea::textChanged, this, &ComposeChannelUpdate::prv_updatePostAction);
+    for (SmartTextArea* area : {m_title.data(), m_content.data()}) {
+        if (!area) continue;
+        connect(area, &SmartTextArea::textChanging, this, &ComposeChannelUpdate::prv_updatePostAction);
+        connect(area, &SmartTextArea::textChanged, this, &ComposeChannelUpdate::prv_updatePostAction);
     }
     prv_updatePostAction();
     if (auto* attach = m_sheet->findChild<wm::rillwork::ImageButton*>(QStringLiteral("attachPicture")))
@@ -218,10 +219,11 @@ void ComposeChannelUpdate::prv_dropPicture() {
     prv_updatePostAction();
 }
 
-// A post without text or picture would only come back as the service's refusal.
+// Post stays disabled while there is nothing to post: no title, text or picture.
 void ComposeChannelUpdate::prv_updatePostAction() {
     if (!m_sheet) return;
-    const bool text = m_content && !m_content->text().trimmed().isEmpty();
+    const bool text =
+        (m_content && !m_content->text().trimmed().isEmpty()) || (m_title && !m_title->text().trimmed().isEmpty());
     m_sheet->setProperty("canPost", text || m_sheet->property("hasImagePost").toBool());
 }
 
