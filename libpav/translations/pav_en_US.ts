@@ -180,6 +180,20 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%Ln pending post(s)</source>
+        <translation>
+            <numerusform>%Ln pending post</numerusform>
+            <numerusform>%Ln pending posts</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %Ln post(s) failed.</source>
+        <translation>
+            <numerusform>%1 of %Ln post failed.</numerusform>
+            <numerusform>%1 of %Ln posts failed.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%Ln post(s)</source>
         <translation>
             <numerusform>%Ln post</numerusform>

@@ -56,6 +56,14 @@ public:
             shown << text["shown"].toString() + (text["elided"].toBool() ? QStringLiteral(" (cut)") : QString());
         return shown;
     }
+    // Every text drawn, as it was drawn.
+    QStringList allTexts() const {
+        QStringList shown;
+        for (const QJsonValue& value : m_report["items"].toArray())
+            if (value.toObject()["kind"].toString() == QLatin1String("text"))
+                shown << value.toObject()["shown"].toString();
+        return shown;
+    }
     QStringList faults() const {
         QStringList all;
         for (const QJsonValue& fault : m_report["faults"].toArray()) all << fault.toString();
