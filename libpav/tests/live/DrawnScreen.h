@@ -49,6 +49,13 @@ public:
                 return true;
         return false;
     }
+    // The files of the pictures drawn of that object name, in drawing order.
+    QStringList pictures(const QString& objectName) const {
+        QStringList files;
+        for (const QJsonObject& image : prv_items("image", objectName))
+            if (!image["placeholder"].toBool()) files << image["file"].toString();
+        return files;
+    }
     // What the texts of that object name were drawn as, each with "…" when it was cut.
     QStringList texts(const QString& objectName) const {
         QStringList shown;
