@@ -12,8 +12,8 @@ namespace pavui {
 
 namespace {
 
-// The conversation pane's texts: the question reads the same from a row as from the pane.
-QString prv_tr(const char* text) { return QCoreApplication::translate("pavui::ConversationPane", text); }
+// The conversation pane's texts: the question about one chat reads the same from a row as from the pane.
+QString prv_paneTr(const char* text) { return QCoreApplication::translate("pavui::ConversationPane", text); }
 
 }  // namespace
 
@@ -23,25 +23,54 @@ EndChatDialog::EndChatDialog(QObject* parent) : QObject(parent), m_dialog(new wm
 
 void EndChatDialog::ask(const SpActivityContext& activityContext, const QSharedPointer<AllServices>& services,
                         const pav::Conversation& conversation) {
+    prv_show(prv_paneTr("End chat?"), prv_paneTr("If you end the chat, all messages will be deleted."),
+             prv_paneTr("End Chat"),
+             [activityContext, services, conversation] { endChat(activityContext, services, conversation); });
+}
+
+void EndChatDialog::ask(Ending ending, int count, const QString& actionTitle, std::function<void()> onEnd) {
+    // One ordinary chat is asked about as its pane asks.
+    if (ending == Ending::Chats && count == 1) {
+        prv_show(prv_paneTr("End chat?"), prv_paneTr("If you end the chat, all messages will be deleted."), actionTitle,
+                 std::move(onEnd));
+        return;
+    }
+    QString title;
+    QString body;
+    switch (ending) {
+    case Ending::Chats:
+        title = tr("End %n chat(s)?", nullptr, count);
+        body = tr("All messages of the %n selected chat(s) will be deleted.", nullptr, count);
+        break;
+    case Ending::LeaveChats:
+        title = tr("Leave %n chat(s)?", nullptr, count);
+        body = tr("All messages of the %n selected chat(s) will be deleted.", nullptr, count);
+        break;
+    case Ending::Discussions:
+        title = tr("End %n discussion(s)?", nullptr, count);
+        body = tr("All messages of the %n discussion(s) will be deleted.", nullptr, count);
+        break;
+    }
+    prv_show(title, body, actionTitle, std::move(onEnd));
+}
+
+void EndChatDialog::prv_show(const QString& title, const QString& body, const QString& confirm,
+                             std::function<void()> onEnd) {
     if (m_dialog->isShown()) m_dialog->cancel();
-    m_activityContext = activityContext;
-    m_services = services;
-    m_conversation = conversation;
-    m_dialog->setTitle(prv_tr("End chat?"));
-    m_dialog->setBody(prv_tr("If you end the chat, all messages will be deleted."));
-    m_dialog->confirmButton()->setLabel(prv_tr("End Chat"));
-    m_dialog->cancelButton()->setLabel(prv_tr("Cancel"));
+    m_onEnd = std::move(onEnd);
+    m_dialog->setTitle(title);
+    m_dialog->setBody(body);
+    m_dialog->confirmButton()->setLabel(confirm);
+    m_dialog->cancelButton()->setLabel(prv_paneTr("Cancel"));
     m_dialog->show();
 }
 
 void EndChatDialog::onFinished(wm::system::SystemUiResult::Type result) {
     // The question is answered: hold nothing of it past this call.
-    const SpActivityContext activityContext = std::exchange(m_activityContext, SpActivityContext());
-    const QSharedPointer<AllServices> services = std::exchange(m_services, QSharedPointer<AllServices>());
-    const pav::Conversation conversation = std::exchange(m_conversation, pav::Conversation());
-    if (result != wm::system::SystemUiResult::ConfirmButtonSelection) return;
+    const std::function<void()> onEnd = std::exchange(m_onEnd, std::function<void()>());
+    if (result != wm::system::SystemUiResult::ConfirmButtonSelection || !onEnd) return;
     PAV_USER_EVENT("endChatConfirmed");
-    endChat(activityContext, services, conversation);
+    onEnd();
 }
 
 }  // namespace pavui
