@@ -99,6 +99,44 @@
     </message>
 </context>
 <context>
+    <name>pavui::EndChatDialog</name>
+    <message numerus="yes">
+        <source>All messages of the %n discussion(s) will be deleted.</source>
+        <translation>
+            <numerusform>All messages of the discussion will be deleted.</numerusform>
+            <numerusform>All messages of the %n discussions will be deleted.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>All messages of the %n selected chat(s) will be deleted.</source>
+        <translation>
+            <numerusform>All messages of the selected chat will be deleted.</numerusform>
+            <numerusform>All messages of the %n selected chats will be deleted.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>End %n chat(s)?</source>
+        <translation>
+            <numerusform>End chat?</numerusform>
+            <numerusform>End %n chats?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>End %n discussion(s)?</source>
+        <translation>
+            <numerusform>End discussion?</numerusform>
+            <numerusform>End %n discussions?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Leave %n chat(s)?</source>
+        <translation>
+            <numerusform>Leave chat?</numerusform>
+            <numerusform>Leave %n chats?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>pavui::GroupPictureListItem</name>
     <message numerus="yes">
         <source>%n Comments</source>

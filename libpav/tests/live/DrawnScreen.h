@@ -71,6 +71,20 @@ public:
                 shown << value.toObject()["shown"].toString();
         return shown;
     }
+    // Where the text showing exactly that was drawn, when the whole of it lies inside the control of
+    // that object name (and so on the screen); a null rectangle otherwise.
+    QRect textInside(const QString& shown, const QString& objectName) const {
+        const QRect area = control(objectName);
+        for (const QJsonValue& value : m_report["items"].toArray()) {
+            const QJsonObject item = value.toObject();
+            if (item["kind"].toString() != QLatin1String("text") || item["shown"].toString() != shown) continue;
+            const QRect rect = prv_rect(item);
+            if (!area.isNull() && area.contains(rect) && prv_frame().contains(rect)) return rect;
+        }
+        return QRect();
+    }
+    // Whether a text showing exactly that was drawn anywhere.
+    bool drewText(const QString& shown) const { return allTexts().contains(shown); }
     QStringList faults() const {
         QStringList all;
         for (const QJsonValue& fault : m_report["faults"].toArray()) all << fault.toString();
@@ -101,6 +115,10 @@ private:
                 found << item;
         }
         return found;
+    }
+    QRect prv_frame() const {
+        const QJsonObject frame = m_report["frame"].toObject();
+        return QRect(frame["x"].toInt(), frame["y"].toInt(), frame["width"].toInt(), frame["height"].toInt());
     }
     static QRect prv_rect(const QJsonObject& item) {
         const QJsonObject rect = item["rect"].toObject();
