@@ -115,6 +115,8 @@ public:
             if (toast.toString().contains(text)) return true;
         return false;
     }
+    // A toast drawn now: it takes the clicks under it until it goes.
+    bool toastShowing() const { return !m_parsed["toastsShown"].toArray().isEmpty(); }
     bool dialogOpen() const { return !m_parsed["dialogs"].toArray().isEmpty(); }
     bool sheetOpen() const { return !m_parsed["sheets"].toArray().isEmpty(); }
     // The active tab's object name and how many pages its pane holds.

@@ -94,6 +94,9 @@ TEST_F(PavWindowInviteProcessTest, ClicksAndKeysInTheWindowInviteByPinAndATextAr
             "a click on Bob opens their chat", [&] { ASSERT_TRUE(m_window.clickText("Bob")) << m_window.drawn(); },
             [&] { return alice.look() && alice.shows("End Chat"); })
         .step(
+            "the toast naming Bob goes from above the input, as Alice waits", [] {},
+            [&] { return alice.look() && !alice.toastShowing(); })
+        .step(
             "a click on the input, typed keys and Return: the text reaches Bob's core",
             [&] {
                 ASSERT_TRUE(m_window.clickControl("SmartTextArea \"input\"")) << m_window.drawn();
