@@ -1,0 +1,91 @@
+// What a user's pav calls a new contact, on two whole phones that are no contacts of each other,
+// each pav driven only through its controls: Alice invites Bob by his PIN, Bob accepts, and the
+// notice on Alice's pav names him by the name his phone gives him, as her core's store keeps it,
+// never by his PIN; her Contacts tab then names him by it too.
+#include "PavFlowPhonesTest.h"
+#include "testing/phone/StoredNames.h"
+#include "testing/phone/Story.h"
+#include "testing/phone/UiScene.h"
+
+#include <QtCore/QString>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pav {
+namespace {
+
+using namespace pav::testing::phone;
+
+const QString st_greeting = QStringLiteral("I'd like to invite you to chat over Wintermoss Vazozizur.");
+
+class ContactNamesFlowProcessTest : public test::PavFlowPhonesTest {
+protected:
+    ContactNamesFlowProcessTest() : PavFlowPhonesTest("9e01", 1501) {}
+
+    // The places of the user's last scene that name a person by PIN where the phone's store has the
+    // person's name.
+    std::vector<std::string> pinsForNames(int i) {
+        StoredNames const names(phone(i));
+        EXPECT_TRUE(names.valid());
+        return names.pinsDrawnForNames(UiScene(user(i).sceneText()));
+    }
+    std::string bobsPin() const { return QString::fromStdString(m_phones[1]->pin()).toUpper().toStdString(); }
+};
+
+TEST_F(ContactNamesFlowProcessTest, ANewContactIsAnnouncedByItsName) {
+    test::PavUser& alice = user(0);
+    test::PavUser& bob = user(1);
+    pav::testing::Script script;
+    setUp(script);
+    test::openPav(script, alice);
+    test::openPav(script, bob);
+    std::string const pin = bobsPin();
+    script
+        .step(
+            "Alice opens Invite to PAV from the Invites tab's action",
+            [&alice] {
+                alice.drive("tab invitations");
+                alice.drive("trigger Invite to PAV");
+            },
+            [&alice] { return alice.look() && alice.frontIs("ComposeInvite"); })
+        .step(
+            "she types Bob's PIN, taps its completion and sends",
+            [&alice, this] {
+                alice.drive("type tokenEntry", {{"text", phone(1).pin()}});
+            },
+            [&alice, pin] { return alice.look() && alice.shows(QString::fromStdString("PIN: " + pin)); })
+        .step(
+            "the completion is her recipient", [&alice, pin] { alice.drive("tap PIN: " + pin); },
+            [&alice] { return alice.look() && alice.controlIndex("Send") >= 0; })
+        .step(
+            "she sends", [&alice] { alice.drive("trigger Send"); },
+            [&alice] { return alice.look() && alice.toasted("Invitation sent"); })
+        .step(
+            "Bob's Invites tab lists the invitation", [&bob] { bob.drive("tab invitations"); },
+            [&bob] { return bob.look() && bob.rowShows(st_greeting); })
+        .step(
+            "a tap opens it with Accept", [&bob] { bob.drive("tap " + st_greeting.toStdString()); },
+            [&bob] { return bob.look() && bob.frontIs("receivedRequest") && bob.shows("Accept"); })
+        .step(
+            "Accept: Alice's pav tells her of her new contact", [&bob] { bob.drive("trigger Accept"); },
+            [&alice] { return alice.look() && alice.toasted(" was added"); })
+        .step("the notice names Bob, and Alice's store has that name",
+              [this, &alice, pin] {
+                  EXPECT_TRUE(alice.toasted("Bob was added")) << alice.sceneText();
+                  EXPECT_FALSE(alice.toasted(QString::fromStdString(pin + " was added"))) << alice.sceneText();
+                  EXPECT_EQ(StoredNames(phone(0)).nameOf(phone(1).pin()), "Bob");
+                  EXPECT_EQ(pinsForNames(0), std::vector<std::string>());
+              })
+        .step(
+            "her Contacts tab names him so", [&alice] { alice.drive("tab contacts"); },
+            [&alice] { return alice.look() && alice.rowShows("Bob"); })
+        .step("no place of it names him by his PIN",
+              [this] { EXPECT_EQ(pinsForNames(0), std::vector<std::string>()); });
+    EXPECT_EQ(run(script), "");
+}
+
+}  // namespace
+}  // namespace pav
