@@ -17,11 +17,12 @@ namespace {
 char const st_field = '\x1f';
 char const st_record = '\x1e';
 
-// Every PIN of a contact or of the own user, with the nickname and the display name its person has.
+// Every PIN of a contact or of the own user (the profile's user), with the nickname and the
+// display name its person has.
 char const* const st_sql =
     "select P.Pin || char(31) || U.Nickname || char(31) || U.DisplayName || char(30) from UserPins P "
-    "join Users U on U.UserId = P.UserId join Contacts C on C.UserId = U.UserId;"
-    "select Pin || char(31) || '' || char(31) || DisplayName || char(30) from Profile;";
+    "join Users U on U.UserId = P.UserId "
+    "where U.UserId in (select UserId from Contacts union select UserId from Profile);";
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });

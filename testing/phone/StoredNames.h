@@ -1,5 +1,5 @@
 // The names a phone's messaging core keeps for its contacts and its own user, read from its store
-// (Users, UserPins, Contacts, Profile), and the scene check built on them: a PIN drawn where the
+// (Users, UserPins, Contacts and the Profile's user), and the scene check built on them: a PIN drawn where the
 // store has that person's name. A person named in the store is named by that name wherever pav
 // draws the PIN: a toast, a list row or the front whose texts show the PIN but not the name names
 // the person by the PIN alone.

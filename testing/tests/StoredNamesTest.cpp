@@ -18,11 +18,11 @@ char const* const st_store =
     "create table Users (UserId integer primary key, DisplayName text not null, Nickname text not null);"
     "create table UserPins (UserId integer not null, Pin text not null primary key);"
     "create table Contacts (ContactId integer primary key, UserId integer not null);"
-    "create table Profile (Pin text not null, DisplayName text not null);"
-    "insert into Users values (1, 'Cy', ''), (2, '3e23e816', ''), (3, 'Dee Dee', 'Di'), (4, 'Ed', '');"
-    "insert into UserPins values (1, '2e7d2c03'), (2, '3e23e816'), (3, '18ac3e73'), (4, '3f79bb7b');"
+    "create table Profile (Pin text not null, UserId integer not null);"
+    "insert into Users values (0, 'Al', ''), (1, 'Cy', ''), (2, '3e23e816', ''), (3, 'Dee Dee', 'Di'), (4, 'Ed', '');"
+    "insert into UserPins values (0, 'ca978112'), (1, '2e7d2c03'), (2, '3e23e816'), (3, '18ac3e73'), (4, '3f79bb7b');"
     "insert into Contacts (UserId) values (1), (2), (3);"
-    "insert into Profile values ('ca978112', 'Al');";
+    "insert into Profile values ('ca978112', 0);";
 
 class StoredNamesTest : public ::testing::Test {
 protected:
