@@ -53,6 +53,13 @@ bool drawsPin(std::string const& text, std::string const& pin) {
     return false;
 }
 
+// The text shows the PIN as a PIN, not as a name: "PIN: X", or X right after a label "PIN".
+bool labelledPin(std::vector<std::string> const& texts, std::size_t i, std::string const& pin) {
+    std::string const text = lower(texts[i]);
+    if (text == "pin: " + lower(pin)) return true;
+    return text == lower(pin) && i > 0 && lower(texts[i - 1]) == "pin";
+}
+
 std::string joined(std::vector<std::string> const& texts) {
     std::string out;
     for (std::string const& text : texts) out += (out.empty() ? "" : " | ") + text;
@@ -105,9 +112,9 @@ std::vector<std::string> StoredNames::pinsDrawnForNames(std::string const& place
         if (entry.name.empty()) continue;
         bool pin = false;
         bool name = false;
-        for (std::string const& text : texts) {
-            pin = pin || drawsPin(text, entry.pin);
-            name = name || text.find(entry.name) != std::string::npos;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            pin = pin || (drawsPin(texts[i], entry.pin) && !labelledPin(texts, i, entry.pin));
+            name = name || texts[i].find(entry.name) != std::string::npos;
         }
         if (pin && !name)
             faults.push_back(place + " draws the PIN " + entry.pin + " where the store names it \"" + entry.name +

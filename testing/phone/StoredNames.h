@@ -2,7 +2,7 @@
 // (Users, UserPins, Contacts and the Profile's user), and the scene check built on them: a PIN drawn where the
 // store has that person's name. A person named in the store is named by that name wherever pav
 // draws the PIN: a toast, a list row or the front whose texts show the PIN but not the name names
-// the person by the PIN alone.
+// the person by the PIN alone. A PIN shown as one ("PIN: X", or X after a label "PIN") names no one.
 #ifndef PAV_TESTING_PHONE_STOREDNAMES_H
 #define PAV_TESTING_PHONE_STOREDNAMES_H
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace pav::testing::phone {
 namespace {
@@ -80,6 +81,15 @@ TEST_F(StoredNamesTest, ChecksEachToastRowAndTheFront) {
     ASSERT_EQ(faults.size(), 2u) << ::testing::PrintToString(faults);
     EXPECT_EQ(faults[0], "toast draws the PIN 2e7d2c03 where the store names it \"Cy\": 2E7D2C03 was added");
     EXPECT_EQ(faults[1], "row draws the PIN 18ac3e73 where the store names it \"Di\": 18AC3E73 | Online");
+}
+
+// The barcode sheet and a recipient typed as a PIN show the PIN for what it is.
+TEST_F(StoredNamesTest, APinShownAsAPinNamesNoOne) {
+    StoredNames const stored = names();
+    EXPECT_EQ(stored.pinsDrawnForNames("front", {"My PAV Barcode", "PIN", "CA978112"}), std::vector<std::string>());
+    EXPECT_EQ(stored.pinsDrawnForNames("front", {"Invite to PAV", "PIN: 2E7D2C03"}), std::vector<std::string>());
+    EXPECT_EQ(stored.pinsDrawnForNames("front", {"PIN", "Status", "CA978112"}).size(), 1u);
+    EXPECT_EQ(stored.pinsDrawnForNames("front", {"PIN: 2E7D2C03 was added"}).size(), 1u);
 }
 
 TEST_F(StoredNamesTest, AFrontWithoutTheNameIsAFault) {
