@@ -41,7 +41,8 @@ def _labelled(texts, i, pin):
 def _place(names, place, texts):
     faults = []
     for pin, name in names.items():
-        word = re.compile(r"(?<![0-9A-Za-z])%s(?![0-9A-Za-z])" % re.escape(pin), re.IGNORECASE)
+        # A PIN joined to a longer word, an e-mail address or a path is none.
+        word = re.compile(r"(?<![0-9A-Za-z@._/-])%s(?![0-9A-Za-z@._/-])" % re.escape(pin), re.IGNORECASE)
         drawn = any(word.search(t) and not _labelled(texts, i, pin) for i, t in enumerate(texts))
         if drawn and not any(name in t for t in texts):
             faults.append('%s draws the PIN %s where the store names it "%s": %s'

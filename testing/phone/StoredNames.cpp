@@ -40,14 +40,19 @@ std::vector<std::string> split(std::string const& text, char separator) {
     return parts;
 }
 
+// A character that joins the PIN to a longer word, an e-mail address or a path.
+bool joins(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || std::string("@._/-").find(c) != std::string::npos;
+}
+
 // The PIN stands in the text as a word of its own, in any case.
 bool drawsPin(std::string const& text, std::string const& pin) {
     std::string const haystack = lower(text);
     std::string const needle = lower(pin);
     for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
-        bool const before = at == 0 || !std::isalnum(static_cast<unsigned char>(haystack[at - 1]));
+        bool const before = at == 0 || !joins(haystack[at - 1]);
         auto const end = at + needle.size();
-        bool const after = end == haystack.size() || !std::isalnum(static_cast<unsigned char>(haystack[end]));
+        bool const after = end == haystack.size() || !joins(haystack[end]);
         if (before && after) return true;
     }
     return false;

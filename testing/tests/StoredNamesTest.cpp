@@ -63,6 +63,8 @@ TEST_F(StoredNamesTest, FindsAPersonNamedByThePinAlone) {
         {"CA978112", true},        // the own user, named Al
         {"PIN 2E7D2C035", false},  // another, longer code
         {"Chat with X2E7D2C03", false},
+        {"2e7d2c03@example.org", false},  // an address, not a name
+        {"picture 2e7d2c03.png", false},
     };
     StoredNames const stored = names();
     for (Case const& each : cases)
