@@ -20,11 +20,16 @@ Sheet {
         ]
         Container {
             Container { objectName: "addStatusContainer"; visible: false }
-            Label {
-                objectName: "noStatusesLabel"
+            Container {
                 visible: !statusSheet.hasStatuses
-                multiline: true
-                text: qsTr("You have no statuses of your own yet. Tap Add to write one.")
+                leftPadding: 20
+                rightPadding: 20
+                topPadding: 20
+                Label {
+                    objectName: "noStatusesLabel"
+                    multiline: true
+                    text: qsTr("You have no statuses of your own yet. Tap Add to write one.")
+                }
             }
             ListView { objectName: "customStatusListView" }
         }
