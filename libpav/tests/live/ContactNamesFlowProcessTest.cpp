@@ -33,44 +33,59 @@ protected:
         return names.pinsDrawnForNames(UiScene(user(i).sceneText()));
     }
     std::string bobsPin() const { return QString::fromStdString(m_phones[1]->pin()).toUpper().toStdString(); }
+    // Alice invites Bob from Invite to PAV by his PIN, typed and tapped as offered; done once sent.
+    void inviteBob(pav::testing::Script& script) {
+        test::PavUser& alice = user(0);
+        std::string const pin = bobsPin();
+        script
+            .step(
+                "Alice opens Invite to PAV from the Invites tab's action",
+                [&alice] {
+                    alice.drive("tab invitations");
+                    alice.drive("trigger Invite to PAV");
+                },
+                [&alice] { return alice.look() && alice.frontIs("ComposeInvite"); })
+            .step(
+                "she types Bob's PIN: it is offered",
+                [&alice, this] {
+                    alice.drive("type tokenEntry", {{"text", phone(1).pin()}});
+                },
+                [&alice, pin] { return alice.look() && alice.shows(QString::fromStdString("PIN: " + pin)); })
+            .step(
+                "the completion is her recipient", [&alice, pin] { alice.drive("tap PIN: " + pin); },
+                [&alice] { return alice.look() && alice.controlIndex("Send") >= 0; })
+            .step(
+                "she sends", [&alice] { alice.drive("trigger Send"); },
+                [&alice] { return alice.look() && alice.toasted("Invitation sent"); });
+    }
+    // Bob opens the invitation on his Invites tab and accepts it.
+    void bobAccepts(pav::testing::Script& script) {
+        test::PavUser& bob = user(1);
+        script
+            .step(
+                "Bob's Invites tab lists the invitation", [&bob] { bob.drive("tab invitations"); },
+                [&bob] { return bob.look() && bob.rowShows(st_greeting); })
+            .step(
+                "a tap opens it with Accept", [&bob] { bob.drive("tap " + st_greeting.toStdString()); },
+                [&bob] { return bob.look() && bob.frontIs("receivedRequest") && bob.shows("Accept"); })
+            .step(
+                "Accept", [&bob] { bob.drive("trigger Accept"); },
+                [this] { return phone(0).ui(Service::Core).saw(R"("listAdd":{"type":"contact")"); });
+    }
 };
 
 TEST_F(ContactNamesFlowProcessTest, ANewContactIsAnnouncedByItsName) {
     test::PavUser& alice = user(0);
-    test::PavUser& bob = user(1);
     pav::testing::Script script;
     setUp(script);
     test::openPav(script, alice);
-    test::openPav(script, bob);
+    test::openPav(script, user(1));
     std::string const pin = bobsPin();
+    inviteBob(script);
+    bobAccepts(script);
     script
         .step(
-            "Alice opens Invite to PAV from the Invites tab's action",
-            [&alice] {
-                alice.drive("tab invitations");
-                alice.drive("trigger Invite to PAV");
-            },
-            [&alice] { return alice.look() && alice.frontIs("ComposeInvite"); })
-        .step(
-            "she types Bob's PIN, taps its completion and sends",
-            [&alice, this] {
-                alice.drive("type tokenEntry", {{"text", phone(1).pin()}});
-            },
-            [&alice, pin] { return alice.look() && alice.shows(QString::fromStdString("PIN: " + pin)); })
-        .step(
-            "the completion is her recipient", [&alice, pin] { alice.drive("tap PIN: " + pin); },
-            [&alice] { return alice.look() && alice.controlIndex("Send") >= 0; })
-        .step(
-            "she sends", [&alice] { alice.drive("trigger Send"); },
-            [&alice] { return alice.look() && alice.toasted("Invitation sent"); })
-        .step(
-            "Bob's Invites tab lists the invitation", [&bob] { bob.drive("tab invitations"); },
-            [&bob] { return bob.look() && bob.rowShows(st_greeting); })
-        .step(
-            "a tap opens it with Accept", [&bob] { bob.drive("tap " + st_greeting.toStdString()); },
-            [&bob] { return bob.look() && bob.frontIs("receivedRequest") && bob.shows("Accept"); })
-        .step(
-            "Accept: Alice's pav tells her of her new contact", [&bob] { bob.drive("trigger Accept"); },
+            "Alice's pav tells her of her new contact", [] {},
             [&alice] { return alice.look() && alice.toasted(" was added"); })
         .step("the notice names Bob, and Alice's store has that name",
               [this, &alice, pin] {
@@ -84,6 +99,41 @@ TEST_F(ContactNamesFlowProcessTest, ANewContactIsAnnouncedByItsName) {
             [&alice] { return alice.look() && alice.rowShows("Bob"); })
         .step("no place of it names him by his PIN",
               [this] { EXPECT_EQ(pinsForNames(0), std::vector<std::string>()); });
+    EXPECT_EQ(run(script), "");
+}
+
+// Alice deletes Bob and invites him again by his PIN (her store forgets his name with him: the
+// sent invitation names him by it); once he accepts again, her pav names him Bob again.
+TEST_F(ContactNamesFlowProcessTest, AContactInvitedAgainIsNamedByItsNameOnceBack) {
+    test::PavUser& alice = user(0);
+    pav::testing::Script script;
+    setUp(script);
+    test::openPav(script, alice);
+    test::openPav(script, user(1));
+    std::string const pin = bobsPin();
+    inviteBob(script);
+    bobAccepts(script);
+    script
+        .step(
+            "Alice's Contacts tab lists Bob", [&alice] { alice.drive("tab contacts"); },
+            [&alice] { return alice.look() && alice.rowShows("Bob"); })
+        .step(
+            "his row's Delete Bob asks", [&alice] { ASSERT_EQ(alice.actOn("Bob: Delete Bob"), "ok"); },
+            [&alice] { return alice.look() && alice.frontIs("deleteContactLayer"); })
+        .step(
+            "Delete: Bob leaves her contacts", [&alice] { alice.drive("tap Delete"); },
+            [&alice] { return alice.look() && !alice.dialogOpen() && !alice.rowShows("Bob"); });
+    inviteBob(script);
+    bobAccepts(script);
+    script
+        .step(
+            "Alice's Contacts tab lists him again, by his name", [&alice] { alice.drive("tab contacts"); },
+            [&alice] { return alice.look() && alice.rowShows("Bob"); })
+        .step("no notice or place names him by his PIN", [this, &alice, pin] {
+            EXPECT_EQ(StoredNames(phone(0)).nameOf(phone(1).pin()), "Bob");
+            EXPECT_FALSE(alice.toasted(QString::fromStdString(pin + " was added"))) << alice.sceneText();
+            EXPECT_EQ(pinsForNames(0), std::vector<std::string>());
+        });
     EXPECT_EQ(run(script), "");
 }
 
