@@ -55,7 +55,6 @@ TpaDownloadComposeInvite::TpaDownloadComposeInvite(QSharedPointer<AllServices> s
         connect(m_tokenEntry, &TokenEntry::tokenRemoved, this, &TpaDownloadComposeInvite::onTokensChanged);
     }
     if (const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr) {
-        m_tpas = pav->socialPlatformManager()->tpas();
         QPointer<TpaDownloadComposeInvite> self(this);
         pav->socialPlatformManager()->requestPicker(m_groupId, source, requestData,
                                                     [self](bool success, pav::PickerCriteria criteria) {

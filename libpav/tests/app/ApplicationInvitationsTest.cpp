@@ -287,6 +287,23 @@ TEST_F(ApplicationPickerTest, CancelAndAFailedPickerRequestClose) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_close->size() == 1; }, 5000));
 }
 
+// The card opens the page before anything holds the application list: the page holds it, and
+// its text names the application once the list came.
+TEST_F(ApplicationInvitationsTest, TheDownloadPageNamesTheApplicationOnceItsListCame) {
+    profileName("Ann");
+    m_page = new TpaDownloadComposeInvite(m_services, true, "42", "source", R"({"contactPicker":{"payload":{}}})");
+    iface::testing::turnLoop();
+    deliver(R"({"listAll":{"type":"tpa"}})");
+    deliver(
+        R"({"listChunk":{"type":"tpa","elements":[{"uri":"tpa://game","gid":"42","appName":"Game"}],"last":true}})");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return test::labelText(m_page->page(), "message") == "Ann would like to invite you to download \"Game\"";
+        },
+        5000))
+        << test::labelText(m_page->page(), "message").toStdString();
+}
+
 TEST_F(ApplicationInvitationsTest, AnyInvitationMessageIsValid) {
     compose();
     auto* message = m_compose->sheet()->findChild<SmartTextArea*>("message");

@@ -8,7 +8,6 @@
 #include "iface/ObservableListImpl.h"
 #include "pav/Contact.h"
 #include "pav/PickerCriteria.h"
-#include "pav/SocialPlatformManager.h"
 #include "pavui/BroadcastTokenHandler.h"
 #include "platform/rillwork/Page.h"
 
@@ -70,8 +69,6 @@ private:
     BroadcastTokenHandler* m_tokenHandler = nullptr;
     QString m_groupId;
     InviteType m_inviteType;
-    // Held while the page lives: the application's name comes from the list once it has loaded.
-    pav::SocialPlatformManager::Tpas::Handle m_tpas;
 };
 
 }  // namespace pavui
