@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ const QString st_greeting = QStringLiteral("I'd like to invite you to chat over 
 
 class ContactNamesFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
-    ContactNamesFlowProcessTest() : PavFlowPhonesTest("9e01", 1501) {}
+    explicit ContactNamesFlowProcessTest(std::vector<std::string> const& names = {})
+        : PavFlowPhonesTest("9e01", 1501, 2, names) {}
 
     // The places of the user's last scene that name a person by PIN where the phone's store has the
     // person's name.
@@ -133,6 +135,65 @@ TEST_F(ContactNamesFlowProcessTest, AContactInvitedAgainIsNamedByItsNameOnceBack
             EXPECT_EQ(StoredNames(phone(0)).nameOf(phone(1).pin()), "Bob");
             EXPECT_FALSE(alice.toasted(QString::fromStdString(pin + " was added"))) << alice.sceneText();
             EXPECT_EQ(pinsForNames(0), std::vector<std::string>());
+        });
+    EXPECT_EQ(run(script), "");
+}
+
+// Bob gives no name at first: Alice's pav names him by his PIN, as her store does, until he names
+// himself on his profile; her Updates tab then tells of it, his PIN read as everywhere else.
+class UnnamedContactFlowProcessTest : public ContactNamesFlowProcessTest {
+protected:
+    UnnamedContactFlowProcessTest() : ContactNamesFlowProcessTest({"Alice", ""}) {}
+};
+
+TEST_F(UnnamedContactFlowProcessTest, AContactNamingHimselfIsToldWithTheOldNameAsShown) {
+    test::PavUser& alice = user(0);
+    test::PavUser& bob = user(1);
+    pav::testing::Script script;
+    setUp(script);
+    test::openPav(script, alice);
+    test::openPav(script, bob);
+    std::string const pin = bobsPin();
+    inviteBob(script);
+    bobAccepts(script);
+    script
+        .step(
+            "Alice's pav tells her of him by his PIN: he has no name", [] {},
+            [&alice, pin] { return alice.look() && alice.toasted(QString::fromStdString(pin + " was added")); })
+        .step(
+            "Bob's own name on his Contacts tab opens his profile", [&bob] { bob.drive("tab contacts"); },
+            [&bob, pin] {
+                if (!bob.look()) return false;
+                if (bob.frontIs("profilePage")) return true;
+                bob.act("tap " + pin);
+                return false;
+            })
+        .step(
+            "he types his name and enters it",
+            [&bob] {
+                bob.drive("type contactNameTextArea", {{"text", "Bobby"}});
+                bob.drive("submit contactNameTextArea");
+            },
+            [this] { return StoredNames(phone(0)).nameOf(phone(1).pin()) == "Bobby"; })
+        .step(
+            "Alice's Updates tab tells of it", [&alice] { alice.drive("tab recentUpdates"); },
+            [&alice] {
+                if (!alice.look()) return false;
+                for (QStringList const& row : alice.rows())
+                    for (QString const& text : row)
+                        if (text.contains("changed display name")) return true;
+                return false;
+            })
+        .step("naming him as her pages did, by his PIN in upper case, and by his new name", [this, &alice, pin] {
+            EXPECT_TRUE(alice.rowShows(
+                QString::fromStdString("<html>" + pin + " changed display name to <b>Bobby</b>.</html>")))
+                << alice.sceneText();
+            // The notice of his adding named him by his PIN when that was all there was.
+            std::vector<std::string> faults = pinsForNames(0);
+            faults.erase(std::remove_if(faults.begin(), faults.end(),
+                                        [](std::string const& fault) { return fault.rfind("toast ", 0) == 0; }),
+                         faults.end());
+            EXPECT_EQ(faults, std::vector<std::string>());
         });
     EXPECT_EQ(run(script), "");
 }
