@@ -152,8 +152,10 @@ void ProfileBanner::prv_showIcon(QPointer<wm::rillwork::ImageView>& icon, bool s
 // Before the set-up the core names the user by the device's PIN, which it does not list among the
 // profile's PINs yet: it reads as a PIN does everywhere, in upper case.
 QString ProfileBanner::prv_shownName(const pav::Contact& record, bool own) {
+    QString device = wm::device::HardwareInfo().pin();
+    if (device.startsWith(QLatin1String("0x"))) device = device.mid(2);
     if (own && record.nickname().isEmpty() && record.pins().isEmpty() &&
-        record.displayName().compare(wm::device::HardwareInfo().pin(), Qt::CaseInsensitive) == 0)
+        record.displayName().compare(device, Qt::CaseInsensitive) == 0)
         return record.displayName().toUpper();
     return record.name();
 }

@@ -14,7 +14,7 @@ namespace {
 class ProfileBannerNameTest : public pav::test::BubbleFixture {
 protected:
     ProfileBannerNameTest() : m_devicePin(wm::device::HardwareInfo().pin()) {
-        wm::device::HardwareInfo::setPin("ca978112");
+        wm::device::HardwareInfo::setPin("0xca978112");
     }
     ~ProfileBannerNameTest() override { wm::device::HardwareInfo::setPin(m_devicePin); }
     void putProfile(const QString& displayName, const QJsonArray& pins) {
