@@ -211,6 +211,12 @@ TEST_F(GroupsTabPageTest, CancelInAnAdministratorsLeaveDialogClosesItAndSendsNot
     ASSERT_NE(cell, nullptr);
     sent();
     cell->findChild<wm::rillwork::ActionItem*>("leaveGroup")->trigger();
+    settle();
+    EXPECT_EQ(lastDialog(), nullptr) << "the question waits for the members";
+    listAll("groupMember", "tuqpim://group/1",
+            {QJsonObject{{"uri", "tuqpim://groupContact/0000000A"}, {"isAdmin", true}},
+             QJsonObject{{"uri", "tuqpim://groupContact/0000000B"}, {"isAdmin", false}}});
+    settle();
     QPointer<wm::rillwork::AbstractDialog> dialog = lastDialog();
     ASSERT_TRUE(dialog && dialog->isOpened());
     // The document's own handler closes it: the cell drops it only once that handler is done.

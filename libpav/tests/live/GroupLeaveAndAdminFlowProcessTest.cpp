@@ -1,0 +1,132 @@
+// Leaving a group and gaining its administration as users take them, on two whole phones:
+// Alice, the only member of her group, asks to leave it from the Groups tab and from its lobby and
+// is asked the same question both times, from the first moment it shows; she deletes it and her
+// groups service removes it. Bob, a member of Alice's other group, enters its administration
+// password in the group's settings: he becomes an administrator and is not told he was added to a
+// group he was in already.
+#include "PavFlowPhonesTest.h"
+#include "testing/phone/GroupScenes.h"
+#include "testing/phone/Json.h"
+#include "testing/phone/Story.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace pav {
+namespace {
+
+using namespace pav::testing::phone;
+
+const std::string st_group = "tuqpim://group/1";
+
+class GroupLeaveAndAdminFlowProcessTest : public test::PavFlowPhonesTest {
+protected:
+    GroupLeaveAndAdminFlowProcessTest() : PavFlowPhonesTest("9a43", 1533) {}
+
+    // Every text the leave question showed while it was open, each scene's texts joined; the step
+    // is done once the question reads the expected last-member texts.
+    static bool watchQuestion(test::PavUser& user, QStringList& seen) {
+        if (!user.look()) return false;
+        if (!user.dialogOpen()) return false;
+        const QString texts = user.front().join(" | ");
+        if (!seen.contains(texts)) seen << texts;
+        return user.shows("You are the last member of this group. Leaving deletes it.") && user.shows("Delete Group");
+    }
+};
+
+TEST_F(GroupLeaveAndAdminFlowProcessTest, TheLastMemberIsAskedOneQuestionFromTheTabAndFromTheLobby) {
+    Phone& a = phone(0);
+    test::PavUser& alice = user(0);
+    auto fromTab = std::make_shared<QStringList>();
+    auto fromLobby = std::make_shared<QStringList>();
+    pav::testing::Script script;
+    setUp(script);
+    createGroup(script, a, "Solo", "c1");
+    test::openPav(script, alice);
+    script
+        .step(
+            "Alice's Groups tab lists her group", [&alice] { alice.drive("tab groups"); },
+            [&alice] { return alice.look() && (alice.rowShows("Solo") || alice.shows("Solo")); })
+        .step(
+            "she asks to leave it from its row: the question says leaving deletes it",
+            [&alice] { alice.drive("trigger Leave Group"); },
+            [&alice, fromTab] {
+                const bool asked = watchQuestion(alice, *fromTab);
+                return asked && !alice.shows("Delete the group for everyone");
+            })
+        .step(
+            "she cancels, and opens the group's lobby",
+            [&alice] {
+                alice.drive("tap Cancel");
+                alice.drive("tap Solo");
+            },
+            [&alice] { return alice.look() && !alice.dialogOpen() && alice.frontIs("groupLobbyPane"); })
+        .step(
+            "she asks to leave it from the lobby: the same question", [&alice] { alice.drive("trigger Leave Group"); },
+            [&alice, fromLobby] { return watchQuestion(alice, *fromLobby); })
+        .step(
+            "she deletes it: her groups service removes it", [&alice] { alice.drive("tap Delete Group"); },
+            [&a] { return groupsUi(a).replied({R"("listRemove":{"type":"group")"}); });
+    EXPECT_EQ(run(script), "");
+    EXPECT_EQ(fromTab->size(), 1) << fromTab->join("\n").toStdString();
+    EXPECT_EQ(*fromTab, *fromLobby) << fromLobby->join("\n").toStdString();
+}
+
+TEST_F(GroupLeaveAndAdminFlowProcessTest, AMemberGainingAdministrationByPasswordIsNotToldHeWasAdded) {
+    Phone& a = phone(0);
+    Phone& b = phone(1);
+    test::PavUser& bob = user(1);
+    pav::testing::Script script;
+    setUp(script);
+    makeContacts(script, m_server, m_phones);
+    teamWithMember(script, a, b, st_group, "Alice");
+    script.step(
+        "Alice's groups service sets the group's administration password",
+        [&a] {
+            ASSERT_TRUE(groupsUi(a).request(
+                request("groupAdminSetPassword", {{"groupUri", st_group}, {"setAdministratorPassword", "pw-42"}})));
+        },
+        [&b] {
+            return groupsUi(b).replied({R"("listChange":{"type":"group")", R"("canRequestAdminByPassword":true)"});
+        });
+    test::openPav(script, bob);
+    script
+        .step(
+            "Bob opens the group's settings", [&bob] { bob.drive("tab groups"); },
+            [&bob] {
+                if (!bob.look()) return false;
+                if (bob.frontIs("groupLobbyPane")) {
+                    bob.act("trigger Group Settings");
+                } else if (bob.rowShows("Team") || bob.shows("Team")) {
+                    bob.act("tap Team");
+                }
+                return bob.look() && bob.shows("Enter Password");
+            })
+        .step(
+            "he enters the password",
+            [&bob] {
+                bob.drive("tap Enter Password");
+                bob.drive("type passwordInput", {{"text", "pw-42"}});
+                bob.drive("trigger Enter");
+            },
+            [&b] {
+                return groupsUi(b).replied({R"("listChange":{"type":"group")", R"("isAdmin":true)"});
+            })
+        .step(
+            "his settings show the administrators, and no toast says he was added", [] {},
+            [&bob] {
+                if (!bob.look() || bob.sheetOpen() || !bob.shows("Administrators (2)")) return false;
+                // A notice of the change comes within moments of it: wait them out.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                return bob.look();
+            });
+    EXPECT_EQ(run(script), "");
+    EXPECT_FALSE(bob.toasted("Added to")) << bob.sceneText();
+}
+
+}  // namespace
+}  // namespace pav
