@@ -821,6 +821,7 @@ PICTURES = [
     # The tabs: drawn light on the dark tab bar, dark on the action bar.
     ("MainScreen/NavigationBar/contacts.png", 81, icon(person)),
     ("MainScreen/NavigationBar/groups.png", 81, icon(people)),
+    ("GroupsGeneral/ic_create_group.png", 81, lambda c: (people(c, INK), badge_plus(c, GREEN))),
     ("MainScreen/NavigationBar/invites.png", 81, icon(envelope)),
     ("MainScreen/NavigationBar/updates.png", 81, icon(bell)),
     ("MainScreen/NavigationBar/ic_pavchannels.png", 81, icon(tower)),

@@ -124,7 +124,9 @@ void GroupPasswordSheet::prv_refreshTexts() {
         send->setTitle(m_setMode ? tr("Save") : tr("Enter"));
     if (auto* label = childOf<wm::rillwork::Label>(m_sheet, "passwordLabel"))
         label->setText(tr("Administration Password"));
-    if (m_password) m_password->setHintText(m_setMode ? tr("Must be at least 4 characters") : QString());
+    // A field with no hint reads as nothing to fill in.
+    if (m_password)
+        m_password->setHintText(m_setMode ? tr("Must be at least 4 characters") : tr("Administration password"));
     if (auto* label = childOf<wm::rillwork::Label>(m_sheet, "confirmPasswordLabel")) {
         if (m_setMode) label->setText(tr("Confirm Password"));
         label->setVisible(m_setMode);
