@@ -262,8 +262,9 @@ void GroupAddListItemSheet::refresh() {
         if (auto* dropDown = prv_child<wm::rillwork::DropDown>("listDropDown")) {
             dropDown->removeAll();
             for (const pav::GroupList& list : m_listOptions) addOption(dropDown, list.name(), pav::variantOf(list));
-            const int index = m_listOptions.indexOf(m_list);
-            if (index >= 0) dropDown->setSelectedIndex(index);
+            // By URI: the list handed in may be an older copy (its marks), still the same list.
+            for (int i = 0; i < m_listOptions.size(); ++i)
+                if (m_listOptions.at(i).uri() == m_list.uri()) dropDown->setSelectedIndex(i);
         }
     } else {
         if (titleBar) titleBar->setTitle(tr("Add Item"));

@@ -125,8 +125,7 @@ void GroupPasswordSheet::prv_refreshTexts() {
     if (auto* label = childOf<wm::rillwork::Label>(m_sheet, "passwordLabel"))
         label->setText(tr("Administration Password"));
     // A field with no hint reads as nothing to fill in.
-    if (m_password)
-        m_password->setHintText(m_setMode ? tr("Must be at least 4 characters") : tr("Administration password"));
+    if (m_password) m_password->setHintText(m_setMode ? tr("Must be at least 4 characters") : tr("Enter the password"));
     if (auto* label = childOf<wm::rillwork::Label>(m_sheet, "confirmPasswordLabel")) {
         if (m_setMode) label->setText(tr("Confirm Password"));
         label->setVisible(m_setMode);

@@ -80,7 +80,7 @@ TEST_F(GroupPasswordSheetTest, TextsFollowTheModeAndWhetherTheGroupHasAPassword)
     const Case cases[] = {
         {true, false, "Create", "Save", "Must be at least 4 characters", true},
         {true, true, "Change", "Save", "Must be at least 4 characters", true},
-        {false, true, "Password", "Enter", "Administration password", false},
+        {false, true, "Password", "Enter", "Enter the password", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.title) + (c.setMode ? " set" : " enter"));
