@@ -76,6 +76,44 @@ TEST_F(GroupLeaveAndAdminFlowProcessTest, TheLastMemberIsAskedOneQuestionFromThe
     EXPECT_EQ(*fromTab, *fromLobby) << fromLobby->join("\n").toStdString();
 }
 
+// The question sends the leave itself: the row that asked it sends nothing more, so the groups
+// service never gets a second leave for a group already gone.
+TEST_F(GroupLeaveAndAdminFlowProcessTest, TheSoleAdministratorLeavingFromTheTabHandsOverAndLeavesOnce) {
+    Phone& a = phone(0);
+    Phone& b = phone(1);
+    test::PavUser& alice = user(0);
+    pav::testing::Script script;
+    setUp(script);
+    makeContacts(script, m_server, m_phones);
+    teamWithMember(script, a, b, st_group, "Alice");
+    test::openPav(script, alice);
+    const std::string bobAdmin = R"("uri":")" + memberUri(b) + R"(","isAdmin":true)";
+    script
+        .step(
+            "Alice's Groups tab lists the group", [&alice] { alice.drive("tab groups"); },
+            [&alice] { return alice.look() && (alice.rowShows("Team") || alice.shows("Team")); })
+        .step(
+            "she asks to leave it from its row", [&alice] { alice.drive("trigger Leave Group"); },
+            [&alice] { return alice.look() && alice.dialogOpen() && alice.shows("Leave Group"); })
+        .step(
+            "she leaves: Bob becomes its administrator and her groups service removes it",
+            [&alice] { alice.drive("tap Leave Group"); },
+            [&a, &b, bobAdmin] {
+                return groupsUi(a).replied({R"("listRemove":{"type":"group")"}) &&
+                       groupsUi(b).replied({R"("listChange":{"type":"groupMember")", bobAdmin});
+            })
+        .step(
+            "she is told she left", [] {},
+            [&alice] {
+                if (!alice.look() || !alice.toasted("Left Team")) return false;
+                // A second request would follow the first within moments: wait them out.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                return true;
+            });
+    EXPECT_EQ(run(script), "");
+    EXPECT_FALSE(a.logged(Service::Groups, "Failed to find group by groupUri for groupLeave"));
+}
+
 TEST_F(GroupLeaveAndAdminFlowProcessTest, AMemberGainingAdministrationByPasswordIsNotToldHeWasAdded) {
     Phone& a = phone(0);
     Phone& b = phone(1);
