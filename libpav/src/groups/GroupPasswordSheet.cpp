@@ -200,6 +200,9 @@ void GroupPasswordSheet::adminResponseReceived(QString cookie, bool accepted) {
     if (cookie != m_cookie) return;
     if (accepted) {
         if (m_sheet && m_sheet->isOpened()) m_sheet->close();
+        // The member was in the group already: what changed is the rights.
+        const QString name = m_groupManager ? m_groupManager->group(m_groupUri).name() : m_group.name();
+        prv_toast(tr("You are now an administrator of %1.").arg(name), wm::system::SystemUiPosition::MiddleCenter);
         return;
     }
     showRedBorder(m_password, true);

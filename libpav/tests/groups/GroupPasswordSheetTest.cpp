@@ -230,8 +230,13 @@ TEST_F(GroupPasswordSheetTest, EnteringSendsTheCookieAndOnlyItsAnswerCounts) {
     EXPECT_FALSE(redBorder(password));
     child<ActionItem>("sendAction")->trigger();
     EXPECT_TRUE(passwordRequests().first().contains(m_sheet->cookie()));
+    answer(m_sheet->cookie() + "1", true);
+    EXPECT_TRUE(m_sheet->sheet()->isOpened());
+    EXPECT_EQ(toast(), "Password incorrect");
     answer(m_sheet->cookie(), true);
     EXPECT_FALSE(m_sheet->sheet()->isOpened());
+    // The member stays a member: the news is the new rights.
+    EXPECT_EQ(toast(), "You are now an administrator of Hikers.");
     EXPECT_EQ(password->text(), "");
     EXPECT_TRUE(log.has("groupAdminRequestByPassword"));
     EXPECT_FALSE(log.has("right"));

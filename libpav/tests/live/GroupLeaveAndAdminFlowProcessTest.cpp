@@ -2,8 +2,8 @@
 // Alice, the only member of her group, asks to leave it from the Groups tab and from its lobby and
 // is asked the same question both times, from the first moment it shows; she deletes it and her
 // groups service removes it. Bob, a member of Alice's other group, enters its administration
-// password in the group's settings: he becomes an administrator and is not told he was added to a
-// group he was in already.
+// password in the group's settings: he becomes an administrator and is told so, not that he was
+// added to a group he was in already.
 #include "PavFlowPhonesTest.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
@@ -114,7 +114,7 @@ TEST_F(GroupLeaveAndAdminFlowProcessTest, TheSoleAdministratorLeavingFromTheTabH
     EXPECT_FALSE(a.logged(Service::Groups, "Failed to find group by groupUri for groupLeave"));
 }
 
-TEST_F(GroupLeaveAndAdminFlowProcessTest, AMemberGainingAdministrationByPasswordIsNotToldHeWasAdded) {
+TEST_F(GroupLeaveAndAdminFlowProcessTest, AMemberGainingAdministrationByPasswordIsToldHeIsAnAdministrator) {
     Phone& a = phone(0);
     Phone& b = phone(1);
     test::PavUser& bob = user(1);
@@ -155,9 +155,10 @@ TEST_F(GroupLeaveAndAdminFlowProcessTest, AMemberGainingAdministrationByPassword
                 return groupsUi(b).replied({R"("listChange":{"type":"group")", R"("isAdmin":true)"});
             })
         .step(
-            "his settings show the administrators, and no toast says he was added", [] {},
+            "his settings show the administrators, and he is told he is one now", [] {},
             [&bob] {
                 if (!bob.look() || bob.sheetOpen() || !bob.shows("Administrators (2)")) return false;
+                if (!bob.toasted("You are now an administrator of Team.")) return false;
                 // A notice of the change comes within moments of it: wait them out.
                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
                 return bob.look();
