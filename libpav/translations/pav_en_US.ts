@@ -6,8 +6,15 @@
     <message numerus="yes">
         <source>%n Member(s)</source>
         <translation>
-            <numerusform>%n Member</numerusform>
-            <numerusform>%n Members</numerusform>
+            <numerusform>%n member</numerusform>
+            <numerusform>%n members</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n members (this group is full)</source>
+        <translation>
+            <numerusform>%n member (this group is full)</numerusform>
+            <numerusform>%n members (this group is full)</numerusform>
         </translation>
     </message>
 </context>
