@@ -442,7 +442,9 @@ TEST_F(GroupListItemEditingTest, EditSheetActionsAndDueDateFollowTheItem) {
         auto* picker = child<wm::rillwork::DateTimePicker>(sheet, "dueDatePicker");
         EXPECT_EQ(toggle->isChecked(), c.due != 0);
         EXPECT_EQ(picker->isVisible(), c.due != 0) << "no date is shown for an item without one";
-        if (c.due != 0) EXPECT_EQ(picker->value().toSecsSinceEpoch(), c.due);
+        if (c.due != 0) {
+            EXPECT_EQ(picker->value().toSecsSinceEpoch(), c.due);
+        }
         toggle->setChecked(c.due == 0);
         EXPECT_EQ(picker->isVisible(), c.due == 0) << "the toggle shows and hides the date";
         toggle->setChecked(c.due != 0);
