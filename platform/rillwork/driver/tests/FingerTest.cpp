@@ -145,7 +145,9 @@ TEST_F(FingerTest, WhatAFingerCannotPressIsRefusedWithWhy) {
         QObject* made = c.make(*this);
         QString const answer = run(c.command, {{"text", "hello"}});
         EXPECT_TRUE(answer.startsWith(c.refusal)) << c.what << ": " << answer.toStdString();
-        if (auto* field = qobject_cast<TextField*>(made)) EXPECT_TRUE(field->text().isEmpty()) << c.what;
+        if (auto* field = qobject_cast<TextField*>(made)) {
+            EXPECT_TRUE(field->text().isEmpty()) << c.what;
+        }
     }
 }
 
