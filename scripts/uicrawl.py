@@ -28,6 +28,7 @@ import struct
 import sys
 import time
 
+from storednames import pins_drawn_for_names, stored_names
 from uidriver import Failure, front, press
 
 MAX_DEPTH = 6
@@ -132,6 +133,8 @@ class Crawl:
         # A dialog's confirmations, pressed once all else is crawled: (road to the dialog, button).
         self.confirmations = []
         self.verbose = bool(os.environ.get("PAV_CRAWL_VERBOSE"))
+        # The phone's core store: each screen is checked against the names it keeps.
+        self.store = os.environ.get("PAV_CRAWL_STORE")
 
     # ---- the driver
 
@@ -185,6 +188,12 @@ class Crawl:
                     faults = json.load(layout)["faults"]
             except (OSError, ValueError, KeyError) as error:
                 faults.append("no record of what was drawn: %s" % error)
+            if self.store:
+                names = stored_names(self.store)
+                if names is None:
+                    faults.append("the core's store %s can't be read" % self.store)
+                else:
+                    faults += pins_drawn_for_names(names, drawn or scene)
         top = front(drawn or scene)
         self.screens.append({"file": file, "key": key, "front": top.get("class", ""),
                              "objectName": top.get("objectName", ""), "documents": scene.get("documents", []),

@@ -5,7 +5,7 @@ Sheet {
     objectName: "accountPickerSheet"
     Page {
         titleBar: TitleBar {
-            title: qsTr("Restore with an Email Address")
+            title: qsTr("Restore by Email")
             dismissAction: ActionItem {
                 objectName: "cancelAction"
                 title: qsTr("Cancel")

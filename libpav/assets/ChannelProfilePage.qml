@@ -56,7 +56,7 @@ Page {
             objectName: "websiteDetail"
             Label { objectName: "websiteAddress" }
         }
-        Label { objectName: "address" }
+        Label { objectName: "address"; multiline: true }
         Container {
             objectName: "mapDetail"
             ImageView { objectName: "mapImage" }

@@ -69,6 +69,14 @@ Page {
                     textFormat: 1
                     textStyle.fontSize: 90
                 }
+                // An empty tile says why it is empty.
+                Label {
+                    objectName: "noPostsLabel"
+                    visible: timelineTile.nbUpdates == 0
+                    text: qsTr("No posts yet. Open the timeline to add one.")
+                    textStyle.fontSize: 90
+                    multiline: true
+                }
             }
         }
         Container {
@@ -86,6 +94,11 @@ Page {
                 topPadding: 12
                 bottomPadding: 16
                 Label { objectName: "chatTitleLabel"; text: qsTr("Chats"); textStyle.fontWeight: 2 }
+                Label {
+                    text: qsTr("Your chats with the channel's followers.")
+                    textStyle.fontSize: 90
+                    multiline: true
+                }
             }
         }
         Container {
@@ -106,7 +119,7 @@ Page {
                 rightPadding: 16
                 topPadding: 12
                 bottomPadding: 16
-                Label { objectName: "statsTitleLabel"; text: qsTr("Statistics"); textStyle.fontWeight: 2 }
+                Label { objectName: "statsTitleLabel"; text: qsTr("Statistics, last day"); textStyle.fontWeight: 2 }
                 Label { text: qsTr("Subscribers: %1").arg(statsTile.subscribers_val); textStyle.fontSize: 90 }
                 Label { text: qsTr("Posts: %1").arg(statsTile.posts_val); textStyle.fontSize: 90 }
                 Label { text: qsTr("Visits: %1").arg(statsTile.visitcount_val); textStyle.fontSize: 90 }

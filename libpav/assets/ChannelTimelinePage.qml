@@ -16,6 +16,8 @@ Page {
     property int numFailedPosts: 0
     // Why the newest failed post failed.
     property string failureReason
+    // The count of pending posts in words, with their plural forms.
+    property string pendingText
     actions: [
         ActionItem {
             objectName: "viewProfileAction"
@@ -57,9 +59,7 @@ Page {
             visible: pendingPost
             Label {
                 objectName: "pendingLabel"
-                text: postFailed ? qsTr("%1 of %2 posts failed. %3").arg(numFailedPosts).arg(numPendingPost).arg(failureReason)
-                                 : numPendingPost === 1 ? qsTr("1 pending post")
-                                                        : qsTr("%1 pending posts").arg(numPendingPost)
+                text: postFailed ? pendingText + " " + failureReason : pendingText
                 multiline: true
             }
             Container {

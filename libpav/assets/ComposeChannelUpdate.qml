@@ -6,6 +6,8 @@ Sheet {
     objectName: "composeChannelUpdate"
     property bool showIndicator: false
     property bool hasImagePost: false
+    // A title, a text or a picture to post.
+    property bool canPost: false
     Page {
         objectName: "pav.channels.composeUpdate.page"
         titleBar: TitleBar {
@@ -18,6 +20,7 @@ Sheet {
             acceptAction: ActionItem {
                 objectName: "sendAction"
                 title: qsTr("Post")
+                enabled: sheet.canPost
             }
         }
         Container {

@@ -7,19 +7,57 @@ Page {
     property bool showEmptyContainer: false
     property string categoryName
     actions: [
-        ActionItem { objectName: "inviteAction"; title: qsTr("Invite to PAV"); actionBarPlacement: 2 },
-        ActionItem { objectName: "chatAction"; title: qsTr("Start Chat"); actionBarPlacement: 2 },
-        ActionItem { objectName: "multiChatAction"; title: qsTr("Start Multiperson Chat") },
-        ActionItem { objectName: "broadcastAction"; title: qsTr("Broadcast Message") },
-        ActionItem { objectName: "newCategoryAction"; title: qsTr("New Category") },
-        ActionItem { objectName: "editShortcut"; title: qsTr("Edit Profile") }
+        ActionItem {
+            objectName: "inviteAction"
+            title: qsTr("Invite to PAV")
+            imageSource: "file:///usr/share/icons/ic_invite_to_pav.png"
+            actionBarPlacement: 2
+        },
+        ActionItem {
+            objectName: "chatAction"
+            title: qsTr("Start Chat")
+            imageSource: "file:///usr/share/icons/ic_start_pav_chat.png"
+            actionBarPlacement: 2
+        },
+        ActionItem {
+            objectName: "multiChatAction"
+            title: qsTr("Start Multiperson Chat")
+            imageSource: "asset:///images/MainScreen/overflow/multichat.png"
+        },
+        ActionItem {
+            objectName: "broadcastAction"
+            title: qsTr("Broadcast Message")
+            imageSource: "asset:///images/MainScreen/overflow/broadcast.png"
+        },
+        ActionItem {
+            objectName: "newCategoryAction"
+            title: qsTr("New Category")
+            imageSource: "asset:///images/MainScreen/overflow/ic_new_category.png"
+        },
+        ActionItem {
+            objectName: "editShortcut"
+            title: qsTr("Edit Profile")
+            imageSource: "file:///usr/share/icons/ic_edit.png"
+        }
     ]
     Container {
         objectName: "content"
         attachedObjects: [
-            ActionItem { objectName: "renameCategory"; title: qsTr("Rename Category") },
-            ActionItem { objectName: "moveToCategory"; title: qsTr("Move Contacts") },
-            DeleteActionItem { objectName: "delCategory"; title: qsTr("Delete Category") }
+            ActionItem {
+                objectName: "renameCategory"
+                title: qsTr("Rename Category")
+                imageSource: "asset:///images/MainScreen/overflow/ic_rename_category.png"
+            },
+            ActionItem {
+                objectName: "moveToCategory"
+                title: qsTr("Move Contacts")
+                imageSource: "asset:///images/MainScreen/overflow/overflow_change_category.png"
+            },
+            DeleteActionItem {
+                objectName: "delCategory"
+                title: qsTr("Delete Category")
+                imageSource: "asset:///images/bin.png"
+            }
         ]
         DropDown {
             objectName: "dropDown"
@@ -39,10 +77,26 @@ Page {
             visible: !page.unknownState && !page.showEmptyContainer
             multiSelectHandler {
                 actions: [
-                    ActionItem { objectName: "startChatMultiContacts"; title: qsTr("Start Chat") },
-                    ActionItem { objectName: "sendBroadcastMultiContacts"; title: qsTr("Broadcast Message") },
-                    ActionItem { objectName: "changeCategoriesMultiContacts"; title: qsTr("Change Category") },
-                    DeleteActionItem { objectName: "deleteMultiContacts"; title: qsTr("Delete") }
+                    ActionItem {
+                        objectName: "startChatMultiContacts"
+                        title: qsTr("Start Chat")
+                        imageSource: "file:///usr/share/icons/ic_start_pav_chat.png"
+                    },
+                    ActionItem {
+                        objectName: "sendBroadcastMultiContacts"
+                        title: qsTr("Broadcast Message")
+                        imageSource: "asset:///images/MainScreen/overflow/broadcast.png"
+                    },
+                    ActionItem {
+                        objectName: "changeCategoriesMultiContacts"
+                        title: qsTr("Change Category")
+                        imageSource: "asset:///images/MainScreen/overflow/overflow_change_category.png"
+                    },
+                    DeleteActionItem {
+                        objectName: "deleteMultiContacts"
+                        title: qsTr("Delete")
+                        imageSource: "asset:///images/bin.png"
+                    }
                 ]
             }
         }

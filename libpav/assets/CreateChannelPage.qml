@@ -22,6 +22,8 @@ Sheet {
             acceptAction: ActionItem {
                 objectName: "doneAction"
                 title: showIntroPage ? qsTr("Continue") : qsTr("Done")
+                // The name is the one field a channel needs.
+                enabled: showIntroPage || validateChannelName
                 onTriggered: app.onDone()
             }
         }

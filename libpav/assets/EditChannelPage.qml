@@ -51,12 +51,20 @@ Page {
                 Label { text: qsTr("Description") }
                 TextArea { objectName: "description" }
                 Label { text: qsTr("Status") }
-                TextArea { objectName: "statusMessage" }
+                TextArea {
+                    objectName: "statusMessage"
+                    hintText: qsTr("A short line your followers see, such as today's news")
+                }
                 Container {
                     horizontalAlignment: 3
                     layout: StackLayout { orientation: 2 }
-                    Label { text: qsTr("PIN"); rightMargin: 16 }
+                    Label { text: qsTr("Channel PIN"); rightMargin: 16 }
                     Label { objectName: "pin"; textStyle.fontWeight: 2 }
+                }
+                Label {
+                    text: qsTr("People follow your channel by this PIN or its barcode.")
+                    textStyle.fontSize: 80
+                    multiline: true
                 }
             }
             // Each part opens for editing by its own button, beside its heading.
@@ -76,8 +84,11 @@ Page {
                         text: qsTr("Edit Details")
                     }
                 }
+                Label { text: qsTr("Phone number"); textStyle.fontSize: 80; topMargin: 8 }
                 Container { objectName: "phoneNumberContainer" }
+                Label { text: qsTr("Email address"); textStyle.fontSize: 80; topMargin: 8 }
                 Container { objectName: "emailAddressContainer" }
+                Label { text: qsTr("Website"); textStyle.fontSize: 80; topMargin: 8 }
                 Container { objectName: "websiteContainer" }
             }
             Container {
@@ -100,7 +111,9 @@ Page {
                     objectName: "country"
                     title: qsTr("Country")
                 }
+                Label { text: qsTr("Street address"); textStyle.fontSize: 80; topMargin: 8 }
                 Container { objectName: "streetAddressContainer" }
+                Label { text: qsTr("City"); textStyle.fontSize: 80; topMargin: 8 }
                 Container { objectName: "cityContainer" }
                 Container {
                     horizontalAlignment: 3

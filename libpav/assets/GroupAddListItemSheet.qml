@@ -48,9 +48,10 @@ Sheet {
                     verticalAlignment: 1
                     layoutProperties: StackLayoutProperties { spaceQuota: 1 }
                 }
-                ToggleButton { objectName: "assignDueDateToggle" }
+                ToggleButton { id: dueDateToggle; objectName: "assignDueDateToggle" }
             }
-            DateTimePicker { objectName: "dueDatePicker" }
+            // Without a due date there is no date to show.
+            DateTimePicker { objectName: "dueDatePicker"; visible: dueDateToggle.checked }
             Label { objectName: "createdBy" }
             Label { objectName: "lastEditedBy" }
         }

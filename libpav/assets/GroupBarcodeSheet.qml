@@ -23,7 +23,7 @@ Sheet {
             Label {
                 horizontalAlignment: 1
                 multiline: true
-                text: qsTr("Another PAV user can scan this barcode to ask to join the group")
+                text: qsTr("Another PAV user can scan this barcode to ask to join the group.")
             }
         }
     }

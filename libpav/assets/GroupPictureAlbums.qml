@@ -21,7 +21,7 @@ Page {
             objectName: "tapToStartContainer"
             leftPadding: 20
             topPadding: 20
-            Label { objectName: "tapToStartLabel"; text: qsTr("Tap Add to share a picture with the group") }
+            Label { objectName: "tapToStartLabel"; text: qsTr("Tap Add to share a picture with the group.") }
         }
     }
 }

@@ -3,10 +3,27 @@ import wm.rillwork 1.0
 Page {
     objectName: "groupsTabPage"
     actions: [
-        ActionItem { objectName: "createGroup"; title: qsTr("Create Group"); actionBarPlacement: 2 },
-        ActionItem { objectName: "scanBarcode"; title: qsTr("Scan to Join") },
-        ActionItem { objectName: "inviteAction"; title: qsTr("Invite to PAV") },
-        ActionItem { objectName: "editShortcut"; title: qsTr("Edit Profile") }
+        ActionItem {
+            objectName: "createGroup"
+            title: qsTr("Create Group")
+            imageSource: "asset:///images/GroupsGeneral/ic_create_group.png"
+            actionBarPlacement: 2
+        },
+        ActionItem {
+            objectName: "scanBarcode"
+            title: qsTr("Scan to Join")
+            imageSource: "asset:///images/QRCode.png"
+        },
+        ActionItem {
+            objectName: "inviteAction"
+            title: qsTr("Invite to PAV")
+            imageSource: "file:///usr/share/icons/ic_invite_to_pav.png"
+        },
+        ActionItem {
+            objectName: "editShortcut"
+            title: qsTr("Edit Profile")
+            imageSource: "file:///usr/share/icons/ic_edit.png"
+        }
     ]
     Container {
         objectName: "contentContainer"

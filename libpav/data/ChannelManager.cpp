@@ -130,6 +130,15 @@ void ChannelManager::prv_subscribeIncoming() {
          }},
         {"channelDeletePostError",
          [](ChannelManager& m, const iface::JsonReaderAttribute&) { emit m.deleteChannelPostError(); }},
+        {"channelStatisticsError",
+         [](ChannelManager& m, const iface::JsonReaderAttribute& reply) {
+             const iface::JsonReaderNode node = reply.toNode();
+             QString cookie;
+             QString error;
+             iface::JsonReaderAttribute(node, "cookie").read(cookie);
+             iface::JsonReaderAttribute(node, "error").read(error);
+             emit m.statsFailed(cookie, error);
+         }},
         {"channelStatisticsResponse",
          [](ChannelManager& m, const iface::JsonReaderAttribute& reply) { m.prv_statistics(reply.toNode()); }},
     };

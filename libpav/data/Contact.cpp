@@ -68,6 +68,11 @@ QString Contact::name() const {
     return first.isEmpty() ? m_d->emailAddress : first.toUpper();
 }
 
+bool Contact::named() const {
+    return !m_d->nickname.isEmpty() ||
+           (!m_d->displayName.isEmpty() && !m_d->pins.contains(m_d->displayName, Qt::CaseInsensitive));
+}
+
 bool Contact::operator==(const Contact& other) const {
     return sharesData(other) ||
            (m_d->placeholder == other.m_d->placeholder && detail::fieldsEqual(*m_d, *other.m_d, st_fields));

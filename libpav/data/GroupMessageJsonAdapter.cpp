@@ -21,6 +21,12 @@ Message GroupMessageJsonAdapter::fromJson(const iface::JsonReaderAttribute& elem
     message.setMessageId(MessageId(QString(), id));
     message.setIncoming(incoming).setSenderUri(senderUri).setType(MessageType::Text).setText(text);
     message.setTimestamp(timestamp);
+    // The groups service says of an own message whether it reached every member ("Delivered") or
+    // not yet ("Sent").
+    QString status;
+    if (iface::JsonReaderAttribute(object, "status").read(status))
+        message.editFields().status =
+            detail::enumValue(MessageStatus::staticMetaObject, status, MessageStatus::NotSupported);
     return message;
 }
 
@@ -32,6 +38,9 @@ void GroupMessageJsonAdapter::toJson(const Message& message, const Writer& array
     object->addAttribute(QStringLiteral("senderUri"), message.senderUri());
     object->addAttribute(QStringLiteral("message"), message.text());
     object->addAttribute(QStringLiteral("timestamp"), QString::number(message.timestamp()));
+    if (message.status() != MessageStatus::NotSupported)
+        object->addAttribute(QStringLiteral("status"),
+                             detail::enumName(MessageStatus::staticMetaObject, message.status()));
 }
 
 QString GroupMessageJsonAdapter::keyFromJson(const iface::JsonReaderAttribute& element) const {

@@ -6,8 +6,15 @@
     <message numerus="yes">
         <source>%n Member(s)</source>
         <translation>
-            <numerusform>%n Member</numerusform>
-            <numerusform>%n Members</numerusform>
+            <numerusform>%n member</numerusform>
+            <numerusform>%n members</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n members (this group is full)</source>
+        <translation>
+            <numerusform>%n member (this group is full)</numerusform>
+            <numerusform>%n members (this group is full)</numerusform>
         </translation>
     </message>
 </context>
@@ -99,6 +106,44 @@
     </message>
 </context>
 <context>
+    <name>pavui::EndChatDialog</name>
+    <message numerus="yes">
+        <source>All messages of the %n discussion(s) will be deleted.</source>
+        <translation>
+            <numerusform>All messages of the discussion will be deleted.</numerusform>
+            <numerusform>All messages of the %n discussions will be deleted.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>All messages of the %n selected chat(s) will be deleted.</source>
+        <translation>
+            <numerusform>All messages of the selected chat will be deleted.</numerusform>
+            <numerusform>All messages of the %n selected chats will be deleted.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>End %n chat(s)?</source>
+        <translation>
+            <numerusform>End chat?</numerusform>
+            <numerusform>End %n chats?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>End %n discussion(s)?</source>
+        <translation>
+            <numerusform>End discussion?</numerusform>
+            <numerusform>End %n discussions?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Leave %n chat(s)?</source>
+        <translation>
+            <numerusform>Leave chat?</numerusform>
+            <numerusform>Leave %n chats?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>pavui::GroupPictureListItem</name>
     <message numerus="yes">
         <source>%n Comments</source>
@@ -177,6 +222,20 @@
         <translation>
             <numerusform>%Ln read</numerusform>
             <numerusform>%Ln reads</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln pending post(s)</source>
+        <translation>
+            <numerusform>%Ln pending post</numerusform>
+            <numerusform>%Ln pending posts</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %Ln post(s) failed.</source>
+        <translation>
+            <numerusform>%1 of %Ln post failed.</numerusform>
+            <numerusform>%1 of %Ln posts failed.</numerusform>
         </translation>
     </message>
     <message numerus="yes">

@@ -102,9 +102,20 @@ void ListView::setLeadingVisual(VisualNode* visual) {
 MultiSelectActionItem* ListView::multiSelectAction() const { return m_multiSelectAction; }
 
 void ListView::setMultiSelectAction(MultiSelectActionItem* action) {
-    prv_adopt(this, action);
+    if (action == m_multiSelectAction) return;
+    if (m_multiSelectAction) {
+        disconnect(m_multiSelectAction, nullptr, this, nullptr);
+        // The replaced action stays the list's, as before it was set.
+        if (m_multiSelectSet && m_multiSelectSet->remove(m_multiSelectAction)) m_multiSelectAction->setParent(this);
+    }
     m_multiSelectAction = action;
+    if (!action) return;
+    if (!m_multiSelectSet) m_multiSelectSet = new ActionSet(this);
+    m_multiSelectSet->add(action);
+    connect(action, &AbstractActionItem::triggered, this, [this] { m_multiSelect->setActive(true); });
 }
+
+ActionSet* ListView::multiSelectActionSet() const { return m_multiSelectAction ? m_multiSelectSet.data() : nullptr; }
 
 void ListView::scrollToPosition(int position, int animation) {
     Q_UNUSED(animation);

@@ -20,6 +20,7 @@ class ListItemProvider;
 class ListItemTypeMapper;
 class ListLayout;
 class MultiSelectActionItem;
+class ActionSet;
 class MultiSelectHandler;
 
 struct ScrollPosition {
@@ -75,7 +76,11 @@ public:
     VisualNode* leadingVisual() const;
     void setLeadingVisual(VisualNode* visual);
     MultiSelectActionItem* multiSelectAction() const;
+    // Each row's context menu then offers it after the row's own actions while the list is not
+    // choosing; triggered, it makes the multi-select handler active.
     void setMultiSelectAction(MultiSelectActionItem* action);
+    // The set holding that action, as a row's context menu shows it; null without one.
+    ActionSet* multiSelectActionSet() const;
     MultiSelectHandler* multiSelectHandler() const { return m_multiSelect; }
     RW_STORED(float, topPadding, setTopPadding, 0.0f)
     RW_STORED(int, scrollIndicatorMode, setScrollIndicatorMode, 0)
@@ -164,6 +169,7 @@ private:
     QPointer<ListLayout> m_layout;
     QPointer<VisualNode> m_leading;
     QPointer<MultiSelectActionItem> m_multiSelectAction;
+    QPointer<ActionSet> m_multiSelectSet;
     MultiSelectHandler* m_multiSelect;
     std::vector<Row> m_rows;
     QHash<QString, QList<QPointer<VisualNode>>> m_pool;

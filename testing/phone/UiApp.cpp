@@ -98,6 +98,8 @@ pid_t UiApp::start(std::vector<std::string> const& more) {
                                          "PAV_UI_DRIVER=1",
                                          "PAV_ASSET_DIR=" + m_assets,
                                          "TMPDIR=" + temporary};
+    // The device's PIN, as zeld publishes it.
+    environment.push_back("ZEL_DEVICE_PIN=" + m_phone.pin());
     // The device's e-mail account is the address the phone's linked e-mail service has.
     if (m_phone.mailLinked()) environment.push_back("ZEL_EMAIL_ADDRESS=" + m_phone.email());
     if (char const* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);

@@ -29,6 +29,7 @@ public:
 
     std::vector<std::string> const& texts() const { return m_texts; }
     std::vector<std::vector<std::string>> const& rows() const { return m_rows; }
+    std::vector<std::string> const& toasts() const { return m_toasts; }
     // One line for a failure message: the tab, the front, its texts, the rows and the toasts.
     std::string summary() const;
 

@@ -97,6 +97,8 @@ public:
             std::string id;
             std::string title;
             std::string content;
+            // Milliseconds since the epoch.
+            std::int64_t timePosted = 0;
             std::vector<std::string> comments;
         };
         std::string id;
@@ -231,6 +233,13 @@ public:
     // From here on, a request no route matches is answered from the channels, posts and comments
     // the callers made (the channels mode; phone.routes turns it on too).
     void channels() { prv_command("{\"cmd\":\"channels\"}"); }
+    // In the channels mode, the post and its comments as if made at that time (ms since the epoch),
+    // for the phones that read them afterwards; false for a post the mode does not hold.
+    bool postedAt(std::string const& post, std::int64_t timePosted) {
+        std::string const answer = prv_command(R"({"cmd":"postedAt","post":")" + post + R"(","timePosted":)" +
+                                               std::to_string(timePosted) + "}");
+        return answer.find("\"ok\"") != std::string::npos;
+    }
     // The channels the channels mode holds, in the order they were made.
     std::vector<Channel> channelState() {
         std::string const answer = prv_command("{\"cmd\":\"channelState\"}");
@@ -246,8 +255,11 @@ public:
             for (auto const& pin : o.get("subscribers").asArray()) channel.subscribers.push_back(pin.asString());
             for (auto const& p : o.get("posts").asArray()) {
                 auto const& post = p.asObject();
-                Channel::Post kept{
-                    post.get("id").asString(), post.get("title").asString(), post.get("content").asString(), {}};
+                Channel::Post kept{post.get("id").asString(),
+                                   post.get("title").asString(),
+                                   post.get("content").asString(),
+                                   post.get("timePosted").asScalar().asInt64(),
+                                   {}};
                 for (auto const& comment : post.get("comments").asArray()) kept.comments.push_back(comment.asString());
                 channel.posts.push_back(std::move(kept));
             }

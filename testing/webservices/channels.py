@@ -117,9 +117,21 @@ class Channels:
                         "description": channel.get("description", ""), "owner": channel["owner"],
                         "subscribers": sorted(self.subscriptions.get(channel_id, {})),
                         "posts": [{"id": p["id"], "title": p.get("title", ""), "content": p["content"],
+                                   "timePosted": p["timePosted"],
                                    "comments": [c["content"] for c in self.comments.get(p["id"], [])]}
                                   for p in self.posts.get(channel_id, [])]})
         return out
+
+    def backdate(self, post_id, time_posted):
+        """The post and its comments as if made at that time (ms); False for an unknown post."""
+        for posts in self.posts.values():
+            for post in posts:
+                if post["id"] == post_id:
+                    post["timePosted"] = post["timeUpdated"] = time_posted
+                    for comment in self.comments.get(post_id, []):
+                        comment["timePosted"] = comment["timeUpdated"] = time_posted
+                    return True
+        return False
 
     def answer(self, method, path, query, headers, body, base):
         # The channels service is behind HTTP digest authentication: the client's first request

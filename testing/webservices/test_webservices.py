@@ -86,6 +86,17 @@ class ChannelsModeTest(unittest.TestCase):
         # Released: the next is taken at once.
         self.assertEqual(201, self.post("Again")[0])
 
+    def test_a_post_dated_back_is_read_at_that_time_and_ordered_by_it(self):
+        self.post("New news")
+        _, first = answer_json(self.post("Old news"))
+        self.assertTrue(self.service.backdate(first["id"], 1000))
+        self.assertFalse(self.service.backdate("nope", 1000))
+        feed = answer_json(self.service.feed(request("bb", path=(self.channel,))))[1]
+        # Oldest first: the one dated back comes first now.
+        self.assertEqual(["Old news", "New news"], [p["content"] for p in feed])
+        self.assertEqual(1000, feed[0]["timePosted"])
+        self.assertEqual([1000], [p["timePosted"] for p in self.service.state()[0]["posts"] if p["id"] == first["id"]])
+
 
 class ProgramTest(unittest.TestCase):
     """webservices.py as scripts/run starts it, with its push gateway."""

@@ -14,7 +14,11 @@ and output, one JSON object a line each way:
   {"cmd": "channels"}  -> {"ok": true}: the channels mode from here on (see channels.py): a request
                           no scripted route matches is answered from the channels the callers made
   {"cmd": "channelState"} -> {"channels": [{"id", "displayName", "description", "owner",
-                          "subscribers", "posts": [{"id", "title", "content", "comments"}]}...]}
+                          "subscribers", "posts": [{"id", "title", "content", "timePosted",
+                          "comments"}]}...]}
+  {"cmd": "postedAt", "post": id, "timePosted": ms} -> {"ok": true}: in the channels mode, the post
+                          (and its comments) as if posted at that time, for a phone that reads it
+                          afterwards; {"error"} for an unknown post
   {"cmd": "holdPosts"}, {"cmd": "releasePosts"} -> {"ok": true}: in the channels mode, owners' new
                           posts wait unanswered (the phones keep them pending) until released;
                           "POST /standin/holdPosts" and "POST /standin/releasePosts" do the same
@@ -282,6 +286,10 @@ def command(line):
                     channel_services.hold_posts()
                 else:
                     channel_services.release_posts()
+            return {"ok": True}
+        if request["cmd"] == "postedAt":
+            if channel_services is None or not channel_services.backdate(request["post"], request["timePosted"]):
+                return {"error": "no such post"}
             return {"ok": True}
         if request["cmd"] == "channelState":
             return {"channels": channel_services.state() if channel_services is not None else []}

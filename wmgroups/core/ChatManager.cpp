@@ -17,6 +17,7 @@
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/metrics/Emitter.h"
+#include "wmgroups/qmt/MessageType.h"
 #include "wmgroups/sync/GroupSyncSender.h"
 #include "wmgroups/utils/TaskSchedule.h"
 #include "wmgroups/utils/convert.h"
@@ -220,6 +221,7 @@ bool ChatManager::listMessages(data::GroupConversation& conversation, Messages& 
         return false;
     }
     ORV_LOG(6) << st_tag << "::listMessages: Found " << messages.size() << " messages";
+    prv_readDeliveredMarks(conversation, messages);
     std::stable_sort(messages.begin(), messages.end(),
                      [](auto const& left, auto const& right) { return left->timestamp < right->timestamp; });
     for (auto& message : messages) out.push_back(std::move(message));
@@ -349,7 +351,12 @@ bool ChatManager::sendChatMessage(std::string const& uri, std::string const& tex
     record.time = message.timestamp;
     bool stored = false;
     try {
-        stored = prv_storeRecord(conversation->groupId, chatTable(conversation->name), record, Op::Add, true, {});
+        utils::PinSet members;
+        m_core.getGroupManager().getMemberPins(conversation->groupId, members, false);
+        stored = m_core.getGroupSyncSender().processRecord(
+            conversation->groupId, chatTable(conversation->name), record, Op::Add, true, members,
+            qmt::MessageType::Subtype::TUQD_TEXT,
+            prv_textKey(conversation->groupId, message.messageId(), conversation->name));
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << st_tag << "::sendChatMessage error: " << e.what();
     }

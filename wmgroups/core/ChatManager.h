@@ -35,6 +35,9 @@ class GroupMessage;
 namespace tuq::metrics {
 class Emitter;
 }
+namespace tuq::qmt {
+class PersistedQMTConnection;
+}
 
 namespace tuq::core {
 
@@ -88,6 +91,9 @@ public:
     bool handleIncomingDeleteConversationMessage(database::Record const& record, std::string const& tableName,
                                                  std::uint32_t groupId);
 
+    // Own texts are marked delivered once their datagram has reached every member it went to.
+    void listenToGroupTransport(qmt::PersistedQMTConnection& groupTransport);
+
     GroupManager& getGroupManager();
     // Stored in the chat's table only (debug command "msg-add").
     bool storeMessageLocally(data::GroupConversation const& conversation, data::GroupMessage const& message);
@@ -120,6 +126,12 @@ private:
     void prv_sendGroupMessageListAll(std::uint32_t groupId, std::string const& uri, std::string const& conversationId);
     bool prv_storeRecord(std::uint32_t groupId, std::string const& tableName, database::Record& record,
                          sync::RecordOperation::Type operation, bool transmit, utils::PinSet const& to);
+    // What names an own text for its delivery: group id, "|", message id, "|", conversation id.
+    static std::string prv_textKey(std::uint32_t groupId, std::string const& messageId,
+                                   std::string const& conversationId);
+    void prv_textDelivered(boost::optional<std::string> const& key);
+    // Own messages marked delivered in the conversation's local table get their flag.
+    void prv_readDeliveredMarks(data::GroupConversation const& conversation, Messages& messages);
     bool prv_isAdmin(std::uint32_t groupId);
     std::uint64_t prv_ownMessageTime();
     // The conversation that is left alone in its group loses its delete right.

@@ -74,6 +74,7 @@ void GroupMessage::writeJson(std::string& out) const {
     object.addBool(utils::str::incoming, incoming);
     object.addString(utils::str::senderUri, utils::Uri::makeGroupContactUri(senderPin.text()));
     object.addString(utils::str::messageId, messageId());
+    if (!incoming) object.addString(utils::str::status, delivered ? "Delivered" : "Sent");
 }
 
 }  // namespace tuq::data

@@ -46,6 +46,9 @@ public:
     std::string message;
     bool incoming;
     orv::pin::Pin senderPin;
+    // An own message that reached every member it was sent to; the UI shows own messages as
+    // "Delivered" or "Sent" by it.
+    bool delivered = false;
 };
 
 }  // namespace tuq::data

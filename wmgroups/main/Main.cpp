@@ -444,6 +444,7 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
         *this, *m_tuqkConnection, m_profile, m_metrics.get(),
         [this](invite::OutgoingEmailInvitation const& email) { return m_emailVazozizur->send(email); }, m_clock);
     m_invitationManager->listenToGroupTransport(*m_tuqdConnection);
+    m_chatManager->listenToGroupTransport(*m_tuqdConnection);
     invite::InvitationManager::BackupHooks hooks;
     hooks.deleteGroupRestore = [this](std::string const& id, bool removeFromBackup) {
         return m_backupManager->deleteGroupRestore(id, removeFromBackup);

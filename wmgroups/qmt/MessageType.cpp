@@ -12,6 +12,7 @@ std::string const TUQK_JOINER_KEY_CONF = "JKC";
 std::string const TUQD_PING = "PING";
 std::string const TUQD_REMOVAL = "KICK";
 std::string const TUQD_KEY_DISTRIBUTION = "KEYDIST";
+std::string const TUQD_TEXT = "IM";
 std::string const CMIME_INVITATION = "CMIME";
 std::string const ACCESS_REQUEST = "ACCESS";
 std::string const BACKUP_REQUEST = "BACKUP";

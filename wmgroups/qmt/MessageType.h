@@ -16,6 +16,8 @@ extern std::string const TUQK_JOINER_KEY_CONF;
 extern std::string const TUQD_PING;
 extern std::string const TUQD_REMOVAL;
 extern std::string const TUQD_KEY_DISTRIBUTION;
+// An own chat text: its delivery marks the text delivered.
+extern std::string const TUQD_TEXT;
 extern std::string const CMIME_INVITATION;
 extern std::string const ACCESS_REQUEST;
 extern std::string const BACKUP_REQUEST;

@@ -210,15 +210,17 @@ void PersistedQMTConnection::receiveDeliveryNotification(orv::qmt::DeliveryInfo 
             updateMessage(*row);
         }
         break;
-    case orv::qmt::DeliveryInfo::Delivered:
-        if (m_onDeliveryReport) m_onDeliveryReport(reported, true);
+    case orv::qmt::DeliveryInfo::Delivered: {
+        // A report without destinations covers every destination still open: the members it
+        // reached are in coverage, as the acknowledgement before it had them out of it.
+        utils::PinSet const delivered = reported.empty() ? row->destinations.value_or(utils::PinSet()) : reported;
+        if (m_onDeliveryReport) m_onDeliveryReport(delivered, true);
         if (row->subtype) {
-            // A report without destinations covers every destination still open.
-            utils::PinSet const delivered = reported.empty() ? row->destinations.value_or(utils::PinSet()) : reported;
             for (auto const& [listener, subtype] : m_deliveryListeners) {
                 if (subtype == *row->subtype) listener(row->id, row->subtype, delivered, row->foreignKeyData);
             }
         }
+        bool settled = true;
         if (reported.empty()) {
             ORV_LOG(3) << st_tag << prefix
                        << "no destinations included with DeliveryInfo - assume all destinations have received message";
@@ -226,7 +228,8 @@ void PersistedQMTConnection::receiveDeliveryNotification(orv::qmt::DeliveryInfo 
         } else {
             utils::PinSet remaining = row->destinations.value_or(utils::PinSet());
             for (auto const& pin : reported) remaining.erase(pin);
-            if (remaining.empty()) {
+            settled = remaining.empty();
+            if (settled) {
                 ORV_LOG(7) << st_tag << prefix << "all destinations have received the message";
                 deleteMessage(row->id);
             } else {
@@ -234,10 +237,16 @@ void PersistedQMTConnection::receiveDeliveryNotification(orv::qmt::DeliveryInfo 
                 updateMessage(*row);
             }
         }
+        if (settled && row->subtype) {
+            for (auto const& [listener, subtype] : m_settledListeners) {
+                if (subtype == *row->subtype) listener(row->foreignKeyData);
+            }
+        }
         if (m_onMessageFromPin) {
             for (auto const& pin : reported) m_onMessageFromPin(pin);
         }
         break;
+    }
     case orv::qmt::DeliveryInfo::Error:
         if (isTemporary(report.code)) {
             ORV_LOG(5) << st_tag << prefix << "temporary network error for message: " << report.code << row->id

@@ -27,6 +27,7 @@ public:
     using DeliveryListener = std::function<void(std::uint32_t id, boost::optional<std::string> const& subtype,
                                                 boost::optional<utils::PinSet> const& deliveredPins,
                                                 boost::optional<std::string> const& foreignKeyData)>;
+    using SettledListener = std::function<void(boost::optional<std::string> const& foreignKeyData)>;
 
     struct Timeouts {
         std::uint64_t unsentRetry = 120000;
@@ -68,6 +69,11 @@ public:
     void addDeliveryListener(DeliveryListener listener, std::string const& subtype) {
         m_deliveryListeners.emplace_back(std::move(listener), subtype);
     }
+    // Called once a message of the subtype has reached every one of its destinations, after the
+    // delivery listeners.
+    void addSettledListener(SettledListener listener, std::string const& subtype) {
+        m_settledListeners.emplace_back(std::move(listener), subtype);
+    }
 
 protected:
     // Stores the message under a new id (in place of oldId when re-sending) and offers it to the
@@ -88,6 +94,7 @@ private:
     DeliveryReport m_onDeliveryReport;
     PermanentError m_onPermanentError;
     std::vector<std::pair<DeliveryListener, std::string>> m_deliveryListeners;
+    std::vector<std::pair<SettledListener, std::string>> m_settledListeners;
     bool m_holding = false;
     std::vector<std::uint32_t> m_held;
     orv::db::Batch const* m_batch = nullptr;

@@ -524,6 +524,84 @@ TEST_F(GroupChatTest, ListRequestsForConversationsMessagesAndMembers) {
     EXPECT_EQ(before, b.uiMessages("listAll", "groupMessage").size());
 }
 
+// The server acknowledges a datagram as soon as it has it and reports it delivered, naming no
+// member, once every destination took it.
+void reportAsTheServer(GroupPhone& phone, std::uint32_t id, orv::qmt::DeliveryInfo::Type type) {
+    orv::qmt::DeliveryInfo report;
+    report.messageId = id;
+    report.type = type;
+    phone.m_connection->receiveDeliveryNotification(report);
+}
+
+// "out" or "in" as the newest "groupContact" listChange of the PIN says; "" when none was sent.
+std::string lastCoverage(GroupPhone& phone, std::string const& pin) {
+    auto const changes = phone.uiMessages("listChange", "groupContact");
+    for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+        Json const parsed = Json::parse(*it);
+        for (auto const& element : parsed.asObject().get("listChange").asObject().get("elements").asArray()) {
+            if (element.asObject().get("pin").asString() != pin) continue;
+            return element.asObject().get("outOfCoverage").asScalar().asBool() ? "out" : "in";
+        }
+    }
+    return "";
+}
+
+TEST_F(GroupChatTest, AnOwnTextIsDeliveredAndItsMemberInCoverageOnceTheServerReportsIt) {
+    ASSERT_TRUE(send("hello"));
+    ASSERT_EQ(1u, m_air.flying.size());
+    std::uint32_t const id = m_air.flying.back().id;
+    Json const added = lastElements(a, "listAdd", "groupMessage");
+    EXPECT_EQ("Sent", added.asArray()[0].asObject().get("status").asString());
+    settle();
+    Json const received = lastElements(b, "listAdd", "groupMessage");
+    EXPECT_TRUE(received.asArray()[0].asObject().find("status") == received.asArray()[0].asObject().end())
+        << "a received message has no delivery state";
+
+    // Taken by the server, not yet by B: B counts as out of coverage, the text stays sent.
+    a.m_ui.clear();
+    reportAsTheServer(a, id, orv::qmt::DeliveryInfo::Acked);
+    EXPECT_TRUE(a.m_database->getContactOutOfCoverage(orv::pin::Pin(b.pin())));
+    EXPECT_EQ("out", lastCoverage(a, b.pin()));
+    EXPECT_TRUE(a.uiMessages("listChange", "groupMessage").empty());
+
+    // Delivered to every member: B is in coverage again on A's contact list, the text delivered.
+    a.m_ui.clear();
+    reportAsTheServer(a, id, orv::qmt::DeliveryInfo::Delivered);
+    EXPECT_FALSE(a.m_database->getContactOutOfCoverage(orv::pin::Pin(b.pin())));
+    EXPECT_EQ("in", lastCoverage(a, b.pin())) << "B's contact is sent again, in coverage";
+    auto const changed = a.uiMessages("listChange", "groupMessage");
+    ASSERT_EQ(1u, changed.size());
+    EXPECT_EQ(chat(m_groupA), listId(changed[0], "listChange"));
+    Json const delivered = lastElements(a, "listChange", "groupMessage");
+    EXPECT_EQ("18bcfe56800/0a0a0a0a", delivered.asArray()[0].asObject().get("messageId").asString());
+    EXPECT_EQ("Delivered", delivered.asArray()[0].asObject().get("status").asString());
+
+    // The mark is stored per text: a later text not yet reported lists as sent beside it.
+    a.m_now += 1000;
+    ASSERT_TRUE(send("later"));
+    a.request(R"({"requestListAll":{"type":"groupMessage","id":")" + chat(m_groupA) + R"("}})");
+    Json const listed = lastElements(a, "listAll", "groupMessage");
+    ASSERT_EQ(2u, listed.asArray().size());
+    EXPECT_EQ("Delivered", listed.asArray()[0].asObject().get("status").asString());
+    EXPECT_EQ("Sent", listed.asArray()[1].asObject().get("status").asString());
+    // Nothing of the marks goes to the members.
+    settle();
+    EXPECT_FALSE(b.m_database->tableExists(m_groupB, Names::InternalPrefix + Names::Conversation + st_general));
+}
+
+// A text cleared before its report is not brought back by it.
+TEST_F(GroupChatTest, AReportForAClearedTextChangesNothing) {
+    ASSERT_TRUE(send("gone"));
+    std::uint32_t const id = m_air.flying.back().id;
+    settle();
+    a.m_now += 1000;
+    ASSERT_TRUE(a.m_chats->handleClearConversationRequest(chat(m_groupA), core::RequestContext()));
+    a.m_ui.clear();
+    reportAsTheServer(a, id, orv::qmt::DeliveryInfo::Delivered);
+    EXPECT_TRUE(a.uiMessages("listChange", "groupMessage").empty());
+    EXPECT_TRUE(a.uiMessages("listAdd", "groupMessage").empty());
+}
+
 TEST_F(GroupChatTest, NewMemberRaisesTheMembersMarkOnTheOtherPhone) {
     GroupPhone c{m_air, m_library, m_loop, "0c0c0c0c", "Carol", 33};
     a.m_now += 1000;

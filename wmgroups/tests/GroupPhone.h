@@ -244,6 +244,7 @@ public:
             },
             m_clock);
         m_invitations->listenToGroupTransport(*m_connection);
+        m_chats->listenToGroupTransport(*m_connection);
         m_proxyCallbacks.m_cmimeInvitation = [this](std::vector<std::uint8_t> const& bytes, bool notify) {
             m_invitations->onInvitationReceived(bytes, notify);
         };

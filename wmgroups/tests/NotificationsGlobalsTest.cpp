@@ -215,7 +215,7 @@ TEST_F(NotificationsGlobalsTest, MessageRecordForms) {
     std::string json;
     message.writeJson(json);
     EXPECT_EQ(R"({"timestamp":"1354000000","message":"hi","incoming":false,)"
-              R"("senderUri":"tuqpim://groupContact/2A3B4C5D","messageId":"13b40b06400/2a3b4c5d"})",
+              R"("senderUri":"tuqpim://groupContact/2A3B4C5D","messageId":"13b40b06400/2a3b4c5d","status":"Sent"})",
               json);
     database::Record record = message.toRecord();
     EXPECT_EQ("13b40b06400/2a3b4c5d", record.key);

@@ -131,6 +131,44 @@ TEST_F(PersistedQueuesTest, AReportWithoutDestinationsReachesListenersWithAllOfT
     EXPECT_EQ("", rows());
 }
 
+// The acknowledgement reports every destination not yet reached; the delivery that names none
+// reports them all reached, and the message settles once.
+TEST_F(PersistedQueuesTest, AReportWithoutDestinationsReportsEveryDestinationReachedAndSettles) {
+    auto q = queue();
+    std::vector<std::string> settled;
+    q->addSettledListener([&](boost::optional<std::string> const& fk) { settled.push_back(fk.value_or("-")); }, "IM");
+    q->addSettledListener([&](boost::optional<std::string> const&) { settled.push_back("other"); }, "KICK");
+    ASSERT_EQ(SendResult::Sent,
+              q->sendMessage(pins({"1", "2"}), Blob(7), false, boost::none, std::string("IM"), std::string("text")));
+    std::uint32_t const id = m_sent.back().id;
+    q->receiveDeliveryNotification(report(id, DeliveryInfo::Acked));
+    EXPECT_EQ((std::vector<std::pair<std::size_t, bool>>{{2, false}}), m_reports);
+    EXPECT_TRUE(settled.empty());
+    q->receiveDeliveryNotification(report(id, DeliveryInfo::Delivered));
+    EXPECT_EQ((std::vector<std::pair<std::size_t, bool>>{{2, false}, {2, true}}), m_reports);
+    EXPECT_EQ(std::vector<std::string>{"text"}, settled);
+    EXPECT_EQ("", rows());
+}
+
+// Reports naming members settle the message with its last destination only.
+TEST_F(PersistedQueuesTest, PerMemberReportsSettleWithTheLastDestination) {
+    auto q = queue();
+    int settled = 0;
+    q->addSettledListener([&](boost::optional<std::string> const&) { ++settled; }, "IM");
+    ASSERT_EQ(SendResult::Sent,
+              q->sendMessage(pins({"1", "2"}), Blob(7), false, boost::none, std::string("IM"), std::string("text")));
+    std::uint32_t const id = m_sent.back().id;
+    q->receiveDeliveryNotification(report(id, DeliveryInfo::Delivered, {"00000001"}));
+    EXPECT_EQ(0, settled);
+    EXPECT_EQ((std::vector<std::pair<std::size_t, bool>>{{1, true}}), m_reports);
+    q->receiveDeliveryNotification(report(id, DeliveryInfo::Delivered, {"00000002"}));
+    EXPECT_EQ(1, settled);
+    // A message without a subtype settles nobody.
+    ASSERT_EQ(SendResult::Sent, q->sendMessage(pins({"1"}), Blob(8), false, boost::none, boost::none, boost::none));
+    q->receiveDeliveryNotification(report(m_sent.back().id, DeliveryInfo::Delivered));
+    EXPECT_EQ(1, settled);
+}
+
 TEST_F(PersistedQueuesTest, SendResultsSetTheRowState) {
     struct Case {
         SendResult::type answer;

@@ -821,6 +821,7 @@ PICTURES = [
     # The tabs: drawn light on the dark tab bar, dark on the action bar.
     ("MainScreen/NavigationBar/contacts.png", 81, icon(person)),
     ("MainScreen/NavigationBar/groups.png", 81, icon(people)),
+    ("GroupsGeneral/ic_create_group.png", 81, lambda c: (people(c, INK), badge_plus(c, GREEN))),
     ("MainScreen/NavigationBar/invites.png", 81, icon(envelope)),
     ("MainScreen/NavigationBar/updates.png", 81, icon(bell)),
     ("MainScreen/NavigationBar/ic_pavchannels.png", 81, icon(tower)),
@@ -867,6 +868,9 @@ PICTURES = [
     ("MainScreen/overflow/multichat.png", 81, lambda c: (people(c, INK), badge_plus(c, INK))),
     ("MainScreen/overflow/openTpa.png", 81, icon(box_out)),
     ("MainScreen/overflow/overflow_change_category.png", 81, icon(tag)),
+    ("MainScreen/overflow/ic_new_category.png", 81, lambda c: category_with(c, badge_plus, GREEN)),
+    ("MainScreen/overflow/ic_rename_category.png", 81,
+     lambda c: category_with(c, lambda part, color: pencil(part.view(0.5, 0.5, 1.0, 1.0), color), INK)),
     ("MainScreen/overflow/voiceChat.png", 81, icon(handset)),
     ("MainScreen/overflow/voiceChat_disabled.png", 81, disabled(handset)),
     ("MainScreen/overflow/videoChat_disabled.png", 81, disabled(camera)),
@@ -987,6 +991,13 @@ def no_entry_badge(c):
     c.circle(0.74, 0.74, 0.2, WHITE)
     c.ring(0.74, 0.74, 0.15, 0.06, RED)
     c.line([(0.64, 0.64), (0.84, 0.84)], 0.06, RED)
+
+
+def category_with(c, badge, color):
+    """A smaller category tag with a mark at its lower right, a gap around the mark."""
+    tag(c.view(0.0, 0.0, 0.8, 0.8), INK)
+    c.circle(0.75, 0.75, 0.26, HOLE)
+    badge(c, color)
 
 
 def pencil_small(c):

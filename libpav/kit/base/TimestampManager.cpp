@@ -52,6 +52,7 @@ TimestampManager::TimestampManager(wm::system::LocaleHandler* localeHandler, QSh
     : m_scheduler(clock),
       m_localeHandler(localeHandler),
       m_dateFormatter(QStringLiteral("MMMd")),
+      m_yearDateFormatter(QStringLiteral("yMMMd")),
       m_clock(std::move(clock)) {
     using Rule = iface::TimeRangeFormatter::Rule;
     const auto timeOfDay = [](const long long& t) { return prv_formatTimeOfDay(t); };
@@ -101,7 +102,9 @@ QString TimestampManager::prv_formatDuration(qint64 ms) const {
 }
 
 QString TimestampManager::prv_formatShortDate(qint64 ms) const {
-    return m_dateFormatter.format(QDateTime::fromMSecsSinceEpoch(ms));
+    const QDateTime date = QDateTime::fromMSecsSinceEpoch(ms);
+    const int thisYear = QDateTime::fromMSecsSinceEpoch(prv_now()).date().year();
+    return (date.date().year() == thisYear ? m_dateFormatter : m_yearDateFormatter).format(date);
 }
 
 QString TimestampManager::prv_formatWeekdayAndTime(qint64 ms) const {

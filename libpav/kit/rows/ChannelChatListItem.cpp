@@ -15,11 +15,11 @@
 #include "pavui/ChatListItemCallbacks.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
+#include "pavui/EndChatDialog.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/MessageTexts.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
-#include "pavui/endChat.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Image.h"
@@ -36,7 +36,10 @@ const int st_timeFormat = 4;
 }  // namespace
 
 ChannelChatListItem::ChannelChatListItem(QSharedPointer<ChatListItemContext> context, HighlightingListItem* control)
-    : RowRenderer(control), m_context(std::move(context)), m_control(control) {
+    : RowRenderer(control),
+      m_context(std::move(context)),
+      m_control(control),
+      m_endChatDialog(new EndChatDialog(this)) {
     m_textMonitor = pro_monitor([this] { updateTexts(); });
     m_pictureMonitor = pro_monitor([this] { updatePicture(); });
     if (!control) return;
@@ -145,7 +148,7 @@ void ChannelChatListItem::handleOpenChannelClicked() {
 void ChannelChatListItem::handleEndChat() {
     PAV_USER_EVENT("handleEndChat");
     if (m_context && m_context->services() && !m_conversation.conversationUri().isEmpty())
-        endChat(m_context->activityContext(), m_context->services(), m_conversation);
+        m_endChatDialog->ask(m_context->activityContext(), m_context->services(), m_conversation);
 }
 
 }  // namespace pavui

@@ -10,6 +10,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Page.h"
 #include "platform/system/SystemToast.h"
 #include "platform/wm/PpsObject.h"
 
@@ -115,6 +116,9 @@ void PictureCropperFactory::prv_openSheet() {
         connect(cancelAction, &wm::rillwork::ActionItem::triggered, this, &PictureCropperFactory::cancel);
     if (auto* accept = m_sheet->findChild<wm::rillwork::ActionItem*>(QStringLiteral("accept")))
         connect(accept, &wm::rillwork::ActionItem::triggered, this, &PictureCropperFactory::cropImage);
+    // A picture the cropper does not cut is used whole: the sheet says so in its title too.
+    if (!PictureCropper::isSupported(m_picturePath))
+        if (auto* bar = m_sheet->findChild<wm::rillwork::TitleBar*>()) bar->setTitle(tr("Use Picture"));
     m_cropper = new PictureCropper(m_picturePath, false);
     m_cropper->setHorizontalAlignment(st_fill);
     m_cropper->setVerticalAlignment(st_fill);

@@ -19,6 +19,7 @@
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
 #include "platform/rillwork/TextStyle.h"
+#include "platform/wm/device/DeviceInfo.h"
 
 namespace pavui {
 
@@ -148,12 +149,23 @@ void ProfileBanner::prv_showIcon(QPointer<wm::rillwork::ImageView>& icon, bool s
     }
 }
 
+// Before the set-up the core names the user by the device's PIN, which it does not list among the
+// profile's PINs yet: it reads as a PIN does everywhere, in upper case.
+QString ProfileBanner::prv_shownName(const pav::Contact& record, bool own) {
+    QString device = wm::device::HardwareInfo().pin();
+    if (device.startsWith(QLatin1String("0x"))) device = device.mid(2);
+    if (own && record.nickname().isEmpty() && record.pins().isEmpty() &&
+        record.displayName().compare(device, Qt::CaseInsensitive) == 0)
+        return record.displayName().toUpper();
+    return record.name();
+}
+
 void ProfileBanner::prv_refresh() {
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     const QString uri = m_contactUri ? m_contactUri() : m_userUri;
     if (m_contactUri && uri.isEmpty()) return;
     const pav::Contact record = uri.isEmpty() ? pav->globalsManager()->profile() : pav->contactManager()->contact(uri);
-    if (m_name) m_name->setText(record.name());
+    if (m_name) m_name->setText(prv_shownName(record, uri.isEmpty()));
     if (m_description)
         m_description->setText(formatStatusLine(record.personalMessage(), record.currentStatus(),
                                                 record.nowPlayingMessage(), record.showBusy()));

@@ -151,6 +151,8 @@ signals:
     void handleChannelDeletePostError();
     void unSubscribedChannel(QString id);
     void statsUpdated(QString cookie, QHash<QString, int> stats);
+    // The statistics asked under that cookie could not be had (the service's error name).
+    void statsFailed(QString cookie, QString error);
 
 private:
     struct ChannelMember;

@@ -57,6 +57,8 @@ public:
     // The nickname, else the display name, else the first PIN in upper case, else the e-mail address.
     // A display name that is one of its PINs reads as the PIN does, in upper case.
     QString name() const;
+    // The contact has a name of its own: a nickname, or a display name that is none of its PINs.
+    bool named() const;
     bool isPlaceholder() const { return m_d->placeholder; }
 
     const QString& emailAddress() const { return m_d->emailAddress; }

@@ -158,10 +158,11 @@ void ApplicationSceneCover::prv_show(const UpdatesElement& element) {
         GroupRecentUpdateUtil::updateImage(pav, element.groupUpdate, m_groupAvatarLoader, background);
     } else {
         const pav::RecentUpdate& update = element.recentUpdate;
-        const QString name = pav->contactManager()->contact(update.userUri()).name();
+        const pav::Contact contact = pav->contactManager()->contact(update.userUri());
+        const QString name = contact.name();
         control->setProperty("contactNameText", name);
         const bool isSelf = pav->globalsManager()->isMe(update.userUri()) == 0;
-        control->setProperty("activityText", userUpdateText(update, name, isSelf, true));
+        control->setProperty("activityText", userUpdateText(update, name, isSelf, true, contact.pins()));
         if (background) background->setImage(*pav->avatarManager()->getLiveCoverAvatar(update.userUri()));
     }
     control->setProperty("updateTimeText", coverTimeText(element.time()));

@@ -40,6 +40,10 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/system/InvokeManager.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QHash>
+#include <QtCore/QTimer>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 
@@ -52,7 +56,13 @@ namespace {
 struct KnownContacts {
     QStringList uris;
     bool filled = false;
+    // New contacts without a name of their own yet, with when they were first seen.
+    QHash<QString, QElapsedTimer> unnamed;
 };
+
+// How long a new contact's notice waits for the name the contact gives itself: its first presence
+// answer brings it soon after the contact list does; one that never names itself is named by PIN.
+const int st_nameWaitMs = 8000;
 
 // Process-wide: shared by every main screen.
 KnownContacts& knownContacts() {
@@ -118,8 +128,8 @@ MainScreen::MainScreen(QSharedPointer<AllServices> services, SpActivityContext a
 
     iface::ObservableMonitor::create(boost::bind(&MainScreen::updateOverflowActions, this), this,
                                      QStringLiteral("retranslate"), true);
-    iface::ObservableMonitor::create(boost::bind(&MainScreen::showAddedNotices, this), this,
-                                     QStringLiteral("showContactAddedToast"), true);
+    m_addedNotices = iface::ObservableMonitor::create(boost::bind(&MainScreen::showAddedNotices, this), this,
+                                                      QStringLiteral("showContactAddedToast"), true);
     iface::ObservableMonitor::create(boost::bind(&MainScreen::updateChatsTabNewContent, this), this,
                                      QStringLiteral("updateChatsMarker"), true);
     iface::ObservableMonitor::create(boost::bind(&MainScreen::updateInvitesTabNewContent, this), this,
@@ -201,11 +211,24 @@ void MainScreen::showAddedNotices() {
     }
     for (const QString& uri : current) {
         if (known.uris.contains(uri) || uri == ownUri) continue;
-        const QString name = contacts->contact(uri).name();
+        const pav::Contact contact = contacts->contact(uri);
+        const QString name = contact.name();
         if (name.isEmpty()) return;
+        // The read above brings the monitor back when the name comes; the timer when it does not.
+        if (!contact.named()) {
+            if (!known.unnamed.contains(uri)) known.unnamed[uri].start();
+            const qint64 waited = known.unnamed[uri].elapsed();
+            if (waited < st_nameWaitMs) {
+                QTimer::singleShot(int(st_nameWaitMs - waited) + 1, this, [this] {
+                    if (m_addedNotices) m_addedNotices->evaluate();
+                });
+                return;
+            }
+        }
         prv_toast(tr("%1 was added").arg(name), 2);
         break;
     }
+    for (const QString& uri : current) known.unnamed.remove(uri);
     known.uris = current;
 }
 

@@ -29,6 +29,15 @@ namespace {
 
 const char* const st_copyAction = "copyMessageAction";
 
+// An own message shows sent once the groups service has it, delivered once it reached every member
+// it went to; others' messages the plain mark.
+QUrl statusIcon(const pav::Message& message) {
+    if (message.incoming()) return QUrl(QStringLiteral("asset:///images/message_states/grey_pellet.png"));
+    if (message.status() == pav::MessageStatus::Delivered)
+        return QUrl(QStringLiteral("asset:///images/message_states/delivered.png"));
+    return QUrl(QStringLiteral("asset:///images/message_states/sent.png"));
+}
+
 }  // namespace
 
 GroupTextMessage::GroupTextMessage(QSharedPointer<AllServices> services) : m_services(std::move(services)) {
@@ -67,11 +76,7 @@ void GroupTextMessage::update() {
                 "timestamp", m_services->uiServices()->timestampManager()->formatRelativeTime(message.timestamp(), 1));
         }
     }
-    // The groups service lists an own message once it has taken it: it shows as sent.
-    if (m_parts.statusIcon)
-        m_parts.statusIcon->setImageSource(QUrl(message.incoming()
-                                                    ? QStringLiteral("asset:///images/message_states/grey_pellet.png")
-                                                    : QStringLiteral("asset:///images/message_states/sent.png")));
+    if (m_parts.statusIcon) m_parts.statusIcon->setImageSource(statusIcon(message));
     contentLabel(m_parts.label, m_parts.content, this)->setText(message.text());
     m_parts.label->textStyle()->setColor(bubbleTextColor(*m_services, pav::MessageType::Text));
 }

@@ -63,6 +63,8 @@ ChannelStatsPage::ChannelStatsPage(const QString& channelUri, const PageContext&
         prv_show(initialStats);
     connect(m_services->pavServices()->channelManager().data(), &pav::ChannelManager::statsUpdated, this,
             &ChannelStatsPage::updateValues);
+    connect(m_services->pavServices()->channelManager().data(), &pav::ChannelManager::statsFailed, this,
+            &ChannelStatsPage::prv_failed);
     if (m_timeRange)
         connect(m_timeRange.data(), &wm::rillwork::DropDown::selectedIndexChanged, this,
                 &ChannelStatsPage::getStatsForTimeRange);
@@ -76,6 +78,8 @@ ChannelStatsPage::~ChannelStatsPage() {
 void ChannelStatsPage::getStatsForTimeRange(int selectedIndex) {
     PAV_USER_EVENT("getStatsForTimeRange");
     m_cookie = QUuid::createUuid().toString();
+    // Until the answer comes the figures would be the last range's, or zeros that look like counts.
+    if (m_page) m_page->setProperty("statsState", tr("Loading statistics..."));
     m_services->pavServices()->channelManager()->requestChannelStatistics(m_channelUri, prv_range(selectedIndex),
                                                                           m_cookie);
 }
@@ -85,9 +89,15 @@ void ChannelStatsPage::updateValues(QString cookie, QHash<QString, int> stats) {
     prv_show(stats);
 }
 
+void ChannelStatsPage::prv_failed(const QString& cookie) {
+    if (m_cookie.isEmpty() || cookie != m_cookie || !m_page) return;
+    m_page->setProperty("statsState", tr("The statistics could not be loaded. Go back and open them again to retry."));
+}
+
 void ChannelStatsPage::prv_show(const QHash<QString, int>& stats) {
     m_stats = stats;
     if (!m_page) return;
+    m_page->setProperty("statsState", QString());
     for (const auto& row : st_values) m_page->setProperty(row.property, stats.value(QLatin1String(row.key), 0));
 }
 

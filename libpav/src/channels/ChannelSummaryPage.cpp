@@ -81,8 +81,13 @@ ChannelSummaryPage::ChannelSummaryPage(const QString& channelUri, const PageCont
     iface::ObservableMonitor::create([this] { prv_titleStep(); }, this, QStringLiteral("channelSummaryTitle"), true);
     if (channels) {
         connect(channels.data(), &pav::ChannelManager::statsUpdated, this, &ChannelSummaryPage::updateStatsValues);
-        channels->requestChannelStatistics(m_channelUri, pav::ChannelManager::LastDay, statisticsCookie());
+        prv_requestStatistics();
     }
+}
+
+void ChannelSummaryPage::prv_requestStatistics() {
+    if (const QSharedPointer<pav::ChannelManager> channels = prv_channels())
+        channels->requestChannelStatistics(m_channelUri, pav::ChannelManager::LastDay, statisticsCookie());
 }
 
 ChannelSummaryPage::~ChannelSummaryPage() {
@@ -115,6 +120,10 @@ void ChannelSummaryPage::prv_lastPostStep() {
         m_timelineTile->setProperty("lastPostContent", post.content());
     }
     m_timelineTile->setProperty("nbUpdates", count);
+    // The statistics tile counts the channel's posts too: a post added or removed since they were
+    // asked for would leave the two tiles disagreeing.
+    if (m_shownPosts >= 0 && count != m_shownPosts) prv_requestStatistics();
+    m_shownPosts = count;
     m_timelineTile->setProperty("nbUpdatesText", channelCounts::posts(count));
 }
 

@@ -1,4 +1,5 @@
 #include "pavui/channels/ChannelTimelinePage.h"
+#include "pavui/channels/channelCounts.h"
 
 #include "iface/FilteredList.h"
 #include "iface/InvariantTransformedObservableListImpl.h"
@@ -224,6 +225,7 @@ void ChannelTimelinePage::prv_refreshStep() {
         m_page->setProperty("numFailedPosts", failed);
         m_page->setProperty("postFailed", failed >= 1);
         m_page->setProperty("failureReason", postFailureText(newestFailed.failureReason()));
+        m_page->setProperty("pendingText", channelCounts::pendingPosts(pending.size(), failed));
     }
     if (m_composeUpdateAction) m_composeUpdateAction->setTitle(tr("Add Post"));
     if (m_editChannelAction) m_editChannelAction->setTitle(tr("Edit Channel"));

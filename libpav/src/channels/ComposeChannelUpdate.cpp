@@ -62,6 +62,12 @@ ComposeChannelUpdate::ComposeChannelUpdate(const QString& channelUri, QSharedPoi
 
     if (auto* send = m_sheet->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("sendAction")))
         connect(send, &wm::rillwork::AbstractActionItem::triggered, this, &ComposeChannelUpdate::onSend);
+    for (SmartTextArea* area : {m_title.data(), m_content.data()}) {
+        if (!area) continue;
+        connect(area, &SmartTextArea::textChanging, this, &ComposeChannelUpdate::prv_updatePostAction);
+        connect(area, &SmartTextArea::textChanged, this, &ComposeChannelUpdate::prv_updatePostAction);
+    }
+    prv_updatePostAction();
     if (auto* attach = m_sheet->findChild<wm::rillwork::ImageButton*>(QStringLiteral("attachPicture")))
         connect(attach, &wm::rillwork::ImageButton::clicked, this, &ComposeChannelUpdate::attachPicture);
     if (auto* remove = m_sheet->findChild<wm::rillwork::ImageButton*>(QStringLiteral("removeImagePost")))
@@ -194,6 +200,7 @@ void ComposeChannelUpdate::handlePictureCropped(QString path) {
     if (QObject* tracker = m_sheet->findChild<QObject*>(QStringLiteral("postImageTracker")))
         tracker->setProperty("image", QVariant::fromValue(image));
     m_sheet->setProperty("hasImagePost", true);
+    prv_updatePostAction();
     if (m_content) m_content->requestFocus();
 }
 
@@ -209,6 +216,15 @@ void ComposeChannelUpdate::prv_dropPicture() {
     if (QObject* tracker = m_sheet->findChild<QObject*>(QStringLiteral("postImageTracker")))
         tracker->setProperty("image", QVariant::fromValue(wm::rillwork::Image()));
     m_sheet->setProperty("hasImagePost", false);
+    prv_updatePostAction();
+}
+
+// Post stays disabled while there is nothing to post: no title, text or picture.
+void ComposeChannelUpdate::prv_updatePostAction() {
+    if (!m_sheet) return;
+    const bool text =
+        (m_content && !m_content->text().trimmed().isEmpty()) || (m_title && !m_title->text().trimmed().isEmpty());
+    m_sheet->setProperty("canPost", text || m_sheet->property("hasImagePost").toBool());
 }
 
 void ComposeChannelUpdate::prv_toast(const QString& text) {

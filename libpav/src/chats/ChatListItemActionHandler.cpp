@@ -9,10 +9,10 @@
 #include "pavui/AllServices.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
+#include "pavui/EndChatDialog.h"
 #include "pavui/MessageTexts.h"
 #include "pavui/UiServices.h"
 #include "pavui/VideoChatManager.h"
-#include "pavui/endChat.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Gestures.h"
@@ -60,7 +60,7 @@ QUrl prv_videoChatImage(int type) {
 
 ChatListItemActionHandler::ChatListItemActionHandler(wm::rillwork::Control* row,
                                                      QSharedPointer<ChatListItemContext> context)
-    : RowActionHandler(row), m_context(std::move(context)) {}
+    : RowActionHandler(row), m_context(std::move(context)), m_endChatDialog(new EndChatDialog(this)) {}
 
 ChatListItemActionHandler::~ChatListItemActionHandler() = default;
 
@@ -197,7 +197,7 @@ void ChatListItemActionHandler::handleStartVideoChat() {
 
 void ChatListItemActionHandler::handleEndChat() {
     PAV_USER_EVENT("handleEndChat");
-    if (m_context) endChat(m_context->activityContext(), m_context->services(), m_conversation);
+    if (m_context) m_endChatDialog->ask(m_context->activityContext(), m_context->services(), m_conversation);
 }
 
 }  // namespace pavui

@@ -16,6 +16,7 @@
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
 #include "pavui/ContactPickerSingleSheet.h"
+#include "pavui/EndChatDialog.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/UILayoutManager.h"
 #include "pavui/UIStyleManager.h"
@@ -238,10 +239,29 @@ void ChatsPageLayout::onListItemSelection(QVariantList, bool) {
 
 void ChatsPageLayout::handleEndMultiChats() {
     PAV_USER_EVENT("handleEndMultiChats");
+    if (!m_itemContext->services()) return;
+    // Every message of the selected chats goes: not before the user says so. What is ended is the
+    // selection as it was asked about.
+    const QList<ChatsPageElement> elements = prv_selectedElements();
+    if (elements.isEmpty()) return;
+    EndChatDialog::Ending ending = EndChatDialog::Ending::Discussions;
+    for (const ChatsPageElement& element : elements) {
+        if (element.isGroupConversation()) continue;
+        ending =
+            element.conversation().isConference() ? EndChatDialog::Ending::LeaveChats : EndChatDialog::Ending::Chats;
+        break;
+    }
+    if (!m_endChatsDialog) m_endChatsDialog = new EndChatDialog(this);
+    // The question is this layout's child: it answers only while the layout lives.
+    m_endChatsDialog->ask(ending, elements.size(), m_endAction ? m_endAction->title() : tr("End Chats"),
+                          [this, elements] { prv_endChats(elements); });
+}
+
+void ChatsPageLayout::prv_endChats(const QList<ChatsPageElement>& elements) {
+    PAV_USER_EVENT("endMultiChats");
     const QSharedPointer<AllServices> services = m_itemContext->services();
     if (!services) return;
     const QSharedPointer<pav::PAVServices> pav = services->pavServices();
-    const QList<ChatsPageElement> elements = prv_selectedElements();
     for (const ChatsPageElement& element : elements) {
         if (element.isGroupConversation())
             pav->groupManager()->groupConversationManager()->clearConversation(element.uri());
@@ -252,9 +272,12 @@ void ChatsPageLayout::handleEndMultiChats() {
     attributes.add(QStringLiteral("type"), QStringLiteral("multiChats"));
     pav_ccl::PAVCcl(QString()).logCustomEvent(QStringLiteral("onChatEnded"), attributes);
     if (const SpActivityContext activity = m_itemContext->activityContext())
-        activity->showSystemToast(m_listView->selectionList().size() < 2 ? tr("You left the chat") : tr("Chats Ended"),
-                                  QUrl(), wm::system::SystemUiPosition::BottomCenter, QString(), {},
+        activity->showSystemToast(elements.size() < 2 ? tr("You left the chat") : tr("Chats Ended"), QUrl(),
+                                  wm::system::SystemUiPosition::BottomCenter, QString(), {},
                                   wm::system::SystemUiModality::Application);
+    // The chosen chats are gone: so is the choosing.
+    m_listView->clearSelection();
+    m_listView->multiSelectHandler()->setActive(false);
 }
 
 void ChatsPageLayout::handleStartChatActionClicked() {

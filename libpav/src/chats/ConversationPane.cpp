@@ -17,6 +17,7 @@
 #include "pavui/CardInvokerUtil.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
+#include "pavui/EndChatDialog.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/UIStyleManager.h"
@@ -185,8 +186,7 @@ ConversationPane::ConversationPane(const PageContext& context, OpenProfileCallba
       inVideoCall(inVideoCall),
       m_clocks(std::move(clocks)) {
     m_typingTimer = m_clocks ? m_clocks() : iface::createTimerScheduler();
-    m_endChatDialog = new wm::system::SystemDialog(this);
-    connect(m_endChatDialog, &wm::system::SystemDialog::finished, this, &ConversationPane::onFinished);
+    m_endChatDialog = new EndChatDialog(this);
 
     wm::rillwork::Container* messageList = buildPage();
     createActions();
@@ -660,17 +660,7 @@ void ConversationPane::clearChat() {
 
 void ConversationPane::endChat() {
     PAV_USER_EVENT("endChat");
-    if (!m_endChatDialog) return;
-    m_endChatDialog->setTitle(prv_tr("End chat?"));
-    m_endChatDialog->setBody(prv_tr("If you end the chat, all messages will be deleted."));
-    m_endChatDialog->confirmButton()->setLabel(prv_tr("End Chat"));
-    m_endChatDialog->cancelButton()->setLabel(prv_tr("Cancel"));
-    m_endChatDialog->show();
-}
-
-void ConversationPane::onFinished(wm::system::SystemUiResult::Type result) {
-    if (result == wm::system::SystemUiResult::ConfirmButtonSelection)
-        ::pavui::endChat(activityContext(), m_services, conversation());
+    if (m_endChatDialog) m_endChatDialog->ask(activityContext(), m_services, conversation());
 }
 
 bool ConversationPane::closeIfConversationGone() {

@@ -7,6 +7,7 @@
 #include "pavui/AllServices.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
+#include "pavui/EndChatDialog.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
@@ -30,7 +31,10 @@ QUrl iconUrl(const QString& path) { return path.startsWith(QLatin1Char('/')) ? Q
 
 GroupChatListItem::GroupChatListItem(QSharedPointer<ChatListItemContext> context, OpenGroup openGroup,
                                      HighlightingListItem* control)
-    : RowRenderer(control), m_context(std::move(context)), m_openGroup(std::move(openGroup)) {
+    : RowRenderer(control),
+      m_context(std::move(context)),
+      m_openGroup(std::move(openGroup)),
+      m_endChatDialog(new EndChatDialog(this)) {
     m_actionMonitor = pro_monitor([this] { updateActions(); });
     if (!control) return;
     auto* menu = new wm::rillwork::ContextMenuHandler(control);
@@ -112,7 +116,12 @@ void GroupChatListItem::handleLongPressEvent(wm::rillwork::ContextMenuShowingEve
 void GroupChatListItem::handleEndChat() {
     PAV_USER_EVENT("handleEndChat");
     const QSharedPointer<AllServices> services = m_context ? m_context->services() : nullptr;
-    if (services) services->groupManager()->groupConversationManager()->clearConversation(m_chat.uri());
+    if (!services || m_chat.uri().isEmpty()) return;
+    // Its messages go from this phone: not before the user says so.
+    const QString uri = m_chat.uri();
+    m_endChatDialog->ask(EndChatDialog::Ending::Discussions, 1, tr("End Discussion"), [services, uri] {
+        services->groupManager()->groupConversationManager()->clearConversation(uri);
+    });
 }
 
 void GroupChatListItem::handleOpenGroupClicked() {

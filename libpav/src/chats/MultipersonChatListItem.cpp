@@ -14,6 +14,7 @@
 #include "pavui/ChatListItem.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
+#include "pavui/EndChatDialog.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/HighlightingListItem.h"
 #include "pavui/TimestampManager.h"
@@ -21,7 +22,6 @@
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiControls.h"
 #include "pavui/UiServices.h"
-#include "pavui/endChat.h"
 #include "pavui/messageStateIcon.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
@@ -74,6 +74,7 @@ MultipersonChatListItem::MultipersonChatListItem(QSharedPointer<ChatListItemCont
     : RowRenderer(row), m_row(row), m_itemContext(std::move(context)) {
     m_textMonitor = pro_monitor([this] { prv_updateTexts(); });
     m_avatarMonitor = pro_monitor([this] { prv_updateAvatar(); });
+    m_endChatDialog = new EndChatDialog(this);
     if (!row) return;
     auto* menu = new ContextMenuHandler(row);
     connect(menu, &ContextMenuHandler::populating, this, &MultipersonChatListItem::handleLongPressEvent);
@@ -308,7 +309,7 @@ void MultipersonChatListItem::handleLongPressEvent(ContextMenuShowingEvent*) {
 void MultipersonChatListItem::handleEndChat() {
     PAV_USER_EVENT("endChat");
     if (m_itemContext && m_itemContext->services() && !m_conversation.conversationUri().isEmpty())
-        endChat(m_itemContext->activityContext(), m_itemContext->services(), m_conversation);
+        m_endChatDialog->ask(m_itemContext->activityContext(), m_itemContext->services(), m_conversation);
 }
 
 }  // namespace pavui

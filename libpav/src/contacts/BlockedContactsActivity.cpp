@@ -42,7 +42,7 @@ private:
     void prv_update(HighlightingListItem* row) {
         const pav::Contact contact = m_contacts->contact(m_uri);
         row->setTitle(contact.name());
-        row->setDescription(contact.pin(), false);
+        row->setDescription(contact.pin().toUpper(), false);
     }
 
     QSharedPointer<pav::ContactManager> m_contacts;
@@ -176,14 +176,14 @@ void BlockedContactsActivity::updateActionSet() {
     if (type == QLatin1String("pav::Contact")) {
         const pav::Contact contact = iface::MapUtil::variantTo<pav::Contact>(m_selected);
         actionSet->setTitle(contact.name());
-        actionSet->setSubtitle(contact.pin());
+        actionSet->setSubtitle(contact.pin().toUpper());
     } else if (type == QLatin1String("pav::Group")) {
         actionSet->setTitle(iface::MapUtil::variantTo<pav::Group>(m_selected).name());
         actionSet->setSubtitle(tr("(Group)"));
     } else {
         const pav::Contact contact = m_services->pavServices()->contactManager()->contact(m_selected.toString());
         actionSet->setTitle(contact.name());
-        actionSet->setSubtitle(contact.pin());
+        actionSet->setSubtitle(contact.pin().toUpper());
     }
 }
 

@@ -90,6 +90,8 @@ void ContactListItemActionHandler::writeTitles() {
     title("changeCategoryAction", tr("Move Contact"));
     title("deleteContactAction", tr("Delete %1").arg(m_contact.name()));
     title("inviteToGroupAction", tr("Invite to Group"));
+    // The stand-in framework gives its multi-select action no title of its own.
+    title("selectMoreAction", tr("Select More"));
     wm::rillwork::ActionSet* set = m_item->actionSetAt(0);
     set->setTitle(m_contact.name());
     set->setSubtitle(m_contact.personalMessage());

@@ -43,11 +43,19 @@ void RecentChannelUpdateRenderer::setData(const QVariant& element) {
     m_textMonitor->evaluate();
 }
 
+// A quoted post that ends its own sentence takes no second full stop after the quote.
+bool RecentChannelUpdateRenderer::prv_endsSentence(const QString& content) {
+    const QString trimmed = content.trimmed();
+    return !trimmed.isEmpty() && QStringLiteral(".!?\u2026").contains(trimmed.back());
+}
+
 QString RecentChannelUpdateRenderer::prv_postText(const QString& channelName) const {
     const QString name = channelName.toHtmlEscaped();
     QString text;
     if (m_post.content().trimmed().isEmpty() && !m_post.imageUrlForSize(st_pictureWidth).isEmpty())
         text = tr("<b>%1</b> added a picture.").arg(name);
+    else if (prv_endsSentence(m_post.content()))
+        text = tr("<b>%1</b> posted \"%2\"").arg(name, m_post.content().toHtmlEscaped());
     else
         text = tr("<b>%1</b> posted \"%2\".").arg(name, m_post.content().toHtmlEscaped());
     return QStringLiteral("<html>") + text.trimmed() + QStringLiteral("</html>");

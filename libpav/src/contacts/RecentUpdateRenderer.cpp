@@ -22,8 +22,8 @@ void RecentUpdateRenderer::setData(const QVariant& element) {
 }
 
 void RecentUpdateRenderer::pro_drawText() {
-    const QString name = m_services->pavServices()->contactManager()->contact(m_update.userUri()).name();
-    pro_setText(userUpdateText(m_update, name, false, true), m_update.timestamp(),
+    const pav::Contact contact = m_services->pavServices()->contactManager()->contact(m_update.userUri());
+    pro_setText(userUpdateText(m_update, contact.name(), false, true, contact.pins()), m_update.timestamp(),
                 *m_services->uiServices()->timestampManager());
 }
 

@@ -52,7 +52,17 @@ ConfirmGroupDeleteDialog::ConfirmGroupDeleteDialog(QSharedPointer<pav::GroupMana
         connect(action, &wm::rillwork::Button::clicked, this, &ConfirmGroupDeleteDialog::onDelete);
     connect(m_dialog.data(), &wm::rillwork::Dialog::closed, this, &ConfirmGroupDeleteDialog::closed);
     new iface::ObservableMonitor([this] { prv_updateTitle(); }, this);
+    // Whether leaving deletes the group depends on who else is in it: the question shows once the
+    // members are known, the same wherever it was asked from, and never changes under the finger.
+    if (!prv_openOnceKnown()) new iface::RunUntilTrue([this] { return prv_openOnceKnown(); }, this);
+}
+
+bool ConfirmGroupDeleteDialog::prv_openOnceKnown() {
+    if (!m_dialog || m_answered) return true;
+    if (m_memberList->isLoading()) return false;
+    prv_updateTitle();
     m_dialog->open();
+    return true;
 }
 
 ConfirmGroupDeleteDialog::~ConfirmGroupDeleteDialog() {
@@ -66,7 +76,7 @@ void ConfirmGroupDeleteDialog::prv_updateTitle() {
         title->setTextFormat(wm::rillwork::TextFormat::Plain);
         title->setText(tr("Leave %1").arg(m_groupManager->group(m_groupUri).name()));
     }
-    if (m_members->size() != 1) return;
+    if (m_members.size() != 1) return;
     if (auto* label = childOf<wm::rillwork::Label>(m_dialog, "lastMemberLabel")) label->setVisible(true);
     if (auto* option = childOf<wm::rillwork::Container>(m_dialog, "deleteGroupOption")) option->setVisible(false);
     m_dialog->setProperty("actionLabel", tr("Delete Group"));
@@ -94,13 +104,13 @@ bool ConfirmGroupDeleteDialog::prv_leave() {
         prv_delete();
         return true;
     }
-    if (m_administrators->size() != 1) {
+    if (m_administrators.size() != 1) {
         m_groupManager->leaveGroup(m_groupUri);
         emit groupDeleted(false);
         prv_close();
         return true;
     }
-    if (m_otherMembers->size() == 1) {
+    if (m_otherMembers.size() == 1) {
         handleAdminsToAdd(QStringList{m_otherMembers->at(0).member().uri()});
         return true;
     }

@@ -101,6 +101,13 @@ GroupAddListItemSheet::GroupAddListItemSheet(QSharedPointer<AllServices> service
             action->setTitle(tr("Mark Complete"));
             connect(action, &wm::rillwork::ActionItem::triggered, this, &GroupAddListItemSheet::markComplete);
             m_page->addAction(action, wm::rillwork::ActionBarPlacement::OnBar);
+        } else if (m_page && m_item.status() == QLatin1String("Completed") && !m_item.isDeleted()) {
+            // A completed item can be opened again here, as from its row.
+            auto* action = new wm::rillwork::ActionItem;
+            action->setImageSource(QUrl(QStringLiteral("asset:///images/GroupsGeneral/ic_mark_as_outstanding.png")));
+            action->setTitle(tr("Mark Incomplete"));
+            connect(action, &wm::rillwork::ActionItem::triggered, this, &GroupAddListItemSheet::markIncomplete);
+            m_page->addAction(action, wm::rillwork::ActionBarPlacement::OnBar);
         }
         if (m_page && !m_item.isDeleted()) {
             auto* action = new wm::rillwork::ActionItem;
@@ -216,7 +223,8 @@ void GroupAddListItemSheet::prv_setActionTitles() {
     auto* second = m_page->actionAt(1);
     const bool pending = m_item.status() == QLatin1String("Pending");
     if (m_item.status() == QLatin1String("Completed") && !m_item.isDeleted()) {
-        if (first) first->setTitle(tr("Delete Item"));
+        if (first) first->setTitle(tr("Mark Incomplete"));
+        if (second) second->setTitle(tr("Delete Item"));
     } else if (pending && m_item.isDeleted()) {
         if (first) first->setTitle(tr("Mark Complete"));
     } else if (pending) {
@@ -254,8 +262,9 @@ void GroupAddListItemSheet::refresh() {
         if (auto* dropDown = prv_child<wm::rillwork::DropDown>("listDropDown")) {
             dropDown->removeAll();
             for (const pav::GroupList& list : m_listOptions) addOption(dropDown, list.name(), pav::variantOf(list));
-            const int index = m_listOptions.indexOf(m_list);
-            if (index >= 0) dropDown->setSelectedIndex(index);
+            // By URI: the list handed in may be an older copy (its marks), still the same list.
+            for (int i = 0; i < m_listOptions.size(); ++i)
+                if (m_listOptions.at(i).uri() == m_list.uri()) dropDown->setSelectedIndex(i);
         }
     } else {
         if (titleBar) titleBar->setTitle(tr("Add Item"));
@@ -277,14 +286,14 @@ void GroupAddListItemSheet::refresh() {
         QString name = contacts->displayName(contacts->groupContact(m_item.creatorUri()).uri());
         if (name.isEmpty()) name = m_item.creatorString();
         label->setTextFormat(wm::rillwork::TextFormat::Plain);
-        label->setText(tr("Added by:  %1").arg(name));
+        label->setText(tr("Added by: %1").arg(name));
         label->setVisible(!name.isEmpty());
     }
     if (auto* label = prv_child<wm::rillwork::Label>("lastEditedBy")) {
         QString name = contacts->groupContact(m_item.lastEditorUri()).name();
         if (name.isEmpty()) name = m_item.lastEditorString();
         label->setTextFormat(wm::rillwork::TextFormat::Plain);
-        label->setText(tr("Last edited by:  %1").arg(name));
+        label->setText(tr("Last edited by: %1").arg(name));
         label->setVisible(!name.isEmpty());
     }
     prv_setActionTitles();
@@ -500,6 +509,14 @@ void GroupAddListItemSheet::markComplete() {
     PAV_USER_EVENT("markComplete");
     m_item.setStatus(QStringLiteral("Completed"));
     m_item.setCompletedByUri(pav::UserUri::groupContactUri(m_services->pavServices()->globalsManager()->localPin()));
+    m_groupManager->groupListsManager()->editListItem(m_item, m_list.uri());
+    closeSheet();
+}
+
+void GroupAddListItemSheet::markIncomplete() {
+    PAV_USER_EVENT("markIncomplete");
+    m_item.setStatus(QStringLiteral("Pending"));
+    m_item.setCompletedByUri(QString());
     m_groupManager->groupListsManager()->editListItem(m_item, m_list.uri());
     closeSheet();
 }

@@ -8,6 +8,7 @@
 #include "pavui/ProfileBannerForGroup.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
+#include "pavui/groups/DeleteGroupChatDialog.h"
 #include "pavui/groups/GroupAddNewChatSheet.h"
 #include "pavui/groups/GroupConversationPane.h"
 #include "pavui/groups/GroupPaneCallbacks.h"
@@ -94,12 +95,32 @@ void GroupChatListPane::addChat() {
     connect(m_addChatSheet.data(), &GroupAddNewChatSheet::closed, this, &GroupChatListPane::onAddChatClosed);
 }
 
+bool GroupChatListPane::prv_mayDelete(const QString& conversationUri) const {
+    const pav::GroupConversation chat = m_groupManager->groupConversationManager()->conversation(conversationUri);
+    return !chat.uri().isEmpty() && chat.groupUri() == groupUri() && chat.canDelete() &&
+           m_groupManager->isAdmin(groupUri());
+}
+
 void GroupChatListPane::onDeleteChat(QString conversationUri) {
     PAV_USER_EVENT("onDeleteChat");
-    // Only an administrator deletes, and only a chat that may be deleted.
-    const pav::GroupConversation chat = m_groupManager->groupConversationManager()->conversation(conversationUri);
-    if (chat.uri().isEmpty() || chat.groupUri() != groupUri() || !chat.canDelete() ||
-        !m_groupManager->isAdmin(groupUri())) {
+    // Only an administrator deletes, and only a chat that may be deleted; and not before asking, as
+    // the chat's own page does, since it goes for every member.
+    if (!prv_mayDelete(conversationUri)) {
+        PAV_LOG(pav::LogFilter::Warning) << "Not deleting chat " << conversationUri;
+        return;
+    }
+    const QPointer<GroupChatListPane> self(this);
+    new DeleteGroupChatDialog(
+        [self, conversationUri] {
+            if (self) self->prv_deleteChat(conversationUri);
+        },
+        this);
+}
+
+void GroupChatListPane::prv_deleteChat(const QString& conversationUri) {
+    PAV_USER_EVENT("deleteChat");
+    // The rights may have gone while the question was open.
+    if (!prv_mayDelete(conversationUri)) {
         PAV_LOG(pav::LogFilter::Warning) << "Not deleting chat " << conversationUri;
         return;
     }

@@ -13,13 +13,13 @@
 #include "pavui/AllServices.h"
 #include "pavui/CopyUtil.h"
 #include "pavui/LocaleManager.h"
-#include "pavui/OkCancelDialog.h"
 #include "pavui/ProfileBannerForGroup.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/bubbles/GroupBubbleList.h"
+#include "pavui/groups/DeleteGroupChatDialog.h"
 #include "pavui/groups/GroupChatHistorySheet.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
@@ -322,14 +322,11 @@ void GroupConversationPane::emailChat() {
 void GroupConversationPane::confirmDeleteChat() {
     PAV_USER_EVENT("confirmDeleteChat");
     const QPointer<GroupConversationPane> self(this);
-    new OkCancelDialog(
-        tr("Delete Chat"),
-        tr("All messages in this chat will be deleted for all members. This action cannot be undone."), tr("Cancel"),
-        tr("Delete"),
+    new DeleteGroupChatDialog(
         [self] {
             if (self) self->deleteChat();
         },
-        std::function<void()>(), this);
+        this);
 }
 
 void GroupConversationPane::deleteChat() {

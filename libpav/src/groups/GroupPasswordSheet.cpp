@@ -124,7 +124,8 @@ void GroupPasswordSheet::prv_refreshTexts() {
         send->setTitle(m_setMode ? tr("Save") : tr("Enter"));
     if (auto* label = childOf<wm::rillwork::Label>(m_sheet, "passwordLabel"))
         label->setText(tr("Administration Password"));
-    if (m_password) m_password->setHintText(m_setMode ? tr("Must be at least 4 characters") : QString());
+    // A field with no hint reads as nothing to fill in.
+    if (m_password) m_password->setHintText(m_setMode ? tr("Must be at least 4 characters") : tr("Enter the password"));
     if (auto* label = childOf<wm::rillwork::Label>(m_sheet, "confirmPasswordLabel")) {
         if (m_setMode) label->setText(tr("Confirm Password"));
         label->setVisible(m_setMode);
@@ -199,6 +200,9 @@ void GroupPasswordSheet::adminResponseReceived(QString cookie, bool accepted) {
     if (cookie != m_cookie) return;
     if (accepted) {
         if (m_sheet && m_sheet->isOpened()) m_sheet->close();
+        // The member was in the group already: what changed is the rights.
+        const QString name = m_groupManager ? m_groupManager->group(m_groupUri).name() : m_group.name();
+        prv_toast(tr("You are now an administrator of %1.").arg(name), wm::system::SystemUiPosition::MiddleCenter);
         return;
     }
     showRedBorder(m_password, true);

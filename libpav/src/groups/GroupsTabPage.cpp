@@ -93,12 +93,15 @@ public:
     ConfirmGroupDeleteDialog* deleteDialog() const { return m_deleteDialog.data(); }
 
 public slots:
+    // The dialog sent the leave or the delete itself: the cell only tells the user.
     void onGroupDeleted(bool groupDeleted) {
         PAV_USER_EVENT("onGroupDeleted");
-        prv_groupManager()->leaveGroup(prv_group().uri());
         if (groupDeleted)
             showToast(prv_activity(), tr("%1 deleted").arg(prv_group().name()),
                       wm::system::SystemUiPosition::MiddleCenter);
+        else
+            showToast(prv_activity(), tr("Left %1").arg(prv_group().name()),
+                      wm::system::SystemUiPosition::BottomCenter);
     }
     void onGroupLeft() {
         PAV_USER_EVENT("onGroupLeft");

@@ -260,7 +260,17 @@ wm::rillwork::DataModel* groupListItemsModel(const iface::ObservableList<pav::Gr
                                              const QString& grouping, int mode, const GroupListItemFacts& facts,
                                              LocaleManager::Handle locale, QObject* parent) {
     wm::rillwork::DataModel* model = nullptr;
-    if (grouping == QLatin1String("DATEADDED")) return new pav::DataModelAdapter<pav::GroupListItem>(items, parent);
+    // The service's order, without headers; the Show filter holds here as under every sort, or the
+    // drop-down's "Complete (0)" would list open items.
+    if (grouping == QLatin1String("DATEADDED"))
+        return new pav::DataModelAdapter<pav::GroupListItem>(
+            mode == AllItems
+                ? items
+                : iface::filter<pav::GroupListItem>(items,
+                                                    [mode, facts](const pav::GroupListItem& item) {
+                                                        return passesGroupListItemFilter(item, mode, facts);
+                                                    }),
+            parent);
     if (grouping == QLatin1String("DUEDATE") || grouping == QLatin1String("PRIORITY"))
         model = prv_fixedSections(items, grouping, mode, facts);
     else if (grouping == QLatin1String("CATEGORY"))

@@ -2,6 +2,7 @@
 
 #include "iface/FilteredList.h"
 #include "iface/MapUtil.h"
+#include "iface/ObservableMonitor.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pav/RandomUtil.h"
@@ -146,9 +147,13 @@ CustomStatusEditor::CustomStatusEditor(QSharedPointer<AllServices> services,
     m_editable =
         iface::FilteredList<pav::StatusType>::create(iface::ObservableList<pav::StatusType>(m_statuses.data()),
                                                      [](pav::StatusType status) { return !status.readOnly(); });
+    m_field->setHintText(tr("New status"));
     if (!m_sheet) return;
     if (auto* container = m_sheet->findChild<wm::rillwork::Container*>(QStringLiteral("addStatusContainer")))
         container->add(m_field);
+    // An empty list says why it is empty and what to do.
+    iface::ObservableMonitor::create([this] { m_sheet->setProperty("hasStatuses", m_editable.size() > 0); }, this,
+                                     QStringLiteral("customStatusesShown"), true);
     if (auto* list = m_sheet->findChild<wm::rillwork::ListView*>(QStringLiteral("customStatusListView"))) {
         list->setDataModel(new pav::DataModelAdapter<pav::StatusType>(m_editable, this));
         auto* provider =

@@ -39,8 +39,8 @@ void UserUpdateListItem::updateContent() {
     const pav::RecentUpdate update = updatesElementOf(m_data).recentUpdate;
     const QSharedPointer<pav::PAVServices> pav = m_allservices->pavServices();
     const bool isSelf = pav->globalsManager()->isMe(update.userUri()) == pav::GlobalsManager::Me;
-    const QString name = pav->contactManager()->contact(update.userUri()).name();
-    root()->setProperty("updateText", userUpdateText(update, name, isSelf, true));
+    const pav::Contact contact = pav->contactManager()->contact(update.userUri());
+    root()->setProperty("updateText", userUpdateText(update, contact.name(), isSelf, true, contact.pins()));
     root()->setProperty("timeText", m_allservices->uiServices()->timestampManager()->formatRelativeTime(
                                         update.timestamp(), st_timeFormat));
 

@@ -161,7 +161,7 @@ TEST_F(ApplicationInvitationsTest, WithNfcOffNoClosesTheSheetAndYesTurnsItOn) {
         ASSERT_FALSE(open.isEmpty());
         auto* dialog = qobject_cast<wm::rillwork::Dialog*>(open.last());
         ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->property("dialogTitle").toString(), "NFC radio is Off");
+        EXPECT_EQ(dialog->property("dialogTitle").toString(), "NFC Is Off");
         test::ContactsUiTest::click<wm::rillwork::Button>(dialog, yes ? "actionButton" : "cancelButton");
         if (yes) {
             EXPECT_TRUE(wm::system::NfcFake::calls().contains("nfc_set_setting 0 true"));
@@ -285,6 +285,23 @@ TEST_F(ApplicationPickerTest, CancelAndAFailedPickerRequestClose) {
     EXPECT_EQ(m_close->size(), 0);
     deliver(R"({"requestPickerResponse":{"success":false,"tpaUri":"tpa://game"}})");
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_close->size() == 1; }, 5000));
+}
+
+// The card opens the page before anything holds the application list: the page holds it, and
+// its text names the application once the list came.
+TEST_F(ApplicationInvitationsTest, TheDownloadPageNamesTheApplicationOnceItsListCame) {
+    profileName("Ann");
+    m_page = new TpaDownloadComposeInvite(m_services, true, "42", "source", R"({"contactPicker":{"payload":{}}})");
+    iface::testing::turnLoop();
+    deliver(R"({"listAll":{"type":"tpa"}})");
+    deliver(
+        R"({"listChunk":{"type":"tpa","elements":[{"uri":"tpa://game","gid":"42","appName":"Game"}],"last":true}})");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return test::labelText(m_page->page(), "message") == "Ann would like to invite you to download \"Game\"";
+        },
+        5000))
+        << test::labelText(m_page->page(), "message").toStdString();
 }
 
 TEST_F(ApplicationInvitationsTest, AnyInvitationMessageIsValid) {

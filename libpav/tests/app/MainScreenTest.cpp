@@ -20,6 +20,9 @@
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtTest/QTest>
+
 #include <memory>
 
 namespace pavui {
@@ -251,6 +254,34 @@ TEST_F(MainScreenTest, AnAddedContactIsToastedOnceItHasAName) {
     EXPECT_EQ(toast(), "");
     deliver(QString(R"({"listAdd":{"type":"user","elements":[%1]}})").arg(compact(user(st_bob, "Bob", "bb02"))));
     ASSERT_TRUE(waitFor([&] { return toast() == "Bob was added"; }));
+}
+
+// A contact the list gives by its PIN alone is named a moment later by the name it sends: the
+// notice waits for it, and names the PIN only when no name came.
+TEST_F(MainScreenTest, AnAddedContactKnownByItsPinIsToastedByTheNameItSends) {
+    m_services->pavServices()->optionsManager()->setValue("setupAndRestoreComplete", true);
+    users({user(st_ann, "Ann", "aa01")});
+    makeScreen();
+    deliver(QString(R"({"listAdd":{"type":"contact","elements":[{"uri":"%1"}]}})").arg(st_bob));
+    deliver(QString(R"({"listAdd":{"type":"user","elements":[%1]}})").arg(compact(user(st_bob, "bb02", "bb02"))));
+    ASSERT_TRUE(waitFor([&] { return contacts().contact(st_bob).name() == "BB02"; }));
+    iface::testing::turnLoop();
+    EXPECT_EQ(toast(), "") << "no name yet: the notice waits";
+    deliver(QString(R"({"listChange":{"type":"user","elements":[%1]}})").arg(compact(user(st_bob, "Bob", "bb02"))));
+    ASSERT_TRUE(waitFor([&] { return toast() == "Bob was added"; }));
+}
+
+TEST_F(MainScreenTest, AnAddedContactThatSendsNoNameIsToastedByItsPin) {
+    m_services->pavServices()->optionsManager()->setValue("setupAndRestoreComplete", true);
+    users({user(st_ann, "Ann", "aa01")});
+    makeScreen();
+    deliver(QString(R"({"listAdd":{"type":"contact","elements":[{"uri":"%1"}]}})").arg(st_bob));
+    deliver(QString(R"({"listAdd":{"type":"user","elements":[%1]}})").arg(compact(user(st_bob, "bb02", "bb02"))));
+    ASSERT_TRUE(waitFor([&] { return contacts().contact(st_bob).name() == "BB02"; }));
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toast() == "BB02 was added"; }, 15000)) << toast().toStdString();
+    EXPECT_GE(waited.elapsed(), 5000) << "it waited for a name first";
 }
 
 TEST_F(MainScreenTest, OnlyOthersUnreadUpdatesLightTheUpdatesTab) {

@@ -450,6 +450,13 @@ TEST_F(TextBubblesTest, GroupBubbleList) {
         << "the own message keeps to its side";
     EXPECT_TRUE(rootProperty(*top, "isIncoming").toBool());
     EXPECT_EQ(label(bubbles.at(3))->textStyle()->color(), wm::rillwork::SystemDefaults::defaultTextPaint());
+    // Once it reached every member the own message shows delivered; a received one never does.
+    mine.editFields().status = MessageStatus::Delivered;
+    messages->updateAt(3, mine);
+    EXPECT_EQ(child<ImageView>(list.listView()->rows().at(3), "statusIcon")->imageSource().toString(),
+              "asset:///images/message_states/delivered.png");
+    EXPECT_EQ(child<ImageView>(list.listView()->rows().at(0), "statusIcon")->imageSource().toString(),
+              "asset:///images/message_states/grey_pellet.png");
 
     auto* third_ = qobject_cast<GroupTextMessage*>(bubbles.at(2));
     EXPECT_EQ(menu(*third_), QStringList({"Copy Message"}));

@@ -21,7 +21,9 @@
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtCore/QTranslator>
 
 namespace pavui {
 namespace {
@@ -30,6 +32,12 @@ using wm::rillwork::AbstractActionItem;
 
 class ChannelTimelinePageTest : public test::ChannelTimelineTest {
 protected:
+    // The counts take their plural forms from the shipped English translation, as in the program.
+    ChannelTimelinePageTest() {
+        EXPECT_TRUE(m_english.load(QStringLiteral(PAV_TRANSLATIONS_DIR "/pav_en_US.qm")));
+        QCoreApplication::installTranslator(&m_english);
+    }
+    ~ChannelTimelinePageTest() override { QCoreApplication::removeTranslator(&m_english); }
     void TearDown() override {
         for (wm::system::SystemDialog* dialog : wm::system::SystemDialog::shownDialogs()) dialog->cancel();
         delete m_page.data();
@@ -70,6 +78,7 @@ protected:
         iface::testing::turnLoop();
     }
 
+    QTranslator m_english;
     QPointer<ChannelTimelinePage> m_page;
 };
 
@@ -154,6 +163,9 @@ TEST_F(ChannelTimelinePageTest, ThePendingBarCountsOnePostAndMany) {
     EXPECT_EQ(child<wm::rillwork::Label>("pendingLabel")->text(), "1 pending post");
     pendingPosts({pending("q1", st_channel), pending("q2", st_channel)});
     EXPECT_EQ(child<wm::rillwork::Label>("pendingLabel")->text(), "2 pending posts");
+    // One post, failed: its count in the singular too.
+    pendingPosts({pending("q1", st_channel, "Timeout")});
+    EXPECT_EQ(child<wm::rillwork::Label>("pendingLabel")->text(), "1 of 1 post failed. A timeout occurred.");
 }
 
 TEST_F(ChannelTimelinePageTest, PendingPostsOfThisChannelAreCountedRetriedAndCancelled) {

@@ -219,6 +219,8 @@ TEST_F(ComposeChannelUpdateTest, SendingAddsOnePendingPostUnlessNothingWasWritte
         title()->textArea()->type(c.title);
         content()->textArea()->type(c.content);
         requests();
+        // Post is offered exactly when there is something to post.
+        EXPECT_EQ(find<wm::rillwork::ActionItem>("sendAction")->isEnabled(), c.sent);
         find<wm::rillwork::ActionItem>("sendAction")->trigger();
         const QList<QJsonObject> sent = posts();
         if (!c.sent) {

@@ -1,6 +1,6 @@
 // The chats page's layout over a scripted core: the empty state against the list, the end action's
-// title by the selection in multi-select mode, the ending of the selected chats with its toast and
-// usage event, and the start of a multi-person chat from picked contacts.
+// title by the selection in multi-select mode, the question before the selected chats end, their
+// ending with its toast and usage event, and the start of a multi-person chat from picked contacts.
 #include "BubbleFixture.h"
 #include "iface/WritableList.h"
 #include "libpav/tests/ShownToasts.h"
@@ -19,6 +19,9 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/SystemToast.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTranslator>
 
 #include <memory>
 
@@ -44,6 +47,9 @@ class ChatsPageLayoutTest : public pav::test::BubbleFixture {
 protected:
     void SetUp() override {
         BubbleFixture::SetUp();
+        // The counted texts read in English, as the application shows them.
+        ASSERT_TRUE(m_english.load(QStringLiteral(PAV_TRANSLATIONS_DIR "/pav_en_US.qm")));
+        QCoreApplication::installTranslator(&m_english);
         m_context.reset(new ChatListItemContext(PageContext{{}, m_activity, m_services}, {}));
         m_layout = std::make_unique<ChatsPageLayout>(m_context, nullptr);
         m_list = child<wm::rillwork::ListView>(m_layout->page(), "listView");
@@ -56,6 +62,7 @@ protected:
         delete m_layout->page();
         m_layout.reset();
         zel::ccl::Recorder::reset();
+        QCoreApplication::removeTranslator(&m_english);
         BubbleFixture::TearDown();
     }
     void showChats(const QList<ChatsPageElement>& elements) {
@@ -71,11 +78,24 @@ protected:
     wm::rillwork::AbstractActionItem* endAction() const {
         return child<wm::rillwork::AbstractActionItem>(m_list->multiSelectHandler(), "endMultiChats");
     }
+    // The question the end action asked; null when none is open.
+    static wm::system::SystemDialog* question() {
+        const auto open = wm::system::SystemDialog::shownDialogs();
+        return open.size() == 1 ? open.first() : nullptr;
+    }
+    // Answers it and lets the answer and its requests go.
+    void answer(wm::system::SystemDialog* dialog, bool confirm) {
+        wm::system::SystemDialog::finish(dialog, confirm ? wm::system::SystemUiResult::ConfirmButtonSelection
+                                                         : wm::system::SystemUiResult::CancelButtonSelection);
+        iface::testing::turnLoop();
+        m_core.serve();
+    }
     QString toast() const {
         const auto toasts = wm::system::SystemToast::shownToasts();
         return toasts.isEmpty() ? QString() : toasts.last()->body();
     }
 
+    QTranslator m_english;
     SpActivityContext m_activity{new ActivityContext};
     QSharedPointer<ChatListItemContext> m_context;
     std::unique_ptr<ChatsPageLayout> m_layout;
@@ -113,10 +133,10 @@ TEST_F(ChatsPageLayoutTest, TheEndActionIsTitledByTheSelection) {
         const char* title;
         const char* status;
     } cases[] = {
-        {{1}, "End Chat", "+1 Chats Selected"},
+        {{1}, "End Chat", "+1 Chat Selected"},
         {{1, 2}, "End Chats", "+2 Chats Selected"},
         {{0, 3}, "Leave Chats", "+2 Chats Selected"},
-        {{0}, "End Discussions", "+1 Chats Selected"},
+        {{0}, "End Discussions", "+1 Chat Selected"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -129,28 +149,81 @@ TEST_F(ChatsPageLayoutTest, TheEndActionIsTitledByTheSelection) {
     EXPECT_FALSE(endAction()->isEnabled());
 }
 
-TEST_F(ChatsPageLayoutTest, EndingOneChatLeavesIt) {
+TEST_F(ChatsPageLayoutTest, EndingOneChatAsksAsItsPaneDoesThenLeavesIt) {
     showChats({chat("c1", false), chat("c2", false)});
     selectOnly({1});
     m_core.serve();
     iface::testing::LogCapture log;
     emit endAction()->triggered();
     m_core.serve();
+    wm::system::SystemDialog* asked = question();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->title(), "End chat?");
+    EXPECT_EQ(asked->body(), "If you end the chat, all messages will be deleted.");
+    EXPECT_EQ(asked->confirmButton()->label(), "End Chat");
+    EXPECT_EQ(log.count("Outgoing JSON (pav): requestListRemove"), 0) << "nothing goes before the answer";
+    answer(asked, true);
     EXPECT_EQ(log.count("Outgoing JSON (pav): requestListRemove"), 1);
     EXPECT_EQ(toast(), "You left the chat");
     ASSERT_EQ(zel::ccl::Recorder::instance().emitted.size(), 1u);
     EXPECT_EQ(zel::ccl::Recorder::instance().emitted[0].name, "onChatEnded");
+    EXPECT_FALSE(m_list->multiSelectHandler()->isActive()) << "the chosen chat is gone, so is the choosing";
+    EXPECT_TRUE(m_list->selectionList().isEmpty());
 }
 
-TEST_F(ChatsPageLayoutTest, EndingSeveralRemovesTheChatsAndClearsTheGroupChats) {
+TEST_F(ChatsPageLayoutTest, EndingSeveralAsksWithTheirCountThenRemovesTheChatsAndClearsTheGroupChats) {
     showChats({groupChat("tuqpim://conversation/1-General"), chat("c1", false), chat("m1", true)});
     selectOnly({0, 1, 2});
     m_core.serve();
     iface::testing::LogCapture log;
     emit endAction()->triggered();
     m_core.serve();
+    wm::system::SystemDialog* asked = question();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->title(), "End 3 chats?");
+    EXPECT_EQ(asked->body(), "All messages of the 3 selected chats will be deleted.");
+    EXPECT_EQ(asked->confirmButton()->label(), "End Chats");
+    EXPECT_EQ(asked->cancelButton()->label(), "Cancel");
+    answer(asked, false);
+    EXPECT_EQ(log.count("Outgoing JSON (pav): requestListRemove"), 0) << "Cancel keeps them";
+    EXPECT_EQ(log.count("groupConversationClear"), 0);
+    EXPECT_EQ(toast(), "");
+    EXPECT_TRUE(m_list->multiSelectHandler()->isActive()) << "still choosing, the selection kept";
+    EXPECT_EQ(m_list->selectionList().size(), 3);
+
+    emit endAction()->triggered();
+    m_core.serve();
+    ASSERT_NE(question(), nullptr);
+    answer(question(), true);
     EXPECT_EQ(log.count("Outgoing JSON (pav): requestListRemove"), 2) << log.lines.join("\n").toStdString();
+    EXPECT_EQ(log.count("groupConversationClear"), 1) << log.lines.join("\n").toStdString();
     EXPECT_EQ(toast(), "Chats Ended");
+}
+
+// The question names what the end action names, with the count of the selection.
+TEST_F(ChatsPageLayoutTest, TheQuestionReadsAsTheEndAction) {
+    showChats({groupChat("tuqpim://conversation/1-General"), groupChat("tuqpim://conversation/2-Plans"),
+               chat("m1", true), chat("m2", true)});
+    const struct {
+        QList<int> rows;
+        const char* title;
+        const char* body;
+        const char* confirm;
+    } cases[] = {
+        {{2, 3}, "Leave 2 chats?", "All messages of the 2 selected chats will be deleted.", "Leave Chats"},
+        {{0, 1}, "End 2 discussions?", "All messages of the 2 discussions will be deleted.", "End Discussions"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        selectOnly(c.rows);
+        emit endAction()->triggered();
+        wm::system::SystemDialog* asked = question();
+        ASSERT_NE(asked, nullptr);
+        EXPECT_EQ(asked->title(), c.title);
+        EXPECT_EQ(asked->body(), c.body);
+        EXPECT_EQ(asked->confirmButton()->label(), c.confirm);
+        answer(asked, false);
+    }
 }
 
 TEST_F(ChatsPageLayoutTest, PathsOutsideTheListAreIgnored) {
@@ -161,6 +234,7 @@ TEST_F(ChatsPageLayoutTest, PathsOutsideTheListAreIgnored) {
     iface::testing::LogCapture log;
     emit endAction()->triggered();
     m_core.serve();
+    EXPECT_EQ(question(), nullptr) << "nothing to ask about";
     EXPECT_EQ(log.count("Outgoing JSON (pav): requestListRemove"), 0);
 }
 

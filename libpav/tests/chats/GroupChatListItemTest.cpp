@@ -1,5 +1,6 @@
 // A group chat's row of the main chats list over the whole services bundle, the groups service
-// played by a scripted PPS daemon: title, draft or last message, and the context menu's actions.
+// played by a scripted PPS daemon: title, draft or last message, and the context menu's actions (the
+// end asks first).
 #include "GroupListsSupport.h"
 #include "pav/GroupConversationManager.h"
 #include "pavui/ChatListItemContext.h"
@@ -12,6 +13,7 @@
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/TextStyle.h"
+#include "platform/system/SystemToast.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +113,21 @@ TEST_F(GroupChatListItemTest, TheMenuOpensTheGroupOrEndsTheDiscussion) {
     menu->showMenu();
     EXPECT_EQ(m_row->actionSetCount(), 1);
 
-    child<wm::rillwork::AbstractActionItem>(m_row.get(), "endChatAction")->trigger();
+    // Ending it deletes its messages: asked first, Cancel sends nothing.
+    for (const auto answer :
+         {wm::system::SystemUiResult::CancelButtonSelection, wm::system::SystemUiResult::ConfirmButtonSelection}) {
+        child<wm::rillwork::AbstractActionItem>(m_row.get(), "endChatAction")->trigger();
+        ASSERT_EQ(wm::system::SystemDialog::shownDialogs().size(), 1);
+        wm::system::SystemDialog* dialog = wm::system::SystemDialog::shownDialogs().first();
+        EXPECT_EQ(dialog->confirmButton()->label(), "End Discussion");
+        EXPECT_EQ(dialog->cancelButton()->label(), "Cancel");
+        EXPECT_FALSE(dialog->title().isEmpty());
+        EXPECT_TRUE(dialog->body().startsWith("All messages of the")) << dialog->body().toStdString();
+        settle();
+        EXPECT_TRUE(sent().isEmpty()) << "nothing goes before the answer";
+        wm::system::SystemDialog::finish(dialog, answer);
+        settle();
+    }
     auto requests = sent();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].first, "groupConversationClear");

@@ -133,7 +133,7 @@ TEST_F(MultipersonChatListItemTest, ADraftShowsWithItsIconAndNoTime) {
     conversations().setConversationState(st_chat, pav::ConversationState(QString()));
 }
 
-TEST_F(MultipersonChatListItemTest, LeaveChatEndsTheChatThroughTheCore) {
+TEST_F(MultipersonChatListItemTest, LeaveChatAsksFirstThenEndsTheChatThroughTheCore) {
     show(2, 0);
     ASSERT_TRUE(titled("Ann, Bob"));
     m_row->contextMenuHandler()->showMenu();
@@ -145,8 +145,22 @@ TEST_F(MultipersonChatListItemTest, LeaveChatEndsTheChatThroughTheCore) {
     EXPECT_EQ(end->title(), "Leave Chat");
     m_core.serve();
     iface::testing::LogCapture log;
-    emit end->triggered();
-    m_core.serve();
+    // Cancel keeps the chat; End Chat ends it.
+    for (const auto answer :
+         {wm::system::SystemUiResult::CancelButtonSelection, wm::system::SystemUiResult::ConfirmButtonSelection}) {
+        emit end->triggered();
+        ASSERT_EQ(wm::system::SystemDialog::shownDialogs().size(), 1);
+        wm::system::SystemDialog* dialog = wm::system::SystemDialog::shownDialogs().first();
+        EXPECT_EQ(dialog->title(), "End chat?");
+        EXPECT_EQ(dialog->body(), "If you end the chat, all messages will be deleted.");
+        EXPECT_EQ(dialog->confirmButton()->label(), "End Chat");
+        EXPECT_EQ(dialog->cancelButton()->label(), "Cancel");
+        m_core.serve();
+        EXPECT_EQ(log.count("Outgoing JSON (pav): requestListRemove"), 0) << "nothing goes before the answer";
+        wm::system::SystemDialog::finish(dialog, answer);
+        iface::testing::turnLoop();
+        m_core.serve();
+    }
     EXPECT_EQ(log.count("Outgoing JSON (pav): requestListRemove"), 1) << log.lines.join("\n").toStdString();
 }
 

@@ -79,11 +79,12 @@ TEST_F(BlockedContactsActivityTest, IgnoredUsersAreUnblockedOneOrSeveralAtATime)
     EXPECT_FALSE(showList()) << "nothing yet";
     uriList("ignore", {"u:a", "u:b", "u:c"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return showList(); }, 5000));
-    EXPECT_EQ(rowTexts(), QStringList({"Ann|aa01", "Bob|bb02", "Cid|cc03"}));
+    // PINs read in upper case, as the other pages show them.
+    EXPECT_EQ(rowTexts(), QStringList({"Ann|AA01", "Bob|BB02", "Cid|CC03"}));
 
     m_list->press({1}, true);
     EXPECT_EQ(actionSet()->title(), "Bob");
-    EXPECT_EQ(actionSet()->subtitle(), "bb02");
+    EXPECT_EQ(actionSet()->subtitle(), "BB02");
     trigger("removeAction");
     EXPECT_EQ(removed(requests(), "ignore"), QStringList{"u:b"});
     EXPECT_EQ(toast(), "Removed from blocked list.");
@@ -149,7 +150,7 @@ TEST_F(BlockedContactsActivityTest, ApplicationViewRemovesFromThePlatformList) {
     view(1);
     uriList("platformIgnoredUsers", {"u:b"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return showList(); }, 5000));
-    EXPECT_EQ(rowTexts(), QStringList{"Bob|bb02"});
+    EXPECT_EQ(rowTexts(), QStringList{"Bob|BB02"});
     m_list->press({0}, true);
     trigger("removeAction");
     EXPECT_EQ(removed(requests(), "platformIgnoredUsers"), QStringList{"u:b"});
@@ -164,7 +165,7 @@ TEST_F(BlockedContactsActivityTest, UpdatesViewListsGroupsThenContacts) {
         R"({"uri":"tuqpim://group/2","name":"Open"}],"last":true}})");
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_list->rows().size() == 2; }, 5000));
     EXPECT_TRUE(showList());
-    EXPECT_EQ(rowTexts(), QStringList({"Team <1>|(Group)", "Cid|cc03"}));
+    EXPECT_EQ(rowTexts(), QStringList({"Team <1>|(Group)", "Cid|CC03"}));
 
     m_list->press({0}, true);
     EXPECT_EQ(actionSet()->title(), "Team <1>");
@@ -179,7 +180,7 @@ TEST_F(BlockedContactsActivityTest, UpdatesViewListsGroupsThenContacts) {
 
     m_list->press({1}, true);
     EXPECT_EQ(actionSet()->title(), "Cid");
-    EXPECT_EQ(actionSet()->subtitle(), "cc03");
+    EXPECT_EQ(actionSet()->subtitle(), "CC03");
     trigger("removeAction");
     const QStringList toCore = requests();
     ASSERT_EQ(toCore.size(), 1);

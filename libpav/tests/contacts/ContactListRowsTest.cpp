@@ -367,6 +367,7 @@ TEST_F(ContactListRowsTest, TheContactMenuIsBuiltOnceWithTheVideoChatActionWhile
     EXPECT_EQ(row->actionSetCount(), 1);
     EXPECT_EQ(actionNames(row), base);
     EXPECT_EQ(action(row, "deleteContactAction")->title(), "Delete Ann");
+    EXPECT_EQ(action(row, "selectMoreAction")->title(), "Select More") << "no action of the menu without a title";
     EXPECT_EQ(row->actionSetAt(0)->title(), "Ann");
 
     wm::rtcservice::AvailabilityIconData::setIcon("aa01", true, 1);

@@ -21,6 +21,7 @@
 #include "pavui/invitations/ComposeInvite.h"
 #include "platform/ccl/CclRecorder.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/AssetResolver.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
@@ -32,6 +33,9 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "testing/TestPaths.h"
+
+#include <QtCore/QFileInfo>
 
 #include <memory>
 
@@ -204,6 +208,39 @@ TEST_F(ContactsPageTest, CategoryActionsFollowTheSelectedCategory) {
 
     action("delCategory")->trigger();
     EXPECT_EQ(requests(), QStringList()) << "nothing selected: category 0 is not deleted";
+}
+
+// Every action of the tab's bars shows a picture beside its label, as the other tabs' bars do,
+// each one its own on a bar.
+TEST_F(ContactsPageTest, EveryActionOfItsBarsShowsAPicture) {
+    select(4);
+    ASSERT_EQ(barActions().size(), 3);
+    const auto pictureOf = [](const wm::rillwork::AbstractActionItem* item) {
+        const QUrl url = item->imageSource();
+        // The platform's icons are drawn into the checkout's stand-in of the phone's root.
+        const QString sysroot = QString::fromStdString(pav::testing::sourceDir()) + "/platform/sysroot";
+        return url.path().startsWith("/usr/share/icons/") ? sysroot + url.path()
+                                                          : wm::rillwork::AssetResolver::localFile(url);
+    };
+    QStringList pagePictures;
+    for (int i = 0; i < m_page->page()->actionCount(); ++i) {
+        const wm::rillwork::AbstractActionItem* item = m_page->page()->actionAt(i);
+        const QString picture = pictureOf(item);
+        EXPECT_TRUE(!picture.isEmpty() && QFileInfo::exists(picture))
+            << item->objectName().toStdString() << " " << picture.toStdString();
+        EXPECT_FALSE(pagePictures.contains(picture)) << item->objectName().toStdString();
+        pagePictures << picture;
+    }
+    EXPECT_EQ(pagePictures.size(), 9);
+    wm::rillwork::MultiSelectHandler* multi = m_page->contactListView()->multiSelectHandler();
+    ASSERT_EQ(multi->actionCount(), 4);
+    QStringList multiPictures;
+    for (int i = 0; i < multi->actionCount(); ++i) {
+        const QString picture = pictureOf(multi->actionAt(i));
+        EXPECT_TRUE(!picture.isEmpty() && QFileInfo::exists(picture)) << multi->actionAt(i)->objectName().toStdString();
+        EXPECT_FALSE(multiPictures.contains(picture)) << multi->actionAt(i)->objectName().toStdString();
+        multiPictures << picture;
+    }
 }
 
 TEST_F(ContactsPageTest, DeletingAnEmptyCategoryShowsUndo) {

@@ -61,6 +61,10 @@ TEST_F(GridAndUpdateRenderersTest, ChannelPostTexts) {
         {"", false, "News", "<html><b>News</b> posted \"\".</html>"},
         {" Hi <you> ", true, "A<B", "<html><b>A&lt;B</b> posted \" Hi &lt;you&gt; \".</html>"},
         {"", true, "A<B", "<html><b>A&lt;B</b> added a picture.</html>"},
+        // A post that ends its own sentence takes no second full stop.
+        {"Red at last.", false, "Garden", "<html><b>Garden</b> posted \"Red at last.\"</html>"},
+        {"Ready? ", false, "Garden", "<html><b>Garden</b> posted \"Ready? \"</html>"},
+        {"Wow!", false, "Garden", "<html><b>Garden</b> posted \"Wow!\"</html>"},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -201,6 +201,23 @@ TEST(GroupDataRecordsTest, AGroupMessageIsATextMessageWithoutAConversationPart) 
     EXPECT_EQ(text, R"({"e":[{"messageId":"m7","incoming":true,"senderUri":"tuqpim://groupContact/0A",)"
                     R"("message":" hi ","timestamp":"1700000000"}]})");
     EXPECT_EQ(adapter.keyFromJson(JsonText("{}").element()), "");
+
+    // An own message carries its delivery state; a later change names it delivered, and an
+    // element without the member keeps what the message had.
+    const Message own = adapter.fromJson(
+        JsonText(R"({"messageId":"m8","incoming":false,"message":"mine","status":"Sent"})").element(), Message());
+    EXPECT_EQ(own.status(), MessageStatus::Sent);
+    const Message delivered = adapter.fromJson(JsonText(R"({"status":"Delivered"})").element(), own);
+    EXPECT_EQ(delivered.status(), MessageStatus::Delivered);
+    EXPECT_NE(delivered, own) << "the list sees the change";
+    EXPECT_EQ(adapter.fromJson(JsonText(R"({"message":"mine"})").element(), delivered).status(),
+              MessageStatus::Delivered);
+    EXPECT_EQ(adapter.fromJson(JsonText(R"({"status":"delivered"})").element(), own).status(),
+              MessageStatus::NotSupported)
+        << "a name that is no status";
+    const QString ownText = test::writtenObject(
+        [&](const QSharedPointer<JsonWriter>& w) { adapter.toJson(delivered, w->addChild("e", JsonWriter::Array)); });
+    EXPECT_TRUE(ownText.endsWith(R"("status":"Delivered"}]})")) << ownText.toStdString();
 }
 
 TEST(GroupDataRecordsTest, GlobalsReadTheirValueMembersOverThePreviousValue) {

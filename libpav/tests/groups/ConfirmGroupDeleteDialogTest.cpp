@@ -64,11 +64,14 @@ TEST_F(ConfirmGroupDeleteDialogTest, EachMakeUpOfTheGroupSendsItsRequests) {
         QStringList outcomes;
         QObject::connect(question.data(), &ConfirmGroupDeleteDialog::groupDeleted,
                          [&](bool deleted) { outcomes << (deleted ? "true" : "false"); });
-        // The user answers before the members arrived: nothing is decided yet.
-        child<Button>(question->dialog(), "actionButton")->click();
+        // Before the members arrived there is no question to answer: it would read one way, then
+        // another.
         settle();
-        EXPECT_EQ(requests(st_kinds), QStringList());
+        EXPECT_FALSE(question->dialog()->isOpened());
         listMembers(groupOne, c.members);
+        settle();
+        ASSERT_TRUE(question->dialog()->isOpened());
+        child<Button>(question->dialog(), "actionButton")->click();
         settle();
         GroupContactPickerLayer* picker = question->contactPicker();
         ASSERT_EQ(picker != nullptr, c.pickerRows >= 0);
@@ -144,9 +147,11 @@ TEST_F(ConfirmGroupDeleteDialogTest, TheDeleteBoxIsDrawnAndItsLabelTogglesItAndT
 TEST_F(ConfirmGroupDeleteDialogTest, ACheckedDeleteGoesAtOnceAndCloseAllClosesThePickerFirst) {
     listGroups({R"({"uri":"tuqpim://group/1","name":"Hikers","isAdmin":true})"});
     ConfirmGroupDeleteDialog question(m_groups, groupOne);
+    listMembers(groupOne, {"ME*", "B"});
+    settle();
     child<ImageToggleButton>(question.dialog(), "deleteCheckBox")->setChecked(true);
     child<Button>(question.dialog(), "actionButton")->click();
-    EXPECT_EQ(requests(st_kinds), QStringList{"groupDelete"}) << "deleting needs no member list";
+    EXPECT_EQ(requests(st_kinds), QStringList{"groupDelete"});
     EXPECT_FALSE(question.dialog()->isOpened());
 
     ConfirmGroupDeleteDialog leaving(m_groups, groupOne);

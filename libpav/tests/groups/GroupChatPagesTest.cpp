@@ -6,6 +6,7 @@
 #include "pavui/ProfileBannerForGroup.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/UiServices.h"
+#include "pavui/groups/DeleteGroupChatDialog.h"
 #include "pavui/groups/GroupAddNewChatSheet.h"
 #include "pavui/groups/GroupChatListPane.h"
 #include "pavui/groups/GroupChatRows.h"
@@ -16,6 +17,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
@@ -101,6 +103,15 @@ protected:
     }
 
     QString toastText() const { return m_activity->currentToast() ? m_activity->currentToast()->body() : QString(); }
+    // Answers the open question of the chat list: its action button (Delete) or Cancel. False
+    // when none is open.
+    bool answerDelete(GroupChatListPane* pane, bool confirm) {
+        const QList<DeleteGroupChatDialog*> open = pane->findChildren<DeleteGroupChatDialog*>();
+        if (open.size() != 1) return false;
+        open.first()->dialog()->findChild<wm::rillwork::Button*>(confirm ? "actionButton" : "cancelButton")->click();
+        settle();
+        return true;
+    }
     void endToast() {
         if (m_activity->currentToast()) wm::system::SystemToast::finish(m_activity->currentToast(), 4);
         settle();
@@ -398,8 +409,18 @@ TEST_F(GroupChatPagesTest, ChatListOpensRowsDeletesAtOnceAndOpensTheStartedChat)
     settle();
     sent();
 
-    // The row's delete: the request and the toast at once, no question.
+    // The row's delete asks as the chat's page does; Cancel sends nothing, Delete the request and the toast.
     QMetaObject::invokeMethod(listView, "deleteChat", Q_ARG(QString, plansUri));
+    ASSERT_EQ(pane->findChildren<DeleteGroupChatDialog*>().size(), 1);
+    EXPECT_EQ(
+        pane->findChild<DeleteGroupChatDialog*>()->dialog()->findChild<wm::rillwork::Label*>("dialogTextLabel")->text(),
+        "All messages in this chat will be deleted for all members. This action cannot be undone.");
+    EXPECT_TRUE(sent().isEmpty()) << "nothing goes before the answer";
+    ASSERT_TRUE(answerDelete(pane, false));
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_EQ(toastText(), "");
+    QMetaObject::invokeMethod(listView, "deleteChat", Q_ARG(QString, plansUri));
+    ASSERT_TRUE(answerDelete(pane, true));
     requests = sent();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].first, "groupConversationDelete");
@@ -439,7 +460,19 @@ TEST_F(GroupChatPagesTest, ChatListDeletesOnlyForAnAdministratorAndADeletableCha
     QMetaObject::invokeMethod(listView, "deleteChat", Q_ARG(QString, "tuqpim://conversation/2-Other"));
     EXPECT_TRUE(sent().isEmpty()) << "a chat that cannot be deleted, a chat of no row";
     EXPECT_EQ(toastText(), "");
+    EXPECT_TRUE(pane->findChildren<DeleteGroupChatDialog*>().isEmpty()) << "nothing to ask about";
+    auto setAdmin = [&](bool admin) {
+        deliver(QString(R"({"listChange":{"type":"group","elements":[{"uri":"%1","isAdmin":%2}]}})")
+                    .arg(listsGroupUri, admin ? "true" : "false"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_services->groupManager()->isAdmin(listsGroupUri) == admin; }, 5000));
+    };
     QMetaObject::invokeMethod(listView, "deleteChat", Q_ARG(QString, plansUri));
+    setAdmin(false);
+    ASSERT_TRUE(answerDelete(pane, true));
+    EXPECT_TRUE(sent().isEmpty()) << "the rights went while the question was open";
+    setAdmin(true);
+    QMetaObject::invokeMethod(listView, "deleteChat", Q_ARG(QString, plansUri));
+    ASSERT_TRUE(answerDelete(pane, true));
     const auto requests = sent();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].first, "groupConversationDelete");

@@ -409,6 +409,55 @@ TEST_F(GroupListItemEditingTest, EditSheetSaveFollowsChangesAndAMoveSendsEditThe
     EXPECT_FALSE(sheet->isOpened());
 }
 
+// The edit sheet of an item offers what can be done to it in its state, and shows a date only for
+// an item that has one.
+TEST_F(GroupListItemEditingTest, EditSheetActionsAndDueDateFollowTheItem) {
+    const qint64 due = 1800000000;
+    struct Case {
+        const char* what;
+        const char* status;
+        qint64 due;
+        QStringList actions;
+        const char* firstSends;  // the status the first action sends
+    };
+    const Case cases[] = {
+        {"open, no due date", "Pending", 0, {"Mark Complete", "Delete Item"}, "Completed"},
+        {"open, due", "Pending", due, {"Mark Complete", "Delete Item"}, "Completed"},
+        {"completed", "Completed", 0, {"Mark Incomplete", "Delete Item"}, "Pending"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pav::GroupListItem shown = item("1", "rake", c.status);
+        shown.setDueDate(c.due);
+        m_sheet = std::make_unique<GroupAddListItemSheet>(m_services, m_activity, st_groupUri,
+                                                          list("tuqpim://groupList/1", "Chores"), true, shown);
+        wm::rillwork::Sheet* sheet = m_sheet->sheet();
+        ASSERT_NE(sheet, nullptr);
+        wm::rillwork::Page* page = sheet->content();
+        ASSERT_NE(page, nullptr);
+        QStringList actions;
+        for (int i = 0; i < page->actionCount(); ++i) actions << page->actionAt(i)->title();
+        EXPECT_EQ(actions, c.actions);
+        auto* toggle = child<wm::rillwork::ToggleButton>(sheet, "assignDueDateToggle");
+        auto* picker = child<wm::rillwork::DateTimePicker>(sheet, "dueDatePicker");
+        EXPECT_EQ(toggle->isChecked(), c.due != 0);
+        EXPECT_EQ(picker->isVisible(), c.due != 0) << "no date is shown for an item without one";
+        if (c.due != 0) {
+            EXPECT_EQ(picker->value().toSecsSinceEpoch(), c.due);
+        }
+        toggle->setChecked(c.due == 0);
+        EXPECT_EQ(picker->isVisible(), c.due == 0) << "the toggle shows and hides the date";
+        toggle->setChecked(c.due != 0);
+        sent();
+        page->actionAt(0)->trigger();
+        const auto requests = sent();
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].first, "groupListItemEdit");
+        EXPECT_EQ(requests[0].second.value("status").toString(), c.firstSends);
+        EXPECT_FALSE(sheet->isOpened());
+    }
+}
+
 TEST_F(GroupListItemEditingTest, NewCategoryFromTheDialogIsSelectedAndKept) {
     listItems({itemJson("1", "a", "Garden", "")});
     m_sheet = std::make_unique<GroupAddListItemSheet>(

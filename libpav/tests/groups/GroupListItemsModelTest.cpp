@@ -273,17 +273,50 @@ TEST_F(GroupListItemsModelTest, FixedSectionsFollowChanges) {
     EXPECT_EQ(rows(), "");
 }
 
-TEST_F(GroupListItemsModelTest, FlatModelIgnoresTheFilter) {
+// "alpha, beta" of a flat model's rows, in their order.
+QString flatNames(wm::rillwork::DataModel& model) {
+    QStringList names;
+    for (int i = 0; i < model.childCount({}); ++i)
+        names << iface::MapUtil::variantTo<pav::GroupListItem>(model.data({i})).itemName();
+    return names.join(", ");
+}
+
+TEST_F(GroupListItemsModelTest, FlatModelKeepsTheServiceOrderOfTheFilteredItems) {
+    const struct {
+        int mode;
+        const char* names;
+    } cases[] = {
+        {OutstandingItems, "Alpha, Carrot"},
+        {CompletedItems, "beta, Echo"},
+        {AllItems, "Alpha, beta, Carrot, delta, Echo"},
+        {DeletedItems, "delta"},
+        {ItemsAssignedToMe, "Alpha"},
+    };
     const auto source = SourceList<pav::GroupListItem>::create(fiveItems());
+    for (const auto& c : cases) {
+        std::unique_ptr<wm::rillwork::DataModel> model(
+            groupListItemsModel(source, "DATEADDED", c.mode, testFacts(), LocaleManager::Handle()));
+        EXPECT_EQ(flatNames(*model), c.names) << c.mode;
+    }
     std::unique_ptr<wm::rillwork::DataModel> model(
-        groupListItemsModel(source, "DATEADDED", OutstandingItems, testFacts(), LocaleManager::Handle()));
+        groupListItemsModel(source, "DATEADDED", AllItems, testFacts(), LocaleManager::Handle()));
     ASSERT_EQ(model->childCount({}), 5);
     EXPECT_EQ(model->itemType({3}), QString());
     EXPECT_EQ(model->data({3}).typeName(), QString("pav::GroupListItem"));
-    EXPECT_EQ(iface::MapUtil::variantTo<pav::GroupListItem>(model->data({3})).itemName(), "delta");
     EXPECT_FALSE(model->data({0, 0}).isValid());
     EXPECT_FALSE(model->data({7}).isValid());
     EXPECT_EQ(model->itemType({0, 0}), QString());
+}
+
+TEST_F(GroupListItemsModelTest, FlatFilteredModelFollowsTheItems) {
+    const auto source = SourceList<pav::GroupListItem>::create(fiveItems());
+    std::unique_ptr<wm::rillwork::DataModel> model(
+        groupListItemsModel(source, "DATEADDED", CompletedItems, testFacts(), LocaleManager::Handle()));
+    ASSERT_EQ(flatNames(*model), "beta, Echo");
+    source->updateAt(2, item({"3", "Carrot", "", "Completed", "Low", 0, "", "", false}));
+    EXPECT_EQ(flatNames(*model), "beta, Carrot, Echo");
+    source->updateAt(1, item({"2", "beta", "work", "Completed", "Normal", 0, "", "Bob", true}));
+    EXPECT_EQ(flatNames(*model), "Carrot, Echo");
 }
 
 TEST_F(GroupListItemsModelTest, GroupedModelPathsOfOtherDepths) {

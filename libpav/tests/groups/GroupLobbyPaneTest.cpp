@@ -398,6 +398,9 @@ TEST_F(GroupLobbyPaneTest, AfterADeleteTheLobbyClosesWithDeletedAndSendsNoMark) 
 
 TEST_F(GroupLobbyPaneTest, CancelInTheAdministratorsLeaveDialogClosesItAndSendsNothing) {
     listGroup(true);
+    listAll("groupMember", listsGroupUri,
+            {QJsonObject{{"uri", "tuqpim://groupContact/0000000A"}, {"isAdmin", true}},
+             QJsonObject{{"uri", "tuqpim://groupContact/0000000B"}, {"isAdmin", false}}});
     QPointer<GroupLobbyPane> pane = push();
     sent();
     pane->page()->findChild<wm::rillwork::ActionItem*>("leaveGroup")->trigger();

@@ -80,7 +80,7 @@ TEST_F(GroupPasswordSheetTest, TextsFollowTheModeAndWhetherTheGroupHasAPassword)
     const Case cases[] = {
         {true, false, "Create", "Save", "Must be at least 4 characters", true},
         {true, true, "Change", "Save", "Must be at least 4 characters", true},
-        {false, true, "Password", "Enter", "", false},
+        {false, true, "Password", "Enter", "Enter the password", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.title) + (c.setMode ? " set" : " enter"));
@@ -230,8 +230,13 @@ TEST_F(GroupPasswordSheetTest, EnteringSendsTheCookieAndOnlyItsAnswerCounts) {
     EXPECT_FALSE(redBorder(password));
     child<ActionItem>("sendAction")->trigger();
     EXPECT_TRUE(passwordRequests().first().contains(m_sheet->cookie()));
+    answer(m_sheet->cookie() + "1", true);
+    EXPECT_TRUE(m_sheet->sheet()->isOpened());
+    EXPECT_EQ(toast(), "Password incorrect");
     answer(m_sheet->cookie(), true);
     EXPECT_FALSE(m_sheet->sheet()->isOpened());
+    // The member stays a member: the news is the new rights.
+    EXPECT_EQ(toast(), "You are now an administrator of Hikers.");
     EXPECT_EQ(password->text(), "");
     EXPECT_TRUE(log.has("groupAdminRequestByPassword"));
     EXPECT_FALSE(log.has("right"));

@@ -211,6 +211,12 @@ TEST_F(GroupsTabPageTest, CancelInAnAdministratorsLeaveDialogClosesItAndSendsNot
     ASSERT_NE(cell, nullptr);
     sent();
     cell->findChild<wm::rillwork::ActionItem*>("leaveGroup")->trigger();
+    settle();
+    EXPECT_EQ(lastDialog(), nullptr) << "the question waits for the members";
+    listAll("groupMember", "tuqpim://group/1",
+            {QJsonObject{{"uri", "tuqpim://groupContact/0000000A"}, {"isAdmin", true}},
+             QJsonObject{{"uri", "tuqpim://groupContact/0000000B"}, {"isAdmin", false}}});
+    settle();
     QPointer<wm::rillwork::AbstractDialog> dialog = lastDialog();
     ASSERT_TRUE(dialog && dialog->isOpened());
     // The document's own handler closes it: the cell drops it only once that handler is done.
@@ -219,6 +225,55 @@ TEST_F(GroupsTabPageTest, CancelInAnAdministratorsLeaveDialogClosesItAndSendsNot
     EXPECT_EQ(labels(1), QStringList({"Book club"}));
     for (const auto& r : sent())
         EXPECT_TRUE(r.first != "groupLeave" && r.first != "groupDelete") << r.first.toStdString();
+}
+
+// The dialog sends the administrator's leave or delete itself: the cell adds no request of its own,
+// and tells what was done.
+TEST_F(GroupsTabPageTest, AnAdministratorsLeaveFromACellSendsEachRequestOnce) {
+    struct Case {
+        const char* what;
+        QJsonArray members;
+        bool checkDelete;
+        QStringList sent;
+        const char* toast;
+    };
+    const QJsonObject me{{"uri", "tuqpim://groupContact/0000000A"}, {"isAdmin", true}};
+    const QJsonObject admin{{"uri", "tuqpim://groupContact/0000000B"}, {"isAdmin", true}};
+    const QJsonObject member{{"uri", "tuqpim://groupContact/0000000C"}, {"isAdmin", false}};
+    const Case cases[] = {
+        {"the only member", {me}, false, {"groupDelete"}, "Book club deleted"},
+        {"another administrator stays", {me, admin, member}, false, {"groupLeave"}, "Left Book club"},
+        {"the one other member becomes administrator",
+         {me, member},
+         false,
+         {"groupMemberAdminAdd", "groupLeave"},
+         "Left Book club"},
+        {"the group deleted for everyone", {me, admin}, true, {"groupDelete"}, "Book club deleted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        listGroups({groupJson("1", "Book club", true)});
+        ASSERT_EQ(labels(1), QStringList({"Book club"}));
+        wm::rillwork::VisualNode* cell = m_tab->listView()->rows().value(0);
+        ASSERT_NE(cell, nullptr);
+        sent();
+        m_activity->showSystemToast("marker");
+        cell->findChild<wm::rillwork::ActionItem*>("leaveGroup")->trigger();
+        settle();
+        listAll("groupMember", "tuqpim://group/1", c.members);
+        settle();
+        wm::rillwork::AbstractDialog* dialog = lastDialog();
+        ASSERT_TRUE(dialog && dialog->isOpened());
+        if (c.checkDelete) dialog->findChild<wm::rillwork::ImageToggleButton*>("deleteCheckBox")->setChecked(true);
+        pressDialog("actionButton");
+        QStringList kinds;
+        for (const auto& r : sent())
+            if (QStringList({"groupDelete", "groupLeave", "groupMemberAdminAdd"}).contains(r.first)) kinds << r.first;
+        EXPECT_EQ(kinds, c.sent);
+        EXPECT_EQ(toastText(), c.toast);
+        listGroups({});
+        EXPECT_EQ(labels(0), QStringList());
+    }
 }
 
 TEST_F(GroupsTabPageTest, CreatingIsRefusedOnlyAtAKnownLimit) {

@@ -186,8 +186,22 @@ TEST_F(ChatListMenuTest, TheProfileAndEndChatActions) {
     m_core.serve();
     iface::testing::LogCapture log;
     zel::ccl::Recorder::reset();
-    emit m_row->findChild<wm::rillwork::ActionItem*>("endChatAction")->triggered();
-    m_core.serve();
+    // End Chat asks as the chat's pane does: Cancel keeps the chat, End Chat ends it.
+    for (const auto answer :
+         {wm::system::SystemUiResult::CancelButtonSelection, wm::system::SystemUiResult::ConfirmButtonSelection}) {
+        emit m_row->findChild<wm::rillwork::ActionItem*>("endChatAction")->triggered();
+        ASSERT_EQ(wm::system::SystemDialog::shownDialogs().size(), 1);
+        wm::system::SystemDialog* dialog = wm::system::SystemDialog::shownDialogs().first();
+        EXPECT_EQ(dialog->title(), "End chat?");
+        EXPECT_EQ(dialog->body(), "If you end the chat, all messages will be deleted.");
+        EXPECT_EQ(dialog->confirmButton()->label(), "End Chat");
+        m_core.serve();
+        EXPECT_EQ(log.count("Outgoing JSON (pav): requestListRemove"), 0) << "nothing goes before the answer";
+        EXPECT_TRUE(wm::system::SystemToast::shownToasts().isEmpty());
+        wm::system::SystemDialog::finish(dialog, answer);
+        iface::testing::turnLoop();
+        m_core.serve();
+    }
     EXPECT_EQ(log.count("Outgoing JSON (pav): requestListRemove"), 1) << log.lines.join("\n").toStdString();
     ASSERT_EQ(zel::ccl::Recorder::instance().emitted.size(), 1u);
     EXPECT_EQ(zel::ccl::Recorder::instance().emitted[0].keys.size(), 2u);

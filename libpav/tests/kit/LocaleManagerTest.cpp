@@ -157,6 +157,10 @@ TEST_F(LocaleManagerTest, TheShippedEnglishTranslationGivesCountsTheirPluralForm
         {channelCounts::posts(1), "1 post"},
         {channelCounts::posts(2), "2 posts"},
         {channelCounts::posts(0), "0 posts"},
+        {channelCounts::pendingPosts(1, 0), "1 pending post"},
+        {channelCounts::pendingPosts(3, 0), "3 pending posts"},
+        {channelCounts::pendingPosts(1, 1), "1 of 1 post failed."},
+        {channelCounts::pendingPosts(3, 2), "2 of 3 posts failed."},
         {chats(1), "1 Active Chat"},
         {chats(2), "2 Active Chats"},
     };

@@ -10,6 +10,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Page.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/wm/PpsObject.h"
 #include "testing/Pictures.h"
@@ -152,6 +153,7 @@ TEST_F(PictureCropperFactoryTest, AGifAvatarIsCroppedOnTheOwnSheetAndKeptAsGif) 
     EXPECT_EQ(cropper->parent(), sheet->findChild<wm::rillwork::Container*>("pictureCropperContainer"));
     EXPECT_EQ(cropper->horizontalAlignment(), 3);
     EXPECT_EQ(cropper->verticalAlignment(), 3);
+    EXPECT_EQ(sheet->findChild<wm::rillwork::TitleBar*>()->title(), "Use Picture") << "it is not cropped";
     sheet->findChild<wm::rillwork::ActionItem*>("accept")->trigger();
     EXPECT_EQ(outcomes(), QStringList({"finished"}));
     EXPECT_FALSE(sheet->isOpened());
@@ -169,6 +171,7 @@ TEST_F(PictureCropperFactoryTest, TheOwnSheetOpensWhenTheCardCannotStartAndCance
     iface::testing::turnLoop();
     ASSERT_NE(m_factory->sheet(), nullptr);
     EXPECT_TRUE(m_factory->sheet()->isOpened());
+    EXPECT_EQ(m_factory->sheet()->findChild<wm::rillwork::TitleBar*>()->title(), "Crop Picture");
     m_factory->sheet()->findChild<wm::rillwork::ActionItem*>("cancel")->trigger();
     EXPECT_EQ(outcomes(), QStringList({"canceled"}));
     EXPECT_EQ(avatarRequests(), QStringList());

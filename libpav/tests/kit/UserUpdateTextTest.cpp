@@ -48,6 +48,18 @@ TEST(UserUpdateTextTest, EveryKindAsOthersAndOwnWithAndWithoutTheActor) {
             << c.type << " self " << c.isSelf << " name " << c.withName;
 }
 
+// A contact that had no name had its PIN as display name, in the case the core got it: the update
+// names it as every page did, the PIN in upper case; a name that only looks like a PIN stays.
+TEST(UserUpdateTextTest, AnOldDisplayNameThatWasThePinReadsAsThePin) {
+    const QStringList pins{"2e7d2c03"};
+    EXPECT_EQ(userUpdateText(update("DisplayName", "Cy", "2e7d2c03"), "Cy", false, true, pins),
+              "<html>2E7D2C03 changed display name to <b>Cy</b>.</html>");
+    EXPECT_EQ(userUpdateText(update("DisplayName", "Cy", "deadbeef"), "Cy", false, true, pins),
+              "<html>deadbeef changed display name to <b>Cy</b>.</html>");
+    EXPECT_EQ(userUpdateText(update("DisplayName", "Cy", "2e7d2c03"), "Cy", false, true),
+              "<html>2e7d2c03 changed display name to <b>Cy</b>.</html>");
+}
+
 TEST(UserUpdateTextTest, KindsByEitherSpelling) {
     EXPECT_EQ(recentUpdateType("NewContact"), RecentUpdateType::NewContact);
     EXPECT_EQ(recentUpdateType("NEW_CONTACT"), RecentUpdateType::NewContact);

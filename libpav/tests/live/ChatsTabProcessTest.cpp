@@ -306,13 +306,18 @@ TEST_F(ChatsTabProcessTest, TheTabListsAndOpensEveryKindOfChat) {
                 ASSERT_NE(end, nullptr);
                 EXPECT_EQ(end->title(), "End Chat");
                 end->trigger();
-                ASSERT_FALSE(wm::system::SystemToast::shownToasts().isEmpty());
-                EXPECT_EQ(wm::system::SystemToast::shownToasts().last()->body(), "You left the chat");
-                list->multiSelectHandler()->setActive(false);
+                // It asks first; A confirms.
+                ASSERT_EQ(wm::system::SystemDialog::shownDialogs().size(), 1);
+                EXPECT_EQ(wm::system::SystemDialog::shownDialogs().first()->title(), "End chat?");
+                wm::system::SystemDialog::finish(wm::system::SystemDialog::shownDialogs().first(),
+                                                 wm::system::SystemUiResult::ConfirmButtonSelection);
             },
             afterUiEvents([&] {
                 return uiA.all().size() == 1 && uiA.all().at(0) != chatA && !uiA.dropDownShown() &&
-                       uiA.page->description() == "1 Active Chats";
+                       uiA.page->description() == "1 Active Chats" &&
+                       !wm::system::SystemToast::shownToasts().isEmpty() &&
+                       wm::system::SystemToast::shownToasts().last()->body() == "You left the chat" &&
+                       !uiA.list()->multiSelectHandler()->isActive();
             }))
         .step(
             "A ends the group chat the same way: it is cleared, not removed",
@@ -325,7 +330,9 @@ TEST_F(ChatsTabProcessTest, TheTabListsAndOpensEveryKindOfChat) {
                 EXPECT_EQ(end->title(), "End Discussions");
                 m_log.lines.clear();
                 end->trigger();
-                list->multiSelectHandler()->setActive(false);
+                ASSERT_EQ(wm::system::SystemDialog::shownDialogs().size(), 1);
+                wm::system::SystemDialog::finish(wm::system::SystemDialog::shownDialogs().first(),
+                                                 wm::system::SystemUiResult::ConfirmButtonSelection);
             },
             afterUiEvents([&] {
                 return m_log.count("Outgoing JSON (tuq): groupConversationClear") == 1 &&

@@ -49,6 +49,13 @@ public:
                 return true;
         return false;
     }
+    // The files of the pictures drawn of that object name, in drawing order.
+    QStringList pictures(const QString& objectName) const {
+        QStringList files;
+        for (const QJsonObject& image : prv_items("image", objectName))
+            if (!image["placeholder"].toBool()) files << image["file"].toString();
+        return files;
+    }
     // What the texts of that object name were drawn as, each with "…" when it was cut.
     QStringList texts(const QString& objectName) const {
         QStringList shown;
@@ -56,6 +63,28 @@ public:
             shown << text["shown"].toString() + (text["elided"].toBool() ? QStringLiteral(" (cut)") : QString());
         return shown;
     }
+    // Every text drawn, as it was drawn.
+    QStringList allTexts() const {
+        QStringList shown;
+        for (const QJsonValue& value : m_report["items"].toArray())
+            if (value.toObject()["kind"].toString() == QLatin1String("text"))
+                shown << value.toObject()["shown"].toString();
+        return shown;
+    }
+    // Where the text showing exactly that was drawn, when the whole of it lies inside the control of
+    // that object name (and so on the screen); a null rectangle otherwise.
+    QRect textInside(const QString& shown, const QString& objectName) const {
+        const QRect area = control(objectName);
+        for (const QJsonValue& value : m_report["items"].toArray()) {
+            const QJsonObject item = value.toObject();
+            if (item["kind"].toString() != QLatin1String("text") || item["shown"].toString() != shown) continue;
+            const QRect rect = prv_rect(item);
+            if (!area.isNull() && area.contains(rect) && prv_frame().contains(rect)) return rect;
+        }
+        return QRect();
+    }
+    // Whether a text showing exactly that was drawn anywhere.
+    bool drewText(const QString& shown) const { return allTexts().contains(shown); }
     QStringList faults() const {
         QStringList all;
         for (const QJsonValue& fault : m_report["faults"].toArray()) all << fault.toString();
@@ -86,6 +115,10 @@ private:
                 found << item;
         }
         return found;
+    }
+    QRect prv_frame() const {
+        const QJsonObject frame = m_report["frame"].toObject();
+        return QRect(frame["x"].toInt(), frame["y"].toInt(), frame["width"].toInt(), frame["height"].toInt());
     }
     static QRect prv_rect(const QJsonObject& item) {
         const QJsonObject rect = item["rect"].toObject();

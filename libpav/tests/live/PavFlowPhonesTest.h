@@ -50,13 +50,15 @@ inline QMap<QString, QJsonObject> recordsOf(testing::phone::UiClient& client, QS
 
 class PavFlowPhonesTest : public ::testing::Test {
 protected:
-    // The phones' PINs end in the digits; their server ids are firstId, firstId + 11 and so on.
-    PavFlowPhonesTest(std::string const& digits, std::int64_t firstId, int phones = 2) {
+    // The phones' PINs end in the digits; their server ids are firstId, firstId + 11 and so on. The
+    // users' names are Alice, Bob and Carol unless given ("" for a user who gives none).
+    PavFlowPhonesTest(std::string const& digits, std::int64_t firstId, int phones = 2,
+                      std::vector<std::string> const& given = {}) {
         char const* names[] = {"Alice", "Bob", "Carol"};
         for (int i = 0; i < phones; ++i) {
             testing::phone::Phone::Options options;
             options.pin = "0" + std::string(1, char('a' + i)) + "0f" + digits;
-            options.name = names[i];
+            options.name = std::size_t(i) < given.size() ? given[std::size_t(i)] : names[i];
             options.emailLink = m_emailLink.file("");
             m_owned.push_back(std::make_unique<testing::phone::Phone>(options));
             testing::phone::Phone& phone = *m_owned.back();

@@ -111,6 +111,9 @@ TEST_F(ProfilePartsProcessTest, CustomStatusesGoThroughTheCoreAndEachUndoRestore
             "no editable entry; one is added with its spaces, busy",
             [&] {
                 EXPECT_EQ(shownStatuses(), QStringList());
+                // The empty list says why, and the field what it takes.
+                EXPECT_FALSE(m_editor->sheet()->property("hasStatuses").toBool());
+                EXPECT_EQ(m_editor->newStatusField()->hintText(), "New status");
                 m_editor->sheet()->findChild<wm::rillwork::ActionItem*>("addStatusAction")->trigger();
                 EXPECT_TRUE(m_editor->sheet()->findChild<wm::rillwork::Container*>("addStatusContainer")->isVisible());
                 m_editor->sheet()->setProperty("busySet", true);
@@ -119,7 +122,10 @@ TEST_F(ProfilePartsProcessTest, CustomStatusesGoThroughTheCoreAndEachUndoRestore
                 field->submit();
                 EXPECT_FALSE(m_editor->sheet()->findChild<wm::rillwork::Container*>("addStatusContainer")->isVisible());
             },
-            afterUiEvents([&] { return coreStatuses() == QStringList{" Gym *"} && shownStatuses() == coreStatuses(); }))
+            afterUiEvents([&] {
+                return coreStatuses() == QStringList{" Gym *"} && shownStatuses() == coreStatuses() &&
+                       m_editor->sheet()->property("hasStatuses").toBool();
+            }))
         .step(
             "the row shows it; its text is edited in place",
             [&] {

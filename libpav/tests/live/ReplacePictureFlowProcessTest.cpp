@@ -3,6 +3,7 @@
 // Picture; its file button, the picture picked and the crop accepted make it her avatar; the test
 // server tells Bob's phone, which fetches it: his core's picture of her is the one she picked.
 #include "PavFlowPhonesTest.h"
+#include "testing/Pictures.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Server.h"
 #include "testing/phone/Story.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -133,6 +135,67 @@ TEST_F(ReplacePictureFlowProcessTest, APictureFileChosenOnReplacePictureBecomesH
                       6)
                 << centre.name().toStdString();
         });
+    EXPECT_EQ(run(script), "");
+}
+
+// A GIF chosen on Replace Picture: the cropper says it is used whole, not that it can't be used,
+// and Done makes it her picture.
+TEST_F(ReplacePictureFlowProcessTest, AGifChosenOnReplacePictureIsUsedWhole) {
+    test::PavUser& alice = user(0);
+    const std::string picked = phone(0).home() + "/wave-1d07.gif";
+    {
+        QImage square(96, 96, QImage::Format_RGB32);
+        square.fill(st_colour);
+        std::ofstream(picked, std::ios::binary) << pav::testing::encodeGif(square);
+    }
+    pav::testing::Script script;
+    setUp(script);
+    script.step(
+        "Alice names herself",
+        [this] {
+            ASSERT_TRUE(
+                phone(0)
+                    .ui(Service::Core)
+                    .request(
+                        R"({"requestListChange":{"type":"global","elements":[{"name":"profile","value":{"displayName":"Alice"}}]}})"));
+        },
+        [this] { return phone(0).ui(Service::Core).saw(R"("displayName":"Alice")"); });
+    test::openPav(script, alice);
+    script
+        .step(
+            "her name on the Contacts tab opens her profile", [&alice] { alice.drive("tab contacts"); },
+            [&alice] {
+                if (!alice.look()) return false;
+                if (alice.frontIs("profilePage")) return true;
+                alice.act("tap Alice");
+                return false;
+            })
+        .step(
+            "her picture opens Replace Picture", [&alice] { EXPECT_EQ(alice.actOn("avatarImageView"), "ok"); },
+            [&alice] { return alice.look() && alice.frontIs("replacePicturePane"); })
+        .step(
+            "Choose Picture File with the GIF opens the cropper, which says the picture is used whole",
+            [&alice, picked] {
+                alice.drive("pick file", {{"path", picked}});
+                alice.drive("tap Choose Picture File");
+            },
+            [&alice] {
+                return alice.look() && alice.frontIs("pictureCropperSheet") &&
+                       alice.toasted("This picture is used whole: pictures of its format are not cropped.");
+            })
+        .step(
+            "the sheet is titled for what it does; Done: it is her picture now and the page closes",
+            [&alice] {
+                EXPECT_TRUE(alice.shows("Use Picture")) << alice.sceneText();
+                alice.drive("trigger Done");
+            },
+            [&alice] {
+                return alice.look() && !alice.sheetOpen() && alice.toasted("PAV picture updated") &&
+                       alice.frontIs("profilePage");
+            })
+        .step(
+            "her core took it as her picture (she has no contacts: the hash is hers)", [] {},
+            [this] { return !phone(0).ui(Service::Core).capture(R"re("avatarHash":"([^"]+)")re").empty(); });
     EXPECT_EQ(run(script), "");
 }
 

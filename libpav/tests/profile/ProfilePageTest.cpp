@@ -421,7 +421,7 @@ TEST_F(ProfilePageTest, ContactPageSetsAndResetsTheNickname) {
     auto* reset = editor->page()->findChild<wm::rillwork::ImageButton*>("resetDisplayName");
     ASSERT_NE(reset, nullptr);
     EXPECT_FALSE(reset->isVisible());
-    EXPECT_EQ(actionTitles(), QStringList({"Show", "Open", "Open Chat"}));
+    EXPECT_EQ(actionTitles(), QStringList({"Show Barcode", "Contact Card", "Open Chat"}));
     requests();
 
     commit(editor->nameField(), "Bobby :)");
@@ -480,13 +480,13 @@ TEST_F(ProfilePageTest, StrangersGetTheInviteActionUnlessAnInvitationIsPending) 
     users({user(st_bob, "Bob", "2B3BC4D5")});
     ProfilePage* editor = open(st_stranger);
     ASSERT_TRUE(QTest::qWaitFor([&] { return actionTitles().contains("Invite"); }, 5000));
-    EXPECT_EQ(actionTitles(), QStringList({"Show", "Invite"}));
+    EXPECT_EQ(actionTitles(), QStringList({"Show Barcode", "Invite"}));
     deliver(R"({"listAll":{"type":"pendingContact"}})");
     deliver(QString(R"({"listChunk":{"type":"pendingContact","elements":[{"id":"pavpim://invitation/1",)"
                     R"("userUri":"%1","status":"Pending","incoming":false}],"last":true}})")
                 .arg(st_stranger));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !actionTitles().contains("Invite"); }, 5000));
-    EXPECT_EQ(actionTitles(), QStringList({"Show"}));
+    EXPECT_EQ(actionTitles(), QStringList({"Show Barcode"}));
     Q_UNUSED(editor);
 }
 

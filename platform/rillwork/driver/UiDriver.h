@@ -30,7 +30,8 @@
 //                             list row (toggling its selection in a list of multiple selection),
 //                             button, option (selecting it) or tap-handled control showing TEXT
 //   back                      cancels the newest system dialog (its Cancel), else closes the front sheet or
-//                             dialog, else pops the active pane's top page
+//                             dialog, else ends a front list's multi-select mode (dropping its
+//                             choice), else pops the active pane's top page
 //   thumbnail | fullscreen | invisible | asleep | awake | swipedown   window states
 //   invoke TARGET             delivers an invocation (action, mime, uri, data attributes) from the
 //                             application of group id source::GID (its install id installId::ID),

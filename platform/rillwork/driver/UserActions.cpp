@@ -123,6 +123,14 @@ QString back() {
         open.last()->close();
         return QString();
     }
+    // A list choosing rows in front stops choosing, its choice dropped, as its bar's back does.
+    if (auto* page = qobject_cast<Page*>(front()))
+        for (ListView* list : page->findChildren<ListView*>())
+            if (MultiSelectHandler* choosing = list->multiSelectHandler(); choosing->isActive() && shown(list, page)) {
+                list->clearSelection();
+                choosing->setActive(false);
+                return QString();
+            }
     auto* pane = qobject_cast<NavigationPane*>(activePane());
     if (!pane || pane->count() < 2) return QStringLiteral("nothing to go back from");
     pane->pop();

@@ -1,4 +1,6 @@
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ArrayDataModel.h"
+#include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
@@ -409,6 +411,48 @@ TEST(ListViewTest, ScrollStateAndMultiSelectHandlers) {
     EXPECT_EQ(active.size(), 1);
     multi->removeAllActions();
     EXPECT_EQ(multi->actionCount(), 0);
+}
+
+// A list's multi-select action is how a user starts choosing rows: every row's context menu offers
+// it after the row's own actions, until the list chooses.
+TEST(ListViewTest, ARowsContextMenuOffersTheListsMultiSelectActionUntilItChooses) {
+    ListView list;
+    ArrayDataModel model;
+    model.append(QVariantList{"Ann", "Bob"});
+    list.setDataModel(&model);
+    auto* row = qobject_cast<Control*>(list.rowAt({1}));
+    ASSERT_NE(row, nullptr);
+    auto* menu = new ContextMenuHandler;
+    row->setContextMenuHandler(menu);
+    auto* own = new ActionSet;
+    own->add(new DeleteActionItem);
+    row->addActionSet(own);
+    menu->showMenu();
+    EXPECT_EQ(menu->shownActionSets(), QList<ActionSet*>{own}) << "no multi-select action, nothing more";
+
+    auto* selectMore = new MultiSelectActionItem;
+    list.setMultiSelectAction(selectMore);
+    EXPECT_EQ(list.multiSelectAction(), selectMore);
+    menu->showMenu();
+    ASSERT_EQ(menu->shownActionSets().size(), 2);
+    EXPECT_EQ(menu->shownActionSets()[0], own);
+    ASSERT_EQ(menu->shownActionSets()[1]->count(), 1);
+    EXPECT_EQ(menu->shownActionSets()[1]->at(0), selectMore);
+    EXPECT_EQ(selectMore->title(), "Select More");
+
+    selectMore->trigger();
+    EXPECT_TRUE(list.multiSelectHandler()->isActive());
+    menu->showMenu();
+    EXPECT_EQ(menu->shownActionSets(), QList<ActionSet*>{own}) << "while choosing";
+
+    QPointer<MultiSelectActionItem> replaced(selectMore);
+    list.setMultiSelectAction(new MultiSelectActionItem);
+    ASSERT_FALSE(replaced.isNull());
+    EXPECT_EQ(replaced->parent(), &list) << "the replaced action stays the list's";
+    list.multiSelectHandler()->setActive(false);
+    replaced->trigger();
+    EXPECT_FALSE(list.multiSelectHandler()->isActive()) << "only the set action starts choosing";
+    list.setDataModel(nullptr);
 }
 
 }  // namespace

@@ -4,9 +4,16 @@ namespace wm::device {
 
 namespace {
 
+// The phone's PIN as the platform gives it, "0x" and its hex digits: the one zeld publishes as the
+// device's ($ZEL_DEVICE_PIN) when the environment names one.
+QString prv_bootPin() {
+    const QByteArray pin = qgetenv("ZEL_DEVICE_PIN");
+    return pin.isEmpty() ? QStringLiteral("0x2100000a") : QStringLiteral("0x") + QString::fromLatin1(pin);
+}
+
 struct Device {
     bool keyboard = false;
-    QString pin = QStringLiteral("0x2100000a");
+    QString pin = prv_bootPin();
     QSize display{720, 1280};
     int sdCard = SdCardState::NotMounted;
 };

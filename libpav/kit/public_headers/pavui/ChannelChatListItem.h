@@ -1,7 +1,7 @@
 // Draws a channel chat row: for the owner the channel's name with the subscriber's name and avatar,
 // for a subscriber the channel's name and picture; then the draft, the typing notice or the last
-// message's summary with its time. Its context menu opens the channel's profile or ends the chat.
-// UI thread only.
+// message's summary with its time. Its context menu opens the channel's profile or ends the chat
+// once the user confirms it. UI thread only.
 #ifndef PAVUI_CHANNELCHATLISTITEM_H
 #define PAVUI_CHANNELCHATLISTITEM_H
 
@@ -21,6 +21,7 @@ class ContextMenuShowingEvent;
 namespace pavui {
 
 class ChatListItemContext;
+class EndChatDialog;
 class HighlightingListItem;
 
 class ChannelChatListItem : public RowRenderer {
@@ -50,6 +51,7 @@ private:
     pav::Conversation m_conversation;
     iface::ObservableMonitor* m_textMonitor;
     iface::ObservableMonitor* m_pictureMonitor;
+    EndChatDialog* m_endChatDialog;
 };
 
 }  // namespace pavui

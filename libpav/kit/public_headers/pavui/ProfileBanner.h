@@ -4,6 +4,7 @@
 #ifndef PAVUI_PROFILEBANNER_H
 #define PAVUI_PROFILEBANNER_H
 
+#include "pav/Contact.h"
 #include "pavui/AnimatedImageView.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -60,6 +61,7 @@ public slots:
 private:
     void prv_build();
     void prv_refresh();
+    static QString prv_shownName(const pav::Contact& record, bool own);
     // The icon at index 0 of the row while shown; the row's left padding follows it.
     static void prv_showIcon(QPointer<wm::rillwork::ImageView>& icon, bool show, wm::rillwork::Container* row,
                              const char* name, const char* source, float standardPadding);

@@ -50,6 +50,8 @@ private:
     QHash<int, iface::TimeRangeFormatter> m_formatters;
     wm::system::LocaleHandler* m_localeHandler;
     wm::utility::i18n::CustomDateFormatter m_dateFormatter;
+    // A date of another year than today's carries its year: "Nov 14" alone reads as this year's.
+    wm::utility::i18n::CustomDateFormatter m_yearDateFormatter;
     QSharedPointer<iface::Scheduler> m_clock;
 };
 

@@ -4,6 +4,7 @@
 #define PAVUI_USERUPDATETEXT_H
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace pav {
 class RecentUpdate;
@@ -12,7 +13,10 @@ class RecentUpdate;
 namespace pavui {
 
 // isSelf: the update is about the local user ("You"); withName: the actor is put into the text.
-QString userUpdateText(const pav::RecentUpdate& update, const QString& name, bool isSelf, bool withName);
+// pins: the contact's PINs; an old display name that is one of them was no name, and reads as the
+// PIN does everywhere, in upper case.
+QString userUpdateText(const pav::RecentUpdate& update, const QString& name, bool isSelf, bool withName,
+                       const QStringList& pins = QStringList());
 
 }  // namespace pavui
 

@@ -5,6 +5,7 @@
 #define PAVUI_MAINSCREEN_H
 
 #include "iface/ObservableListImpl.h"
+#include "iface/ObservableMonitor.h"
 #include "pav/ContactManager.h"
 #include "pav/Group.h"
 #include "pav/GroupContactManager.h"
@@ -135,6 +136,8 @@ private:
     RecentUpdates m_newUpdates;
     // Held so that the contact list is not asked for again on every look.
     pav::ContactManager::UriList::Handle m_contactUris;
+    // Runs showAddedNotices again once a new contact waited long enough for its name.
+    QPointer<iface::ObservableMonitor> m_addedNotices;
     QPointer<ScanBarCodeSheet> m_scanSheet;
 };
 

@@ -40,6 +40,7 @@ public slots:
 
 private:
     void prv_show(const QHash<QString, int>& stats);
+    void prv_failed(const QString& cookie);
 
     QSharedPointer<AllServices> m_services;
     QPointer<wm::rillwork::Page> m_page;

@@ -58,6 +58,7 @@ private:
     void prv_lastPostStep();
     void prv_pictureStep();
     void prv_titleStep();
+    void prv_requestStatistics();
 
     QSharedPointer<AllServices> m_services;
     QPointer<wm::rillwork::Page> m_page;
@@ -70,6 +71,8 @@ private:
     iface::ObservableList<pav::ChannelPost> m_posts;
     iface::ObservableMonitor* m_pictureMonitor = nullptr;
     QHash<QString, int> m_statistics;
+    // The post count the timeline tile shows; -1 before the first.
+    int m_shownPosts = -1;
 };
 
 }  // namespace pavui

@@ -80,6 +80,7 @@ private:
     // The field of m_focusedField, or none.
     SmartTextArea* prv_target() const;
     void prv_dropPicture();
+    void prv_updatePostAction();
     void prv_toast(const QString& text);
 
     QString m_channelUri;

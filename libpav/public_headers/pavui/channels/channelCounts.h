@@ -11,6 +11,8 @@ QString comments(int count);
 QString hypes(int count);
 QString reads(int count);
 QString posts(int count);
+// "2 pending posts"; "1 of 3 posts failed." when some failed.
+QString pendingPosts(int count, int failed);
 
 }  // namespace pavui::channelCounts
 

@@ -1,6 +1,6 @@
 // The context menu of a chats-list row: view the partner's profile, start a video or voice chat
 // while the partner can take one, end the chat. Titles and the video-chat action follow the data
-// through monitors. UI thread only.
+// through monitors. Ending asks first, as the chat's own pane does. UI thread only.
 #ifndef PAVUI_CHATLISTITEMACTIONHANDLER_H
 #define PAVUI_CHATLISTITEMACTIONHANDLER_H
 
@@ -22,6 +22,7 @@ class Control;
 namespace pavui {
 
 class ChatListItemContext;
+class EndChatDialog;
 
 class ChatListItemActionHandler : public RowActionHandler {
     Q_OBJECT
@@ -49,6 +50,7 @@ private:
     QSharedPointer<iface::ObservableMonitor> m_videoChatMonitor;
     pav::Conversation m_conversation;
     QSharedPointer<ChatListItemContext> m_context;
+    EndChatDialog* m_endChatDialog;
 };
 
 }  // namespace pavui

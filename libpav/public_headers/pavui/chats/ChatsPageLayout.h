@@ -1,6 +1,7 @@
 // Builds the chats tab's page in code and owns its controls: the filter drop-down heading the list,
 // the list view, the empty state, the page actions (invite, multi-person chat, broadcast, start a
-// chat), the keyboard shortcuts and the multi-select mode that ends several chats at once.
+// chat), the keyboard shortcuts and the multi-select mode that ends several chats at once, once the
+// user confirms it.
 #ifndef PAVUI_CHATSPAGELAYOUT_H
 #define PAVUI_CHATSPAGELAYOUT_H
 
@@ -24,6 +25,7 @@ namespace pavui {
 
 class ChatListItemContext;
 class ChatsPageElement;
+class EndChatDialog;
 
 class ChatsPageLayout : public QObject {
     Q_OBJECT
@@ -54,6 +56,8 @@ private:
     // The selected entries in selection order; paths outside the model are left out.
     QList<ChatsPageElement> prv_selectedElements() const;
     void prv_openConversation(const QString& conversationUri);
+    // Ends those chats (clears the group chats among them), then leaves multi-select mode.
+    void prv_endChats(const QList<ChatsPageElement>& elements);
 
     QSharedPointer<ChatListItemContext> m_itemContext;
     wm::rillwork::Page* m_page = nullptr;
@@ -69,6 +73,8 @@ private:
     wm::rillwork::Label* m_emptyLabel = nullptr;
     wm::rillwork::Container* m_emptyContainer = nullptr;
     wm::rillwork::Shortcut* m_inviteShortcut = nullptr;
+    // Asks before the selected chats end; made at the first ending.
+    EndChatDialog* m_endChatsDialog = nullptr;
 };
 
 }  // namespace pavui

@@ -40,15 +40,12 @@ class TapEvent;
 class TouchEvent;
 }  // namespace wm::rillwork
 
-namespace wm::system {
-class SystemDialog;
-}
-
 namespace pavui {
 
 class AllServices;
 class BubbleList;
 class CardInvokerUtil;
+class EndChatDialog;
 
 class ConversationPane : public BaseConversationPane {
     Q_OBJECT
@@ -124,7 +121,6 @@ public slots:
     void handleFileTransferIconTapped(wm::rillwork::TapEvent* event);
     void markMessagesAsRead();
     void handleActionTriggered();
-    void onFinished(wm::system::SystemUiResult::Type result);
 
 private:
     ConversationPane(const PageContext& context, OpenProfileCallback viewProfile,
@@ -202,7 +198,8 @@ private:
     wm::rillwork::SystemShortcut* m_editShortcut = nullptr;
     CardInvokerUtil* m_cardInvoker = nullptr;
     wm::rillwork::ActionItem* m_backAction = nullptr;
-    wm::system::SystemDialog* m_endChatDialog = nullptr;
+    // Asks before the chat and its messages go.
+    EndChatDialog* m_endChatDialog = nullptr;
     ClockFactory m_clocks;
 };
 

@@ -1,6 +1,7 @@
 // Draws a group chat's row of the main chats list: the group's icon, "group: chat" as the title,
 // the unsent text with the draft icon or else the last message, the time, bold while the chat is
-// unread. Its context menu opens the group or ends the discussion. UI thread only.
+// unread. Its context menu opens the group or ends the discussion, deleting its messages, once the
+// user confirms it. UI thread only.
 #ifndef PAVUI_GROUPCHATLISTITEM_H
 #define PAVUI_GROUPCHATLISTITEM_H
 
@@ -21,6 +22,7 @@ class ObservableMonitor;
 namespace pavui {
 
 class ChatListItemContext;
+class EndChatDialog;
 class HighlightingListItem;
 
 class GroupChatListItem : public RowRenderer {
@@ -56,6 +58,7 @@ private:
     OpenGroup m_openGroup;
     iface::ObservableMonitor* m_contentMonitor = nullptr;
     iface::ObservableMonitor* m_actionMonitor;
+    EndChatDialog* m_endChatDialog;
 };
 
 }  // namespace pavui

@@ -1,6 +1,7 @@
 // Fills a chats-list row for a multi-person chat: a composite avatar of up to four participants (or
 // three and a member count), the participants' names as title, the latest message or the draft, its
-// state icon and time, and a context menu that leaves the chat. Both parts follow their data.
+// state icon and time, and a context menu that leaves the chat once the user confirms it. Both
+// parts follow their data.
 #ifndef PAVUI_MULTIPERSONCHATLISTITEM_H
 #define PAVUI_MULTIPERSONCHATLISTITEM_H
 
@@ -24,6 +25,7 @@ class Control;
 namespace pavui {
 
 class ChatListItemContext;
+class EndChatDialog;
 class HighlightingListItem;
 
 class MultipersonChatListItem : public RowRenderer {
@@ -63,6 +65,7 @@ private:
     QSharedPointer<ChatListItemContext> m_itemContext;
     iface::ObservableMonitor* m_textMonitor = nullptr;
     iface::ObservableMonitor* m_avatarMonitor = nullptr;
+    EndChatDialog* m_endChatDialog = nullptr;
 };
 
 }  // namespace pavui

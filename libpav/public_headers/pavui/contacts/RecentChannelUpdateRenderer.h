@@ -30,6 +30,7 @@ private:
     void updateText();
     void updateAvatar();
     QString prv_postText(const QString& channelName) const;
+    static bool prv_endsSentence(const QString& content);
 
     HighlightingListItem* m_row;
     pav::ChannelPost m_post;

@@ -28,7 +28,7 @@ class GroupContactPickerLayer;
 class ConfirmGroupDeleteDialog : public QObject {
     Q_OBJECT
 public:
-    // Opens the dialog; its closing emits closed().
+    // Opens the dialog once the group's members are known; its closing emits closed().
     ConfirmGroupDeleteDialog(QSharedPointer<AllServices> services, QString groupUri, QObject* parent = nullptr);
     // The same over the group manager alone.
     ConfirmGroupDeleteDialog(QSharedPointer<pav::GroupManager> groupManager, QString groupUri,
@@ -51,6 +51,8 @@ public slots:
 
 private:
     void prv_updateTitle();
+    // Opens the dialog once the member list has arrived; true when done (or answered already).
+    bool prv_openOnceKnown();
     // False while the member list is still loading.
     bool prv_leave();
     bool prv_deleteChecked() const;

@@ -66,6 +66,7 @@ signals:
 private slots:
     void addButtonClicked();
     void markComplete();
+    void markIncomplete();
     void deleteItem();
     void itemNameChanging(QString text);
     void prioritySelectionChange(int index);

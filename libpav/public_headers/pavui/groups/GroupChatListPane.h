@@ -1,6 +1,6 @@
 // The chats of one group, newest activity first: each row with the chat's name, last message and
 // time, its unread mark and the rights to delete it. A row opens its chat; "startChat" opens the
-// new chat sheet and the chat it creates; the list view's delete goes to the service at once.
+// new chat sheet and the chat it creates; the list view's delete asks first, then goes to the service.
 #ifndef PAVUI_GROUPCHATLISTPANE_H
 #define PAVUI_GROUPCHATLISTPANE_H
 
@@ -59,6 +59,8 @@ protected:
 
 private:
     void prv_pushChat(const QString& conversationUri);
+    bool prv_mayDelete(const QString& conversationUri) const;
+    void prv_deleteChat(const QString& conversationUri);
 
     QSharedPointer<pav::GroupManager> m_groupManager;
     QSharedPointer<AllServices> m_services;

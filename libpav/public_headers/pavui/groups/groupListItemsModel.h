@@ -67,9 +67,9 @@ iface::ObservableList<pav::GroupListItemHeader> groupListItemHeaders(
     const iface::ObservableList<pav::GroupListItem>& items, const QString& type, const GroupListItemFacts& facts,
     LocaleManager::Handle locale);
 
-// The model of a grouping ("DATEADDED", "DUEDATE", "PRIORITY", "CATEGORY", "ASSIGNTO") under the
-// filter mode, owned by the caller (or the parent); null for any other grouping. Sections without
-// items are hidden.
+// The model of a grouping ("DATEADDED", "DUEDATE", "PRIORITY", "CATEGORY", "ASSIGNTO") of the items
+// that pass the filter mode, owned by the caller (or the parent); null for any other grouping.
+// "DATEADDED" is flat, in the service's order; sections without items are hidden.
 wm::rillwork::DataModel* groupListItemsModel(const iface::ObservableList<pav::GroupListItem>& items,
                                              const QString& grouping, int mode, const GroupListItemFacts& facts,
                                              LocaleManager::Handle locale, QObject* parent = nullptr);

@@ -392,7 +392,8 @@ int prv_listHeight(SceneLayout& layout, QObject* node, int width) {
     return leading + bottom;
 }
 
-// How far a list is scrolled down: to its end or to the row it was last asked to show, else none.
+// How far a list is scrolled down: to its end or to the row it was last asked to show; a list never
+// scrolled is at its end when it sticks to it (a chat opens at its newest message), else at its top.
 int prv_listOffset(ListView* list, QRect const& rect, int contentBottom,
                    QList<QPair<QVariantList, QRect>> const& places) {
     QVariant const target = list->lastScrollTarget();
@@ -402,7 +403,8 @@ int prv_listOffset(ListView* list, QRect const& rect, int contentBottom,
             if (path == target.toList()) return std::clamp(slot.bottom() - rect.bottom(), 0, most);
         return 0;
     }
-    return target.isValid() && target.toInt() == ScrollPosition::End ? most : 0;
+    if (!target.isValid()) return list->stickToEdgePolicy() == ListStickToEdgePolicy::End ? most : 0;
+    return target.toInt() == ScrollPosition::End ? most : 0;
 }
 
 // A chosen row's mark at its right end, as a picker of several shows it.

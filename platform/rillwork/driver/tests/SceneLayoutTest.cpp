@@ -217,6 +217,32 @@ TEST_F(SceneLayoutTest, AListScrolledToItsEndShowsItsLastRowAtItsBottom) {
     EXPECT_EQ(m_renderer.rectOf(list->rowAt({20})).bottom(), m_renderer.rectOf(list).bottom());
 }
 
+// A chat's list: it opens at its newest row, follows the rows that come while it shows it, and stays
+// on a row scrolled back to.
+TEST_F(SceneLayoutTest, AListThatSticksToItsEndOpensThereAndFollowsNewRows) {
+    auto* list = new ListView;
+    ASSERT_TRUE(list->setProperty("stickToEdgePolicy", int(ListStickToEdgePolicy::End)));
+    auto* model = new ArrayDataModel(list);
+    for (int i = 0; i < 30; ++i) model->append(QString("Message %1").arg(i));
+    list->setDataModel(model);
+    m_page->setContent(list);
+    m_renderer.render();
+    QRect const view = m_renderer.rectOf(list);
+    EXPECT_EQ(m_renderer.rectOf(list->rowAt({29})).bottom(), view.bottom());
+    EXPECT_TRUE(m_renderer.rectOf(list->rowAt({0})).isNull());
+
+    model->append(QString("Message 30"));
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.rectOf(list->rowAt({30})).bottom(), view.bottom());
+
+    list->scrollToItem({20});
+    model->append(QString("Message 31"));
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.rectOf(list->rowAt({20})).bottom(), view.bottom());
+    EXPECT_TRUE(m_renderer.rectOf(list->rowAt({31})).isNull()) << "read back, the list does not jump";
+    EXPECT_EQ(m_renderer.faults(), QStringList());
+}
+
 TEST_F(SceneLayoutTest, AListsLeadingVisualAndADropDownsSelectedValueAreDrawn) {
     auto* list = new ListView;
     auto* filter = new DropDown;

@@ -6,6 +6,7 @@
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Option.h"
@@ -204,6 +205,23 @@ TEST_F(UiDriverTest, ATapTogglesARowOfAListOfMultipleSelection) {
     EXPECT_EQ(selections[2][0].toList(), QVariantList{1});
     EXPECT_FALSE(selections[2][1].toBool());
     EXPECT_EQ(rows.size(), 0);
+}
+
+// A list's multi-select action starts choosing from a row's menu; back ends it, the choice dropped,
+// before it leaves the page.
+TEST_F(UiDriverTest, SelectMoreOnARowStartsChoosingAndBackEndsIt) {
+    m_list->setMultiSelectAction(new MultiSelectActionItem);
+    auto* row = qobject_cast<Control*>(m_list->rowAt({0}));
+    ASSERT_NE(row, nullptr);
+    row->setContextMenuHandler(new ContextMenuHandler);
+    EXPECT_EQ(run("trigger Select More"), "");
+    ASSERT_TRUE(m_list->multiSelectHandler()->isActive());
+    EXPECT_EQ(run("tap Bob"), "");
+    EXPECT_EQ(m_list->selectionList(), QVariantList{QVariant(QVariantList{1})});
+    EXPECT_EQ(run("back"), "");
+    EXPECT_FALSE(m_list->multiSelectHandler()->isActive());
+    EXPECT_TRUE(m_list->selectionList().isEmpty());
+    EXPECT_EQ(run("back"), "nothing to go back from");
 }
 
 // What a user can act on in front, listed once, each acted on by its number: the page's action, its
