@@ -387,7 +387,7 @@ int Service::prv_toPeer(peer::Packet const& packet, bool datagram) {
     // The daemon's own packets are small; they pass the limit up to twice. An answer is owed to the
     // peer, which offers its datagram again only on one: it always waits in the queue, which the
     // datagrams the peer delivers (as many as their answers) bound.
-    std::size_t const limit = datagram               ? peerQueueByteLimit
+    std::size_t const limit = datagram                  ? peerQueueByteLimit
                               : packet.verb == "answer" ? std::numeric_limits<std::size_t>::max()
                                                         : 2 * peerQueueByteLimit;
     switch (m_peerQueue.send(m_peerFd, peer::encode(packet), limit)) {
