@@ -112,7 +112,8 @@ FileTransferManager::FileTransferManager(orv::io::AsyncLoop& loop, data::Profile
       m_idGenerator(idGenerator),
       m_imageProcessor(imageProcessor),
       m_config(config),
-      m_autoReceiveWhitelist(std::vector<std::string>{config.autoReceiveDirectory}) {
+      m_autoReceiveWhitelist(std::vector<std::string>{config.autoReceiveDirectory}),
+      m_backlog(loop, database.m_database) {
     m_config.transmit.maxSize = capped(m_config.transmit.maxSize);
     m_config.receive.maxSize = capped(m_config.receive.maxSize);
     boost::filesystem::path const staging(m_config.stagingDirectory);
@@ -275,11 +276,17 @@ void FileTransferManager::prv_notifyAdded(data::FileTransfer const& record, data
 }
 
 void FileTransferManager::prv_updateRecord(data::FileTransfer::Update const& update, std::int64_t pictureId) {
-    if (!data::FileTransfer::update(m_database, update)) return;
+    using Outcome = detail::TransferBacklog::Outcome;
+    m_backlog.offer(
+        [this, update, pictureId] { return prv_writeRecord(update, pictureId) ? Outcome::Done : Outcome::Later; });
+}
+
+bool FileTransferManager::prv_writeRecord(data::FileTransfer::Update const& update, std::int64_t pictureId) {
+    if (!data::FileTransfer::update(m_database, update)) return false;
     if (pictureId == 0) {
         m_uiVazozizur.sendList(protocol::ListMessage::listChange, data::FileTransfer::listType, &update, &update + 1,
                                protocol::SendArgs());
-        return;
+        return true;
     }
     try {
         data::PictureTransfer::Update const change(m_database, pictureId, update);
@@ -287,9 +294,12 @@ void FileTransferManager::prv_updateRecord(data::FileTransfer::Update const& upd
         m_uiVazozizur.sendList(kind, data::PictureTransfer::listType, &change.json, &change.json + 1,
                                protocol::SendArgs());
     } catch (orv::db::db_error const& e) {
+        // The change is stored; told again, it is the same change.
         ORV_LOG(4) << className
-                   << ": Can't load information required for picture transfer update; skipping: " << e.what();
+                   << ": Can't load information required for picture transfer update; trying later: " << e.what();
+        return false;
     }
+    return true;
 }
 
 void FileTransferManager::prv_abortRecord(detail::TransferrableFile const& file, AbortReason::type reason,

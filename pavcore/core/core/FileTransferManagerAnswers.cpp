@@ -1,4 +1,6 @@
-// The messages the manager sends to a peer: each one FileTransferBlob to the peer's PIN.
+// The messages the manager sends to a peer: each one FileTransferBlob to the peer's PIN. A send reads
+// the store: an answer the store does not let go now waits in the backlog and goes once it does, so
+// that the peer hears how its transfer ended.
 #include "pavcore/core/core/FileTransferManager.h"
 
 #include "pavcore/core/core/QmtVazozizur.h"
@@ -6,18 +8,52 @@
 #include "pavcore/core/core/detail/transferNames.h"
 #include "protocol/orv_im/Address.h"
 #include "protocol/orv_im/FileTransferBlob.h"
+#include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
+
+#include <memory>
 
 namespace pav::core {
 
 using namespace detail::transfer;
+using Outcome = detail::TransferBacklog::Outcome;
 
-std::uint32_t FileTransferManager::prv_sendBlob(Blob const& message, orv::pin::Pin const& pin) {
-    QmtVazozizur::SendOutcome const outcome =
-        m_qmtVazozizur.sendToContact(message, orv::orv_im::Address(pin), false, true, QmtVazozizur::Dequeue());
+namespace {
+
+std::uint32_t sentId(QmtVazozizur::SendOutcome const& outcome) {
     if (outcome.first == QmtVazozizur::SendResult::Sent || outcome.first == QmtVazozizur::SendResult::Queued)
         return outcome.second;
     return 0;
+}
+
+}  // namespace
+
+std::uint32_t FileTransferManager::prv_sendBlob(Blob const& message, orv::pin::Pin const& pin) {
+    try {
+        return sentId(
+            m_qmtVazozizur.sendToContact(message, orv::orv_im::Address(pin), false, true, QmtVazozizur::Dequeue()));
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << className << ": Can't send " << message.type() << " to pin=" << pin << ": " << e.what();
+        return 0;
+    }
+}
+
+Outcome FileTransferManager::prv_trySend(Blob const& message, orv::pin::Pin const& pin) {
+    try {
+        if (sentId(m_qmtVazozizur.sendToContact(message, orv::orv_im::Address(pin), false, true,
+                                                QmtVazozizur::Dequeue())) != 0)
+            return Outcome::Done;
+        ORV_LOG(2) << className << ": Can't respond with type=" << message.type() << " to pin=" << pin;
+        return Outcome::Failed;
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(3) << className << ": The store can't send type=" << message.type() << " to pin=" << pin
+                   << " for fileId=" << message.fileId() << " now; it goes later: " << e.what();
+        return Outcome::Later;
+    }
+}
+
+bool FileTransferManager::prv_answer(std::shared_ptr<Blob const> const& answer, orv::pin::Pin const& pin) {
+    return m_backlog.offer([this, answer, pin] { return prv_trySend(*answer, pin); }) != Outcome::Failed;
 }
 
 void FileTransferManager::prv_respondTo(Blob const& message, orv::pin::Pin const& pin, std::uint32_t type,
@@ -25,9 +61,10 @@ void FileTransferManager::prv_respondTo(Blob const& message, orv::pin::Pin const
     auto const kind = static_cast<Type::type>(type);
     ORV_LOG(5) << className << ": Responding with type=" << kind << " to pin=" << pin
                << " for fileId=" << message.fileId();
-    Blob const answer(message.contentType(), 0, message.fileId(), code, kind, boost::none, boost::none, boost::none,
-                      boost::none, boost::none, nullptr, message.isPrivate(), message.isChannel());
-    if (prv_sendBlob(answer, pin) == 0) ORV_LOG(2) << className << ": Can't respond with type=" << kind;
+    prv_answer(std::make_shared<Blob const>(message.contentType(), 0, message.fileId(), code, kind, boost::none,
+                                            boost::none, boost::none, boost::none, boost::none, nullptr,
+                                            message.isPrivate(), message.isChannel()),
+               pin);
 }
 
 void FileTransferManager::prv_sendError(Blob const& message, orv::pin::Pin const& pin, ErrorCode::type code) {
@@ -46,16 +83,12 @@ bool FileTransferManager::prv_respond(detail::TransferrableFile const& file, std
     auto const kind = static_cast<Type::type>(type);
     ORV_LOG(5) << className << ": Responding with type=" << kind << " to pin=" << file.peer()
                << " for fileId=" << file.fileId();
-    Blob const answer(file.mimeType(), 0, file.fileId(), code, kind);
-    if (prv_sendBlob(answer, file.peer()) != 0) return true;
-    ORV_LOG(2) << className << ": Can't respond with type=" << kind;
-    return false;
+    return prv_answer(std::make_shared<Blob const>(file.mimeType(), 0, file.fileId(), code, kind), file.peer());
 }
 
 void FileTransferManager::prv_sendErrorFor(detail::TransferrableFile const& file, ErrorCode::type code) {
     ORV_LOG(4) << className << ": Sending error=" << code << " for " << file;
-    Blob const answer(file.mimeType(), 0, file.fileId(), code, Type::Error);
-    if (prv_sendBlob(answer, file.peer()) == 0)
+    if (!prv_answer(std::make_shared<Blob const>(file.mimeType(), 0, file.fileId(), code, Type::Error), file.peer()))
         ORV_LOG(2) << className << ": Can't send error=" << code << " for " << file;
 }
 
@@ -66,11 +99,9 @@ bool FileTransferManager::prv_respondWithIndicator(detail::TransferrableFile con
                << " for fileId=" << file.fileId() << " with indicator=" << indicator
                << " and final fileSize=" << totalSize;
     std::uint32_t const size = indicator == PictureIndicator::LargeAccepted ? totalSize : 0;
-    Blob const answer(file.mimeType(), size, file.fileId(), 0, kind, boost::none,
-                      std::string(1, static_cast<char>(indicator)));
-    if (prv_sendBlob(answer, file.peer()) != 0) return true;
-    ORV_LOG(2) << className << ": Can't respond with type=" << kind;
-    return false;
+    return prv_answer(std::make_shared<Blob const>(file.mimeType(), size, file.fileId(), 0, kind, boost::none,
+                                                   std::string(1, static_cast<char>(indicator))),
+                      file.peer());
 }
 
 }  // namespace pav::core

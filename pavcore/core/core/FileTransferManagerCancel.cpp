@@ -127,10 +127,13 @@ void FileTransferManager::prv_recordAborted(std::int64_t recordId, std::int64_t 
                                             bool notify) {
     data::FileTransfer::Update update(recordId);
     update.setState(State::Aborted, reason);
-    if (notify)
+    if (notify) {
         prv_updateRecord(update, pictureId);
-    else
-        data::FileTransfer::update(m_database, update);
+        return;
+    }
+    using Outcome = detail::TransferBacklog::Outcome;
+    m_backlog.offer(
+        [this, update] { return data::FileTransfer::update(m_database, update) ? Outcome::Done : Outcome::Later; });
 }
 
 void FileTransferManager::prv_cancelIncoming(IncomingMap::iterator entry,

@@ -224,27 +224,37 @@ TEST_F(ZeldWmioLimitsTest, AnAnswerIsCheckedAsItIsMadeAndGoesOutInOrder) {
     }
 }
 
-// An answer the network's full queue refuses is lost to the peer: the daemon drops the socket, so
-// that its owner opens a new one and the peer offers what went unanswered again.
-TEST_F(ZeldWmioLimitsTest, AnAnswerTheFullQueueRefusesDropsTheSocket) {
-    while (send(60000) > 0) {
-    }
+// An answer is owed to the network, which offers its datagram again only on one: the queue toward
+// it, full of datagrams, still keeps every answer (however long its reference), the socket stays,
+// and once the network reads, each answer reaches it once, in order, after what waited before it.
+TEST_F(ZeldWmioLimitsTest, AnswersWaitInTheFullQueueAndReachTheNetworkInOrder) {
+    int queued = 0;
+    while (send(60000) > 0) ++queued;
     ASSERT_EQ(zel::wmio::errorQueueFull, errno);
     std::vector<char> data(16);
     std::uint32_t id = 0;
-    // Answers carry their datagram's reference: long ones fill the queue's allowance for answers soon.
+    // Answers carry their datagram's reference: long ones pass the allowance of the daemon's own packets.
     std::string const longRef(60000, 'r');
-    ssize_t received = 0;
-    int answers = 0;
-    for (; answers < 100; ++answers) {
-        ASSERT_TRUE(deliver(longRef + std::to_string(answers), "x"));
-        received = receive(id, data);
-        if (received < 0) break;
-        ASSERT_EQ(0, accept_rdm(m_socket, id, zel::wmio::acceptDelivered));
+    constexpr int answers = 100;
+    for (int n = 0; n < answers; ++n) {
+        ASSERT_TRUE(deliver(longRef + std::to_string(n), "x"));
+        ASSERT_EQ(1, receive(id, data)) << "datagram " << n << ": " << std::strerror(errno);
+        ASSERT_EQ(0, accept_rdm(m_socket, id, zel::wmio::acceptDelivered)) << n << ": " << std::strerror(errno);
     }
-    EXPECT_LT(answers, 100) << "the socket was never dropped";
-    EXPECT_EQ(ENOTCONN, errno) << "the daemon hung up the socket";
-    EXPECT_TRUE(RawPeer("/pps/x/alive", O_RDWR | O_CREAT).ok()) << "the daemon serves on";
+    zel::wmio::peer::Packet packet;
+    for (int n = 0; n < queued; ++n) {
+        ASSERT_TRUE(m_peer.read(packet)) << n;
+        ASSERT_EQ("send", packet.verb) << n;
+    }
+    for (int n = 0; n < answers; ++n) {
+        ASSERT_TRUE(m_peer.read(packet)) << n;
+        EXPECT_EQ("answer", packet.verb);
+        EXPECT_EQ(longRef + std::to_string(n), packet.field("ref")) << n;
+        EXPECT_EQ("delivered", packet.field("result"));
+    }
+    // Nothing more: each answer once.
+    EXPECT_FALSE(m_peer.read(packet)) << packet.verb;
+    EXPECT_EQ(1, send(1)) << "the socket serves on: " << std::strerror(errno);
 }
 
 // Delivery reports for an owner that reads none for a while wait in the daemon, in order, many more

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 
 namespace zel::zeld::wmio {
@@ -383,8 +384,12 @@ void Service::prv_bound(Socket const& socket) {
 int Service::prv_toPeer(peer::Packet const& packet, bool datagram) {
     if (m_peerFd < 0) return zel::wmio::errorNotConnected;
     // Never blocking: a peer that stops reading fills the queue, and senders are told it is full.
-    // Answers and reports of the daemon's own are small; they pass the limit up to twice.
-    std::size_t const limit = datagram ? peerQueueByteLimit : 2 * peerQueueByteLimit;
+    // The daemon's own packets are small; they pass the limit up to twice. An answer is owed to the
+    // peer, which offers its datagram again only on one: it always waits in the queue, which the
+    // datagrams the peer delivers (as many as their answers) bound.
+    std::size_t const limit = datagram                  ? peerQueueByteLimit
+                              : packet.verb == "answer" ? std::numeric_limits<std::size_t>::max()
+                                                        : 2 * peerQueueByteLimit;
     switch (m_peerQueue.send(m_peerFd, peer::encode(packet), limit)) {
     case zel::wmio::Outbox::Sent::now: return 0;
     case zel::wmio::Outbox::Sent::kept: m_poller.setEvents(m_peerFd, POLLIN | POLLOUT); return 0;

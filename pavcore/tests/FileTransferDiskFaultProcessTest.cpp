@@ -1,0 +1,167 @@
+// A 1 MB file from A to B while one phone's store fails for 5 s (full, or failing its syncs): once
+// the disk is back the transfer ends on both phones without a restart, Done on both where B holds
+// the file whole, Aborted with a reason on both otherwise; the stores say what the UIs were told.
+#include "pavcore/tests/ChatPhones.h"
+#include "testing/LoopRunner.h"
+#include "testing/phone/FaultyDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem/operations.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace pav::test {
+namespace {
+
+using pav::testing::phone::FaultyDisk;
+using pav::testing::phone::Json;
+
+struct Fault {
+    char const* name;
+    // Whose store fails: the sender's (A) or the receiver's (B).
+    bool sender;
+    char const* error;
+    char const* calls;
+};
+
+std::string readFile(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The value of the last "name":"..." in the UI's fileTransfer list messages; empty when none.
+std::string lastTold(UiClient& ui, std::string const& name) {
+    std::string value;
+    std::string const field = "\"" + name + "\":\"";
+    for (std::string const& reply : ui.replies()) {
+        if (reply.find("\"type\":\"fileTransfer\"") == std::string::npos) continue;
+        for (auto at = reply.find(field); at != std::string::npos; at = reply.find(field, at + 1))
+            value = reply.substr(at + field.size(), reply.find('"', at + field.size()) - at - field.size());
+    }
+    return value;
+}
+
+bool ended(std::string const& status) { return status == "Done" || status == "Aborted"; }
+
+class FileTransferDiskFaultProcessTest : public ChatPhones, public ::testing::WithParamInterface<Fault> {
+protected:
+    static constexpr std::size_t size = 1 << 20;
+
+    FileTransferDiskFaultProcessTest() {
+        m_disk.attach(m_a);
+        m_disk.attach(m_b);
+        m_server.peer().setHolding(1000);
+        m_received = m_b.home() + "/received";
+        boost::filesystem::create_directories(m_received);
+        m_b.addConfig(Service::Core, "fileTransfer.receive.directory = " + m_received + "/\n");
+        std::string const outbox = m_a.home() + "/tmp/transfer";
+        boost::filesystem::create_directories(outbox);
+        m_source = outbox + "/megabyte.bin";
+        std::mt19937 random(7);
+        m_bytes.resize(size);
+        for (char& c : m_bytes) c = static_cast<char>(random());
+        std::ofstream(m_source, std::ios::binary) << m_bytes;
+    }
+
+    std::string stateOf(CorePhone const& phone) const {
+        return phone.query(
+            "select State || ' ' || coalesce(AbortReason, '-') from FileTransfers where ContentType = "
+            "'application/octet-stream'");
+    }
+
+    FaultyDisk m_disk;
+    std::string m_received;
+    std::string m_source;
+    std::string m_bytes;
+};
+
+TEST_P(FileTransferDiskFaultProcessTest, TheTransferEndsOnBothPhonesAsWhatHappened) {
+    Fault const fault = GetParam();
+    CorePhone& failing = fault.sender ? m_a : m_b;
+    std::string const destination = m_received + "/megabyte.bin";
+    std::shared_ptr<orv::io::TimePoint> const back = std::make_shared<orv::io::TimePoint>(0, 0);
+    pav::testing::Script script;
+    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
+    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+    script.step(
+        "contacts, each on a client that takes any file",
+        [this] {
+            auto const version = orv::orv_im::ClientVersion::Version10_0;
+            ASSERT_TRUE(m_server.addContact(m_a, m_b, "N" + m_b.pin(), version));
+            ASSERT_TRUE(m_server.addContact(m_b, m_a, "N" + m_a.pin(), version));
+        },
+        [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); });
+    script.step(
+        "chat", [&] { ASSERT_TRUE(startChat()); }, [&] { return m_a.saw("\"type\":\"conversation\""); });
+    script.step(
+        "A sends the file",
+        [&] {
+            ASSERT_TRUE(m_a.request(pav::testing::phone::request(
+                "fileTransferSend", {{"path", m_source}, {"to", Json::array({chat})}, {"description", "a megabyte"}})));
+        },
+        [&] { return !lastTold(m_b.ui(Service::Core), "id").empty(); });
+    script.step(
+        "B accepts it",
+        [&] {
+            ASSERT_TRUE(m_b.request(pav::testing::phone::request(
+                "fileTransferAccept", {{"id", lastTold(m_b.ui(Service::Core), "id")}, {"path", destination}})));
+        },
+        [&] { return lastTold(m_b.ui(Service::Core), "status") == "Progressing"; });
+    script.step(
+        "the disk fails for 5 s",
+        [&] {
+            m_disk.fail(fault.error, fault.calls, failing.database());
+            *back = orv::io::TimePoint::now();
+            back->addMilliseconds(boost::posix_time::seconds(5));
+        },
+        [&] { return !(orv::io::TimePoint::now() < *back); });
+    script.step(
+        "the disk is back: the transfer ends on both phones", [&] { m_disk.clear(); },
+        [&] {
+            return ended(lastTold(m_a.ui(Service::Core), "status")) && ended(lastTold(m_b.ui(Service::Core), "status"));
+        });
+    // Nothing changes its end afterwards.
+    script.pause(3000);
+    ASSERT_EQ("", script.run(m_loop, 240000)) << "A told " << lastTold(m_a.ui(Service::Core), "status") << ", B told "
+                                              << lastTold(m_b.ui(Service::Core), "status") << "\n"
+                                              << logTail(m_a) << logTail(m_b);
+
+    std::string const toldA = lastTold(m_a.ui(Service::Core), "status");
+    std::string const toldB = lastTold(m_b.ui(Service::Core), "status");
+    bool const whole = readFile(destination) == m_bytes;
+    EXPECT_EQ(0, m_a.stop());
+    EXPECT_EQ(0, m_b.stop());
+    if (whole) {
+        EXPECT_EQ("Done", toldA);
+        EXPECT_EQ("Done", toldB);
+        EXPECT_EQ("3 -\n", stateOf(m_a));
+        EXPECT_EQ("3 -\n", stateOf(m_b));
+    } else {
+        EXPECT_EQ("Aborted", toldA);
+        EXPECT_EQ("Aborted", toldB);
+        EXPECT_FALSE(lastTold(m_a.ui(Service::Core), "abortReason").empty());
+        EXPECT_FALSE(lastTold(m_b.ui(Service::Core), "abortReason").empty());
+        EXPECT_EQ(0u, stateOf(m_a).rfind("2 ", 0)) << stateOf(m_a);
+        EXPECT_EQ(0u, stateOf(m_b).rfind("2 ", 0)) << stateOf(m_b);
+        EXPECT_FALSE(boost::filesystem::exists(destination)) << "a partial file is left where the user looks";
+    }
+    std::printf("transfer with %s: file %s; A %s, B %s\n", fault.name, whole ? "whole" : "not received", toldA.c_str(),
+                toldB.c_str());
+    for (CorePhone* phone : {&m_a, &m_b}) EXPECT_EQ("ok\n", phone->query("pragma integrity_check")) << phone->pin();
+    expectNoSanitizerReports();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FileTransferDiskFaultProcessTest,
+                         ::testing::Values(Fault{"SenderFull", true, "ENOSPC", "write"},
+                                           Fault{"SenderSyncFails", true, "EIO", "sync"},
+                                           Fault{"ReceiverFull", false, "ENOSPC", "write"},
+                                           Fault{"ReceiverSyncFails", false, "EIO", "sync"}),
+                         [](::testing::TestParamInfo<Fault> const& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pav::test
