@@ -259,6 +259,7 @@ class Crawl:
                 return
             index = find(self.controls(), control)
             if index is None:
+                self.notes.append("%s: %s no longer listed" % (page, step_text(control)))
                 continue
             # A picker the control opens is answered as a user would: a picture, a place.
             self.command("pick file", path=self.picture)

@@ -34,13 +34,7 @@ protected:
         makeContacts(script, m_server, m_phones);
         teamWithMember(script, phone(0), phone(1), st_group, "Alice");
         test::openPav(script, alice);
-        script.step(
-            "Alice opens her group from the Groups tab", [&alice] { alice.drive("tab groups"); },
-            [&alice] {
-                if (!alice.look()) return false;
-                if (alice.rowShows("Team") || alice.shows("Team")) alice.act("tap Team");
-                return alice.look() && alice.frontIs("groupLobbyPane");
-            });
+        test::openGroupLobby(script, alice, "Team");
     }
 };
 

@@ -36,14 +36,8 @@ TEST_F(GroupInviteSheetFlowProcessTest, AContactTypedOnTheGroupsInviteSheetBecom
     createGroup(script, a, "Team", "c1");
     test::openPav(script, alice, {"ZEL_DEVICE_CONTACTS=" + book});
     test::openPav(script, bob);
+    test::openGroupLobby(script, alice, "Team");
     script
-        .step(
-            "Alice opens her group from the Groups tab", [&alice] { alice.drive("tab groups"); },
-            [&alice] {
-                if (!alice.look()) return false;
-                if (alice.rowShows("Team") || alice.shows("Team")) alice.act("tap Team");
-                return alice.look() && alice.frontIs("groupLobbyPane");
-            })
         .step(
             "its Invite opens the group's Invite sheet", [&alice] { alice.drive("trigger Invite"); },
             [&alice] { return alice.look() && alice.frontIs("groupComposeInviteSheet"); })

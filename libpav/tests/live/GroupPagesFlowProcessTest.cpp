@@ -58,13 +58,7 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
     makeContacts(script, m_server, m_phones);
     teamWithMember(script, a, b, st_group, "Alice");
     test::openPav(script, alice);
-    script.step(
-        "Alice opens her group from the Groups tab", [&alice] { alice.drive("tab groups"); },
-        [&alice] {
-            if (!alice.look()) return false;
-            if (alice.rowShows("Team") || alice.shows("Team")) alice.act("tap Team");
-            return alice.look() && alice.frontIs("groupLobbyPane");
-        });
+    test::openGroupLobby(script, alice, "Team");
 
     script
         .step(

@@ -201,6 +201,18 @@ inline void openPav(pav::testing::Script& script, PavUser& user, std::vector<std
         });
 }
 
+// The user opens the group from the Groups tab: done when its lobby is in front.
+inline void openGroupLobby(pav::testing::Script& script, PavUser& user, QString const& group) {
+    script.step(
+        user.phone().name() + " opens " + group.toStdString() + " from the Groups tab",
+        [&user] { user.drive("tab groups"); },
+        [&user, group] {
+            if (!user.look()) return false;
+            if (user.rowShows(group) || user.shows(group)) user.act("tap " + group.toStdString());
+            return user.look() && user.frontIs("groupLobbyPane");
+        });
+}
+
 // Failure text of a story: each user's last scene and log end.
 inline std::string reportOf(std::vector<PavUser*> const& users) {
     std::string out;
