@@ -240,7 +240,10 @@ void GroupConversationPane::onTextChanging(const QString& text) {
 void GroupConversationPane::onTextChanged(const QString& text) {
     PAV_USER_EVENT("textChanged");
     prv_enableSend(text);
-    m_conversations->setPendingText(m_conversationUri, text);
+    // The text only: a refusal not told yet (the field is filled as the page opens) stays to be told.
+    pav::ConversationState state = m_conversations->conversationState(m_conversationUri);
+    state.setUnsentText(text);
+    m_conversations->setConversationState(m_conversationUri, state);
 }
 
 void GroupConversationPane::timerCallback() {

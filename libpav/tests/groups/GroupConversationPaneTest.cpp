@@ -131,6 +131,12 @@ protected:
         m_sentOnOpen = sentAll();
         return pane;
     }
+    // The user goes back from the chat: its page goes.
+    void close(GroupConversationPane* pane) {
+        QPointer<GroupConversationPane> gone(pane);
+        m_navPane->pop();
+        waitFor([&] { return gone.isNull(); });
+    }
     static int shown(GroupConversationPane* pane) { return pane->bubbleList()->rows().size(); }
     static SmartTextArea* input(GroupConversationPane* pane) {
         return pane->page()->findChild<SmartTextArea*>("input");
@@ -251,6 +257,35 @@ TEST_F(GroupConversationPaneTest, ATextTheServiceRefusedComesBackWithWhyAndGoesO
         EXPECT_EQ(field->text(), "");
         EXPECT_EQ(toast(), nullptr) << "told once";
     }
+}
+
+// A refusal that comes while the chat's page is closed waits for it: opened, the page gives the
+// text back in its field with the toast; a page opened again tells nothing more.
+TEST_F(GroupConversationPaneTest, ATextRefusedWhileThePageIsClosedComesBackWhenItOpens) {
+    GroupConversationPane* pane = open();
+    input(pane)->textArea()->type("first");
+    input(pane)->textArea()->submit();
+    EXPECT_EQ(sentAll(), QStringList({"groupMessageSend first"}));
+    close(pane);
+    deliver(QString(R"({"groupMessageError":{"conversationMessagesUri":"%1","message":"first","error":"StorageFull"}})")
+                .arg(chatUri));
+    settle();
+    EXPECT_EQ(toast(), nullptr) << "no page to tell it on";
+    pane = open();
+    waitFor([&] { return toast() != nullptr; });
+    EXPECT_EQ(
+        toast()->body(),
+        "Not sent: the phone's storage is full. Your message is back in the box; send it again once there is room.");
+    EXPECT_EQ(input(pane)->text(), "first");
+    EXPECT_TRUE(action(pane, "sendMessage")->isEnabled());
+    endToast(0);
+    close(pane);
+    pane = open();
+    settle();
+    EXPECT_EQ(toast(), nullptr) << "told once";
+    EXPECT_EQ(input(pane)->text(), "first") << "still in the box";
+    emit action(pane, "sendMessage")->triggered();
+    EXPECT_EQ(sentAll(), QStringList({"groupMessageSend first"}));
 }
 
 TEST_F(GroupConversationPaneTest, TheUnsentTextStaysWithTheChat) {
