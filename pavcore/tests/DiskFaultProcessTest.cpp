@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -310,6 +311,47 @@ TEST_F(DiskFaultStartProcessTest, ACoreWaitingForRoomStopsCleanly) {
     ASSERT_EQ("", script.run(m_loop, 60000)) << logTail(m_a);
     EXPECT_EQ(0, m_a.stop());
     EXPECT_TRUE(m_a.logged("Stopped before the start was complete"));
+}
+
+// A request the store fails on a set-up phone is answered with why, to the client that asked;
+// once the disk is back the same request is served.
+TEST_F(DiskFaultStartProcessTest, ARequestTheStoreFailsIsAnsweredWithAnError) {
+    struct Fault {
+        char const* error;
+        char const* calls;
+        char const* told;
+    };
+    Fault const faults[] = {{"ENOSPC", "write", "StorageFull"}, {"EIO", "sync", "StorageError"}};
+    char const invite[] = R"({"nfcInviteCreate":{}})";
+    char const served[] = R"({"nfcInvite":{"id":")";
+    pav::testing::Script script;
+    setupBoth(script, false);
+    for (Fault const& fault : faults) {
+        std::string const answer =
+            std::string(R"({"requestError":{"request":"nfcInviteCreate","error":")") + fault.told + "\"";
+        auto const before = std::make_shared<std::size_t>(0);
+        script.step(
+            std::string("the disk fails (") + fault.error + "); the UI asks for an NFC invitation",
+            [&, before, fault, answer] {
+                *before = m_a.ui(Service::Core).count({answer});
+                m_disk.fail(fault.error, fault.calls, m_a.database());
+                ASSERT_TRUE(m_a.request(invite));
+            },
+            [&, before, answer] { return m_a.ui(Service::Core).count({answer}) > *before; });
+        script.step(
+            "the disk is back; the UI asks again",
+            [&, before] {
+                m_disk.clear();
+                *before = m_a.ui(Service::Core).count({served});
+                ASSERT_TRUE(m_a.request(invite));
+            },
+            [&, before] { return m_a.ui(Service::Core).count({served}) > *before; });
+    }
+    ASSERT_EQ("", script.run(m_loop, 180000)) << logTail(m_a);
+    EXPECT_TRUE(m_a.running(Service::Core));
+    EXPECT_EQ(0, m_a.stop());
+    EXPECT_EQ("ok\n", m_a.query("pragma integrity_check"));
+    expectNoSanitizerReports();
 }
 
 }  // namespace

@@ -160,6 +160,12 @@ public:
     // {"sparseElements":{"type": ..., "id": ..., "cookie": ..., "temporaryError": error}}
     // {"streamError":{"id": stream id}} to the client that asked for the stream.
     void sendStreamError(std::string const& streamId, std::string const& clientId);
+    // {"requestError":{"request": name, "error": why, "cookie": ...}} to the client whose request
+    // failed, so that its page says so: "StorageFull" or "StorageError" (storageError() of the
+    // store's result code), or "Failed".
+    void sendRequestError(std::string const& request, boost::optional<std::string> const& cookie, char const* error,
+                          std::string const& clientId);
+    static char const* storageError(int resultCode);
     void sendSparseError(std::string const& listType, std::string const& errorName, protocol::SendArgs const& args);
     // One "global" element, already rendered, as a listChange to every client.
     void sendGlobal(std::string const& element);

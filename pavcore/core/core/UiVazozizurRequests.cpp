@@ -444,6 +444,14 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
                                      << ": Error parsing JSON message: " << orv::json::parser::loggable(e) << ";");
         }
         if (handled) prv_restoreProfile();
+    } catch (orv::db::db_error const& e) {
+        // A store that failed: the client is told, and its user tries again.
+        if (orv::log::detail::enabled(2)) {
+            orv::log::detail::SlogHelper record(2);
+            describe(record.stream() << st_className << ": The store failed the request: " << e.what() << ";");
+        }
+        if (handled) prv_restoreProfile();
+        if (!name.empty()) sendRequestError(name, cookie, storageError(e.resultCode()), clientId);
     } catch (std::exception const& e) {
         // One failed request ends only itself; both clients go on being served.
         if (orv::log::detail::enabled(2)) {
