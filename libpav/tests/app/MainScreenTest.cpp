@@ -253,6 +253,27 @@ TEST_F(MainScreenTest, AnAddedContactIsToastedOnceItHasAName) {
     ASSERT_TRUE(waitFor([&] { return toast() == "Bob was added"; }));
 }
 
+// A request the core failed is told wherever the user is, by why it failed.
+TEST_F(MainScreenTest, ARequestTheCoreFailedIsToastedWithWhy) {
+    struct Case {
+        const char* error;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"StorageFull", "Not done: the phone's storage is full. Try again once there is room."},
+        {"StorageError", "Not done: the phone's storage failed. Try again."},
+        {"Failed", "Not done: something went wrong. Try again."},
+    };
+    makeScreen();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.error);
+        deliver(QString(R"({"requestError":{"request":"nfcInviteCreate","error":"%1"}})").arg(row.error));
+        ASSERT_TRUE(waitFor([&] { return toast() == row.told; })) << toast().toStdString();
+        wm::system::SystemToast::finish(m_context->currentToast(), 0);
+        iface::testing::turnLoop();
+    }
+}
+
 TEST_F(MainScreenTest, OnlyOthersUnreadUpdatesLightTheUpdatesTab) {
     users({user(st_ann, "Ann", "aa01")});
     deliver(
