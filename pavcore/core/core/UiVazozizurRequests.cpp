@@ -153,7 +153,7 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"setupSkip",
      [](UiVazozizur& ui, Request const& request) {
          prv_requireNullValue(request.name, request.value);
-         ui.prv_startUserInitiatedSetup();
+         ui.prv_startUserInitiatedSetup(request.clientId);
      }},
     {"requestListAll",
      [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listAll); }},
@@ -462,6 +462,11 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
     }
 }
 
+void UiVazozizur::prv_requireProfileStored() const {
+    int const failure = m_profile ? m_profile->lastSaveFailure() : 0;
+    if (failure != 0) throw orv::db::db_error("the profile change could not be stored", failure);
+}
+
 void UiVazozizur::prv_restoreProfile() noexcept {
     if (!m_profile) return;
     try {
@@ -549,7 +554,7 @@ void UiVazozizur::prv_changeSettings(orv::json::parser::Array const& elements) {
                     if (m_unsubscribeNowPlaying) m_unsubscribeNowPlaying();
                     data::Profile::Update cleared;
                     cleared.nowPlayingMessage = std::string();
-                    m_profile->save(cleared);
+                    if (!m_profile->save(cleared)) prv_requireProfileStored();
                     sendListElement(*this, protocol::ListMessage::listChange, cleared, protocol::SendArgs());
                 }
             }
@@ -571,7 +576,7 @@ void UiVazozizur::prv_changeSettings(orv::json::parser::Array const& elements) {
                           "ignoring";
             return;
         }
-        m_profile->save(update);
+        if (!m_profile->save(update)) prv_requireProfileStored();
         m_profile->updateEventFlags(flags);
         sendBoolGlobal(name, value);
     }
