@@ -501,6 +501,10 @@ void MainScreen::handleRequestFailed(QString request, QString error) {
     static const Told st_told[] = {
         {"StorageFull", QT_TR_NOOP("Not done: the phone's storage is full. Try again once there is room.")},
         {"StorageError", QT_TR_NOOP("Not done: the phone's storage failed. Try again.")},
+        {"StorageFullWaits",
+         QT_TR_NOOP("The phone's storage is full: PAV's set-up goes on by itself once there is room.")},
+        {"StorageErrorWaits",
+         QT_TR_NOOP("The phone's storage fails: PAV's set-up goes on by itself once it can be written.")},
     };
     QString text = tr("Not done: something went wrong. Try again.");
     for (const Told& row : st_told)

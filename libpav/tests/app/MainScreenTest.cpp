@@ -262,6 +262,8 @@ TEST_F(MainScreenTest, ARequestTheCoreFailedIsToastedWithWhy) {
     const Case cases[] = {
         {"StorageFull", "Not done: the phone's storage is full. Try again once there is room."},
         {"StorageError", "Not done: the phone's storage failed. Try again."},
+        {"StorageFullWaits", "The phone's storage is full: PAV's set-up goes on by itself once there is room."},
+        {"StorageErrorWaits", "The phone's storage fails: PAV's set-up goes on by itself once it can be written."},
         {"Failed", "Not done: something went wrong. Try again."},
     };
     makeScreen();
