@@ -16,6 +16,7 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Batch.h"
+#include "runtime/db/Database.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/RequestSummary.h"
@@ -445,13 +446,18 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
         }
         if (handled) prv_restoreProfile();
     } catch (orv::db::db_error const& e) {
-        // A store that failed: the client is told, and its user tries again.
+        // A store that failed (full, failing, busy): the client is told, and its user tries again. A
+        // request the store refused for what it asked (no such row, a constraint) ends as any other.
+        bool const storeFailed = orv::db::isTransient(e.resultCode());
         if (orv::log::detail::enabled(2)) {
             orv::log::detail::SlogHelper record(2);
-            describe(record.stream() << st_className << ": The store failed the request: " << e.what() << ";");
+            describe(
+                record.stream() << st_className
+                                << (storeFailed ? ": The store failed the request: " : ": Failed to handle request: ")
+                                << e.what() << ";");
         }
         if (handled) prv_restoreProfile();
-        if (!name.empty()) sendRequestError(name, cookie, storageError(e.resultCode()), clientId);
+        if (storeFailed && !name.empty()) sendRequestError(name, cookie, storageError(e.resultCode()), clientId);
     } catch (std::exception const& e) {
         // One failed request ends only itself; both clients go on being served.
         if (orv::log::detail::enabled(2)) {
