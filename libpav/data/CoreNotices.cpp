@@ -15,6 +15,14 @@ CoreNotices::CoreNotices(QSharedPointer<JsonPipe> pipe)
     m_pipe->subscribe(this, QStringLiteral("goAway"), [](QObject* receiver, const iface::JsonReaderAttribute&) {
         static_cast<CoreNotices*>(receiver)->m_goneAway->set(true);
     });
+    m_pipe->subscribe(this, QStringLiteral("requestError"),
+                      [](QObject* receiver, const iface::JsonReaderAttribute& message) {
+                          const iface::JsonReaderNode value = message.toNode();
+                          QString request, error;
+                          iface::JsonReaderAttribute(value, "request").read(request);
+                          iface::JsonReaderAttribute(value, "error").read(error);
+                          emit static_cast<CoreNotices*>(receiver)->requestFailed(request, error);
+                      });
     m_pipe->subscribe(this, QString::fromLatin1(resynchMessage),
                       [](QObject* receiver, const iface::JsonReaderAttribute&) {
                           auto* notices = static_cast<CoreNotices*>(receiver);

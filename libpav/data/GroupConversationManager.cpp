@@ -2,9 +2,12 @@
 
 #include "iface/ConcatenatedList.h"
 #include "iface/FilteredList.h"
+#include "iface/JsonReaderAttribute.h"
+#include "iface/JsonReaderNode.h"
 #include "pav/GroupConversationJsonAdapter.h"
 #include "pav/GroupJsonAdapter.h"
 #include "pav/GroupMessageJsonAdapter.h"
+#include "pav/Log.h"
 
 #include <QtCore/QSet>
 
@@ -41,9 +44,19 @@ GroupConversationManager::GroupConversationManager(QSharedPointer<ListApiMultipl
         m_groups.data(), follow, follow, follow,
         [this](const iface::ObservableListBase::Mapper&) { prv_followGroups(); }));
     prv_followGroups();
+    m_multiplexer->pipe()->subscribe(&m_pipeReceiver, QStringLiteral("groupMessageError"),
+                                     [this](QObject*, const iface::JsonReaderAttribute& payload) {
+                                         const iface::JsonReaderNode answer = payload.toNode();
+                                         QString uri, text, error;
+                                         iface::JsonReaderAttribute(answer, "conversationMessagesUri").read(uri);
+                                         iface::JsonReaderAttribute(answer, "message").read(text);
+                                         iface::JsonReaderAttribute(answer, "error").read(error);
+                                         textNotSent(uri, text, error);
+                                     });
 }
 
 GroupConversationManager::~GroupConversationManager() {
+    m_multiplexer->pipe()->unsubscribe(&m_pipeReceiver);
     m_groupWatch.reset();
     m_listeners.clear();
 }
@@ -182,6 +195,16 @@ ConversationState GroupConversationManager::conversationState(const QString& uri
 
 void GroupConversationManager::setConversationState(const QString& uri, const ConversationState& state) {
     m_conversationStates->set(uri, state);
+}
+
+void GroupConversationManager::textNotSent(const QString& uri, const QString& text, const QString& error) {
+    if (uri.isEmpty()) return;
+    PAV_LOG(3) << "groupMessage not sent to " << uri << ": " << error;
+    ConversationState state = conversationState(uri);
+    const QString typed = state.unsentText();
+    if (!text.trimmed().isEmpty()) state.setUnsentText(typed.isEmpty() ? text : text + QLatin1Char('\n') + typed);
+    state.setNotSent(error.isEmpty() ? QStringLiteral("StorageError") : error);
+    setConversationState(uri, state);
 }
 
 bool GroupConversationManager::clearSplatIfUpdated(const QString& uri) {

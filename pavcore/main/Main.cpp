@@ -34,6 +34,7 @@
 #include "pavcore/device/ProfilePublisher.h"
 #include "pavcore/device/ProxyServer.h"
 #include "pavcore/device/PushClient.h"
+#include "pavcore/device/StartNotice.h"
 #include "pavcore/device/TimeZoneClient.h"
 #include "pavcore/device/WmidClient.h"
 #include "pavcore/device/getAppDname.h"
@@ -589,12 +590,21 @@ std::unique_ptr<core::EmailMigrationListener> Main::prv_createEmailMigrationClie
 // the core says so and tries again, and starts once the disk takes its store. A stop meanwhile
 // ends it cleanly.
 std::unique_ptr<Main> newMain(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::string const& name) {
+    // The UI reads why the core does not serve it yet; a core that ended while it waited leaves
+    // no stale wait behind once it runs.
+    device::StartNotice notice{orv::pps::Path(device::StartNotice::st_path)};
+    std::string waited;
     for (;;) {
         try {
-            return std::unique_ptr<Main>(new Main(loop, config, name, [](int status) { std::exit(status); }));
+            auto main = std::unique_ptr<Main>(new Main(loop, config, name, [](int status) { std::exit(status); }));
+            notice.waitsFor("");
+            return main;
         } catch (orv::db::db_error const& e) {
             int const code = e.resultCode() & 0xFF;
             if (code != SQLITE_FULL && code != SQLITE_IOERR) throw;
+            std::string const what = code == SQLITE_FULL ? "storageFull" : "storageError";
+            if (what != waited) notice.waitsFor(what);
+            waited = what;
             ORV_LOG(1) << "[STARTUP] "
                        << (code == SQLITE_FULL ? "The phone's storage is full" : "The phone's storage fails")
                        << ": pavcore can't open its messages store; it starts once the store can be written, trying "

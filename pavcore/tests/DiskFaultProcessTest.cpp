@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -285,6 +287,10 @@ TEST_F(DiskFaultStartProcessTest, AnExistingPhoneOnAFullDiskFinishesItsSetUpOnce
             // The core waited at its start, or its set-up waits.
             EXPECT_TRUE(m_a.logged(st_setupWaits) || m_a.logged("[STARTUP] The phone's storage is full"));
             EXPECT_FALSE(m_a.saw("setupError"));
+            // A set-up that waits tells the client that asked why.
+            if (m_a.logged(st_setupWaits)) {
+                EXPECT_TRUE(m_a.saw(R"({"requestError":{"request":"setupSkip","error":"StorageFullWaits"})"));
+            }
             m_disk.clear();
         },
         [&] { return pav::testing::phone::coreReady(m_a, m_server) && m_a.saw("\"state\":\"Ongoing\""); });
@@ -310,6 +316,76 @@ TEST_F(DiskFaultStartProcessTest, ACoreWaitingForRoomStopsCleanly) {
     ASSERT_EQ("", script.run(m_loop, 60000)) << logTail(m_a);
     EXPECT_EQ(0, m_a.stop());
     EXPECT_TRUE(m_a.logged("Stopped before the start was complete"));
+}
+
+// A request the store fails on a set-up phone is answered with why, to the client that asked;
+// once the disk is back the same request is served.
+TEST_F(DiskFaultStartProcessTest, ARequestTheStoreFailsIsAnsweredWithAnError) {
+    struct Fault {
+        char const* error;
+        char const* calls;
+        char const* told;
+    };
+    // Each request as the UI sends it (its round in the text, so that each asks for a change), the
+    // name it is answered under, and a piece of the answer that serves it.
+    struct Asked {
+        char const* name;
+        std::function<std::string(int)> text;
+        char const* served;
+    };
+    Fault const faults[] = {{"ENOSPC", "write", "StorageFull"}, {"EIO", "sync", "StorageError"}};
+    std::vector<Asked> const requests = {
+        {"nfcInviteCreate", [](int) { return std::string(R"({"nfcInviteCreate":{}})"); }, R"({"nfcInvite":{"id":")"},
+        {"wmidCredentials",
+         [this](int round) {
+             return pav::testing::phone::request(
+                 "wmidCredentials", {{"ecoId", "eco-" + m_a.pin()}, {"token", "token" + std::to_string(round)}});
+         },
+         R"("name":"wmidState")"},
+        {"requestListChange",
+         [](int round) {
+             return R"({"requestListChange":{"type":"global","cookie":"c)" + std::to_string(round) +
+                    R"(","elements":[{"name":"profile","value":{"displayName":"Zed )" + std::to_string(round) +
+                    R"("}}]}})";
+         },
+         R"("displayName":"Zed )"},
+    };
+    pav::testing::Script script;
+    setupBoth(script, false);
+    int round = 0;
+    for (Asked const& each : requests) {
+        Asked const* const asked = &each;
+        for (Fault const& fault : faults) {
+            std::string const answer =
+                std::string(R"({"requestError":{"request":")") + asked->name + R"(","error":")" + fault.told + "\"";
+            auto const before = std::make_shared<std::size_t>(0);
+            ++round;
+            script.step(
+                std::string("the disk fails (") + fault.error + "); the UI asks " + asked->name,
+                [&, asked, before, fault, answer, round] {
+                    *before = m_a.ui(Service::Core).count({answer});
+                    m_disk.fail(fault.error, fault.calls, m_a.database());
+                    ASSERT_TRUE(m_a.request(asked->text(2 * round)));
+                },
+                [&, before, answer] { return m_a.ui(Service::Core).count({answer}) > *before; });
+            script.step(
+                std::string("the disk is back; the UI asks ") + asked->name + " again",
+                [&, asked, before, round] {
+                    m_disk.clear();
+                    *before = m_a.ui(Service::Core).count({asked->served});
+                    ASSERT_TRUE(m_a.request(asked->text(2 * round + 1)));
+                },
+                [&, asked, before] { return m_a.ui(Service::Core).count({asked->served}) > *before; });
+        }
+    }
+    ASSERT_EQ("", script.run(m_loop, 300000)) << logTail(m_a);
+    EXPECT_TRUE(m_a.running(Service::Core));
+    EXPECT_EQ(0, m_a.stop());
+    EXPECT_EQ("ok\n", m_a.query("pragma integrity_check"));
+    // The last change asked for once the disk was back is the one kept.
+    EXPECT_EQ("Zed " + std::to_string(2 * round + 1) + "\n",
+              m_a.query("select DisplayName from Users where UserId = 0"));
+    expectNoSanitizerReports();
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ bool Database::prv_create(char const* const* scripts, std::size_t count) {
     if (!backup) {
         int const result = sqlite3_extended_errcode(m_handle.get());
         ORV_LOG(2) << "orv::db::Database: Can't copy the new schema into file=" << m_path << "; result=" << result
-                   << ": " << sqlite3_errmsg(m_handle.get()) << st_recovery;
+                   << ": " << sqlite3_errmsg(m_handle.get()) << (isTransient(result) ? st_kept : st_recovery);
         if (isTransient(result)) prv_transient(result);
         return false;
     }
@@ -232,7 +232,7 @@ bool Database::prv_create(char const* const* scripts, std::size_t count) {
     if (stepped != SQLITE_DONE || result != SQLITE_OK) {
         int const failure = stepped != SQLITE_DONE ? stepped : result;
         ORV_LOG(2) << "orv::db::Database: Error copying the new schema into file=" << m_path << "; result=" << failure
-                   << ": " << sqlite3_errmsg(m_handle.get()) << st_recovery;
+                   << ": " << sqlite3_errmsg(m_handle.get()) << (isTransient(failure) ? st_kept : st_recovery);
         if (isTransient(failure)) prv_transient(failure);
         return false;
     }

@@ -17,6 +17,12 @@ Savepoint::Savepoint(Database& database, std::string name)
 
 Savepoint::~Savepoint() noexcept(false) {
     if (m_released) return;
+    // The store rolled the whole transaction back already (a full or failing disk), and the
+    // savepoint with it: there is nothing left to undo, and that failure was told where it happened.
+    if (m_database->isAutocommit()) {
+        ORV_LOG(6) << "orv::db::Savepoint: Savepoint " << m_name << " ended with its transaction; nothing to roll back";
+        return;
+    }
     ORV_LOG(7) << "orv::db::Savepoint: Rolling back to savepoint " << m_name << ".";
     try {
         // Rolling back keeps the savepoint open; releasing it then ends it.

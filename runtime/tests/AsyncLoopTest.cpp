@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -264,6 +267,61 @@ TEST(AsyncLoopTest, ThrowingTaskEndsRunWith127AndResetsTheLoop) {
     EXPECT_TRUE(capture.contains("orv::io::detail::Loop: Uncaught exception; stopping loop: boom"));
     EXPECT_EQ(loop.run(pt::milliseconds(100)), 0);
     EXPECT_FALSE(later);
+}
+
+// A failure the hook lives with ends nothing: a one-shot task runs again after the delay until it
+// is done, a periodic one keeps its turns, a descriptor's handler is called again on its next event;
+// any other failure ends run() as without the hook.
+TEST(AsyncLoopTest, AFailureTheHookLivesWithIsRetriedAndTheLoopGoesOn) {
+    AsyncLoop loop;
+    std::vector<std::string> failed;
+    loop.loop().setFailureHandler(
+        [&](std::string const& what) {
+            try {
+                throw;
+            } catch (std::runtime_error const& e) {
+                failed.push_back(what + ": " + e.what());
+                return std::string(e.what()) == "store";
+            }
+        },
+        pt::milliseconds(20));
+    int once = 0, ticks = 0, reads = 0;
+    std::chrono::steady_clock::time_point firstTry, done;
+    loop.scheduleOnce(
+        [&] {
+            if (++once == 1) firstTry = std::chrono::steady_clock::now();
+            if (once < 3) throw std::runtime_error("store");
+            done = std::chrono::steady_clock::now();
+        },
+        "once", pt::milliseconds(0));
+    loop.schedulePeriodic(
+        [&] {
+            if (++ticks < 3) throw std::runtime_error("store");
+        },
+        "tick", pt::milliseconds(5), false);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    loop.monitor(fds[0], Event::Read, [&](Event::type) {
+        char byte;
+        ASSERT_EQ(read(fds[0], &byte, 1), 1);
+        if (++reads == 1) throw std::runtime_error("store");
+    });
+    ASSERT_EQ(write(fds[1], "ab", 2), 2);
+    loop.scheduleOnce([&] { loop.stop(); }, "end", pt::milliseconds(150));
+    EXPECT_EQ(loop.run(pt::milliseconds(-1)), 0);
+    EXPECT_EQ(once, 3);
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(done - firstTry).count(), 40)
+        << "retried after the delay, not spun";
+    EXPECT_GE(ticks, 5) << "the periodic task keeps its turns";
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(failed.size(), 5u);
+    EXPECT_EQ(std::count(failed.begin(), failed.end(), "once: store"), 2) << "each failure told with its task";
+
+    loop.scheduleOnce([] { throw std::runtime_error("bug"); }, "bad", pt::milliseconds(0));
+    EXPECT_EQ(loop.run(pt::milliseconds(-1)), 127) << "a failure the hook refuses ends the loop";
+    loop.unmonitor(fds[0]);
+    close(fds[0]);
+    close(fds[1]);
 }
 
 TEST(AsyncLoopTest, EventsPrintByName) {

@@ -80,3 +80,17 @@ TEST_F(SavepointTest, FailedRollbackRaisesOnlyWhenNotUnwinding) {
         EXPECT_STREQ("first", e.what());
     }
 }
+
+// A store that rolled the whole transaction back (as SQLite does on a full disk) took the savepoint
+// with it: nothing is left to undo, and nothing is wrong to say.
+TEST_F(SavepointTest, ASavepointWhoseTransactionTheStoreRolledBackEndsQuietly) {
+    zel::slog::SlogCapture capture;
+    EXPECT_NO_THROW({
+        Savepoint savepoint(*m_db, "taken");
+        exec(*m_db, "insert into t values (1);");
+        exec(*m_db, "rollback;");
+    });
+    EXPECT_FALSE(capture.contains("Failed to roll back")) << "a severity-1 line for nothing";
+    EXPECT_TRUE(m_db->isAutocommit());
+    EXPECT_EQ(0, count(*m_db, "t"));
+}

@@ -337,7 +337,16 @@ bool ChatManager::sendChatMessage(std::string const& uri, std::string const& tex
         ORV_LOG(5) << st_tag << "Received empty message for groupMessageSend. Skipping";
         return true;
     }
-    ConversationPtr const conversation = getConversationByUri(uri);
+    ConversationPtr conversation;
+    try {
+        conversation = getConversationByUri(uri);
+    } catch (orv::db::db_error const& e) {
+        // A store that fails to read is no missing chat: the user sends again once it reads.
+        ORV_LOG(2) << st_tag << "::sendChatMessage error: Unable to read group conversation table with uri: " << uri
+                   << ": " << e.what();
+        m_refusals.refuseFailed(uri, text, context);
+        return false;
+    }
     if (!conversation) {
         ORV_LOG(2) << st_tag << "::sendChatMessage error: Unable to find group conversation table with uri: " << uri;
         m_refusals.refuse(uri, text, context, MessageRefusals::st_notFound);

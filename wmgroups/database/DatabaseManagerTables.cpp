@@ -19,13 +19,13 @@ DatabaseManager::Table DatabaseManager::createTable(std::uint32_t groupId, std::
 }
 
 DatabaseManager::Table DatabaseManager::getTable(std::uint32_t groupId, std::string const& name) {
-    return guarded(2, "::getTable error: ", Table(), [&] { return Table(m_shared->readTable(groupId, name)); });
+    return lookedUp(2, "::getTable error: ", Table(), [&] { return Table(m_shared->readTable(groupId, name)); });
 }
 
 DatabaseManager::Table DatabaseManager::getTable(std::uint32_t groupId, std::uint32_t tableId,
                                                  boost::optional<std::string> const& name) {
-    return guarded(2, "::getTable error: ", Table(),
-                   [&] { return Table(m_shared->readTable(groupId, tableId, name)); });
+    return lookedUp(2, "::getTable error: ", Table(),
+                    [&] { return Table(m_shared->readTable(groupId, tableId, name)); });
 }
 
 bool DatabaseManager::findTableId(std::uint32_t groupId, std::string const& name, std::uint32_t& tableId) {
@@ -33,20 +33,23 @@ bool DatabaseManager::findTableId(std::uint32_t groupId, std::string const& name
         tableId = m_shared->findTableId(groupId, name, false);
         return true;
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(6) << st_tag << "::findTableId: Unable to find table id with "
-                   << "groupId=" << groupId << " and tableName=" << escaped(name) << ". Error: " << e.what();
+        bool const failing = orv::db::isTransient(e.resultCode());
+        ORV_LOG(failing ? 2 : 6) << st_tag << "::findTableId: " << (failing ? "Unable to read" : "Unable to find")
+                                 << " table id with groupId=" << groupId << " and tableName=" << escaped(name)
+                                 << ". Error: " << e.what();
+        if (failing) throw;
         return false;
     }
 }
 
 std::uint32_t DatabaseManager::getTableId(std::uint32_t groupId, std::string const& name) {
-    return guarded(2, "::getTableId ", 0u, [&] { return m_shared->getTableId(groupId, name); });
+    return lookedUp(2, "::getTableId ", 0u, [&] { return m_shared->getTableId(groupId, name); });
 }
 
 bool DatabaseManager::findTableName(std::uint32_t groupId, std::uint32_t tableId, std::string& name) {
     std::string const text = "::findTableName: Unable to find table name with groupId=" + std::to_string(groupId) +
                              " and tableId=" + std::to_string(tableId) + ". Error: ";
-    return guarded(2, text, false, [&] {
+    return lookedUp(2, text, false, [&] {
         name = m_shared->findTableName(groupId, tableId);
         return true;
     });
@@ -54,19 +57,19 @@ bool DatabaseManager::findTableName(std::uint32_t groupId, std::uint32_t tableId
 
 bool DatabaseManager::findTablesLike(std::uint32_t groupId, std::string const& pattern,
                                      SharedDatabase::TableList& out) {
-    return guarded(2, "::findTablesLike error: ", false, [&] {
+    return lookedUp(2, "::findTablesLike error: ", false, [&] {
         m_shared->findTablesLike(groupId, pattern, out);
         return true;
     });
 }
 
 bool DatabaseManager::tableExists(std::uint32_t groupId, std::string const& name) {
-    return guarded(2, "::tableExists error: ", false, [&] { return m_shared->tableExists(groupId, name); });
+    return lookedUp(2, "::tableExists error: ", false, [&] { return m_shared->tableExists(groupId, name); });
 }
 
 std::int64_t DatabaseManager::getTableSize(std::uint32_t groupId, std::uint32_t tableId) {
-    return guarded(2, "::getTableSize: Error: ", std::int64_t(-1),
-                   [&] { return std::int64_t(m_shared->getTableSize(groupId, tableId)); });
+    return lookedUp(2, "::getTableSize: Error: ", std::int64_t(-1),
+                    [&] { return std::int64_t(m_shared->getTableSize(groupId, tableId)); });
 }
 
 bool DatabaseManager::clearGroupTable(std::uint32_t groupId, std::uint32_t tableId) {

@@ -1,5 +1,7 @@
 #include "wmgroups/sync/GroupSyncReceiver.h"
 
+#include "runtime/db/Database.h"
+#include "runtime/db/exceptions.h"
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/io/TimerTask.h"
 #include "runtime/log/SlogHelper.h"
@@ -48,6 +50,19 @@ using Op = RecordOperation;
 bool ignored(Op::Type op) { return op == Op::IgnoredOlder || op == Op::IgnoredDelete; }
 
 bool isDeletion(database::Record const& record) { return record.isNull(); }
+
+// One store call of a record received: a store that fails (full, an I/O error, busy) raises, so that
+// the message is answered not delivered and offered again; any other error refuses the record.
+template <typename Call>
+bool stored(char const* what, Call const& call) {
+    try {
+        return call();
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << st_tag << "::prv_processRecord: cannot " << what << ": " << e.what();
+        if (orv::db::isTransient(e.resultCode())) throw;
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -162,10 +177,16 @@ void GroupSyncReceiver::onMessageReceived(std::shared_ptr<msg::tuqd::IncomingGro
     for (auto const& inner : message->messages) m_queue.push_back(Entry{sender, group->id, inner});
     // The transport reports the datagram delivered once this returns, and the sender forgets it:
     // everything queued is applied first, so that a service stopped right after loses none of it.
-    do {
-        m_processedThisSpin = 0;
-        prv_processMessages();
-    } while (!m_queue.empty());
+    try {
+        do {
+            m_processedThisSpin = 0;
+            prv_processMessages();
+        } while (!m_queue.empty());
+    } catch (...) {
+        // Not delivered: the whole message comes again, and what it applied already is older then.
+        m_queue.clear();
+        throw;
+    }
 }
 
 void GroupSyncReceiver::prv_processMessages() {
@@ -258,21 +279,28 @@ bool GroupSyncReceiver::prv_processRecord(std::uint32_t groupId, std::string con
                                           Op::Type& recordOp, Op::Type& tableOp) {
     std::string const prefix = std::string(st_tag) + "::prv_processRecord: ";
     std::uint32_t tableId = 0;
+    database::SharedDatabase& shared = m_database.shared();
     if (!m_database.tableExists(groupId, tableName)) {
         ORV_LOG(7) << prefix << "creating table";
-        auto table = m_database.createTable(groupId, tableName, true);
-        if (!table) {
-            ORV_LOG(2) << prefix << "cannot create DatabaseGroupTable";
+        if (!stored("create table", [&] {
+                std::unique_ptr<database::DatabaseGroupTable> const table =
+                    shared.createTable(groupId, tableName, true);
+                if (table) tableId = table->tableId();
+                return bool(table);
+            }))
             return false;
-        }
-        tableId = table->tableId();
         tableOp = Op::TableCreated;
     } else if (!m_database.findTableId(groupId, tableName, tableId)) {
         return false;
     }
     bool const deletion = isDeletion(record);
-    auto const stored = m_database.getRecord(groupId, tableId, record.key);
-    if (!stored) {
+    database::DatabaseManager::RecordPtr local;
+    if (!stored("read record", [&] {
+            local = shared.findRecord(groupId, tableId, record.key);
+            return true;
+        }))
+        return false;
+    if (!local) {
         if (deletion) {
             recordOp = Op::IgnoredDelete;
             ORV_LOG(6) << prefix << "ignoring delete record (record already deleted)";
@@ -280,10 +308,13 @@ bool GroupSyncReceiver::prv_processRecord(std::uint32_t groupId, std::string con
         }
         recordOp = Op::Add;
         ORV_LOG(6) << prefix << "creating record";
-        return m_database.prv_createRecord(groupId, tableId, record);
+        return stored("create record", [&] {
+            shared.insertRecord(groupId, tableId, record);
+            return true;
+        });
     }
-    ORV_LOG(7) << prefix << "record exists: localRecordTime=" << stored->time << " rcvRecordTime=" << record.time;
-    if (record.time <= stored->time) {
+    ORV_LOG(7) << prefix << "record exists: localRecordTime=" << local->time << " rcvRecordTime=" << record.time;
+    if (record.time <= local->time) {
         recordOp = deletion ? Op::IgnoredDelete : Op::IgnoredOlder;
         ORV_LOG(6) << prefix << "ignoring " << (deletion ? "delete" : "update") << " record (timestamp in db is newer)";
         return true;
@@ -291,7 +322,10 @@ bool GroupSyncReceiver::prv_processRecord(std::uint32_t groupId, std::string con
     if (!deletion) {
         recordOp = Op::Update;
         ORV_LOG(6) << prefix << "updating record";
-        return m_database.prv_updateRecord(groupId, tableId, record);
+        return stored("update record", [&] {
+            shared.updateRecord(groupId, tableId, record);
+            return true;
+        });
     }
     if (boost::starts_with(tableName, Names::Conversation)) {
         ORV_LOG(2) << prefix << "Received delete message for conversation message, ignoring.";
@@ -300,7 +334,10 @@ bool GroupSyncReceiver::prv_processRecord(std::uint32_t groupId, std::string con
     }
     recordOp = Op::Delete;
     ORV_LOG(6) << prefix << "deleting record";
-    return m_database.deleteRecord(groupId, tableId, record.key);
+    return stored("delete record", [&] {
+        shared.deleteRecord(groupId, tableId, record.key);
+        return true;
+    });
 }
 
 bool GroupSyncReceiver::prv_handleCreateDatabaseMessage(msg::tuqd::IncomingCreateDatabaseMessage const& message,

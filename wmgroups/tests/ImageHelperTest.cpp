@@ -362,8 +362,13 @@ TEST_F(ImageHelperTest, FailuresLeaveNoFile) {
              std::to_string(picture.size() + 10)},
         {m_dir.file("missing.jpg"), out, "img_error: img_doesnt_exist:" + m_dir.file("missing.jpg")},
         {text, out, "img_error: img_file_permission: Read error 3"},
-        {exact, m_dir.file("no-such-dir/out.jpg"), "img_error: img_file_permission: Write error 2"},
-        {exact, m_dir.file("out.png.temp"), "img_error: img_file_permission: Write error 3"},
+        // The failed write names its file (the temporary one beside the destination) and why.
+        {exact, m_dir.file("no-such-dir/out.jpg"),
+         "img_error: img_file_permission: Could not write the picture to " + m_dir.file("no-such-dir/.out-resize.jpg") +
+             ": No such file or directory"},
+        {exact, m_dir.file("out.png.temp"),
+         "img_error: img_file_permission: Could not write the picture to " + m_dir.file(".out.png-resize.temp") +
+             ": image library error 3"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);

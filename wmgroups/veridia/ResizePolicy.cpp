@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 #include <boost/filesystem/path.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace tuq::veridia {
 
@@ -133,8 +135,16 @@ void ImageHelper::ResizePolicy::pro_resizePicture(Image const& image, std::strin
     setOutputFormat(parameters, image, output.m_img);
     int result = img_resize_fs(&image.m_img, &output.m_img);
     if (result != IMG_ERR_OK) throw img_file_permission("Read error " + std::to_string(result));
+    errno = 0;
     result = img_write_file(m_helper.m_library, destination.c_str(), &output.m_img);
-    if (result != IMG_ERR_OK) throw img_file_permission("Write error " + std::to_string(result));
+    if (result != IMG_ERR_OK) {
+        // A full disk is no permission fault: say what the file system said.
+        int const error = errno;
+        throw img_file_permission("Could not write the picture to " + destination + ": " +
+                                  (result == IMG_ERR_IO && error != 0
+                                       ? std::string(std::strerror(error))
+                                       : "image library error " + std::to_string(result)));
+    }
     if (!m_helper.setFilePermissions(destination)) throw img_file_permission("Could not fix Picture file permissions");
     ORV_LOG(6) << st_tag << "::pro_resizePicture: DONE file=" << QuotedPath{destination};
 }

@@ -2,6 +2,7 @@
 
 #include "pav/FileSystemManager.h"
 #include "pavui/ApplicationStateMonitor.h"
+#include "pavui/CoreStartWatch.h"
 #include "pavui/NetworkManager.h"
 #include "pavui/TimestampManager.h"
 #include "pavui/UILayoutManager.h"
@@ -44,6 +45,10 @@ QSharedPointer<pav::FileSystemManager> UiServices::fileSystemManager() {
 
 QSharedPointer<NetworkManager> UiServices::networkManager() {
     return prv_lazy(m_networkManager, [] { return new NetworkManager; });
+}
+
+QSharedPointer<CoreStartWatch> UiServices::coreStartWatch() {
+    return prv_lazy(m_coreStartWatch, [] { return new CoreStartWatch; });
 }
 
 QSharedPointer<VkbManager> UiServices::vkbManager() {

@@ -1,5 +1,6 @@
 // What the core announces beyond its lists, read off its pipe for the pages: a message that arrived
-// in a conversation, a "goAway" (the account moved to another device) and the pipe opened again.
+// in a conversation, a "goAway" (the account moved to another device), the pipe opened again and a
+// request of this client that failed ("requestError").
 // UI thread only.
 #ifndef PAV_CORENOTICES_H
 #define PAV_CORENOTICES_H
@@ -34,6 +35,8 @@ signals:
     // The pipe opened again: the core starts afresh, and what was sent to it before is forgotten.
     // Emitted before goneAway() turns false.
     void reopened();
+    // A request of this client failed: its name and why ("StorageFull", "StorageError", "Failed").
+    void requestFailed(QString request, QString error);
 
 private:
     void prv_listAdd(const iface::JsonReaderAttribute& message);

@@ -1,7 +1,9 @@
 // The chats of the user's groups and their messages. The groups service lists the chats per group
 // ("groupConversation" with the group URI as list id): one list per group of the group list, joined
 // into the list of all chats as groups come and go. One message list per chat while someone holds
-// it, the unsent text of every chat, and the chat requests. UI thread only.
+// it, the unsent text of every chat, and the chat requests. A text the service did not keep
+// ("groupMessageError") comes back to its chat's unsent text with why, for its page to tell.
+// UI thread only.
 #ifndef PAV_GROUPCONVERSATIONMANAGER_H
 #define PAV_GROUPCONVERSATIONMANAGER_H
 
@@ -78,6 +80,9 @@ public:
     void setConversationState(const QString& uri, const ConversationState& state);
     QString pendingText(const QString& uri) const { return conversationState(uri).unsentText(); }
     void setPendingText(const QString& uri, const QString& text) { setConversationState(uri, ConversationState(text)); }
+    // A text the service did not keep: back before what the user typed since, with why
+    // ("StorageFull", "StorageError", "NotFound"; an empty reason is a failing store).
+    void textNotSent(const QString& uri, const QString& text, const QString& error);
     // Clears the chat's mark when set; false, sending nothing, while its messages load.
     bool clearSplatIfUpdated(const QString& uri);
     // Called once with the keys of the chat that the service adds for the cookie; a guard that
@@ -112,6 +117,8 @@ private:
     Conversations m_all;
     QList<QSharedPointer<Listener>> m_listeners;
     std::unique_ptr<iface::ObservableListImplFunctorAdapter> m_groupWatch;
+    // Subscribes to the service's answers on the pipe.
+    QObject m_pipeReceiver;
 };
 
 }  // namespace pav

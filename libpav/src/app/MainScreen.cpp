@@ -6,6 +6,7 @@
 #include "iface/RunUntilTrue.h"
 #include "pav/ChannelManager.h"
 #include "pav/ContactManager.h"
+#include "pav/CoreNotices.h"
 #include "pav/GlobalsManager.h"
 #include "pav/GroupContactManager.h"
 #include "pav/GroupGlobalsManager.h"
@@ -144,6 +145,8 @@ MainScreen::MainScreen(QSharedPointer<AllServices> services, SpActivityContext a
     connect(this, &TabbedPane::activeTabChanged, this, &MainScreen::handleActiveTabChanged);
     connect(this, &TabbedPane::sidebarStateChanged, this, &MainScreen::overflowStateChanged);
     connect(m_services->groupManager().data(), &pav::GroupManager::groupAdded, this, &MainScreen::handleGroupAdded);
+    if (const QSharedPointer<pav::PAVServices> pav = m_services->pavServices())
+        connect(pav->coreNotices().data(), &pav::CoreNotices::requestFailed, this, &MainScreen::handleRequestFailed);
 
     for (NavigationTab* tab : {m_chatsTab.data(), m_contactsTab.data(), m_groupsTab.data(), m_updatesTab.data(),
                                m_channelsTab.data(), m_invitationsTab.data()})
@@ -510,6 +513,26 @@ void MainScreen::loadChatsTab() { prv_activate(m_chatsTab); }
 void MainScreen::handleProfileBannerTapped(SpNavigationContext navigationContext) {
     PAV_USER_EVENT("profileBannerTapped");
     emit profileBannerTapped(navigationContext);
+}
+
+void MainScreen::handleRequestFailed(QString request, QString error) {
+    PAV_LOG(3) << "request " << request << " failed: " << error;
+    struct Told {
+        const char* error;
+        const char* text;
+    };
+    static const Told st_told[] = {
+        {"StorageFull", QT_TR_NOOP("Not done: the phone's storage is full. Try again once there is room.")},
+        {"StorageError", QT_TR_NOOP("Not done: the phone's storage failed. Try again.")},
+        {"StorageFullWaits",
+         QT_TR_NOOP("The phone's storage is full: PAV's set-up goes on by itself once there is room.")},
+        {"StorageErrorWaits",
+         QT_TR_NOOP("The phone's storage fails: PAV's set-up goes on by itself once it can be written.")},
+    };
+    QString text = tr("Not done: something went wrong. Try again.");
+    for (const Told& row : st_told)
+        if (error == QLatin1String(row.error)) text = tr(row.text);
+    prv_toast(text, 2);
 }
 
 void MainScreen::prv_toast(const QString& text, int position) {

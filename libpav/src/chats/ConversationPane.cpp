@@ -27,6 +27,7 @@
 #include "pavui/chats/OneToOneChatBanner.h"
 #include "pavui/chats/PingActionItem.h"
 #include "pavui/endChat.h"
+#include "pavui/notSentText.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -44,7 +45,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 
-#include <iterator>
 #include <type_traits>
 
 namespace pavui {
@@ -61,27 +61,6 @@ const int st_present = 0;
 const int st_absent = 1;
 
 QString prv_tr(const char* text) { return QCoreApplication::translate(st_context, text); }
-
-// What the user reads when the core did not keep a text, by the core's reason.
-struct NotSentText {
-    const char* error;
-    const char* text;
-};
-const NotSentText st_notSentTexts[] = {
-    {"StorageFull", QT_TRANSLATE_NOOP("pavui::ConversationPane",
-                                      "Not sent: the phone's storage is full. Your message is back in "
-                                      "the box; send it again once there is room.")},
-    {"NotFound", QT_TRANSLATE_NOOP("pavui::ConversationPane",
-                                   "Not sent: the chat is no longer there. Your message is back in the box.")},
-    {"", QT_TRANSLATE_NOOP("pavui::ConversationPane",
-                           "Not sent: the phone's storage failed. Your message is back in the box; send it again.")},
-};
-
-QString prv_notSentText(const QString& error) {
-    for (const NotSentText& row : st_notSentTexts)
-        if (error == QLatin1String(row.error)) return prv_tr(row.text);
-    return prv_tr(st_notSentTexts[std::size(st_notSentTexts) - 1].text);
-}
 
 QSharedPointer<pav::PAVServices> prv_pav(const QSharedPointer<AllServices>& services) {
     return services ? services->pavServices() : QSharedPointer<pav::PAVServices>();
@@ -514,7 +493,7 @@ void ConversationPane::prv_tellNotSent() {
     prv_setText(state.unsentText(), false);
     updateSendAction();
     if (activityContext())
-        activityContext()->showSystemToast(prv_notSentText(error), QUrl(), wm::system::SystemUiPosition::BottomCenter);
+        activityContext()->showSystemToast(notSentText(error), QUrl(), wm::system::SystemUiPosition::BottomCenter);
 }
 
 void ConversationPane::prv_setText(const QString& text, bool armLimit) {

@@ -21,6 +21,7 @@
 #include "pavui/bubbles/GroupBubbleList.h"
 #include "pavui/groups/DeleteGroupChatDialog.h"
 #include "pavui/groups/GroupChatHistorySheet.h"
+#include "pavui/notSentText.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Events.h"
@@ -31,6 +32,8 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/wm/PpsObject.h"
+
+#include <QtCore/QTimer>
 
 #include <functional>
 
@@ -136,6 +139,12 @@ GroupConversationPane::GroupConversationPane(const PageContext& context, QString
     iface::ObservableMonitor::create([this] { prv_refreshTypingBanner(); }, this, QString(), true);
     iface::ObservableMonitor::create([this] { prv_refreshConversationState(); }, this, QString(), true);
     iface::ObservableMonitor::create([this] { prv_refreshChatActions(); }, this, QString(), true);
+    iface::ObservableMonitor::create(
+        [this] {
+            if (!m_conversations->conversationState(m_conversationUri).notSent().isEmpty())
+                QTimer::singleShot(0, this, &GroupConversationPane::prv_tellNotSent);
+        },
+        this, QString(), true);
 
     if (wm::rillwork::Control* content = m_page->content())
         connect(content, &wm::rillwork::VisualNode::touch, this, &GroupConversationPane::onTouch);
@@ -231,7 +240,10 @@ void GroupConversationPane::onTextChanging(const QString& text) {
 void GroupConversationPane::onTextChanged(const QString& text) {
     PAV_USER_EVENT("textChanged");
     prv_enableSend(text);
-    m_conversations->setPendingText(m_conversationUri, text);
+    // The text only: a refusal not told yet (the field is filled as the page opens) stays to be told.
+    pav::ConversationState state = m_conversations->conversationState(m_conversationUri);
+    state.setUnsentText(text);
+    m_conversations->setConversationState(m_conversationUri, state);
 }
 
 void GroupConversationPane::timerCallback() {
@@ -260,6 +272,8 @@ void GroupConversationPane::onSendClicked() {
     if (text.trimmed().isEmpty()) return;
     m_conversations->sendMessage(m_conversationUri, text);
     m_input->setText(QString(), false);
+    // Sent: a text the service refuses comes back on its own, not beside this one.
+    m_conversations->setConversationState(m_conversationUri, pav::ConversationState());
     // A text set by the code tells no change: the emptied input offers nothing to send.
     prv_enableSend(QString());
     m_typingTimer->stop();
@@ -269,6 +283,25 @@ void GroupConversationPane::onSendClicked() {
     pav_ccl::PAVCclEventAttributes attributes;
     attributes.add(QStringLiteral("type"), QStringLiteral("group"));
     pav_ccl::PAVCcl(QString()).logCustomEvent(QStringLiteral("onMessageSent"), attributes);
+}
+
+// A text the service did not keep: the user reads why, once, and finds it back in the field to
+// send again.
+void GroupConversationPane::prv_tellNotSent() {
+    pav::ConversationState state = m_conversations->conversationState(m_conversationUri);
+    // Kept for the page until it can show the toast.
+    if (state.notSent().isEmpty() || !activityContext()) return;
+    const QString error = state.notSent();
+    // What was typed since the send, and not yet committed to the state, follows the text.
+    QString text = state.unsentText();
+    const QString typed = m_input ? m_input->text() : QString();
+    if (!typed.isEmpty() && !text.endsWith(typed)) text = text.isEmpty() ? typed : text + QLatin1Char('\n') + typed;
+    state.setUnsentText(text);
+    state.setNotSent(QString());
+    m_conversations->setConversationState(m_conversationUri, state);
+    if (m_input) m_input->setText(text, false);
+    prv_enableSend(text);
+    activityContext()->showSystemToast(notSentText(error), QUrl(), wm::system::SystemUiPosition::BottomCenter);
 }
 
 void GroupConversationPane::clearChat() {

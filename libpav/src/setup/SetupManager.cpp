@@ -12,6 +12,7 @@
 #include "pav/PPSManager.h"
 #include "pav_ccl/PAVCcl.h"
 #include "pavui/AllServices.h"
+#include "pavui/CoreStartWatch.h"
 #include "pavui/NetworkManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/WMIDManager.h"
@@ -34,6 +35,7 @@ public:
         pav::PAVServices& pav = *m_services.pavServices();
         return pav.pavPipe()->connected().get() && !m_goAway && pav.tuqPipe()->connected().get();
     }
+    QString coreWaitsFor() override { return m_services.uiServices()->coreStartWatch()->waitsFor(); }
     bool globalsPending() override {
         pav::GlobalsManager& globals = *m_services.pavServices()->globalsManager();
         const int state = globals.setupState();

@@ -46,6 +46,12 @@ SetupProcedure::Outcome SetupProcedure::decide(Inputs& in) {
     Outcome out;
     if (!in.pipesUp()) {
         out.pipeError = true;
+        // A core waiting for room for its store is no lost connection: the user reads why she waits.
+        const QString waitsFor = in.coreWaitsFor();
+        if (waitsFor == QLatin1String("storageFull"))
+            return prv_show(out, Error, nullptr, QStringLiteral("StorageFull"));
+        if (waitsFor == QLatin1String("storageError"))
+            return prv_show(out, Error, nullptr, QStringLiteral("StorageError"));
         return prv_show(out, Error, nullptr, QStringLiteral("AttemptingReconnect"));
     }
     if (in.globalsPending()) return prv_show(out, in.setupComplete() ? None : Loading);

@@ -284,6 +284,29 @@ TEST_F(MainScreenTest, AnAddedContactThatSendsNoNameIsToastedByItsPin) {
     EXPECT_GE(waited.elapsed(), 5000) << "it waited for a name first";
 }
 
+// A request the core failed is told wherever the user is, by why it failed.
+TEST_F(MainScreenTest, ARequestTheCoreFailedIsToastedWithWhy) {
+    struct Case {
+        const char* error;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"StorageFull", "Not done: the phone's storage is full. Try again once there is room."},
+        {"StorageError", "Not done: the phone's storage failed. Try again."},
+        {"StorageFullWaits", "The phone's storage is full: PAV's set-up goes on by itself once there is room."},
+        {"StorageErrorWaits", "The phone's storage fails: PAV's set-up goes on by itself once it can be written."},
+        {"Failed", "Not done: something went wrong. Try again."},
+    };
+    makeScreen();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.error);
+        deliver(QString(R"({"requestError":{"request":"nfcInviteCreate","error":"%1"}})").arg(row.error));
+        ASSERT_TRUE(waitFor([&] { return toast() == row.told; })) << toast().toStdString();
+        wm::system::SystemToast::finish(m_context->currentToast(), 0);
+        iface::testing::turnLoop();
+    }
+}
+
 TEST_F(MainScreenTest, OnlyOthersUnreadUpdatesLightTheUpdatesTab) {
     users({user(st_ann, "Ann", "aa01")});
     deliver(

@@ -131,6 +131,12 @@ protected:
         m_sentOnOpen = sentAll();
         return pane;
     }
+    // The user goes back from the chat: its page goes.
+    void close(GroupConversationPane* pane) {
+        QPointer<GroupConversationPane> gone(pane);
+        m_navPane->pop();
+        waitFor([&] { return gone.isNull(); });
+    }
     static int shown(GroupConversationPane* pane) { return pane->bubbleList()->rows().size(); }
     static SmartTextArea* input(GroupConversationPane* pane) {
         return pane->page()->findChild<SmartTextArea*>("input");
@@ -216,6 +222,70 @@ TEST_F(GroupConversationPaneTest, SendsTextAsTypedAndTellsOfTypingOncePerMessage
     EXPECT_EQ(sentAll(), QStringList({"groupMessageSend abc"}));
     field->textArea()->type("d");
     EXPECT_EQ(m_clock->starts.size(), 3) << "the next message arms the timer again";
+}
+
+// A text the service did not keep comes back into the field, before what was typed since, with a
+// toast that says why; sent again it goes once.
+TEST_F(GroupConversationPaneTest, ATextTheServiceRefusedComesBackWithWhyAndGoesOnceAgain) {
+    struct Case {
+        const char* error;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"StorageFull",
+         "Not sent: the phone's storage is full. Your message is back in the box; send it again once there is room."},
+        {"StorageError", "Not sent: the phone's storage failed. Your message is back in the box; send it again."},
+        {"NotFound", "Not sent: the chat is no longer there. Your message is back in the box."},
+    };
+    GroupConversationPane* pane = open();
+    SmartTextArea* field = input(pane);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.error);
+        field->textArea()->type("first");
+        field->textArea()->submit();
+        EXPECT_EQ(sentAll(), QStringList({"groupMessageSend first"}));
+        field->textArea()->type("typed since");
+        deliver(QString(R"({"groupMessageError":{"conversationMessagesUri":"%1","message":"first","error":"%2"}})")
+                    .arg(chatUri, row.error));
+        waitFor([&] { return toast() != nullptr; });
+        EXPECT_EQ(toast()->body(), row.told);
+        EXPECT_EQ(field->text(), "first\ntyped since");
+        EXPECT_TRUE(action(pane, "sendMessage")->isEnabled());
+        endToast(0);
+        emit action(pane, "sendMessage")->triggered();
+        EXPECT_EQ(sentAll(), QStringList({"groupMessageSend first\ntyped since"}));
+        EXPECT_EQ(field->text(), "");
+        EXPECT_EQ(toast(), nullptr) << "told once";
+    }
+}
+
+// A refusal that comes while the chat's page is closed waits for it: opened, the page gives the
+// text back in its field with the toast; a page opened again tells nothing more.
+TEST_F(GroupConversationPaneTest, ATextRefusedWhileThePageIsClosedComesBackWhenItOpens) {
+    GroupConversationPane* pane = open();
+    input(pane)->textArea()->type("first");
+    input(pane)->textArea()->submit();
+    EXPECT_EQ(sentAll(), QStringList({"groupMessageSend first"}));
+    close(pane);
+    deliver(QString(R"({"groupMessageError":{"conversationMessagesUri":"%1","message":"first","error":"StorageFull"}})")
+                .arg(chatUri));
+    settle();
+    EXPECT_EQ(toast(), nullptr) << "no page to tell it on";
+    pane = open();
+    waitFor([&] { return toast() != nullptr; });
+    EXPECT_EQ(
+        toast()->body(),
+        "Not sent: the phone's storage is full. Your message is back in the box; send it again once there is room.");
+    EXPECT_EQ(input(pane)->text(), "first");
+    EXPECT_TRUE(action(pane, "sendMessage")->isEnabled());
+    endToast(0);
+    close(pane);
+    pane = open();
+    settle();
+    EXPECT_EQ(toast(), nullptr) << "told once";
+    EXPECT_EQ(input(pane)->text(), "first") << "still in the box";
+    emit action(pane, "sendMessage")->triggered();
+    EXPECT_EQ(sentAll(), QStringList({"groupMessageSend first"}));
 }
 
 TEST_F(GroupConversationPaneTest, TheUnsentTextStaysWithTheChat) {

@@ -14,6 +14,7 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
 #include "pavui/ApplicationStateMonitor.h"
+#include "pavui/CoreStartWatch.h"
 #include "pavui/UiServices.h"
 #include "pavui/WMIDManager.h"
 #include "pavui/setup/SetupDialog.h"
@@ -27,6 +28,7 @@
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "protocol/orv_im/RecoveryRegistrationRequest.h"
 #include "testing/TestPaths.h"
+#include "testing/phone/FaultyDisk.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/UiClient.h"
 #include "testing/server/Canned.h"
@@ -164,6 +166,54 @@ TEST_F(SetupProcessTest, AFreshPhoneGetsTheCredentialsOnceAndTheManagerFollowsTh
                    afterUiEvents([&] { return screen() != "setupError"; }));
     ASSERT_EQ(run(script), "");
     EXPECT_EQ(errorEvents(), 1);
+    EXPECT_EQ(m_completes, 0);
+    EXPECT_EQ(m_exits, 0);
+    m_manager.reset();
+    m_services.reset();
+    pav::testing::phone::stopPhones({&m_phone});
+}
+
+// A fresh phone whose disk is full: its core waits for room, and the setup screen says that the
+// storage is full and that PAV waits, not that a connection was lost; once there is room the core
+// starts and the procedure moves on by itself, handing over the credentials once.
+TEST_F(SetupProcessTest, AFreshPhoneOnAFullDiskSaysSoAndGoesOnOnceThereIsRoom) {
+    pav::testing::phone::FaultyDisk disk;
+    disk.attach(m_phone);
+    const auto shownText = [this](const char* name) {
+        QObject* label = m_manager->dialog()->currentScreen()->control()->findChild<QObject*>(name);
+        return label ? label->property("text").toString() : QString();
+    };
+    pav::testing::Script script;
+    script.step(
+        "the disk is full; the core starts and waits for room",
+        [&] {
+            disk.fill(m_phone.coreDatabase());
+            m_phone.publishPlatformData();
+            m_phone.start({"-g", "6"});
+        },
+        [&] { return m_phone.logged("[STARTUP] The phone's storage is full"); });
+    readIdentity(script);
+    script
+        .step(
+            "the setup screen says the storage is full and that PAV waits", [&] { startManager(); }, afterUiEvents([&] {
+                return screen() == "setupError" && shownText("error") == "The phone's storage is full" &&
+                       shownText("errorDescription").startsWith("PAV waits for room on the phone");
+            }))
+        .pause(300)
+        .step("and says so still, with nothing handed over", afterUiEvents([&] {
+                  return screen() == "setupError" && shownText("error") == "The phone's storage is full" &&
+                         credentialsReceived() == 0;
+              }));
+    script.step(
+        "there is room again", [&] { disk.clear(); },
+        [&] { return pav::testing::phone::coreReady(m_phone, m_server); });
+    pav::testing::phone::startPhones(script, m_server, {&m_phone}, {Service::Groups});
+    script.waitFor("the procedure moves on by itself and hands over the credentials once",
+                   afterUiEvents([&] { return screen() == "setupLoading" && credentialsReceived() == 1; }));
+    ASSERT_EQ(run(script), "") << m_screens.join(",").toStdString()
+                               << " waits for: " << m_services->uiServices()->coreStartWatch()->waitsFor().toStdString()
+                               << " error: " << shownText("error").toStdString();
+    EXPECT_FALSE(m_screens.contains("")) << m_screens.join(',').toStdString();
     EXPECT_EQ(m_completes, 0);
     EXPECT_EQ(m_exits, 0);
     m_manager.reset();

@@ -18,10 +18,11 @@ struct Canned : SetupProcedure::Inputs {
     bool pipes = true, pending = false, option = false, network = true, wmidFailed = false, authFailed = false,
          credentials = false, groups = false, loading = true;
     int state = SetupStateType::NotRequested, wmid = P::Verified;
-    QString error, pin = "2100000a";
+    QString error, pin = "2100000a", waitsFor;
     QStringList pins;
 
     bool pipesUp() override { return pipes; }
+    QString coreWaitsFor() override { return waitsFor; }
     bool globalsPending() override { return pending; }
     bool setupComplete() override { return option; }
     int setupState() override { return state; }
@@ -51,6 +52,12 @@ struct Row {
 const Row st_rows[] = {
     {"a pipe down", [](Canned& c) { c.pipes = false; }, P::Error, "AttemptingReconnect", -1, true, false, ""},
     {"a pipe down beats everything", [](Canned& c) { c.pipes = false, c.pending = true, c.option = true; }, P::Error,
+     "AttemptingReconnect", -1, true, false, ""},
+    {"a core waiting for room", [](Canned& c) { c.pipes = false, c.waitsFor = "storageFull"; }, P::Error, "StorageFull",
+     -1, true, false, ""},
+    {"a core waiting for a failing disk", [](Canned& c) { c.pipes = false, c.waitsFor = "storageError"; }, P::Error,
+     "StorageError", -1, true, false, ""},
+    {"a core that waits for nothing known", [](Canned& c) { c.pipes = false, c.waitsFor = "later"; }, P::Error,
      "AttemptingReconnect", -1, true, false, ""},
     {"globals pending, option set", [](Canned& c) { c.pending = true, c.option = true; }, P::None, "", -1, false, false,
      ""},

@@ -13,6 +13,7 @@
 #include "pavcore/core/db/MasterDb.h"
 #include "pavcore/core/invitation/CmimeInvitation.h"
 #include "pavcore/core/invitation/EmailInvitation.h"
+#include "runtime/db/Database.h"
 #include "runtime/db/OwnTransaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -214,6 +215,8 @@ void InvitationManager::createNfcInvite(std::string& text, std::int64_t& invitat
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << st_className << ": Unable to create new NFC Invite: " << e.what();
         text.clear();
+        // A failing store is the caller's to tell.
+        if (orv::db::isTransient(e.resultCode())) throw;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "pavcore/core/core/UiVazozizur.h"
 
+#include "runtime/db/Database.h"
 #include "runtime/json/escape.h"
 #include "runtime/log/SlogHelper.h"
 
@@ -65,6 +66,24 @@ void UiVazozizur::sendListMessage(protocol::Texts const& texts, protocol::SendAr
 void UiVazozizur::sendTo(std::string const& text, std::string const& name, std::string const& clientId) {
     prv_logSend(name, clientId);
     prv_deliver(text, clientId);
+}
+
+char const* UiVazozizur::storageError(int resultCode) {
+    return orv::db::isFull(resultCode) ? "StorageFull" : "StorageError";
+}
+
+void UiVazozizur::sendRequestError(std::string const& request, boost::optional<std::string> const& cookie,
+                                   char const* error, std::string const& clientId) {
+    std::string text = "{\"requestError\":{\"request\":";
+    orv::json::writeString(text, request);
+    text += ",\"error\":";
+    orv::json::writeString(text, error);
+    if (cookie) {
+        text += ",\"cookie\":";
+        orv::json::writeString(text, *cookie);
+    }
+    text += "}}";
+    sendTo(text, "requestError", clientId);
 }
 
 void UiVazozizur::sendStreamError(std::string const& streamId, std::string const& clientId) {

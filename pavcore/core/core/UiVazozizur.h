@@ -160,6 +160,13 @@ public:
     // {"sparseElements":{"type": ..., "id": ..., "cookie": ..., "temporaryError": error}}
     // {"streamError":{"id": stream id}} to the client that asked for the stream.
     void sendStreamError(std::string const& streamId, std::string const& clientId);
+    // {"requestError":{"request": name, "error": why, "cookie": ...}} to the client whose request
+    // failed, so that its page says so: "StorageFull" or "StorageError" (storageError() of the
+    // store's result code), or "Failed"; a set-up that waits for the store: "StorageFullWaits" or
+    // "StorageErrorWaits".
+    void sendRequestError(std::string const& request, boost::optional<std::string> const& cookie, char const* error,
+                          std::string const& clientId);
+    static char const* storageError(int resultCode);
     void sendSparseError(std::string const& listType, std::string const& errorName, protocol::SendArgs const& args);
     // One "global" element, already rendered, as a listChange to every client.
     void sendGlobal(std::string const& element);
@@ -260,7 +267,9 @@ private:
 
     // Setup and window-state request handlers.
     static void prv_requireNullValue(std::string const& key, orv::json::parser::Value const& value);
-    void prv_startUserInitiatedSetup();
+    // Starts the set-up the user asked for; while the store has no room for its start (or fails),
+    // it waits and tries again, and the client that asked (if any) is told why it waits.
+    void prv_startUserInitiatedSetup(std::string const& clientId = std::string());
 
     // The first stage of the three setup requests with a value; false: setup failed already.
     bool prv_saveMigrationMessage(std::string const& message);
@@ -290,6 +299,9 @@ private:
 
     // Reads the profile again after its stored change was rolled back; logs a failure.
     void prv_restoreProfile() noexcept;
+    // After a profile save a request asked for returned false: a store that failed it fails the
+    // request (throws orv::db::db_error), which receive answers with why.
+    void prv_requireProfileStored() const;
     InvitationManager& prv_requireInvitationManager() const;
     // The rows of these requests: the members are read by the request's name.
     void prv_invitationRequest(std::string const& clientId, std::string const& name,

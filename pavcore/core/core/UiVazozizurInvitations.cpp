@@ -295,7 +295,8 @@ void UiVazozizur::prv_handleNfcInviteCreate(std::string const& clientId) {
         std::int64_t id = 0;
         manager.createNfcInvite(invite, id);
         if (invite.empty()) {
-            ORV_LOG(2) << st_className << ": Failed to create invitation for NFC; No response will be sent.";
+            ORV_LOG(2) << st_className << ": Failed to create invitation for NFC; answering the error";
+            sendRequestError("nfcInviteCreate", boost::none, "Failed", clientId);
             return;
         }
         std::string text = "{\"nfcInvite\":{\"id\":\"" + std::to_string(id) + "\",\"invite\":";

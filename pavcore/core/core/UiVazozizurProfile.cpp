@@ -63,7 +63,8 @@ void UiVazozizur::prv_handleRequestChangeAvatar(std::string const& file, std::st
     if (file.empty()) {
         ORV_LOG(5) << st_className << ": Removing profile avatar";
         if (!setProfileAvatar(std::string(), std::string(), std::string(), data::AvatarState::type{2})) {
-            ORV_LOG(2) << st_className << ": Error removing profile avatar from database; ignoring request";
+            ORV_LOG(2) << st_className << ": Error removing profile avatar from database";
+            prv_requireProfileStored();
             return;
         }
         if (m_links.sendDisplayImage) prv_afterCommit([this] { m_links.sendDisplayImage(boost::none); });
@@ -107,7 +108,8 @@ void UiVazozizur::setProfileAvatarData(std::string const& data, std::string cons
         return;
     }
     if (!setProfileAvatar(type, data, hash, data::AvatarState::type{2})) {
-        ORV_LOG(2) << st_className << ": Error updating profile avatar in database; ignoring request";
+        ORV_LOG(2) << st_className << ": Error updating profile avatar in database";
+        prv_requireProfileStored();
         return;
     }
     if (m_links.sendDisplayImage) prv_afterCommit([this, pcid] { m_links.sendDisplayImage(pcid); });
@@ -255,6 +257,7 @@ void UiVazozizur::prv_handleWmidCredentials(std::string const& ecoId, std::strin
     update.wmidToken = token;
     if (!profile.save(update)) {
         ORV_LOG(3) << st_className << ": Couldn't record WMID credentials from UI";
+        prv_requireProfileStored();
         return;
     }
     sendListElement(*this, protocol::ListMessage::listChange, data::Profile::WmidState(profile, false),
@@ -297,7 +300,7 @@ bool UiVazozizur::prv_changeProfileSetting(std::string const& name, Object const
         auto const displayName = optionalMember<std::string>(value, "displayName", Scalar::String, "a string");
         auto const personalMessage = optionalMember<std::string>(value, "personalMessage", Scalar::String, "a string");
         auto const share = optionalMember<bool>(value, "showLocationTimezone", Scalar::Boolean, "a bool");
-        updateProfile(displayName, personalMessage, boost::none, share);
+        if (!updateProfile(displayName, personalMessage, boost::none, share)) prv_requireProfileStored();
         return true;
     }
     if (name == "statusMessageId") {
@@ -307,6 +310,7 @@ bool UiVazozizur::prv_changeProfileSetting(std::string const& name, Object const
                        << "; StatusId has already been set in the profile.";
         } else if (!setProfileStatus(id, boost::none)) {
             ORV_LOG(2) << st_className << ": Failed to change the profile status using StatusId=" << id;
+            prv_requireProfileStored();
         }
         return true;
     }

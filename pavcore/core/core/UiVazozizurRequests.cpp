@@ -16,6 +16,7 @@
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Batch.h"
+#include "runtime/db/Database.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/RequestSummary.h"
@@ -153,7 +154,7 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"setupSkip",
      [](UiVazozizur& ui, Request const& request) {
          prv_requireNullValue(request.name, request.value);
-         ui.prv_startUserInitiatedSetup();
+         ui.prv_startUserInitiatedSetup(request.clientId);
      }},
     {"requestListAll",
      [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listAll); }},
@@ -444,6 +445,19 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
                                      << ": Error parsing JSON message: " << orv::json::parser::loggable(e) << ";");
         }
         if (handled) prv_restoreProfile();
+    } catch (orv::db::db_error const& e) {
+        // A store that failed (full, failing, busy): the client is told, and its user tries again. A
+        // request the store refused for what it asked (no such row, a constraint) ends as any other.
+        bool const storeFailed = orv::db::isTransient(e.resultCode());
+        if (orv::log::detail::enabled(2)) {
+            orv::log::detail::SlogHelper record(2);
+            describe(
+                record.stream() << st_className
+                                << (storeFailed ? ": The store failed the request: " : ": Failed to handle request: ")
+                                << e.what() << ";");
+        }
+        if (handled) prv_restoreProfile();
+        if (storeFailed && !name.empty()) sendRequestError(name, cookie, storageError(e.resultCode()), clientId);
     } catch (std::exception const& e) {
         // One failed request ends only itself; both clients go on being served.
         if (orv::log::detail::enabled(2)) {
@@ -452,6 +466,11 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
         }
         if (handled) prv_restoreProfile();
     }
+}
+
+void UiVazozizur::prv_requireProfileStored() const {
+    int const failure = m_profile ? m_profile->lastSaveFailure() : 0;
+    if (failure != 0) throw orv::db::db_error("the profile change could not be stored", failure);
 }
 
 void UiVazozizur::prv_restoreProfile() noexcept {
@@ -541,7 +560,7 @@ void UiVazozizur::prv_changeSettings(orv::json::parser::Array const& elements) {
                     if (m_unsubscribeNowPlaying) m_unsubscribeNowPlaying();
                     data::Profile::Update cleared;
                     cleared.nowPlayingMessage = std::string();
-                    m_profile->save(cleared);
+                    if (!m_profile->save(cleared)) prv_requireProfileStored();
                     sendListElement(*this, protocol::ListMessage::listChange, cleared, protocol::SendArgs());
                 }
             }
@@ -563,7 +582,7 @@ void UiVazozizur::prv_changeSettings(orv::json::parser::Array const& elements) {
                           "ignoring";
             return;
         }
-        m_profile->save(update);
+        if (!m_profile->save(update)) prv_requireProfileStored();
         m_profile->updateEventFlags(flags);
         sendBoolGlobal(name, value);
     }

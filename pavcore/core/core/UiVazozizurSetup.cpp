@@ -89,14 +89,17 @@ void UiVazozizur::prv_requireNullValue(std::string const& key, orv::json::parser
     throw orv::json::parser::exception("The \"" + key + "\" key must have a null value.");
 }
 
-void UiVazozizur::prv_startUserInitiatedSetup() {
+void UiVazozizur::prv_startUserInitiatedSetup(std::string const& clientId) {
     if (!wired(m_profile, m_link, "setup")) return;
     data::Profile::Update update;
     update.userInitiatedSetup = true;
     bool const saved = m_profile->save(update);
-    int const failure = saved || !m_database ? 0 : m_database->m_database.lastFailure() & 0xFF;
+    int const failure = saved ? 0 : m_profile->lastSaveFailure() & 0xFF;
     if (!saved && m_schedule && (failure == SQLITE_FULL || failure == SQLITE_IOERR)) {
-        // Nothing is wrong with the set-up: it waits for room, and the UI goes on showing it asked.
+        // Nothing is wrong with the set-up: it waits for room, and the user reads why.
+        if (!clientId.empty())
+            sendRequestError("setupSkip", boost::none,
+                             failure == SQLITE_FULL ? "StorageFullWaits" : "StorageErrorWaits", clientId);
         if (m_setupWaiting) return;
         m_setupWaiting = true;
         ORV_LOG(1) << st_className << ": "

@@ -7,12 +7,15 @@
 #include "pavcore/core/data/sanitizeDisplayName.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/CachedStatement.h"
+#include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Savepoint.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
+
+#include <sqlite3.h>
 
 #include <sstream>
 
@@ -139,6 +142,7 @@ void bindProfile(orv::db::Executor& e, Profile::Update const& u, Profile const& 
 struct SaveFailure {
     char const* text;
     std::string what;
+    int resultCode;
 };
 
 template <typename Step>
@@ -146,7 +150,7 @@ void step(char const* text, Step run) {
     try {
         run();
     } catch (orv::db::db_error const& e) {
-        throw SaveFailure{text, e.what()};
+        throw SaveFailure{text, e.what(), e.resultCode()};
     }
 }
 
@@ -305,6 +309,7 @@ void Profile::prv_computeContactKey() {
 }
 
 bool Profile::save(Update const& update) {
+    m_lastSaveFailure = 0;
     SetupState::type const previousState = setupState();
     boost::optional<std::int64_t> const registrationId =
         update.registrationId ? *update.registrationId : address.registrationId();
@@ -356,6 +361,8 @@ bool Profile::save(Update const& update) {
             } catch (orv::db::db_error const& e) {
                 ORV_LOG(2) << className << ": Unable to retrieve Status for statusId=" << *update.statusId << ": "
                            << e.what();
+                // No such status is the request's fault; a read the store failed is the store's.
+                if (orv::db::isTransient(e.resultCode())) m_lastSaveFailure = e.resultCode();
                 return false;
             }
         }
@@ -380,6 +387,9 @@ bool Profile::save(Update const& update) {
     } catch (SaveFailure const& failure) {
         // The store keeps its data: the savepoint rolls back what this save wrote.
         ORV_LOG(2) << className << failure.text << failure.what;
+        // A step that failed on a transaction the store had already rolled back carries no code.
+        int const noted = database.m_database.lastFailure();
+        m_lastSaveFailure = failure.resultCode != 0 ? failure.resultCode : noted != 0 ? noted : SQLITE_ERROR;
         return false;
     }
     prv_apply(update, cleanName.value_or(displayName), writeGuid, writeSuid, pcid, newAddress, newDevicePinRegistered,

@@ -168,6 +168,9 @@ public:
     // Stores the set members, then applies them; false (logged) on a database failure, with the
     // stored data and this object unchanged.
     bool save(Update const& update);
+    // SQLite's result code of the store's failure behind the last save that returned false; 0 after
+    // a save that succeeded or that was refused for what it asked (no such status).
+    int lastSaveFailure() const { return m_lastSaveFailure; }
     // Reads the stored profile again and tells the listener, so that the copy in memory follows a
     // change the store rolled back; throws orv::db::db_error.
     void reload();
@@ -267,6 +270,7 @@ private:
     AppFilter m_appFilter;
     BeforeWipe m_beforeWipe;
     OnChanged m_onChanged;
+    int m_lastSaveFailure = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, SetupState::type state);

@@ -292,6 +292,22 @@ bool Loop::readableBesides(int fd) {
     return false;
 }
 
+template <typename Call>
+bool Loop::prv_survived(std::string const& what, Call const& call) {
+    if (!m_failureHook) {
+        call();
+        return true;
+    }
+    try {
+        call();
+        return true;
+    } catch (...) {
+        if (!m_failureHook(what)) throw;
+        LOOP_LOG(3) << ": " << what << " failed; the loop goes on";
+        return false;
+    }
+}
+
 void Loop::prv_dispatchDescriptors() {
     m_dispatchPosition = 0;
     while (m_dispatchPosition < m_pollfds.size()) {
@@ -306,7 +322,7 @@ void Loop::prv_dispatchDescriptors() {
         // A copy: the handler may unmonitor or replace itself.
         boost::function<void(Event::type)> handler = found->second.handler;
         if (m_beforeHandler && !m_beforeHandler(fd)) continue;
-        handler(events);
+        prv_survived("descriptor " + std::to_string(fd), [&] { handler(events); });
     }
 }
 
@@ -352,7 +368,14 @@ void Loop::prv_runTimers(TimePoint const& turnTime) {
         m_timers.pop_back();
         if (!head->m_cancelled) {
             LOOP_LOG(7) << ": Running " << *head;
-            head->m_callback();
+            if (!prv_survived(head->m_name, head->m_callback) && !head->m_periodic && !head->m_cancelled) {
+                // Again later: the task's work is still to do.
+                head->m_deadline = turnTime;
+                head->m_deadline.addMilliseconds(m_retryDelay);
+                m_timers.push_back(head);
+                std::push_heap(m_timers.begin(), m_timers.end(), Later());
+                continue;
+            }
         } else {
             LOOP_LOG(7) << ": Not running cancelled task " << *head;
         }
@@ -422,7 +445,7 @@ void Loop::prv_dispatchSignals() {
         if (found != m_signalHandlers.end()) {
             LOOP_LOG(5) << ": Executing handler for signal=" << PrintedSignal{signal};
             boost::function<void(int)> handler = found->second.handler;
-            handler(signal);
+            prv_survived("signal " + std::to_string(signal), [&] { handler(signal); });
         } else {
             LOOP_LOG(5) << ": No handler registered for signal=" << PrintedSignal{signal} << "; re-posting signal";
             kill(getpid(), signal);

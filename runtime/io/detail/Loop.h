@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -48,6 +49,16 @@ public:
     // false puts the handler off to a later turn (a descriptor's events are polled again, a timer
     // stays due).
     void setBeforeHandler(boost::function<bool(int fd)> const& hook) { m_beforeHandler = hook; }
+    // Called, inside the catch, when a callback raises (a task's, a descriptor's or a signal's
+    // handler), with the callback's name: true when the service lives with that failure (the
+    // handler may look at it by raising it again). Then the loop goes on, and a task that raised
+    // runs again after retryDelay (a periodic one on its next turn). False, or no hook, lets the
+    // exception end run() as before.
+    using FailureHook = boost::function<bool(std::string const& what)>;
+    void setFailureHandler(FailureHook const& hook, boost::posix_time::time_duration const& retryDelay) {
+        m_failureHook = hook;
+        m_retryDelay = retryDelay;
+    }
     // Marks the handler of a monitored descriptor as one that reads inputs into the database batch
     // (runtime/db/Batch), so that it may join a transaction another reader left open. The mark goes
     // with the handler: unmonitor() or monitor() again drops it.
@@ -82,6 +93,9 @@ private:
     void prv_dispatchDescriptors();
     void prv_runTimers(TimePoint const& turnTime);
     void prv_drainWakeup();
+    // Runs the call; false when it raised and the failure hook lived with it.
+    template <typename Call>
+    bool prv_survived(std::string const& what, Call const& call);
 
     int m_exitStatus;
     bool m_stopRequested;
@@ -90,6 +104,8 @@ private:
     std::vector<pollfd> m_probe;
     std::size_t m_dispatchPosition;
     boost::function<bool(int)> m_beforeHandler;
+    FailureHook m_failureHook;
+    boost::posix_time::time_duration m_retryDelay;
     std::vector<boost::shared_ptr<TimerTask>> m_timers;
     std::map<int, Watch> m_watches;
     struct sigaction m_signalAction;

@@ -15,6 +15,7 @@ class FileSystemManager;
 namespace pavui {
 
 class ApplicationStateMonitor;
+class CoreStartWatch;
 class NetworkManager;
 class TimestampManager;
 class UILayoutManager;
@@ -38,6 +39,7 @@ public:
     LocaleManager::Handle localeManager() const;
     QSharedPointer<pav::FileSystemManager> fileSystemManager();
     QSharedPointer<NetworkManager> networkManager();
+    QSharedPointer<CoreStartWatch> coreStartWatch();
     QSharedPointer<VkbManager> vkbManager();
     // Follows the locale manager's handler of the system locale and clock format.
     QSharedPointer<TimestampManager> timestampManager();
@@ -56,6 +58,7 @@ private:
     QSharedPointer<VideoChatManager> m_videoChatManager;
     QSharedPointer<pav::FileSystemManager> m_fileSystemManager;
     QSharedPointer<NetworkManager> m_networkManager;
+    QSharedPointer<CoreStartWatch> m_coreStartWatch;
     QSharedPointer<VkbManager> m_vkbManager;
     QSharedPointer<TimestampManager> m_timestampManager;
     QSharedPointer<UIStyleManager> m_uiStyleManager;

@@ -72,6 +72,8 @@ signals:
 public slots:
     void overflowStateChanged(wm::rillwork::SidebarState::Type state);
     void handleGroupAdded(pav::Group group);
+    // The core failed a request of this UI: the user reads why, wherever she is.
+    void handleRequestFailed(QString request, QString error);
     void onBarcodeShown();
     void onBarCodeScanned(QString text);
     void onGroupBarcodeScannedResponse(QString cookie, QString status);

@@ -88,6 +88,7 @@ private:
     void prv_refreshConversationState();
     void prv_refreshChatActions();
     void prv_showRemoved();
+    void prv_tellNotSent();
     void prv_enableSend(const QString& text);
     QString prv_transcript() const;
     wm::rillwork::AbstractActionItem* prv_action(const char* name) const;

@@ -32,6 +32,8 @@ public:
         virtual ~Inputs() = default;
         // Both pipes open and no "goAway" from the core.
         virtual bool pipesUp() = 0;
+        // What the core waits for before it serves the UI ("storageFull", "storageError"), or "".
+        virtual QString coreWaitsFor() = 0;
         // Some global is still asked for, the identity state is not set or the setup state is NotSet.
         virtual bool globalsPending() = 0;
         virtual bool setupComplete() = 0;

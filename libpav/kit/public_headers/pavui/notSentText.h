@@ -1,0 +1,14 @@
+// What the user reads when a service did not keep a text she sent, direct or to a group.
+#ifndef PAVUI_NOTSENTTEXT_H
+#define PAVUI_NOTSENTTEXT_H
+
+#include <QtCore/QString>
+
+namespace pavui {
+
+// By the service's reason ("StorageFull", "NotFound"); any other is a failing store.
+QString notSentText(const QString& error);
+
+}  // namespace pavui
+
+#endif
