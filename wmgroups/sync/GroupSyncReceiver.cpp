@@ -349,7 +349,9 @@ bool GroupSyncReceiver::prv_handleCreateDatabaseMessage(msg::tuqd::IncomingCreat
         ORV_LOG(5) << st_tag << " </CreateTable> ignored";
         return true;
     }
-    if (boost::starts_with(name, Names::InternalPrefix) || !m_database.createTable(groupId, name, true)) {
+    // A failing store's error goes up, so that the message is answered not delivered and comes again.
+    if (boost::starts_with(name, Names::InternalPrefix) ||
+        !stored("create table", [&] { return bool(m_database.shared().createTable(groupId, name, true)); })) {
         ORV_LOG(2) << st_tag << " </CreateTable> cannot create table";
         return false;
     }
