@@ -161,8 +161,11 @@ TEST_F(VoiceNoteRecorderTest, PositionsMoveTheSliderAndOnlyTheUserSeeksWhilePlay
     nowPlaying()->mediaKey("pause");
     iface::testing::turnLoop();
     EXPECT_EQ(m_vn->state(), R::PlaybackPaused);
+    // Played on a moment after the seek: where the pause held it.
+    auto const paused = player()->position();
+    EXPECT_GE(paused, 20000u);
     slider->setValue(25000);
-    EXPECT_EQ(player()->position(), 20000u);
+    EXPECT_EQ(player()->position(), paused);
 }
 
 TEST_F(VoiceNoteRecorderTest, TapsOutsideTheFourTappableStatesDoNothing) {
