@@ -241,36 +241,41 @@ TEST_F(MainScreenTest, HelpInvokesTheHelpViewer) {
     iface::testing::turnLoop();
 }
 
-TEST_F(MainScreenTest, AnAddedContactIsToastedOnceItHasAName) {
+// An added contact is toasted by the name it sends, not before: whether the list gives it by its URI
+// alone or by its PIN as its name until the name comes.
+struct AddedContact {
+    const char* name;
+    bool byPin;         // a user record naming it by its PIN comes with it
+    const char* named;  // the list message that then names it
+};
+
+class AddedContactToastTest : public MainScreenTest, public ::testing::WithParamInterface<AddedContact> {};
+
+TEST_P(AddedContactToastTest, IsToastedOnceItHasAName) {
+    const AddedContact& row = GetParam();
     m_services->pavServices()->optionsManager()->setValue("setupAndRestoreComplete", true);
     users({user(st_ann, "Ann", "aa01")});
     makeScreen();
     EXPECT_EQ(toast(), "");
-
     deliver(QString(R"({"listAdd":{"type":"contact","elements":[{"uri":"%1"}]}})").arg(st_bob));
+    if (row.byPin)
+        deliver(QString(R"({"listAdd":{"type":"user","elements":[%1]}})").arg(compact(user(st_bob, "bb02", "bb02"))));
     ASSERT_TRUE(waitFor([&] { return contacts().contactUris()->size() == 2; }));
-    iface::testing::turnLoop();
-    EXPECT_EQ(contacts().contact(st_bob).name(), "");
-    EXPECT_EQ(toast(), "");
-    deliver(QString(R"({"listAdd":{"type":"user","elements":[%1]}})").arg(compact(user(st_bob, "Bob", "bb02"))));
-    ASSERT_TRUE(waitFor([&] { return toast() == "Bob was added"; }));
-}
-
-// A contact the list gives by its PIN alone is named a moment later by the name it sends: the
-// notice waits for it, and names the PIN only when no name came.
-TEST_F(MainScreenTest, AnAddedContactKnownByItsPinIsToastedByTheNameItSends) {
-    m_services->pavServices()->optionsManager()->setValue("setupAndRestoreComplete", true);
-    users({user(st_ann, "Ann", "aa01")});
-    makeScreen();
-    deliver(QString(R"({"listAdd":{"type":"contact","elements":[{"uri":"%1"}]}})").arg(st_bob));
-    deliver(QString(R"({"listAdd":{"type":"user","elements":[%1]}})").arg(compact(user(st_bob, "bb02", "bb02"))));
-    ASSERT_TRUE(waitFor([&] { return contacts().contact(st_bob).name() == "BB02"; }));
+    ASSERT_TRUE(waitFor([&] { return contacts().contact(st_bob).name() == (row.byPin ? "BB02" : ""); }));
     iface::testing::turnLoop();
     EXPECT_EQ(toast(), "") << "no name yet: the notice waits";
-    deliver(QString(R"({"listChange":{"type":"user","elements":[%1]}})").arg(compact(user(st_bob, "Bob", "bb02"))));
+    deliver(QString(R"({"%1":{"type":"user","elements":[%2]}})").arg(row.named, compact(user(st_bob, "Bob", "bb02"))));
     ASSERT_TRUE(waitFor([&] { return toast() == "Bob was added"; }));
 }
 
+INSTANTIATE_TEST_SUITE_P(Lists, AddedContactToastTest,
+                         ::testing::Values(AddedContact{"ByItsUriAlone", false, "listAdd"},
+                                           AddedContact{"ByItsPin", true, "listChange"}),
+                         [](const ::testing::TestParamInfo<AddedContact>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Named by its PIN alone while no name comes, once it waited for one.
 TEST_F(MainScreenTest, AnAddedContactThatSendsNoNameIsToastedByItsPin) {
     m_services->pavServices()->optionsManager()->setValue("setupAndRestoreComplete", true);
     users({user(st_ann, "Ann", "aa01")});
