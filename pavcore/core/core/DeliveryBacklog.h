@@ -6,21 +6,15 @@
 #ifndef PAV_CORE_DELIVERYBACKLOG_H
 #define PAV_CORE_DELIVERYBACKLOG_H
 
+#include "pavcore/core/core/detail/StoreBacklog.h"
 #include "protocol/qmt/DeliveryInfo.h"
 #include "protocol/qmt/RateLimiter.h"
-#include "runtime/algorithm/Liveness.h"
 
-#include <boost/date_time/posix_time/posix_time_duration.hpp>
 #include <boost/optional.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
-
-namespace orv::db {
-class Database;
-}
 
 namespace pav::core {
 
@@ -41,35 +35,25 @@ public:
     };
     // True when the item is applied, or can never be (nothing to apply it to); false when the store failed.
     using Apply = std::function<bool(Item const&)>;
-    using Schedule = std::function<void(std::function<void()>, boost::posix_time::time_duration)>;
+    using Schedule = detail::StoreBacklog::Schedule;
 
-    static constexpr std::size_t st_maxKept = 10000;
-    static constexpr long st_retryMs = 1000;
+    static constexpr std::size_t st_maxKept = detail::StoreBacklog::st_maxKept;
+    static constexpr long st_retryMs = detail::StoreBacklog::st_retryMs;
 
     DeliveryBacklog(orv::db::Database& database, Apply apply);
     DeliveryBacklog(DeliveryBacklog const&) = delete;
     DeliveryBacklog& operator=(DeliveryBacklog const&) = delete;
 
     // How retries are timed; without one, a kept item is tried again with the next one offered.
-    void setSchedule(Schedule schedule) { m_schedule = std::move(schedule); }
+    void setSchedule(Schedule schedule) { m_kept.setSchedule(std::move(schedule)); }
     void offer(Item item);
-    std::size_t kept() const { return m_kept.size(); }
+    std::size_t kept() const { return m_kept.kept(); }
     // Applies what is kept, in order, up to the first the store refuses again.
-    void retry();
+    void retry() { m_kept.retry(); }
 
 private:
-    bool prv_attempt(std::uint64_t sequence, Item const& item);
-    void prv_keep(std::uint64_t sequence, Item item);
-    void prv_arm();
-
-    orv::db::Database& m_database;
     Apply m_apply;
-    Schedule m_schedule;
-    // By arrival: an item the batch lost goes back to its place.
-    std::map<std::uint64_t, Item> m_kept;
-    std::uint64_t m_next = 0;
-    bool m_armed = false;
-    orv::algorithm::Liveness<DeliveryBacklog> m_alive{this};
+    detail::StoreBacklog m_kept;
 };
 
 }  // namespace pav::core

@@ -113,7 +113,11 @@ FileTransferManager::FileTransferManager(orv::io::AsyncLoop& loop, data::Profile
       m_imageProcessor(imageProcessor),
       m_config(config),
       m_autoReceiveWhitelist(std::vector<std::string>{config.autoReceiveDirectory}),
-      m_backlog(loop, database.m_database) {
+      m_backlog(database.m_database, {"pav::core::FileTransferManager", "a transfer's record or answer",
+                                      "transfer records and answers", "whose transfer the next start ends"}) {
+    m_backlog.setSchedule([&loop](std::function<void()> retry, boost::posix_time::time_duration after) {
+        loop.scheduleOnce(retry, "transfer backlog", after);
+    });
     m_config.transmit.maxSize = capped(m_config.transmit.maxSize);
     m_config.receive.maxSize = capped(m_config.receive.maxSize);
     boost::filesystem::path const staging(m_config.stagingDirectory);
@@ -276,7 +280,7 @@ void FileTransferManager::prv_notifyAdded(data::FileTransfer const& record, data
 }
 
 void FileTransferManager::prv_updateRecord(data::FileTransfer::Update const& update, std::int64_t pictureId) {
-    using Outcome = detail::TransferBacklog::Outcome;
+    using Outcome = detail::StoreBacklog::Outcome;
     m_backlog.offer(
         [this, update, pictureId] { return prv_writeRecord(update, pictureId) ? Outcome::Done : Outcome::Later; });
 }

@@ -5,7 +5,7 @@
 
 #include "pavcore/core/core/DirectoryWhitelist.h"
 #include "pavcore/core/core/FileTransferReceiver.h"
-#include "pavcore/core/core/detail/TransferBacklog.h"
+#include "pavcore/core/core/detail/StoreBacklog.h"
 #include "pavcore/core/data/FileTransfer.h"
 #include "runtime/os/Permissions.h"
 #include "runtime/pin/Pin.h"
@@ -223,8 +223,7 @@ private:
     std::uint32_t prv_sendBlob(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
     // An answer to the peer: sent now, or kept until the store lets it go (false when it never can).
     bool prv_answer(std::shared_ptr<orv::orv_im::FileTransferBlob const> const& answer, orv::pin::Pin const& pin);
-    detail::TransferBacklog::Outcome prv_trySend(orv::orv_im::FileTransferBlob const& message,
-                                                 orv::pin::Pin const& pin);
+    detail::StoreBacklog::Outcome prv_trySend(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
 
     // Incoming.
     void prv_receiveRequest(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
@@ -275,7 +274,7 @@ private:
     // Added, and the usage event of a transfer from the PIN.
     void prv_notifyReceived(Received& in, orv::pin::Pin const& pin);
     void prv_notifyCancelled(std::int64_t recordId, std::int64_t pictureId);
-    // Recorded and the UI told now, or as soon as the store takes it (see TransferBacklog).
+    // Recorded and the UI told now, or as soon as the store takes it (see StoreBacklog).
     void prv_updateRecord(data::FileTransfer::Update const& update, std::int64_t pictureId);
     bool prv_writeRecord(data::FileTransfer::Update const& update, std::int64_t pictureId);
     // Aborted with the reason, with the UI told.
@@ -297,7 +296,7 @@ private:
     DirectoryWhitelist m_autoReceiveWhitelist;
     IncomingMap m_incoming;
     OutgoingMap m_outgoing;
-    detail::TransferBacklog m_backlog;
+    detail::StoreBacklog m_backlog;
 };
 
 std::ostream& operator<<(std::ostream& out, FileTransferManager::TransferFilter const& filter);

@@ -16,7 +16,7 @@
 namespace pav::core {
 
 using namespace detail::transfer;
-using Outcome = detail::TransferBacklog::Outcome;
+using Outcome = detail::StoreBacklog::Outcome;
 
 namespace {
 

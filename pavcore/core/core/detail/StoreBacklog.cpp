@@ -1,8 +1,7 @@
-#include "pavcore/core/core/detail/TransferBacklog.h"
+#include "pavcore/core/core/detail/StoreBacklog.h"
 
 #include "runtime/db/Batch.h"
 #include "runtime/db/Database.h"
-#include "runtime/io/AsyncLoop.h"
 #include "runtime/log/SlogHelper.h"
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
@@ -11,17 +10,13 @@
 
 namespace pav::core::detail {
 
-namespace {
-char const st_className[] = "pav::core::detail::TransferBacklog";
-}
+StoreBacklog::StoreBacklog(orv::db::Database& database, Words words) : m_database(database), m_words(words) {}
 
-TransferBacklog::TransferBacklog(orv::io::AsyncLoop& loop, orv::db::Database& database)
-    : m_loop(loop), m_database(database) {}
-
-TransferBacklog::Outcome TransferBacklog::offer(Attempt attempt) {
+StoreBacklog::Outcome StoreBacklog::offer(Attempt attempt) {
     std::uint64_t const sequence = m_next++;
     if (!m_kept.empty()) {
         prv_keep(sequence, std::move(attempt));
+        if (!m_schedule) retry();
         return Outcome::Later;
     }
     Outcome const outcome = prv_attempt(sequence, attempt);
@@ -29,10 +24,10 @@ TransferBacklog::Outcome TransferBacklog::offer(Attempt attempt) {
     return outcome;
 }
 
-void TransferBacklog::retry() {
+void StoreBacklog::retry() {
     m_armed = false;
     if (!m_kept.empty())
-        ORV_LOG(5) << st_className << ": Trying " << m_kept.size() << " kept transfer records and answers again";
+        ORV_LOG(5) << m_words.className << ": Trying " << m_kept.size() << " kept " << m_words.plural << " again";
     while (!m_kept.empty()) {
         auto const first = m_kept.begin();
         Attempt const attempt = first->second;
@@ -44,7 +39,7 @@ void TransferBacklog::retry() {
     }
 }
 
-TransferBacklog::Outcome TransferBacklog::prv_attempt(std::uint64_t sequence, Attempt const& attempt) {
+StoreBacklog::Outcome StoreBacklog::prv_attempt(std::uint64_t sequence, Attempt const& attempt) {
     Outcome const outcome = attempt();
     if (outcome != Outcome::Done) return outcome;
     // Done in a batch's transaction: it is done only once that commits.
@@ -57,27 +52,27 @@ TransferBacklog::Outcome TransferBacklog::prv_attempt(std::uint64_t sequence, At
     return outcome;
 }
 
-void TransferBacklog::prv_keep(std::uint64_t sequence, Attempt attempt) {
+void StoreBacklog::prv_keep(std::uint64_t sequence, Attempt attempt) {
     if (m_kept.empty())
-        ORV_LOG(3) << st_className << ": The store can't take a transfer's record or answer now; keeping it, and "
-                   << "those after it, to try again every " << st_retryMs << " ms";
+        ORV_LOG(3) << m_words.className << ": The store can't take " << m_words.kept
+                   << " now; keeping it, and those after it, to try again every " << st_retryMs << " ms";
     m_kept.emplace(sequence, std::move(attempt));
     if (m_kept.size() > st_maxKept) {
-        ORV_LOG(2) << st_className << ": More than " << st_maxKept
-                   << " transfer records and answers kept; dropping the oldest, whose transfer the next start ends";
+        ORV_LOG(2) << m_words.className << ": More than " << st_maxKept << " " << m_words.plural
+                   << " kept; dropping the oldest, " << m_words.dropped;
         m_kept.erase(m_kept.begin());
     }
     prv_arm();
 }
 
-void TransferBacklog::prv_arm() {
-    if (m_armed || m_kept.empty()) return;
+void StoreBacklog::prv_arm() {
+    if (m_armed || !m_schedule || m_kept.empty()) return;
     m_armed = true;
-    m_loop.scheduleOnce(
+    m_schedule(
         [weak = m_alive.weak()] {
             if (auto const self = weak.lock()) self->retry();
         },
-        "transfer backlog", boost::posix_time::milliseconds(st_retryMs));
+        boost::posix_time::milliseconds(st_retryMs));
 }
 
 }  // namespace pav::core::detail
