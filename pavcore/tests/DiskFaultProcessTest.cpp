@@ -277,7 +277,10 @@ TEST_F(DiskFaultStartProcessTest, AnExistingPhoneOnAFullDiskFinishesItsSetUpOnce
         [&] {
             if (!pav::testing::phone::coreReady(m_a, m_server)) return true;
             std::string const log = m_a.log();
-            for (char const* handled : {st_setupWaits, "failing setup", "Setup state changed from NotRequested"})
+            // A set-up that waits tells the client that asked why: once its answer has come.
+            if (log.find(st_setupWaits, logFrom) != std::string::npos)
+                return m_a.saw(R"({"requestError":{"request":"setupSkip","error":"StorageFullWaits"})");
+            for (char const* handled : {"failing setup", "Setup state changed from NotRequested"})
                 if (log.find(handled, logFrom) != std::string::npos) return true;
             return false;
         });

@@ -53,7 +53,8 @@ TEST_F(FullAnswerQueueProcessTest, EveryTextOfTheBurstIsDeliveredOnce) {
     std::string const failed = script.run(m_loop, 600000);
     std::size_t const told = delivered(m_a.ui(Service::Core));
     std::string const log = zeldLog(m_b);
-    bool const filled = log.find("the queue toward the network peer is full") != std::string::npos;
+    bool const filled = log.find("the queue toward the network peer is full") != std::string::npos ||
+                        log.find("the queue toward the network peer is past its limit") != std::string::npos;
     bool const dropped = log.find("dropping a socket whose answer failed") != std::string::npos;
     EXPECT_EQ(0, m_a.stop());
     EXPECT_EQ(0, m_b.stop());
@@ -67,7 +68,7 @@ TEST_F(FullAnswerQueueProcessTest, EveryTextOfTheBurstIsDeliveredOnce) {
         "queue full %s, socket dropped %s\n",
         told, total, lines.size(), distinct.size(), m_proxy.answers(), filled ? "yes" : "no", dropped ? "yes" : "no");
     ASSERT_EQ("", failed) << logTail(m_b);
-    EXPECT_TRUE(filled) << "the answers never filled the queue";
+    EXPECT_TRUE(filled) << "the answers never filled the queue past its limit";
     EXPECT_EQ(std::size_t(total), lines.size());
     EXPECT_EQ(std::size_t(total), distinct.size());
     EXPECT_EQ(std::to_string(total) + "\n",

@@ -392,7 +392,14 @@ int Service::prv_toPeer(peer::Packet const& packet, bool datagram) {
                                                         : 2 * peerQueueByteLimit;
     switch (m_peerQueue.send(m_peerFd, peer::encode(packet), limit)) {
     case zel::wmio::Outbox::Sent::now: return 0;
-    case zel::wmio::Outbox::Sent::kept: m_poller.setEvents(m_peerFd, POLLIN | POLLOUT); return 0;
+    case zel::wmio::Outbox::Sent::kept:
+        m_poller.setEvents(m_peerFd, POLLIN | POLLOUT);
+        if (!m_peerQueuePast && m_peerQueue.bytes() > peerQueueByteLimit) {
+            m_peerQueuePast = true;
+            std::cerr << "zeld: wmio: the queue toward the network peer is past its limit (" << m_peerQueue.bytes()
+                      << " bytes); answers wait in it" << std::endl;
+        }
+        return 0;
     case zel::wmio::Outbox::Sent::full:
         std::cerr << "zeld: wmio: the queue toward the network peer is full (" << m_peerQueue.bytes()
                   << " bytes); refusing a " << packet.verb << std::endl;
@@ -405,6 +412,7 @@ int Service::prv_toPeer(peer::Packet const& packet, bool datagram) {
 void Service::prv_flushPeer() {
     // A peer that failed is dropped by the hang-up that follows.
     if (m_peerQueue.flush(m_peerFd) != zel::wmio::Outbox::Flushed::waiting) m_poller.setEvents(m_peerFd, POLLIN);
+    if (m_peerQueue.bytes() <= peerQueueByteLimit) m_peerQueuePast = false;
 }
 
 bool Service::prv_ended(int fd) const {

@@ -84,6 +84,8 @@ private:
     int m_peerFd = -1;
     int m_peerRetryFd = -1;
     zel::wmio::Outbox m_peerQueue;
+    // Answers hold the queue past its limit (told once until it is under again).
+    bool m_peerQueuePast = false;
     std::uint32_t m_nextRef = 1;
     std::map<int, std::unique_ptr<Socket>> m_sockets;
     std::map<std::uint32_t, Sent> m_sent;
