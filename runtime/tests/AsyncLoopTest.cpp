@@ -286,11 +286,10 @@ TEST(AsyncLoopTest, AFailureTheHookLivesWithIsRetriedAndTheLoopGoesOn) {
         },
         pt::milliseconds(20));
     int once = 0, ticks = 0, reads = 0;
-    std::chrono::steady_clock::time_point firstTry, done;
+    std::chrono::steady_clock::time_point started, done;
     loop.scheduleOnce(
         [&] {
-            if (++once == 1) firstTry = std::chrono::steady_clock::now();
-            if (once < 3) throw std::runtime_error("store");
+            if (++once < 3) throw std::runtime_error("store");
             done = std::chrono::steady_clock::now();
         },
         "once", pt::milliseconds(0));
@@ -308,9 +307,11 @@ TEST(AsyncLoopTest, AFailureTheHookLivesWithIsRetriedAndTheLoopGoesOn) {
     });
     ASSERT_EQ(write(fds[1], "ab", 2), 2);
     loop.scheduleOnce([&] { loop.stop(); }, "end", pt::milliseconds(150));
+    // A retry is due its delay after the turn that failed, which began no sooner than this.
+    started = std::chrono::steady_clock::now();
     EXPECT_EQ(loop.run(pt::milliseconds(-1)), 0);
     EXPECT_EQ(once, 3);
-    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(done - firstTry).count(), 40)
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(done - started).count(), 40)
         << "retried after the delay, not spun";
     EXPECT_GE(ticks, 5) << "the periodic task keeps its turns";
     EXPECT_EQ(reads, 2);
