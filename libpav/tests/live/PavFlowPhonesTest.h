@@ -90,6 +90,21 @@ protected:
                                     {testing::phone::Service::Core, testing::phone::Service::Groups});
         testing::phone::setUpPhonesWithIdentities(script, m_server, m_phones);
     }
+    // Each phone's core keeps its channels where that configuration says, with the identity
+    // service's channels tokens as often as the cores ask. Before the phones start.
+    void channelsAt(std::string const& config) {
+        std::string tokens;
+        for (int i = 0; i < 12; ++i) tokens += "token-secret:ct:cs;";
+        for (testing::phone::Phone* each : m_phones) {
+            each->addConfig(testing::phone::Service::Core, config);
+            each->setServiceVariable("ZEL_WMID_OUTCOMES", tokens);
+        }
+    }
+    // The phones set up, then each user's pav opened past its setup.
+    void setUpWithPavs(pav::testing::Script& script) {
+        setUp(script);
+        for (auto const& user : m_users) openPav(script, *user);
+    }
     // Runs the story: "" when it ended, else the step it stuck at, with each user's last scene and
     // the phones' log ends.
     std::string run(pav::testing::Script& script, int timeoutMs = 240000) {
