@@ -43,9 +43,7 @@ TEST_F(GroupChatListDeleteFlowProcessTest, DeleteOnAChatsRowAsksFirstAndCancelKe
     test::PavUser& alice = user(0);
     auto plans = std::make_shared<std::string>();
     pav::testing::Script script;
-    setUp(script);
-    makeContacts(script, m_server, m_phones);
-    teamWithMember(script, a, b, st_group, "Alice");
+    setUpTeam(script, st_group);
     script.step(
         "Alice starts the chat \"Plans\" in the group; Bob's phone lists it",
         [&a] {

@@ -9,6 +9,7 @@
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/TempDir.h"
+#include "testing/phone/GroupScenes.h"
 #include "testing/phone/Phone.h"
 #include "testing/phone/PictureCloud.h"
 #include "testing/phone/Server.h"
@@ -104,6 +105,12 @@ protected:
     void setUpWithPavs(pav::testing::Script& script) {
         setUp(script);
         for (auto const& user : m_users) openPav(script, *user);
+    }
+    // The phones set up as contacts, and Alice's group "Team" at that URI with Bob its member.
+    void setUpTeam(pav::testing::Script& script, std::string const& groupUri) {
+        setUp(script);
+        testing::phone::makeContacts(script, m_server, m_phones);
+        testing::phone::teamWithMember(script, phone(0), phone(1), groupUri, "Alice");
     }
     // Runs the story: "" when it ended, else the step it stuck at, with each user's last scene and
     // the phones' log ends.

@@ -216,6 +216,33 @@ inline void openGroupLobby(pav::testing::Script& script, PavUser& user, QString 
         });
 }
 
+// The user, with the group's lobby in front, taps its Chats tile (its text, with the count) and
+// then the chat's row: done when the chat is in front.
+inline void openGroupChat(pav::testing::Script& script, PavUser& user, QString const& tile, QString const& chat) {
+    script.step(
+        user.phone().name() + " opens " + chat.toStdString() + " from the lobby's " + tile.toStdString(), [] {},
+        [&user, tile, chat] {
+            if (!user.look()) return false;
+            if (user.frontIs("groupLobbyPane"))
+                user.act("tap " + tile.toStdString());
+            else if (user.frontIs("groupChatListPane") && user.rowShows(chat))
+                user.act("tap " + chat.toStdString());
+            return user.look() && user.frontIs("groupConversationPane");
+        });
+}
+
+// The user goes back page by page: done when the group's lobby is in front.
+inline void backToGroupLobby(pav::testing::Script& script, PavUser& user) {
+    script.step(
+        user.phone().name() + " goes back to the group's lobby", [] {},
+        [&user] {
+            if (!user.look()) return false;
+            if (user.frontIs("groupLobbyPane")) return true;
+            user.act("back");
+            return false;
+        });
+}
+
 // The user opens Create Channel from the Channels tab and goes on past its introduction.
 inline void openCreateChannel(PavUser& user) {
     user.drive("tab channel");
