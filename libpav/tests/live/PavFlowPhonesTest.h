@@ -10,6 +10,7 @@
 #include "testing/LoopRunner.h"
 #include "testing/TempDir.h"
 #include "testing/phone/GroupScenes.h"
+#include "testing/phone/Json.h"
 #include "testing/phone/Phone.h"
 #include "testing/phone/PictureCloud.h"
 #include "testing/phone/Server.h"
@@ -20,6 +21,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QMap>
 #include <QtCore/QString>
+#include <QtCore/QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,41 @@ protected:
         setUp(script);
         testing::phone::makeContacts(script, m_server, m_phones);
         testing::phone::teamWithMember(script, phone(0), phone(1), groupUri, "Alice");
+    }
+    // That phone's core starts a chat with Alice and writes her those texts; done when her core
+    // holds the last (a text the capture reads as a pattern), and the chat it went to is known.
+    void writesAlice(pav::testing::Script& script, int from, std::vector<std::string> const& texts,
+                     std::shared_ptr<std::string> const& chat) {
+        script.step(
+            phone(from).name() + " writes Alice " + std::to_string(texts.size()) + " texts",
+            [this, from, texts] {
+                testing::phone::UiClient& core = phone(from).ui(testing::phone::Service::Core);
+                ASSERT_TRUE(core.request(R"({"startChat":{"conversationUri":"pavpim://conversation/witha",)"
+                                         R"("invitee":"pavpim://user/id/1"}})"));
+                for (std::string const& text : texts)
+                    ASSERT_TRUE(core.request(testing::phone::request(
+                        "textMessage",
+                        {{"to", testing::phone::Json::array({"pavpim://conversation/witha"})}, {"text", text}})));
+            },
+            [this, texts, chat] {
+                *chat =
+                    phone(0)
+                        .ui(testing::phone::Service::Core)
+                        .capture(
+                            R"re("listAdd":\{"type":"message","id":"(pavpim://conversation/[^"]+)","elements":\[\{[^{}]*"message":")re" +
+                            texts.back() + "\"");
+                return !chat->empty();
+            });
+    }
+    // Stops the phones: how many texts Alice's core store keeps then, as its query prints it.
+    std::string storedTextsOnceStopped() {
+        testing::phone::stopPhones(m_phones);
+        return testing::phone::Phone::query(phone(0).coreDatabase(), "select count(*) from TextMessages");
+    }
+    // Where a picture of Alice's screen goes: beside the test's kept logs when it has them.
+    QString shot(char const* name) {
+        QString const logs = qEnvironmentVariable("PAV_TEST_LOGS");
+        return (logs.isEmpty() ? QString::fromStdString(phone(0).home()) : logs) + "/" + name + ".png";
     }
     // Runs the story: "" when it ended, else the step it stuck at, with each user's last scene and
     // the phones' log ends.
