@@ -24,13 +24,7 @@ class ChannelRenameFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     ChannelRenameFlowProcessTest() : PavFlowPhonesTest("2b01", 765) {
         m_web.channels();
-        // The identity service's channels tokens, as often as the cores ask.
-        std::string tokens;
-        for (int i = 0; i < 12; ++i) tokens += "token-secret:ct:cs;";
-        for (int i = 0; i < 2; ++i) {
-            phone(i).addConfig(Service::Core, m_web.channelsConfig());
-            phone(i).setServiceVariable("ZEL_WMID_OUTCOMES", tokens);
-        }
+        channelsAt(m_web.channelsConfig());
     }
 
     QString shot(int i, const char* name) { return QString::fromStdString(phone(i).home()) + "/" + name + ".png"; }
@@ -53,16 +47,12 @@ TEST_F(ChannelRenameFlowProcessTest, AFollowerSeesTheNameTheOwnerGaveHerChannel)
     test::PavUser& alice = user(0);
     test::PavUser& bob = user(1);
     pav::testing::Script script;
-    setUp(script);
-    test::openPav(script, alice);
-    test::openPav(script, bob);
+    setUpWithPavs(script);
     script
         .step(
             "Alice creates \"Harbour Notes\" on her Channels tab, past the introduction",
             [&alice] {
-                alice.drive("tab channel");
-                alice.drive("trigger Create Channel");
-                alice.drive("trigger Continue");
+                test::openCreateChannel(alice);
                 alice.drive("type Channel name *", {{"text", "Harbour Notes"}});
                 alice.drive("trigger Done");
             },

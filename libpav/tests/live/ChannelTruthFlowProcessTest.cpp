@@ -56,12 +56,7 @@ class ChannelTruthFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     ChannelTruthFlowProcessTest() : PavFlowPhonesTest("2c07", 812) {
         m_web.channels();
-        std::string tokens;
-        for (int i = 0; i < 12; ++i) tokens += "token-secret:ct:cs;";
-        for (int i = 0; i < 2; ++i) {
-            phone(i).addConfig(Service::Core, m_web.channelsConfig());
-            phone(i).setServiceVariable("ZEL_WMID_OUTCOMES", tokens);
-        }
+        channelsAt(m_web.channelsConfig());
     }
 
     QString shot(int i, const char* name) {
@@ -104,18 +99,11 @@ TEST_F(ChannelTruthFlowProcessTest, CountsAndDatesAgreeWithTheStore) {
     test::PavUser& alice = user(0);
     test::PavUser& bob = user(1);
     pav::testing::Script script;
-    setUp(script);
-    test::openPav(script, alice);
-    test::openPav(script, bob);
+    setUpWithPavs(script);
     script
         .step(
             "Alice opens Create Channel: Done waits for the channel's name",
-            [&alice] {
-                alice.drive("tab channel");
-                alice.drive("trigger Create Channel");
-                alice.drive("trigger Continue");
-            },
-            [&alice] { return alice.look() && alice.shows("Done"); })
+            [&alice] { test::openCreateChannel(alice); }, [&alice] { return alice.look() && alice.shows("Done"); })
         .step(
             "she names it; her owner profile first",
             [&alice] {

@@ -27,9 +27,6 @@ class ChatInputFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     ChatInputFlowProcessTest() : PavFlowPhonesTest("2a01", 743) {}
 
-    // Where the pictures of Alice's screen go.
-    QString shot(const char* name) { return QString::fromStdString(phone(0).home()) + "/" + name + ".png"; }
-
     // A file of that many bytes below Alice's home.
     std::string fileOf(const std::string& folder, const std::string& name, int bytes) {
         const std::string path = phone(0).home() + "/" + folder;

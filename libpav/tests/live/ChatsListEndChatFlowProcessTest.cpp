@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pav {
 namespace {
@@ -22,40 +23,16 @@ class ChatsListEndChatFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     ChatsListEndChatFlowProcessTest() : PavFlowPhonesTest("3c07", 811) {}
 
-    // Where a picture of Alice's screen goes: beside the test's kept logs when it has them.
-    QString shot(const char* name) {
-        const QString logs = qEnvironmentVariable("PAV_TEST_LOGS");
-        return (logs.isEmpty() ? QString::fromStdString(phone(0).home()) : logs) + "/" + name + ".png";
-    }
     static std::string text(int i) { return "Text " + std::to_string(i); }
 
     // Bob writes Alice that many texts ("Text 1" first); done when her core holds the last, and
     // the chat it went to is known.
     void bobWrites(pav::testing::Script& script, int count, const std::shared_ptr<std::string>& chat) {
-        Phone& a = phone(0);
-        Phone& b = phone(1);
         setUp(script);
         makeContacts(script, m_server, m_phones);
-        script.step(
-            "Bob writes Alice " + std::to_string(count) + " texts",
-            [&b, count] {
-                ASSERT_TRUE(b.ui(Service::Core)
-                                .request(R"({"startChat":{"conversationUri":"pavpim://conversation/witha",)"
-                                         R"("invitee":"pavpim://user/id/1"}})"));
-                for (int i = 1; i <= count; ++i)
-                    ASSERT_TRUE(
-                        b.ui(Service::Core)
-                            .request(request("textMessage", {{"to", Json::array({"pavpim://conversation/witha"})},
-                                                             {"text", text(i)}})));
-            },
-            [&a, count, chat] {
-                *chat =
-                    a.ui(Service::Core)
-                        .capture(
-                            R"re("listAdd":\{"type":"message","id":"(pavpim://conversation/[^"]+)","elements":\[\{[^{}]*"message":")re" +
-                            text(count) + "\"");
-                return !chat->empty();
-            });
+        std::vector<std::string> texts;
+        for (int i = 1; i <= count; ++i) texts.push_back(text(i));
+        writesAlice(script, 1, texts, chat);
         test::openPav(script, user(0));
         script.step(
             "her Chats tab shows Bob's chat with his last text", [this] { user(0).drive("tab chats"); },
@@ -128,11 +105,7 @@ TEST_F(ChatsListEndChatFlowProcessTest, EndChatOnTheChatsRowAsksFirstAndCancelKe
             return alice.look() && alice.dialogOpen() && alice.shows("End chat?") &&
                    alice.shows("If you end the chat, all messages will be deleted.") && alice.shows("Cancel");
         });
-    script.step("the question is drawn whole", [&] {
-        const test::DrawnScreen screen(alice, shot("end-chat-question"));
-        ASSERT_TRUE(screen.drawn());
-        EXPECT_EQ(screen.faults(), QStringList());
-    });
+    test::drawnWhole(script, alice, "the question is drawn whole", shot("end-chat-question"));
     script.step(
         "she cancels: the question goes, the chat stays in her list", [&alice] { alice.drive("tap Cancel"); },
         [&alice] {
@@ -152,9 +125,7 @@ TEST_F(ChatsListEndChatFlowProcessTest, EndChatOnTheChatsRowAsksFirstAndCancelKe
                    !alice.rowShows("Bob");
         });
     ASSERT_EQ(run(script), "");
-    stopPhones(m_phones);
-    EXPECT_EQ(Phone::query(phone(0).coreDatabase(), "select count(*) from TextMessages"), "0\n")
-        << "her store keeps none of them";
+    EXPECT_EQ(storedTextsOnceStopped(), "0\n") << "her store keeps none of them";
 }
 
 }  // namespace

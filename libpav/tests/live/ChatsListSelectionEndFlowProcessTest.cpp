@@ -25,35 +25,6 @@ class ChatsListSelectionEndFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     ChatsListSelectionEndFlowProcessTest() : PavFlowPhonesTest("3e07", 877, 3) {}
 
-    // Where a picture of Alice's screen goes: beside the test's kept logs when it has them.
-    QString shot(const char* name) {
-        const QString logs = qEnvironmentVariable("PAV_TEST_LOGS");
-        return (logs.isEmpty() ? QString::fromStdString(phone(0).home()) : logs) + "/" + name + ".png";
-    }
-    // That phone's user starts a chat with Alice and writes her those texts; done when her core
-    // holds the last (a text the capture reads as a pattern), and the chat it went to is known.
-    void writesAlice(pav::testing::Script& script, int from, const std::vector<std::string>& texts,
-                     const std::shared_ptr<std::string>& chat) {
-        script.step(
-            phone(from).name() + " writes Alice " + std::to_string(texts.size()) + " texts",
-            [this, from, texts] {
-                UiClient& core = phone(from).ui(Service::Core);
-                ASSERT_TRUE(core.request(R"({"startChat":{"conversationUri":"pavpim://conversation/witha",)"
-                                         R"("invitee":"pavpim://user/id/1"}})"));
-                for (const std::string& text : texts)
-                    ASSERT_TRUE(core.request(request(
-                        "textMessage", {{"to", Json::array({"pavpim://conversation/witha"})}, {"text", text}})));
-            },
-            [this, texts, chat] {
-                *chat =
-                    phone(0)
-                        .ui(Service::Core)
-                        .capture(
-                            R"re("listAdd":\{"type":"message","id":"(pavpim://conversation/[^"]+)","elements":\[\{[^{}]*"message":")re" +
-                            texts.back() + "\"");
-                return !chat->empty();
-            });
-    }
     // How many messages Alice's core lists in that chat, asked now; -1 until its last chunk came.
     int listedMessages(const std::string& chat) {
         UiClient& core = phone(0).ui(Service::Core);
@@ -96,11 +67,7 @@ TEST_F(ChatsListSelectionEndFlowProcessTest, EndChatsOnTwoChosenChatsAsksFirstAn
                    alice.shows("All messages of the 2 selected chats will be deleted.") && alice.shows("Cancel") &&
                    alice.shows("End Chats");
         });
-    script.step("the question is drawn whole", [&] {
-        const test::DrawnScreen screen(alice, shot("end-chats-question"));
-        ASSERT_TRUE(screen.drawn());
-        EXPECT_EQ(screen.faults(), QStringList());
-    });
+    test::drawnWhole(script, alice, "the question is drawn whole", shot("end-chats-question"));
     script.step(
         "she cancels: the question goes, both chats stay in her list", [&alice] { alice.drive("tap Cancel"); },
         [&alice] {
@@ -121,9 +88,7 @@ TEST_F(ChatsListSelectionEndFlowProcessTest, EndChatsOnTwoChosenChatsAsksFirstAn
                    !alice.rowShows("Carol");
         });
     ASSERT_EQ(run(script), "");
-    stopPhones(m_phones);
-    EXPECT_EQ(Phone::query(phone(0).coreDatabase(), "select count(*) from TextMessages"), "0\n")
-        << "her store keeps none of them";
+    EXPECT_EQ(storedTextsOnceStopped(), "0\n") << "her store keeps none of them";
 }
 
 }  // namespace

@@ -20,8 +20,6 @@ namespace {
 
 using namespace pav::testing::phone;
 
-const QString st_greeting = QStringLiteral("I'd like to invite you to chat over Wintermoss Vazozizur.");
-
 class ContactNamesFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     explicit ContactNamesFlowProcessTest(std::vector<std::string> const& names = {})
@@ -35,56 +33,21 @@ protected:
         return names.pinsDrawnForNames(UiScene(user(i).sceneText()));
     }
     std::string bobsPin() const { return QString::fromStdString(m_phones[1]->pin()).toUpper().toStdString(); }
-    // Alice invites Bob from Invite to PAV by his PIN, typed and tapped as offered; done once sent.
-    void inviteBob(pav::testing::Script& script) {
-        test::PavUser& alice = user(0);
-        std::string const pin = bobsPin();
-        script
-            .step(
-                "Alice opens Invite to PAV from the Invites tab's action",
-                [&alice] {
-                    alice.drive("tab invitations");
-                    alice.drive("trigger Invite to PAV");
-                },
-                [&alice] { return alice.look() && alice.frontIs("ComposeInvite"); })
-            .step(
-                "she types Bob's PIN: it is offered",
-                [&alice, this] {
-                    alice.drive("type tokenEntry", {{"text", phone(1).pin()}});
-                },
-                [&alice, pin] { return alice.look() && alice.shows(QString::fromStdString("PIN: " + pin)); })
-            .step(
-                "the completion is her recipient", [&alice, pin] { alice.drive("tap PIN: " + pin); },
-                [&alice] { return alice.look() && alice.controlIndex("Send") >= 0; })
-            .step(
-                "she sends", [&alice] { alice.drive("trigger Send"); },
-                [&alice] { return alice.look() && alice.toasted("Invitation sent"); });
-    }
-    // Bob opens the invitation on his Invites tab and accepts it.
-    void bobAccepts(pav::testing::Script& script) {
-        test::PavUser& bob = user(1);
-        script
-            .step(
-                "Bob's Invites tab lists the invitation", [&bob] { bob.drive("tab invitations"); },
-                [&bob] { return bob.look() && bob.rowShows(st_greeting); })
-            .step(
-                "a tap opens it with Accept", [&bob] { bob.drive("tap " + st_greeting.toStdString()); },
-                [&bob] { return bob.look() && bob.frontIs("receivedRequest") && bob.shows("Accept"); })
-            .step(
-                "Accept", [&bob] { bob.drive("trigger Accept"); },
-                [this] { return phone(0).ui(Service::Core).saw(R"("listAdd":{"type":"contact")"); });
+    // Alice invites Bob from Invite to PAV by his PIN, typed and tapped as offered, and he accepts
+    // it on his Invites tab; done when her core lists him.
+    void bobAcceptsAnInvitation(pav::testing::Script& script) {
+        test::inviteToPav(script, user(0), phone(1).pin(), QString::fromStdString("PIN: " + bobsPin()));
+        test::acceptInvitation(script, user(1), "Alice's core lists him",
+                               [this] { return phone(0).ui(Service::Core).saw(R"("listAdd":{"type":"contact")"); });
     }
 };
 
 TEST_F(ContactNamesFlowProcessTest, ANewContactIsAnnouncedByItsName) {
     test::PavUser& alice = user(0);
     pav::testing::Script script;
-    setUp(script);
-    test::openPav(script, alice);
-    test::openPav(script, user(1));
+    setUpWithPavs(script);
     std::string const pin = bobsPin();
-    inviteBob(script);
-    bobAccepts(script);
+    bobAcceptsAnInvitation(script);
     script
         .step(
             "Alice's pav tells her of her new contact", [] {},
@@ -109,12 +72,9 @@ TEST_F(ContactNamesFlowProcessTest, ANewContactIsAnnouncedByItsName) {
 TEST_F(ContactNamesFlowProcessTest, AContactInvitedAgainIsNamedByItsNameOnceBack) {
     test::PavUser& alice = user(0);
     pav::testing::Script script;
-    setUp(script);
-    test::openPav(script, alice);
-    test::openPav(script, user(1));
+    setUpWithPavs(script);
     std::string const pin = bobsPin();
-    inviteBob(script);
-    bobAccepts(script);
+    bobAcceptsAnInvitation(script);
     script
         .step(
             "Alice's Contacts tab lists Bob", [&alice] { alice.drive("tab contacts"); },
@@ -125,8 +85,7 @@ TEST_F(ContactNamesFlowProcessTest, AContactInvitedAgainIsNamedByItsNameOnceBack
         .step(
             "Delete: Bob leaves her contacts", [&alice] { alice.drive("tap Delete"); },
             [&alice] { return alice.look() && !alice.dialogOpen() && !alice.rowShows("Bob"); });
-    inviteBob(script);
-    bobAccepts(script);
+    bobAcceptsAnInvitation(script);
     script
         .step(
             "Alice's Contacts tab lists him again, by his name", [&alice] { alice.drive("tab contacts"); },
@@ -150,12 +109,9 @@ TEST_F(UnnamedContactFlowProcessTest, AContactNamingHimselfIsToldWithTheOldNameA
     test::PavUser& alice = user(0);
     test::PavUser& bob = user(1);
     pav::testing::Script script;
-    setUp(script);
-    test::openPav(script, alice);
-    test::openPav(script, bob);
+    setUpWithPavs(script);
     std::string const pin = bobsPin();
-    inviteBob(script);
-    bobAccepts(script);
+    bobAcceptsAnInvitation(script);
     script
         .step(
             "Alice's pav tells her of him by his PIN: he has no name", [] {},

@@ -128,6 +128,15 @@ private:
     QJsonObject m_report;
 };
 
+// A step: the user's screen, drawn into the PNG at that absolute path, is drawn with no fault.
+inline void drawnWhole(pav::testing::Script& script, PavUser& user, const std::string& what, const QString& path) {
+    script.step(what, [&user, path] {
+        const DrawnScreen screen(user, path);
+        ASSERT_TRUE(screen.drawn());
+        EXPECT_EQ(screen.faults(), QStringList());
+    });
+}
+
 }  // namespace pav::test
 
 #endif

@@ -30,9 +30,7 @@ protected:
     // Alice administers "Team", of which Bob is a member; her pav shows its lobby.
     void aliceInHerLobby(pav::testing::Script& script) {
         test::PavUser& alice = user(0);
-        setUp(script);
-        makeContacts(script, m_server, m_phones);
-        teamWithMember(script, phone(0), phone(1), st_group, "Alice");
+        setUpTeam(script, st_group);
         test::openPav(script, alice);
         test::openGroupLobby(script, alice, "Team");
     }

@@ -25,11 +25,6 @@ class GroupChatListDeleteFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     GroupChatListDeleteFlowProcessTest() : PavFlowPhonesTest("3d07", 833) {}
 
-    // Where a picture of Alice's screen goes: beside the test's kept logs when it has them.
-    QString shot(const char* name) {
-        const QString logs = qEnvironmentVariable("PAV_TEST_LOGS");
-        return (logs.isEmpty() ? QString::fromStdString(phone(0).home()) : logs) + "/" + name + ".png";
-    }
     // Bob's groups service told him of a text in the chat.
     bool bobGot(const std::string& chat, const std::string& text) {
         return groupsUi(phone(1)).replied(
@@ -43,9 +38,7 @@ TEST_F(GroupChatListDeleteFlowProcessTest, DeleteOnAChatsRowAsksFirstAndCancelKe
     test::PavUser& alice = user(0);
     auto plans = std::make_shared<std::string>();
     pav::testing::Script script;
-    setUp(script);
-    makeContacts(script, m_server, m_phones);
-    teamWithMember(script, a, b, st_group, "Alice");
+    setUpTeam(script, st_group);
     script.step(
         "Alice starts the chat \"Plans\" in the group; Bob's phone lists it",
         [&a] {
@@ -86,11 +79,7 @@ TEST_F(GroupChatListDeleteFlowProcessTest, DeleteOnAChatsRowAsksFirstAndCancelKe
                        "All messages in this chat will be deleted for all members. This action cannot be "
                        "undone.");
         });
-    script.step("the question is drawn whole", [&] {
-        const test::DrawnScreen screen(alice, shot("delete-group-chat-question"));
-        ASSERT_TRUE(screen.drawn());
-        EXPECT_EQ(screen.faults(), QStringList());
-    });
+    test::drawnWhole(script, alice, "the question is drawn whole", shot("delete-group-chat-question"));
     script.step(
         "she cancels: the question goes, the chat stays in her list", [&alice] { alice.drive("tap Cancel"); },
         [&alice] {

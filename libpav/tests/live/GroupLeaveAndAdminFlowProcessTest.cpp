@@ -83,9 +83,7 @@ TEST_F(GroupLeaveAndAdminFlowProcessTest, TheSoleAdministratorLeavingFromTheTabH
     Phone& b = phone(1);
     test::PavUser& alice = user(0);
     pav::testing::Script script;
-    setUp(script);
-    makeContacts(script, m_server, m_phones);
-    teamWithMember(script, a, b, st_group, "Alice");
+    setUpTeam(script, st_group);
     test::openPav(script, alice);
     const std::string bobAdmin = R"("uri":")" + memberUri(b) + R"(","isAdmin":true)";
     script
@@ -119,9 +117,7 @@ TEST_F(GroupLeaveAndAdminFlowProcessTest, AMemberGainingAdministrationByPassword
     Phone& b = phone(1);
     test::PavUser& bob = user(1);
     pav::testing::Script script;
-    setUp(script);
-    makeContacts(script, m_server, m_phones);
-    teamWithMember(script, a, b, st_group, "Alice");
+    setUpTeam(script, st_group);
     script.step(
         "Alice's groups service sets the group's administration password",
         [&a] {

@@ -102,9 +102,7 @@ TEST_F(GroupListFiltersFlowProcessTest, EachShowOptionUnderEachSortListsTheStore
     auto listUri = std::make_shared<std::string>();
     auto store = std::make_shared<QList<QJsonObject>>();
     pav::testing::Script script;
-    setUp(script);
-    makeContacts(script, m_server, m_phones);
-    teamWithMember(script, a, b, st_group, "Alice");
+    setUpTeam(script, st_group);
     startSharedList(script, b, "Picnic", *listUri, {&a, &b});
     for (const NewItem& item : st_items)
         script.step(

@@ -60,27 +60,11 @@ TEST_F(GroupMemberCoverageFlowProcessTest, ATextBobsPhoneTookShowsDeliveredAndBo
     Phone& b = phone(1);
     test::PavUser& alice = user(0);
     pav::testing::Script script;
-    setUp(script);
-    makeContacts(script, m_server, m_phones);
-    teamWithMember(script, a, b, st_group, "Alice");
+    setUpTeam(script, st_group);
     test::openPav(script, alice);
+    test::openGroupLobby(script, alice, "Team");
+    test::openGroupChat(script, alice, "Chats (1)", "General Discussion");
     script
-        .step(
-            "Alice opens her group from the Groups tab", [&alice] { alice.drive("tab groups"); },
-            [&alice] {
-                if (!alice.look()) return false;
-                if (alice.rowShows("Team") || alice.shows("Team")) alice.act("tap Team");
-                return alice.look() && alice.frontIs("groupLobbyPane") && alice.shows("Chats (1)");
-            })
-        .step(
-            "the chats tile lists the group's General Discussion; she opens it",
-            [&alice] { alice.drive("tap Chats (1)"); },
-            [&alice] {
-                if (!alice.look()) return false;
-                if (alice.frontIs("groupChatListPane") && alice.rowShows("General Discussion"))
-                    alice.act("tap General Discussion");
-                return alice.look() && alice.frontIs("groupConversationPane");
-            })
         .step(
             "she writes to the group and sends it",
             [&alice] {
@@ -104,15 +88,9 @@ TEST_F(GroupMemberCoverageFlowProcessTest, ATextBobsPhoneTookShowsDeliveredAndBo
             [this, &alice] {
                 const QStringList marks = stateMarks(alice, "group-chat");
                 return !marks.isEmpty() && marks.last().endsWith("message_states/delivered.png");
-            })
-        .step(
-            "she goes back to the group's lobby", [] {},
-            [&alice] {
-                if (!alice.look()) return false;
-                if (alice.frontIs("groupLobbyPane")) return true;
-                alice.act("back");
-                return false;
-            })
+            });
+    test::backToGroupLobby(script, alice);
+    script
         .step(
             "Group Profile lists the members: Bob is in coverage",
             [&a, &alice] {

@@ -29,19 +29,6 @@ const std::string st_group = "tuqpim://group/1";
 class GroupPagesFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     GroupPagesFlowProcessTest() : PavFlowPhonesTest("1e01", 699) {}
-
-    // Alice is back in her group's lobby.
-    void toLobby(pav::testing::Script& script) {
-        test::PavUser& alice = user(0);
-        script.step(
-            "Alice goes back to her group's lobby", [] {},
-            [&alice] {
-                if (!alice.look()) return false;
-                if (alice.frontIs("groupLobbyPane")) return true;
-                alice.act("back");
-                return false;
-            });
-    }
 };
 
 TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroupsPagesReachTheOtherMember) {
@@ -54,9 +41,7 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
     pav::testing::writeWhole(photo, pav::testing::encodePicture(pav::testing::makePicture(800, 600, true), "jpeg", 85));
     auto syncId = std::make_shared<std::string>();
     pav::testing::Script script;
-    setUp(script);
-    makeContacts(script, m_server, m_phones);
-    teamWithMember(script, a, b, st_group, "Alice");
+    setUpTeam(script, st_group);
     test::openPav(script, alice);
     test::openGroupLobby(script, alice, "Team");
 
@@ -88,7 +73,7 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
                 std::string("Bob's groups service lists the item ") + item, [] {},
                 [&b, item] { return everyoneListed({&b}, "groupListItem", "itemName", item); });
 
-    toLobby(script);
+    test::backToGroupLobby(script, alice);
     script
         .step(
             "Add Picture with the picture she picks opens its sheet, the picture made ready to share",
@@ -112,7 +97,7 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
             "Bob's groups service lists the picture with its caption", [] {},
             [&b] { return everyoneListed({&b}, "groupPicture", "caption", "The harbour at noon"); });
 
-    toLobby(script);
+    test::backToGroupLobby(script, alice);
     auto uri = std::make_shared<std::string>();
     script
         .step(

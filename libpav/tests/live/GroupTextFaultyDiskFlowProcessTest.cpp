@@ -48,28 +48,13 @@ TEST_P(GroupTextFaultyDiskFlowProcessTest, ARefusedGroupTextComesBackWithAToastA
     Phone& b = phone(1);
     test::PavUser& alice = user(0);
     pav::testing::Script script;
-    setUp(script);
-    makeContacts(script, m_server, m_phones);
-    teamWithMember(script, a, b, st_group, "Alice");
+    setUpTeam(script, st_group);
     script.waitFor("B has the general discussion",
                    [&] { return b.logged(Service::Groups, "<CreateTable> groupId=1 table=IM:"); });
     test::openPav(script, alice);
     test::openGroupLobby(script, alice, "Team");
+    test::openGroupChat(script, alice, "Chats (1)", "General Discussion");
     script
-        .step(
-            "its Chats tile lists the group's chat; a tap on its row opens it", [] {},
-            [&alice] {
-                if (!alice.look()) return false;
-                if (alice.frontIs("groupConversationPane")) return true;
-                if (alice.frontIs("groupLobbyPane")) {
-                    alice.act("tap Chats (1)");
-                    return false;
-                }
-                for (const QStringList& row : alice.rows())
-                    for (const QString& text : row)
-                        if (text.contains("General Discussion")) alice.act("tap " + text.toStdString());
-                return false;
-            })
         .step(
             "the disk fails; she types a text and sends it",
             [&] {

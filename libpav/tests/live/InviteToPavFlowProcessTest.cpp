@@ -18,77 +18,24 @@ namespace {
 
 using namespace pav::testing::phone;
 
-const QString st_greeting = QStringLiteral("I'd like to invite you to chat over Wintermoss Vazozizur.");
-
 class InviteToPavFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     InviteToPavFlowProcessTest() : PavFlowPhonesTest("1a01", 611) {}
 
-    // Alice's Invite to PAV from the Invites tab: she types the recipient, taps the completion
-    // titled so (or, with enter, enters the typed text, which becomes a recipient titled so) and
-    // sends; done when the page is gone with "Invitation sent".
-    void invite(pav::testing::Script& script, const std::string& typed, const QString& completion, bool enter = false) {
-        test::PavUser& alice = user(0);
-        script
-            .step(
-                "Alice opens Invite to PAV from the Invites tab's action",
-                [&alice] {
-                    alice.drive("tab invitations");
-                    alice.drive("trigger Invite to PAV");
-                },
-                [&alice] { return alice.look() && alice.frontIs("ComposeInvite"); })
-            .step(
-                "she types " + typed + " into the recipients field: a completion offers it",
-                [&alice, typed] {
-                    alice.drive("type tokenEntry", {{"text", typed}});
-                },
-                [&alice, completion] { return alice.look() && alice.shows(completion); })
-            .step(
-                enter ? "she enters it: it is her recipient" : "she taps the completion: it is her recipient",
-                [&alice, completion, enter] {
-                    if (enter)
-                        alice.drive("submit tokenEntry");
-                    else
-                        alice.drive("tap " + completion.toStdString());
-                },
-                [&alice, completion] {
-                    // The typed text and its completions are gone: what shows it is the recipient.
-                    return alice.look() && alice.frontIs("ComposeInvite") && alice.shows(completion) &&
-                           alice.controlIndex("Send") >= 0;
-                })
-            .step(
-                "she sends", [&alice] { alice.drive("trigger Send"); },
-                [&alice] {
-                    return alice.look() && !alice.frontIs("ComposeInvite") && alice.toasted("Invitation sent");
-                });
-    }
     // Bob accepts the invitation on his Invites tab; done when each core lists the other as a
     // contact and Alice's Contacts tab shows Bob.
     void accept(pav::testing::Script& script) {
         test::PavUser& alice = user(0);
-        test::PavUser& bob = user(1);
-        script
-            .step(
-                "Bob's core lists the invitation as an incoming pending contact, his Invites tab shows it",
-                [&bob] { bob.drive("tab invitations"); },
-                [this, &bob] {
-                    return phone(1)
-                               .ui(Service::Core)
-                               .replied({R"("listAdd":{"type":"pendingContact")", R"("incoming":true)"}) &&
-                           bob.look() && bob.rowShows(st_greeting);
-                })
-            .step(
-                "a tap opens it with Accept", [&bob] { bob.drive("tap " + st_greeting.toStdString()); },
-                [&bob] { return bob.look() && bob.frontIs("receivedRequest") && bob.shows("Accept"); })
-            .step(
-                "Accept: each core lists the other as its contact", [&bob] { bob.drive("trigger Accept"); },
-                [this] {
-                    return phone(0).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                           phone(1).ui(Service::Core).saw(R"("listAdd":{"type":"contact")");
-                })
-            .step(
-                "Alice's Contacts tab lists Bob", [&alice] { alice.drive("tab contacts"); },
-                [&alice] { return alice.look() && alice.rowShows("Bob"); });
+        script.waitFor("Bob's core lists the invitation as an incoming pending contact", [this] {
+            return phone(1).ui(Service::Core).replied({R"("listAdd":{"type":"pendingContact")", R"("incoming":true)"});
+        });
+        test::acceptInvitation(script, user(1), "each core lists the other as its contact", [this] {
+            return phone(0).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
+                   phone(1).ui(Service::Core).saw(R"("listAdd":{"type":"contact")");
+        });
+        script.step(
+            "Alice's Contacts tab lists Bob", [&alice] { alice.drive("tab contacts"); },
+            [&alice] { return alice.look() && alice.rowShows("Bob"); });
     }
     // Alice opens the chat with Bob from her Contacts tab and types a text: it reaches Bob's core.
     void text(pav::testing::Script& script) {
@@ -114,10 +61,8 @@ protected:
 
 TEST_F(InviteToPavFlowProcessTest, APinTypedOnInviteToPavIsAcceptedAndATextArrives) {
     pav::testing::Script script;
-    setUp(script);
-    test::openPav(script, user(0));
-    test::openPav(script, user(1));
-    invite(script, phone(1).pin(), "PIN: " + QString::fromStdString(phone(1).pin()).toUpper());
+    setUpWithPavs(script);
+    test::inviteToPav(script, user(0), phone(1).pin(), "PIN: " + QString::fromStdString(phone(1).pin()).toUpper());
     accept(script);
     text(script);
     EXPECT_EQ(run(script), "");
@@ -125,10 +70,9 @@ TEST_F(InviteToPavFlowProcessTest, APinTypedOnInviteToPavIsAcceptedAndATextArriv
 
 TEST_F(InviteToPavFlowProcessTest, APinTypedAndEnteredOnInviteToPavIsAcceptedAndATextArrives) {
     pav::testing::Script script;
-    setUp(script);
-    test::openPav(script, user(0));
-    test::openPav(script, user(1));
-    invite(script, phone(1).pin(), "PIN: " + QString::fromStdString(phone(1).pin()).toUpper(), true);
+    setUpWithPavs(script);
+    test::inviteToPav(script, user(0), phone(1).pin(), "PIN: " + QString::fromStdString(phone(1).pin()).toUpper(),
+                      true);
     accept(script);
     text(script);
     EXPECT_EQ(run(script), "");
@@ -136,10 +80,8 @@ TEST_F(InviteToPavFlowProcessTest, APinTypedAndEnteredOnInviteToPavIsAcceptedAnd
 
 TEST_F(InviteToPavFlowProcessTest, AnEmailAddressTypedOnInviteToPavIsMailedAndAccepted) {
     pav::testing::Script script;
-    setUp(script);
-    test::openPav(script, user(0));
-    test::openPav(script, user(1));
-    invite(script, phone(1).email(), "Email: " + QString::fromStdString(phone(1).email()));
+    setUpWithPavs(script);
+    test::inviteToPav(script, user(0), phone(1).email(), "Email: " + QString::fromStdString(phone(1).email()));
     script.waitFor("Bob's core took it from his e-mail, from Alice's address", [this] {
         return phone(1).logged(Service::Core, "Received new Invite from " + phone(0).email()) &&
                phone(1).logged(Service::Core, "address=" + phone(0).email() + ", method=Email, Inbound");

@@ -9,6 +9,8 @@
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/TempDir.h"
+#include "testing/phone/GroupScenes.h"
+#include "testing/phone/Json.h"
 #include "testing/phone/Phone.h"
 #include "testing/phone/PictureCloud.h"
 #include "testing/phone/Server.h"
@@ -19,6 +21,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QMap>
 #include <QtCore/QString>
+#include <QtCore/QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,62 @@ protected:
         testing::phone::startPhones(script, m_server, m_phones,
                                     {testing::phone::Service::Core, testing::phone::Service::Groups});
         testing::phone::setUpPhonesWithIdentities(script, m_server, m_phones);
+    }
+    // Each phone's core keeps its channels where that configuration says, with the identity
+    // service's channels tokens as often as the cores ask. Before the phones start.
+    void channelsAt(std::string const& config) {
+        std::string tokens;
+        for (int i = 0; i < 12; ++i) tokens += "token-secret:ct:cs;";
+        for (testing::phone::Phone* each : m_phones) {
+            each->addConfig(testing::phone::Service::Core, config);
+            each->setServiceVariable("ZEL_WMID_OUTCOMES", tokens);
+        }
+    }
+    // The phones set up, then each user's pav opened past its setup.
+    void setUpWithPavs(pav::testing::Script& script) {
+        setUp(script);
+        for (auto const& user : m_users) openPav(script, *user);
+    }
+    // The phones set up as contacts, and Alice's group "Team" at that URI with Bob its member.
+    void setUpTeam(pav::testing::Script& script, std::string const& groupUri) {
+        setUp(script);
+        testing::phone::makeContacts(script, m_server, m_phones);
+        testing::phone::teamWithMember(script, phone(0), phone(1), groupUri, "Alice");
+    }
+    // That phone's core starts a chat with Alice and writes her those texts; done when her core
+    // holds the last (a text the capture reads as a pattern), and the chat it went to is known.
+    void writesAlice(pav::testing::Script& script, int from, std::vector<std::string> const& texts,
+                     std::shared_ptr<std::string> const& chat) {
+        script.step(
+            phone(from).name() + " writes Alice " + std::to_string(texts.size()) + " texts",
+            [this, from, texts] {
+                testing::phone::UiClient& core = phone(from).ui(testing::phone::Service::Core);
+                ASSERT_TRUE(core.request(R"({"startChat":{"conversationUri":"pavpim://conversation/witha",)"
+                                         R"("invitee":"pavpim://user/id/1"}})"));
+                for (std::string const& text : texts)
+                    ASSERT_TRUE(core.request(testing::phone::request(
+                        "textMessage",
+                        {{"to", testing::phone::Json::array({"pavpim://conversation/witha"})}, {"text", text}})));
+            },
+            [this, texts, chat] {
+                *chat =
+                    phone(0)
+                        .ui(testing::phone::Service::Core)
+                        .capture(
+                            R"re("listAdd":\{"type":"message","id":"(pavpim://conversation/[^"]+)","elements":\[\{[^{}]*"message":")re" +
+                            texts.back() + "\"");
+                return !chat->empty();
+            });
+    }
+    // Stops the phones: how many texts Alice's core store keeps then, as its query prints it.
+    std::string storedTextsOnceStopped() {
+        testing::phone::stopPhones(m_phones);
+        return testing::phone::Phone::query(phone(0).coreDatabase(), "select count(*) from TextMessages");
+    }
+    // Where a picture of Alice's screen goes: beside the test's kept logs when it has them.
+    QString shot(char const* name) {
+        QString const logs = qEnvironmentVariable("PAV_TEST_LOGS");
+        return (logs.isEmpty() ? QString::fromStdString(phone(0).home()) : logs) + "/" + name + ".png";
     }
     // Runs the story: "" when it ended, else the step it stuck at, with each user's last scene and
     // the phones' log ends.

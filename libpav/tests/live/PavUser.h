@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -213,6 +214,95 @@ inline void openGroupLobby(pav::testing::Script& script, PavUser& user, QString 
             if (user.rowShows(group) || user.shows(group)) user.act("tap " + group.toStdString());
             return user.look() && user.frontIs("groupLobbyPane");
         });
+}
+
+// The user, with the group's lobby in front, taps its Chats tile (its text, with the count) and
+// then the chat's row: done when the chat is in front.
+inline void openGroupChat(pav::testing::Script& script, PavUser& user, QString const& tile, QString const& chat) {
+    script.step(
+        user.phone().name() + " opens " + chat.toStdString() + " from the lobby's " + tile.toStdString(), [] {},
+        [&user, tile, chat] {
+            if (!user.look()) return false;
+            if (user.frontIs("groupLobbyPane"))
+                user.act("tap " + tile.toStdString());
+            else if (user.frontIs("groupChatListPane") && user.rowShows(chat))
+                user.act("tap " + chat.toStdString());
+            return user.look() && user.frontIs("groupConversationPane");
+        });
+}
+
+// The user goes back page by page: done when the group's lobby is in front.
+inline void backToGroupLobby(pav::testing::Script& script, PavUser& user) {
+    script.step(
+        user.phone().name() + " goes back to the group's lobby", [] {},
+        [&user] {
+            if (!user.look()) return false;
+            if (user.frontIs("groupLobbyPane")) return true;
+            user.act("back");
+            return false;
+        });
+}
+
+// The user opens Create Channel from the Channels tab and goes on past its introduction.
+inline void openCreateChannel(PavUser& user) {
+    user.drive("tab channel");
+    user.drive("trigger Create Channel");
+    user.drive("trigger Continue");
+}
+
+// The greeting of an invitation to pav, as the invitee's Invites tab lists it.
+inline QString const st_inviteGreeting = QStringLiteral("I'd like to invite you to chat over Wintermoss Vazozizur.");
+
+// The user's Invite to PAV from the Invites tab: types the recipient, taps the completion titled so
+// (or, with enter, enters the typed text, which becomes a recipient titled so) and sends; done when
+// the page is gone with "Invitation sent".
+inline void inviteToPav(pav::testing::Script& script, PavUser& user, std::string const& typed,
+                        QString const& completion, bool enter = false) {
+    script
+        .step(
+            user.phone().name() + " opens Invite to PAV from the Invites tab's action",
+            [&user] {
+                user.drive("tab invitations");
+                user.drive("trigger Invite to PAV");
+            },
+            [&user] { return user.look() && user.frontIs("ComposeInvite"); })
+        .step(
+            "the recipients field takes " + typed + ": a completion offers it",
+            [&user, typed] {
+                user.drive("type tokenEntry", {{"text", typed}});
+            },
+            [&user, completion] { return user.look() && user.shows(completion); })
+        .step(
+            enter ? "entered, it is the recipient" : "the completion tapped is the recipient",
+            [&user, completion, enter] {
+                if (enter)
+                    user.drive("submit tokenEntry");
+                else
+                    user.drive("tap " + completion.toStdString());
+            },
+            [&user, completion] {
+                // The typed text and its completions are gone: what shows it is the recipient.
+                return user.look() && user.frontIs("ComposeInvite") && user.shows(completion) &&
+                       user.controlIndex("Send") >= 0;
+            })
+        .step(
+            "Send", [&user] { user.drive("trigger Send"); },
+            [&user] { return user.look() && !user.frontIs("ComposeInvite") && user.toasted("Invitation sent"); });
+}
+
+// The user opens the invitation the Invites tab lists and accepts it: done when accepted() holds
+// (what the acceptance did, as told).
+inline void acceptInvitation(pav::testing::Script& script, PavUser& user, std::string const& told,
+                             std::function<bool()> accepted) {
+    script
+        .step(
+            user.phone().name() + "'s Invites tab lists the invitation", [&user] { user.drive("tab invitations"); },
+            [&user] { return user.look() && user.rowShows(st_inviteGreeting); })
+        .step(
+            "a tap opens it with Accept", [&user] { user.drive("tap " + st_inviteGreeting.toStdString()); },
+            [&user] { return user.look() && user.frontIs("receivedRequest") && user.shows("Accept"); })
+        .step(
+            "Accept: " + told, [&user] { user.drive("trigger Accept"); }, std::move(accepted));
 }
 
 // Failure text of a story: each user's last scene and log end.
