@@ -165,8 +165,6 @@ void Batch::join() {
         ORV_LOG(3) << st_className << ": Can't begin a batch; the input runs alone: " << e.what();
         return;
     }
-    // Before the transaction writes anything: the disk holds what the last commit left.
-    m_counterAtBegin = detail::changeCounter(m_database.path());
     m_holding = true;
     m_inputs = 1;
     m_deadline = m_clock.monotonic();
@@ -204,6 +202,7 @@ void Batch::prv_commit() {
     if (shared) ++m_shared;
     if (shared) prv_killAt(KillPoint::BeforeCommit);
     bool committed = false;
+    std::uint64_t points = 0;
     if (prv_lost()) {
         ORV_LOG(2) << st_className << ": The store rolled back the transaction of " << m_inputs << " inputs"
                    << st_undone;
@@ -211,6 +210,7 @@ void Batch::prv_commit() {
     } else {
         try {
             io::TimePoint const begun = m_clock.monotonic();
+            points = detail::commitPoints(m_database.handle());
             prv_run("commit transaction;");
             committed = true;
             m_lastCommitMs = io::millisecondsUntil(m_clock.monotonic(), begun);
@@ -221,7 +221,7 @@ void Batch::prv_commit() {
                 ORV_LOG(1) << st_className << ": Can't roll back the work of " << m_inputs
                            << " inputs: " << rollback.what();
             }
-            if (detail::committedOnDisk(m_database.path(), m_counterAtBegin)) {
+            if (detail::committedOnDisk(m_database.handle(), points)) {
                 // A failed sync after the commit point: the work is kept, and its outputs go.
                 ORV_LOG(2) << st_className << ": The commit of " << m_inputs << " inputs reported " << e.what()
                            << " after the store had taken it; their work is kept and their outputs go out";

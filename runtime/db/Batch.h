@@ -165,9 +165,6 @@ private:
     std::size_t m_commits = 0;
     long m_lastCommitMs = 0;
     int m_lossCode = 0;
-    // The database file's change counter when the transaction began: a commit that reports a
-    // failure after its commit point (a failed sync of the emptied journal) is kept.
-    boost::optional<std::uint32_t> m_counterAtBegin;
     // The loop's timer checks it before touching the batch.
     std::shared_ptr<Batch*> m_self = std::make_shared<Batch*>(this);
 };
