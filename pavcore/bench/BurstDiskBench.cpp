@@ -325,25 +325,32 @@ int main(int argc, char** argv) {
     for (char const* name : {"2,000 from the UI", "1,000 held, coming online"}) {
         double const slow = pav::test::median(rates[std::string(name) + " slow"]);
         double const fast = pav::test::median(rates[std::string(name) + " fast"]);
-        if (slow <= 0 || fast <= 0) return 1;
+        // A burst the filter left out has no row.
+        if (slow <= 0 || fast <= 0) continue;
         std::printf("BENCH\ttext burst, %s: syncs of 4 ms\t%.4g\t%.4g\ttexts/s\t%.2f\n", name, slow, fast, slow / fast);
     }
-    double const singleSlow = pav::test::median(pav::test::singleMs()["slow"]);
-    double const singleFast = pav::test::median(pav::test::singleMs()["fast"]);
-    std::printf("BENCH\ttext after 2,000 from the UI, to Delivered: syncs of 4 ms\t%.3g\t%.3g\tms\t%.2f\n", singleSlow,
-                singleFast, singleFast / std::max(singleSlow, 1.0));
-    // The target is a tenth of a second: the ratio is that over ours.
-    double const firstMs = pav::test::median(pav::test::firstHeldMs());
-    std::printf("BENCH\ttext burst, 1,000 held: first one after the transport binds\t%.3g\t100\tms\t%.2f\n", firstMs,
-                100 / std::max(firstMs, 1.0));
-    // More than one: the reference is the one a commit took while the server offered one at a time.
-    double const firstCommit = pav::test::median(pav::test::firstCommitTexts());
-    std::printf(
-        "BENCH\ttext burst, 1,000 held: texts in the first commit after the bind, syncs of 4 "
-        "ms\t%.4g\t1\ttexts\t%.2f\n",
-        firstCommit, firstCommit);
-    // A new phone's core ready within a second on the slow disk: the ratio is that over ours.
+    if (!pav::test::singleMs()["slow"].empty()) {
+        double const singleSlow = pav::test::median(pav::test::singleMs()["slow"]);
+        double const singleFast = pav::test::median(pav::test::singleMs()["fast"]);
+        std::printf("BENCH\ttext after 2,000 from the UI, to Delivered: syncs of 4 ms\t%.3g\t%.3g\tms\t%.2f\n",
+                    singleSlow, singleFast, singleFast / std::max(singleSlow, 1.0));
+    }
+    if (!pav::test::firstHeldMs().empty()) {
+        // The target is a tenth of a second: the ratio is that over ours.
+        double const firstMs = pav::test::median(pav::test::firstHeldMs());
+        std::printf("BENCH\ttext burst, 1,000 held: first one after the transport binds\t%.3g\t100\tms\t%.2f\n",
+                    firstMs, 100 / std::max(firstMs, 1.0));
+        // More than one: the reference is the one a commit took while the server offered one at a time.
+        double const firstCommit = pav::test::median(pav::test::firstCommitTexts());
+        std::printf("BENCH\ttext burst, 1,000 held: texts in B's first commit, syncs of 4 ms\t%.4g\t1\ttexts\t%.2f\n",
+                    firstCommit, firstCommit);
+    }
     auto& starts = pav::test::firstStartSeconds();
+    if (starts.empty()) {
+        std::fflush(stdout);
+        return 0;
+    }
+    // A new phone's core ready within a second on the slow disk: the ratio is that over ours.
     double const readySlow = pav::test::median(starts["ready slow"]);
     std::printf("BENCH\ta new phone's first start, to its core ready: syncs of 4 ms\t%.3g\t1\ts\t%.2f\n", readySlow,
                 1 / std::max(readySlow, 1e-3));
