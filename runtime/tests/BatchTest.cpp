@@ -278,7 +278,9 @@ TEST_F(BatchStoreTest, CommitsOpenNoFileOfTheirOwn) {
         EXPECT_EQ(3 * batches, count(*db, "t"));
         FileEvents::Seen const seen = events.take();
         EXPECT_EQ(0, seen.opens) << "the file opened for " << batches << " commits";
-        if (kind.isPrivate && !kind.reopened) EXPECT_EQ(0, seen.reads) << "the file read for " << batches << " commits";
+        if (kind.isPrivate && !kind.reopened) {
+            EXPECT_EQ(0, seen.reads) << "the file read for " << batches << " commits";
+        }
     }
 }
 
