@@ -1,5 +1,6 @@
 #include "runtime/db/Batch.h"
 
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
@@ -279,7 +280,8 @@ void Batch::prv_killAt(KillPoint point) const {
 }
 
 void Batch::prv_run(char const* sql) {
-    Statement statement(m_database, sql);
+    // Each transaction runs these: compiled once, from the connection's cache.
+    CachedStatement const statement(m_database, sql);
     Executor(statement).run();
 }
 
