@@ -119,29 +119,54 @@ bool Batch::prv_inputsMayJoin() const {
 
 bool Batch::prv_carry() {
     // Inputs still waiting on a reader's descriptor share the commit.
-    if (!prv_inputsMayJoin()) return false;
+    bool const waiting = prv_inputsMayJoin();
+    prv_cancel(m_linger);
+    if (!waiting) {
+        // Inputs that came together may have more close behind them: a moment's wait, short beside
+        // the commit it may save, lets those share it.
+        long const lingerMs = prv_lingerMs();
+        if (lingerMs <= 0) return false;
+        m_linger = prv_schedule(boost::posix_time::milliseconds(lingerMs), "orv::db::Batch linger");
+    }
     m_carried = true;
-    if (m_bound) return true;
+    if (!m_bound)
+        m_bound = prv_schedule(boost::posix_time::milliseconds(io::millisecondsUntil(m_deadline, m_clock.monotonic())),
+                               "orv::db::Batch bound");
+    return true;
+}
+
+long Batch::prv_lingerMs() const {
+    if (!m_loop || !m_holding || m_inputs < 2 || prv_lost()) return 0;
+    io::TimePoint const now = m_clock.monotonic();
+    if (!(now < m_deadline)) return 0;
+    return std::min<long>(io::millisecondsUntil(m_deadline, now), m_lastCommitMs / st_commitsPerLinger);
+}
+
+boost::shared_ptr<io::TimerTask> Batch::prv_schedule(boost::posix_time::time_duration const& after, char const* name) {
     std::weak_ptr<Batch*> const weak = m_self;
-    m_bound = boost::make_shared<io::TimerTask>(
+    auto task = boost::make_shared<io::TimerTask>(
         [weak] {
             auto const self = weak.lock();
             if (!self) return;
             Batch& batch = **self;
-            batch.m_bound.reset();
+            batch.prv_cancelBound();
             if (batch.m_turns == 0) batch.prv_commit();
         },
-        "orv::db::Batch bound", boost::posix_time::milliseconds(io::millisecondsUntil(m_deadline, m_clock.monotonic())),
-        false, false, io::TimePoint::now());
-    m_loop->schedule(m_bound);
-    return true;
+        name, after, false, false, io::TimePoint::now());
+    m_loop->schedule(task);
+    return task;
+}
+
+void Batch::prv_cancel(boost::shared_ptr<io::TimerTask>& task) {
+    if (!task) return;
+    task->m_cancelled = true;
+    task.reset();
 }
 
 // A bound left queued would run the loop's before-handler, which commits a later batch early.
 void Batch::prv_cancelBound() {
-    if (!m_bound) return;
-    m_bound->m_cancelled = true;
-    m_bound.reset();
+    prv_cancel(m_bound);
+    prv_cancel(m_linger);
 }
 
 long Batch::prv_timeLimitMs() const {

@@ -475,6 +475,64 @@ TEST_F(BatchTest, TurnsEndedWithInputsWaitingShareTheCommitOfTheNext) {
     EXPECT_EQ(3, m_commits);
 }
 
+// On a slow disk (a commit of 400 ms here), a batch of several inputs whose reader has caught up
+// waits a moment (an eighth of that commit) for the next input rather than commit at once: one that
+// arrives meanwhile shares the commit, and the batch commits once the moment passes with nothing
+// more. A lone input commits at once, and any other handler ends the wait.
+TEST_F(BatchTest, SeveralInputsOnASlowDiskWaitAMomentForTheNext) {
+    m_commitHook.takesMs = 400;
+    for (bool const otherEnds : {false, true}) {
+        SCOPED_TRACE(otherEnds ? "another handler ends the wait" : "the moment passes");
+        m_batch.reset();
+        exec(*m_db, "delete from t;");
+        m_outputs.clear();
+        m_commits = 0;
+        m_batch = std::make_unique<Batch>(*m_db, orv::io::Clock({}, [this] { return m_now; }), 20);
+        orv::io::AsyncLoop loop;
+        m_batch->carryOver(loop);
+        int next = 1;
+        std::vector<std::string> seen;
+        WaitingInput* reading = nullptr;
+        WaitingInput reader(loop, [&] {
+            seen.push_back("input " + std::to_string(next) + " after " + std::to_string(m_commits) + " commits");
+            Batch::Turn const turn(m_batch.get(), reading->fd());
+            input(next++);
+        });
+        reading = &reader;
+        WaitingInput other(loop, [&] { seen.push_back("other after " + std::to_string(m_commits) + " commits"); });
+        {
+            Batch::Turn const turn(m_batch.get(), reader.fd());
+            input(0);
+        }
+        EXPECT_EQ(1, m_commits) << "a lone input waits for nothing";
+        {
+            Batch::Turn const turn(m_batch.get(), reader.fd());
+            input(next++);
+            input(next++);
+        }
+        EXPECT_EQ(1, m_commits) << "nothing waits, yet the batch holds its inputs a moment";
+        EXPECT_TRUE(m_batch->holding());
+        // The next input comes 1 ms later, within the 50 ms the batch waits (written from a thread: a
+        // timer of the loop would be another handler).
+        std::thread arrivals([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            reader.arrive();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (otherEnds) other.arrive();
+        });
+        loop.scheduleOnce([&loop] { loop.stop(); }, "test stop", boost::posix_time::milliseconds(500));
+        loop.run(boost::posix_time::seconds(-1));
+        arrivals.join();
+        EXPECT_EQ(2, m_commits) << "the late input shared the commit";
+        EXPECT_FALSE(m_batch->holding());
+        std::vector<std::string> expected{"input 3 after 1 commits"};
+        if (otherEnds) expected.push_back("other after 2 commits");
+        EXPECT_EQ(expected, seen);
+        EXPECT_EQ("0,1,2,3", rows());
+        EXPECT_EQ((std::vector<std::string>{"out0", "out1", "out2", "out3"}), m_outputs);
+    }
+}
+
 // Any other handler of the loop finds the carried transaction committed and its outputs gone.
 TEST_F(BatchTest, AnotherHandlerRunsAfterTheCarriedCommit) {
     orv::io::AsyncLoop loop;
