@@ -56,14 +56,8 @@ void QmtVazozizur::prv_checkPacketHeaderSource(orv::orv_im::Address const& sourc
     std::string password;
     boost::optional<data::Contact::DeviceProfileRequest> request;
     try {
-        {
-            // Nearly every datagram comes from the pin its contact has: the user's row (with its
-            // contact and pins) tells that without loading the contact and its user again.
-            data::User::Fields fields;
-            fields.regId = regId;
-            data::User const user(m_db, fields, data::User::Match{false, false});
-            if (user.contactId() && !user.pins().empty() && user.pins().begin()->text() == pin) return;
-        }
+        // Nearly every datagram comes from the one pin its contact has: one row tells that.
+        if (data::Contact::hasSolePin(m_db, regId, pin)) return;
         data::Contact const contact = data::Contact::byRegId(m_db, regId);
         if (contact.pin().text() == pin) return;
         std::ostringstream text;
