@@ -2,7 +2,7 @@
 // every fsync and fdatasync of the cores taking 4 ms (a slow phone flash, preloaded) and as the
 // test's disk gives them: 2,000 texts A's UI writes at once, timed from the first written to the
 // last Delivered on A, then single texts in that long chat, each timed to Delivered; and 1,000 texts the server held
-// while B's core was down, timed from the first one B took (the server offers them again at its own pace until then) to
+// while B's core was down, timed from B's transport bound (its zeld tells the server, which offers them then) to
 // the last Delivered on A; and a new phone's first start, with no store yet, timed to its core ready and to its
 // set-up's "Success". Ours is the slow disk, the reference the fast one: the ratio tells how much of the rate the
 // disk takes. Each burst runs PAV_BENCH_ROUNDS rounds on each disk (3 otherwise), interleaved, and the figures are
@@ -68,6 +68,15 @@ std::vector<double>& firstHeldMs() {
     static std::vector<double> rounds;
     return rounds;
 }
+
+// The held texts B's first commit after the bind took, each round on the slow disk.
+std::vector<double>& firstCommitTexts() {
+    static std::vector<double> rounds;
+    return rounds;
+}
+// B answers the texts of a commit together once it is done, and the next commit's only after that
+// one's syncs: the first pause this long between two answers ends the first commit's.
+constexpr double commitPauseMs = 4;
 
 // Seconds from a new phone's first start (no store yet) to its core ready for its UI and attached
 // to the server, and on to its set-up's "Success", by disk.
@@ -221,6 +230,8 @@ TEST_P(BurstDiskBench, TwoThousandFromTheUi) {
 TEST_P(BurstDiskBench, ThousandHeldComingOnline) {
     Clock::time_point start, up, bound, taking;
     std::vector<double> before;
+    // When the server had each of B's answers to a held text, in order.
+    std::vector<double> answeredMs;
     pav::testing::Script script;
     chatOnTheDisk(script);
     script.step(
@@ -233,14 +244,13 @@ TEST_P(BurstDiskBench, ThousandHeldComingOnline) {
     script.step(
         "B online",
         [&] {
-            // The server offers the held texts again at its own pace until B takes one: the rate runs
-            // from the first one B took.
             m_server.peer().setPassageObserver([&](pav::testing::server::ServerPeer::Passage const& passage) {
-                if (taking == Clock::time_point() && passage.kind == passage.Answered && passage.delivered &&
-                    passage.pin == m_b.pin())
-                    taking = Clock::now();
+                if (passage.kind != passage.Answered || !passage.delivered || passage.pin != m_b.pin()) return;
+                if (taking == Clock::time_point()) taking = Clock::now();
+                answeredMs.push_back(passage.atMs);
             });
-            // When B's core bound its transport socket, as B's zeld tells the server.
+            // When B's core bound its transport socket, as B's zeld tells the server: the server offers
+            // what it holds then, and the rate runs from there.
             m_server.peer().setObserver([&](pav::testing::server::Entry const& entry) {
                 if (bound == Clock::time_point() && entry.verb() == "bound" && entry.cid() == "ORV_IM" &&
                     entry.pin == m_b.pin())
@@ -258,13 +268,17 @@ TEST_P(BurstDiskBench, ThousandHeldComingOnline) {
         m_server.peer().setPassageObserver({});
         m_server.peer().setObserver({});
         double const firstMs = std::chrono::duration<double, std::milli>(taking - bound).count();
+        std::size_t firstCommit = answeredMs.empty() ? 0 : 1;
+        while (firstCommit < answeredMs.size() && answeredMs[firstCommit] - answeredMs[firstCommit - 1] < commitPauseMs)
+            ++firstCommit;
         std::fprintf(stderr,
                      "bench: B's core started up in %.2f s of it, bound its transport at %.2f s, took the first held "
-                     "text %.0f ms after\n",
+                     "text %.0f ms after, %zu in its first commit\n",
                      std::chrono::duration<double>(up - start).count(),
-                     std::chrono::duration<double>(bound - start).count(), firstMs);
+                     std::chrono::duration<double>(bound - start).count(), firstMs, firstCommit);
         firstHeldMs().push_back(firstMs);
-        record("1,000 held, coming online", heldBurst, taking, before);
+        if (GetParam()) firstCommitTexts().push_back(double(firstCommit));
+        record("1,000 held, coming online", heldBurst, bound, before);
     });
     ASSERT_EQ("", script.run(m_loop, 1200000)) << logTail(m_a);
 }
@@ -311,19 +325,32 @@ int main(int argc, char** argv) {
     for (char const* name : {"2,000 from the UI", "1,000 held, coming online"}) {
         double const slow = pav::test::median(rates[std::string(name) + " slow"]);
         double const fast = pav::test::median(rates[std::string(name) + " fast"]);
-        if (slow <= 0 || fast <= 0) return 1;
+        // A burst the filter left out has no row.
+        if (slow <= 0 || fast <= 0) continue;
         std::printf("BENCH\ttext burst, %s: syncs of 4 ms\t%.4g\t%.4g\ttexts/s\t%.2f\n", name, slow, fast, slow / fast);
     }
-    double const singleSlow = pav::test::median(pav::test::singleMs()["slow"]);
-    double const singleFast = pav::test::median(pav::test::singleMs()["fast"]);
-    std::printf("BENCH\ttext after 2,000 from the UI, to Delivered: syncs of 4 ms\t%.3g\t%.3g\tms\t%.2f\n", singleSlow,
-                singleFast, singleFast / std::max(singleSlow, 1.0));
-    // The target is a tenth of a second: the ratio is that over ours.
-    double const firstMs = pav::test::median(pav::test::firstHeldMs());
-    std::printf("BENCH\ttext burst, 1,000 held: first one after the transport binds\t%.3g\t100\tms\t%.2f\n", firstMs,
-                100 / std::max(firstMs, 1.0));
-    // A new phone's core ready within a second on the slow disk: the ratio is that over ours.
+    if (!pav::test::singleMs()["slow"].empty()) {
+        double const singleSlow = pav::test::median(pav::test::singleMs()["slow"]);
+        double const singleFast = pav::test::median(pav::test::singleMs()["fast"]);
+        std::printf("BENCH\ttext after 2,000 from the UI, to Delivered: syncs of 4 ms\t%.3g\t%.3g\tms\t%.2f\n",
+                    singleSlow, singleFast, singleFast / std::max(singleSlow, 1.0));
+    }
+    if (!pav::test::firstHeldMs().empty()) {
+        // The target is a tenth of a second: the ratio is that over ours.
+        double const firstMs = pav::test::median(pav::test::firstHeldMs());
+        std::printf("BENCH\ttext burst, 1,000 held: first one after the transport binds\t%.3g\t100\tms\t%.2f\n",
+                    firstMs, 100 / std::max(firstMs, 1.0));
+        // More than one: the reference is the one a commit took while the server offered one at a time.
+        double const firstCommit = pav::test::median(pav::test::firstCommitTexts());
+        std::printf("BENCH\ttext burst, 1,000 held: texts in B's first commit, syncs of 4 ms\t%.4g\t1\ttexts\t%.2f\n",
+                    firstCommit, firstCommit);
+    }
     auto& starts = pav::test::firstStartSeconds();
+    if (starts.empty()) {
+        std::fflush(stdout);
+        return 0;
+    }
+    // A new phone's core ready within a second on the slow disk: the ratio is that over ours.
     double const readySlow = pav::test::median(starts["ready slow"]);
     std::printf("BENCH\ta new phone's first start, to its core ready: syncs of 4 ms\t%.3g\t1\ts\t%.2f\n", readySlow,
                 1 / std::max(readySlow, 1e-3));

@@ -1,5 +1,6 @@
 #include "runtime/db/Batch.h"
 
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
@@ -118,29 +119,54 @@ bool Batch::prv_inputsMayJoin() const {
 
 bool Batch::prv_carry() {
     // Inputs still waiting on a reader's descriptor share the commit.
-    if (!prv_inputsMayJoin()) return false;
+    bool const waiting = prv_inputsMayJoin();
+    prv_cancel(m_linger);
+    if (!waiting) {
+        // Inputs that came together may have more close behind them: a moment's wait, short beside
+        // the commit it may save, lets those share it.
+        long const lingerMs = prv_lingerMs();
+        if (lingerMs <= 0) return false;
+        m_linger = prv_schedule(boost::posix_time::milliseconds(lingerMs), "orv::db::Batch linger");
+    }
     m_carried = true;
-    if (m_bound) return true;
+    if (!m_bound)
+        m_bound = prv_schedule(boost::posix_time::milliseconds(io::millisecondsUntil(m_deadline, m_clock.monotonic())),
+                               "orv::db::Batch bound");
+    return true;
+}
+
+long Batch::prv_lingerMs() const {
+    if (!m_loop || !m_holding || m_inputs < 2 || prv_lost()) return 0;
+    io::TimePoint const now = m_clock.monotonic();
+    if (!(now < m_deadline)) return 0;
+    return std::min<long>(io::millisecondsUntil(m_deadline, now), m_lastCommitMs / st_commitsPerLinger);
+}
+
+boost::shared_ptr<io::TimerTask> Batch::prv_schedule(boost::posix_time::time_duration const& after, char const* name) {
     std::weak_ptr<Batch*> const weak = m_self;
-    m_bound = boost::make_shared<io::TimerTask>(
+    auto task = boost::make_shared<io::TimerTask>(
         [weak] {
             auto const self = weak.lock();
             if (!self) return;
             Batch& batch = **self;
-            batch.m_bound.reset();
+            batch.prv_cancelBound();
             if (batch.m_turns == 0) batch.prv_commit();
         },
-        "orv::db::Batch bound", boost::posix_time::milliseconds(io::millisecondsUntil(m_deadline, m_clock.monotonic())),
-        false, false, io::TimePoint::now());
-    m_loop->schedule(m_bound);
-    return true;
+        name, after, false, false, io::TimePoint::now());
+    m_loop->schedule(task);
+    return task;
+}
+
+void Batch::prv_cancel(boost::shared_ptr<io::TimerTask>& task) {
+    if (!task) return;
+    task->m_cancelled = true;
+    task.reset();
 }
 
 // A bound left queued would run the loop's before-handler, which commits a later batch early.
 void Batch::prv_cancelBound() {
-    if (!m_bound) return;
-    m_bound->m_cancelled = true;
-    m_bound.reset();
+    prv_cancel(m_bound);
+    prv_cancel(m_linger);
 }
 
 long Batch::prv_timeLimitMs() const {
@@ -165,8 +191,6 @@ void Batch::join() {
         ORV_LOG(3) << st_className << ": Can't begin a batch; the input runs alone: " << e.what();
         return;
     }
-    // Before the transaction writes anything: the disk holds what the last commit left.
-    m_counterAtBegin = detail::changeCounter(m_database.path());
     m_holding = true;
     m_inputs = 1;
     m_deadline = m_clock.monotonic();
@@ -204,6 +228,7 @@ void Batch::prv_commit() {
     if (shared) ++m_shared;
     if (shared) prv_killAt(KillPoint::BeforeCommit);
     bool committed = false;
+    std::uint64_t points = 0;
     if (prv_lost()) {
         ORV_LOG(2) << st_className << ": The store rolled back the transaction of " << m_inputs << " inputs"
                    << st_undone;
@@ -211,6 +236,7 @@ void Batch::prv_commit() {
     } else {
         try {
             io::TimePoint const begun = m_clock.monotonic();
+            points = detail::commitPoints(m_database.handle());
             prv_run("commit transaction;");
             committed = true;
             m_lastCommitMs = io::millisecondsUntil(m_clock.monotonic(), begun);
@@ -221,7 +247,7 @@ void Batch::prv_commit() {
                 ORV_LOG(1) << st_className << ": Can't roll back the work of " << m_inputs
                            << " inputs: " << rollback.what();
             }
-            if (detail::committedOnDisk(m_database.path(), m_counterAtBegin)) {
+            if (detail::committedOnDisk(m_database.handle(), points)) {
                 // A failed sync after the commit point: the work is kept, and its outputs go.
                 ORV_LOG(2) << st_className << ": The commit of " << m_inputs << " inputs reported " << e.what()
                            << " after the store had taken it; their work is kept and their outputs go out";
@@ -279,7 +305,8 @@ void Batch::prv_killAt(KillPoint point) const {
 }
 
 void Batch::prv_run(char const* sql) {
-    Statement statement(m_database, sql);
+    // Each transaction runs these: compiled once, from the connection's cache.
+    CachedStatement const statement(m_database, sql);
     Executor(statement).run();
 }
 

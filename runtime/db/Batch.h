@@ -47,6 +47,11 @@ public:
     // a loop kept busy by waiting inputs spends about a ninth of its time committing.
     static constexpr long st_commitsPerBound = 8;
     static constexpr long st_maxTimeLimitMs = 200;
+    // A turn that leaves nothing waiting commits at once, unless the batch took more than one input:
+    // then it waits up to the last commit's time over this (whole milliseconds, within the time
+    // bound) for another input of its readers, as on a slow disk whose inputs come close behind
+    // each other; any other handler commits it at once.
+    static constexpr long st_commitsPerLinger = 8;
     // PAV_TEST_KILL_BATCH="POINT N" (POINT one of beforeCommit, afterCommit, amidOutputs) makes the
     // process kill itself with SIGKILL at that point of the N-th batch of more than one input. Read
     // once; unset, it costs nothing.
@@ -132,6 +137,11 @@ private:
     bool prv_beforeHandler(int fd);
     long prv_timeLimitMs() const;
     void prv_cancelBound();
+    // How long the turn just ended may wait for another input before committing; 0 for not at all.
+    long prv_lingerMs() const;
+    // A timer that commits the batch, as the bound and the linger do.
+    boost::shared_ptr<io::TimerTask> prv_schedule(boost::posix_time::time_duration const& after, char const* name);
+    static void prv_cancel(boost::shared_ptr<io::TimerTask>& task);
     // The outputs held, each in its form for the outcome.
     void prv_release(bool committed, bool shared);
     // The store dropped the batch's transaction (an I/O or full-disk error rolls it back whole).
@@ -160,14 +170,13 @@ private:
     bool m_carried = false;
     // The time bound's task while it is queued for the open transaction.
     boost::shared_ptr<io::TimerTask> m_bound;
+    // The wait for another input after a turn that left none waiting (see st_commitsPerLinger).
+    boost::shared_ptr<io::TimerTask> m_linger;
     // The descriptors of the turns since the last commit.
     std::vector<int> m_readers;
     std::size_t m_commits = 0;
     long m_lastCommitMs = 0;
     int m_lossCode = 0;
-    // The database file's change counter when the transaction began: a commit that reports a
-    // failure after its commit point (a failed sync of the emptied journal) is kept.
-    boost::optional<std::uint32_t> m_counterAtBegin;
     // The loop's timer checks it before touching the batch.
     std::shared_ptr<Batch*> m_self = std::make_shared<Batch*>(this);
 };

@@ -1,6 +1,7 @@
 #include "runtime/db/Transaction.h"
 
 #include "runtime/db/Batch.h"
+#include "runtime/db/CachedStatement.h"
 #include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
@@ -75,7 +76,8 @@ void Transaction::prv_leave() {
 }
 
 void Transaction::prv_run(char const* sql) {
-    Statement statement(*m_database, sql);
+    // Each transaction runs these: compiled once, from the connection's cache.
+    CachedStatement const statement(*m_database, sql);
     Executor(statement).run();
 }
 

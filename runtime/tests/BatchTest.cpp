@@ -10,6 +10,7 @@
 #include "testing/FaultyVfs.h"
 
 #include <sqlite3.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,6 +78,49 @@ protected:
     int& m_commits = m_commitHook.count;
     std::vector<std::string> m_outputs;
 };
+
+// What any process did to a file since the last look, as the kernel tells it: opens and reads.
+class FileEvents {
+public:
+    explicit FileEvents(std::string const& path) : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (m_fd < 0 || ::inotify_add_watch(m_fd, path.c_str(), IN_OPEN | IN_ACCESS) < 0)
+            throw std::runtime_error("can't watch " + path);
+    }
+    ~FileEvents() { ::close(m_fd); }
+    FileEvents(FileEvents const&) = delete;
+    FileEvents& operator=(FileEvents const&) = delete;
+
+    struct Seen {
+        int opens = 0;
+        int reads = 0;
+    };
+    Seen take() {
+        Seen seen;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char const* at = buffer; at < buffer + n;) {
+                auto const* const event = reinterpret_cast<inotify_event const*>(at);
+                if (event->mask & IN_OPEN) ++seen.opens;
+                if (event->mask & IN_ACCESS) ++seen.reads;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return seen;
+    }
+
+private:
+    int m_fd;
+};
+
+// The stores a batch runs on: shared with other connections (a lock taken per transaction), or
+// private to the process as the core's is (its lock kept), and that one opened again before the batch.
+struct StoreKind {
+    char const* name;
+    bool isPrivate;
+    bool reopened;
+};
+StoreKind const st_storeKinds[] = {
+    {"shared", false, false}, {"private", true, false}, {"private, reopened", true, true}};
 
 // Three inputs commit once; nothing goes out before the commit; a failed input leaves nothing,
 // the others stay.
@@ -198,6 +242,89 @@ TEST_F(BatchTest, ACommitThatFailsAfterItsCommitPointIsKept) {
     disk.clear();
     EXPECT_EQ(std::vector<std::string>{"out"}, events);
     EXPECT_EQ(1, count(*store, "t"));
+}
+
+class BatchStoreTest : public BatchTest {
+protected:
+    std::unique_ptr<orv::db::Database> store(StoreKind const& kind, std::string const& name) {
+        orv::db::Database::Options options;
+        options.isPrivate = kind.isPrivate;
+        auto made = std::make_unique<orv::db::Database>(m_library, m_dir.file(name), options);
+        exec(*made, "create table t (x integer primary key);");
+        if (!kind.reopened) return made;
+        made.reset();
+        return std::make_unique<orv::db::Database>(m_library, m_dir.file(name), options);
+    }
+};
+
+// Each batch's commit-point check costs no file of its own: the store's file is opened once, by the
+// store, and a private store reads nothing back to commit (its own writes tell the check enough).
+TEST_F(BatchStoreTest, CommitsOpenNoFileOfTheirOwn) {
+    for (StoreKind const& kind : st_storeKinds) {
+        SCOPED_TRACE(kind.name);
+        std::string const name =
+            std::string("opens-") + (kind.isPrivate ? "private" : "shared") + (kind.reopened ? "-again" : "") + ".db";
+        std::unique_ptr<orv::db::Database> db = store(kind, name);
+        Batch batch(*db, orv::io::Clock({}, [this] { return m_now; }), 20);
+        FileEvents events(m_dir.file(name));
+        int const batches = 20;
+        for (int n = 0; n < batches; ++n) {
+            Batch::Turn const turn(&batch);
+            for (int x = 0; x < 3; ++x) {
+                batch.join();
+                exec(*db, "insert into t values (" + std::to_string(3 * n + x) + ");");
+            }
+        }
+        EXPECT_EQ(3 * batches, count(*db, "t"));
+        FileEvents::Seen const seen = events.take();
+        EXPECT_EQ(0, seen.opens) << "the file opened for " << batches << " commits";
+        if (kind.isPrivate && !kind.reopened) {
+            EXPECT_EQ(0, seen.reads) << "the file read for " << batches << " commits";
+        }
+    }
+}
+
+// The check holds on every kind of store: a commit whose emptied journal's sync fails is kept and
+// its outputs go, one that the full disk stops before its commit point is undone.
+TEST_F(BatchStoreTest, TheCommitPointDecidesOnEveryStore) {
+    struct Fault {
+        char const* name;
+        pav::testing::FaultyVfs::Calls calls;
+        char const* file;
+        bool kept;
+    };
+    Fault const faults[] = {
+        {"the emptied journal's sync", pav::testing::FaultyVfs::Calls::SyncEmpty, ".db-journal", true},
+        {"a full disk", pav::testing::FaultyVfs::Calls::Write, ".db", false}};
+    for (StoreKind const& kind : st_storeKinds) {
+        for (Fault const& fault : faults) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + fault.name);
+            pav::testing::FaultyVfs disk;
+            std::string const name = std::string("point-") + (kind.isPrivate ? "private" : "shared") +
+                                     (kind.reopened ? "-again-" : "-") + (fault.kept ? "late" : "full");
+            std::unique_ptr<orv::db::Database> db = store(kind, name + ".db");
+            Batch batch(*db, orv::io::Clock({}, [this] { return m_now; }), 20);
+            std::vector<std::string> events;
+            {
+                Batch::Turn const turn(&batch);
+                batch.join();
+                exec(*db, "insert into t values (1);");
+                batch.afterCommit([&] { events.push_back("out"); }, [&] { events.push_back("failed out"); });
+                disk.fail(fault.calls, name + fault.file);
+            }
+            EXPECT_GT(disk.failures(), 0);
+            disk.clear();
+            EXPECT_EQ(std::vector<std::string>{fault.kept ? "out" : "failed out"}, events);
+            EXPECT_EQ(fault.kept ? 1 : 0, count(*db, "t"));
+            // The next batch commits as usual.
+            {
+                Batch::Turn const turn(&batch);
+                batch.join();
+                exec(*db, "insert into t values (2);");
+            }
+            EXPECT_EQ(fault.kept ? 2 : 1, count(*db, "t"));
+        }
+    }
 }
 
 // When the store drops the batch's transaction (an I/O error rolls it back whole), what joined is
@@ -346,6 +473,64 @@ TEST_F(BatchTest, TurnsEndedWithInputsWaitingShareTheCommitOfTheNext) {
         input(5);
     }
     EXPECT_EQ(3, m_commits);
+}
+
+// On a slow disk (a commit of 400 ms here), a batch of several inputs whose reader has caught up
+// waits a moment (an eighth of that commit) for the next input rather than commit at once: one that
+// arrives meanwhile shares the commit, and the batch commits once the moment passes with nothing
+// more. A lone input commits at once, and any other handler ends the wait.
+TEST_F(BatchTest, SeveralInputsOnASlowDiskWaitAMomentForTheNext) {
+    m_commitHook.takesMs = 400;
+    for (bool const otherEnds : {false, true}) {
+        SCOPED_TRACE(otherEnds ? "another handler ends the wait" : "the moment passes");
+        m_batch.reset();
+        exec(*m_db, "delete from t;");
+        m_outputs.clear();
+        m_commits = 0;
+        m_batch = std::make_unique<Batch>(*m_db, orv::io::Clock({}, [this] { return m_now; }), 20);
+        orv::io::AsyncLoop loop;
+        m_batch->carryOver(loop);
+        int next = 1;
+        std::vector<std::string> seen;
+        WaitingInput* reading = nullptr;
+        WaitingInput reader(loop, [&] {
+            seen.push_back("input " + std::to_string(next) + " after " + std::to_string(m_commits) + " commits");
+            Batch::Turn const turn(m_batch.get(), reading->fd());
+            input(next++);
+        });
+        reading = &reader;
+        WaitingInput other(loop, [&] { seen.push_back("other after " + std::to_string(m_commits) + " commits"); });
+        {
+            Batch::Turn const turn(m_batch.get(), reader.fd());
+            input(0);
+        }
+        EXPECT_EQ(1, m_commits) << "a lone input waits for nothing";
+        {
+            Batch::Turn const turn(m_batch.get(), reader.fd());
+            input(next++);
+            input(next++);
+        }
+        EXPECT_EQ(1, m_commits) << "nothing waits, yet the batch holds its inputs a moment";
+        EXPECT_TRUE(m_batch->holding());
+        // The next input comes 1 ms later, within the 50 ms the batch waits (written from a thread: a
+        // timer of the loop would be another handler).
+        std::thread arrivals([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            reader.arrive();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (otherEnds) other.arrive();
+        });
+        loop.scheduleOnce([&loop] { loop.stop(); }, "test stop", boost::posix_time::milliseconds(500));
+        loop.run(boost::posix_time::seconds(-1));
+        arrivals.join();
+        EXPECT_EQ(2, m_commits) << "the late input shared the commit";
+        EXPECT_FALSE(m_batch->holding());
+        std::vector<std::string> expected{"input 3 after 1 commits"};
+        if (otherEnds) expected.push_back("other after 2 commits");
+        EXPECT_EQ(expected, seen);
+        EXPECT_EQ("0,1,2,3", rows());
+        EXPECT_EQ((std::vector<std::string>{"out0", "out1", "out2", "out3"}), m_outputs);
+    }
 }
 
 // Any other handler of the loop finds the carried transaction committed and its outputs gone.

@@ -362,8 +362,8 @@ void ServerPeer::prv_onAnswer(Entry const& entry) {
     if (offer.held) prv_drain(offer.pin);
 }
 
-// One at a time while the PIN refuses; then up to the window, within what its receive buffer holds
-// unanswered as its zeld said.
+// One at a time while the PIN refuses (until it takes one, or its zeld says a socket bound); then
+// up to the window, within what its receive buffer holds unanswered as its zeld said.
 bool ServerPeer::prv_fits(std::string const& pin, Offer const& next) const {
     auto const out = m_heldOut.find(pin);
     if (out == m_heldOut.end() || out->second == 0) return true;
@@ -376,13 +376,14 @@ bool ServerPeer::prv_fits(std::string const& pin, Offer const& next) const {
     return (bytes == m_heldOutBytes.end() ? 0 : bytes->second) + next.payload.size() <= buffer->second;
 }
 
-// The phone takes the content type from now on: what waits for it goes out now.
+// The phone takes the content type from now on: what waits for it goes out now, as much as its
+// receive buffer holds, not one at a time as while it refused. A socket just bound takes in order.
 void ServerPeer::prv_onBound(Entry const& entry) {
     if (entry.pin.empty()) return;
     m_receiveBuffers[entry.pin][entry.cid()] = std::strtoull(entry.field("buffer").c_str(), nullptr, 10);
-    auto const waiting = m_holdWaiting.find(entry.pin);
-    if (waiting == m_holdWaiting.end()) return;
-    m_holdWaiting.erase(waiting);
+    if (!m_held.count(entry.pin)) return;
+    m_holdProbing.erase(entry.pin);
+    m_holdWaiting.erase(entry.pin);
     prv_drain(entry.pin);
 }
 

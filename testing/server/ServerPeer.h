@@ -61,11 +61,11 @@ public:
     // Store and forward (off by default): a forwarded datagram its destination did not take (the
     // service is down, or the phone is gone) is kept and offered again every retryMs, with every
     // later datagram to that PIN queued behind it in order, as the network keeps messages for a
-    // phone that cannot take them; the queue goes out in order, one at a time until the phone takes
-    // one, then up to window datagrams awaiting its answer at a time, and no more than the phone's
-    // receive buffer holds (as its zeld says when the socket binds). A phone whose
-    // socket binds is offered its queue at once, not at the retry time. The sender's report waits
-    // until it is taken. 0 turns it off.
+    // phone that cannot take them; the queue goes out in order, one at a time while the phone
+    // refuses, then up to window datagrams awaiting its answer at a time, and no more than the
+    // phone's receive buffer holds (as its zeld says when the socket binds). A phone whose socket
+    // binds is offered its queue at once, not at the retry time, and as much of it as its buffer
+    // holds (not one at a time). The sender's report waits until it is taken. 0 turns it off.
     void setHolding(int retryMs, std::size_t window = 1) {
         m_holdRetryMs = retryMs;
         m_holdWindow = window > 0 ? window : 1;

@@ -262,8 +262,10 @@ TEST_F(TwoPhonesTest, HeldDatagramsGoToTheirTakerAWindowAtATime) {
 }
 
 // A phone that binds its socket is offered what waited for it at once, not at the retry time (an
-// hour here), and no more of it at a time than its receive buffer holds unanswered, whatever the
-// window: its zeld would refuse the rest, and the refused would wait for the retry.
+// hour here), and as much of it as its receive buffer holds unanswered before it answers any (its
+// zeld refused what came while the socket was not bound, yet the bound socket takes in order), but
+// no more, whatever the window: its zeld would refuse the rest, and the refused would wait for the
+// retry.
 TEST(HeldForABindingPhoneTest, OfferedAtOnceWithinItsReceiveBuffer) {
     orv::io::AsyncLoop loop;
     ServerPeer peer(loop);
@@ -273,8 +275,11 @@ TEST(HeldForABindingPhoneTest, OfferedAtOnceWithinItsReceiveBuffer) {
     // Three of the texts of a thousand bytes (with what framing they have).
     Phone a(loop, pinA), b(loop, pinB, "ORV_IM", 3100);
     std::size_t most = 0;
+    std::size_t first = 0;
     peer.setObserver([&](Entry const& entry) {
-        if (entry.verb() == "answer" && entry.pin == pinB) most = std::max(most, peer.heldOut(pinB));
+        if (entry.verb() != "answer" || entry.pin != pinB) return;
+        most = std::max(most, peer.heldOut(pinB));
+        if (entry.field("result") == "delivered" && first == 0) first = peer.heldOut(pinB);
     });
     std::string failed =
         Script()
@@ -296,6 +301,7 @@ TEST(HeldForABindingPhoneTest, OfferedAtOnceWithinItsReceiveBuffer) {
     EXPECT_EQ(expected, b.taken);
     EXPECT_EQ(expected.size(), b.inbound.size()) << "none refused";
     EXPECT_EQ(3u, most) << "three awaited B's answer at once, never more";
+    EXPECT_EQ(3u, first) << "offered at the bind: a buffer's worth, not one";
 }
 
 // A phone whose connection is full for a while (its zeld reads nothing) gets every datagram

@@ -20,7 +20,7 @@
 #include "runtime/pin/exceptions.h"
 
 #include <ostream>
-#include <sstream>
+#include <string>
 
 namespace pav::core {
 
@@ -50,12 +50,12 @@ bool joined(data::Participant const& participant) { return participant.isNew || 
 
 std::string ConversationManager::prv_describe(orv::orv_im::TextMessage const& message) {
     // Never the text: only what tells the message apart.
-    std::ostringstream out;
-    out << "TextMessage[messageId=" << message.messageId();
-    if (message.convId()) out << ", convId=" << *message.convId();
-    if (message.externalChannelId()) out << ", externalChannelId=" << *message.externalChannelId();
-    out << "]";
-    return out.str();
+    // Built for each text received: no stream.
+    std::string out = "TextMessage[messageId=" + std::to_string(message.messageId());
+    if (message.convId()) out.append(", convId=").append(*message.convId());
+    if (message.externalChannelId()) out.append(", externalChannelId=").append(*message.externalChannelId());
+    out += "]";
+    return out;
 }
 
 bool ConversationManager::prv_parseParticipants(std::string const& text, ParticipantMap& participants) {

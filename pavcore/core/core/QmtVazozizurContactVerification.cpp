@@ -56,6 +56,8 @@ void QmtVazozizur::prv_checkPacketHeaderSource(orv::orv_im::Address const& sourc
     std::string password;
     boost::optional<data::Contact::DeviceProfileRequest> request;
     try {
+        // Nearly every datagram comes from the one pin its contact has: one row tells that.
+        if (data::Contact::hasSolePin(m_db, regId, pin)) return;
         data::Contact const contact = data::Contact::byRegId(m_db, regId);
         if (contact.pin().text() == pin) return;
         std::ostringstream text;

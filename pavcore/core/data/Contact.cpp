@@ -82,6 +82,24 @@ Contact Contact::byRegId(db::MasterDb& database, std::int64_t regId) {
     return Contact(database, fields);
 }
 
+bool Contact::hasSolePin(db::MasterDb& database, std::int64_t regId, std::string const& pin) {
+    // The user and its pins as the user's lookup by registration id finds them.
+    orv::db::CachedStatement select(database.m_database,
+                                    "select C.ContactId, min(UP.Pin), count(UP.Pin)\n"
+                                    "from Users U\n"
+                                    "  left join Contacts C on C.UserId = U.UserId\n"
+                                    "  left join UserPins UP on UP.UserId = U.UserId\n"
+                                    "where U.RegIdIdent = @regId\n"
+                                    "group by U.UserId;");
+    orv::db::Executor executor(select);
+    executor.bindInt64("@regId", regId);
+    if (!executor.nextRow()) return false;
+    boost::optional<std::int64_t> const contactId = executor.getOptionalInt64();
+    boost::optional<std::string> const onlyPin = executor.getOptionalString();
+    std::int64_t const count = executor.getInt64();
+    return contactId && count == 1 && onlyPin && orv::pin::Pin(*onlyPin).text() == pin;
+}
+
 Contact Contact::loadById(db::MasterDb& database, std::int64_t contactId) {
     Contact contact(database);
     orv::db::CachedStatement select(database.m_database, baseQuery + "where   ContactId = @id;");

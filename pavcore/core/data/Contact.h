@@ -120,6 +120,9 @@ public:
     // Lookups: fixed statements, database errors propagate; the single-row reads need their row.
     static bool existsByPin(db::MasterDb& database, orv::pin::Pin const& pin);
     static bool existsByRegId(db::MasterDb& database, std::int64_t regId);
+    // Whether the user of the registration id is a contact whose only pin is this one (as
+    // byRegId(...).pin() would say), read from one row: no contact or user loaded.
+    static bool hasSolePin(db::MasterDb& database, std::int64_t regId, std::string const& pin);
     // An empty id or address is never a contact's (no query).
     static bool existsByEcoId(db::MasterDb& database, std::string const& ecoId);
     static bool existsByEmailAddress(std::string const& emailAddress, db::MasterDb& database);

@@ -95,6 +95,16 @@ char const* const typeNames[] = {"Text",
 char const* const stateNames[] = {"Pending", "Failed", "Sending", "Sent", "Delivered", "Read"};
 
 template <typename T>
+std::string printed(T const& value);
+
+// A known value's name without a stream (each message listed to the UI names its state and type).
+template <typename T, std::size_t N>
+std::string named(char const* const (&names)[N], T value) {
+    if (value >= 0 && static_cast<std::size_t>(value) < N) return names[value];
+    return printed(value);
+}
+
+template <typename T>
 std::string printed(T const& value) {
     std::ostringstream out;
     out << value;
@@ -562,12 +572,12 @@ bool TextMessage::isPictureTransferReferenced(db::MasterDb& database, std::int64
 void TextMessage::writeJson(orv::json::Object& element) const {
     element.addString("id", std::to_string(ordinal));
     if (conversationUri) element.addString("conv", conversationUri->value());
-    element.addString("status", printed(state));
+    element.addString("status", named(stateNames, state));
     if (!fullJson) return;
     element.addString("timestamp", std::to_string(timestamp));
     element.addString("senderUri", senderUri.text());
     element.addBool("incoming", isInbound);
-    element.addString("type", printed(type));
+    element.addString("type", named(typeNames, type));
     auto idOrEmpty = [&](char const* key, boost::optional<std::int64_t> const& value) {
         element.addString(key, value ? std::to_string(*value) : std::string());
     };

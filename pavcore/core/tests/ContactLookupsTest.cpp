@@ -128,6 +128,33 @@ TEST_F(ContactLookupsTest, answersAsTheTool) {
     EXPECT_EQ("1", tool("select count(*) > 0 from (" + byPin + "'0000b0b0')"));
 }
 
+// A datagram's source is checked against the contact of its registration id: hasSolePin says yes
+// only where the contact's one pin is the source's, as the contact loaded whole would say, and
+// leaves every other case (another pin, no contact, several pins, no user) to that load.
+TEST_F(ContactLookupsTest, hasSolePinAgreesWithTheLoadedContact) {
+    addContact(addUser("4444", {"0000e0e0", "0000e0e1"}));
+    addUser("4545");
+    struct Case {
+        char const* name;
+        std::int64_t regId;
+        char const* pin;
+        bool sole;
+    };
+    Case const cases[] = {
+        {"the contact's pin", 4242, "0000b0b0", true},       {"another pin", 4242, "0000d0d0", false},
+        {"an invitee, no contact", 4343, "0000c0c0", false}, {"two pins, the first", 4444, "0000e0e0", false},
+        {"a user without pins", 4545, "0000b0b0", false},    {"no such user", 4646, "0000b0b0", false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.sole, Contact::hasSolePin(database(), c.regId, c.pin));
+        if (!c.sole) continue;
+        Contact const contact = Contact::byRegId(database(), c.regId);
+        EXPECT_EQ(c.pin, contact.pin().text());
+        EXPECT_EQ(1u, contact.user().pins().size());
+    }
+}
+
 TEST_F(ContactLookupsTest, missingRowsAndEmptyTexts) {
     EXPECT_FALSE(DownloadInvitation::findId(database(), m_dave, 77, true));
     EXPECT_FALSE(Contact::loadEcoIdByPpid(database(), "unknown"));

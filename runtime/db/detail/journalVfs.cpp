@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -27,6 +28,9 @@ struct Waiting {
     std::string bytes;  // what waits, from offset on
     sqlite3_int64 offset = 0;
     bool running = false;  // the last write ended at offset (and bytes follow it)
+    // Read since it was last written or synced: a rollback reads its journal back before it
+    // empties it, a commit does not.
+    bool readBack = false;
 };
 
 // SQLite's memory for a file: this header, then the base VFS's own file.
@@ -41,6 +45,8 @@ struct File {
 // write may flush the journal another thread's connection appends to.
 std::mutex st_mutex;
 std::set<File*> st_pending;
+// Journal path -> the times it was emptied as a commit empties it (guarded by st_mutex).
+std::map<std::string, std::uint64_t> st_emptied;
 
 // A failed write keeps the bytes waiting: SQLite reads back what it wrote (a rollback replays the
 // journal into its cache), so they stay readable here until the file takes them or is truncated.
@@ -110,6 +116,7 @@ int xRead(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
     sqlite3_file* const base = file->base;
     if (!file->waiting) return base->pMethods->xRead(base, out, amount, offset);
     std::lock_guard<std::mutex> lock(st_mutex);
+    file->waiting->readBack = true;
     if (prv_flushLocked(file) == SQLITE_OK) return base->pMethods->xRead(base, out, amount, offset);
     // The disk refuses the waiting bytes: the file as SQLite wrote it is the disk's under them.
     Waiting const& waiting = *file->waiting;
@@ -129,6 +136,7 @@ int xWrite(sqlite3_file* f, void const* data, int amount, sqlite3_int64 offset) 
     if (file->waiting) {
         std::lock_guard<std::mutex> lock(st_mutex);
         Waiting& waiting = *file->waiting;
+        waiting.readBack = false;
         if (!waiting.running || offset != prv_waitingEnd(waiting)) {
             if (int const flushed = prv_flushLocked(file)) return flushed;
             // The first write of a run goes through at once, so that a full disk is told to the
@@ -166,16 +174,24 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
             waiting.bytes.resize(std::size_t(size - waiting.offset));
         }
         if (waiting.bytes.empty()) st_pending.erase(file);
-    } else if (int const flushed = prv_flushJournalOf(file)) {
-        return flushed;
+        int const result = file->base->pMethods->xTruncate(file->base, size);
+        // The commit point of the journal's truncate mode; the sync that follows may still fail.
+        if (result == SQLITE_OK && size == 0 && !waiting.readBack) ++st_emptied[waiting.path];
+        return result;
     }
+    if (int const flushed = prv_flushJournalOf(file)) return flushed;
     return file->base->pMethods->xTruncate(file->base, size);
 }
 
 int xSync(sqlite3_file* f, int flags) {
     File* const file = asFile(f);
     if (int const flushed = file->waiting ? prv_flush(file) : prv_flushJournalOf(file)) return flushed;
-    return file->base->pMethods->xSync(file->base, flags);
+    int const result = file->base->pMethods->xSync(file->base, flags);
+    if (result == SQLITE_OK && file->waiting) {
+        std::lock_guard<std::mutex> lock(st_mutex);
+        file->waiting->readBack = false;
+    }
+    return result;
 }
 
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -327,6 +343,15 @@ std::unique_ptr<Registered> makeOver(sqlite3_vfs* base) {
 }
 
 }  // namespace
+
+std::uint64_t journalEmptied(sqlite3* handle) {
+    char const* const database = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+    if (!database || !*database) return 0;
+    std::string const journal = std::string(database) + st_journalSuffix;
+    std::lock_guard<std::mutex> lock(st_mutex);
+    auto const found = st_emptied.find(journal);
+    return found == st_emptied.end() ? 0 : found->second;
+}
 
 char const* journalVfsOver(sqlite3_vfs* base) {
     if (!base) return nullptr;
