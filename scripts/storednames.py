@@ -4,8 +4,13 @@ its name (the nickname, else the display name; a display name that is the PIN is
 a list row or the front whose texts show the PIN as a word of its own but not the name names the
 person by the PIN alone. A PIN shown as one ("PIN: X", or X after a label "PIN") names no one."""
 
+import os
 import re
+import shutil
+import signal
 import subprocess
+import tempfile
+import time
 
 from uidriver import front
 
@@ -14,11 +19,70 @@ SQL = ("select P.Pin || char(31) || U.Nickname || char(31) || U.DisplayName || c
        "where U.UserId in (select UserId from Contacts union select UserId from Profile);")
 
 
+def _holders(path):
+    """The other processes with the file open."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        if int(pid) == os.getpid():
+            continue
+        try:
+            fds = os.listdir("/proc/%s/fd" % pid)
+        except OSError:
+            continue
+        for fd in fds:
+            try:
+                if os.readlink("/proc/%s/fd/%s" % (pid, fd)) == path:
+                    found.append(int(pid))
+                    break
+            except OSError:
+                pass
+    return found
+
+
+def _stopped(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            state = stat.read().rsplit(")", 1)[1].split()[0]
+    except (OSError, IndexError):
+        return True
+    return state in ("T", "t")
+
+
+def _signal(pid, number):
+    try:
+        os.kill(pid, number)
+    except ProcessLookupError:
+        pass
+
+
+def _copy_store(database, folder):
+    """A copy of a store a running core holds under its exclusive lock: the processes holding it are
+    stopped while it and its journal are copied, as a crash would leave them; SQLite recovers the copy."""
+    source = os.path.realpath(database)
+    copy = os.path.join(folder, os.path.basename(source))
+    pids = _holders(source)
+    for pid in pids:
+        _signal(pid, signal.SIGSTOP)
+    try:
+        deadline = time.monotonic() + 5
+        for pid in pids:
+            while not _stopped(pid) and time.monotonic() < deadline:
+                time.sleep(0.001)
+        shutil.copyfile(source, copy)
+        if os.path.exists(source + "-journal"):
+            shutil.copyfile(source + "-journal", copy + "-journal")
+    finally:
+        for pid in pids:
+            _signal(pid, signal.SIGCONT)
+    return copy
+
+
 def stored_names(database):
     """{pin: name} of the store's named people; None when the store can't be read."""
     try:
-        out = subprocess.run(["sqlite3", "-readonly", "-cmd", ".timeout 5000", database, SQL],
-                             capture_output=True, text=True, timeout=30, check=True).stdout
+        with tempfile.TemporaryDirectory(prefix="pav-store-") as folder:
+            out = subprocess.run(["sqlite3", _copy_store(database, folder), SQL],
+                                 capture_output=True, text=True, timeout=30, check=True).stdout
     except (OSError, subprocess.SubprocessError):
         return None
     names = {}

@@ -2,6 +2,7 @@
 
 #include "testing/Process.h"
 #include "testing/phone/Phone.h"
+#include "testing/phone/StoreCopy.h"
 #include "testing/phone/UiScene.h"
 
 #include <algorithm>
@@ -84,8 +85,9 @@ StoredNames StoredNames::ofDatabase(std::string const& database) {
 void StoredNames::prv_read(std::string const& database) {
     std::string out;
     try {
-        // The core writes as it runs: the shell waits out its locks and never writes.
-        out = runProgram({"sqlite3", "-readonly", "-cmd", ".timeout 5000", database, st_sql});
+        // The core keeps its store locked as it runs: a copy is read.
+        StoreCopy const copy(database);
+        out = runProgram({"sqlite3", copy.path(), st_sql});
     } catch (std::exception const&) {
         return;
     }

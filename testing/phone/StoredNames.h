@@ -23,7 +23,8 @@ public:
         std::string name;
     };
 
-    // Reads the phone's core store while the core runs; valid() false when it cannot be read.
+    // Reads the phone's core store (a copy of it while the core runs); valid() false when it cannot
+    // be read.
     explicit StoredNames(Phone const& phone);
     // Reads the store of that path.
     static StoredNames ofDatabase(std::string const& database);

@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <exception>
+#include <thread>
+
+#include <sys/wait.h>
+
 #include <string>
 #include <vector>
 
@@ -41,6 +48,35 @@ TEST_F(StoredNamesTest, ReadsTheNamesOfContactsAndTheOwnUser) {
     EXPECT_EQ(stored.nameOf("18ac3e73"), "Di") << "the nickname first";
     EXPECT_EQ(stored.nameOf("ca978112"), "Al");
     EXPECT_EQ(stored.nameOf("3f79bb7b"), "") << "a user who is no contact";
+}
+
+// A running core keeps its store under an exclusive lock: the names are read from a copy taken
+// while it is held, and the holder goes on afterwards.
+TEST_F(StoredNamesTest, ReadsAStoreAnotherProcessHoldsLocked) {
+    std::string const store = m_dir.file("master.db");
+    pid_t const holder = spawn("/usr/bin/sqlite3",
+                               {store, "pragma locking_mode = exclusive;", "pragma journal_mode = truncate;",
+                                "update Users set DisplayName = 'Cyd' where UserId = 1;", ".shell sleep 60"},
+                               {"PATH=/usr/bin:/bin"}, m_dir.file("holder.out"));
+    ASSERT_GT(holder, 0);
+    auto const locked = [&] {
+        try {
+            runProgram({"sqlite3", "-readonly", store, "select count(*) from Users;"});
+            return false;
+        } catch (std::exception const&) {
+            return true;
+        }
+    };
+    for (int i = 0; i < 500 && !locked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(locked()) << "the holder never took its lock";
+    StoredNames const stored = names();
+    ASSERT_TRUE(stored.valid());
+    EXPECT_EQ(stored.nameOf("2e7d2c03"), "Cyd") << "what the holder committed";
+    EXPECT_EQ(stored.nameOf("18ac3e73"), "Di");
+    std::string stat = readWhole("/proc/" + std::to_string(holder) + "/stat");
+    EXPECT_NE(stat.substr(stat.rfind(')') + 2, 1), "T") << "the holder was left stopped";
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
 }
 
 TEST_F(StoredNamesTest, AStoreThatCannotBeReadIsNoneValid) {
