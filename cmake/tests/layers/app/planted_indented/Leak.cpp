@@ -1,0 +1,4 @@
+#include "pav/Record.h"
+#ifdef WITH_PAGE
+#  include "pavui/Page.h"
+#endif

@@ -1,0 +1,2 @@
+#include "stand/ui/Window.h"
+#include "pav/LiveList.h"
