@@ -1,2 +1,2 @@
-#include "stand/ui/Window.h"
 #include "pav/LiveList.h"
+#include "stand/ui/Window.h"

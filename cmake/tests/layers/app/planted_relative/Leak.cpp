@@ -1,2 +1,2 @@
-#include "pav/Record.h"
 #include "../public_headers/pavui/Page.h"
+#include "pav/Record.h"
