@@ -140,6 +140,20 @@ TEST_F(ChatHandlerTest, AnUpperCasePinOpensTheChatWithItsOwnerAndTheVideoFlagFol
     EXPECT_EQ(m_pane->count(), 1) << "the pane opened from the video chat closes";
 }
 
+// The look-up reads only the answer under its own cookie: an earlier answer to another request,
+// naming the same PIN with another user, opens nothing.
+TEST_F(ChatHandlerTest, APinLookUpReadsOnlyTheAnswerToItsOwnRequest) {
+    m_core.put("pinToUser", {{"pin", "2a3bc4d5"}, {"userUri", st_ann}});
+    EXPECT_TRUE(handler()->invoke(request("wm.action.CHAT", "", "pin:2a3bc4d5")));
+    ASSERT_TRUE(m_core.deliverRaw(
+        R"({"listElements":{"type":"pinToUser","cookie":"{00000000-0000-0000-0000-000000000000}"}})"));
+    ASSERT_TRUE(m_core.deliverRaw(
+        R"({"listChunk":{"type":"pinToUser","last":true,"elements":[{"pin":"2a3bc4d5","userUri":"pavpim://user/id/z"}]}})"));
+    ASSERT_TRUE(m_core.waitFor([&] { return top<ConversationPane>() != nullptr; }));
+    EXPECT_EQ(paneUri(), annChat());
+    EXPECT_EQ(m_pane->count(), 1);
+}
+
 TEST_F(ChatHandlerTest, APinNobodyHasOpensTheInvitationPageAndItsCloseEndsTheCard) {
     ChatHandler* chat = handler();
     EXPECT_TRUE(chat->invoke(request("wm.action.CHAT", "application/vnd.pav.pin", "", "DEADBEEF")));

@@ -9,9 +9,9 @@
 #include "pav/PinToUser.h"
 #include "pavui/NavigationCallbacks.h"
 #include "pavui/ViewProfileParams.h"
+#include "pavui/chats/RequestElementsForMap.h"
 #include "platform/system/InvokeManager.h"
 
-#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QStringList>
@@ -36,7 +36,6 @@ private slots:
     void onContactsSelected(QStringList contactUriList);
 
 private:
-    bool prv_pinsLoaded();
     bool prv_waitForContacts();
     bool prv_startWhenResolved();
     void prv_openPicker(const QStringList& invitees);
@@ -48,8 +47,8 @@ private:
     QStringList m_ecoIds;
     iface::ObservableValue<bool> m_pinsResolved;
     iface::ObservableValue<bool> m_ecoIdsResolved;
-    // The PIN look-ups, held while they load.
-    QList<iface::ObservableValue<pav::PinToUser>> m_pinOwners;
+    // The owners of the PINs, asked of the core at once.
+    QSharedPointer<RequestElementsForMap<QString, pav::PinToUser>> m_pinRequest;
     OpenProfileCallback m_viewProfile;
     NavigationCallbacks::OpenChannelPreview m_openChannelPreview;
 };
