@@ -158,7 +158,7 @@ bool ChatHandler::handleChatUri(const QUrl& url) {
     if (core) {
         navigation->push(
             ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
-                                     m_callbacks->viewProfile, m_callbacks->openChannelPreview, id, false, false),
+                                     m_callbacks->viewProfile, m_callbacks->paneOpeners(), id, false, false),
             true, false);
         return true;
     }
@@ -177,7 +177,7 @@ void ChatHandler::openChatWithContact(const QString& contactUri, bool video) {
         m_services->pavServices()->conversationManager()->conversationWithContact(contactUri);
     const SpNavigationContext navigation = m_card->navigationContext();
     navigation->push(ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
-                                              m_callbacks->viewProfile, m_callbacks->openChannelPreview,
+                                              m_callbacks->viewProfile, m_callbacks->paneOpeners(),
                                               conversation.conversationUri(), false, video),
                      true, false);
 }

@@ -17,8 +17,7 @@
 namespace pavui {
 
 ConferenceHandler::ConferenceHandler(QSharedPointer<AllServices> services, NavigationCard* card,
-                                     OpenProfileCallback viewProfile,
-                                     NavigationCallbacks::OpenChannelPreview openChannelPreview)
+                                     OpenProfileCallback viewProfile, ConversationPaneOpeners paneOpeners)
     : QObject(card),
       m_services(std::move(services)),
       m_card(card),
@@ -26,7 +25,7 @@ ConferenceHandler::ConferenceHandler(QSharedPointer<AllServices> services, Navig
           m_services->pavServices()->listApiMultiplexer(), pav::PinToUser::jsonAdapter(), QStringLiteral("pinToUser"),
           QString())),
       m_viewProfile(std::move(viewProfile)),
-      m_openChannelPreview(std::move(openChannelPreview)) {
+      m_paneOpeners(std::move(paneOpeners)) {
     new iface::RunUntilTrue([this] { return prv_startWhenResolved(); }, this);
 }
 
@@ -118,7 +117,7 @@ void ConferenceHandler::prv_openPicker(const QStringList& invitees) {
 void ConferenceHandler::prv_openChat(const QString& conversationUri) {
     const SpNavigationContext navigation = m_card->navigationContext();
     navigation->push(ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
-                                              m_viewProfile, m_openChannelPreview, conversationUri, false, false),
+                                              m_viewProfile, m_paneOpeners, conversationUri, false, false),
                      true, false);
 }
 

@@ -25,9 +25,9 @@ class NavigationCard;
 class ConferenceHandler : public QObject {
     Q_OBJECT
 public:
-    // The chat it opens gets both openers.
+    // The chat it opens gets the profile opener and the pane's openers.
     ConferenceHandler(QSharedPointer<AllServices> services, NavigationCard* card, OpenProfileCallback viewProfile,
-                      NavigationCallbacks::OpenChannelPreview openChannelPreview);
+                      ConversationPaneOpeners paneOpeners);
     ~ConferenceHandler() override;
 
     bool invoke(const wm::system::InvokeRequest& request);
@@ -50,7 +50,7 @@ private:
     // The owners of the PINs, asked of the core at once.
     QSharedPointer<RequestElementsForMap<QString, pav::PinToUser>> m_pinRequest;
     OpenProfileCallback m_viewProfile;
-    NavigationCallbacks::OpenChannelPreview m_openChannelPreview;
+    ConversationPaneOpeners m_paneOpeners;
 };
 
 }  // namespace pavui
