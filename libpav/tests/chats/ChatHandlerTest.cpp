@@ -8,6 +8,7 @@
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
 #include "pavui/app/CardPreviewer.h"
+#include "pavui/channels/ChannelConversationBanner.h"
 #include "pavui/chats/ChatHandler.h"
 #include "pavui/chats/ConversationPane.h"
 #include "pavui/groups/GroupConversationPane.h"
@@ -75,6 +76,19 @@ TEST_F(ChatHandlerTest, AUserUriOpensTheChatWithThatUser) {
     EXPECT_TRUE(handler()->invoke(request("wm.action.VIEW", "vnd.wm.pav.contact", st_ann)));
     EXPECT_EQ(paneUri(), annChat());
     EXPECT_FALSE(annChat().isEmpty());
+}
+
+// The application's openers reach the pane the card opens: a channel chat shows the channel's banner.
+TEST_F(ChatHandlerTest, AChannelChatLinkOpensThePaneWithTheChannelsBanner) {
+    m_core.put("conversation",
+               {{"conversationUri", "c7"}, {"participants", QJsonArray{"", st_ann}}, {"isChannel", true}});
+    m_core.serve();
+    EXPECT_TRUE(handler()->handleChatUri(QUrl("pav-chat://pav?convID=c7")));
+    ASSERT_TRUE(m_core.waitFor([&] {
+        auto* pane = top<ConversationPane>();
+        return pane && qobject_cast<ChannelConversationBanner*>(
+                           pane->page()->findChild<wm::rillwork::Control*>("banner")) != nullptr;
+    }));
 }
 
 TEST_F(ChatHandlerTest, AGroupChatLinkOpensTheGroupPaneWithTheGroupsBanner) {
