@@ -4,13 +4,11 @@
 
 namespace pav {
 
-QSharedPointer<JsonWriter> Requests::make(const QString& name, int type) {
-    return QSharedPointer<JsonWriter>(new JsonWriter(name, type));
+QSharedPointer<JsonWriter> Requests::make(RequestName name, int type) {
+    return QSharedPointer<JsonWriter>(new JsonWriter(QString::fromUtf8(name.text()), type));
 }
 
-QSharedPointer<JsonWriter> Requests::make(const char* name, int type) { return make(QString::fromUtf8(name), type); }
-
-QSharedPointer<JsonWriter> Requests::make(const char* name, RequestTexts texts) {
+QSharedPointer<JsonWriter> Requests::make(RequestName name, RequestTexts texts) {
     const QSharedPointer<JsonWriter> request = make(name);
     for (const auto& text : texts) request->addAttribute(QString::fromUtf8(text.first), text.second);
     return request;
@@ -18,6 +16,6 @@ QSharedPointer<JsonWriter> Requests::make(const char* name, RequestTexts texts) 
 
 void Requests::send(const QSharedPointer<JsonWriter>& request) const { m_pipe.send(request); }
 
-void Requests::send(const char* name, RequestTexts texts) const { send(make(name, texts)); }
+void Requests::send(RequestName name, RequestTexts texts) const { send(make(name, texts)); }
 
 }  // namespace pav

@@ -91,15 +91,13 @@ void writeLocation(JsonWriter& element, const Location& place, const Location* c
 
 }  // namespace
 
-void ChannelManager::prv_sendForChannel(const char* name, const QString& channelUri) {
-    const QSharedPointer<JsonWriter> request = Requests::make(name);
+void ChannelManager::prv_sendForChannel(const QSharedPointer<JsonWriter>& request, const QString& channelUri) {
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     m_requests.send(request);
 }
 
-void ChannelManager::prv_sendListRequest(const char* name, const char* type,
+void ChannelManager::prv_sendListRequest(const QSharedPointer<JsonWriter>& request, const char* type,
                                          const boost::function<void(JsonWriter&)>& fillElement) {
-    const QSharedPointer<JsonWriter> request = Requests::make(name);
     request->addAttribute(QStringLiteral("type"), QLatin1String(type));
     if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array))
         if (const QSharedPointer<JsonWriter> element = elements->addChild(QString(), JsonWriter::Object))
@@ -198,14 +196,16 @@ void ChannelManager::markPostsAsRead(const QString& channelUri, const QStringLis
 }
 
 void ChannelManager::markChannelAcknowledged(const QString& channelUri) {
-    prv_sendForChannel("channelMarkAsAcknowledged", channelUri);
+    prv_sendForChannel(Requests::make("channelMarkAsAcknowledged"), channelUri);
 }
 
 void ChannelManager::markChannelVisited(const QString& channelUri) {
-    prv_sendForChannel("channelMarkAsVisited", channelUri);
+    prv_sendForChannel(Requests::make("channelMarkAsVisited"), channelUri);
 }
 
-void ChannelManager::markChannelRead(const QString& channelUri) { prv_sendForChannel("channelMarkAsRead", channelUri); }
+void ChannelManager::markChannelRead(const QString& channelUri) {
+    prv_sendForChannel(Requests::make("channelMarkAsRead"), channelUri);
+}
 
 void ChannelManager::acceptChannelInvitation(const QString& invitationId) {
     const QSharedPointer<JsonWriter> request = Requests::make("channelInvitationAccept");
@@ -227,7 +227,7 @@ void ChannelManager::sendChannelInvitation(const QStringList& recipients, const 
 void ChannelManager::addPendingPost(const QString& channelUri, const QString& content, const QString& title,
                                     const QString& picturePath) {
     const QString staged = picturePath.isEmpty() ? QString() : prv_stage(picturePath, QStringLiteral("pendingPost_"));
-    prv_sendListRequest("requestListAdd", "pendingPost", [&](JsonWriter& element) {
+    prv_sendListRequest(Requests::make("requestListAdd"), "pendingPost", [&](JsonWriter& element) {
         element.addAttribute(QStringLiteral("channelUri"), channelUri);
         element.addAttribute(QStringLiteral("content"), content);
         element.addAttribute(QStringLiteral("title"), title);
@@ -237,7 +237,7 @@ void ChannelManager::addPendingPost(const QString& channelUri, const QString& co
 
 void ChannelManager::removePendingPost(const QString& pendingPostId) {
     if (!m_pendingPostList->valueForKey(pendingPostId).isFailed()) return;
-    prv_sendListRequest("requestListRemove", "pendingPost",
+    prv_sendListRequest(Requests::make("requestListRemove"), "pendingPost",
                         [&](JsonWriter& element) { element.addAttribute(QStringLiteral("id"), pendingPostId); });
 }
 
@@ -307,7 +307,7 @@ void ChannelManager::createChannel(const QString& displayName, const QString& de
     wanted.editFields().chatEnabled = chatEnabled;
     wanted.editFields().commentsEnabled = commentsEnabled;
     wanted.editFields().moderationOn = moderationOn;
-    prv_sendListRequest("requestListAdd", "channel",
+    prv_sendListRequest(Requests::make("requestListAdd"), "channel",
                         [&](JsonWriter& element) { prv_writeChannel(element, wanted, nullptr, picturePath); });
 }
 
@@ -321,14 +321,14 @@ void ChannelManager::updateChannel(const QString& channelUri, const QString& dis
     const Channel wanted =
         channelOf(displayName, description, additionalInfo, defaultInvitationMessage, location, welcomeMessage,
                   customStatus, phoneNumber, contactEmailAddress, webAddress, showMap, badge);
-    prv_sendListRequest("requestListChange", "channel", [&](JsonWriter& element) {
+    prv_sendListRequest(Requests::make("requestListChange"), "channel", [&](JsonWriter& element) {
         element.addAttribute(QStringLiteral("uri"), channelUri);
         prv_writeChannel(element, wanted, &current, picturePath);
     });
 }
 
 void ChannelManager::prv_sendChannelFlag(const QString& channelUri, const char* member, bool on) {
-    prv_sendListRequest("requestListChange", "channel", [&](JsonWriter& element) {
+    prv_sendListRequest(Requests::make("requestListChange"), "channel", [&](JsonWriter& element) {
         element.addAttribute(QStringLiteral("uri"), channelUri);
         element.addAttribute(QLatin1String(member), on);
     });
@@ -347,7 +347,7 @@ void ChannelManager::setChatEnabled(const QString& channelUri, bool on) {
 }
 
 void ChannelManager::deleteChannel(const QString& channelUri) {
-    prv_sendListRequest("requestListRemove", "channel",
+    prv_sendListRequest(Requests::make("requestListRemove"), "channel",
                         [&](JsonWriter& element) { element.addAttribute(QStringLiteral("uri"), channelUri); });
 }
 

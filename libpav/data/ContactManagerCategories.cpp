@@ -50,8 +50,8 @@ void ContactManager::moveContactsToCategory(int newCategoryId, const QStringList
 namespace {
 
 // A request of list "category" whose one element holds the name and the id.
-QSharedPointer<JsonWriter> namedCategoryRequest(const char* name, int id, const QString& categoryName) {
-    const QSharedPointer<JsonWriter> request = Requests::make(name);
+QSharedPointer<JsonWriter> namedCategoryRequest(const QSharedPointer<JsonWriter>& request, int id,
+                                                const QString& categoryName) {
     if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array))
         if (const QSharedPointer<JsonWriter> element = elements->addChild(QString(), JsonWriter::Object)) {
             element->addAttribute(QStringLiteral("name"), categoryName);
@@ -69,12 +69,12 @@ int ContactManager::addCategory(const QString& name) {
     // and the updates' fixed filters.
     int id = 0;
     while ((id <= 0 && id >= -4) || list->indexOfKey(id) >= 0) id = static_cast<int>(RandomUtil::random32());
-    m_requests.send(namedCategoryRequest("requestListAdd", id, name));
+    m_requests.send(namedCategoryRequest(Requests::make("requestListAdd"), id, name));
     return id;
 }
 
 void ContactManager::renameCategory(int id, const QString& name) {
-    m_requests.send(namedCategoryRequest("requestListChange", id, name));
+    m_requests.send(namedCategoryRequest(Requests::make("requestListChange"), id, name));
 }
 
 void ContactManager::removeCategory(int id) { categories()->requestRemove(id); }

@@ -188,18 +188,18 @@ QString ConversationManager::newConversationUri() const {
 }
 
 Conversation ConversationManager::startChat(const QString& contactUri) {
-    return prv_startWith(contactUri, "startChat", false);
+    return prv_startWith(contactUri, Requests::make("startChat"), false);
 }
 
 Conversation ConversationManager::startChannelChat(const QString& contactUri) {
-    return prv_startWith(contactUri, "startChannelChat", true);
+    return prv_startWith(contactUri, Requests::make("startChannelChat"), true);
 }
 
-Conversation ConversationManager::prv_startWith(const QString& contactUri, const char* request, bool channel) {
+Conversation ConversationManager::prv_startWith(const QString& contactUri, const QSharedPointer<JsonWriter>& message,
+                                                bool channel) {
     const QString uri = newConversationUri();
     Conversation started(uri, QStringLiteral("Me"), QString(), false, QStringList{contactUri});
     if (channel) started.setIsChannel(true);
-    const QSharedPointer<JsonWriter> message = Requests::make(request);
     message->addAttribute(QStringLiteral("conversationUri"), uri);
     message->addAttribute(QStringLiteral("invitee"), contactUri);
     m_requests.send(message);

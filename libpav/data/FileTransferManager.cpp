@@ -41,8 +41,7 @@ PictureTransfer FileTransferManager::pictureTransfer(const QString& id) {
     return m_pictureTransfers.lookup()->valueForKey(id);
 }
 
-void FileTransferManager::prv_sendId(const char* name, const QString& id) const {
-    const QSharedPointer<JsonWriter> message = Requests::make(name);
+void FileTransferManager::prv_sendId(const QSharedPointer<JsonWriter>& message, const QString& id) const {
     message->addAttribute(QStringLiteral("id"), id);
     m_requests.send(message);
 }
@@ -62,24 +61,26 @@ void FileTransferManager::acceptFileTransfer(const QString& id, const QString& p
     m_requests.send(message);
 }
 
-void FileTransferManager::cancelFileTransfer(const QString& id) { prv_sendId("fileTransferCancel", id); }
+void FileTransferManager::cancelFileTransfer(const QString& id) {
+    prv_sendId(Requests::make("fileTransferCancel"), id);
+}
 
-void FileTransferManager::clearFileTransfer(const QString& id) { prv_sendId("fileTransferClear", id); }
+void FileTransferManager::clearFileTransfer(const QString& id) { prv_sendId(Requests::make("fileTransferClear"), id); }
 
 void FileTransferManager::clearAllFileTransfers() { m_requests.send(Requests::make("fileTransferClearAll")); }
 
-void FileTransferManager::acceptPicture(const QString& id) { prv_sendId("pictureAcceptSend", id); }
+void FileTransferManager::acceptPicture(const QString& id) { prv_sendId(Requests::make("pictureAcceptSend"), id); }
 
-void FileTransferManager::cancelPicture(const QString& id) { prv_sendId("pictureCancel", id); }
+void FileTransferManager::cancelPicture(const QString& id) { prv_sendId(Requests::make("pictureCancel"), id); }
 
-void FileTransferManager::deletePicture(const QString& id) { prv_sendId("pictureDelete", id); }
+void FileTransferManager::deletePicture(const QString& id) { prv_sendId(Requests::make("pictureDelete"), id); }
 
 void FileTransferManager::requestHigherQualityPicture(const QString& id) {
-    prv_sendId("pictureRequestHigherQuality", id);
+    prv_sendId(Requests::make("pictureRequestHigherQuality"), id);
 }
 
 void FileTransferManager::acceptHigherQualityPicture(const QString& id) {
-    prv_sendId("pictureAcceptHigherQuality", id);
+    prv_sendId(Requests::make("pictureAcceptHigherQuality"), id);
 }
 
 }  // namespace pav

@@ -105,16 +105,16 @@ bool NfcManager::nfcEnabled() const {
 bool NfcManager::autoAddOnTap() { return m_options->value(OptionsManager::autoAddContactOnNfcTap).toBool(); }
 
 void NfcManager::success(wm::system::NfcShareSuccess::Type) {
-    prv_send("nfcInviteSent", true);
+    prv_send(Requests::make("nfcInviteSent"), true);
     emit nfcInvitationStatus(true);
     prv_forget();
-    if (autoAddOnTap()) prv_send("nfcInviteCreate", false);
+    if (autoAddOnTap()) prv_send(Requests::make("nfcInviteCreate"), false);
 }
 
 void NfcManager::failure(wm::system::NfcShareError::Type) {
     if (m_invitationId.isEmpty()) return;
     prv_cancel();
-    prv_send("nfcInviteCreate", false);
+    prv_send(Requests::make("nfcInviteCreate"), false);
     emit nfcInvitationStatus(false);
 }
 
@@ -146,7 +146,7 @@ void NfcManager::prv_checkProfileName() {
     if (m_invitationId.isEmpty() || name == m_profileName) return;
     prv_cancel();
     m_profileName = name;
-    prv_send("nfcInviteCreate", false);
+    prv_send(Requests::make("nfcInviteCreate"), false);
 }
 
 void NfcManager::prv_updateAutoSharing() {
@@ -164,8 +164,7 @@ void NfcManager::prv_updateAutoSharing() {
     }
 }
 
-void NfcManager::prv_send(const char* name, bool withId) {
-    const QSharedPointer<JsonWriter> message = Requests::make(name);
+void NfcManager::prv_send(const QSharedPointer<JsonWriter>& message, bool withId) {
     if (withId) message->addAttribute(QStringLiteral("id"), m_invitationId);
     m_requests.send(message);
 }
@@ -178,7 +177,7 @@ void NfcManager::inviteReceived(const QString& invite, bool autoAccept) {
 }
 
 void NfcManager::prv_cancel() {
-    prv_send("nfcInviteCancelled", true);
+    prv_send(Requests::make("nfcInviteCancelled"), true);
     prv_forget();
 }
 
@@ -189,7 +188,7 @@ void NfcManager::prv_forget() {
 
 void NfcManager::prv_askForInvitation() {
     m_shareManager.setShareMode(wm::system::NfcShareMode::Data);
-    prv_send("nfcInviteCreate", false);
+    prv_send(Requests::make("nfcInviteCreate"), false);
 }
 
 }  // namespace pav

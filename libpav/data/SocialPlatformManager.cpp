@@ -31,9 +31,9 @@ void logFilter(const char* name, const QString& uri, const Contact& contact, boo
                     << " Apps:" << contact.installedApps();
 }
 
-// An answer to an invitation: its message and the flags written after "id".
+// An answer to an invitation: accepted or declined, and the flags written after "id".
 struct Answer {
-    const char* message;
+    bool accept;
     bool ignoreApplication;
     bool ignoreContact;
 };
@@ -215,9 +215,8 @@ void SocialPlatformManager::markTpaDownloadInvitationRead(const QString& id) {
     m_requests.send(request);
 }
 
-void SocialPlatformManager::prv_sendAnswer(const char* message, bool ignoreApplication, bool ignoreContact,
-                                           const QString& id) {
-    const QSharedPointer<JsonWriter> request = Requests::make(message);
+void SocialPlatformManager::prv_sendAnswer(const QSharedPointer<JsonWriter>& request, bool ignoreApplication,
+                                           bool ignoreContact, const QString& id) {
     request->addAttribute(QStringLiteral("id"), id);
     if (ignoreApplication) request->addAttribute(QStringLiteral("ignoreApplication"), true);
     if (ignoreContact) request->addAttribute(QStringLiteral("ignoreContact"), true);
@@ -226,13 +225,14 @@ void SocialPlatformManager::prv_sendAnswer(const char* message, bool ignoreAppli
 
 void SocialPlatformManager::respondToJoinInvitation(const QString& id, JoinResponse response) {
     static const Answer answers[] = {
-        {"tpaJoinAccept", false, false},
-        {"tpaJoinDecline", false, false},
-        {"tpaJoinDecline", false, true},
-        {"tpaJoinDecline", true, false},
+        {true, false, false},
+        {false, false, false},
+        {false, false, true},
+        {false, true, false},
     };
     if (const Answer* answer = answerOf(response, answers))
-        prv_sendAnswer(answer->message, answer->ignoreApplication, answer->ignoreContact, id);
+        prv_sendAnswer(answer->accept ? Requests::make("tpaJoinAccept") : Requests::make("tpaJoinDecline"),
+                       answer->ignoreApplication, answer->ignoreContact, id);
     else
         PAV_LOG(2) << "respondToJoinInvitation: no answer for" << int(response);
 }
@@ -240,11 +240,11 @@ void SocialPlatformManager::respondToJoinInvitation(const QString& id, JoinRespo
 void SocialPlatformManager::respondToDownloadInvitation(const TpaDownloadInvitation& invitation,
                                                         DownloadResponse response) {
     static const Answer answers[] = {
-        {"tpaDownloadAccept", false, false}, {"tpaDownloadDecline", false, false}, {"tpaDownloadDecline", false, true},
-        {"tpaDownloadDecline", true, false}, {"tpaDownloadDecline", true, true},
+        {true, false, false}, {false, false, false}, {false, false, true}, {false, true, false}, {false, true, true},
     };
     if (const Answer* answer = answerOf(response, answers))
-        prv_sendAnswer(answer->message, answer->ignoreApplication, answer->ignoreContact, invitation.id());
+        prv_sendAnswer(answer->accept ? Requests::make("tpaDownloadAccept") : Requests::make("tpaDownloadDecline"),
+                       answer->ignoreApplication, answer->ignoreContact, invitation.id());
     else
         PAV_LOG(2) << "respondToDownloadInvitation: no answer for" << int(response);
 }

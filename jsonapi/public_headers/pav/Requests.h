@@ -8,6 +8,7 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 
@@ -18,6 +19,18 @@ class JsonPipe;
 // Text members of a request, in the order written.
 using RequestTexts = std::initializer_list<std::pair<const char*, QString>>;
 
+// A request's name, only ever a literal where the request is made, so that scripts/check-requests
+// can read every name the UI writes and find the service that handles it.
+class RequestName {
+public:
+    template <std::size_t N>
+    constexpr RequestName(const char (&name)[N]) : m_name(name) {}  // NOLINT: a literal converts
+    constexpr const char* text() const { return m_name; }
+
+private:
+    const char* m_name;
+};
+
 class Requests {
 public:
     explicit Requests(JsonPipe& pipe) : m_pipe(pipe) {}
@@ -25,15 +38,14 @@ public:
     Requests& operator=(const Requests&) = delete;
 
     // A new request named after its message: an object, or by type an array or null.
-    static QSharedPointer<JsonWriter> make(const QString& name, int type = JsonWriter::Object);
-    static QSharedPointer<JsonWriter> make(const char* name, int type = JsonWriter::Object);
+    static QSharedPointer<JsonWriter> make(RequestName name, int type = JsonWriter::Object);
     // An object request with its text members.
-    static QSharedPointer<JsonWriter> make(const char* name, RequestTexts texts);
+    static QSharedPointer<JsonWriter> make(RequestName name, RequestTexts texts);
 
     // Finishes the request and writes it on the pipe at once.
     void send(const QSharedPointer<JsonWriter>& request) const;
     // make(name, texts), sent.
-    void send(const char* name, RequestTexts texts) const;
+    void send(RequestName name, RequestTexts texts) const;
 
 private:
     JsonPipe& m_pipe;

@@ -173,9 +173,10 @@ private:
     void prv_removeStaged(const QString& path);
 
     // The message with "channelUri" alone.
-    void prv_sendForChannel(const char* name, const QString& channelUri);
+    void prv_sendForChannel(const QSharedPointer<JsonWriter>& request, const QString& channelUri);
     // "type" then "elements" holding one object, which the function fills.
-    void prv_sendListRequest(const char* name, const char* type, const boost::function<void(JsonWriter&)>& fillElement);
+    void prv_sendListRequest(const QSharedPointer<JsonWriter>& request, const char* type,
+                             const boost::function<void(JsonWriter&)>& fillElement);
     void prv_sendChannelFlag(const QString& channelUri, const char* member, bool on);
     void prv_writeChannel(JsonWriter& element, const Channel& wanted, const Channel* current,
                           const QString& picturePath);

@@ -141,7 +141,7 @@ private:
     using MessageListImpl = iface::ObservableListImpl<Message>;
 
     // A one-to-one or channel chat with the contact, started with that request.
-    Conversation prv_startWith(const QString& contactUri, const char* request, bool channel);
+    Conversation prv_startWith(const QString& contactUri, const QSharedPointer<JsonWriter>& message, bool channel);
     Conversation prv_withContact(const QString& contactUri, bool channel);
 
     LatencyDetector m_textMessageLatency;

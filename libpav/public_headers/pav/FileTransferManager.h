@@ -49,7 +49,7 @@ public:
 
 private:
     // The request with only "id".
-    void prv_sendId(const char* name, const QString& id) const;
+    void prv_sendId(const QSharedPointer<JsonWriter>& message, const QString& id) const;
 
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
     // The pipe's requests: every request of the manager goes there.

@@ -76,7 +76,7 @@ private:
     void prv_handleNfcInvite(const iface::JsonReaderAttribute& message);
     void prv_checkProfileName();
     void prv_updateAutoSharing();
-    void prv_send(const char* name, bool withId);
+    void prv_send(const QSharedPointer<JsonWriter>& message, bool withId);
     // "nfcInviteCancelled" of the invitation held, which is then forgotten.
     void prv_cancel();
     void prv_forget();

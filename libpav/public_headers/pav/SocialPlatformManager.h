@@ -125,7 +125,8 @@ public:
 private:
     using Handler = void (SocialPlatformManager::*)(const iface::JsonReaderAttribute&);
 
-    void prv_sendAnswer(const char* message, bool ignoreApplication, bool ignoreContact, const QString& id);
+    void prv_sendAnswer(const QSharedPointer<JsonWriter>& request, bool ignoreApplication, bool ignoreContact,
+                        const QString& id);
     bool prv_trySendPickerData(const QString& invokeData);
     void prv_writePickerPayload(const iface::JsonReaderNode& payload, const QSharedPointer<JsonWriter>& out);
     // Dispatches to the three invocation handlers only.

@@ -44,7 +44,7 @@ bool CardPreviewer::prv_handle(const InvokeRequest& request) {
     if (share) return (new ShareHandler(m_services, m_callbacks, this))->invoke(request);
     if (chat) return (new ChatHandler(m_services, this, m_callbacks))->invoke(request);
     if (conference)
-        return (new ConferenceHandler(m_services, this, m_callbacks->viewProfile, m_callbacks->openChannelPreview))
+        return (new ConferenceHandler(m_services, this, m_callbacks->viewProfile, m_callbacks->paneOpeners()))
             ->invoke(request);
     return false;
 }

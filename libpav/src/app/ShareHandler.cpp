@@ -113,7 +113,7 @@ ConversationPane* ShareHandler::prv_openChatWithContact(const QString& uri) {
         m_services->pavServices()->conversationManager()->conversationWithContact(uri);
     const SpNavigationContext navigation = m_card->navigationContext();
     ConversationPane* pane = ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
-                                                      m_callbacks->viewProfile, m_callbacks->openChannelPreview,
+                                                      m_callbacks->viewProfile, m_callbacks->paneOpeners(),
                                                       conversation.conversationUri(), false, false);
     navigation->replaceTop(pane, true);
     return pane;
@@ -205,7 +205,7 @@ void ShareHandler::prv_shareToGroup(const QString& groupUri, const QString& disc
                                             : nullptr;
         auto* pane =
             new GroupConversationPane(PageContext{navigation, m_card->activityContext(), m_services}, discussionUri,
-                                      banner, m_callbacks->viewProfile, m_callbacks->openChannelPreview);
+                                      banner, m_callbacks->viewProfile, m_callbacks->paneOpeners());
         navigation->push(pane, true, false);
         pane->setText(sharedText());
     }

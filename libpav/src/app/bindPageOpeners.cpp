@@ -27,13 +27,16 @@
 namespace pavui {
 
 void bindPageOpeners(NavigationCallbacks& callbacks) {
-    // chats and contacts; the conversation pane takes the profile opener bound before and the channel
-    // preview's.
+    // chats and contacts; the conversation pane takes the profile opener bound before, the channel
+    // preview's and the channel chat banner's.
     callbacks.openChannelPreview = [](const PageContext& context, const ChannelPreviewParams& params) {
         ExternalChannelPreview::pushFromInvitation(params.channelUri, context);
     };
-    ChannelConversationBanner::registerInConversationPane();
-    callbacks.conversationPage = ConversationPane::opener(callbacks.viewProfile, callbacks.openChannelPreview);
+    callbacks.channelBanner = [](const PageContext& context,
+                                 const ChannelBannerParams& params) -> wm::rillwork::Control* {
+        return new ChannelConversationBanner(params.conversationUri, context);
+    };
+    callbacks.conversationPage = ConversationPane::opener(callbacks.viewProfile, callbacks.paneOpeners());
     callbacks.openBroadcastMessage = BroadcastMessageSheet::opener();
     callbacks.openContactPicturePreview = [](const PageContext& context,
                                              const ContactPicturePreviewParams& params) -> QObject* {
@@ -61,11 +64,11 @@ void bindPageOpeners(NavigationCallbacks& callbacks) {
     callbacks.composeInvitePage = [](const PageContext& context, const ComposeInvitePageParams& params) -> Activity* {
         return new ComposeInviteActivity(context.services, context.activity, params.finish, params.pin, params.name);
     };
-    callbacks.groupConversationPage = [openChannelPreview = callbacks.openChannelPreview](
+    callbacks.groupConversationPage = [paneOpeners = callbacks.paneOpeners()](
                                           const PageContext& context,
                                           const GroupConversationPageParams& params) -> Activity* {
         return new GroupConversationPane(context, params.conversationUri, params.banner, params.viewProfile,
-                                         openChannelPreview);
+                                         paneOpeners);
     };
     callbacks.pictureCommentsPage = [](const PageContext& context,
                                        const PictureCommentPageParams& params) -> Activity* {

@@ -34,33 +34,17 @@ bool prv_physicalKeyboard() { return wm::device::HardwareInfo().isPhysicalKeyboa
 
 }  // namespace
 
-BaseConversationPane::PaneFactory& BaseConversationPane::st_paneFactory() {
-    static PaneFactory st_factory;
-    return st_factory;
-}
-
-void BaseConversationPane::setPaneFactory(PaneFactory factory) { st_paneFactory() = std::move(factory); }
-
-BaseConversationPane::ChannelBannerFactory& BaseConversationPane::st_channelBannerFactory() {
-    static ChannelBannerFactory st_factory;
-    return st_factory;
-}
-
-void BaseConversationPane::setChannelBannerFactory(ChannelBannerFactory factory) {
-    st_channelBannerFactory() = std::move(factory);
-}
-
-wm::rillwork::Control* BaseConversationPane::pro_createChannelBanner(const QString& conversationUri,
-                                                                     const PageContext& context) {
-    return st_channelBannerFactory() ? st_channelBannerFactory()(conversationUri, context) : nullptr;
+wm::rillwork::Control* BaseConversationPane::pro_createChannelBanner(const QString& conversationUri) {
+    if (!m_openers.channelBanner) return nullptr;
+    return m_openers.channelBanner(pageContext(m_services), {conversationUri});
 }
 
 BaseConversationPane::BaseConversationPane(const PageContext& context, OpenProfileCallback openProfile, bool showToasts,
-                                           NavigationCallbacks::OpenChannelPreview openChannelPreview)
+                                           ConversationPaneOpeners openers)
     : Activity(context.navigation, context.activity),
       m_services(context.services),
       m_openProfile(std::move(openProfile)),
-      m_openChannelPreview(std::move(openChannelPreview)),
+      m_openers(std::move(openers)),
       m_showToasts(showToasts) {}
 
 BaseConversationPane::~BaseConversationPane() = default;
@@ -156,10 +140,8 @@ void BaseConversationPane::onVisibilityChanged(bool visible) {
 }
 
 void BaseConversationPane::onToastConversationClicked(QString convId) {
-    const PaneFactory& factory = st_paneFactory();
-    if (!factory || !navigationContext()) return;
-    if (Activity* pane =
-            factory(navigationContext(), activityContext(), m_services, m_openProfile, m_openChannelPreview, convId))
+    if (!m_openers.conversationPage || !navigationContext()) return;
+    if (Activity* pane = m_openers.conversationPage(pageContext(m_services), {convId}))
         navigationContext()->replaceTop(pane, true);
 }
 

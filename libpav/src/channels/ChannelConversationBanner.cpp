@@ -11,7 +11,6 @@
 #include "pavui/AllServices.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/ProfileBanner.h"
-#include "pavui/bubbles/BaseConversationPane.h"
 #include "pavui/channels/ChannelProfileBanner.h"
 #include "pavui/formatStatusLine.h"
 #include "platform/rillwork/Container.h"
@@ -49,13 +48,6 @@ ChannelConversationBanner::ChannelConversationBanner(const QString& conversation
                             QStringLiteral("ChannelConversationBanner::innerBanner"));
     m_statusMonitor = new iface::ObservableMonitor([this] { prv_updateStatus(); }, this,
                                                    QStringLiteral("ChannelConversationBanner::status"));
-}
-
-void ChannelConversationBanner::registerInConversationPane() {
-    BaseConversationPane::setChannelBannerFactory(
-        [](const QString& conversationUri, const PageContext& context) -> wm::rillwork::Control* {
-            return new ChannelConversationBanner(conversationUri, context);
-        });
 }
 
 ChannelConversationBanner::~ChannelConversationBanner() = default;

@@ -17,6 +17,7 @@
 #include "platform/wm/PpsObject.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtCore/QUrlQuery>
 
 namespace pavui {
@@ -111,15 +112,15 @@ bool ChatHandler::prv_lookUpPin(const wm::system::InvokeRequest& request) {
         return false;
     }
     const bool video = request.source().installId().startsWith(QLatin1String("sys.videochat"));
-    m_pinOwner = m_services->pavServices()->contactManager()->userForPin(m_pin);
-    new iface::RunUntilTrue([this, video] { return prv_pinResolved(video); }, this);
+    m_pinRequest = RequestElementsForMap<QString, pav::PinToUser>::create(
+        m_services->pavServices()->listApiMultiplexer(), pav::PinToUser::jsonAdapter(), QStringLiteral("pinToUser"),
+        QString());
+    m_pinRequest->request(m_pin, this, [this, video] { prv_onPinResolved(video); });
     return true;
 }
 
-bool ChatHandler::prv_pinResolved(bool video) {
-    const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
-    if (contacts->pinLookupState(m_pin) == 2) return false;
-    const QString userUri = m_pinOwner.get().userUri();
+void ChatHandler::prv_onPinResolved(bool video) {
+    const QString userUri = (*m_pinRequest)[m_pin.toLower()].userUri();
     PAV_LOG(pav::LogFilter::Info) << "chatting with " << userUri;
     if (!userUri.isEmpty()) {
         openChatWithContact(userUri, video);
@@ -134,8 +135,8 @@ bool ChatHandler::prv_pinResolved(bool video) {
                  m_pin, QString()}),
             true);
     }
-    m_pinOwner = iface::ObservableValue<pav::PinToUser>();
-    return true;
+    // Released on the next turn: the request is still dispatching the answer that called this.
+    QTimer::singleShot(0, this, [request = std::move(m_pinRequest)] {});
 }
 
 bool ChatHandler::handleChatUri(const QUrl& url) {
@@ -157,7 +158,7 @@ bool ChatHandler::handleChatUri(const QUrl& url) {
     if (core) {
         navigation->push(
             ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
-                                     m_callbacks->viewProfile, m_callbacks->openChannelPreview, id, false, false),
+                                     m_callbacks->viewProfile, m_callbacks->paneOpeners(), id, false, false),
             true, false);
         return true;
     }
@@ -176,7 +177,7 @@ void ChatHandler::openChatWithContact(const QString& contactUri, bool video) {
         m_services->pavServices()->conversationManager()->conversationWithContact(contactUri);
     const SpNavigationContext navigation = m_card->navigationContext();
     navigation->push(ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
-                                              m_callbacks->viewProfile, m_callbacks->openChannelPreview,
+                                              m_callbacks->viewProfile, m_callbacks->paneOpeners(),
                                               conversation.conversationUri(), false, video),
                      true, false);
 }

@@ -296,8 +296,8 @@ void ChatsPage::chatSelected(QVariantList indexPath) {
     } else {
         m_navigationContext->push(
             ConversationPane::create(PageContext{m_navigationContext, m_activityContext, m_services},
-                                     m_itemContext->viewProfile(), m_itemContext->openChannelPreview(), element.uri(),
-                                     true, false),
+                                     m_itemContext->viewProfile(), m_itemContext->paneOpeners(), element.uri(), true,
+                                     false),
             true, false);
     }
     if (list) list->clearSelection();

@@ -297,11 +297,10 @@ void ChatsPageLayout::handleStartChatContactSelected(QString uri) {
 void ChatsPageLayout::prv_openConversation(const QString& conversationUri) {
     const SpNavigationContext navigation = m_itemContext->navigationContext();
     if (!navigation || conversationUri.isEmpty()) return;
-    navigation->push(
-        ConversationPane::create(PageContext{navigation, m_itemContext->activityContext(), m_itemContext->services()},
-                                 m_itemContext->viewProfile(), m_itemContext->openChannelPreview(), conversationUri,
-                                 true, false),
-        true, false);
+    navigation->push(ConversationPane::create(
+                         PageContext{navigation, m_itemContext->activityContext(), m_itemContext->services()},
+                         m_itemContext->viewProfile(), m_itemContext->paneOpeners(), conversationUri, true, false),
+                     true, false);
 }
 
 void ChatsPageLayout::handleMultipersonChatClicked() {

@@ -17,13 +17,15 @@
 namespace pavui {
 
 ConferenceHandler::ConferenceHandler(QSharedPointer<AllServices> services, NavigationCard* card,
-                                     OpenProfileCallback viewProfile,
-                                     NavigationCallbacks::OpenChannelPreview openChannelPreview)
+                                     OpenProfileCallback viewProfile, ConversationPaneOpeners paneOpeners)
     : QObject(card),
       m_services(std::move(services)),
       m_card(card),
+      m_pinRequest(RequestElementsForMap<QString, pav::PinToUser>::create(
+          m_services->pavServices()->listApiMultiplexer(), pav::PinToUser::jsonAdapter(), QStringLiteral("pinToUser"),
+          QString())),
       m_viewProfile(std::move(viewProfile)),
-      m_openChannelPreview(std::move(openChannelPreview)) {
+      m_paneOpeners(std::move(paneOpeners)) {
     new iface::RunUntilTrue([this] { return prv_startWhenResolved(); }, this);
 }
 
@@ -42,7 +44,8 @@ bool ConferenceHandler::invoke(const wm::system::InvokeRequest& request) {
         data.value(QStringLiteral("conference")).toMap().value(QStringLiteral("contacts")).toList();
     for (const QVariant& entry : people) {
         const QVariantMap person = entry.toMap();
-        const QString pin = person.value(QStringLiteral("pin")).toString();
+        // The core answers PINs in lower case, so "2A3B..." and "2a3b..." are one person.
+        const QString pin = person.value(QStringLiteral("pin")).toString().toLower();
         const QString ecoId = person.value(QStringLiteral("ecoid")).toString();
         if (!pin.isEmpty()) m_pins << pin;
         if (!ecoId.isEmpty()) m_ecoIds << ecoId;
@@ -59,18 +62,8 @@ bool ConferenceHandler::invoke(const wm::system::InvokeRequest& request) {
     if (m_pins.isEmpty()) {
         m_pinsResolved->set(true);
     } else {
-        const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
-        for (const QString& pin : m_pins) m_pinOwners << contacts->userForPin(pin);
-        new iface::RunUntilTrue([this] { return prv_pinsLoaded(); }, this);
+        m_pinRequest->requestAll(m_pins, this, [this] { m_pinsResolved->set(true); });
     }
-    return true;
-}
-
-bool ConferenceHandler::prv_pinsLoaded() {
-    const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
-    for (const QString& pin : m_pins)
-        if (contacts->pinLookupState(pin) == 2) return false;
-    m_pinsResolved->set(true);
     return true;
 }
 
@@ -85,11 +78,10 @@ bool ConferenceHandler::prv_startWhenResolved() {
     const bool ecoIds = m_ecoIdsResolved.get();
     if (!pins || !ecoIds) return false;
     QStringList invitees;
-    for (const iface::ObservableValue<pav::PinToUser>& owner : m_pinOwners) {
-        const QString uri = owner->get().userUri();
+    for (const QString& pin : m_pins) {
+        const QString uri = (*m_pinRequest)[pin].userUri();
         if (!uri.isEmpty()) invitees << uri;
     }
-    m_pinOwners.clear();
     const QSharedPointer<pav::ContactManager> contacts = m_services->pavServices()->contactManager();
     for (const QString& ecoId : m_ecoIds) {
         const QString uri = contacts->userUriForEcoId(ecoId);
@@ -125,7 +117,7 @@ void ConferenceHandler::prv_openPicker(const QStringList& invitees) {
 void ConferenceHandler::prv_openChat(const QString& conversationUri) {
     const SpNavigationContext navigation = m_card->navigationContext();
     navigation->push(ConversationPane::create(PageContext{navigation, m_card->activityContext(), m_services},
-                                              m_viewProfile, m_openChannelPreview, conversationUri, false, false),
+                                              m_viewProfile, m_paneOpeners, conversationUri, false, false),
                      true, false);
 }
 

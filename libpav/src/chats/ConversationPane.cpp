@@ -97,44 +97,32 @@ void prv_logMessageSent(const QStringList& participants) {
 }  // namespace
 
 ConversationPane* ConversationPane::create(const PageContext& context, OpenProfileCallback viewProfile,
-                                           NavigationCallbacks::OpenChannelPreview openChannelPreview,
-                                           const QString& conversationUri, bool showToastList, bool inVideoCall,
-                                           ClockFactory clocks) {
-    registerPaneFactory();
-    return new ConversationPane(context, std::move(viewProfile), std::move(openChannelPreview), conversationUri,
-                                showToastList, inVideoCall, std::move(clocks));
+                                           ConversationPaneOpeners openers, const QString& conversationUri,
+                                           bool showToastList, bool inVideoCall, ClockFactory clocks) {
+    return new ConversationPane(context, std::move(viewProfile), std::move(openers), conversationUri, showToastList,
+                                inVideoCall, std::move(clocks));
 }
 
 ConversationPane* ConversationPane::createDefault(const PageContext& context, OpenProfileCallback viewProfile,
-                                                  NavigationCallbacks::OpenChannelPreview openChannelPreview,
-                                                  const QString& conversationUri) {
-    return create(context, std::move(viewProfile), std::move(openChannelPreview), conversationUri, true, false);
+                                                  ConversationPaneOpeners openers, const QString& conversationUri) {
+    return create(context, std::move(viewProfile), std::move(openers), conversationUri, true, false);
 }
 
-NavigationCallbacks::ConversationPage ConversationPane::opener(
-    OpenProfileCallback viewProfile, NavigationCallbacks::OpenChannelPreview openChannelPreview) {
-    return [viewProfile, openChannelPreview](const PageContext& context,
-                                             const ConversationPageParams& params) -> Activity* {
-        return createDefault(context, viewProfile, openChannelPreview, params.conversationUri);
+NavigationCallbacks::ConversationPage ConversationPane::opener(OpenProfileCallback viewProfile,
+                                                               ConversationPaneOpeners openers) {
+    // Made anew for each pane rather than holding itself, which would never be freed.
+    return [viewProfile, openers](const PageContext& context, const ConversationPageParams& params) -> Activity* {
+        ConversationPaneOpeners own = openers;
+        own.conversationPage = opener(viewProfile, openers);
+        return createDefault(context, viewProfile, std::move(own), params.conversationUri);
     };
 }
 
 ConversationPane* ConversationPane::createAndPush(const PageContext& context, OpenProfileCallback viewProfile,
-                                                  NavigationCallbacks::OpenChannelPreview openChannelPreview,
-                                                  const QString& conversationUri) {
-    ConversationPane* pane =
-        createDefault(context, std::move(viewProfile), std::move(openChannelPreview), conversationUri);
+                                                  ConversationPaneOpeners openers, const QString& conversationUri) {
+    ConversationPane* pane = createDefault(context, std::move(viewProfile), std::move(openers), conversationUri);
     if (context.navigation) context.navigation->push(pane, true, false);
     return pane;
-}
-
-void ConversationPane::registerPaneFactory() {
-    setPaneFactory([](SpNavigationContext navigation, SpActivityContext activity, QSharedPointer<AllServices> services,
-                      OpenProfileCallback viewProfile, NavigationCallbacks::OpenChannelPreview openChannelPreview,
-                      const QString& uri) -> Activity* {
-        return createDefault(PageContext{std::move(navigation), std::move(activity), std::move(services)},
-                             std::move(viewProfile), std::move(openChannelPreview), uri);
-    });
 }
 
 QString ConversationPane::transferDirectory(const QString& conversationUri) {
@@ -157,10 +145,9 @@ ItemClass* ConversationPane::createActionItem(const char* objectName, const char
 }
 
 ConversationPane::ConversationPane(const PageContext& context, OpenProfileCallback viewProfile,
-                                   NavigationCallbacks::OpenChannelPreview openChannelPreview,
-                                   const QString& conversationUri, bool showToastList, bool inVideoCall,
-                                   ClockFactory clocks)
-    : BaseConversationPane(context, std::move(viewProfile), showToastList, std::move(openChannelPreview)),
+                                   ConversationPaneOpeners openers, const QString& conversationUri, bool showToastList,
+                                   bool inVideoCall, ClockFactory clocks)
+    : BaseConversationPane(context, std::move(viewProfile), showToastList, std::move(openers)),
       m_conversationUri(conversationUri),
       inVideoCall(inVideoCall),
       m_clocks(std::move(clocks)) {
@@ -403,8 +390,7 @@ void ConversationPane::retranslate() {
             m_stackContainer->findChild<wm::rillwork::Control*>(QStringLiteral("banner"), Qt::FindDirectChildrenOnly);
         wm::rillwork::Control* banner = nullptr;
         if (current.isChannel()) {
-            if (!(old && old->inherits("pavui::ChannelConversationBanner")))
-                banner = pro_createChannelBanner(m_conversationUri, pageContext(m_services));
+            if (!(old && old == m_channelBanner)) banner = m_channelBanner = pro_createChannelBanner(m_conversationUri);
         } else if (current.isConference()) {
             if (!qobject_cast<ConferenceBanner*>(old))
                 banner = new ConferenceBanner(m_conversationUri, pageContext(m_services), m_openProfile);

@@ -254,8 +254,8 @@ void ConversationPane::sendVoiceNote() {
 
 void ConversationPane::onBubbleListControlUserAction(QVariant actionType, QVariant actionData) {
     if (actionType.toString() == QLatin1String("ReplyByVoiceNote")) enterVoiceNoteMode();
-    if (actionType.toString() == QLatin1String("ChannelPreview") && m_openChannelPreview)
-        m_openChannelPreview(pageContext(m_services), {actionData.toString()});
+    if (actionType.toString() == QLatin1String("ChannelPreview") && m_openers.openChannelPreview)
+        m_openers.openChannelPreview(pageContext(m_services), {actionData.toString()});
 }
 
 QByteArray ConversationPane::fitVcardToRecipient(const QByteArray& data) {

@@ -78,11 +78,9 @@ void GroupChatListPane::prv_pushChat(const QString& conversationUri) {
     ProfileBannerForGroup* banner = nullptr;
     if (m_callbacks && m_callbacks->createBanner) banner = m_callbacks->createBanner(navigationContext(), groupUri());
     const OpenProfileCallback callback = m_callbacks ? m_callbacks->conversationCallback : OpenProfileCallback();
-    const NavigationCallbacks::OpenChannelPreview openChannelPreview =
-        m_callbacks ? m_callbacks->openChannelPreview : NavigationCallbacks::OpenChannelPreview();
+    const ConversationPaneOpeners openers = m_callbacks ? m_callbacks->paneOpeners : ConversationPaneOpeners();
     navigationContext()->push(
-        new GroupConversationPane(pageContext(m_services), conversationUri, banner, callback, openChannelPreview),
-        true);
+        new GroupConversationPane(pageContext(m_services), conversationUri, banner, callback, openers), true);
 }
 
 void GroupChatListPane::addChat() {

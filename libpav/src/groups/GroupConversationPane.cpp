@@ -70,9 +70,9 @@ private:
 
 GroupConversationPane::GroupConversationPane(const PageContext& context, QString conversationUri,
                                              ProfileBannerForGroup* banner, OpenProfileCallback callback,
-                                             NavigationCallbacks::OpenChannelPreview openChannelPreview,
+                                             ConversationPaneOpeners openers,
                                              QSharedPointer<iface::Scheduler> typingClock)
-    : BaseConversationPane(context, std::move(callback), true, std::move(openChannelPreview)),
+    : BaseConversationPane(context, std::move(callback), true, std::move(openers)),
       m_groupManager(context.services->groupManager()),
       m_uiServices(context.services->uiServices()),
       m_conversations(m_groupManager->groupConversationManager()),

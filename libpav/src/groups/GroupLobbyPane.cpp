@@ -401,10 +401,9 @@ void GroupLobbyPane::prv_pushConversation(const QString& conversationUri) {
                                         ? m_callbacks->createGroupBanner(navigationContext(), groupUri())
                                         : nullptr;
     navigationContext()->push(
-        new GroupConversationPane(
-            pageContext(m_services), conversationUri, banner,
-            m_callbacks ? m_callbacks->conversationCallback : OpenProfileCallback(),
-            m_callbacks ? m_callbacks->openChannelPreview : NavigationCallbacks::OpenChannelPreview()),
+        new GroupConversationPane(pageContext(m_services), conversationUri, banner,
+                                  m_callbacks ? m_callbacks->conversationCallback : OpenProfileCallback(),
+                                  m_callbacks ? m_callbacks->paneOpeners() : ConversationPaneOpeners()),
         true);
 }
 
@@ -421,7 +420,7 @@ void GroupLobbyPane::openChatList() {
     auto callbacks = QSharedPointer<GroupPaneCallbacks>::create(
         m_callbacks ? m_callbacks->createGroupBanner : GroupPaneCallbacks::CreateBanner(),
         m_callbacks ? m_callbacks->conversationCallback : OpenProfileCallback(),
-        m_callbacks ? m_callbacks->openChannelPreview : NavigationCallbacks::OpenChannelPreview());
+        m_callbacks ? m_callbacks->paneOpeners() : ConversationPaneOpeners());
     navigationContext()->push(new GroupChatListPane(pageContext(m_services), groupUri(), callbacks), true);
 }
 

@@ -28,9 +28,9 @@ using wm::rillwork::UIOrientation;
 class TestPane : public BaseConversationPane {
 public:
     TestPane(QSharedPointer<AllServices> services, bool showToasts, SpNavigationContext navigation = {},
-             OpenProfileCallback openProfile = {}, NavigationCallbacks::OpenChannelPreview openChannelPreview = {})
+             OpenProfileCallback openProfile = {}, ConversationPaneOpeners openers = {})
         : BaseConversationPane(PageContext{std::move(navigation), {}, std::move(services)}, std::move(openProfile),
-                               showToasts, std::move(openChannelPreview)) {
+                               showToasts, std::move(openers)) {
         m_page = new wm::rillwork::Page;
         m_stackContainer = new Container;
         m_stackContainer->setObjectName("stackContainer");
@@ -70,14 +70,13 @@ protected:
     void TearDown() override {
         delete m_pagePointer.data();
         BubbleFixture::TearDown();
-        BaseConversationPane::setPaneFactory({});
         OrientationSupport::instance()->setOrientation(UIOrientation::Portrait);
         wm::device::HardwareInfo::setPhysicalKeyboardDevice(false);
     }
     TestPane* pane(bool showToasts = true, SpNavigationContext navigation = {}, OpenProfileCallback profile = {},
-                   NavigationCallbacks::OpenChannelPreview openChannelPreview = {}) {
-        auto* made = new TestPane(m_services, showToasts, std::move(navigation), std::move(profile),
-                                  std::move(openChannelPreview));
+                   ConversationPaneOpeners openers = {}) {
+        auto* made =
+            new TestPane(m_services, showToasts, std::move(navigation), std::move(profile), std::move(openers));
         m_pagePointer = made->page();
         return made;
     }
@@ -216,31 +215,21 @@ TEST_F(BaseConversationPaneTest, ATouchOnThePanelBlocksPeekingUntilUpOrCancel) {
 TEST_F(BaseConversationPaneTest, ATappedToastReplacesThePaneByTheToastedChat) {
     wm::rillwork::NavigationPane navigationPane;
     auto navigation = SpNavigationContext::create(&navigationPane);
-    int profileCalls = 0;
-    QStringList previews;
-    TestPane* p = pane(
-        true, navigation, [&](const PageContext&, const ViewProfileParams&) { ++profileCalls; },
-        [&](const PageContext&, const ChannelPreviewParams& params) { previews << params.channelUri; });
-    navigation->push(p, true);
     QStringList made;
-    BaseConversationPane::setPaneFactory([&](SpNavigationContext context, SpActivityContext,
-                                             QSharedPointer<AllServices> services, OpenProfileCallback profile,
-                                             NavigationCallbacks::OpenChannelPreview openChannelPreview,
-                                             const QString& uri) -> Activity* {
-        made << uri;
-        EXPECT_EQ(context, navigation);
-        EXPECT_EQ(services, m_services);
-        if (profile) profile({}, ViewProfileParams());
-        if (openChannelPreview) openChannelPreview({}, {"pavpim://channel/c"});
-        return new TestPane(services, true, context);
-    });
+    ConversationPaneOpeners openers;
+    openers.conversationPage = [&](const PageContext& context, const ConversationPageParams& params) -> Activity* {
+        made << params.conversationUri;
+        EXPECT_EQ(context.navigation, navigation);
+        EXPECT_EQ(context.services, m_services);
+        return new TestPane(context.services, true, context.navigation);
+    };
+    TestPane* p = pane(true, navigation, {}, openers);
+    navigation->push(p, true);
     auto* toasts = qobject_cast<ToastList*>(p->stack()->at(0));
     ASSERT_TRUE(m_core.deliverRaw(R"({"listAdd":{"type":"message","id":"c9","elements":[]}})"));
     ASSERT_TRUE(m_core.waitFor([&] { return toasts->count() == 1; }));
     qobject_cast<wm::rillwork::TapHandler*>(toasts->at(0)->gestureHandlerAt(0))->tap();
-    EXPECT_EQ(made, QStringList({"c9"}));
-    EXPECT_EQ(profileCalls, 1) << "the pane's profile callback is handed on";
-    EXPECT_EQ(previews, QStringList({"pavpim://channel/c"})) << "and its channel preview opener";
+    EXPECT_EQ(made, QStringList({"c9"})) << "the toasted chat opens through the pane's opener";
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_pagePointer.isNull(); }, 5000)) << "the old page goes";
     ASSERT_EQ(navigationPane.count(), 1);
     navigation->finish(navigationPane.top());

@@ -63,7 +63,7 @@ TEST_F(ChannelPreviewFromChatTest, AChannelPreviewActionCallsThePanesOpenerWithT
         EXPECT_EQ(context.services, m_services);
         opened << params.channelUri;
     };
-    ConversationPane* chat = push(ConversationPane::create(context(), {}, opener, st_chat, true, false));
+    ConversationPane* chat = push(ConversationPane::create(context(), {}, {opener, {}, {}}, st_chat, true, false));
     chat->onBubbleListControlUserAction("ChannelPreview", st_channel);
     EXPECT_EQ(opened, QStringList({st_channel}));
     EXPECT_EQ(m_pane->count(), 1);

@@ -8,6 +8,7 @@
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
 #include "pavui/app/CardPreviewer.h"
+#include "pavui/channels/ChannelConversationBanner.h"
 #include "pavui/chats/ChatHandler.h"
 #include "pavui/chats/ConversationPane.h"
 #include "pavui/groups/GroupConversationPane.h"
@@ -77,6 +78,19 @@ TEST_F(ChatHandlerTest, AUserUriOpensTheChatWithThatUser) {
     EXPECT_FALSE(annChat().isEmpty());
 }
 
+// The application's openers reach the pane the card opens: a channel chat shows the channel's banner.
+TEST_F(ChatHandlerTest, AChannelChatLinkOpensThePaneWithTheChannelsBanner) {
+    m_core.put("conversation",
+               {{"conversationUri", "c7"}, {"participants", QJsonArray{"", st_ann}}, {"isChannel", true}});
+    m_core.serve();
+    EXPECT_TRUE(handler()->handleChatUri(QUrl("pav-chat://pav?convID=c7")));
+    ASSERT_TRUE(m_core.waitFor([&] {
+        auto* pane = top<ConversationPane>();
+        return pane && qobject_cast<ChannelConversationBanner*>(
+                           pane->page()->findChild<wm::rillwork::Control*>("banner")) != nullptr;
+    }));
+}
+
 TEST_F(ChatHandlerTest, AGroupChatLinkOpensTheGroupPaneWithTheGroupsBanner) {
     EXPECT_TRUE(handler()->handleChatUri(QUrl("pav-chat://tuq?convID=tuqpim%3A%2F%2Fconversation%2F1-7")));
     auto* pane = top<GroupConversationPane>();
@@ -138,6 +152,20 @@ TEST_F(ChatHandlerTest, AnUpperCasePinOpensTheChatWithItsOwnerAndTheVideoFlagFol
     top<ConversationPane>()->onVideoButtonClickedDuringVideoChat();
     pavtest::turnAndDelete();
     EXPECT_EQ(m_pane->count(), 1) << "the pane opened from the video chat closes";
+}
+
+// The look-up reads only the answer under its own cookie: an earlier answer to another request,
+// naming the same PIN with another user, opens nothing.
+TEST_F(ChatHandlerTest, APinLookUpReadsOnlyTheAnswerToItsOwnRequest) {
+    m_core.put("pinToUser", {{"pin", "2a3bc4d5"}, {"userUri", st_ann}});
+    EXPECT_TRUE(handler()->invoke(request("wm.action.CHAT", "", "pin:2a3bc4d5")));
+    ASSERT_TRUE(m_core.deliverRaw(
+        R"({"listElements":{"type":"pinToUser","cookie":"{00000000-0000-0000-0000-000000000000}"}})"));
+    ASSERT_TRUE(m_core.deliverRaw(
+        R"({"listChunk":{"type":"pinToUser","last":true,"elements":[{"pin":"2a3bc4d5","userUri":"pavpim://user/id/z"}]}})"));
+    ASSERT_TRUE(m_core.waitFor([&] { return top<ConversationPane>() != nullptr; }));
+    EXPECT_EQ(paneUri(), annChat());
+    EXPECT_EQ(m_pane->count(), 1);
 }
 
 TEST_F(ChatHandlerTest, APinNobodyHasOpensTheInvitationPageAndItsCloseEndsTheCard) {

@@ -40,8 +40,7 @@ protected:
         m_core.put("pinToUser", {{"pin", "3b4cd5e6"}, {"userUri", st_bob}});
     }
     bool invoke(const QByteArray& data, const QString& source = "sys.contacts") {
-        auto* handler =
-            new ConferenceHandler(m_services, m_card, m_callbacks->viewProfile, m_callbacks->openChannelPreview);
+        auto* handler = new ConferenceHandler(m_services, m_card, m_callbacks->viewProfile, m_callbacks->paneOpeners());
         return handler->invoke(request("wm.action.PAVCONF", "", "", data, InvokeSource(1, source)));
     }
     ContactPickerMultiplePage* picker() {
@@ -119,8 +118,7 @@ TEST_F(ConferenceHandlerTest, ThePickersChoiceOfOneOpensTheChatAndNoneOpensNothi
 }
 
 TEST_F(ConferenceHandlerTest, OtherActionsAndDataThatIsNoMapAreRefused) {
-    auto* handler =
-        new ConferenceHandler(m_services, m_card, m_callbacks->viewProfile, m_callbacks->openChannelPreview);
+    auto* handler = new ConferenceHandler(m_services, m_card, m_callbacks->viewProfile, m_callbacks->paneOpeners());
     EXPECT_FALSE(handler->invoke(request("wm.action.CHAT", "", "", conference({}))));
     for (const QByteArray& data : {QByteArray(), QByteArray("no map here"), QByteArray("conference:json:{")}) {
         iface::testing::LogCapture log;

@@ -13,6 +13,7 @@
 #include "pavui/SmartTextArea.h"
 #include "pavui/UiServices.h"
 #include "pavui/VideoChatManager.h"
+#include "pavui/bubbles/ToastList.h"
 #include "pavui/channels/ChannelConversationBanner.h"
 #include "pavui/chats/ConferenceBanner.h"
 #include "pavui/chats/ConversationPane.h"
@@ -22,6 +23,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
@@ -48,7 +50,10 @@ protected:
     void SetUp() override {
         BubbleFixture::SetUp();
         // As the application binds it.
-        ChannelConversationBanner::registerInConversationPane();
+        m_openers.channelBanner = [](const PageContext& context,
+                                     const ChannelBannerParams& params) -> wm::rillwork::Control* {
+            return new ChannelConversationBanner(params.conversationUri, context);
+        };
         pav::FileSystemManager::setSharedRoot(m_shared.path());
         putContact(st_ann, "Ann", {"2A3BC4D5"});
         putContact(st_bob, "Bob", {"2B3BC4D5"});
@@ -56,7 +61,6 @@ protected:
         putChat(st_conference, {st_ann, st_bob}, true);
     }
     void TearDown() override {
-        BaseConversationPane::setChannelBannerFactory({});
         pavtest::finishShownToasts();
         for (wm::system::SystemDialog* dialog : wm::system::SystemDialog::shownDialogs()) dialog->cancel();
         m_navigationPane.reset();
@@ -84,8 +88,8 @@ protected:
         }
         ConversationPane* pane = ConversationPane::create(
             PageContext{m_navigation, m_activity, m_services},
-            [this](const PageContext&, const ViewProfileParams& p) { m_opened << p; }, {}, uri, true, inVideoCall,
-            m_clocks.factory());
+            [this](const PageContext&, const ViewProfileParams& p) { m_opened << p; }, m_openers, uri, true,
+            inVideoCall, m_clocks.factory());
         m_navigation->push(pane, true);
         m_core.serve();
         return pane;
@@ -143,6 +147,7 @@ protected:
 
     QTemporaryDir m_shared;
     pavtest::ManualSchedulers m_clocks;
+    ConversationPaneOpeners m_openers;
     std::unique_ptr<wm::rillwork::NavigationPane> m_navigationPane;
     SpNavigationContext m_navigation;
     SpActivityContext m_activity{new ActivityContext};
@@ -261,6 +266,68 @@ TEST_F(ConversationPaneTest, ActionLayoutsForChatsConferencesAndChannels) {
     ConversationPane* conference = open(st_conference);
     EXPECT_EQ(actions(conference).last(), "Leave Chat");
     EXPECT_NE(qobject_cast<ConferenceBanner*>(banner(conference)), nullptr);
+}
+
+// The opener's panes open a tapped toast's chat through the opener again, so a chain of toasts
+// keeps working.
+TEST_F(ConversationPaneTest, ATappedToastOpensItsChatThroughTheOpenerAgain) {
+    ASSERT_NE(open(st_chat), nullptr);
+    const NavigationCallbacks::ConversationPage page = ConversationPane::opener({}, m_openers);
+    m_navigation->replaceTop(page(PageContext{m_navigation, m_activity, m_services}, {st_chat}), true);
+    const auto topPane = [&] {
+        wm::rillwork::Page* top = m_navigationPane->top();
+        return top ? qobject_cast<ConversationPane*>(top->property("PROP_ACT").value<QPointer<Activity>>().data())
+                   : nullptr;
+    };
+    const auto topChat = [&] {
+        ConversationPane* top = topPane();
+        return top ? top->conversationUri() : QString();
+    };
+    const auto tapToastOf = [&](const QString& uri) {
+        ConversationPane* top = topPane();
+        auto* toasts = top ? top->page()->findChild<ToastList*>() : nullptr;
+        if (!toasts) return false;
+        const int before = toasts->count();
+        if (!m_core.deliverRaw(QString(R"({"listAdd":{"type":"message","id":"%1","elements":[]}})").arg(uri)) ||
+            !m_core.waitFor([&] { return toasts->count() == before + 1; }))
+            return false;
+        qobject_cast<wm::rillwork::TapHandler*>(toasts->at(before)->gestureHandlerAt(0))->tap();
+        return true;
+    };
+    ASSERT_TRUE(m_core.waitFor([&] { return topChat() == st_chat; }));
+    ASSERT_TRUE(tapToastOf(st_conference));
+    ASSERT_TRUE(m_core.waitFor([&] { return topChat() == st_conference; }));
+    ASSERT_TRUE(tapToastOf(st_chat));
+    ASSERT_TRUE(m_core.waitFor([&] { return topChat() == st_chat; })) << "the second pane opened through it too";
+    EXPECT_EQ(m_navigationPane->count(), 1);
+}
+
+TEST_F(ConversationPaneTest, AChannelChatsBannerComesFromThePanesOpenerOnce) {
+    m_core.put("conversation", {{"conversationUri", st_chat}, {"isChannel", true}});
+    QStringList asked;
+    m_openers.channelBanner = [&](const PageContext& context,
+                                  const ChannelBannerParams& params) -> wm::rillwork::Control* {
+        asked << params.conversationUri;
+        EXPECT_EQ(context.navigation, m_navigation);
+        EXPECT_EQ(context.services, m_services);
+        auto* made = new wm::rillwork::Container;
+        made->setProperty("fromOpener", true);
+        return made;
+    };
+    const auto named = [](ConversationPane* pane) { return pane->page()->findChild<wm::rillwork::Control*>("banner"); };
+    ConversationPane* pane = open(st_chat);
+    ASSERT_TRUE(m_core.waitFor([&] { return named(pane) && named(pane)->property("fromOpener").toBool(); }));
+    EXPECT_EQ(asked, QStringList{st_chat});
+    // Later changes of the chat keep the banner made.
+    m_core.put("conversation", {{"conversationUri", st_chat}, {"isChannel", true}, {"numMessages", "2"}});
+    m_core.serve();
+    EXPECT_EQ(asked, QStringList{st_chat});
+
+    // Without the opener a channel chat shows no banner.
+    m_openers.channelBanner = {};
+    ConversationPane* bare = open(st_chat);
+    m_core.serve();
+    EXPECT_EQ(named(bare), nullptr);
 }
 
 TEST_F(ConversationPaneTest, AChannelOwnerSeesTheSubscriberOnceTheChatIsListed) {

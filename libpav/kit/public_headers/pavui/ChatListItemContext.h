@@ -29,9 +29,9 @@ public:
 
     // The profile opener, or an empty function when no callbacks were given.
     OpenProfileCallback viewProfile() const { return m_callbacks ? m_callbacks->viewProfile : OpenProfileCallback(); }
-    // The channel preview opener, or an empty function when no callbacks were given.
-    NavigationCallbacks::OpenChannelPreview openChannelPreview() const {
-        return m_callbacks ? m_callbacks->openChannelPreview : NavigationCallbacks::OpenChannelPreview();
+    // What the conversation panes the rows open open in turn; all empty when no callbacks were given.
+    ConversationPaneOpeners paneOpeners() const {
+        return m_callbacks ? m_callbacks->paneOpeners() : ConversationPaneOpeners();
     }
 
 private:

@@ -21,8 +21,9 @@ class ContactManager;
 class RequestManager;
 }  // namespace pav
 namespace wm::rillwork {
+class Control;
 class Sheet;
-}
+}  // namespace wm::rillwork
 
 namespace pavui {
 
@@ -31,6 +32,7 @@ class AllServices;
 class ChatListItemContext;
 class ProfileBannerForGroup;
 class TimestampManager;
+struct ConversationPaneOpeners;
 
 // The contacts a channel's invitation goes to and the channel (by URI).
 struct ChannelInvitationParams {
@@ -51,6 +53,11 @@ struct BroadcastMessageParams {
 // The channel (by URI) an invitation in a chat names.
 struct ChannelPreviewParams {
     QString channelUri;
+};
+
+// The channel chat (by conversation URI) whose pane shows the banner.
+struct ChannelBannerParams {
+    QString conversationUri;
 };
 
 // The group chat (by conversation URI), its banner (may be null) and the profile opener it hands on.
@@ -138,9 +145,12 @@ struct NavigationCallbacks {
     using OpenPicturePreview = std::function<QObject*(const PageContext&, const ContactPicturePreviewParams&)>;
     // Pushes the preview of the channel an invitation in a chat names.
     using OpenChannelPreview = std::function<void(const PageContext&, const ChannelPreviewParams&)>;
+    // A channel chat's banner, new, for the pane to own; null when there is none.
+    using ChannelBanner = std::function<wm::rillwork::Control*(const PageContext&, const ChannelBannerParams&)>;
     ConversationPage conversationPage;
     OpenBroadcastMessage openBroadcastMessage;
     OpenChannelPreview openChannelPreview;
+    ChannelBanner channelBanner;
     Page blockedContactsPage;
     OpenPicturePreview openContactPicturePreview;
 
@@ -183,7 +193,23 @@ struct NavigationCallbacks {
     ChannelBarcodeSheet channelBarcodeSheet;
     UserBarcodeSheet userBarcodeSheet;
     OpenChannelInvitation openChannelInvitation;
+
+    // What a conversation pane opens, taken from these.
+    ConversationPaneOpeners paneOpeners() const;
 };
+
+// What a conversation pane opens besides the profile: a channel invitation's preview, the pane of
+// the conversation whose toast is tapped (which replaces it), and a channel chat's banner. Any may be
+// empty: then nothing opens, or the channel chat shows no banner.
+struct ConversationPaneOpeners {
+    NavigationCallbacks::OpenChannelPreview openChannelPreview;
+    NavigationCallbacks::ConversationPage conversationPage;
+    NavigationCallbacks::ChannelBanner channelBanner;
+};
+
+inline ConversationPaneOpeners NavigationCallbacks::paneOpeners() const {
+    return {openChannelPreview, conversationPage, channelBanner};
+}
 
 }  // namespace pavui
 

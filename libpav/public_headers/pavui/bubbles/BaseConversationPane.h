@@ -31,19 +31,10 @@ class SmartTextArea;
 class BaseConversationPane : public Activity {
     Q_OBJECT
 public:
-    // Makes the pane of another conversation (navigation and activity context, services, profile
-    // callback, channel preview opener, conversation URI); the conversation pane registers it.
-    using PaneFactory =
-        std::function<Activity*(SpNavigationContext, SpActivityContext, QSharedPointer<AllServices>,
-                                OpenProfileCallback, NavigationCallbacks::OpenChannelPreview, const QString&)>;
-    static void setPaneFactory(PaneFactory factory);
-    // Makes the banner of a channel chat's pane (conversation URI, the pane's context); the channels
-    // own it and the application registers it. Without one a channel chat shows no banner.
-    using ChannelBannerFactory = std::function<wm::rillwork::Control*(const QString&, const PageContext&)>;
-    static void setChannelBannerFactory(ChannelBannerFactory factory);
-
+    // A tapped toast's conversation opens through openers.conversationPage, a channel chat's banner
+    // comes from openers.channelBanner.
     BaseConversationPane(const PageContext& context, OpenProfileCallback openProfile, bool showToasts,
-                         NavigationCallbacks::OpenChannelPreview openChannelPreview = {});
+                         ConversationPaneOpeners openers = {});
     ~BaseConversationPane() override;
 
     wm::rillwork::Page* page() override = 0;
@@ -55,8 +46,8 @@ protected slots:
     virtual void onSendClicked() = 0;
 
 protected:
-    // The registered channel banner, or none.
-    static wm::rillwork::Control* pro_createChannelBanner(const QString& conversationUri, const PageContext& context);
+    // A new channel chat banner from the openers, or none.
+    wm::rillwork::Control* pro_createChannelBanner(const QString& conversationUri);
     // Puts the toast strip (or an empty container) on top of stackContainer.
     void initToasts(const QString& conversationUri);
     // Builds the input area; m_page must be set. The subclass adds m_inputArea to m_stackContainer.
@@ -64,8 +55,8 @@ protected:
 
     QSharedPointer<AllServices> m_services;
     OpenProfileCallback m_openProfile;
-    // Handed on to the panes the toasts open; may be empty.
-    NavigationCallbacks::OpenChannelPreview m_openChannelPreview;
+    // What the pane opens; each may be empty.
+    ConversationPaneOpeners m_openers;
     bool m_showToasts;
     SmartTextArea* m_input = nullptr;
     wm::rillwork::Container* m_inputArea = nullptr;
@@ -85,9 +76,6 @@ private slots:
 private:
     bool prv_showEmoticonButton() const;
     void prv_setShowEmoticonButton(bool show);
-
-    static PaneFactory& st_paneFactory();
-    static ChannelBannerFactory& st_channelBannerFactory();
 };
 
 }  // namespace pavui

@@ -33,8 +33,6 @@ class ChannelConversationBanner : public wm::rillwork::CustomControl {
 public:
     ChannelConversationBanner(const QString& conversationUri, const PageContext& context, QObject* parent = nullptr);
     ~ChannelConversationBanner() override;
-    // Makes it the banner of every channel chat's conversation pane.
-    static void registerInConversationPane();
 
     // None until the conversation is known: a ProfileBanner of the subscriber on the owner's side,
     // a ChannelProfileBanner on a subscriber's.

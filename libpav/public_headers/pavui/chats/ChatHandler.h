@@ -4,8 +4,8 @@
 #ifndef PAVUI_CHATHANDLER_H
 #define PAVUI_CHATHANDLER_H
 
-#include "iface/ObservableValue.h"
 #include "pav/PinToUser.h"
+#include "pavui/chats/RequestElementsForMap.h"
 #include "platform/system/InvokeManager.h"
 
 #include <QtCore/QObject>
@@ -41,7 +41,7 @@ private:
     bool prv_invokeUib(const wm::system::InvokeRequest& request);
     bool prv_invokeItemData(const wm::system::InvokeRequest& request);
     bool prv_lookUpPin(const wm::system::InvokeRequest& request);
-    bool prv_pinResolved(bool video);
+    void prv_onPinResolved(bool video);
     bool prv_checkPlatformApplication(const wm::system::InvokeRequest& request);
     void prv_onPlatformReply(const QString& accountId);
     bool prv_openChatForAccountId(const QString& accountId);
@@ -51,7 +51,7 @@ private:
     NavigationCard* m_card;
     QString m_pin;
     // The pending PIN look-up; null otherwise.
-    iface::ObservableValue<pav::PinToUser> m_pinOwner;
+    QSharedPointer<RequestElementsForMap<QString, pav::PinToUser>> m_pinRequest;
     QSharedPointer<CardCallbacks> m_callbacks;
 };
 

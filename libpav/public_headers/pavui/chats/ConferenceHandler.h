@@ -9,9 +9,9 @@
 #include "pav/PinToUser.h"
 #include "pavui/NavigationCallbacks.h"
 #include "pavui/ViewProfileParams.h"
+#include "pavui/chats/RequestElementsForMap.h"
 #include "platform/system/InvokeManager.h"
 
-#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QStringList>
@@ -25,9 +25,9 @@ class NavigationCard;
 class ConferenceHandler : public QObject {
     Q_OBJECT
 public:
-    // The chat it opens gets both openers.
+    // The chat it opens gets the profile opener and the pane's openers.
     ConferenceHandler(QSharedPointer<AllServices> services, NavigationCard* card, OpenProfileCallback viewProfile,
-                      NavigationCallbacks::OpenChannelPreview openChannelPreview);
+                      ConversationPaneOpeners paneOpeners);
     ~ConferenceHandler() override;
 
     bool invoke(const wm::system::InvokeRequest& request);
@@ -36,7 +36,6 @@ private slots:
     void onContactsSelected(QStringList contactUriList);
 
 private:
-    bool prv_pinsLoaded();
     bool prv_waitForContacts();
     bool prv_startWhenResolved();
     void prv_openPicker(const QStringList& invitees);
@@ -48,10 +47,10 @@ private:
     QStringList m_ecoIds;
     iface::ObservableValue<bool> m_pinsResolved;
     iface::ObservableValue<bool> m_ecoIdsResolved;
-    // The PIN look-ups, held while they load.
-    QList<iface::ObservableValue<pav::PinToUser>> m_pinOwners;
+    // The owners of the PINs, asked of the core at once.
+    QSharedPointer<RequestElementsForMap<QString, pav::PinToUser>> m_pinRequest;
     OpenProfileCallback m_viewProfile;
-    NavigationCallbacks::OpenChannelPreview m_openChannelPreview;
+    ConversationPaneOpeners m_paneOpeners;
 };
 
 }  // namespace pavui

@@ -53,24 +53,20 @@ public:
     // Makes the single-shot timers of a pane (typing, ping limit); tests hand in manual clocks.
     using ClockFactory = std::function<QSharedPointer<iface::Scheduler>()>;
 
-    // A new pane; the caller pushes it (the navigation context then owns it).
-    // A channel invitation's bubble opens the channel's preview through openChannelPreview (nothing
-    // when it is empty).
+    // A new pane; the caller pushes it (the navigation context then owns it). A channel invitation's
+    // bubble opens the channel's preview, a tapped toast its chat and a channel chat shows its banner
+    // through the openers (nothing when one is empty).
     static ConversationPane* create(const PageContext& context, OpenProfileCallback viewProfile,
-                                    NavigationCallbacks::OpenChannelPreview openChannelPreview,
-                                    const QString& conversationUri, bool showToastList, bool inVideoCall,
-                                    ClockFactory clocks = ClockFactory());
+                                    ConversationPaneOpeners openers, const QString& conversationUri, bool showToastList,
+                                    bool inVideoCall, ClockFactory clocks = ClockFactory());
     static ConversationPane* createDefault(const PageContext& context, OpenProfileCallback viewProfile,
-                                           NavigationCallbacks::OpenChannelPreview openChannelPreview,
-                                           const QString& conversationUri);
+                                           ConversationPaneOpeners openers, const QString& conversationUri);
     static ConversationPane* createAndPush(const PageContext& context, OpenProfileCallback viewProfile,
-                                           NavigationCallbacks::OpenChannelPreview openChannelPreview,
-                                           const QString& conversationUri);
-    // The opener other areas' pages are given: createDefault with these openers.
-    static NavigationCallbacks::ConversationPage opener(
-        OpenProfileCallback viewProfile, NavigationCallbacks::OpenChannelPreview openChannelPreview = {});
-    // Tapped toasts open their chats through createDefault (create does this too).
-    static void registerPaneFactory();
+                                           ConversationPaneOpeners openers, const QString& conversationUri);
+    // The opener other areas' pages are given: createDefault with these openers, whose panes open a
+    // tapped toast's chat through this opener in turn (the openers' own conversationPage is not used).
+    static NavigationCallbacks::ConversationPage opener(OpenProfileCallback viewProfile,
+                                                        ConversationPaneOpeners openers = {});
 
     // The folder of a conversation's sent contact cards and appointments; made when missing.
     static QString transferDirectory(const QString& conversationUri);
@@ -123,9 +119,8 @@ public slots:
     void handleActionTriggered();
 
 private:
-    ConversationPane(const PageContext& context, OpenProfileCallback viewProfile,
-                     NavigationCallbacks::OpenChannelPreview openChannelPreview, const QString& conversationUri,
-                     bool showToastList, bool inVideoCall, ClockFactory clocks);
+    ConversationPane(const PageContext& context, OpenProfileCallback viewProfile, ConversationPaneOpeners openers,
+                     const QString& conversationUri, bool showToastList, bool inVideoCall, ClockFactory clocks);
 
     // The constructor's steps, in this order.
     wm::rillwork::Container* buildPage();
@@ -172,6 +167,8 @@ private:
     QString m_stagedPath;
     bool m_stagedIsPicture = false;
     QPointer<VoiceNoteRecorder> m_voiceNoteRecorder;
+    // The channel chat's banner once the openers gave one.
+    QPointer<wm::rillwork::Control> m_channelBanner;
     bool m_hasAttachment = false;
     bool m_typingArmed = false;
     bool m_isChannelLayout = false;

@@ -50,7 +50,7 @@ public:
     // typingClock: the typing timer; a single-shot QTimer when null. The chats its toasts open get
     // both openers.
     GroupConversationPane(const PageContext& context, QString conversationUri, ProfileBannerForGroup* banner,
-                          OpenProfileCallback callback, NavigationCallbacks::OpenChannelPreview openChannelPreview,
+                          OpenProfileCallback callback, ConversationPaneOpeners openers,
                           QSharedPointer<iface::Scheduler> typingClock = QSharedPointer<iface::Scheduler>());
     ~GroupConversationPane() override;
 

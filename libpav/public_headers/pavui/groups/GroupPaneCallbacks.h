@@ -1,5 +1,5 @@
-// What the group lobby hands to the chat pages: the maker of a group's banner and the profile and
-// channel preview openers that every chat page it opens receives.
+// What the group lobby hands to the chat pages: the maker of a group's banner, the profile opener
+// and the pane's openers that every chat page it opens receives.
 #ifndef PAVUI_GROUPPANECALLBACKS_H
 #define PAVUI_GROUPPANECALLBACKS_H
 
@@ -20,14 +20,14 @@ public:
     using CreateBanner = std::function<ProfileBannerForGroup*(SpNavigationContext, QString)>;
 
     GroupPaneCallbacks(CreateBanner createBanner, OpenProfileCallback conversationCallback,
-                       NavigationCallbacks::OpenChannelPreview openChannelPreview = {})
+                       ConversationPaneOpeners paneOpeners = {})
         : createBanner(std::move(createBanner)),
           conversationCallback(std::move(conversationCallback)),
-          openChannelPreview(std::move(openChannelPreview)) {}
+          paneOpeners(std::move(paneOpeners)) {}
 
     CreateBanner createBanner;
     OpenProfileCallback conversationCallback;
-    NavigationCallbacks::OpenChannelPreview openChannelPreview;
+    ConversationPaneOpeners paneOpeners;
 };
 
 }  // namespace pavui

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "stand/ui/Window.h"
+
 namespace pav {
-struct LiveList {};
+struct LiveList {
+    stand::Window window;
+};
 }  // namespace pav

@@ -1,0 +1,2 @@
+#include <pav/Record.h>
+#include <pavui/Page.h>

@@ -1,0 +1,2 @@
+#include "../public_headers/pavui/Page.h"
+#include "pav/Record.h"

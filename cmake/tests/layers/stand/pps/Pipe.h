@@ -1,0 +1,5 @@
+#pragma once
+
+namespace stand {
+struct Pipe {};
+}  // namespace stand

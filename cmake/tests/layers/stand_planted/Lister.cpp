@@ -1,0 +1,2 @@
+#include "pav/LiveList.h"
+#include "stand/ui/Window.h"

@@ -1,0 +1,4 @@
+void Typo::send() {
+    m_requests.send(Requests::make("textMessage"));
+    m_requests.send(Requests::make("textMesage"));
+}

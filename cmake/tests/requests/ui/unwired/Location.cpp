@@ -1,0 +1,1 @@
+void Location::send() { m_requests.send(Requests::make("locationSend")); }
