@@ -3,6 +3,7 @@ import wm.rillwork 1.0
 Page {
     objectName: "discoverChannelsPage"
     property int featuredCount: 0
+    property bool featuredLoading: true
     titleBar: TitleBar {
         title: qsTr("Discover Channels")
     }
@@ -37,7 +38,7 @@ Page {
         Label {
             objectName: "noFeaturedLabel"
             text: qsTr("No channels are featured right now.")
-            visible: featuredCount === 0
+            visible: !featuredLoading && featuredCount === 0
             leftMargin: 20
             topMargin: 8
         }

@@ -184,6 +184,8 @@ ChannelManager::Channels ChannelManager::channelList() { return m_channelList.ge
 
 ChannelManager::Channels ChannelManager::featuredChannels() { return m_featuredChannels.get(); }
 
+bool ChannelManager::featuredChannelsLoading() { return m_featuredChannelUris.get()->isLoading(); }
+
 ChannelManager::InvitationList::Handle ChannelManager::channelInvitations() { return m_invitations.get(); }
 
 ChannelManager::RecentPostList::Handle ChannelManager::recentChannelPosts() { return m_recentPosts.get(); }

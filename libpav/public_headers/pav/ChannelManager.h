@@ -84,6 +84,8 @@ public:
     Channel channel(const QString& channelUri);
     Channels channelList();
     Channels featuredChannels();
+    // True until the core has answered which channels are featured.
+    bool featuredChannelsLoading();
     InvitationList::Handle channelInvitations();
     RecentPostList::Handle recentChannelPosts();
     PendingPosts pendingPosts();

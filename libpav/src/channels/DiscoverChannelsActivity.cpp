@@ -70,12 +70,15 @@ DiscoverChannelsActivity::DiscoverChannelsActivity(const PageContext& context)
     if (auto* list = m_page->findChild<ListView*>(QStringLiteral("featuredChannelsListView")))
         connect(list, &ListView::triggered, this, &DiscoverChannelsActivity::handleTriggered);
     iface::ObservableMonitor::create([this] { setupFeaturedList(); }, this, QStringLiteral("featuredChannels"), true);
-    // The page says so while no channel is featured, instead of a heading over nothing.
+    // The page says so once the core has answered that no channel is featured, instead of a heading
+    // over nothing; not while the answer is on its way.
     iface::ObservableMonitor::create(
         [this] {
-            const pav::ChannelManager::Channels featured =
-                m_services->pavServices()->channelManager()->featuredChannels();
-            if (m_page) m_page->setProperty("featuredCount", featured.size());
+            const auto channels = m_services->pavServices()->channelManager();
+            const pav::ChannelManager::Channels featured = channels->featuredChannels();
+            if (!m_page) return;
+            m_page->setProperty("featuredCount", featured.size());
+            m_page->setProperty("featuredLoading", channels->featuredChannelsLoading());
         },
         this, QStringLiteral("featuredCount"), true);
 }

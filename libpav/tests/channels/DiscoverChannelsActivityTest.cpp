@@ -14,6 +14,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -151,6 +152,19 @@ TEST_F(DiscoverChannelsActivityTest, ATypedPinIsTrimmedAndJoinedWithTheChannelPi
     EXPECT_EQ(subscriptions(), QStringList{"pavpim://channel/ex/12AB channelPIN"});
     EXPECT_TRUE(toasts().isEmpty());
     EXPECT_EQ(m_navigationPane->top(), m_root);
+}
+
+// "No channels are featured" is said once the core answered so, not while its answer is on the way,
+// and goes when channels come.
+TEST_F(DiscoverChannelsActivityTest, NoFeaturedChannelIsSaidOnlyOnceTheCoreAnsweredSo) {
+    open();
+    auto* none = child<wm::rillwork::Label>("noFeaturedLabel");
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->isVisible()) << "said before the core answered";
+    uriList("featuredChannel", {});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return none->isVisible(); }, 5000)) << "the core answered none";
+    featured({channel("AA000001", "One", false, false)});
+    EXPECT_FALSE(none->isVisible()) << "said over a featured channel";
 }
 
 TEST_F(DiscoverChannelsActivityTest, AFeaturedChannelOpensByItsStatus) {
