@@ -1,4 +1,5 @@
 #include "pav/ConversationManager.h"
+#include "pav/detail/subscribeTextRefusals.h"
 
 #include "iface/FilteredList.h"
 #include "iface/JsonReaderAttribute.h"
@@ -50,15 +51,9 @@ ConversationManager::ConversationManager(QSharedPointer<ListApiMultiplexer> mult
                                          [handler](QObject* receiver, const iface::JsonReaderAttribute& payload) {
                                              handler->onTypingNotification(receiver, payload);
                                          });
-    m_listMultiplexer->pipe()->subscribe(&m_pipeReceiver, QStringLiteral("textMessageError"),
-                                         [this](QObject*, const iface::JsonReaderAttribute& payload) {
-                                             const iface::JsonReaderNode answer = payload.toNode();
-                                             QString uri, text, error;
-                                             iface::JsonReaderAttribute(answer, "conversationUri").read(uri);
-                                             iface::JsonReaderAttribute(answer, "text").read(text);
-                                             iface::JsonReaderAttribute(answer, "error").read(error);
-                                             textNotSent(uri, text, error);
-                                         });
+    detail::subscribeTextRefusals(
+        *m_listMultiplexer->pipe(), &m_pipeReceiver, QStringLiteral("textMessageError"), "conversationUri", "text",
+        [this](const QString& uri, const QString& text, const QString& error) { textNotSent(uri, text, error); });
     m_conversationListAdapter.reset(new iface::ObservableListImplFunctorAdapter(
         m_conversations.data(), [this](int index) { conversationAdded(index); },
         [this](int index) { conversationUpdated(index); }, [this](int index) { conversationRemoved(index); },

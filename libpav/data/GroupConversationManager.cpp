@@ -1,4 +1,5 @@
 #include "pav/GroupConversationManager.h"
+#include "pav/detail/subscribeTextRefusals.h"
 
 #include "iface/ConcatenatedList.h"
 #include "iface/FilteredList.h"
@@ -44,15 +45,10 @@ GroupConversationManager::GroupConversationManager(QSharedPointer<ListApiMultipl
         m_groups.data(), follow, follow, follow,
         [this](const iface::ObservableListBase::Mapper&) { prv_followGroups(); }));
     prv_followGroups();
-    m_multiplexer->pipe()->subscribe(&m_pipeReceiver, QStringLiteral("groupMessageError"),
-                                     [this](QObject*, const iface::JsonReaderAttribute& payload) {
-                                         const iface::JsonReaderNode answer = payload.toNode();
-                                         QString uri, text, error;
-                                         iface::JsonReaderAttribute(answer, "conversationMessagesUri").read(uri);
-                                         iface::JsonReaderAttribute(answer, "message").read(text);
-                                         iface::JsonReaderAttribute(answer, "error").read(error);
-                                         textNotSent(uri, text, error);
-                                     });
+    detail::subscribeTextRefusals(
+        *m_multiplexer->pipe(), &m_pipeReceiver, QStringLiteral("groupMessageError"), "conversationMessagesUri",
+        "message",
+        [this](const QString& uri, const QString& text, const QString& error) { textNotSent(uri, text, error); });
 }
 
 GroupConversationManager::~GroupConversationManager() {
