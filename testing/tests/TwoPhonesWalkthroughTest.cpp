@@ -312,7 +312,7 @@ void TwoPhonesWalkthroughTest::checkLogs() const {
     }
 }
 
-TEST_F(TwoPhonesWalkthroughTest, TheReadmeWalkthroughRunsAsWritten) {
+TEST_F(TwoPhonesWalkthroughTest, TheTwoPhonesWalkthroughRunsAsWritten) {
     walk({st_twoPhones, "scripts/run --server --phone a", "a", "Hello from a"});
 }
 
