@@ -63,7 +63,7 @@ protected:
         wm::pim::account::AccountService::setAccounts({});
         wm::pim::contacts::ContactService::seed({});
         BubbleFixture::TearDown();
-        pav::FileSystemManager::setSharedRoot(QStringLiteral("/accounts/1000/shared"));
+        pav::FileSystemManager::setSharedRoot(QString());
     }
     void putChat(const QString& uri, const QStringList& participants, bool conference, int messages) {
         m_core.put("conversation", {{"conversationUri", uri},

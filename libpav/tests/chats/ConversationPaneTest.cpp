@@ -69,7 +69,7 @@ protected:
         // Closed sheets (the invite picker) go now, with the services they hold.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         BubbleFixture::TearDown();
-        pav::FileSystemManager::setSharedRoot(QStringLiteral("/accounts/1000/shared"));
+        pav::FileSystemManager::setSharedRoot(QString());
     }
     void putChat(const QString& uri, const QStringList& participants, bool conference) {
         m_core.put("conversation", {{"conversationUri", uri},
