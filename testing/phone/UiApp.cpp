@@ -52,14 +52,7 @@ UiApp::UiApp(Phone& phone, std::string program, std::string assets, std::string 
     : m_phone(phone),
       m_program(std::move(program)),
       m_assets(std::move(assets)),
-      m_translations(std::move(translations)) {
-    // The core sends what the application writes in the phone's shared folder (voice notes,
-    // contact cards, appointments), besides its own transfer folder.
-    phone.addConfig(Service::Core,
-                    "fileTransfer.transmit.directory = $HOME/tmp/transfer/\n"
-                    "fileTransfer.transmit.directory = " +
-                        sharedFolder() + "/\n");
-}
+      m_translations(std::move(translations)) {}
 
 std::string UiApp::sharedFolder() const { return m_phone.root() + "/accounts/1000/shared"; }
 

@@ -1,7 +1,8 @@
 // The UI application of a phone as a process: started in the phone's environment (its home,
 // sysroot and zeld; its temporary folder beside the home; the e-mail address of a phone whose
 // e-mail service is linked), headless with its driver on, and driven only through the driver's PPS
-// objects (platform/rillwork/driver/UiDriver.h). The phone's core sends from its shared folder.
+// objects (platform/rillwork/driver/UiDriver.h). The phone's core sends from its shared folder,
+// which its defaults find below the sysroot.
 #ifndef PAV_TESTING_PHONE_UIAPP_H
 #define PAV_TESTING_PHONE_UIAPP_H
 

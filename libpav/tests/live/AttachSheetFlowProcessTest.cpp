@@ -47,13 +47,10 @@ QString fileBelow(const QString& folder, const QString& ending) {
 
 class AttachSheetFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
-    AttachSheetFlowProcessTest() : PavFlowPhonesTest("1d01", 677) {
-        // Bob's core keeps the files he accepts there.
-        QDir().mkpath(QString::fromStdString(received()));
-        phone(1).addConfig(Service::Core, "fileTransfer.receive.directory = " + received() + "/\n");
-    }
+    AttachSheetFlowProcessTest() : PavFlowPhonesTest("1d01", 677) {}
 
-    std::string received() { return phone(1).home() + "/received"; }
+    // Bob's downloads folder, where his core's defaults put the files he accepts.
+    std::string received() { return phone(1).root() + "/accounts/1000/shared/downloads"; }
     std::string outbox() { return phone(0).home() + "/tmp/transfer"; }
 
     // Bob's core's record of the incoming transfer of that name, of pictures ("picture") or of other

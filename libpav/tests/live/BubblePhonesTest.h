@@ -29,10 +29,8 @@ public:
 protected:
     BubblePhonesTest() {
         m_timeoutMs = 150000;
-        m_received = QString::fromStdString(m_b.home()) + "/received";
-        QDir().mkpath(m_received);
-        m_b.addConfig(testing::phone::Service::Core,
-                      "fileTransfer.receive.directory = " + m_received.toStdString() + "/\n");
+        // B's downloads folder, where its core's defaults put what it accepts.
+        m_received = QString::fromStdString(m_b.root()) + "/accounts/1000/shared/downloads";
         m_outbox = QString::fromStdString(m_a.home()) + "/tmp/transfer";
         QDir().mkpath(m_outbox);
     }
