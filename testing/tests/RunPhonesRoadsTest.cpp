@@ -4,8 +4,13 @@
 // the featured channels of the phone's country; Email Chat goes to the e-mail composer of the
 // phone's e-mail account instead of saying there is none; a follower's comment on the owner's post
 // reaches the owner's open post, pushed; a restore with the new phone's e-mail address is answered
-// by the server (no account has that address) instead of waiting for good.
+// by the server (no account has that address) instead of waiting for good. And what users do with
+// files and pictures there stays on the phones: a file and a group's picture go from a to b, a
+// picture saved on b lands in b's sandbox.
 #include "runtime/io/AsyncLoop.h"
+#include "runtime/json/parser/Array.h"
+#include "runtime/json/parser/Object.h"
+#include "runtime/json/parser/Value.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/UiApp.h"
 #include "testing/tests/Terminal.h"
@@ -16,6 +21,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <boost/filesystem/operations.hpp>
+
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +32,7 @@
 namespace {
 
 using pav::testing::Terminal;
+using pav::testing::phone::Service;
 
 // How phone a lists phone b once set up: the name of b's identity account.
 char const st_nameB[] = "b Zel";
@@ -61,13 +70,36 @@ protected:
     bool showing(std::string const& phone, std::string const& name) {
         return m_scenes[phone].find("\"objectName\":\"" + name + "\"") != std::string::npos;
     }
-    // The phone's core is asked as its UI asks it (what the roads need that is no user's action here).
-    void request(std::string const& phone, std::string const& json) {
-        int const fd = zel::pps::openIn(folder(phone), "/pps/services/pavcore/pav", O_WRONLY);
+    // The phone's core (or groups service) is asked as its UI asks it (what the roads need that is no
+    // user's action here).
+    void request(std::string const& phone, std::string const& json, Service service = Service::Core) {
+        bool const groups = service == Service::Groups;
+        int const fd = zel::pps::openIn(folder(phone),
+                                        groups ? "/pps/services/wmgroups/tuq" : "/pps/services/pavcore/pav", O_WRONLY);
         ASSERT_GE(fd, 0) << phone;
-        std::string const frame = "msg::pav\ndat:json:" + json + "\n";
+        std::string const frame = std::string(groups ? "msg::tuq-pps" : "msg::pav") + "\ndat:json:" + json + "\n";
         EXPECT_EQ(::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL), ssize_t(frame.size()));
         ::close(fd);
+    }
+    // Acts on the first row the finger reaches whose kind names rowKind (a row that shows no text,
+    // a picture's); the driver's answer.
+    std::string actOnRow(std::string const& phone, std::string const& rowKind) {
+        std::string const listed = act(phone, "controls");
+        if (listed != "ok") return listed;
+        orv::json::parser::Value const scene(m_scenes[phone]);
+        auto const& controls = scene.asObject().get("controls").asArray();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            auto const& control = controls[i].asObject();
+            auto const kind = control.find("rowKind");
+            if (control.get("kind").asString() == "row" && kind != control.end() &&
+                kind->value->asString().find(rowKind) != std::string::npos)
+                return act(phone, "act " + std::to_string(i));
+        }
+        return "no row of " + rowKind;
+    }
+    // The phone's fixed path ("/accounts/1000/...") below its sysroot.
+    std::string phonePath(std::string const& phone, std::string const& fixed) const {
+        return m_top.file(".sandbox/" + phone + "/root" + fixed);
     }
     Terminal& open(std::string const& command) {
         std::string const output = m_top.file("terminal" + std::to_string(m_terminals.size() + 1));
@@ -206,6 +238,182 @@ TEST_F(RunPhonesRoadsTest, WhatTheTestsPhonesReachTheRunsPhonesReachToo) {
                 act("c", "tap Restore with an email address");
             return false;
         });
+
+    ASSERT_EQ("", script.run(m_loop, 900000)) << tails();
+    for (auto& terminal : m_terminals) {
+        terminal->interrupt();
+        EXPECT_EQ(0, terminal->wait()) << terminal->output();
+    }
+}
+
+// What users do with files and pictures on the run's phones stays on them: a file that is no picture,
+// taken from a's shared folder through a's chat, arrives whole in b's downloads and shows done on
+// both; a picture of a's photos added to a group's pictures reaches its other member, b; saved from
+// b's picture viewer it lands in b's own photos, nowhere outside b's sandbox.
+TEST_F(RunPhonesRoadsTest, FilesAndPicturesGoFromPhoneToPhoneAndStayInTheirSandboxes) {
+    std::string const document = phonePath("a", "/accounts/1000/shared/documents/harbour-notes.bin");
+    std::string const downloaded = phonePath("b", "/accounts/1000/shared/downloads/harbour-notes.bin");
+    std::string const photo = phonePath("a", "/accounts/1000/shared/photos/harbour.png");
+    std::string const saved = phonePath("b", "/accounts/1000/shared/photos/WintermossPav/Harbour walk");
+    // Where a phone without a sysroot keeps it: the machine's own.
+    std::string const machineSaved = "/accounts/1000/shared/photos/WintermossPav/Harbour walk";
+    bool const machineHadIt = boost::filesystem::exists(machineSaved);
+    std::string pinB;
+    pav::testing::Script script;
+    script.step(
+        "scripts/run: the server and phones a and b, set up", [this] { open("scripts/run"); },
+        [this] {
+            return m_terminals[0]->output().find("run: ready: phones a and b") != std::string::npos ||
+                   m_terminals[0]->ended();
+        });
+    script.step("the run is up; a's shared folder holds a file of 1 MB, its photos a picture", [&] {
+        ASSERT_FALSE(m_terminals[0]->ended()) << tails();
+        std::string const output = m_terminals[0]->output();
+        std::size_t const at = output.find("run: phone b (PIN ");
+        ASSERT_NE(at, std::string::npos) << output;
+        pinB = output.substr(at + 18, 8);
+        std::string bytes(1 << 20, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 % 251);
+        boost::filesystem::create_directories(boost::filesystem::path(document).parent_path());
+        pav::testing::writeWhole(document, bytes);
+        boost::filesystem::create_directories(boost::filesystem::path(photo).parent_path());
+        ASSERT_EQ(0, std::system(("python3 -B '" + pav::testing::sourceDir() +
+                                  "/libpav/assets/images/make_images.py' --photo '" + photo + "'")
+                                     .c_str()));
+    });
+
+    // A file from a's shared folder, through a's chat with b.
+    script.step(
+        "a opens its chat with b", [this] { drive("a", "tab Contacts"); },
+        [this] {
+            if (sees("a", "End Chat")) return true;
+            act("a", "tap " + std::string(st_nameB));
+            return false;
+        });
+    script.step(
+        "a attaches the file, picked from its shared folder",
+        [&] {
+            drive("a", "trigger Attach");
+            drive("a", "pick file", {{"path", document}});
+            drive("a", "tap File");
+        },
+        [this] { return sees("a", "harbour-notes.bin"); });
+    script.step(
+        "a sends it; b's chat with a offers it", [this] { drive("a", "trigger Send"); },
+        [this] {
+            if (sees("b", "End Chat")) return sees("b", "Accept");
+            if (sees("b", "a Zel"))
+                act("b", "tap a Zel");
+            else
+                act("b", "tab Chats");
+            return false;
+        });
+    script.step(
+        "b accepts it into its downloads: shown done on both phones",
+        [&] {
+            drive("b", "pick file", {{"path", downloaded}});
+            drive("b", "tap Accept");
+        },
+        [this] {
+            bool const failed = sees("b", "Access denied.") || sees("a", "Error writing file.");
+            return failed || (sees("b", "File received") && sees("a", "File sent"));
+        });
+    script.step("b holds every byte a sent", [&] {
+        EXPECT_TRUE(sees("b", "File received")) << m_scenes["b"];
+        EXPECT_TRUE(sees("a", "File sent")) << m_scenes["a"];
+        std::string const sent = pav::testing::readWhole(document);
+        EXPECT_EQ(std::size_t(1 << 20), sent.size());
+        EXPECT_TRUE(pav::testing::readWhole(downloaded) == sent) << downloaded;
+    });
+
+    // A picture of a's photos, added to a group b is a member of.
+    script.step(
+        "a makes the group Harbour walk",
+        [this] {
+            request("a", R"({"groupCreateNew":{"name":"Harbour walk","cookie":"walk"}})", Service::Groups);
+            drive("a", "tab groups");
+        },
+        [this] { return sees("a", "Harbour walk"); });
+    script.step(
+        "a invites b; b's Invites tab shows it and opens it with Accept",
+        [&] {
+            request("a",
+                    R"({"groupMemberInvite":{"groupUri":"tuqpim://group/1","invitee":"pavpim://user/pin/)" + pinB +
+                        R"(","cookie":"walk-b"}})",
+                    Service::Groups);
+            drive("b", "tab invitations");
+        },
+        [this] {
+            if (sees("b", "Pending: Harbour walk")) act("b", "tap Pending: Harbour walk");
+            return showing("b", "receivedGroupInvitation") && sees("b", "Accept");
+        });
+    script.step(
+        "b accepts: a's group lobby counts two members", [this] { drive("b", "trigger Accept"); },
+        [this] {
+            if (sees("a", "2 members")) return true;
+            if (!showing("a", "groupLobbyPane")) act("a", "tap Harbour walk");
+            return false;
+        });
+    script.step(
+        "a adds the picture from its photos in the group's pictures", [this] { drive("a", "tap Pictures"); },
+        [&] {
+            if (act("a", "dump") != "ok" || !showing("a", "groupPictureAlbums")) return false;
+            drive("a", "pick file", {{"path", photo}});
+            drive("a", "trigger Add");
+            return true;
+        });
+    // A picture the groups service refuses ends the road there: nothing reaches b.
+    bool refused = false;
+    script.step(
+        "a captions it on the share sheet", [] {},
+        [&] {
+            refused = sees("a", "Unable to access picture.");
+            if (refused || !showing("a", "groupPictureShareInfoSheet")) return refused;
+            drive("a", "type textAreaCaption", {{"text", "Harbour at noon"}});
+            return true;
+        });
+    script.step(
+        "a uploads it: b's group's pictures show it",
+        [&] {
+            if (!refused) drive("a", "trigger Upload");
+        },
+        [&] {
+            if (refused || showing("b", "groupPictureAlbums"))
+                return refused || actOnRow("b", "pav::GroupPicture") == "ok";
+            if (showing("b", "groupLobbyPane")) {
+                // The tile counts the pictures once the lobby has a's.
+                if (sees("b", "Pictures (1)")) act("b", "tap Pictures (1)");
+            } else if (sees("b", "Harbour walk")) {
+                act("b", "tap Harbour walk");
+            } else {
+                act("b", "tab groups");
+            }
+            return false;
+        });
+    script.step("the groups service took a's picture", [&] { EXPECT_FALSE(refused) << m_scenes["a"]; });
+    script.step(
+        "b opens it in its picture viewer", [] {},
+        [&] {
+            if (refused || (sees("b", "Harbour at noon") && showing("b", "pictureCommentPage"))) return true;
+            if (showing("b", "groupPictureAlbums")) actOnRow("b", "pav::GroupPicture");
+            return false;
+        });
+    script.step(
+        "b saves it: it lands in b's own photos",
+        [&] {
+            if (!refused) drive("b", "trigger Save Picture");
+        },
+        [&] { return refused || sees("b", "Picture saved to device") || sees("b", "Unable to save picture."); });
+    script.step("b's photos hold it, the machine's own photos do not", [&] {
+        EXPECT_EQ(std::string::npos, m_scenes["b"].find("Unable to save picture.")) << m_scenes["b"];
+        std::vector<std::string> files;
+        if (boost::filesystem::is_directory(saved))
+            for (boost::filesystem::directory_iterator it(saved), end; it != end; ++it)
+                files.push_back(it->path().string());
+        ASSERT_EQ(1u, files.size()) << saved;
+        EXPECT_FALSE(pav::testing::readWhole(files[0]).empty()) << files[0];
+        EXPECT_FALSE(!machineHadIt && boost::filesystem::exists(machineSaved)) << machineSaved;
+    });
 
     ASSERT_EQ("", script.run(m_loop, 900000)) << tails();
     for (auto& terminal : m_terminals) {
