@@ -106,6 +106,16 @@ protected:
         m_terminals.push_back(std::make_unique<Terminal>(m_top.top(), output, command));
         return *m_terminals.back();
     }
+    // Steps: scripts/run's server and phones a and b, set up (its first terminal).
+    void startRun(pav::testing::Script& script) {
+        script.step(
+            "scripts/run: the server and phones a and b, set up", [this] { open("scripts/run"); },
+            [this] {
+                return m_terminals[0]->output().find("run: ready: phones a and b") != std::string::npos ||
+                       m_terminals[0]->ended();
+            });
+        script.step("the run is up", [this] { ASSERT_FALSE(m_terminals[0]->ended()) << tails(); });
+    }
     std::string tails() {
         std::string out;
         for (auto const& terminal : m_terminals) out += "--- terminal:\n" + terminal->output() + "\n";
@@ -129,13 +139,7 @@ protected:
 
 TEST_F(RunPhonesRoadsTest, WhatTheTestsPhonesReachTheRunsPhonesReachToo) {
     pav::testing::Script script;
-    script.step(
-        "scripts/run: the server and phones a and b, set up", [this] { open("scripts/run"); },
-        [this] {
-            return m_terminals[0]->output().find("run: ready: phones a and b") != std::string::npos ||
-                   m_terminals[0]->ended();
-        });
-    script.step("the run is up", [this] { ASSERT_FALSE(m_terminals[0]->ended()) << tails(); });
+    startRun(script);
 
     // Featured channels of the phone's country.
     script.step(
@@ -260,14 +264,8 @@ TEST_F(RunPhonesRoadsTest, FilesAndPicturesGoFromPhoneToPhoneAndStayInTheirSandb
     bool const machineHadIt = boost::filesystem::exists(machineSaved);
     std::string pinB;
     pav::testing::Script script;
-    script.step(
-        "scripts/run: the server and phones a and b, set up", [this] { open("scripts/run"); },
-        [this] {
-            return m_terminals[0]->output().find("run: ready: phones a and b") != std::string::npos ||
-                   m_terminals[0]->ended();
-        });
-    script.step("the run is up; a's shared folder holds a file of 1 MB, its photos a picture", [&] {
-        ASSERT_FALSE(m_terminals[0]->ended()) << tails();
+    startRun(script);
+    script.step("a's shared folder holds a file of 1 MB, its photos a picture", [&] {
         std::string const output = m_terminals[0]->output();
         std::size_t const at = output.find("run: phone b (PIN ");
         ASSERT_NE(at, std::string::npos) << output;

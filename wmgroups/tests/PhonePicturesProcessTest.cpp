@@ -5,6 +5,7 @@
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
 #include "testing/Process.h"
+#include "testing/phone/GroupScenes.h"
 #include "testing/phone/GroupsPhone.h"
 #include "testing/phone/Json.h"
 
@@ -46,14 +47,9 @@ TEST(PhonePicturesProcessTest, PicturesComeFromThePhonesSharedAreaAndMediaCardBe
         {accounts + "/sharedx/look.jpg", "FailedFileAccessError"},
     };
     pav::testing::Script script;
-    script
-        .step(
-            "A starts", [&] { a.start(); }, [&] { return a.started() && a.uiOpen(); })
-        .step(
-            "the UI creates a group", [&] { a.request(R"({"groupCreateNew":{"name":"Team","cookie":"c1"}})"); },
-            [&] {
-                return a.replied({R"("listAdd":{"type":"group")", R"("cookie":"c1")"});
-            });
+    script.step(
+        "A starts", [&] { a.start(); }, [&] { return a.started() && a.uiOpen(); });
+    createGroup(script, a, "Team", "c1");
     for (Case const& c : cases) {
         auto const answer = std::make_shared<std::string>();
         script
