@@ -4,34 +4,24 @@
 #ifndef PAV_LIBPAV_TESTS_PLATFORMICONS_H
 #define PAV_LIBPAV_TESTS_PLATFORMICONS_H
 
-#include "platform/sysroot/sysroot.h"
+#include "libpav/tests/TemporarySysroot.h"
 #include "testing/TestPaths.h"
 
-#include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 
 namespace pav::test {
 
 class PlatformIcons {
 public:
-    PlatformIcons() : m_previous(qgetenv(zel::sysroot::environmentName)) {
+    PlatformIcons() {
         QDir().mkpath(m_root.filePath("usr/share"));
         QFile::link(QString::fromStdString(pav::testing::sourceDir() + "/platform/sysroot/usr/share/icons"),
                     m_root.filePath("usr/share/icons"));
-        qputenv(zel::sysroot::environmentName, QFile::encodeName(m_root.path()));
     }
-    ~PlatformIcons() {
-        qputenv(zel::sysroot::environmentName, m_previous);
-        if (m_previous.isNull()) qunsetenv(zel::sysroot::environmentName);
-    }
-    PlatformIcons(const PlatformIcons&) = delete;
-    PlatformIcons& operator=(const PlatformIcons&) = delete;
 
 private:
-    QByteArray m_previous;
-    QTemporaryDir m_root;
+    TemporarySysroot m_root;
 };
 
 }  // namespace pav::test

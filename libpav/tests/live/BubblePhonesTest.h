@@ -8,7 +8,6 @@
 #include "QtSteps.h"
 #include "TwoCorePhonesTest.h"
 #include "libpav/tests/AssetDir.h"
-#include "libpav/tests/TemporaryHome.h"
 #include "pavui/LocaleManager.h"
 #include "platform/rillwork/ListView.h"
 
@@ -93,7 +92,6 @@ protected:
         return nullptr;
     }
 
-    TemporaryHome m_home;
     AssetDir m_assets{"libpav/assets"};
     QString m_received;
     QString m_outbox;
