@@ -5,8 +5,9 @@
 //   app/native/    each service's configuration file, found as $HOME/../app/native/NAME.cfg
 //   app/META-INF/  the package's manifest
 //   root/          the sysroot ($ZEL_SYSROOT) with the platform's fixed files: etc/os.version,
-//                  base/, apps/gid2app/, the user's shared folder accounts/1000/shared/ and, for
-//                  pav, its translations and the platform's icons
+//                  base/, apps/gid2app/, the user's shared folder accounts/1000/shared/, the
+//                  address book var/pim/contacts.json (when it has one) and, for pav, its
+//                  translations and the platform's icons
 //   tmp/           pav's temporary folder ($TMPDIR), where the groups service takes shared pictures
 //   log/           the programs' logs
 // and the variables each program of the phone starts with: zeld, the services and pav. What one
