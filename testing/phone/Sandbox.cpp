@@ -58,9 +58,9 @@ std::string addressBook() {
             attributes +=
                 "{\"kind\": " + std::to_string(kind) + ", \"subKind\": 0, \"value\": " + jsonText(value) + "}";
         }
-        out += std::string(id ? ",\n " : "\n ") + "{\"id\": " + std::to_string(++id) +
-               ", \"displayName\": " + jsonText(person.name) + ", \"company\": " + jsonText(person.company) +
-               ", \"attributes\": [" + attributes + "]}";
+        out += id ? ",\n " : "\n ";
+        out += "{\"id\": " + std::to_string(++id) + ", \"displayName\": " + jsonText(person.name) +
+               ", \"company\": " + jsonText(person.company) + ", \"attributes\": [" + attributes + "]}";
     }
     return out + "\n]\n";
 }
@@ -89,7 +89,7 @@ std::string keyOf(std::string const& line) {
 }
 
 // A link that points where it should, made anew when it pointed elsewhere.
-void link(std::string const& target, std::string const& path) {
+void pointLink(std::string const& target, std::string const& path) {
     fs::create_directories(fs::path(path).parent_path());
     boost::system::error_code ignored;
     if (fs::is_symlink(path) && fs::read_symlink(path) == target) return;
@@ -173,16 +173,16 @@ void Sandbox::layOut() {
     if (m_options.addressBook) write(addressBookPath(), addressBook());
     if (!m_options.checkout.empty()) layOutUi(m_options.checkout, m_options.translations);
     if (!m_options.pushFolder.empty() && !m_options.runtime.empty())
-        link(m_options.runtime, m_options.pushFolder + "/" + m_options.pin);
+        pointLink(m_options.runtime, m_options.pushFolder + "/" + m_options.pin);
 }
 
 void Sandbox::layOutUi(std::string const& checkout, std::string const& translations) {
     m_options.checkout = checkout;
     m_options.translations = translations;
     // The phone's package holds the translations where the program looks for them.
-    link(fs::absolute(translations).string(), root() + "/" + zel::sysroot::translationFolder);
+    pointLink(fs::absolute(translations).string(), root() + "/" + zel::sysroot::translationFolder);
     // The platform's own icons, which pages name as file:///usr/share/icons/..., as a phone has them.
-    link(fs::absolute(checkout + "/platform/sysroot/usr/share/icons").string(), root() + "/usr/share/icons");
+    pointLink(fs::absolute(checkout + "/platform/sysroot/usr/share/icons").string(), root() + "/usr/share/icons");
 }
 
 void Sandbox::trustServer(std::string const& certificate) {
