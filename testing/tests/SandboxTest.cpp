@@ -44,9 +44,9 @@ TEST(SandboxTest, ANewSandboxHasWhatEveryPhoneHasAndWhatItsOptionsName) {
     Sandbox sandbox(top.file("p"), options);
     sandbox.layOut();
 
-    for (std::string const& folder : {"home/data", "app/native", "app/META-INF", "root/base", "root/apps/gid2app",
-                                      "root/accounts/1000/shared", "tmp", "log"})
-        EXPECT_TRUE(boost::filesystem::is_directory(top.file("p/" + folder))) << folder;
+    for (char const* folder : {"home/data", "app/native", "app/META-INF", "root/base", "root/apps/gid2app",
+                               "root/accounts/1000/shared", "tmp", "log"})
+        EXPECT_TRUE(boost::filesystem::is_directory(top.file(std::string("p/") + folder))) << folder;
     EXPECT_EQ("10.3.2.1\n", readWhole(top.file("p/root/etc/os.version")));
     EXPECT_NE(std::string::npos, readWhole(sandbox.manifestPath()).find("Package-Version: 1.4.0.27\n"));
     std::string const core = readWhole(sandbox.configPath("pavcore"));

@@ -67,7 +67,9 @@ TEST(EmailServiceTest, AMailReachesEveryPhoneOfItsAddress) {
         Service::Mail mail;
         bool const got = n > 0 && Service::decode(std::string(bytes, std::size_t(n)), mail);
         EXPECT_EQ(listener.address == "ann@a.example", got) << listener.phone;
-        if (got) EXPECT_EQ("Hello", mail.subject);
+        if (got) {
+            EXPECT_EQ("Hello", mail.subject);
+        }
         ::close(listener.fd);
         ::unlink(Service::linkSocket(link, listener.address, listener.phone).c_str());
         ::rmdir(link::folderOf(link, listener.address).c_str());
