@@ -1,6 +1,6 @@
 import wm.rillwork 1.0
 
-// A contact card: header, photo or card icon, name, size and progress, state.
+// A contact card: header, photo or card icon, file name, size and progress, state.
 Container {
     property bool isIncoming: false
     property int progressFromValue: 0
@@ -47,9 +47,25 @@ Container {
             scalingMethod: 2
             imageSource: "asset:///images/file/vcf_160x160.png"
         }
+        // The card's file and size, and where it stands.
+        Label {
+            objectName: "fileNameLabel"
+            text: fileNameLabel
+        }
+        Label {
+            objectName: "percentCompleteLabel"
+            text: percentCompleteLabel
+            textStyle.fontSize: 80
+        }
         ProgressIndicator {
             objectName: "progressIndicator"
             horizontalAlignment: 3
+        }
+        Label {
+            objectName: "titleLabel"
+            text: titleLabel
+            textStyle.fontSize: 80
+            multiline: true
         }
     }
 }
