@@ -98,7 +98,22 @@ ContactsPage::~ContactsPage() {
 void ContactsPage::prv_updateTitles() {
     setTitle(tr("Contacts"));
     if (m_videoChatOption) m_videoChatOption->setText(tr("Video Chat Contacts"));
+    prv_updateChoosing();
     LocaleManager::trackLocale();
+}
+
+void ContactsPage::prv_updateChoosing() {
+    if (!m_listView) return;
+    wm::rillwork::MultiSelectHandler* handler = m_listView->multiSelectHandler();
+    if (!handler->isActive()) return;
+    const int chosen = selectedContactUris().size();
+    handler->setStatus(tr("+%n Contacts Selected", nullptr, chosen));
+    for (int i = 0; i < handler->actionCount(); ++i)
+        if (wm::rillwork::AbstractActionItem* action = handler->actionAt(i)) action->setEnabled(chosen > 0);
+}
+
+void ContactsPage::prv_endChoosing() {
+    if (m_listView) m_listView->multiSelectHandler()->cancel();
 }
 
 void ContactsPage::activate() {
@@ -167,6 +182,9 @@ void ContactsPage::activate() {
             if (auto* item = m_listView->multiSelectHandler()->findChild<wm::rillwork::AbstractActionItem*>(
                     QLatin1String(action.name)))
                 connect(item, &wm::rillwork::AbstractActionItem::triggered, this, action.slot);
+        connect(m_listView, &wm::rillwork::ListView::selectionChanged, this, [this] { prv_updateChoosing(); });
+        connect(m_listView->multiSelectHandler(), &wm::rillwork::MultiSelectHandler::activeChanged, this,
+                [this] { prv_updateChoosing(); });
     }
 
     m_categoryOptionsMonitor =
@@ -272,6 +290,8 @@ void ContactsPage::prv_refreshCategoryOptions() {
 
 void ContactsPage::handleFilterContactsChanged(int index) {
     PAV_USER_EVENT(QStringLiteral("Selected filter %1 in contacts page").arg(index));
+    // What was chosen is of the rows the new view replaces.
+    prv_endChoosing();
     if (auto* field = qobject_cast<wm::rillwork::AbstractTextControl*>(prv_child("searchField"))) field->resetText();
     wm::rillwork::DropDown* dropDown = prv_dropDown();
     if (index < 0 || !dropDown) return;
@@ -439,7 +459,13 @@ void ContactsPage::handleMultiChatContactsSelected(QStringList uris) {
 void ContactsPage::handleStartMultiChatWithContacts() {
     PAV_USER_EVENT("startMultiChatWithContacts");
     const QStringList uris = selectedContactUris();
-    if (!uris.isEmpty()) handleMultiChatContactsSelected(uris);
+    if (uris.isEmpty()) return;
+    prv_endChoosing();
+    // One contact chosen is a chat with that contact, as a tap on the row opens it.
+    if (uris.size() == 1)
+        prv_openContactChat(uris.first());
+    else
+        handleMultiChatContactsSelected(uris);
 }
 
 void ContactsPage::handleBroadcastActionClicked() {
@@ -450,7 +476,9 @@ void ContactsPage::handleBroadcastActionClicked() {
 void ContactsPage::handleBroadcastMultiContacts() {
     PAV_USER_EVENT("handleBroadcastMultiContacts");
     const QStringList uris = selectedContactUris();
-    if (!uris.isEmpty()) prv_openBroadcastMessage(uris);
+    if (uris.isEmpty()) return;
+    prv_endChoosing();
+    prv_openBroadcastMessage(uris);
 }
 
 void ContactsPage::prv_openBroadcastMessage(const QStringList& uris) {

@@ -316,6 +316,29 @@ TEST_F(ContactsPageTest, TapsOpenTheChatAndMultiSelectSkipsHeaders) {
     EXPECT_EQ(event.keys[0].key + "=" + event.keys[0].value, "initialContacts=3");
 }
 
+// While the list chooses rows its status line counts the contacts chosen (headers left out) and its
+// actions wait for one; Start Chat with one chosen opens the chat with that contact, and choosing
+// ends.
+TEST_F(ContactsPageTest, ChoosingCountsTheChosenAndStartChatWithOneOpensTheirChat) {
+    wm::rillwork::ListView* list = m_page->contactListView();
+    wm::rillwork::MultiSelectHandler* choosing = list->multiSelectHandler();
+    choosing->setActive(true);
+    EXPECT_EQ(choosing->status(), "+0 Contacts Selected");
+    EXPECT_FALSE(action("startChatMultiContacts")->isEnabled()) << "nothing chosen: nothing to start";
+    list->select({0});
+    list->select({1, 0});
+    EXPECT_EQ(choosing->status(), "+1 Contacts Selected") << "the header is no contact";
+    EXPECT_TRUE(action("startChatMultiContacts")->isEnabled());
+    requests();
+    action("startChatMultiContacts")->trigger();
+    ASSERT_EQ(opened().size(), 1);
+    const QStringList sent = requests();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(kind(sent[0]), "startChat") << "a chat with bob, no conference of one";
+    EXPECT_FALSE(choosing->isActive());
+    EXPECT_TRUE(list->selectionList().isEmpty());
+}
+
 TEST_F(ContactsPageTest, ANewCategoryIsFilledFromThePickerAndACancelledOneLetGo) {
     const auto create = [&](const QString& name) {
         action("newCategoryAction")->trigger();

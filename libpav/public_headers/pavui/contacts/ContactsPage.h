@@ -112,6 +112,10 @@ private:
     using Categories = iface::ObservableList<pav::Category, iface::ObservableListImpl<pav::Category>>;
 
     void prv_updateTitles();
+    // The choosing's count on its status line; its actions only with a contact chosen.
+    void prv_updateChoosing();
+    // Ends choosing with nothing chosen.
+    void prv_endChoosing();
     void prv_refreshCategoryOptions();
     // The category view's actions on the bar, or back into the content.
     void prv_showCategoryActions(int categoryId, bool empty, bool canDelete);
