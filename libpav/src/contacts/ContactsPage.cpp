@@ -99,6 +99,7 @@ void ContactsPage::prv_updateTitles() {
     setTitle(tr("Contacts"));
     if (m_videoChatOption) m_videoChatOption->setText(tr("Video Chat Contacts"));
     prv_updateChoosing();
+    prv_updateEmptyText();
     LocaleManager::trackLocale();
 }
 
@@ -345,6 +346,43 @@ void ContactsPage::prv_setView(wm::rillwork::DataModel* model) {
     m_lazyDataModel.reset(new LazyDataModel(m_listView, model, LazyDataModel::Ready(ready.data())));
     if (m_listView && m_listView->dataModel() == previous) m_listView->setDataModel(nullptr);
     delete previous;
+    using wm::rillwork::DataModel;
+    for (auto signal : {&DataModel::itemAdded, &DataModel::itemRemoved})
+        connect(model, signal, this, &ContactsPage::prv_updateEmptyText);
+    connect(model, &DataModel::itemsChanged, this, &ContactsPage::prv_updateEmptyText);
+    prv_updateEmptyText();
+}
+
+void ContactsPage::prv_updateEmptyText() {
+    if (!m_page) return;
+    // A view by category keeps the categories' headers: a contact is what it shows none of.
+    int contacts = 0;
+    if (wm::rillwork::DataModel* model = m_currentDataModel)
+        for (int i = 0; i < model->childCount(QVariantList()); ++i)
+            contacts += isContactItem(model->data({i})) ? 1 : model->childCount({i});
+    const bool empty = m_currentDataModel && contacts == 0;
+    const auto* field = qobject_cast<wm::rillwork::AbstractTextControl*>(prv_child("searchField"));
+    const wm::rillwork::DropDown* dropDown = prv_dropDown();
+    const QString view = dropDown ? dropDown->selectedValue().toString() : QString();
+    static const struct {
+        const char* view;
+        const char* text;
+    } st_emptyTexts[] = {
+        {st_optionRecentlyUpdated, QT_TR_NOOP("No contact has updated their profile lately.")},
+        {st_optionRecentlyAdded, QT_TR_NOOP("No contact was added lately.")},
+        {st_optionAvailable, QT_TR_NOOP("None of your contacts is available now.")},
+        {st_optionVideoChat, QT_TR_NOOP("None of your contacts can take a video chat now.")},
+    };
+    QString text;
+    if (empty && field && !field->text().isEmpty()) {
+        text = tr("No contact matches your search.");
+    } else if (empty && !isFixedOptionValue(view)) {
+        text = tr("No contacts in this category yet. Move Contacts puts some in it.");
+    } else if (empty) {
+        for (const auto& row : st_emptyTexts)
+            if (view == QLatin1String(row.view)) text = tr(row.text);
+    }
+    m_page->setProperty("emptyListText", text);
 }
 
 void ContactsPage::prv_hideCategoryActions(bool all) {

@@ -125,6 +125,8 @@ private:
     void prv_openBroadcastMessage(const QStringList& uris);
     void prv_openContactChat(const QString& contactUri);
     void prv_setView(wm::rillwork::DataModel* model);
+    // Why the list of the view shows no contact, on the page while it shows none.
+    void prv_updateEmptyText();
     wm::rillwork::DropDown* prv_dropDown() const;
     QObject* prv_child(const char* name) const;
     pav::Category prv_selectedCategory() const;
