@@ -329,6 +329,10 @@ TEST_F(TransferContentsTest, ContactCardStatesPerDirection) {
         EXPECT_EQ(property(&content, "titleLabel").toString(), c.title);
         EXPECT_EQ(property(&content, "percentCompleteLabel").toString(), c.percent);
         EXPECT_EQ(property(&content, "fileNameLabel").toString(), c.fileName);
+        // What the bubble's labels show of them.
+        EXPECT_EQ(labelText(&content, "titleLabel"), c.title);
+        EXPECT_EQ(labelText(&content, "percentCompleteLabel"), c.percent);
+        EXPECT_EQ(labelText(&content, "fileNameLabel"), c.fileName);
         EXPECT_EQ(child<wm::rillwork::VisualNode>(&content, "progressIndicator")->isVisible(), c.progress);
         EXPECT_EQ(actionTitles(child<wm::rillwork::ImageView>(&content, "icon")).isEmpty(),
                   !(c.incoming && QString(c.name) == "received"));
