@@ -481,12 +481,13 @@ TEST_F(PictureBubblesTest, SaveProposesTheNamesLastPartInTheSharedPhotosAndCopie
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(picker.isNull()) << "the picker goes once answered";
 
-    // The temporary link the save made sits in the transfer folder under the id and the name's last part.
+    // The temporary link the save made keeps the name's last part, in a folder of the transfer's id.
     const QString temp = bubble->getTempPictureFileName(bubble->picture());
-    EXPECT_EQ(temp, pav::FileSystemManager::transferDirectory() + "/view-p1-b.jpg");
+    EXPECT_EQ(temp, pav::FileSystemManager::transferDirectory() + "/view-p1/b.jpg");
     EXPECT_EQ(QFileInfo(temp).size(), QFileInfo(large()).size());
     bubble.reset();
     EXPECT_FALSE(QFileInfo::exists(temp)) << "the bubble removes its temporary picture";
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(temp).path())) << "and its folder";
     EXPECT_TRUE(QFileInfo::exists(large()));
 }
 
@@ -497,8 +498,8 @@ TEST_F(PictureBubblesTest, ThePeersNameNamesOnlyAFileOfTheBubbleInTheTransferFol
         const char* suggested;
         QString name;
     } const cases[] = {
-        {"b.jpg", "view-p1-b.jpg"},  {"../../b.jpg", "view-p1-b.jpg"}, {"", "view-p1-picture"},
-        {"a/..", "view-p1-picture"}, {"x/.", "view-p1-picture"},
+        {"b.jpg", "view-p1/b.jpg"},  {"../../b.jpg", "view-p1/b.jpg"}, {"", "view-p1/picture"},
+        {"a/..", "view-p1/picture"}, {"x/.", "view-p1/picture"},
     };
     for (const Case& c : cases) {
         pav::PictureTransfer p;
@@ -513,7 +514,7 @@ TEST_F(PictureBubblesTest, ThePeersNameNamesOnlyAFileOfTheBubbleInTheTransferFol
     show(bubble, {{"suggestedFilename", "../other.jpg"}});
     tap(&bubble);
     EXPECT_TRUE(QFileInfo::exists(other));
-    const QString temp = folder + "/view-p1-other.jpg";
+    const QString temp = folder + "/view-p1/other.jpg";
     EXPECT_TRUE(QFileInfo::exists(temp));
     const QList<wm::system::InvokeRequest> invoked = InvokeManager::invocations();
     ASSERT_EQ(invoked.size(), 1);
