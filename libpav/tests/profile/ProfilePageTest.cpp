@@ -427,6 +427,13 @@ TEST_F(ProfilePageTest, ContactPageSetsAndResetsTheNickname) {
     ASSERT_NE(editor->nicknameLabel(), nullptr);
     EXPECT_EQ(editor->nicknameLabel()->text(), "Bob, Jr");
     EXPECT_TRUE(wm::system::SystemToast::shownToasts().isEmpty()) << "a stored name is shown as it is";
+    // A name, not a field, until the user edits it.
+    wm::rillwork::TextArea* area = editor->nicknameLabel()->textArea()->textArea();
+    EXPECT_FALSE(area->backgroundVisible());
+    area->requestFocus();
+    EXPECT_TRUE(area->backgroundVisible()) << "framed while edited";
+    area->loseFocus();
+    EXPECT_FALSE(area->backgroundVisible());
     auto* reset = editor->page()->findChild<wm::rillwork::ImageButton*>("resetDisplayName");
     ASSERT_NE(reset, nullptr);
     EXPECT_FALSE(reset->isVisible());
