@@ -4,7 +4,6 @@
 // the same name and size and "Contact card received", each drawn whole on its screen.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
-#include "protocol/orv_im/ClientVersion.h"
 #include "testing/Process.h"
 #include "testing/phone/Server.h"
 #include "testing/phone/Story.h"
@@ -51,7 +50,6 @@ protected:
 
 TEST_F(ContactCardBubbleFlowProcessTest, TheCardsBubbleShowsItsNameSizeAndStateOnBothPhones) {
     Phone& a = phone(0);
-    Phone& b = phone(1);
     test::PavUser& alice = user(0);
     test::PavUser& bob = user(1);
     auto sentSize = std::make_shared<qint64>(0);
@@ -62,17 +60,7 @@ TEST_F(ContactCardBubbleFlowProcessTest, TheCardsBubbleShowsItsNameSizeAndStateO
                                    R"("attributes": [{"kind": 1, "subKind": 0, "value": "+1 555 0199"}]}])");
     pav::testing::Script script;
     setUp(script);
-    script.step(
-        "Alice and Bob are contacts, of this client version",
-        [this, &a, &b] {
-            ASSERT_TRUE(m_server.addContact(a, b, "Bob", orv::orv_im::ClientVersion::Version10_0));
-            ASSERT_TRUE(m_server.addContact(b, a, "Alice", orv::orv_im::ClientVersion::Version10_0));
-        },
-        [&a, &b] {
-            return a.ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                   b.ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                   a.logged(Service::Core, "ContactKeyExchange") && b.logged(Service::Core, "ContactKeyExchange");
-        });
+    aliceAndBobOfThisVersion(script);
     test::openPav(script, alice, {"ZEL_DEVICE_CONTACTS=" + book});
     test::openPav(script, bob);
     script

@@ -37,19 +37,6 @@ protected:
         }
         return false;
     }
-    // The chat the phone's core received the text in; empty until it did.
-    std::string chatOf(int i, const std::string& text) {
-        return phone(i)
-            .ui(Service::Core)
-            .capture(
-                R"re("listAdd":\{"type":"message","id":"(pavpim://conversation/[^"]+)","elements":\[\{[^{}]*"message":")re" +
-                text + "\"");
-    }
-    bool received(int i, const std::string& text) {
-        return phone(i)
-            .ui(Service::Core)
-            .replied({R"("listAdd":{"type":"message")", R"("incoming":true)", R"("message":")" + text + "\""});
-    }
 };
 
 TEST_F(ContactsSelectMoreFlowProcessTest, SelectMoreChoosesTheRowAndStartChatOpensAChatWithTheChosen) {
@@ -57,17 +44,7 @@ TEST_F(ContactsSelectMoreFlowProcessTest, SelectMoreChoosesTheRowAndStartChatOpe
     auto chatOfBob = std::make_shared<std::string>();
     pav::testing::Script script;
     setUp(script);
-    script.step(
-        "Alice becomes a contact of Bob and of Carol",
-        [this] {
-            ASSERT_TRUE(addContactPair(m_server, phone(0), "Alice", phone(1), "Bob"));
-            ASSERT_TRUE(addContactPair(m_server, phone(0), "Alice", phone(2), "Carol"));
-        },
-        [this] {
-            return phone(0).ui(Service::Core).count(R"("listAdd":{"type":"contact")") >= 2 &&
-                   phone(1).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                   phone(2).ui(Service::Core).saw(R"("listAdd":{"type":"contact")");
-        });
+    aliceBetweenBobAndCarol(script);
     test::openPav(script, alice);
     script
         .step(
@@ -113,8 +90,8 @@ TEST_F(ContactsSelectMoreFlowProcessTest, SelectMoreChoosesTheRowAndStartChatOpe
                 alice.drive("submit");
             },
             [this, chatOfBob] {
-                *chatOfBob = chatOf(1, "Hello you two");
-                return !chatOfBob->empty() && received(2, "Hello you two");
+                *chatOfBob = chatOfText(1, "Hello you two");
+                return !chatOfBob->empty() && receivedText(2, "Hello you two");
             })
         .step(
             "it is a chat of the three: Bob's text in it reaches Alice and Carol",
@@ -124,7 +101,7 @@ TEST_F(ContactsSelectMoreFlowProcessTest, SelectMoreChoosesTheRowAndStartChatOpe
                         .ui(Service::Core)
                         .request(request("textMessage", {{"to", Json::array({*chatOfBob})}, {"text", "From Bob"}})));
             },
-            [this] { return received(0, "From Bob") && received(2, "From Bob"); });
+            [this] { return receivedText(0, "From Bob") && receivedText(2, "From Bob"); });
     EXPECT_EQ(run(script), "");
 }
 

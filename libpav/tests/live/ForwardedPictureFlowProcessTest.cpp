@@ -48,17 +48,7 @@ TEST_F(ForwardedPictureFlowProcessTest, APictureSharedOnKeepsItsName) {
                              pav::testing::encodePicture(pav::testing::makePicture(160, 120), "png"));
     pav::testing::Script script;
     setUp(script);
-    script.step(
-        "Alice becomes a contact of Bob and of Carol",
-        [this] {
-            ASSERT_TRUE(addContactPair(m_server, phone(0), "Alice", phone(1), "Bob"));
-            ASSERT_TRUE(addContactPair(m_server, phone(0), "Alice", phone(2), "Carol"));
-        },
-        [this] {
-            return phone(0).ui(Service::Core).count(R"("listAdd":{"type":"contact")") >= 2 &&
-                   phone(1).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                   phone(2).ui(Service::Core).saw(R"("listAdd":{"type":"contact")");
-        });
+    aliceBetweenBobAndCarol(script);
     test::openPav(script, alice);
     test::openPav(script, bob);
     script
