@@ -180,6 +180,7 @@ void ProfileEditorPart::pro_refreshLocation(const pav::Contact& profile) {
     m_details->setProperty("locationString",
                            m_services->uiServices()->timestampManager()->formatLocalTimeInZone(profile.timezone()));
     m_details->setProperty("flagString", locationFlagText(profile.location()));
+    m_details->setProperty("countryName", locationCountryName(profile.location()));
 }
 
 void ProfileEditorPart::onVisibilityChanged(bool visible) {
