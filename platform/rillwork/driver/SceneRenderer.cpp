@@ -7,6 +7,7 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/driver/detail/ContentFaults.h"
 #include "platform/rillwork/driver/detail/ControlFaults.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 #include "platform/rillwork/driver/detail/SceneLayout.h"
@@ -88,6 +89,7 @@ QImage SceneRenderer::render() {
     m_painter = nullptr;
     m_layout = nullptr;
     m_faults += detail::controlFaults(*this);
+    m_faults += detail::contentFaults(*this);
     return image;
 }
 
