@@ -272,6 +272,33 @@ TEST_F(RecentUpdatesPageTest, TheDropDownFiltersByKindAndCategory) {
     }
 }
 
+// The drop-down shows "All" from the start; a chosen category stays chosen while other categories
+// come and go, and once it is gone the drop-down and the feed are "All" again.
+TEST_F(RecentUpdatesPageTest, TheDropDownAlwaysShowsTheFilterItApplies) {
+    categories({category(5, "Friends")});
+    members(5, {st_bob});
+    listUpdates({recentUpdate("1", st_ann, "PersonalMessage", "A", st_now - 1),
+                 recentUpdate("2", st_bob, "PersonalMessage", "B", st_now - 2)});
+    auto* dropDown = m_page->page()->findChild<wm::rillwork::DropDown*>("dropDown");
+    const auto chosen = [dropDown] {
+        return dropDown->selectedOption() ? dropDown->selectedOption()->text() : QStringLiteral("(no value)");
+    };
+    const QStringList bobs({"<html><b>Bob</b> said \"B\"</html>"});
+    EXPECT_EQ(chosen(), "All");
+    EXPECT_EQ(shown().size(), 2);
+    filter(4);
+    EXPECT_EQ(chosen(), "Friends");
+    EXPECT_EQ(shown(), bobs);
+    categories({category(5, "Friends"), category(3, "Clients")});
+    settle();
+    EXPECT_EQ(chosen(), "Friends") << "a new category comes before it";
+    EXPECT_EQ(shown(), bobs);
+    categories({category(3, "Clients")});
+    settle();
+    EXPECT_EQ(chosen(), "All");
+    EXPECT_EQ(shown().size(), 2);
+}
+
 TEST_F(RecentUpdatesPageTest, AChosenCategoryFollowsItsMembers) {
     categories({category(1, "Friends")});
     members(1, {});
