@@ -190,11 +190,30 @@ Page {
                 onCheckedChanged: allowMobileCalls.stateChanged(checked)
             }
         }
-        Button { objectName: "clearChatHistoryButton"; text: qsTr("Delete Chat History"); enabled: page.enableClearChatHistory }
+        Button {
+            objectName: "clearChatHistoryButton"
+            text: qsTr("Delete Chat History")
+            enabled: page.enableClearChatHistory
+            horizontalAlignment: 3
+        }
+        Button { objectName: "blockedContactListButton"; text: qsTr("Blocked Contacts"); horizontalAlignment: 3 }
+        // Only for a support request: last, apart, and saying what it is for.
         Container {
-            layout: StackLayout { orientation: 2 }
-            Button { objectName: "blockedContactListButton"; text: qsTr("Blocked Contacts") }
-            Button { objectName: "dumpProfilerData"; text: qsTr("Dump Profiler Data") }
+            objectName: "supportSection"
+            horizontalAlignment: 3
+            topMargin: 32
+            Divider {}
+            Label {
+                text: qsTr("For Support")
+                textStyle.fontWeight: 2
+                textStyle.fontSize: 80
+            }
+            Label {
+                text: qsTr("Writes figures of how PAV has been running to its log, when support asks for them.")
+                multiline: true
+                textStyle.fontSize: 80
+            }
+            Button { objectName: "dumpProfilerData"; text: qsTr("Write Figures to Log"); appearance: 2 }
         }
     }
 }
