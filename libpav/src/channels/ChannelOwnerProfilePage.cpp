@@ -64,6 +64,8 @@ ChannelOwnerProfilePage::ChannelOwnerProfilePage(const PageContext& context, boo
     SmartTextField* fullName = prv_addField(QStringLiteral("fullNameField"), 64, tr("Full name *"));
     prv_addLabel(QString(), tr("Contact Information"));
     prv_addField(QStringLiteral("businessNameField"), 64, tr("Company name"));
+    // The account's address is shown, not typed: its own label says what it is.
+    prv_addLabel(QStringLiteral("primaryEmailLabel"), tr("Email (your Wintermoss ID)"));
     prv_addLabel(QStringLiteral("primaryEmail"), QString());
     prv_addField(QStringLiteral("secondaryEmailField"), 64, tr("Secondary email"));
     SmartTextField* phone = prv_addField(QStringLiteral("phoneField"), 128, tr("Phone number"));
