@@ -1,5 +1,6 @@
 // Every control that is not a container or a list: what it shows, how big it is, how it is drawn.
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Image.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
@@ -7,6 +8,7 @@
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/TextStyle.h"
 #include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/driver/detail/SceneKinds.h"
 
@@ -75,10 +77,28 @@ int prv_labelWidth(SceneLayout& layout, QObject* node) {
                           : layout.painter().textWidth(text, prv_look(layout, node, label->textStyle())) + 2 * st_inset;
 }
 
+// A label a tap acts on, standing on its own (not a row's text, not the words beside a check box
+// or toggle, which a tap on them turns), is a link.
+bool prv_isLink(Label const* label) {
+    bool tapped = false;
+    for (int i = 0; i < label->gestureHandlerCount() && !tapped; ++i)
+        tapped = qobject_cast<TapHandler const*>(label->gestureHandlerAt(i)) != nullptr;
+    if (!tapped || SceneLayout::inRow(label) || !label->parent()) return false;
+    for (QObject const* sibling : label->parent()->children())
+        if (qobject_cast<AbstractToggleButton const*>(sibling)) return false;
+    return true;
+}
+
 void prv_labelDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     auto* label = static_cast<Label*>(node);
-    layout.painter().text(node, rect.adjusted(st_inset, 0, -st_inset, 0), prv_labelText(node),
-                          prv_look(layout, node, label->textStyle()), label->multiline());
+    TextLook look = prv_look(layout, node, label->textStyle());
+    if (prv_isLink(label)) {
+        // As a link reads: underlined, in the accent unless the label has a colour of its own.
+        look.font.setUnderline(true);
+        if (!label->textStyle()->color().isValid() && prv_enabled(node)) look.color = look::accent;
+    }
+    layout.painter().text(node, rect.adjusted(st_inset, 0, -st_inset, 0), prv_labelText(node), look,
+                          label->multiline());
 }
 
 // The text a field shows: its own (dots for a password), else its hint in grey.

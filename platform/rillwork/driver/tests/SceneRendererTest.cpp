@@ -5,6 +5,8 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
@@ -129,6 +131,41 @@ TEST_F(SceneRendererTest, TextsAreDrawnFromWhatTheControlsHold) {
     // Inside the page's outline.
     EXPECT_EQ(inked(empty, label.adjusted(1, 1, -1, -1)), 0);
     EXPECT_GT(inked(withText, label.adjusted(1, 1, -1, -1)), 0);
+}
+
+// Pixels of the rectangle drawn in a blue, as the accent is.
+int blue(QImage const& image, QRect const& rect) {
+    int count = 0;
+    QRect const inside = rect & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            QColor const c = image.pixelColor(x, y);
+            if (c.blue() > c.red() + 60) ++count;
+        }
+    return count;
+}
+
+// A label a tap acts on reads as a link; the words a tap on which turns a check box beside them do
+// not, nor does a label without a tap.
+TEST_F(SceneRendererTest, ALabelATapActsOnIsDrawnAsALink) {
+    QImage image = m_renderer.render();
+    EXPECT_EQ(blue(image, m_renderer.rectOf(m_label)), 0) << "plain text";
+    m_label->addGestureHandler(new TapHandler(m_label));
+    image = m_renderer.render();
+    EXPECT_GT(blue(image, m_renderer.rectOf(m_label)), 0) << "a link";
+
+    auto* line = new Container;
+    auto* layout = new StackLayout;
+    layout->setOrientation(LayoutOrientation::LeftToRight);
+    line->setLayout(layout);
+    line->add(new CheckBox);
+    auto* words = new Label;
+    words->setText("Delete the group's pictures too");
+    words->addGestureHandler(new TapHandler(words));
+    line->add(words);
+    qobject_cast<Container*>(qobject_cast<Page*>(m_pane->top())->content())->insert(0, line);
+    image = m_renderer.render();
+    EXPECT_EQ(blue(image, m_renderer.rectOf(words)), 0) << "a check box's words";
 }
 
 TEST_F(SceneRendererTest, ADisabledButtonIsDrawnDifferently) {
