@@ -237,6 +237,15 @@ QRect SceneRenderer::prv_drawTitleBar(Page* page, QRect const& rect) {
         QRect const slot = accept ? QRect(bar.right() - 149, bar.top(), 150, bar.height())
                                   : QRect(bar.left(), bar.top(), 150, bar.height());
         m_layout->remember(action, slot);
+        // The accept action does the sheet's job: it stands out as its main button does.
+        if (accept && action->isEnabled()) {
+            QPainter& painter = m_painter->painter();
+            painter.save();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(detail::look::accent);
+            painter.drawRoundedRect(QRectF(slot.adjusted(10, 16, -10, -16)), 8, 8);
+            painter.restore();
+        }
         m_painter->text(
             action, slot.adjusted(12, 0, -12, 0), action->title(),
             prv_look(22, action->isEnabled() ? QColor(Qt::white) : QColor(0x88, 0x88, 0x88), Qt::AlignCenter));

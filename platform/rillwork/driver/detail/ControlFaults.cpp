@@ -123,13 +123,6 @@ QList<Page*> prv_drawnPages(SceneRenderer const& renderer) {
 
 QString prv_name(QObject const* node);
 
-// The page or dialog a control is shown on.
-QObject const* prv_screenOf(QObject const* node) {
-    for (QObject const* at = node ? node->parent() : nullptr; at; at = at->parent())
-        if (qobject_cast<Page const*>(at) || qobject_cast<Dialog const*>(at)) return at;
-    return nullptr;
-}
-
 // "an action", "2 buttons".
 QString prv_several(int count, QString const& one, QString const& many) {
     return count == 1 ? one : QStringLiteral("%1 %2").arg(count).arg(many);
@@ -161,8 +154,8 @@ QStringList prv_twinLabels(SceneRenderer const& renderer) {
                 if (action && user::shown(action, page)) count(action->title(), true);
         }
         for (Button const* button : screen->findChildren<Button*>())
-            if (prv_screenOf(button) == screen && !renderer.rectOf(button).isNull() && user::shown(button, screen) &&
-                !SceneLayout::inRow(button))
+            if (SceneLayout::screenOf(button) == screen && !renderer.rectOf(button).isNull() &&
+                user::shown(button, screen) && !SceneLayout::inRow(button))
                 count(button->text(), false);
         for (QString const& title : order) {
             auto const [actions, buttons] = counts.value(title);

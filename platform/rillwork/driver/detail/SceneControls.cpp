@@ -10,10 +10,12 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/TextStyle.h"
 #include "platform/rillwork/ValueControls.h"
+#include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/SceneKinds.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -145,11 +147,31 @@ int prv_buttonWidth(SceneLayout& layout, QObject* node) {
     return std::max(120, text + image + 48);
 }
 
+// The words of a button that leaves what it is on without doing its job.
+bool prv_leaves(QString const& text) {
+    static QRegularExpression const st_out(QStringLiteral("^(cancel|close|back|no|not now|dismiss|skip|exit)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return st_out.match(text.trimmed()).hasMatch();
+}
+
+// A way out (Cancel, Close, No...) on a screen where another button does the job is no main button,
+// whatever its document says.
+bool prv_standsAside(Button const* button) {
+    QObject const* screen = SceneLayout::screenOf(button);
+    if (!screen || !prv_leaves(button->text())) return false;
+    for (Button const* other : screen->findChildren<Button*>())
+        if (other != button && SceneLayout::screenOf(other) == screen && !SceneLayout::inRow(other) &&
+            user::shown(other, screen) && !other->text().trimmed().isEmpty() && !prv_leaves(other->text()))
+            return true;
+    return false;
+}
+
 void prv_buttonDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     auto* button = static_cast<Button*>(node);
     bool const enabled = prv_enabled(node);
     // A plain button is outlined: it stands beside the screen's action, not for it.
-    bool const plain = button->appearance() == ControlAppearance::Plain;
+    bool const plain = button->appearance() == ControlAppearance::Plain ||
+                       (button->appearance() == ControlAppearance::Default && prv_standsAside(button));
     QRect const box = rect.adjusted(4, 6, -4, -6);
     QPainter& painter = layout.painter().painter();
     painter.save();

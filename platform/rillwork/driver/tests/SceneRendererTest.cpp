@@ -1,11 +1,11 @@
 #include "platform/rillwork/driver/SceneRenderer.h"
 
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/ArrayDataModel.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
-#include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
@@ -166,6 +166,48 @@ TEST_F(SceneRendererTest, ALabelATapActsOnIsDrawnAsALink) {
     qobject_cast<Container*>(qobject_cast<Page*>(m_pane->top())->content())->insert(0, line);
     image = m_renderer.render();
     EXPECT_EQ(blue(image, m_renderer.rectOf(words)), 0) << "a check box's words";
+}
+
+// A dialog's or sheet's main button is the one that does its job: a Cancel beside Delete is drawn
+// outlined though its document gave it no look, a lone Close stays the main button, and a sheet's
+// accept action stands out on its title bar.
+TEST_F(SceneRendererTest, TheMainButtonIsTheOneThatDoesTheJob) {
+    Dialog dialog;
+    auto* content = new Container;
+    auto* cancel = new Button;
+    cancel->setText("Cancel");
+    content->add(cancel);
+    auto* remove = new Button;
+    remove->setText("Delete");
+    content->add(remove);
+    dialog.setContent(content);
+    dialog.open();
+    QImage image = m_renderer.render();
+    EXPECT_EQ(image.pixel(m_renderer.rectOf(cancel).center()), 0xffffffffu) << "outlined";
+    EXPECT_EQ(image.pixel(m_renderer.rectOf(remove).center() + QPoint(0, 20)), detail::look::accent.rgb());
+    remove->setVisible(false);
+    image = m_renderer.render();
+    EXPECT_EQ(image.pixel(m_renderer.rectOf(cancel).center() + QPoint(0, 20)), detail::look::accent.rgb())
+        << "a Cancel alone";
+    dialog.close();
+
+    Sheet sheet;
+    auto* inner = new Page;
+    auto* bar = new TitleBar;
+    bar->setTitle("Invite");
+    auto* dismiss = new ActionItem;
+    dismiss->setTitle("Cancel");
+    auto* send = new ActionItem;
+    send->setTitle("Send");
+    bar->setDismissAction(dismiss);
+    bar->setAcceptAction(send);
+    inner->setTitleBar(bar);
+    sheet.setContent(inner);
+    sheet.open();
+    image = m_renderer.render();
+    EXPECT_EQ(blue(image, m_renderer.rectOf(dismiss)), 0);
+    EXPECT_GT(blue(image, m_renderer.rectOf(send)), 0);
+    sheet.close();
 }
 
 TEST_F(SceneRendererTest, ADisabledButtonIsDrawnDifferently) {
