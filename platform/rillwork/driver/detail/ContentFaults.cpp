@@ -12,6 +12,7 @@
 #include "platform/rillwork/driver/detail/SceneLayout.h"
 #include "platform/system/SystemToast.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -64,8 +65,10 @@ QStringList prv_labelsWithoutRoom(QList<DrawnItem> const& items) {
     return faults;
 }
 
-// A list with no row to show, and no plain words on its screen beside it (not a row's, a title's,
-// a button's or a field's): a reader does not know whether there is nothing or it is on its way.
+// A list with no row to show, and no words on its screen that say why (a label, not a row's, that
+// speaks of nothing there or of what is on its way: "No invitations", "Nothing is blocked.",
+// "Loading..."): a reader does not know whether there is nothing or it is on its way. A name or a
+// heading over the list says neither.
 bool prv_showsNothing(ListView const* list) {
     QList<VisualNode*> const rows = list->rows();
     return std::none_of(rows.begin(), rows.end(), [](VisualNode const* row) {
@@ -74,12 +77,15 @@ bool prv_showsNothing(ListView const* list) {
 }
 
 QStringList prv_silentEmptyLists(QList<DrawnItem> const& items) {
+    static QRegularExpression const st_why(
+        QStringLiteral("\\b(no|none|nothing|not|yet|empty|without|loading|waiting|searching)\\b|n't\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     int const front = prv_front(items);
     bool words = false;
     for (DrawnItem const& item : items)
-        words =
-            words || (item.kind == DrawnItem::Text && item.layer == front && qobject_cast<Label const*>(item.node) &&
-                      !SceneLayout::inRow(item.node) && !(item.ink & item.clip & prv_frame()).isEmpty());
+        words = words || (item.kind == DrawnItem::Text && item.layer == front &&
+                          qobject_cast<Label const*>(item.node) && !SceneLayout::inRow(item.node) &&
+                          !(item.ink & item.clip & prv_frame()).isEmpty() && st_why.match(item.shown).hasMatch());
     if (words) return {};
     QStringList faults;
     for (DrawnItem const& item : items) {
@@ -87,7 +93,7 @@ QStringList prv_silentEmptyLists(QList<DrawnItem> const& items) {
         if (item.kind != DrawnItem::Control || !list || item.layer != front || !prv_seen(item)) continue;
         if (prv_showsNothing(list))
             faults
-                << QStringLiteral("empty list: %1 shows no row and no words on its screen say why").arg(prv_at(item));
+                << QStringLiteral("empty list: %1 shows no row and nothing on its screen says why").arg(prv_at(item));
     }
     return faults;
 }

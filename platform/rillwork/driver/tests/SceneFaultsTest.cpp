@@ -343,8 +343,9 @@ std::vector<Planted> const& planted() {
          "no room: ", "Label \"chatName\""},
         {"silent-empty-list",
          [](Container* page) {
-             // Nothing but the list on the page, and nothing in it.
+             // A heading over the list, and nothing in it: the heading says not why.
              page->removeAll();
+             page->add(label("heading", "Select Members"));
              auto* list = new ListView;
              list->setObjectName("members");
              list->setDataModel(new ArrayDataModel(list));
