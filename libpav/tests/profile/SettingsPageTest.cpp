@@ -19,6 +19,7 @@
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/ValueControls.h"
 #include "platform/system/SystemToast.h"
 
 #include <memory>
@@ -225,7 +226,7 @@ TEST_F(SettingsPageTest, EachToggleIsLabelledAndTheLayoutShowsItsValue) {
 // settings, with words that say what it is for.
 TEST_F(SettingsPageTest, TheProfilerFiguresAreOutOfTheWayWithAWordOfWhatTheyAreFor) {
     open();
-    auto* root = qobject_cast<wm::rillwork::Container*>(m_settings->page()->content());
+    auto* root = m_settings->page()->findChild<wm::rillwork::Container*>("root");
     ASSERT_NE(root, nullptr);
     auto* button = m_settings->page()->findChild<wm::rillwork::Button*>("dumpProfilerData");
     ASSERT_NE(button, nullptr);
@@ -235,6 +236,11 @@ TEST_F(SettingsPageTest, TheProfilerFiguresAreOutOfTheWayWithAWordOfWhatTheyAreF
     const QStringList words = pav::test::shownTexts(last);
     ASSERT_FALSE(words.isEmpty());
     EXPECT_TRUE(words.join(' ').contains("support")) << words.join('|').toStdString();
+    // Below the user's settings, past the screen's end: the page scrolls to it.
+    bool scrolls = false;
+    for (QObject* at = button; at && !scrolls; at = at->parent())
+        scrolls = qobject_cast<wm::rillwork::ScrollView*>(at) != nullptr;
+    EXPECT_TRUE(scrolls);
 }
 
 TEST_F(SettingsPageTest, CoreGlobalsChangeOncePerToggle) {
