@@ -16,6 +16,7 @@
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"
+#include "platform/rillwork/TextStyle.h"
 
 namespace pavui {
 
@@ -120,6 +121,8 @@ void ChannelOwnerProfilePage::prv_addLabel(const QString& name, const QString& t
     label->setObjectName(name);
     label->setText(text);
     if (name == QLatin1String("primaryEmail")) m_primaryEmail = label;
+    // A field's name reads smaller than what it names.
+    if (name == QLatin1String("primaryEmailLabel")) label->textStyle()->setFontSize(80);
     if (auto* stack = m_sheet->findChild<wm::rillwork::Container*>(QStringLiteral("contentStack")))
         stack->add(label);
     else
