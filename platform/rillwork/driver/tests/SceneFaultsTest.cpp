@@ -45,6 +45,8 @@
 #include <gtest/gtest.h>
 
 using namespace wm::rillwork;
+using wm::rillwork::tests::quota;
+using wm::rillwork::tests::stack;
 
 namespace {
 
@@ -64,10 +66,7 @@ TextField* field(QString const& name, QString const& hint) {
 
 // A row of a label and a toggle, as a settings line is.
 Container* toggleLine(QString const& label, QString const& name) {
-    auto* line = new Container;
-    auto* layout = new StackLayout;
-    layout->setOrientation(LayoutOrientation::LeftToRight);
-    line->setLayout(layout);
+    Container* line = stack(LayoutOrientation::LeftToRight);
     if (!label.isEmpty()) line->add(::label(name + "Label", label));
     auto* toggle = new ToggleButton;
     toggle->setObjectName(name);
@@ -86,20 +85,6 @@ Page* pushWithoutBack() {
     pane->setBackButtonsVisible(false);
     pane->push(page);
     return page;
-}
-
-Container* sideways() {
-    auto* row = new Container;
-    auto* layout = new StackLayout;
-    layout->setOrientation(LayoutOrientation::LeftToRight);
-    row->setLayout(layout);
-    return row;
-}
-
-void quota(Control* control, float share) {
-    auto* properties = new StackLayoutProperties;
-    properties->setSpaceQuota(share);
-    control->setLayoutProperties(properties);
 }
 
 // A bubble: its picture laid first in a dock, under a text longer than a tile (stretched across
@@ -165,10 +150,7 @@ std::vector<Planted> const& planted() {
          "cut: ", "Label \"squeezed\""},
         {"offscreen",
          [](Container* page) {
-             auto* row = new Container;
-             auto* layout = new StackLayout;
-             layout->setOrientation(LayoutOrientation::LeftToRight);
-             row->setLayout(layout);
+             Container* row = stack(LayoutOrientation::LeftToRight);
              auto* spacer = new Container;
              spacer->setPreferredWidth(600);
              row->add(spacer);
@@ -330,7 +312,7 @@ std::vector<Planted> const& planted() {
         {"label-without-room",
          [](Container* page) {
              // A tile's row: the picture takes the width, the name's share of what is left is nothing.
-             Container* row = sideways();
+             Container* row = stack(LayoutOrientation::LeftToRight);
              auto* picture = new Container;
              picture->setPreferredWidth(720);
              picture->setPreferredHeight(40);
@@ -524,7 +506,7 @@ class RemovableRows : public ListItemProvider {
 public:
     using ListItemProvider::ListItemProvider;
     VisualNode* createItem(ListView*, QString const&) override {
-        Container* row = sideways();
+        Container* row = stack(LayoutOrientation::LeftToRight);
         Label* name = label("name", QString());
         quota(name, 1);
         row->add(name);

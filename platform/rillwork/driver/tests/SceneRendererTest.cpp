@@ -154,10 +154,7 @@ TEST_F(SceneRendererTest, ALabelATapActsOnIsDrawnAsALink) {
     image = m_renderer.render();
     EXPECT_GT(blue(image, m_renderer.rectOf(m_label)), 0) << "a link";
 
-    auto* line = new Container;
-    auto* layout = new StackLayout;
-    layout->setOrientation(LayoutOrientation::LeftToRight);
-    line->setLayout(layout);
+    Container* line = tests::stack(LayoutOrientation::LeftToRight);
     line->add(new CheckBox);
     auto* words = new Label;
     words->setText("Delete the group's pictures too");
