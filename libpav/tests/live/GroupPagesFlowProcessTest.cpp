@@ -164,7 +164,7 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
             "she opens the event there and deletes it", [&alice] { alice.drive("tap Harbour run, 2100-01-02 10:00"); },
             [&alice] {
                 if (!alice.look() || !alice.frontIs("calendarEventCard") || !alice.shows("Harbour run")) return false;
-                return alice.act("tap Delete") == "ok";
+                return alice.act("tap Delete Event") == "ok";
             })
         .step(
             "Bob's groups service removes it from the upcoming events, and her list is empty", [] {},

@@ -570,6 +570,8 @@ TEST_F(ProfilePageTest, StartChatOpensTheConversationUnlessOpenedFromAChat) {
     ASSERT_NE(pane, nullptr);
 }
 
+// Until the updates arrive the timeline says they are loading; then it shows them, or says there
+// are none.
 TEST_F(ProfilePageTest, TheTimelineShowsTheUsersUpdatesAndTheEmptyStateOnceArrived) {
     deliverProfile();
     users({user(st_bob, "Bob", "2B3BC4D5")});
@@ -578,6 +580,11 @@ TEST_F(ProfilePageTest, TheTimelineShowsTheUsersUpdatesAndTheEmptyStateOnceArriv
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isSetUp(); }, 5000));
     iface::testing::turnLoop();
     EXPECT_FALSE(editor->page()->property("showEmptyUpdateContainer").toBool()) << "not arrived yet";
+    // Meanwhile its place says the updates are on their way, not that there are none.
+    auto* words = editor->page()->findChild<wm::rillwork::Label*>("emptyUpdatesLabel");
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(words->isVisible());
+    EXPECT_EQ(words->text(), "Loading updates...");
     deliver(R"({"listAll":{"type":"recentUpdate"}})");
     deliver(QString(R"({"listChunk":{"type":"recentUpdate","elements":[)"
                     R"({"id":"1","userUri":"%1","type":"NowPlayingMessage","timestamp":10},)"
@@ -586,6 +593,8 @@ TEST_F(ProfilePageTest, TheTimelineShowsTheUsersUpdatesAndTheEmptyStateOnceArriv
                 .arg(st_bob));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->page()->property("showEmptyUpdateContainer").toBool(); }, 5000))
         << "a now-playing update is left out with music updates off";
+    EXPECT_EQ(words->text(), "No updates yet");
+    EXPECT_TRUE(words->isVisible());
     deliver(QString(R"({"listAdd":{"type":"recentUpdate","elements":[)"
                     R"({"id":"3","userUri":"%1","type":"PersonalMessage","timestamp":30}]}})")
                 .arg(st_bob));

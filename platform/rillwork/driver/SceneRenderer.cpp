@@ -8,6 +8,7 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/driver/detail/ContentFaults.h"
 #include "platform/rillwork/driver/detail/ControlFaults.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 #include "platform/rillwork/driver/detail/SceneLayout.h"
@@ -91,6 +92,7 @@ QImage SceneRenderer::render() {
     m_painter = nullptr;
     m_layout = nullptr;
     m_faults += detail::controlFaults(*this);
+    m_faults += detail::contentFaults(*this);
     return image;
 }
 
@@ -238,6 +240,15 @@ QRect SceneRenderer::prv_drawTitleBar(Page* page, QRect const& rect) {
         QRect const slot = accept ? QRect(bar.right() - 149, bar.top(), 150, bar.height())
                                   : QRect(bar.left(), bar.top(), 150, bar.height());
         m_layout->remember(action, slot);
+        // The accept action does the sheet's job: it stands out as its main button does.
+        if (accept && action->isEnabled()) {
+            QPainter& painter = m_painter->painter();
+            painter.save();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(detail::look::accent);
+            painter.drawRoundedRect(QRectF(slot.adjusted(10, 16, -10, -16)), 8, 8);
+            painter.restore();
+        }
         m_painter->text(
             action, slot.adjusted(12, 0, -12, 0), action->title(),
             prv_look(22, action->isEnabled() ? QColor(Qt::white) : QColor(0x88, 0x88, 0x88), Qt::AlignCenter));
