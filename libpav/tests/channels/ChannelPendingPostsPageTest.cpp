@@ -229,6 +229,23 @@ TEST_F(ChannelPendingPostsPageTest, TheRowMenuCopiesAndDeletesThePost) {
     EXPECT_EQ(ids(requests(), "requestListRemove"), QStringList({"p1"}));
 }
 
+// Deleting asks the core to take the post back, whether it failed or is still on its way.
+TEST_F(ChannelPendingPostsPageTest, DeleteTakesBackAFailedPostAndOneStillOnItsWay) {
+    pendingPosts({pending("p1", 100, "NetworkFailure"), pending("p2", 200)});
+    open();
+    ASSERT_EQ(rowTitles(), QStringList({"Title p2", "Title p1"}));
+    const char* const ids[] = {"p2", "p1"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(ids[i]);
+        ChannelPostListItem* item = row(i);
+        ASSERT_NE(item, nullptr);
+        item->contextMenuHandler()->showMenu();
+        requests();
+        item->findChild<wm::rillwork::DeleteActionItem*>("deleteChannelPostAction")->trigger();
+        EXPECT_EQ(this->ids(requests(), "requestListRemove"), QStringList({ids[i]}));
+    }
+}
+
 TEST_F(ChannelPendingPostsPageTest, ARendererTakesAPendingPostOrAPendingElementAndNothingElse) {
     auto* item = new ChannelPostListItem(m_services->pavServices()->channelManager());
     auto* renderer = new PendingChannelPostRenderer(item, m_services);
