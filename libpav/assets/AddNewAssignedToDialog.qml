@@ -6,7 +6,7 @@ Dialog {
     Container {
         objectName: "root"
         Label { text: qsTr("Assign To") }
-        TextField { objectName: "assignTo" }
+        TextField { id: assignTo; objectName: "assignTo"; hintText: qsTr("Name of the person") }
         Container {
             horizontalAlignment: 3
             layout: StackLayout { orientation: 2 }
@@ -20,6 +20,8 @@ Dialog {
             Button {
                 objectName: "actionButton"
                 text: qsTr("OK")
+                // A name of blanks names no one.
+                enabled: assignTo.text.trim().length > 0
                 layoutProperties: StackLayoutProperties { spaceQuota: 1 }
             }
         }
