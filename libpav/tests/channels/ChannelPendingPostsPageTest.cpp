@@ -106,6 +106,9 @@ TEST_F(ChannelPendingPostsPageTest, AnEmptyListShowsNothingInProgress) {
     EXPECT_EQ(page()->property("numPendingPost").toInt(), 0);
     EXPECT_FALSE(page()->property("postInProgress").toBool());
     EXPECT_TRUE(list()->rows().isEmpty());
+    // Nothing failed: nothing to retry or delete, and the page says why it is empty.
+    EXPECT_FALSE(page()->findChild<wm::rillwork::AbstractActionItem*>("retryPendingPosts")->isEnabled());
+    EXPECT_TRUE(page()->findChild<wm::rillwork::Control*>("noPendingLabel")->isVisible());
 }
 
 TEST_F(ChannelPendingPostsPageTest, NewestFirstAndRetryOrCancelTouchOnlyTheFailedPosts) {
@@ -115,6 +118,8 @@ TEST_F(ChannelPendingPostsPageTest, NewestFirstAndRetryOrCancelTouchOnlyTheFaile
     EXPECT_EQ(rowTitles(), QStringList({"Title p2", "Title p3", "Title p1"}));
     EXPECT_EQ(page()->property("numPendingPost").toInt(), 3);
     EXPECT_TRUE(page()->property("postInProgress").toBool());
+    EXPECT_EQ(page()->property("numFailedPosts").toInt(), 2);
+    EXPECT_TRUE(page()->findChild<wm::rillwork::AbstractActionItem*>("retryPendingPosts")->isEnabled());
 
     requests();
     trigger("retryPendingPosts");

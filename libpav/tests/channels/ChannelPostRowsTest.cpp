@@ -219,7 +219,7 @@ TEST_F(ChannelPostRowsTest, ButtonsAndActionsSendTheirRequests) {
     ASSERT_TRUE(channels().pendingPost("q1").isFailed());
     requests();
     item->setId("q1");
-    click<wm::rillwork::ImageButton>(item->root(), "cancelButton");
+    click<wm::rillwork::Button>(item->root(), "cancelButton");
     const QStringList sent = requests();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(kind(sent[0]), "requestListRemove");
