@@ -5,9 +5,10 @@ Page {
     property string titleText: ""
     titleBar: TitleBar { title: titleText }
     actions: [
+        // The item with its details on a sheet; the page's own field and Add take a name alone.
         ActionItem {
             objectName: "addAction"
-            title: qsTr("Add")
+            title: qsTr("New Item")
             actionBarPlacement: 2
         },
         ActionItem {
@@ -43,6 +44,15 @@ Page {
             Option { value: "PRIORITY" }
             Option { value: "CATEGORY" }
             Option { value: "ASSIGNTO" }
+        }
+        // The list has items, the Show option none of them: why.
+        Label {
+            objectName: "noneShownLabel"
+            visible: false
+            multiline: true
+            leftMargin: 20
+            rightMargin: 20
+            topMargin: 12
         }
         ListView { objectName: "itemsList" }
         Container {

@@ -62,9 +62,9 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
     for (const char* item : {"Bread", "Cheese"})
         script
             .step(
-                std::string("on the list's page Add opens the item's sheet; she adds ") + item,
+                std::string("on the list's page New Item opens the item's sheet; she adds ") + item,
                 [&alice, item] {
-                    alice.drive("trigger Add");
+                    alice.drive("trigger New Item");
                     alice.drive("type Item", {{"text", item}});
                     alice.drive("trigger Add");
                 },
