@@ -100,6 +100,14 @@ Page {
                 ]
             }
         }
+        // The Show option lists nobody: why.
+        Label {
+            objectName: "noneShownLabel"
+            visible: false
+            multiline: true
+            leftMargin: 20
+            rightMargin: 20
+        }
         Container {
             objectName: "emptyContainer"
             visible: page.showEmptyContainer

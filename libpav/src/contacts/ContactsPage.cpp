@@ -38,6 +38,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -279,6 +280,7 @@ void ContactsPage::handleFilterContactsChanged(int index) {
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
     const QSharedPointer<pav::ContactManager> contacts = pav->contactManager();
     wm::rillwork::DataModel* model = nullptr;
+    prv_sayWhenNone(ContactList(), QString());
     if (index < m_fixedOptionCount) {
         prv_hideCategoryActions(true);
         const QString value = dropDown->selectedValue().toString();
@@ -287,9 +289,13 @@ void ContactsPage::handleFilterContactsChanged(int index) {
         } else if (value == QLatin1String(st_optionRecentlyUpdated) || value == QLatin1String(st_optionRecentlyAdded)) {
             QPointer<ContactsPage> self(this);
             const RecentUpdateList updates(pav->recentUpdateManager()->recentUpdates().data());
-            model = new pav::DataModelAdapter<pav::Contact>(recentUpdateContacts(
+            const ContactList recent = recentUpdateContacts(
                 updates, [self](pav::RecentUpdate update) { return self && self->filterUpdates(update); },
-                recentUpdateToContactMap(contacts), m_searchKey, m_searchAlgorithm));
+                recentUpdateToContactMap(contacts), m_searchKey, m_searchAlgorithm);
+            model = new pav::DataModelAdapter<pav::Contact>(recent);
+            prv_sayWhenNone(recent, value == QLatin1String(st_optionRecentlyUpdated)
+                                        ? tr("No contact has changed their profile lately.")
+                                        : tr("No contact was added lately."));
         } else if (value == QLatin1String(st_optionAvailable)) {
             model = new pav::DataModelAdapter<pav::Contact>(
                 availableContacts(contacts->contacts(), m_searchKey, m_searchAlgorithm));
@@ -313,6 +319,22 @@ void ContactsPage::handleFilterContactsChanged(int index) {
     }
     if (m_layoutMonitor) m_layoutMonitor->evaluate();
     if (model) prv_setView(model);
+}
+
+void ContactsPage::prv_sayWhenNone(const ContactList& shown, const QString& why) {
+    delete m_noneShownMonitor.data();
+    auto* label = qobject_cast<wm::rillwork::Label*>(prv_child("noneShownLabel"));
+    if (!label) return;
+    label->setVisible(false);
+    if (why.isEmpty()) return;
+    label->setText(why);
+    m_noneShownMonitor = iface::ObservableMonitor::create(
+        [this, shown, label] {
+            const auto* search = qobject_cast<wm::rillwork::AbstractTextControl*>(prv_child("searchField"));
+            label->setVisible(shown.size() == 0 && !m_page->property("showEmptyContainer").toBool() &&
+                              (!search || search->text().isEmpty()));
+        },
+        this, QString(), true);
 }
 
 void ContactsPage::prv_setView(wm::rillwork::DataModel* model) {

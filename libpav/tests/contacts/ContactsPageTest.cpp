@@ -26,6 +26,7 @@
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -283,6 +284,24 @@ TEST_F(ContactsPageTest, RecentViewsNeverListTheUsersOwnUpdates) {
         << shown().join(',').toStdString();
     select(2);
     EXPECT_EQ(shown(), QStringList({"Ann", "Cid"}));
+}
+
+// A recent view that lists nobody says why; the list of every contact says nothing.
+TEST_F(ContactsPageTest, AnEmptyRecentViewSaysWhy) {
+    select(1);
+    deliver(R"({"listAll":{"type":"recentUpdate"}})");
+    deliver(R"({"listChunk":{"type":"recentUpdate","last":true,"elements":[]}})");
+    const auto* why = m_page->page()->findChild<wm::rillwork::Label*>("noneShownLabel");
+    ASSERT_NE(why, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return why->isVisible(); }, 5000));
+    EXPECT_EQ(why->text(), "No contact has changed their profile lately.");
+    select(2);
+    iface::testing::turnLoop();
+    EXPECT_EQ(why->text(), "No contact was added lately.");
+    EXPECT_TRUE(why->isVisible());
+    select(0);
+    iface::testing::turnLoop();
+    EXPECT_FALSE(why->isVisible());
 }
 
 TEST_F(ContactsPageTest, TapsOpenTheChatAndMultiSelectSkipsHeaders) {

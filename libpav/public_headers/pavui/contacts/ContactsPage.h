@@ -109,6 +109,8 @@ public slots:
     void handleTopPageVisibilityChanged(bool visible);
 
 private:
+    // While the list of the filter is empty, the label says why; an empty text says nothing.
+    void prv_sayWhenNone(const ContactList& shown, const QString& why);
     using Categories = iface::ObservableList<pav::Category, iface::ObservableListImpl<pav::Category>>;
 
     void prv_updateTitles();
@@ -140,6 +142,8 @@ private:
     int m_fixedOptionCount = 4;
     QPointer<ProfileBanner> m_profileBanner;
     iface::ObservableMonitor* m_layoutMonitor = nullptr;
+    // Shows why a filter that lists nobody does.
+    QPointer<iface::ObservableMonitor> m_noneShownMonitor;
     iface::ObservableMonitor* m_categoryOptionsMonitor = nullptr;
 };
 
