@@ -52,7 +52,8 @@ void ChannelPostListItem::showPicture(const wm::rillwork::Image& picture) {
     }
     auto* view = root() ? root()->findChild<wm::rillwork::ImageView*>(QStringLiteral("postImage")) : nullptr;
     if (!view) return;
-    const float side = wm::device::DisplayInfo().pixelSize().width();
+    // Half the screen: a timeline shows the posts around it too; the post's page shows it whole.
+    const float side = wm::device::DisplayInfo().pixelSize().width() / 2;
     view->setImage(picture);
     view->setVisible(true);
     view->setPreferredWidth(side);
