@@ -23,9 +23,12 @@ Page {
     ]
     Container {
         objectName: "root"
+        // The page adds its field here, which the row lays out from the right: Add after the field.
         Container {
             objectName: "addContainer"
-            Button { objectName: "addItemButton"; text: qsTr("Add") }
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 3 }
+            Button { objectName: "addItemButton"; text: qsTr("Add"); verticalAlignment: 1; leftMargin: 8 }
         }
         DropDown {
             objectName: "filterByRadioGroup"
