@@ -174,7 +174,9 @@ TEST_F(GroupListPagesTest, AShowOptionListingNoneSaysWhy) {
         filters->setSelectedIndex(c.option);
         settle();
         EXPECT_EQ(why->isVisible(), c.text != nullptr) << c.option;
-        if (c.text) EXPECT_EQ(why->text(), c.text);
+        if (c.text) {
+            EXPECT_EQ(why->text(), c.text);
+        }
     }
 }
 
