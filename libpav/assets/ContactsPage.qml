@@ -72,6 +72,15 @@ Page {
             objectName: "categoryNameLabel"
             text: page.categoryName
         }
+        // The Show option lists nobody: why, under the search, above the empty list.
+        Label {
+            objectName: "noneShownLabel"
+            visible: false
+            multiline: true
+            leftMargin: 20
+            rightMargin: 20
+            topMargin: 12
+        }
         ListView {
             objectName: "listView"
             visible: !page.unknownState && !page.showEmptyContainer
@@ -99,14 +108,6 @@ Page {
                     }
                 ]
             }
-        }
-        // The Show option lists nobody: why.
-        Label {
-            objectName: "noneShownLabel"
-            visible: false
-            multiline: true
-            leftMargin: 20
-            rightMargin: 20
         }
         Container {
             objectName: "emptyContainer"
