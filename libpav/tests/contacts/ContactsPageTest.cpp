@@ -286,6 +286,24 @@ TEST_F(ContactsPageTest, RecentViewsNeverListTheUsersOwnUpdates) {
     EXPECT_EQ(shown(), QStringList({"Ann", "Cid"}));
 }
 
+// A recent view that lists nobody says why; the list of every contact says nothing.
+TEST_F(ContactsPageTest, AnEmptyRecentViewSaysWhy) {
+    select(1);
+    deliver(R"({"listAll":{"type":"recentUpdate"}})");
+    deliver(R"({"listChunk":{"type":"recentUpdate","last":true,"elements":[]}})");
+    const auto* why = m_page->page()->findChild<wm::rillwork::Label*>("emptyListLabel");
+    ASSERT_NE(why, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return why->isVisible(); }, 5000));
+    EXPECT_EQ(why->text(), "No contact has updated their profile lately.");
+    select(2);
+    iface::testing::turnLoop();
+    EXPECT_EQ(why->text(), "No contact was added lately.");
+    EXPECT_TRUE(why->isVisible());
+    select(0);
+    iface::testing::turnLoop();
+    EXPECT_FALSE(why->isVisible());
+}
+
 TEST_F(ContactsPageTest, TapsOpenTheChatAndMultiSelectSkipsHeaders) {
     wm::rillwork::ListView* list = m_page->contactListView();
     emit list->triggered({0});

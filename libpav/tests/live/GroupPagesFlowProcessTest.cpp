@@ -3,9 +3,10 @@
 // group's lobby she adds a list and, on its page, two items; she adds a picture with a caption;
 // she adds an event in the phone's calendar card that Add Event opens (in the group's calendar
 // that pav named), then opens it from the group's events and renames it, and deletes it from the
-// group's calendar that Open Calendar shows.
+// group's calendar that Open Calendar shows; the emptied events page says so under the banner.
 // Bob's groups service lists each: the list, its items, the picture with its caption, the event,
 // its new title and its removal.
+#include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/Pictures.h"
 #include "testing/Process.h"
@@ -62,9 +63,9 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
     for (const char* item : {"Bread", "Cheese"})
         script
             .step(
-                std::string("on the list's page Add opens the item's sheet; she adds ") + item,
+                std::string("on the list's page New Item opens the item's sheet; she adds ") + item,
                 [&alice, item] {
-                    alice.drive("trigger Add");
+                    alice.drive("trigger New Item");
                     alice.drive("type Item", {{"text", item}});
                     alice.drive("trigger Add");
                 },
@@ -171,7 +172,14 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
             [&alice, &b, uri] {
                 return groupsUi(b).replied({R"("listRemove":{"type":"groupEventsUpcoming")", *uri}) && alice.look() &&
                        !alice.sheetOpen() && alice.shows("No upcoming events");
-            });
+            })
+        .step("the emptied page says so under the group's banner, not at the screen's foot", [this, &alice] {
+            const test::DrawnScreen screen(alice, shot("events-emptied"));
+            const QRect said = screen.control("tapToStartLabel");
+            ASSERT_FALSE(said.isNull()) << screen.allTexts().join(" | ").toStdString();
+            EXPECT_LT(said.top(), 400);
+            EXPECT_EQ(screen.faults(), QStringList());
+        });
     EXPECT_EQ(run(script), "");
 }
 

@@ -17,6 +17,7 @@
 #include "testing/phone/Server.h"
 #include "testing/phone/Story.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -191,7 +192,10 @@ protected:
     // Where a picture of Alice's screen goes: beside the test's kept logs when it has them.
     QString shot(char const* name) {
         QString const logs = qEnvironmentVariable("PAV_TEST_LOGS");
-        return (logs.isEmpty() ? QString::fromStdString(phone(0).home()) : logs) + "/" + name + ".png";
+        QString const folder = logs.isEmpty() ? QString::fromStdString(phone(0).home()) : logs;
+        // The driver writes no picture into a folder that is not there yet.
+        QDir().mkpath(folder);
+        return folder + "/" + name + ".png";
     }
     // Runs the story: "" when it ended, else the step it stuck at, with each user's last scene and
     // the phones' log ends.
