@@ -126,17 +126,7 @@ TEST_F(AttachSheetFlowProcessTest, EachKindOfTheAttachSheetArrivesAsThatKindWith
     const QString shared = QString::fromStdString(alice.app().sharedFolder());
     pav::testing::Script script;
     setUp(script);
-    script.step(
-        "Alice and Bob are contacts, of this client version",
-        [this, &a, &b] {
-            ASSERT_TRUE(m_server.addContact(a, b, "Bob", orv::orv_im::ClientVersion::Version10_0));
-            ASSERT_TRUE(m_server.addContact(b, a, "Alice", orv::orv_im::ClientVersion::Version10_0));
-        },
-        [&a, &b] {
-            return a.ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                   b.ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                   a.logged(Service::Core, "ContactKeyExchange") && b.logged(Service::Core, "ContactKeyExchange");
-        });
+    aliceAndBobOfThisVersion(script);
     test::openPav(script, alice, {"ZEL_DEVICE_CONTACTS=" + book});
     script.step(
         "Alice opens her chat with Bob from her Contacts tab",
