@@ -303,8 +303,8 @@ void PersistedQMTConnection::resumeSending(bool forced, boost::optional<orv::pin
 void PersistedQMTConnection::prv_retry(bool forced, boost::optional<orv::pin::Pin> const& pin) {
     if (m_sendQueued) m_sendQueued();
     bool queueOnly = !m_sendingEnabled;
-    for (auto const& row : loadMessages()) {
-        if (row->state != UnsentMessage::State_Retry) continue;
+    // Each report resumes the queue: only the rows due are read, not the whole queue.
+    for (auto const& row : loadMessagesInState(UnsentMessage::State_Retry)) {
         if (pin && !(row->destinations && row->destinations->count(*pin))) continue;
         ORV_LOG(row->sendRetryCounter < 2 ? 5 : 3)
             << st_tag << "::prv_retry: retry " << row->sendRetryCounter << " for message " << row->id;
