@@ -93,6 +93,10 @@ public:
     void restartZeld();
     // The same with another PIN: the phone's files are found on another device.
     void restartZeld(std::string const& pin);
+    // Kills zeld as a crash would (its services run on), and starts it again; startZeld returns
+    // once the daemon answers.
+    void killZeld();
+    void startZeld();
 
     // The service's log and output (sanitizer reports among them), whole or since its last start.
     std::string log(Service service) const;
