@@ -57,11 +57,15 @@ bool Connection::connect() {
             << "Failed to establish connection; will retry: " << e.what();
         m_lastOpenError = e.code();
         // zeld refuses nothing with it: the daemon is not there.
-        if (e.code() == ECONNREFUSED) m_daemonAway = true;
+        if (e.code() == ECONNREFUSED)
+            m_watchesLeft = st_watchesAfterReturn;
+        else if (m_watchesLeft > 0)
+            --m_watchesLeft;
         boost::posix_time::time_duration const delay =
-            m_daemonAway ? std::min(m_retryDelay,
-                                    boost::posix_time::time_duration(boost::posix_time::milliseconds(st_daemonWatchMs)))
-                         : m_retryDelay;
+            m_watchesLeft > 0
+                ? std::min(m_retryDelay,
+                           boost::posix_time::time_duration(boost::posix_time::milliseconds(st_daemonWatchMs)))
+                : m_retryDelay;
         if (m_retryTimer && m_retryTimer->m_interval != delay) {
             m_retryTimer->m_cancelled = true;
             m_retryTimer.reset();
@@ -74,7 +78,7 @@ bool Connection::connect() {
         }
         return true;
     }
-    m_daemonAway = false;
+    m_watchesLeft = 0;
     m_lastOpenError = 0;
     m_file->setFrameLogLevel(m_frameLogLevel);
     m_file->setHandledLater(m_batch != nullptr);
