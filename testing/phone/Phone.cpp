@@ -81,6 +81,14 @@ private:
     std::vector<std::pair<std::string, std::unique_ptr<std::string>>> m_saved;
 };
 
+Phone::Options Phone::named(std::string pin, std::string name, std::string emailLink) {
+    Options options;
+    options.pin = std::move(pin);
+    options.name = std::move(name);
+    options.emailLink = std::move(emailLink);
+    return options;
+}
+
 Phone::Phone() : Phone(Options()) {}
 
 Phone::Phone(std::string pin)

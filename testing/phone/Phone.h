@@ -52,6 +52,10 @@ public:
         std::map<std::string, std::string> serviceEnvironment;
     };
 
+    // The options of a phone with its PIN, its user's name and its e-mail link (none when empty),
+    // the others their defaults.
+    static Options named(std::string pin, std::string name, std::string emailLink = "");
+
     Phone();
     explicit Phone(Options options);
     // The other options their defaults.

@@ -37,14 +37,6 @@ struct KillCase {
     Killed killed;
 };
 
-Phone::Options optionsOf(std::string pin, std::string name, std::string const& emailLink) {
-    Phone::Options options;
-    options.pin = std::move(pin);
-    options.name = std::move(name);
-    options.emailLink = emailLink;
-    return options;
-}
-
 std::string text(int n) {
     char name[8];
     std::snprintf(name, sizeof name, "t%03d", n);
@@ -77,8 +69,8 @@ protected:
     pav::testing::TempDir m_emailLink;
     // Before the phones: their zelds attach to it.
     Server m_server{m_loop};
-    Phone a{optionsOf("0a0b0c51", "Alice", m_emailLink.file(""))};
-    Phone b{optionsOf("0b0b0c52", "Bob", m_emailLink.file(""))};
+    Phone a{Phone::named("0a0b0c51", "Alice", m_emailLink.file(""))};
+    Phone b{Phone::named("0b0b0c52", "Bob", m_emailLink.file(""))};
     std::vector<Phone*> const m_phones{&a, &b};
     PictureCloud m_cloud;
     Listing m_listing{

@@ -92,6 +92,17 @@ protected:
         char const* position = frame.payloadBegin();
         return T(position, frame.payloadEnd());
     }
+    // The messages went out again in this order, each Sending under its datagram's id and carrying
+    // its external id, by which the peer recognises the ones it has.
+    void expectSentAgain(std::vector<long long> const& ids) {
+        ASSERT_EQ(ids.size(), m_sent.size());
+        for (std::size_t i = 0; i < m_sent.size(); ++i) {
+            TextMessage const message = TextMessage::lookupById(database(), ids[i]);
+            EXPECT_EQ(State::Sending, message.state) << i;
+            EXPECT_EQ(m_sent[i].out.id, message.packetId) << i;
+            EXPECT_EQ(std::uint32_t(*message.externalId), decoded<im::TextMessage>(m_sent[i]).messageId()) << i;
+        }
+    }
     std::vector<std::string> uiTexts() {
         std::vector<std::string> texts;
         for (auto const& line : m_ui_sent) texts.push_back(line.substr(line.find('|') + 1));
@@ -460,16 +471,8 @@ TEST_F(ConversationManagerTest, startUpResendsMessagesNotSeenDelivered) {
     uiTexts();
 
     m_manager->resendPendingTextMessages();
-    // Every message whose delivery is not known goes again, in the order they were stored; the
-    // peer recognises the ones it has by their external ids.
-    long long const resent[] = {queued, sending, unsent, acked};
-    ASSERT_EQ(std::size(resent), m_sent.size());
-    for (std::size_t i = 0; i < m_sent.size(); ++i) {
-        TextMessage const message = TextMessage::lookupById(database(), resent[i]);
-        EXPECT_EQ(State::Sending, message.state) << i;
-        EXPECT_EQ(m_sent[i].out.id, message.packetId) << i;
-        EXPECT_EQ(std::uint32_t(*message.externalId), decoded<im::TextMessage>(m_sent[i]).messageId()) << i;
-    }
+    // Every message whose delivery is not known goes again, in the order they were stored.
+    expectSentAgain({queued, sending, unsent, acked});
     EXPECT_NE(oldPacketId, TextMessage::lookupById(database(), sending).packetId);
     EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), delivered).state);
     EXPECT_EQ(State::Failed, TextMessage::lookupById(database(), failed).state);
@@ -505,14 +508,7 @@ TEST_F(ConversationManagerTest, aTransportThatLostItsReportsHasTheUnreportedSent
     uiTexts();
 
     m_manager->resendUnreportedTextMessages();
-    long long const resent[] = {sending, acked};
-    ASSERT_EQ(std::size(resent), m_sent.size());
-    for (std::size_t i = 0; i < m_sent.size(); ++i) {
-        TextMessage const message = TextMessage::lookupById(database(), resent[i]);
-        EXPECT_EQ(State::Sending, message.state) << i;
-        EXPECT_EQ(m_sent[i].out.id, message.packetId) << i;
-        EXPECT_EQ(std::uint32_t(*message.externalId), decoded<im::TextMessage>(m_sent[i]).messageId()) << i;
-    }
+    expectSentAgain({sending, acked});
     EXPECT_NE(oldPacketId, TextMessage::lookupById(database(), sending).packetId);
     TextMessage const stillQueued = TextMessage::lookupById(database(), queued);
     EXPECT_EQ(State::Pending, stillQueued.state);
