@@ -139,10 +139,11 @@ TEST_P(KilledZeldGroupTextsProcessTest, EveryGroupTextOnceInOrderAndDeliveredSoo
     std::printf("%s: every group text Delivered on A %.2f s after the return\n", GetParam().name, seconds);
     ASSERT_EQ("", stuck) << logTails(m_phones);
 
-    for (auto const& [service, pid] : pids)
-        if (!(killed == Killed::SendersGroups && service == std::make_pair(&a, Service::Groups)))
-            EXPECT_EQ(pid, service.first->pid(service.second))
-                << service.first->name() << "'s " << programName(service.second) << " started again";
+    for (auto const& [service, pid] : pids) {
+        if (killed == Killed::SendersGroups && service == std::make_pair(&a, Service::Groups)) continue;
+        EXPECT_EQ(pid, service.first->pid(service.second))
+            << service.first->name() << "'s " << programName(service.second) << " started again";
+    }
     for (int n = 1; n <= total; ++n) EXPECT_LE(toldOf(b, text(n), true), 1u) << "B's UI told twice of " << text(n);
     stopPhones(m_phones);
     std::string expected;
