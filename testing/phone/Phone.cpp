@@ -84,6 +84,14 @@ private:
     std::vector<std::pair<std::string, std::unique_ptr<std::string>>> m_saved;
 };
 
+Phone::Options Phone::named(std::string pin, std::string name, std::string emailLink) {
+    Options options;
+    options.pin = std::move(pin);
+    options.name = std::move(name);
+    options.emailLink = std::move(emailLink);
+    return options;
+}
+
 Phone::Phone() : Phone(Options()) {}
 
 Phone::Phone(std::string pin)
@@ -166,15 +174,22 @@ void Phone::trustServer(std::string const& certificate) {
 void Phone::useZeld() const { m_zeld->use(); }
 
 void Phone::restartZeld() {
-    Environment environment(m_sandbox, m_options);
-    m_zeld->restart();
-    m_zeld->use();
+    m_zeld->stop();
+    startZeld();
 }
 
 void Phone::restartZeld(std::string const& pin) {
     m_options.pin = pin;
     m_sandbox.setPin(pin);
     restartZeld();
+}
+
+void Phone::killZeld() { m_zeld->kill(); }
+
+void Phone::startZeld() {
+    Environment environment(m_sandbox, m_options);
+    m_zeld->start();
+    m_zeld->use();
 }
 
 std::string Phone::log(Service service) const { return readWhole(logPath(service)); }

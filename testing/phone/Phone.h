@@ -53,6 +53,10 @@ public:
         std::map<std::string, std::string> serviceEnvironment;
     };
 
+    // The options of a phone with its PIN, its user's name and its e-mail link (none when empty),
+    // the others their defaults.
+    static Options named(std::string pin, std::string name, std::string emailLink = "");
+
     Phone();
     explicit Phone(Options options);
     // The other options their defaults.
@@ -96,6 +100,10 @@ public:
     void restartZeld();
     // The same with another PIN: the phone's files are found on another device.
     void restartZeld(std::string const& pin);
+    // Kills zeld as a crash would (its services run on), and starts it again; startZeld returns
+    // once the daemon answers.
+    void killZeld();
+    void startZeld();
 
     // The service's log and output (sanitizer reports among them), whole or since its last start.
     std::string log(Service service) const;

@@ -425,6 +425,9 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
         own.deliveryFunction = [&connection](orv::qmt::DeliveryInfo const& report) {
             if (connection) connection->receiveDeliveryNotification(report);
         };
+        own.reopenFunction = [&connection] {
+            if (connection) connection->resendUnreported();
+        };
         return std::make_unique<orv::qmt::wmio::RateLimitedSocket>(
             m_loop, contentType,
             [&connection](orv::qmt::MessageIn const& message) {
