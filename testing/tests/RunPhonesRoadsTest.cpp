@@ -45,6 +45,9 @@ using pav::testing::phone::Service;
 // How the phones list each other once set up: the names of their identity accounts.
 char const st_nameA[] = "a Zel";
 char const st_nameB[] = "b Zel";
+// A road takes seconds; a stalled one fails within its program's time-out, with the step and the
+// phones' last lines.
+int const st_budgetMs = 300000;
 
 // The one file below the folder whose name ends so, or that holds the text; "" when there is none.
 std::string fileBelow(std::string const& folder, std::string const& ending, std::string const& holding = "") {
@@ -413,7 +416,7 @@ TEST_F(RunPhonesRoadsTest, WhatTheTestsPhonesReachTheRunsPhonesReachToo) {
             return false;
         });
 
-    ASSERT_EQ("", script.run(m_loop, 900000)) << tails();
+    ASSERT_EQ("", script.run(m_loop, st_budgetMs)) << tails();
     for (auto& terminal : m_terminals) {
         terminal->interrupt();
         EXPECT_EQ(0, terminal->wait()) << terminal->output();
@@ -583,7 +586,7 @@ TEST_F(RunPhonesRoadsTest, FilesAndPicturesGoFromPhoneToPhoneAndStayInTheirSandb
         EXPECT_FALSE(!machineHadIt && boost::filesystem::exists(machineSaved)) << machineSaved;
     });
 
-    ASSERT_EQ("", script.run(m_loop, 900000)) << tails();
+    ASSERT_EQ("", script.run(m_loop, st_budgetMs)) << tails();
     for (auto& terminal : m_terminals) {
         terminal->interrupt();
         EXPECT_EQ(0, terminal->wait()) << terminal->output();
@@ -627,7 +630,7 @@ TEST_F(RunPhonesRoadsTest, AnAccountMovesToTheUsersNewPhonesWithItsContacts) {
     listsBOnceSetUp(script, "d");
     writes(script, "b", st_nameA, "d", "Hello after the restore");
 
-    ASSERT_EQ("", script.run(m_loop, 900000)) << tails();
+    ASSERT_EQ("", script.run(m_loop, st_budgetMs)) << tails();
     EXPECT_NE("", pinOf("a"));
     for (auto& terminal : m_terminals) {
         terminal->interrupt();
