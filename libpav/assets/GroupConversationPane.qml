@@ -35,6 +35,18 @@ Page {
             Container {
                 objectName: "listViewContainer"
                 layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                // Over the empty bubble list while the chat holds no message.
+                Label {
+                    objectName: "noMessagesLabel"
+                    text: qsTr("No messages yet. What you write below starts the chat.")
+                    visible: false
+                    multiline: true
+                    horizontalAlignment: 1
+                    topMargin: 40
+                    leftMargin: 40
+                    rightMargin: 40
+                    textStyle.textAlign: 1
+                }
             }
         }
     }

@@ -56,6 +56,13 @@ Page {
         Container {
             objectName: "tapToStartContainer"
             horizontalAlignment: 1
+            // Said while the group has no list, also while the delete of its last can be undone.
+            Label {
+                objectName: "noListsLabel"
+                text: qsTr("No lists yet.")
+                horizontalAlignment: 1
+                topMargin: 20
+            }
             Button {
                 objectName: "tapToStartButton"
                 text: qsTr("Tap to start a list")

@@ -218,6 +218,10 @@ void GroupConversationPane::prv_refreshChatActions() {
     const bool any = iface::ObservableList<pav::Message>(m_visibleMessages.data()).size() > 0;
     for (const char* name : {"clearChat", "copyChat", "emailChat"})
         if (wm::rillwork::AbstractActionItem* item = prv_action(name)) item->setEnabled(any);
+    // Once the messages are in, a chat without one (or one cleared) says so.
+    const bool loading = m_conversations->messagesLoading(m_conversationUri);
+    if (auto* none = m_page->findChild<wm::rillwork::Label*>(QStringLiteral("noMessagesLabel")))
+        none->setVisible(!any && !loading);
 }
 
 void GroupConversationPane::prv_showRemoved() {

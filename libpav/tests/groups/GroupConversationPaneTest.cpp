@@ -303,6 +303,30 @@ TEST_F(GroupConversationPaneTest, TheUnsentTextStaysWithTheChat) {
     EXPECT_EQ(input(again)->text(), "shared");
 }
 
+// A chat without a message says so where its messages go, once they are in: drawn with no fault of
+// the layout check; its first message takes the words away, clearing the chat brings them back.
+TEST_F(GroupConversationPaneTest, AChatWithNoMessageSaysSoUntilItsFirstComes) {
+    GroupConversationPane* pane = open({});
+    auto* said = pane->page()->findChild<wm::rillwork::Label*>("noMessagesLabel");
+    ASSERT_NE(said, nullptr);
+    waitFor([&] { return said->isVisible(); });
+    EXPECT_EQ(said->text(), "No messages yet. What you write below starts the chat.");
+    wm::rillwork::Application::instance()->setScene(m_navPane.get());
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    EXPECT_EQ(renderer.faults(), QStringList());
+    wm::rillwork::Application::instance()->setScene(nullptr);
+
+    listAdd("groupMessage", chatUri, {messageJson("m1", "A", "hello")});
+    waitFor([&] { return shown(pane) == 1; });
+    EXPECT_FALSE(said->isVisible());
+    emit action(pane, "clearChat")->triggered();
+    settle();
+    EXPECT_TRUE(said->isVisible()) << "a cleared chat holds none";
+    endToast(wm::system::SystemUiResult::ButtonSelection);
+    EXPECT_FALSE(said->isVisible());
+}
+
 TEST_F(GroupConversationPaneTest, ClearChatHidesUntilUndoOrCommitsOnceWhenTheToastEnds) {
     GroupConversationPane* pane = open();
     emit action(pane, "clearChat")->triggered();

@@ -13,6 +13,7 @@
 #include "pavui/groups/GroupListItemsPage.h"
 #include "pavui/groups/GroupListsPage.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
@@ -24,6 +25,7 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/system/SystemToast.h"
 
 #include <gtest/gtest.h>
@@ -355,6 +357,33 @@ TEST_F(GroupListPagesTest, ListsPageRowsOpenAndDeleteWithUndo) {
     EXPECT_TRUE(cleared);
 }
 
+// The delete of the group's last list empties the page: drawn, it says why, with no fault of the
+// layout check, while the delete can still be undone.
+TEST_F(GroupListPagesTest, TheLastListDeletedLeavesWordsOfWhyTheListIsEmpty) {
+    listGroupLists({listJson(choresUri, "Chores")});
+    auto* lists = new GroupListsPage(PageContext{m_navigation, m_activity, m_services}, listsGroupUri, {});
+    m_navigation->push(lists, false);
+    settle();
+    auto* listView = child<wm::rillwork::ListView>(lists->page(), "listsList");
+    ASSERT_NE(listView, nullptr);
+    ASSERT_EQ(listView->dataModel()->childCount({}), 1);
+    listView->activationChanged({0}, true);
+    lists->deleteListClicked();
+    settle();
+    ASSERT_EQ(listView->dataModel()->childCount({}), 0);
+    wm::rillwork::Application::instance()->setScene(m_pane.get());
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    EXPECT_EQ(renderer.faults(), QStringList());
+    QStringList drawn;
+    for (const wm::rillwork::detail::DrawnItem& item : renderer.items())
+        if (item.kind == wm::rillwork::detail::DrawnItem::Text) drawn << item.shown;
+    EXPECT_TRUE(drawn.contains("No lists yet.")) << drawn.join(" | ").toStdString();
+    wm::rillwork::Application::instance()->setScene(nullptr);
+    endToast(wm::system::SystemUiResult::ButtonSelection);
+    EXPECT_EQ(listView->dataModel()->childCount({}), 1);
+}
+
 TEST_F(GroupListPagesTest, AddListSheetValidatesAndOpensTheNewList) {
     chores();
     GroupAddListSheet sheet(PageContext{m_navigation, m_activity, m_services}, m_groupLists, listsGroupUri, {});
@@ -479,9 +508,13 @@ TEST_F(GroupListPagesTest, TapToStartOpensTheAddListSheetAndHidesWhileADeleteWai
     settle();
     auto* container = child<wm::rillwork::Container>(lists->page(), "tapToStartContainer");
     auto* button = child<wm::rillwork::Button>(lists->page(), "tapToStartButton");
+    auto* why = child<wm::rillwork::Label>(lists->page(), "noListsLabel");
     ASSERT_NE(button, nullptr);
+    ASSERT_NE(why, nullptr);
     EXPECT_TRUE(container->isVisible());
     EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(why->isVisible());
+    EXPECT_EQ(why->text(), "No lists yet.");
     EXPECT_EQ(lists->addListSheet(), nullptr);
 
     button->click();
@@ -498,6 +531,7 @@ TEST_F(GroupListPagesTest, TapToStartOpensTheAddListSheetAndHidesWhileADeleteWai
     settle();
     EXPECT_TRUE(container->isVisible());
     EXPECT_FALSE(button->isVisible());
+    EXPECT_TRUE(why->isVisible()) << "the emptied page still says why";
     endToast(wm::system::SystemUiResult::ButtonSelection);
     EXPECT_FALSE(container->isVisible());
     EXPECT_TRUE(button->isVisible());

@@ -14,6 +14,7 @@
 #include "pavui/groups/GroupPasswordSheet.h"
 #include "pavui/groups/GroupSettingsPane.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -23,6 +24,7 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/system/SystemToast.h"
 
 #include <QtCore/QPointer>
@@ -379,6 +381,33 @@ TEST_F(GroupAdministratorListTest, LosingTheRightsClosesThePickerAndThePage) {
     EXPECT_EQ(toastText(), "You are no longer an administrator");
     EXPECT_EQ(page, nullptr);
     EXPECT_EQ(m_navigationPane->count(), 1);
+}
+
+// With every member an administrator the picker offers no one and says why in words the layout
+// check reads as such; a member who is not one yet is offered and the words go.
+TEST_F(GroupAdministratorListTest, APickerWithNoOneToOfferSaysWhy) {
+    selfUri();
+    group({true, false});
+    members({"ME*", "B*"});
+    QPointer<GroupAdministratorListPage> page = openList();
+    ASSERT_NE(page, nullptr);
+    page->page()->findChild<ActionItem*>("inviteAction")->trigger();
+    settle();
+    ASSERT_NE(page->contactPicker(), nullptr);
+    Sheet* sheet = page->contactPicker()->sheet();
+    auto* why = sheet->findChild<Label*>("emptyLabel");
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->isVisible());
+    EXPECT_EQ(why->text(), "No one to add: every member of the group is an administrator already.");
+    auto* app = wm::rillwork::Application::instance();
+    app->setScene(m_navigationPane.get());
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    // The fixture's names are markup on purpose: only the list's own fault counts here.
+    EXPECT_EQ(renderer.faults().filter("empty list"), QStringList());
+    members({"ME*", "B*", "C"});
+    EXPECT_FALSE(why->isVisible());
+    app->setScene(nullptr);
 }
 
 TEST_F(GroupAdministratorListTest, WithoutAGroupTheRowsNeverOfferDelete) {
