@@ -8,7 +8,7 @@
 #include "runtime/os/retry.h"
 #include "runtime/pps/File.h"
 #include "runtime/pps/Object.h"
-#include "runtime/pps/exceptions.h"
+#include "runtime/pps/Publication.h"
 #include "runtime/string/base64.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -28,12 +28,12 @@ namespace pav::device {
 
 namespace {
 
-// Opened read-write, created with the permissions (a failure to apply them is only logged).
-std::unique_ptr<orv::pps::File> openObject(orv::pps::Path const& path, orv::os::Permissions const& permissions) {
+// A failure to apply the permissions is only logged.
+orv::pps::ConnectionOptions objectOptions() {
     orv::pps::ConnectionOptions options;
     options.deltaBufferSize = 0;
     options.ignorePermissionErrors = true;
-    return std::make_unique<orv::pps::File>(path, orv::pps::File::Mode::ReadWrite, permissions, options);
+    return options;
 }
 
 std::string quoted(std::string const& name) {
@@ -50,9 +50,9 @@ std::string escaped(std::string const& text) {
 
 }  // namespace
 
-ProfilePublisher::ProfilePublisher(data::Profile const& profile, orv::pps::Path const& objectPath,
-                                   orv::os::Permissions const& objectPermissions, std::string const& avatarPath,
-                                   orv::os::Permissions const& avatarPermissions)
+ProfilePublisher::ProfilePublisher(orv::io::AsyncLoop& loop, data::Profile const& profile,
+                                   orv::pps::Path const& objectPath, orv::os::Permissions const& objectPermissions,
+                                   std::string const& avatarPath, orv::os::Permissions const& avatarPermissions)
     : m_objectPath(objectPath),
       m_objectPermissions(objectPermissions),
       m_avatarPath(avatarPath),
@@ -61,20 +61,23 @@ ProfilePublisher::ProfilePublisher(data::Profile const& profile, orv::pps::Path 
     if (!boost::filesystem::path(m_avatarPath).is_absolute())
         throw boost::filesystem::filesystem_error("Not absolute path", m_avatarPath,
                                                   boost::system::error_code(0, boost::system::system_category()));
+    m_publication = std::make_unique<orv::pps::Publication>(loop, m_objectPath, m_objectPermissions, objectOptions());
     publish(profile);
 }
 
-void ProfilePublisher::prv_createObject() const { openObject(m_objectPath, m_objectPermissions); }
+ProfilePublisher::~ProfilePublisher() = default;
+
+void ProfilePublisher::prv_createObject() const {
+    orv::pps::File(m_objectPath, orv::pps::File::Mode::ReadWrite, m_objectPermissions, objectOptions());
+}
+
+void ProfilePublisher::bindReturned(std::function<void()> returned) { m_publication->setReturned(std::move(returned)); }
 
 void ProfilePublisher::publish(data::Profile const& profile) {
     if (!prv_writeAvatar(profile)) return;
-    std::unique_ptr<orv::pps::Object> object = buildObject(profile);
-    try {
-        std::unique_ptr<orv::pps::File> file = openObject(m_objectPath, m_objectPermissions);
-        if (!file->write(*object)) PUBLISHER_LOG(2) << "Unable to publish profile update; failed to write to file";
-    } catch (orv::pps::open_error const& e) {
-        PUBLISHER_LOG(2) << "Unable to publish profile update; failed to open file : " << e.what();
-    }
+    // Kept for the next open when it can't be written now.
+    if (!m_publication->publish(buildObject(profile)))
+        PUBLISHER_LOG(2) << "Unable to publish profile update now; it is published once the object opens again";
 }
 
 bool ProfilePublisher::prv_writeAvatar(data::Profile const& profile) {

@@ -225,7 +225,8 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
       m_curl(),
       m_multi(m_curl, loop, multiOptions(config)),
       m_profilePublisher(std::make_unique<device::ProfilePublisher>(
-          m_dbSetup->profile(), ppsPath(config, "pps.dir", "pps.profile.name"), modeOnly(config, "pps.profile.mode"),
+          loop, m_dbSetup->profile(), ppsPath(config, "pps.dir", "pps.profile.name"),
+          modeOnly(config, "pps.profile.mode"),
           Settings::join(m_settings->m_home, config.get<path>("avatar.path", 6)).string(),
           modeOnly(config, "avatar.mode"))),
       m_navigator(std::make_unique<orv::navigator::NavigatorClient>(
@@ -547,6 +548,7 @@ void Main::prv_wireClients(orv::main::Config const& config) {
 void Main::prv_wireStart() {
     data::Profile const& profile = m_dbSetup->profile();
     prv_manageServiceBook(pt::seconds(0));
+    m_profilePublisher->bindReturned([this] { prv_daemonReturned(); });
     m_conversationManager.resendPendingTextMessages();
 
     if (profile.setupState() == data::SetupState::Success) {
@@ -575,6 +577,15 @@ void Main::prv_transportStateChanged(orv::qmt::wmio::WmioState::type state) {
 
 void Main::prv_manageServiceBook(pt::time_duration const& delay) { m_serviceBook->manage(delay); }
 
+// The profile and the start's notice publish themselves again; the transport's records and its key
+// are the service book's.
+void Main::prv_daemonReturned() {
+    MAIN_LOG(4) << "The platform daemon is back; making its service records again";
+    prv_manageServiceBook(pt::seconds(0));
+}
+
+void Main::keepStartNotice(std::unique_ptr<device::StartNotice> notice) { m_startNotice = std::move(notice); }
+
 std::unique_ptr<core::EmailMigrationListener> Main::prv_createEmailMigrationClient(
     orv::io::AsyncLoop& loop, orv::pps::Path const& path, orv::pps::ConnectionOptions const& options,
     std::function<void(std::string const& token)> tokenCallback) {
@@ -592,18 +603,19 @@ std::unique_ptr<core::EmailMigrationListener> Main::prv_createEmailMigrationClie
 std::unique_ptr<Main> newMain(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::string const& name) {
     // The UI reads why the core does not serve it yet; a core that ended while it waited leaves
     // no stale wait behind once it runs.
-    device::StartNotice notice{orv::pps::Path(device::StartNotice::st_path)};
+    auto notice = std::make_unique<device::StartNotice>(loop, orv::pps::Path(device::StartNotice::st_path));
     std::string waited;
     for (;;) {
         try {
             auto main = std::unique_ptr<Main>(new Main(loop, config, name, [](int status) { std::exit(status); }));
-            notice.waitsFor("");
+            notice->waitsFor("");
+            main->keepStartNotice(std::move(notice));
             return main;
         } catch (orv::db::db_error const& e) {
             int const code = e.resultCode() & 0xFF;
             if (code != SQLITE_FULL && code != SQLITE_IOERR) throw;
             std::string const what = code == SQLITE_FULL ? "storageFull" : "storageError";
-            if (what != waited) notice.waitsFor(what);
+            if (what != waited) notice->waitsFor(what);
             waited = what;
             ORV_LOG(1) << "[STARTUP] "
                        << (code == SQLITE_FULL ? "The phone's storage is full" : "The phone's storage fails")

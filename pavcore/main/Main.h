@@ -75,6 +75,7 @@ class PpsServer;
 class ProfilePublisher;
 class ProxyServer;
 class PushClient;
+class StartNotice;
 class TimeZoneClient;
 class WmidClient;
 }  // namespace pav::device
@@ -100,10 +101,15 @@ public:
     Main(Main const&) = delete;
     Main& operator=(Main const&) = delete;
 
+    // The start's notice, published since before the core was built, lives as long as the core.
+    void keepStartNotice(std::unique_ptr<device::StartNotice> notice);
+
 private:
     // The handlers bound to other components.
     void prv_transportStateChanged(orv::qmt::wmio::WmioState::type state);
     void prv_manageServiceBook(boost::posix_time::time_duration const& delay);
+    // The daemon ended and came back: what it held for the core is made again.
+    void prv_daemonReturned();
     static std::unique_ptr<core::EmailMigrationListener> prv_createEmailMigrationClient(
         orv::io::AsyncLoop& loop, orv::pps::Path const& path, orv::pps::ConnectionOptions const& options,
         std::function<void(std::string const& token)> tokenCallback);
@@ -186,6 +192,7 @@ private:
     // By value: the server link built before it keeps a reference.
     channels::ChannelVazozizur m_channels;
     std::unique_ptr<ServiceBook> m_serviceBook;
+    std::unique_ptr<device::StartNotice> m_startNotice;
 };
 
 // The frame's factory for pavcore: the root component with an exit function that ends the

@@ -1,5 +1,5 @@
 // The profile publisher: the avatar file replaced whole, then the "profile" object read back by a
-// plain PPS reader of a private zeld.
+// plain PPS reader of a private zeld, and published again when that zeld is killed and back.
 #include "pavcore/device/ProfilePublisher.h"
 
 #include "pavcore/core/data/Profile.h"
@@ -8,8 +8,10 @@
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
 #include "protocol/orv_im/Address.h"
+#include "runtime/io/AsyncLoop.h"
 #include "runtime/os/OpenFile.h"
 #include "runtime/pps/exceptions.h"
+#include "testing/LoopRunner.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -40,8 +42,8 @@ protected:
     }
 
     std::unique_ptr<ProfilePublisher> publisher(std::string const& avatar) {
-        return std::make_unique<ProfilePublisher>(*m_profile, objectPath, orv::os::Permissions(0660, -1, -1), avatar,
-                                                  orv::os::Permissions(0600, -1, -1));
+        return std::make_unique<ProfilePublisher>(m_loop, *m_profile, objectPath, orv::os::Permissions(0660, -1, -1),
+                                                  avatar, orv::os::Permissions(0600, -1, -1));
     }
     std::string object() { return RawPeer(objectPath, O_RDONLY).read(); }
     std::string avatarFile() {
@@ -63,6 +65,7 @@ protected:
     }
 
     pav::testing::ZeldProcess m_zeld;
+    orv::io::AsyncLoop m_loop;
     std::unique_ptr<data::Profile> m_profile;
     std::string m_avatarDir, m_avatar;
 };
@@ -151,6 +154,41 @@ TEST_F(ProfilePublisherTest, FailuresKeepThePreviousAvatarAndAttributes) {
     p->publish(*m_profile);
     EXPECT_EQ("new-new-new-new", avatarFile());
     EXPECT_NE(std::string::npos, object().find("\navatarHash:b64:bmV3\n"));
+}
+
+// The daemon holds nothing once it is back: the last profile is there again, a change published while
+// it was away among it, and the core hears of each return.
+TEST_F(ProfilePublisherTest, AKilledDaemonHasTheLastProfileAgainOnceItIsBack) {
+    m_profile->displayName = "Before";
+    auto p = publisher(m_avatar);
+    int returns = 0;
+    p->bindReturned([&] { ++returns; });
+    std::string published;
+    pav::testing::Script script;
+    script
+        .step("zeld killed and the name changed",
+              [&] {
+                  m_zeld.kill();
+                  m_profile->displayName = "While away";
+                  p->publish(*m_profile);
+              })
+        .pause(1500)
+        .step(
+            "zeld back", [&] { m_zeld.start(); },
+            [&] {
+                if (returns != 1) return false;
+                published = object();
+                return true;
+            })
+        .step("zeld killed again and back", [&] { m_zeld.kill(); })
+        .pause(1500)
+        .step(
+            "zeld back again", [&] { m_zeld.start(); }, [&] { return returns == 2; });
+    EXPECT_EQ("", script.run(m_loop));
+    EXPECT_NE(std::string::npos, published.find("\ndisplayName:json:While away\n")) << published;
+    std::string const again = object();
+    EXPECT_NE(std::string::npos, again.find("\ndisplayName:json:While away\n")) << again;
+    EXPECT_EQ(std::string::npos, again.find("Before")) << again;
 }
 
 TEST_F(ProfilePublisherTest, AvatarDirectoryMissing) {

@@ -41,9 +41,9 @@ protected:
             [this](data::Profile const& profile) {
                 if (m_publisher) m_publisher->publish(profile);
             });
-        m_publisher =
-            std::make_unique<device::ProfilePublisher>(*m_profile, profilePath, orv::os::Permissions(0660, -1, -1),
-                                                       m_files.file("avatar"), orv::os::Permissions(0600, -1, -1));
+        m_publisher = std::make_unique<device::ProfilePublisher>(
+            m_loop, *m_profile, profilePath, orv::os::Permissions(0660, -1, -1), m_files.file("avatar"),
+            orv::os::Permissions(0600, -1, -1));
         orv::pps::ConnectionOptions options;
         options.deltaBufferSize = 2048;
         options.readsPerSpin = 15;

@@ -326,6 +326,15 @@ void Phone::publishPlatformData() {
     }
 }
 
+std::string Phone::readObject(std::string const& path) const {
+    m_zeld->use();
+    pav::testing::RawPeer reader(path, O_RDONLY);
+    if (!reader.ok()) return "";
+    // zeld gives a new reader the whole object at once.
+    std::string const text = reader.read();
+    return text == "<none>" || text == "<end>" ? "" : text;
+}
+
 void Phone::publishProfile(std::string const& registrationId, std::string const& displayName) {
     writeProfile("registrationId::" + registrationId + "\nsetupState::Success\ndisplayName::" + displayName +
                  "\nencryptedRegistrationKey::key-" + pin() + "\n");

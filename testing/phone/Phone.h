@@ -104,6 +104,9 @@ public:
     // once the daemon answers.
     void killZeld();
     void startZeld();
+    // What a new reader of the object finds in the phone's zeld: its whole text ("@name", then a line
+    // per attribute), "" when zeld holds no such object.
+    std::string readObject(std::string const& path) const;
 
     // The service's log and output (sanitizer reports among them), whole or since its last start.
     std::string log(Service service) const;

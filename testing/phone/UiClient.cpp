@@ -40,7 +40,12 @@ void UiClient::close() {
 bool UiClient::request(std::string const& json) { return write(m_pipe, json); }
 
 bool UiClient::write(std::string const& msg, std::string const& json) {
-    return open() && m_peer->write("msg::" + msg + "\ndat:json:" + json + "\n");
+    std::string const frame = "msg::" + msg + "\ndat:json:" + json + "\n";
+    if (!open()) return false;
+    if (m_peer->write(frame)) return true;
+    // Reading to the end of an ended connection drops it.
+    replies();
+    return !m_peer && open() && m_peer->write(frame);
 }
 
 bool UiClient::prv_json(std::string const& frame, std::string& json) const {

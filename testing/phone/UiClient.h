@@ -27,7 +27,9 @@ public:
     bool isOpen() const { return m_peer != nullptr; }
     // For good: what it received stays readable.
     void close();
-    // Writes one request (a JSON text); false when it could not be written.
+    // Writes one request (a JSON text); false when it could not be written. A connection the daemon
+    // ended (it was killed) is found so here too: what arrived on it is kept, and the request goes on
+    // the object opened again.
     bool request(std::string const& json);
     // Writes one frame with another "msg" (a debug command).
     bool write(std::string const& msg, std::string const& json);

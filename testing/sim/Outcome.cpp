@@ -109,13 +109,11 @@ void Outcome::prv_readGroups(Stores const& stores, Ledger& ledger, Stamps& stamp
     }
     ledger.stored(stores.index, received);
     ledger.kept(stores.index, own);
-    std::string const lostReport =
-        "State in ('Sent', 'Acked') and PreviousSendTime < " + std::to_string(std::uint64_t(stores.groupsKilledMs));
-    std::string const open = "from UnsentMessages where MessageType = 'TUQD' and State != 'Deleted' and ";
-    if (std::uint64_t const unsent = store.number("select count(*) " + open + "not (" + lostReport + ");"))
+    // Sent and Acked rows too: whose reports went with a killed service or daemon go again at its
+    // start and when its transport is back.
+    if (std::uint64_t const unsent =
+            store.number("select count(*) from UnsentMessages where MessageType = 'TUQD' and State != 'Deleted';"))
         m_leftUnsent[stores.index] = unsent;
-    if (std::uint64_t const awaiting = store.number("select count(*) " + open + lostReport + ";"))
-        m_awaitingLostReport[stores.index] = awaiting;
 }
 
 void Outcome::prv_readLog(Stores const& stores) {

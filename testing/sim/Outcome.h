@@ -28,20 +28,15 @@ public:
         std::string core;    // the core's store
         std::string groups;  // the groups service's store; "" when it never ran
         std::string coreLog;
-        double groupsKilledMs = 0;  // when its groups service was last killed, 0 when never
     };
     void read(Stores const& stores, Ledger& ledger, Stamps& stamps);
     // Once every phone was read: each pair of contacts holds one key on both phones.
     void compareKeys();
 
     // Per phone: its own direct texts not Delivered (nor Read) in its core's store, and the group
-    // messages its groups service left unsent.
+    // messages its groups service left unsent (sent and not reported among them).
     std::map<unsigned, std::size_t> const& leftSending() const { return m_leftSending; }
     std::map<unsigned, std::size_t> const& leftUnsent() const { return m_leftUnsent; }
-    // Per phone: group messages the server had taken before the groups service was killed, whose
-    // reports went with it. The service sends them again once its retry timeouts pass (hours), so
-    // they are no fault of the run.
-    std::map<unsigned, std::size_t> const& awaitingLostReport() const { return m_awaitingLostReport; }
     // Lines of the cores' logs that say a key exchange failed.
     std::size_t keyFailures() const { return m_keyFailures; }
     // Per phone, its contacts of the run it holds no key for.
@@ -72,7 +67,6 @@ private:
     std::unordered_map<std::string, bool> m_isText;  // the run's texts: whether a group's
     std::map<unsigned, std::size_t> m_leftSending;
     std::map<unsigned, std::size_t> m_leftUnsent;
-    std::map<unsigned, std::size_t> m_awaitingLostReport;
     std::size_t m_keyFailures = 0;
     std::map<unsigned, std::size_t> m_withoutKey;
     std::vector<std::string> m_keysDiffer;

@@ -107,11 +107,14 @@ std::string leaveSending(Store& store, Outcome::Stores const&, Plan const&) {
 std::string leaveUnsent(Store& store, Outcome::Stores const& phone, Plan const&) {
     if (firstValue(store, "select 1 from " + groupTexts + "r.PinAuthor = '" + simPin(phone.index) + "'").empty())
         return "";
-    store.change(
-        "insert into UnsentMessages (MessageId, DestinationPin, MessageType, Message, State, PreviousSendTime, "
-        "SendRetryCounter, NoDeliveryConfirmation) values ((select coalesce(max(MessageId), 0) + 1 from "
-        "UnsentMessages), null, 'TUQD', x'01', 'Initial', 0, 0, 0);");
-    return "a group message";
+    // One never sent, one the server took whose report never came.
+    for (char const* state : {"Initial", "Sent"})
+        store.change(
+            "insert into UnsentMessages (MessageId, DestinationPin, MessageType, Message, State, PreviousSendTime, "
+            "SendRetryCounter, NoDeliveryConfirmation) values ((select coalesce(max(MessageId), 0) + 1 from "
+            "UnsentMessages), null, 'TUQD', x'01', '" +
+            std::string(state) + "', 0, 0, 0);");
+    return "two group messages, one never sent, one sent and never reported";
 }
 
 Planting const& plantingOf(Fault fault) {

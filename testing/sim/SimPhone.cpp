@@ -84,7 +84,6 @@ bool SimPhone::killAndStart(Service service) {
         std::lock_guard<std::mutex> lock(m_mutex);
         prv_forget(service);
         status = m_phone->stop(service, SIGKILL);
-        m_killedMs[service] = epochMs();
     }
     start(service);
     return status == 1000 + SIGKILL;
@@ -156,12 +155,6 @@ phone::UiClient* SimPhone::prv_open(Service service) {
 void SimPhone::prv_forget(Service service) {
     m_clients.erase(service);
     m_watchedFd.erase(service);
-}
-
-double SimPhone::killedMs(Service service) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto const found = m_killedMs.find(service);
-    return found == m_killedMs.end() ? 0 : found->second;
 }
 
 int SimPhone::starts(Service service) const {

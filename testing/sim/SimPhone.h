@@ -56,8 +56,6 @@ public:
     // How often the service was started, and since when the current run is ready (the epoch
     // while it is not).
     int starts(phone::Service service) const;
-    // When the service was last killed, in milliseconds since the epoch; 0 when it never was.
-    double killedMs(phone::Service service) const;
     Clock::time_point readySince(phone::Service service) const;
     // Writes a request to the service's UI; false while it can't (the service is down).
     bool request(phone::Service service, std::string const& json);
@@ -129,7 +127,6 @@ private:
     std::map<phone::Service, phone::UiClient*> m_clients;  // open, of the current runs
     std::vector<std::pair<phone::Service, std::string>> m_outbox;
     std::map<phone::Service, int> m_starts;
-    std::map<phone::Service, double> m_killedMs;
     std::set<phone::Service> m_relist;
     std::set<std::string> m_listedConversations;
     std::vector<std::string> m_startChats;

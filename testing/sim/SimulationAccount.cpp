@@ -54,7 +54,7 @@ void Simulation::prv_account() {
     for (auto& phone : m_phones) {
         bool const groups = phone->runsGroups() && phone->starts(Service::Groups) > 0;
         stores.push_back({phone->index(), phone->phone().coreDatabase(), groups ? phone->phone().groupsDatabase() : "",
-                          phone->phone().logPath(Service::Core), phone->killedMs(Service::Groups)});
+                          phone->phone().logPath(Service::Core)});
     }
     if (!m_options.plant.empty()) {
         try {

@@ -75,8 +75,6 @@ void Simulation::prv_reportTexts() {
                                                          std::to_string(outcome.leftSending().size()) + " senders)");
     row("group messages left unsent (senders' groups stores)",
         std::to_string(sumOf(outcome.leftUnsent())) + " (" + std::to_string(outcome.leftUnsent().size()) + " senders)");
-    // Taken by the server, their reports lost with a killed service: sent again after hours.
-    row("group messages awaiting a report lost in a kill", std::to_string(sumOf(outcome.awaitingLostReport())));
     row("key-exchange failures (cores' logs)", std::to_string(outcome.keyFailures()));
     row("contacts without a key (cores' stores)", std::to_string(sumOf(outcome.withoutKey())));
     row("contact pairs whose keys differ (both phones' stores)", std::to_string(outcome.keysDiffer().size()));

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Planted{"misplaced", "at the wrong phone, from the wrong sender or group", "1"},
                       Planted{"keys", "contact pairs whose keys differ (both phones' stores)", "1"},
                       Planted{"sending", "left not Delivered (senders' core stores)", "1 (1 senders)"},
-                      Planted{"unsent", "group messages left unsent (senders' groups stores)", "1 (1 senders)"},
+                      Planted{"unsent", "group messages left unsent (senders' groups stores)", "2 (1 senders)"},
                       Planted{"unreadable", "stores that can't be read", "1"}),
     [](::testing::TestParamInfo<Planted> const& info) { return std::string(info.param.fault); });
 

@@ -414,6 +414,7 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
     orv::qmt::wmio::Socket::Config socketConfig;
     socketConfig.reopenDelay = boost::posix_time::seconds(readUnsigned(config, "qmt.reopenDelay"));
     socketConfig.reportText = true;
+    unsigned const recordsDelay = readUnsigned(config, "qmt.service_book.initialRetryDelay");
     auto const blocked = [this] { return m_profile.isBlocked(); };
     auto const error = [this](orv::qmt::DeliveryInfo::Code code) { prv_qmtErrorNotification(unsigned(code)); };
     auto const makeSocket = [&](std::string const& contentType,
@@ -425,8 +426,14 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
         own.deliveryFunction = [&connection](orv::qmt::DeliveryInfo const& report) {
             if (connection) connection->receiveDeliveryNotification(report);
         };
-        own.reopenFunction = [&connection] {
+        // A transport that went away comes back without the service records: TUQK's socket makes them
+        // again.
+        own.reopenFunction = [this, &connection, records = batch == nullptr, recordsDelay] {
             if (connection) connection->resendUnreported();
+            if (records) {
+                ORV_LOG(4) << st_tag << ": The transport is back; creating service records again";
+                prv_createServiceRecords(recordsDelay);
+            }
         };
         return std::make_unique<orv::qmt::wmio::RateLimitedSocket>(
             m_loop, contentType,

@@ -22,13 +22,6 @@ using namespace pav::testing::phone;
 
 std::string const groupUri = "tuqpim://group/1";
 
-Phone::Options named(std::string pin, std::string name) {
-    Phone::Options options;
-    options.pin = std::move(pin);
-    options.name = std::move(name);
-    return options;
-}
-
 struct Fault {
     char const* name;
     char const* error;
@@ -53,8 +46,8 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     Server m_server{m_loop};
-    Phone a{named("0a0b0c71", "Alice")};
-    Phone b{named("0b0b0c72", "Bob")};
+    Phone a{Phone::named("0a0b0c71", "Alice")};
+    Phone b{Phone::named("0b0b0c72", "Bob")};
     std::vector<Phone*> const m_phones{&a, &b};
     FaultyDisk m_disk;
 };

@@ -32,13 +32,6 @@ std::string text(int n) {
     return name;
 }
 
-Phone::Options named(std::string pin, std::string name) {
-    Phone::Options options;
-    options.pin = std::move(pin);
-    options.name = std::move(name);
-    return options;
-}
-
 struct Fault {
     char const* name;
     bool sender;
@@ -87,8 +80,8 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     Server m_server{m_loop};
-    Phone a{named("0a0b0c61", "Alice")};
-    Phone b{named("0b0b0c62", "Bob")};
+    Phone a{Phone::named("0a0b0c61", "Alice")};
+    Phone b{Phone::named("0b0b0c62", "Bob")};
     std::vector<Phone*> const m_phones{&a, &b};
     FaultyDisk m_disk;
 };

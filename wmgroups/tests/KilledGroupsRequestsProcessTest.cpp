@@ -29,13 +29,6 @@ std::string text(int n) {
     return name;
 }
 
-Phone::Options named(std::string pin, std::string name) {
-    Phone::Options options;
-    options.pin = std::move(pin);
-    options.name = std::move(name);
-    return options;
-}
-
 struct KillPoint {
     char const* name;
     // Own texts A's UI was told of before the kill; 0: A's groups service has read none (it is stopped).
@@ -113,8 +106,8 @@ protected:
     orv::io::AsyncLoop m_loop;
     // Before the phones: their zelds attach to it.
     Server m_server{m_loop};
-    Phone a{named("0a0b0c51", "Alice")};
-    Phone b{named("0b0b0c52", "Bob")};
+    Phone a{Phone::named("0a0b0c51", "Alice")};
+    Phone b{Phone::named("0b0b0c52", "Bob")};
     std::vector<Phone*> const m_phones{&a, &b};
 };
 
