@@ -561,6 +561,9 @@ void Main::prv_wireStart() {
 }
 
 Main::~Main() {
+    // The batch a stop left open commits first: its outputs go to the UI server and the sockets,
+    // members built after it and so gone before it.
+    m_batch->cut();
     // A wipe exit from here on acknowledges nothing: the socket goes before the set-up does.
     m_dbSetup->bindExplicitAck(nullptr);
     MAIN_LOG(5) << "Destroying";

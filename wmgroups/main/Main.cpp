@@ -275,6 +275,9 @@ void Main::prv_wireStart(orv::main::Config const& config) {
 }
 
 Main::~Main() {
+    // The batch a stop left open commits first: its outputs go to the UI server, the sockets and the
+    // queues, which all still live here. From here nothing it holds is left to tell.
+    m_batch->cut();
     m_messageFromPin.reset();
     m_transportStatus.reset();
     m_navigator.reset();
