@@ -49,6 +49,7 @@
 #include "protocol/qmt/wmio/WmioStatusMonitor.h"
 #include "runtime/db/Batch.h"
 #include "runtime/db/exceptions.h"
+#include "runtime/db/liveWithStoreFailures.h"
 #include "runtime/device/Properties.h"
 #include "runtime/device/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -331,6 +332,8 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           [this](channels::ChannelVazozizur::TokenCompletion const& c) { return m_wmid->getHypeToken(c); },
           pt::minutes(5)),
       m_serviceBook(prv_newServiceBook(config)) {
+    // A store that fails (full, an I/O error, busy) under a task of the loop ends no service.
+    orv::db::liveWithStoreFailures(m_loop, "pav::main::Main");
     prv_wireUiLinks();
     prv_wireStore(config);
     prv_wireClients(config);
