@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes wmgroups/calendar/data/zoneTable.cpp and zoneHistory.cpp from the system tzdata.
 
+usage: scripts/gen_zone_table.py [ROOT]   (ROOT: the repository's top, . by default)
+
 zoneTable.cpp: one row per region in the zone row layout (region, std abbrev, std name, dst abbrev,
 dst name, GMT offset, dst adjustment, start rule, start time, end rule, end time), from the rules in
 force at the end of 2037, where the history ends; the rows named by the calendar's layout (FIXED)
@@ -11,7 +13,6 @@ so that conversions follow each region's past rules and not only its present one
 Regions: the 381 regions of the layout's zone list, which is older than today's zone.tab. They are
 today's zone.tab (without Antarctica and Arctic) less the regions tzdata added since (NEWER), plus
 the regions it has renamed or merged away since (OLDER; tzdata keeps them as links), sorted.
-Run: scripts/gen_zone_table.py [repository root]
 """
 import calendar
 import datetime
@@ -170,6 +171,9 @@ def tzdata_version():
 
 
 def main():
+    if sys.argv[1:2] in (['-h'], ['--help']):
+        print(__doc__.strip())
+        return
     root = sys.argv[1] if len(sys.argv) > 1 else '.'
     names = regions()
     if len(names) != ROWS:

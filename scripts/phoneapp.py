@@ -2,8 +2,8 @@
 """An application on a phone of the run, as the phone's platform knows one: a third-party
 application, or one of the platform's own when its name (DNAME) begins with "sys.".
 
-usage: phoneapp.py install --gid GID --dname DNAME --name NAME --vendor VENDOR --icon PNG [--store ID]
-       phoneapp.py run --gid GID --uuid UUID
+usage: scripts/phoneapp.py install --gid GID --dname DNAME --name NAME --vendor VENDOR --icon PNG [--store ID]
+       scripts/phoneapp.py run --gid GID --uuid UUID
 
 install: what the installer does and what the user allows: the group id is linked to the name below
 the sysroot's /apps/gid2app/, the icon goes into the application's public folder, its record (name,
@@ -151,7 +151,10 @@ def run(args):
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    if argv[:1] in (["-h"], ["--help"]):
+        print(__doc__.strip())
+        return 0
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0], add_help=False)
     commands = parser.add_subparsers(dest="command", required=True)
     installing = commands.add_parser("install")
     running = commands.add_parser("run")

@@ -28,8 +28,10 @@ import struct
 import sys
 import time
 
-from storednames import pins_drawn_for_names, stored_names
-from uidriver import Failure, front, press
+# The checkout stays as it is: no compiled modules beside the scripts.
+sys.dont_write_bytecode = True
+from storednames import pins_drawn_for_names, stored_names  # noqa: E402
+from uidriver import Failure, front, press  # noqa: E402
 
 MAX_DEPTH = 6
 # Of a long drop-down (the countries), its first and last values stand for the others.

@@ -24,11 +24,23 @@ Sheet {
         ]
         Container {
             objectName: "root"
-            ListView { objectName: "accountPickerListView" }
+            Label {
+                objectName: "accountPickerHint"
+                text: qsTr("Tap the email address you used with PAV before. PAV sends a confirmation email to it and restores your information once the email arrives.")
+                multiline: true
+                visible: accountList.visible
+            }
+            ListView {
+                id: accountList
+                objectName: "accountPickerListView"
+            }
             Container {
                 objectName: "noEmailAccountsContainer"
                 visible: false
-                Label { text: qsTr("No email accounts") }
+                Label {
+                    text: qsTr("There is no email account on this phone. Add one with Add Account, then tap Refresh.")
+                    multiline: true
+                }
             }
         }
     }

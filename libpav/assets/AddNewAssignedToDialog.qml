@@ -6,7 +6,7 @@ Dialog {
     Container {
         objectName: "root"
         Label { text: qsTr("Assign To") }
-        TextField { objectName: "assignTo" }
+        TextField { objectName: "assignTo"; hintText: qsTr("Name of the person") }
         Container {
             horizontalAlignment: 3
             layout: StackLayout { orientation: 2 }
@@ -20,6 +20,8 @@ Dialog {
             Button {
                 objectName: "actionButton"
                 text: qsTr("OK")
+                // Enabled by the dialog once a name is typed.
+                enabled: false
                 layoutProperties: StackLayoutProperties { spaceQuota: 1 }
             }
         }

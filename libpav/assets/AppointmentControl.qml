@@ -21,51 +21,60 @@ Container {
         rightPadding: 16
         topPadding: 12
         bottomPadding: 12
+        layout: StackLayout { orientation: isIncoming ? 3 : 2 }
+        // The sender's picture, as a text bubble shows it beside its text.
         Container {
-            objectName: "header"
+            objectName: "avatarContainer"
+        }
+        Container {
             horizontalAlignment: 3
-            layout: StackLayout { orientation: 2 }
+            layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            Container {
+                objectName: "header"
+                horizontalAlignment: 3
+                layout: StackLayout { orientation: 2 }
+                Label {
+                    objectName: "contact"
+                    textStyle.fontWeight: 2
+                    layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                    textFormat: 1
+                }
+                Label {
+                    objectName: "timestamp"
+                    textStyle.fontSize: 80
+                    verticalAlignment: 1
+                }
+            }
+            ImageView {
+                objectName: "appointmentThumbnail"
+                preferredWidth: 120
+                preferredHeight: 120
+                scalingMethod: 2
+                imageSource: "asset:///images/file/vcs_160x160.png"
+            }
             Label {
-                objectName: "contact"
-                textStyle.fontWeight: 2
-                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                objectName: "fileNameLabel"
                 textFormat: 1
             }
-            Label {
-                objectName: "timestamp"
-                textStyle.fontSize: 80
-                verticalAlignment: 1
+            ImageView {
+                objectName: "dashedLineImage"
             }
-        }
-        ImageView {
-            objectName: "appointmentThumbnail"
-            preferredWidth: 120
-            preferredHeight: 120
-            scalingMethod: 2
-            imageSource: "asset:///images/file/vcs_160x160.png"
-        }
-        Label {
-            objectName: "fileNameLabel"
-            textFormat: 1
-        }
-        ImageView {
-            objectName: "dashedLineImage"
-        }
-        Label {
-            objectName: "descriptionLabel"
-            textFormat: 1
-            multiline: true
-        }
-        Label {
-            objectName: "percentCompleteLabel"
-        }
-        ProgressIndicator {
-            objectName: "progressIndicator"
-            horizontalAlignment: 3
-        }
-        Label {
-            objectName: "statusLabel"
-            multiline: true
+            Label {
+                objectName: "descriptionLabel"
+                textFormat: 1
+                multiline: true
+            }
+            Label {
+                objectName: "percentCompleteLabel"
+            }
+            ProgressIndicator {
+                objectName: "progressIndicator"
+                horizontalAlignment: 3
+            }
+            Label {
+                objectName: "statusLabel"
+                multiline: true
+            }
         }
     }
 }

@@ -1,41 +1,82 @@
 import wm.rillwork 1.0
 
-// A sent channel invitation: the text, the channel and whether it was sent or accepted.
+// A sent channel invitation, in a bubble as a sent message: the text, the channel and whether it
+// was sent or accepted.
 Container {
     layout: DockLayout {}
+    horizontalAlignment: 3
+    leftPadding: 15
+    rightPadding: 43
     ImageView {
         objectName: "background"
+        horizontalAlignment: 3
+        verticalAlignment: 3
     }
     Container {
+        horizontalAlignment: 3
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 12
+        bottomPadding: 12
         Container {
             objectName: "header"
+            horizontalAlignment: 3
+            bottomPadding: 6
             Label {
                 objectName: "contact"
+                textFormat: 1
+                textStyle.fontWeight: 2
+                textStyle.fontSize: 90
             }
         }
         Label {
             objectName: "inviteMessageLabel"
+            textFormat: 1
             multiline: true
         }
-        ImageView {
-            objectName: "channelAvatarIcon"
-        }
-        Label {
-            objectName: "channelNameLabel"
-        }
-        Label {
-            objectName: "channelDescriptionLabel"
-            multiline: true
+        Container {
+            horizontalAlignment: 3
+            topPadding: 8
+            layout: StackLayout { orientation: 2 }
+            ImageView {
+                objectName: "channelAvatarIcon"
+                preferredWidth: 120
+                preferredHeight: 120
+                scalingMethod: 2
+                verticalAlignment: 1
+                rightMargin: 16
+            }
+            Container {
+                verticalAlignment: 1
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                Label {
+                    objectName: "channelNameLabel"
+                    textFormat: 1
+                    textStyle.fontWeight: 2
+                }
+                Label {
+                    objectName: "channelDescriptionLabel"
+                    textFormat: 1
+                    multiline: true
+                    textStyle.fontSize: 90
+                }
+            }
         }
         Label {
             objectName: "inviteStatusMessage"
         }
         Container {
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 2 }
             Label {
                 objectName: "timestamp"
+                textStyle.fontSize: 80
+                verticalAlignment: 1
+                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
             }
             ImageView {
                 objectName: "statusIcon"
+                verticalAlignment: 1
             }
         }
     }

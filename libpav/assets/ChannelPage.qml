@@ -6,9 +6,23 @@ Page {
     property bool unknownState: true
     property bool showEmptyContainer: false
     actions: [
-        ActionItem { objectName: "discoverChannelsAction"; title: qsTr("Discover Channels"); actionBarPlacement: 2 },
-        ActionItem { objectName: "createChannelAction"; title: qsTr("Create Channel"); actionBarPlacement: 2 },
-        ActionItem { objectName: "editChannelOwnerProfile"; title: qsTr("Channel Owner Profile") }
+        ActionItem {
+            objectName: "discoverChannelsAction"
+            title: qsTr("Discover Channels")
+            imageSource: "asset:///images/MainScreen/NavigationBar/ic_pavchannels.png"
+            actionBarPlacement: 2
+        },
+        ActionItem {
+            objectName: "createChannelAction"
+            title: qsTr("Create Channel")
+            imageSource: "asset:///images/ic_add.png"
+            actionBarPlacement: 2
+        },
+        ActionItem {
+            objectName: "editChannelOwnerProfile"
+            title: qsTr("Channel Owner Profile")
+            imageSource: "asset:///images/ic_profile_pav.png"
+        }
     ]
     Container {
         objectName: "stackContainer"

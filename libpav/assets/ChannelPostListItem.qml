@@ -60,7 +60,8 @@ Container {
                 preferredHeight: 56
                 verticalAlignment: 1
             }
-            Label { objectName: "likeCountLabel"; text: likeCount; textStyle.fontSize: 80; verticalAlignment: 1; leftMargin: 8; rightMargin: 20 }
+            // A post not published yet has no counts to tell.
+            Label { objectName: "likeCountLabel"; text: likeCount; visible: !isPending; textStyle.fontSize: 80; verticalAlignment: 1; leftMargin: 8; rightMargin: 20 }
             ImageButton {
                 objectName: "commentButton"
                 visible: !isPending && commentsEnabled
@@ -69,14 +70,16 @@ Container {
                 preferredHeight: 56
                 verticalAlignment: 1
             }
-            Label { objectName: "commentCountLabel"; text: commentCount; textStyle.fontSize: 80; verticalAlignment: 1; leftMargin: 8; rightMargin: 20 }
-            Label { objectName: "readCountLabel"; text: readCount; visible: isOwner; textStyle.fontSize: 80; verticalAlignment: 1 }
-            ImageButton {
+            Label { objectName: "commentCountLabel"; text: commentCount; visible: !isPending; textStyle.fontSize: 80; verticalAlignment: 1; leftMargin: 8; rightMargin: 20 }
+            Label { objectName: "readCountLabel"; text: readCount; visible: isOwner && !isPending; textStyle.fontSize: 80; verticalAlignment: 1 }
+            Label { objectName: "sendingLabel"; text: qsTr("Sending..."); visible: isPending && !failedPost; textStyle.fontSize: 80; verticalAlignment: 1; rightMargin: 20 }
+            // Takes back a post not published, on its way or failed.
+            Button {
                 objectName: "cancelButton"
-                visible: isPending && failedPost
-                defaultImageSource: "asset:///images/GroupsGeneral/ic_remove.png"
-                preferredWidth: 56
-                preferredHeight: 56
+                visible: isPending
+                text: qsTr("Delete")
+                imageSource: "asset:///images/GroupsGeneral/ic_remove.png"
+                appearance: 2
                 verticalAlignment: 1
             }
         }

@@ -15,6 +15,7 @@ Container {
     property bool hasImage: true
     property string channelNameText: ""
     property bool commentsEnabled: false
+    property bool hasComments: false
     horizontalAlignment: 3
     leftPadding: 20
     rightPadding: 20
@@ -69,5 +70,12 @@ Container {
         textStyle.fontWeight: 2
         textStyle.fontSize: 90
         topMargin: 8
+    }
+    Label {
+        objectName: "noCommentsLabel"
+        text: qsTr("No one has commented yet.")
+        visible: commentsEnabled && !hasComments
+        textStyle.fontSize: 80
+        topMargin: 4
     }
 }

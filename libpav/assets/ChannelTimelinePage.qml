@@ -35,27 +35,44 @@ Page {
         Container { objectName: "channelProfileBanner" }
         Label {
             objectName: "channelNameLabel"
+            leftMargin: 20
+            rightMargin: 20
+            multiline: true
             text: channelName
             textFormat: 1
         }
         Label {
             objectName: "channelDescriptionLabel"
+            leftMargin: 20
+            rightMargin: 20
+            multiline: true
             text: channelDescription
+            visible: channelDescription.length > 0
             textFormat: 1
         }
         Label {
             objectName: "channelInfoLabel"
+            leftMargin: 20
+            rightMargin: 20
+            multiline: true
             text: channelInfo
+            visible: channelInfo.length > 0
             textFormat: 1
         }
         Label {
             objectName: "channelStateLabel"
+            leftMargin: 20
+            rightMargin: 20
+            multiline: true
             text: channelPending ? qsTr("Creating channel...") : errorMessage
             visible: channelPending || channelFailed
             textFormat: 1
         }
         Container {
             objectName: "pendingPostBar"
+            leftPadding: 20
+            rightPadding: 20
+            topPadding: 8
             visible: pendingPost
             Label {
                 objectName: "pendingLabel"
@@ -69,9 +86,11 @@ Page {
                     objectName: "retryFailedPosts"
                     text: qsTr("Retry")
                 }
+                // Takes the failed posts back: "Cancel" read as closing the bar, and the page has a
+                // Delete of its own.
                 Button {
                     objectName: "cancelFailedPosts"
-                    text: qsTr("Cancel")
+                    text: qsTr("Delete Failed")
                     appearance: 2
                 }
             }

@@ -1,6 +1,7 @@
 import wm.rillwork 1.0
 
-// A contact card: header, photo or card icon, name, size and progress, state.
+// A contact card: header, then the photo or card icon beside the card's name and size, progress,
+// state.
 Container {
     property bool isIncoming: false
     property int progressFromValue: 0
@@ -24,32 +25,70 @@ Container {
         rightPadding: 16
         topPadding: 12
         bottomPadding: 12
+        layout: StackLayout { orientation: isIncoming ? 3 : 2 }
+        // The sender's picture, as a text bubble shows it beside its text.
         Container {
-            objectName: "header"
+            objectName: "avatarContainer"
+        }
+        Container {
             horizontalAlignment: 3
-            layout: StackLayout { orientation: 2 }
-            Label {
-                objectName: "contact"
-                textStyle.fontWeight: 2
-                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
-                textFormat: 1
+            layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            Container {
+                objectName: "header"
+                horizontalAlignment: 3
+                layout: StackLayout { orientation: 2 }
+                bottomPadding: 6
+                Label {
+                    objectName: "contact"
+                    textStyle.fontWeight: 2
+                    layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                    textFormat: 1
+                }
+                Label {
+                    objectName: "timestamp"
+                    textStyle.fontSize: 80
+                    verticalAlignment: 1
+                }
+            }
+            Container {
+                horizontalAlignment: 3
+                layout: StackLayout { orientation: 2 }
+                ImageView {
+                    objectName: "icon"
+                    preferredWidth: 120
+                    preferredHeight: 120
+                    scalingMethod: 2
+                    verticalAlignment: 1
+                    rightMargin: 16
+                    imageSource: "asset:///images/file/vcf_160x160.png"
+                }
+                Container {
+                    verticalAlignment: 1
+                    layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                    Label {
+                        objectName: "fileNameLabel"
+                        text: fileNameLabel
+                        textFormat: 1
+                    }
+                    Label {
+                        objectName: "percentCompleteLabel"
+                        text: percentCompleteLabel
+                        textStyle.fontSize: 80
+                    }
+                }
+            }
+            ProgressIndicator {
+                objectName: "progressIndicator"
+                horizontalAlignment: 3
+                fromValue: progressFromValue
+                toValue: progressToValue
+                value: progressValue
             }
             Label {
-                objectName: "timestamp"
-                textStyle.fontSize: 80
-                verticalAlignment: 1
+                objectName: "titleLabel"
+                text: titleLabel
+                multiline: true
             }
-        }
-        ImageView {
-            objectName: "icon"
-            preferredWidth: 120
-            preferredHeight: 120
-            scalingMethod: 2
-            imageSource: "asset:///images/file/vcf_160x160.png"
-        }
-        ProgressIndicator {
-            objectName: "progressIndicator"
-            horizontalAlignment: 3
         }
     }
 }

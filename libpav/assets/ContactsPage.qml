@@ -6,6 +6,8 @@ Page {
     property bool unknownState: true
     property bool showEmptyContainer: false
     property string categoryName
+    // Why the list shows no contact, when it shows none.
+    property string emptyListText
     actions: [
         ActionItem {
             objectName: "inviteAction"
@@ -71,6 +73,18 @@ Page {
         Label {
             objectName: "categoryNameLabel"
             text: page.categoryName
+        }
+        // Above the list it speaks of, where the rows would start.
+        Label {
+            objectName: "emptyListLabel"
+            text: page.emptyListText
+            multiline: true
+            horizontalAlignment: 1
+            textStyle.textAlign: 1
+            topMargin: 40
+            leftMargin: 40
+            rightMargin: 40
+            visible: !page.unknownState && !page.showEmptyContainer && page.emptyListText.length > 0
         }
         ListView {
             objectName: "listView"

@@ -17,10 +17,22 @@ Sheet {
                 title: qsTr("Done")
             }
         ]
-        ListView {
-            objectName: "contactPickerListView"
-            // A tap picks a member or lets her go again.
-            selectionMode: 2
+        Container {
+            // Said instead of an empty list; the opener says why.
+            Label {
+                objectName: "emptyLabel"
+                visible: false
+                text: qsTr("No members to choose from.")
+                multiline: true
+                leftMargin: 20
+                rightMargin: 20
+                topMargin: 20
+            }
+            ListView {
+                objectName: "contactPickerListView"
+                // A tap picks a member or lets her go again.
+                selectionMode: 2
+            }
         }
     }
 }

@@ -8,10 +8,11 @@ Page {
         ActionItem { objectName: "openCalendarAction"; title: qsTr("Open Calendar") }
     ]
     // Stacked from the bottom: the group's banner, which the page adds last, heads it as on every
-    // group page; the events follow it.
+    // group page; under it the word of an empty list, then the events down to the bottom.
     Container {
         objectName: "mainContainer"
         layout: StackLayout { orientation: 1 }
+        ListView { objectName: "eventsList" }
         Container {
             objectName: "tapToStartContainer"
             visible: false
@@ -19,6 +20,5 @@ Page {
             topPadding: 20
             Label { objectName: "tapToStartLabel"; text: qsTr("No upcoming events") }
         }
-        ListView { objectName: "eventsList" }
     }
 }

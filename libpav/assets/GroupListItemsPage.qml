@@ -5,9 +5,10 @@ Page {
     property string titleText: ""
     titleBar: TitleBar { title: titleText }
     actions: [
+        // The item with its details on a sheet; the page's own field and Add take a name alone.
         ActionItem {
             objectName: "addAction"
-            title: qsTr("Add")
+            title: qsTr("New Item")
             actionBarPlacement: 2
         },
         ActionItem {
@@ -22,9 +23,12 @@ Page {
     ]
     Container {
         objectName: "root"
+        // The page adds its field here, which the row lays out from the right: Add after the field.
         Container {
             objectName: "addContainer"
-            Button { objectName: "addItemButton"; text: qsTr("Add") }
+            horizontalAlignment: 3
+            layout: StackLayout { orientation: 3 }
+            Button { objectName: "addItemButton"; text: qsTr("Add"); verticalAlignment: 1; leftMargin: 8 }
         }
         DropDown {
             objectName: "filterByRadioGroup"
@@ -43,6 +47,15 @@ Page {
             Option { value: "PRIORITY" }
             Option { value: "CATEGORY" }
             Option { value: "ASSIGNTO" }
+        }
+        // The list has items, the Show option none of them: why.
+        Label {
+            objectName: "noneShownLabel"
+            visible: false
+            multiline: true
+            leftMargin: 20
+            rightMargin: 20
+            topMargin: 12
         }
         ListView { objectName: "itemsList" }
         Container {

@@ -11,18 +11,10 @@ Page {
         }
     ]
     // Stacked from the bottom: the group's banner, which the page adds last, heads it as on every
-    // group page; the lists follow it.
+    // group page; under it the way to start a list while there is none, then the lists.
     Container {
         objectName: "root"
         layout: StackLayout { orientation: 1 }
-        Container {
-            objectName: "tapToStartContainer"
-            horizontalAlignment: 1
-            Button {
-                objectName: "tapToStartButton"
-                text: qsTr("Tap to start a list")
-            }
-        }
         ListView {
             objectName: "listsList"
             // One row a list: its name, its marks and how many items it holds.
@@ -60,6 +52,14 @@ Page {
                     }
                 }
             ]
+        }
+        Container {
+            objectName: "tapToStartContainer"
+            horizontalAlignment: 1
+            Button {
+                objectName: "tapToStartButton"
+                text: qsTr("Tap to start a list")
+            }
         }
         // The banner above shows the group's picture already.
         ImageView { objectName: "avatar"; visible: false }

@@ -32,6 +32,8 @@ Container {
                     Label { objectName: "title"; textStyle.fontWeight: 2; layoutProperties: StackLayoutProperties { spaceQuota: 1 } }
                     ImageView { objectName: "chatSplat"; imageSource: "asset:///images/splat54x54.png"; visible: false; preferredWidth: 27; preferredHeight: 27 }
                 }
+                // The chat the newest message is in, then who wrote it and what.
+                Label { objectName: "chatNameLabel"; visible: false; textStyle.fontSize: 80; bottomMargin: 6 }
                 Container {
                     horizontalAlignment: 3
                     layout: StackLayout { orientation: 2 }

@@ -7,8 +7,17 @@ Page {
     property int numSent: 0
     property int numRecommended: 0
     actions: [
-        ActionItem { objectName: "inviteAction"; title: qsTr("Invite to PAV"); actionBarPlacement: 2 },
-        ActionItem { objectName: "editShortcut"; title: qsTr("Edit Profile") }
+        ActionItem {
+            objectName: "inviteAction"
+            title: qsTr("Invite to PAV")
+            imageSource: "file:///usr/share/icons/ic_invite_to_pav.png"
+            actionBarPlacement: 2
+        },
+        ActionItem {
+            objectName: "editShortcut"
+            title: qsTr("Edit Profile")
+            imageSource: "file:///usr/share/icons/ic_edit.png"
+        }
     ]
     Container {
         objectName: "stackContainer"

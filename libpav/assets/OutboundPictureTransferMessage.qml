@@ -18,63 +18,72 @@ Container {
         rightPadding: 16
         topPadding: 12
         bottomPadding: 12
+        layout: StackLayout { orientation: 2 }
+        // The sender's picture, as a text bubble shows it beside its text.
         Container {
-            objectName: "header"
-            horizontalAlignment: 3
-            layout: StackLayout { orientation: 2 }
-            Label {
-                objectName: "contact"
-                textStyle.fontWeight: 2
-                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
-            }
-            Label {
-                objectName: "timestamp"
-                textStyle.fontSize: 80
-                verticalAlignment: 1
-            }
-        }
-        ImageView {
-            objectName: "pictureThumbnail"
-            preferredWidth: 320
-            preferredHeight: 240
-            scalingMethod: 2
-        }
-        Label {
-            objectName: "pictureName"
-        }
-        ImageView {
-            objectName: "dashedLineImage"
-        }
-        Label {
-            objectName: "pictureDescription"
-            multiline: true
-        }
-        Label {
-            objectName: "pictureTransferRatio"
-        }
-        ProgressIndicator {
-            objectName: "pictureTransferProgressIndicator"
-            horizontalAlignment: 3
-            visible: false
-        }
-        Label {
-            objectName: "pictureTransferStatusMessage"
-            multiline: true
+            objectName: "avatarContainer"
         }
         Container {
-            objectName: "acceptDeclineContainer"
-            layout: StackLayout { orientation: 2 }
-            visible: false
-            Button {
-                objectName: "acceptButton"
+            horizontalAlignment: 3
+            layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+            Container {
+                objectName: "header"
+                horizontalAlignment: 3
+                layout: StackLayout { orientation: 2 }
+                Label {
+                    objectName: "contact"
+                    textStyle.fontWeight: 2
+                    layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                }
+                Label {
+                    objectName: "timestamp"
+                    textStyle.fontSize: 80
+                    verticalAlignment: 1
+                }
+            }
+            ImageView {
+                objectName: "pictureThumbnail"
+                preferredWidth: 320
+                preferredHeight: 240
+                scalingMethod: 2
+            }
+            Label {
+                objectName: "pictureName"
+            }
+            ImageView {
+                objectName: "dashedLineImage"
+            }
+            Label {
+                objectName: "pictureDescription"
+                multiline: true
+            }
+            Label {
+                objectName: "pictureTransferRatio"
+            }
+            ProgressIndicator {
+                objectName: "pictureTransferProgressIndicator"
+                horizontalAlignment: 3
+                visible: false
+            }
+            Label {
+                objectName: "pictureTransferStatusMessage"
+                multiline: true
+            }
+            Container {
+                objectName: "acceptDeclineContainer"
+                layout: StackLayout { orientation: 2 }
+                visible: false
+                Button {
+                    objectName: "acceptButton"
+                }
+                Button {
+                    objectName: "declineButton"
+                }
             }
             Button {
-                objectName: "declineButton"
+                objectName: "cancelButton"
+                visible: false
             }
-        }
-        Button {
-            objectName: "cancelButton"
-            visible: false
         }
     }
 }

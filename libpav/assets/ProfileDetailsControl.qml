@@ -5,7 +5,9 @@ Container {
     objectName: "profileDetailsControl"
     property bool showLocationField: false
     property string locationString
+    // The flag's text, as the platform's labels draw a flag from it; shown, the country's name.
     property string flagString
+    property string countryName
     SmartTextArea { objectName: "personalMessageTextArea" }
     // The own status, chosen here (a contact's is only shown).
     DropDown { objectName: "statusDropDown"; title: qsTr("Status") }
@@ -14,7 +16,7 @@ Container {
         visible: showLocationField
         topMargin: 12
         layout: StackLayout { orientation: 2 }
-        Label { objectName: "flagLabel"; text: flagString; textStyle.fontWeight: 2 }
+        Label { objectName: "flagLabel"; text: countryName; textFormat: 1; textStyle.fontWeight: 2 }
         Label { objectName: "locationLabel"; text: locationString; leftMargin: 16 }
     }
     Label {

@@ -1,8 +1,11 @@
 import wm.rillwork 1.0
 
 Page {
+    id: page
     objectName: "profilePage"
     property bool showEmptyUpdateContainer: false
+    // Set while the list has not arrived from the core: its empty place says so.
+    property bool updatesLoading: false
     titleBar: TitleBar { title: qsTr("Profile") }
     Container {
         objectName: "root"
@@ -28,8 +31,8 @@ Page {
                 visible: segments.selectedIndex === 0
                 Label {
                     objectName: "emptyUpdatesLabel"
-                    text: qsTr("No updates yet")
-                    visible: showEmptyUpdateContainer
+                    text: page.updatesLoading ? qsTr("Loading updates...") : qsTr("No updates yet")
+                    visible: page.showEmptyUpdateContainer || page.updatesLoading
                     leftMargin: 20
                     topMargin: 20
                 }
@@ -39,11 +42,12 @@ Page {
                 id: boxesContent
                 objectName: "profileBoxTimeLineContent"
                 property bool showEmptyContainer: false
+                property bool boxesLoading: false
                 visible: segments.selectedIndex === 1
                 Label {
                     objectName: "emptyBoxesLabel"
-                    text: qsTr("No profile boxes")
-                    visible: boxesContent.showEmptyContainer
+                    text: boxesContent.boxesLoading ? qsTr("Loading profile boxes...") : qsTr("No profile boxes")
+                    visible: boxesContent.showEmptyContainer || boxesContent.boxesLoading
                     leftMargin: 20
                     topMargin: 20
                 }

@@ -12,7 +12,7 @@ Container {
     }
     Label {
         objectName: "avatarHint"
-        text: qsTr("Tap the picture to change it")
+        text: qsTr("Tap the picture to change it.")
         textStyle.fontSize: 80
         horizontalAlignment: 1
     }

@@ -8,17 +8,20 @@ Page {
     property string messageText
     property string inviteePin
     property string timestamp
+    titleBar: TitleBar { title: qsTr("PAV Invitation") }
     Container {
         objectName: "content"
         Label {
             objectName: "nameLabel"
             textFormat: 1
+            textStyle.fontWeight: 2
             text: page.inviteeName
         }
         Label {
             objectName: "pinLabel"
             textFormat: 1
             text: page.inviteePin
+            visible: page.inviteePin.length > 0
         }
         Label {
             objectName: "timestampLabel"

@@ -6,8 +6,17 @@ Page {
     property bool unknownState: true
     property bool showEmptyContainer: false
     actions: [
-        ActionItem { objectName: "inviteAction"; title: qsTr("Invite to PAV"); actionBarPlacement: 2 },
-        ActionItem { objectName: "editShortcut"; title: qsTr("Edit Profile") }
+        ActionItem {
+            objectName: "inviteAction"
+            title: qsTr("Invite to PAV")
+            imageSource: "file:///usr/share/icons/ic_invite_to_pav.png"
+            actionBarPlacement: 2
+        },
+        ActionItem {
+            objectName: "editShortcut"
+            title: qsTr("Edit Profile")
+            imageSource: "file:///usr/share/icons/ic_edit.png"
+        }
     ]
     Container {
         objectName: "contentContainer"

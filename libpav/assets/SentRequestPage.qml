@@ -8,11 +8,13 @@ Page {
     property string message
     property string name
     property bool rejected: false
+    titleBar: TitleBar { title: qsTr("Sent Invitation") }
     Container {
         objectName: "content"
         Label {
             objectName: "nameLabel"
             textFormat: 1
+            textStyle.fontWeight: 2
             text: page.name
         }
         Label {

@@ -9,7 +9,7 @@ Dialog {
             textStyle.fontWeight: 2
         }
         Label {
-            text: qsTr("Restore from a backup file uses the file that the device switch of the desktop software left on this phone.")
+            text: qsTr("Restore from a backup file brings back your information from a backup file on this phone. The device switch of Wintermoss Link, on your computer, puts it there.")
             multiline: true
         }
         Label {

@@ -2,6 +2,8 @@ import wm.rillwork 1.0
 
 Container {
     objectName: "setupRestoreOptions"
+    // Whether the device switch left a backup file on this phone: what Desktop restores from.
+    property bool backupFileFound: true
     Label {
         objectName: "heading"
         text: qsTr("Restore Your PAV Information")
@@ -20,7 +22,10 @@ Container {
         topMargin: 16
     }
     Label {
-        text: qsTr("Uses the backup file that the device switch left on this phone.")
+        objectName: "desktopNote"
+        text: backupFileFound
+              ? qsTr("Brings back your information from the backup file that the device switch of Wintermoss Link put on this phone.")
+              : qsTr("There is no backup file on this phone. To make one, use the device switch of Wintermoss Link on your computer first.")
         multiline: true
         textStyle.fontSize: 80
     }

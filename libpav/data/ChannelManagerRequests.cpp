@@ -236,7 +236,6 @@ void ChannelManager::addPendingPost(const QString& channelUri, const QString& co
 }
 
 void ChannelManager::removePendingPost(const QString& pendingPostId) {
-    if (!m_pendingPostList->valueForKey(pendingPostId).isFailed()) return;
     prv_sendListRequest(Requests::make("requestListRemove"), "pendingPost",
                         [&](JsonWriter& element) { element.addAttribute(QStringLiteral("id"), pendingPostId); });
 }

@@ -43,11 +43,14 @@ void logError(const QFileDevice& file, const char* what = "") {
 
 }  // namespace
 
-// Below the phone's sysroot, as its other fixed paths: a phone run on this machine keeps its notes
-// and cards in its own sandbox.
-QString FileSystemManager::st_sharedRoot = QString::fromStdString(zel::sysroot::path("/accounts/1000/shared"));
+QString FileSystemManager::st_sharedRoot;
 
-QString FileSystemManager::sharedRoot() { return st_sharedRoot; }
+// Below the phone's sysroot, as its other fixed paths, read when asked: a phone run on this machine
+// keeps its notes and cards in its own sandbox, whenever its sysroot was set.
+QString FileSystemManager::sharedRoot() {
+    return st_sharedRoot.isEmpty() ? QString::fromStdString(zel::sysroot::path("/accounts/1000/shared"))
+                                   : st_sharedRoot;
+}
 
 void FileSystemManager::setSharedRoot(const QString& root) { st_sharedRoot = root; }
 
@@ -61,7 +64,7 @@ QString FileSystemManager::sharedTransferDirectory(const QString& name) {
     const QString last = lastPathComponent(name);
     // Only a name of its own: the base folder is every chat's.
     if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..")) return QString();
-    const QString base = join(join(st_sharedRoot, QStringLiteral("misc")), QStringLiteral("tmp/transfer"));
+    const QString base = join(join(sharedRoot(), QStringLiteral("misc")), QStringLiteral("tmp/transfer"));
     if (!QDir(base).exists()) QDir().mkpath(base);
     const QString folder = join(base, last);
     if (!QDir(folder).exists()) QDir().mkdir(folder);

@@ -41,6 +41,12 @@ PictureTransfer FileTransferManager::pictureTransfer(const QString& id) {
     return m_pictureTransfers.lookup()->valueForKey(id);
 }
 
+int FileTransferManager::fileTransferPresence(const QString& id) { return m_fileTransfers.lookup()->contains(id); }
+
+int FileTransferManager::pictureTransferPresence(const QString& id) {
+    return m_pictureTransfers.lookup()->contains(id);
+}
+
 void FileTransferManager::prv_sendId(const QSharedPointer<JsonWriter>& message, const QString& id) const {
     message->addAttribute(QStringLiteral("id"), id);
     m_requests.send(message);

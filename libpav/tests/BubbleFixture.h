@@ -1,11 +1,13 @@
 // Test fixture of the bubbles fed by a scripted core: the whole services bundle on a scripted PPS
-// daemon, the application's documents, and helpers for rows and the bubbles' children.
+// daemon, the application's documents, the phone's home and sysroot in temporary folders, and
+// helpers for rows and the bubbles' children.
 #ifndef PAV_LIBPAV_TESTS_BUBBLEFIXTURE_H
 #define PAV_LIBPAV_TESTS_BUBBLEFIXTURE_H
 
 #include "AssetDir.h"
 #include "ScriptedCore.h"
 #include "libpav/tests/TemporaryHome.h"
+#include "libpav/tests/TemporarySysroot.h"
 #include "pav/Message.h"
 #include "pav/MessageType.h"
 #include "pavui/AllServices.h"
@@ -72,6 +74,8 @@ protected:
     }
 
     TemporaryHome m_home;
+    // What a bubble or a chat writes below the phone's shared area (a chat's transfer folder).
+    TemporarySysroot m_sysroot;
     ScriptedCore m_core;
     const AssetDir m_assets{"libpav/assets"};
     QSharedPointer<pavui::AllServices> m_services;

@@ -70,7 +70,6 @@ protected:
     static void SetUpTestSuite() { LocaleManager::instance(); }
     void SetUp() override {
         wm::system::InvokeManager::reset();
-        m_previousShared = pav::FileSystemManager::sharedRoot();
         pav::FileSystemManager::setSharedRoot(m_shared.path());
         m_services = AllServices::create();
         m_core = m_daemon.connection(1);
@@ -82,7 +81,7 @@ protected:
         m_services.reset();
         iface::testing::turnLoop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        pav::FileSystemManager::setSharedRoot(m_previousShared);
+        pav::FileSystemManager::setSharedRoot(QString());
     }
     // What the derived fixture holds of the services goes before them.
     virtual void releaseHeld() {}
@@ -130,7 +129,6 @@ protected:
     const pav::test::AssetDir m_assets{"libpav/assets"};
     QTemporaryDir m_shared;
     QTemporaryDir m_files;
-    QString m_previousShared;
     QSharedPointer<AllServices> m_services;
     int m_core = -1;
 };

@@ -87,6 +87,13 @@
             <numerusform>%n Contacts</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>+%n Contacts Selected</source>
+        <translation>
+            <numerusform>+%n Contact Selected</numerusform>
+            <numerusform>+%n Contacts Selected</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>pavui::DeleteContactDialog</name>

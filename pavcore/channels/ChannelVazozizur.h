@@ -343,8 +343,11 @@ private:
     // Pending posts and post removal.
     void prv_sendPost(std::string const& externalId, std::int64_t pendingPostId, std::string const& content,
                       boost::optional<std::string> const& title, boost::optional<std::string> const& image);
-    void prv_handleAddPostAnswer(std::int64_t pendingPostId, boost::optional<std::string> const& image,
-                                 orv::http::Response& response);
+    void prv_handleAddPostAnswer(std::string const& externalId, std::int64_t pendingPostId,
+                                 boost::optional<std::string> const& image, orv::http::Response& response);
+    // A post the service took after the user deleted it on its way: it is taken back there too.
+    void prv_withdrawPost(std::string const& externalId, std::int64_t pendingPostId,
+                          orv::http::Response const& response);
     void prv_failPendingPost(std::int64_t pendingPostId, data::PendingPost::Error::type error);
     void prv_sendRemovePost(std::string const& clientId, boost::optional<std::string> const& cookie,
                             std::string const& externalId, std::string const& sequence);

@@ -131,7 +131,7 @@ void ChannelVazozizur::prv_sendPost(std::string const& externalId, std::int64_t 
     std::string const url = prv_feedUrl(externalId, boost::none);
     ChannelRequestOptions options(*this, orv::http::Method::POST);
     prv_writePostBody(content, title, image, options.m_entity);
-    if (!prv_send(boost::bind(&ChannelVazozizur::prv_handleAddPostAnswer, this, pendingPostId, image,
+    if (!prv_send(boost::bind(&ChannelVazozizur::prv_handleAddPostAnswer, this, externalId, pendingPostId, image,
                               boost::placeholders::_1),
                   url, options)) {
         CHANNELS_LOG(2) << "Can't send channel post for url=\"" << url << "\"";
@@ -139,7 +139,8 @@ void ChannelVazozizur::prv_sendPost(std::string const& externalId, std::int64_t 
     }
 }
 
-void ChannelVazozizur::prv_handleAddPostAnswer(std::int64_t pendingPostId, boost::optional<std::string> const& image,
+void ChannelVazozizur::prv_handleAddPostAnswer(std::string const& externalId, std::int64_t pendingPostId,
+                                               boost::optional<std::string> const& image,
                                                orv::http::Response& response) {
     int const status = response.status();
     if (status != 201) {
@@ -154,7 +155,14 @@ void ChannelVazozizur::prv_handleAddPostAnswer(std::int64_t pendingPostId, boost
         return;
     }
     try {
-        PendingPost const pending = PendingPost::load(m_db, pendingPostId);
+        boost::optional<PendingPost> found;
+        try {
+            found.emplace(PendingPost::load(m_db, pendingPostId));
+        } catch (data::not_found const&) {
+            prv_withdrawPost(externalId, pendingPostId, response);
+            return;
+        }
+        PendingPost const& pending = *found;
         if (PendingPost::remove(m_db, pendingPostId)) {
             std::vector<PendingPostId> removed{PendingPostId{pendingPostId}};
             prv_sendList(protocol::ListMessage::listRemove, PendingPost::listType, removed, "");
@@ -173,6 +181,32 @@ void ChannelVazozizur::prv_handleAddPostAnswer(std::int64_t pendingPostId, boost
     } catch (std::exception const& e) {
         CHANNELS_LOG(3) << "Can't process post response; " << e.what();
     }
+}
+
+void ChannelVazozizur::prv_withdrawPost(std::string const& externalId, std::int64_t pendingPostId,
+                                        orv::http::Response const& response) {
+    std::string postId;
+    try {
+        postId = orv::json::parser::Value(response.body()).asObject().get("id").asString();
+    } catch (orv::json::parser::exception const& e) {
+        CHANNELS_LOG(3) << "Can't withdraw the post of deleted pendingPostId=\"" << pendingPostId << "\": " << e.what();
+        return;
+    }
+    // The id goes into the URL.
+    if (!isValidExternalId(postId)) {
+        CHANNELS_LOG(3) << "Can't withdraw the post of deleted pendingPostId=\"" << pendingPostId
+                        << "\": invalid post id";
+        return;
+    }
+    CHANNELS_LOG(5) << "Withdrawing post id=\"" << postId << "\" of deleted pendingPostId=\"" << pendingPostId << "\"";
+    std::string const url = prv_feedUrl(externalId, postId) + "deleted";
+    ChannelRequestOptions options(*this, orv::http::Method::PUT);
+    options.m_entity = "true";
+    auto const answered = [postId](orv::http::Response& answer) {
+        if (answer.status() != 200) CHANNELS_LOG(2) << "Can't withdraw post id=\"" << postId << "\": " << answer;
+    };
+    if (!prv_send(answered, url, options))
+        CHANNELS_LOG(2) << "Can't send request to remove post with url=\"" << url << "\"";
 }
 
 void ChannelVazozizur::prv_failPendingPost(std::int64_t pendingPostId, PendingPost::Error::type error) {

@@ -54,6 +54,7 @@ Main::Sockets::Settings Main::Sockets::Settings::read(orv::main::Config const& c
 Socket::Config Main::Sockets::orvImOptions(core::QmtVazozizur& link, Settings const& settings) {
     Socket::Config options;
     options.deliveryFunction = [&link](orv::qmt::DeliveryInfo const& info) { link.receiveOrvImDeliveryInfo(info); };
+    options.reopenFunction = [&link] { link.orvImReportsLost(); };
     options.reopenDelay = settings.reopenDelay;
     options.receiveBufferSize = settings.orvImReceiveBufferSize;
     options.sendBufferSize = settings.orvImSendBufferSize;

@@ -1,5 +1,7 @@
 // The transport socket set: the ORV_IM, KEYNEGO and CMIME sockets of the core, each bound to its
-// content type, opened at once and re-opened after the reopen delay when the transport refuses.
+// content type, opened at once and re-opened after the reopen delay when the transport refuses
+// (within a second of its return when it went away; the texts the ORV_IM socket had sent then go
+// again, their reports being lost).
 #ifndef PAV_MAIN_SOCKETS_H
 #define PAV_MAIN_SOCKETS_H
 

@@ -1,6 +1,7 @@
 #include "pavcore/main/options.h"
 
 #include "pavcore/core/data/ContactKey.h"
+#include "platform/sysroot/sysroot.h"
 #include "runtime/main/oct.h"
 
 #include <boost/filesystem/path.hpp>
@@ -26,6 +27,9 @@ struct Key {
     // The default as written in a file; the entries of a list are separated by "\n". None for
     // the contacts' key salt, whose default the data store holds and help does not show.
     char const* value;
+    // The default's absolute entries are the phone's fixed paths: they are found below the sysroot
+    // ($ZEL_SYSROOT). A value a file gives is taken as it is.
+    bool fixedPaths = false;
 };
 
 // Declaration order is the order of this table.
@@ -99,13 +103,14 @@ Key const keys[] = {
     {"fileTransfer.staging.mode", Type::Octal, "0700"},
     {"fileTransfer.transmit.directory", Type::Paths,
      "/accounts/1000/shared/!\n/accounts/1000/removable/\n/accounts/1000/invoke/sys.pav.sharehandler/\n"
-     "$HOME/tmp/transfer/"},
+     "$HOME/tmp/transfer/",
+     true},
     {"fileTransfer.transmit.mode", Type::Octal, "0400"},
     {"fileTransfer.transmit.maxSize", Type::Unsigned, "6291456"},
     {"fileTransfer.transmit.maxWMOSVcardSize", Type::Unsigned, "15"},
     {"fileTransfer.transmit.picture.sourceMaxSize", Type::Unsigned, "20971520"},
     {"fileTransfer.receive.directory", Type::Paths,
-     "/accounts/1000/shared/downloads/\n/accounts/1000/shared/!\n/accounts/1000/removable/"},
+     "/accounts/1000/shared/downloads/\n/accounts/1000/shared/!\n/accounts/1000/removable/", true},
     {"fileTransfer.receive.group", Type::String, "1000_shared"},
     {"fileTransfer.receive.mode", Type::Octal, "0660"},
     {"fileTransfer.receive.maxSize", Type::Unsigned, "6291456"},
@@ -152,10 +157,11 @@ Key const keys[] = {
 };
 
 template <typename T>
-std::vector<T> split(char const* text) {
+std::vector<T> split(char const* text, bool fixedPaths = false) {
     std::vector<T> values;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) values.emplace_back(line);
+    for (std::string line; std::getline(in, line);)
+        values.emplace_back(fixedPaths && !line.empty() && line.front() == '/' ? zel::sysroot::path(line) : line);
     return values;
 }
 
@@ -172,7 +178,7 @@ po::value_semantic* semantic(Key const& key) {
         return po::value<oct<unsigned int>>()->default_value(
             oct<unsigned int>(static_cast<unsigned>(std::stoul(text, nullptr, 8))));
     case Type::Strings: return po::value<std::vector<std::string>>()->default_value(split<std::string>(key.value), "");
-    case Type::Paths: return po::value<std::vector<path>>()->default_value(split<path>(key.value), "");
+    case Type::Paths: return po::value<std::vector<path>>()->default_value(split<path>(key.value, key.fixedPaths), "");
     }
     return nullptr;
 }

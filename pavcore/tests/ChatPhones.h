@@ -6,6 +6,7 @@
 
 #include "testing/LoopRunner.h"
 #include "testing/phone/Json.h"
+#include "testing/phone/Listing.h"
 #include "testing/phone/Story.h"
 #include "testing/phone/TwoCorePhones.h"
 
@@ -79,29 +80,10 @@ protected:
     }
     static std::size_t delivered(UiClient& ui) { return told(ui, "listChange", "Delivered").size(); }
 
-    // The chat as the UI lists it: asks again once the last answer is complete. The number of
-    // Delivered messages in the last complete answer, or none while it is still coming.
+    // The chat as the UI lists it: the number of Delivered messages in the last complete listing, or
+    // none before one is complete (see Listing).
     boost::optional<std::size_t> listedDelivered(UiClient& ui) {
-        std::vector<std::string> const& texts = ui.replies();
-        if (!m_listFrom) {
-            m_listFrom = texts.size();
-            ui.request(pav::testing::phone::request("requestListAll", {{"type", "message"}, {"id", chat}}));
-            return boost::none;
-        }
-        std::string const chunk = std::string("{\"listChunk\":{\"type\":\"message\",\"id\":\"") + chat + "\"";
-        std::size_t count = 0;
-        for (std::size_t i = *m_listFrom; i < texts.size(); ++i) {
-            std::string const& t = texts[i];
-            if (t.rfind(chunk, 0) != 0) continue;
-            for (auto at = t.find("\"status\":\"Delivered\""); at != std::string::npos;
-                 at = t.find("\"status\":\"Delivered\"", at + 1))
-                ++count;
-            if (t.find("\"last\":true") != std::string::npos) {
-                m_listFrom = boost::none;
-                return count;
-            }
-        }
-        return boost::none;
+        return m_listing.count(ui, "\"status\":\"Delivered\"");
     }
 
     // No sanitizer report in either phone's log.
@@ -126,7 +108,9 @@ protected:
     }
 
 private:
-    boost::optional<std::size_t> m_listFrom;
+    pav::testing::phone::Listing m_listing{
+        pav::testing::phone::request("requestListAll", {{"type", "message"}, {"id", chat}}),
+        std::string("{\"listChunk\":{\"type\":\"message\",\"id\":\"") + chat + "\""};
 };
 
 }  // namespace pav::test

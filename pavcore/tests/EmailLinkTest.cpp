@@ -1,10 +1,13 @@
 // Two phones, each with its zeld, whose e-mail services are linked: an invitation mail written on
 // phone A is picked out of phone B's incoming mail by the pattern its client registered, and
-// parsed there. A mail injected on a phone's object reaches its clients.
+// parsed there. A mail injected on a phone's object reaches its clients; a mail that came before
+// the client whose pattern finds it waits for that client.
 #include "pavcore/device/EmailInvitationClient.h"
+#include "pavcore/device/EmailMigrationClient.h"
 #include "pavcore/tests/EmailServiceScript.h"
 #include "pavcore/tests/ProfileFixture.h"
 #include "platform/slog/SlogCapture.h"
+#include "platform/zeld/email/Link.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
 #include "runtime/io/AsyncLoop.h"
@@ -110,6 +113,44 @@ TEST_F(EmailLinkTest, AnInvitationWrittenOnOnePhoneIsParsedOnTheOther) {
     EXPECT_FALSE(m_annMail[0].data());
     // Both mails were answered; no answer named an id that was not outstanding.
     EXPECT_FALSE(m_capture.contains("no outstanding message for this id"));
+}
+
+// The server mails Bob his authentication token before his core made the client that waits for
+// it: the mail waits on Bob's phone (his invitation client's pattern does not find it), and the
+// migration client made afterwards gets the token once it said Hello.
+TEST_F(EmailLinkTest, AMailThatArrivesBeforeItsClientWaitsForIt) {
+    std::vector<std::string> tokens;
+    std::unique_ptr<device::EmailMigrationClient> migration;
+    Script script;
+    script.waitFor("both ready", [&] { return m_annClient->ready() && m_bobClient->ready(); })
+        .step(
+            "the server's mail to Bob, then Ann's invitation after it",
+            [&] {
+                zel::zeld::email::link::send(m_link.path().string(),
+                                             {"server@example.org", "bob@b.example", "Confirm", "text/plain",
+                                              "Hello\n\n1234\n---e---\n1#dG9rZW4=\n"});
+                InvitationData::Fields fields;
+                fields.cookie = 0x5152;
+                fields.displayName = "Ann";
+                ASSERT_TRUE(
+                    m_annClient->send(EmailInvitation(4, "bob@b.example", "Join me", "Hi", InvitationData(fields))));
+            },
+            // Mails to one phone come in the order they were sent.
+            [&] { return !m_bobMail.empty(); })
+        .step(
+            "Bob's core makes the client that waits for the token",
+            [&] {
+                m_bob->use();
+                migration = std::make_unique<device::EmailMigrationClient>(
+                    m_loop, "pavcore", [&tokens](std::string const& token) { tokens.push_back(token); },
+                    orv::pps::Path(emailPath), orv::pps::ConnectionOptions{});
+                migration->setExpectedRequestId("1234");
+            },
+            [&] { return !tokens.empty(); });
+    ASSERT_EQ("", script.run(m_loop));
+    EXPECT_EQ(std::vector<std::string>{"dG9rZW4="}, tokens);
+    // Ann's invitation went to the client whose pattern found it, and waits for nobody.
+    EXPECT_EQ(1u, m_bobMail.size());
 }
 
 }  // namespace

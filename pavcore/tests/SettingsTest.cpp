@@ -1,5 +1,5 @@
 // The start-up settings: "$HOME" in configured paths, path joins, the manifest's package version,
-// list keys and the key-negotiation server's certificate.
+// list keys (the file lists' defaults below the sysroot) and the key-negotiation server's certificate.
 #include "crypto/key_nego/ServerCertificate.h"
 #include "pavcore/core/core/exceptions.h"
 #include "pavcore/device/exceptions.h"
@@ -7,6 +7,7 @@
 #include "pavcore/main/expandPathVariables.h"
 #include "pavcore/main/options.h"
 #include "platform/slog/SlogCapture.h"
+#include "platform/sysroot/sysroot.h"
 #include "runtime/main/Config.h"
 #include "testing/Process.h"
 #include "testing/TempDir.h"
@@ -166,6 +167,29 @@ TEST_F(SettingsTest, KeysAndListsReplaceTheirDefaults) {
     EXPECT_EQ(given->get<std::vector<std::string>>("qmt.service_book.guid", 6),
               (std::vector<std::string>{"ONE", "TWO"}));
     EXPECT_EQ(given->get<std::vector<path>>("fileTransfer.receive.directory", 6), (std::vector<path>{"$HOME/in"}));
+}
+
+// The file lists' defaults name the phone's folders, found below its sysroot as its other fixed
+// paths; "$HOME" stays for the start to expand, and a list a file gives is taken as it is.
+TEST_F(SettingsTest, FileListsDefaultToThePhonesFoldersBelowItsSysroot) {
+    char const* previous = std::getenv(zel::sysroot::environmentName);
+    std::string const kept = previous ? previous : "";
+    ::setenv(zel::sysroot::environmentName, "/sandbox/root/", 1);
+    auto defaults = parse("");
+    auto given = parse("fileTransfer.receive.directory = /accounts/1000/shared/downloads/\n");
+    if (previous)
+        ::setenv(zel::sysroot::environmentName, kept.c_str(), 1);
+    else
+        ::unsetenv(zel::sysroot::environmentName);
+    EXPECT_EQ(defaults->get<std::vector<path>>("fileTransfer.transmit.directory", 6),
+              (std::vector<path>{"/sandbox/root/accounts/1000/shared/!", "/sandbox/root/accounts/1000/removable/",
+                                 "/sandbox/root/accounts/1000/invoke/sys.pav.sharehandler/", "$HOME/tmp/transfer/"}));
+    EXPECT_EQ(defaults->get<std::vector<path>>("fileTransfer.receive.directory", 6),
+              (std::vector<path>{"/sandbox/root/accounts/1000/shared/downloads/",
+                                 "/sandbox/root/accounts/1000/shared/!", "/sandbox/root/accounts/1000/removable/"}));
+    EXPECT_EQ(defaults->get<path>("pps.dir", 6), path("/pps/services/pavcore/"));
+    EXPECT_EQ(given->get<std::vector<path>>("fileTransfer.receive.directory", 6),
+              (std::vector<path>{"/accounts/1000/shared/downloads/"}));
 }
 
 TEST_F(SettingsTest, ServerCertificateFromItsFile) {

@@ -59,7 +59,9 @@ EventComposer::EventComposer(Event const& event, bool editing, QObject* parent) 
     if (editing) {
         auto* remove = new Button;
         remove->setObjectName(QStringLiteral("calendarEventDelete"));
-        remove->setText(tr("Delete"));
+        // Says what goes, and stands beside Save rather than for it.
+        remove->setText(tr("Delete Event"));
+        remove->setAppearance(ControlAppearance::Plain);
         connect(remove, &Button::clicked, this, [this] {
             emit deleted();
             prv_close();

@@ -1,7 +1,7 @@
 // The calendar's event card: a sheet with the event's title, start and end (typed as
-// "yyyy-MM-dd hh:mm", local time), Save and Cancel on its title bar, and Delete below when it edits
-// an event already in the calendar. Save checks what was typed and says what is wrong on the card;
-// what passes goes out as saved(), and the card closes on Save, Delete and Cancel alike.
+// "yyyy-MM-dd hh:mm", local time), Save and Cancel on its title bar, and Delete Event below when it
+// edits an event already in the calendar. Save checks what was typed and says what is wrong on the
+// card; what passes goes out as saved(), and the card closes on Save, Delete Event and Cancel alike.
 #ifndef WM_CALENDAR_EVENTCOMPOSER_H
 #define WM_CALENDAR_EVENTCOMPOSER_H
 

@@ -1,6 +1,9 @@
 #include "platform/rillwork/Actions.h"
 
 #include "platform/rillwork/detail/QmlList.h"
+#include "platform/system/InvokeManager.h"
+
+#include <memory>
 
 namespace wm::rillwork {
 
@@ -48,6 +51,24 @@ void Menu::addAction(ActionItem* action) {
     if (!action) return;
     action->setParent(this);
     m_actions.append(action);
+}
+
+InvokeActionItem::InvokeActionItem(QObject* parent) : ActionItem(parent) {
+    connect(this, &AbstractActionItem::triggered, this, &InvokeActionItem::prv_invoke);
+}
+
+void InvokeActionItem::prv_invoke() {
+    if (!m_query) return;
+    system::InvokeRequest request;
+    request.setTarget(m_query->invokeTargetId());
+    request.setAction(m_query->invokeActionId());
+    request.setMimeType(m_query->mimeType());
+    request.setUri(m_query->uri());
+    request.setData(m_query->data());
+    request.setFileTransferMode(m_query->fileTransferMode());
+    system::InvokeManager manager;
+    // Nobody waits for the reply.
+    std::unique_ptr<system::InvokeReply> reply(manager.invoke(request));
 }
 
 }  // namespace wm::rillwork

@@ -143,13 +143,17 @@ public:
     RW_STORED(QByteArray, data, setData, QByteArray())
 };
 
+// Triggered, it hands its query to the platform's invocation framework (which records it: no
+// menu of targets is played).
 class InvokeActionItem : public ActionItem {
     Q_OBJECT
     Q_PROPERTY(wm::rillwork::InvokeQuery* query READ query WRITE setQuery)
 public:
-    explicit InvokeActionItem(QObject* parent = nullptr) : ActionItem(parent) {}
+    explicit InvokeActionItem(QObject* parent = nullptr);
     // Takes the query (reparents).
-    explicit InvokeActionItem(InvokeQuery* query, QObject* parent = nullptr) : ActionItem(parent) { setQuery(query); }
+    explicit InvokeActionItem(InvokeQuery* query, QObject* parent = nullptr) : InvokeActionItem(parent) {
+        setQuery(query);
+    }
     InvokeQuery* query() const { return m_query; }
     void setQuery(InvokeQuery* query) {
         if (query) query->setParent(this);
@@ -157,6 +161,8 @@ public:
     }
 
 private:
+    void prv_invoke();
+
     QPointer<InvokeQuery> m_query;
 };
 

@@ -81,7 +81,8 @@ public:
     explicit ContextMenuHandler(QObject* parent = nullptr) : QObject(parent) {}
     // The control it serves (set by Control::setContextMenuHandler).
     Control* control() const { return m_control; }
-    // Test hooks: a long press shows the control's action sets; hideMenu() dismisses.
+    // Test hooks: a long press shows the control's action sets; hideMenu() dismisses. A Select More
+    // pressed while the menu shows chooses the row it was opened on.
     void showMenu();
     void hideMenu();
     // The action sets the last showMenu() offered.
@@ -94,9 +95,11 @@ signals:
 private:
     friend class Control;
     void prv_setControl(Control* control) { m_control = control; }
+    void prv_chooseRow();
 
     QPointer<Control> m_control;
     QList<ActionSet*> m_shown;
+    bool m_open = false;
 };
 
 }  // namespace wm::rillwork

@@ -17,6 +17,17 @@ void ListScrollStateHandler::setState(bool atBeginning, bool atEnd, bool scrolli
     if (firstVisible != m_firstVisible) emit firstVisibleItemChanged(m_firstVisible = firstVisible);
 }
 
+MultiSelectHandler::MultiSelectHandler(QObject* parent) : QObject(parent), m_cancel(new ActionItem(this)) {
+    m_cancel->setObjectName(QStringLiteral("multiSelectCancel"));
+    m_cancel->setTitle(QStringLiteral("Cancel"));
+    connect(m_cancel, &AbstractActionItem::triggered, this, &MultiSelectHandler::cancel);
+}
+
+void MultiSelectHandler::cancel() {
+    if (auto* list = qobject_cast<ListView*>(parent())) list->clearSelection();
+    setActive(false);
+}
+
 void MultiSelectHandler::addAction(AbstractActionItem* action) {
     if (!action || m_actions.contains(action)) return;
     action->setParent(this);

@@ -58,17 +58,23 @@ private:
     QVariantList m_firstVisible;
 };
 
+// While active, its actions take the place of the page's on the action bar, beside its own Cancel
+// (which drops the choice and ends choosing, as the bar's back does) and over its status line.
 class MultiSelectHandler : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(QString status READ status WRITE setStatus)
     Q_PROPERTY(QQmlListProperty<wm::rillwork::AbstractActionItem> actions READ actionList)
 public:
-    explicit MultiSelectHandler(QObject* parent = nullptr) : QObject(parent) {}
+    explicit MultiSelectHandler(QObject* parent = nullptr);
     RW_NOTIFIED(bool, isActive, setActive, false, activeChanged)
     RW_STORED(QString, status, setStatus, QString())
 
 public:
+    // The bar's Cancel while choosing (titled "Cancel"; its own, not among the actions).
+    AbstractActionItem* cancelAction() const { return m_cancel; }
+    // Ends choosing with nothing chosen: the list's selection is cleared first.
+    void cancel();
     // Reparents (QML-declared actions are found by name among the children).
     void addAction(AbstractActionItem* action);
     // Deletes them.
@@ -82,6 +88,7 @@ signals:
 private:
     QQmlListProperty<AbstractActionItem> actionList();
     QVector<QPointer<AbstractActionItem>> m_actions;
+    AbstractActionItem* m_cancel;
 };
 
 }  // namespace wm::rillwork

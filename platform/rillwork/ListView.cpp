@@ -451,6 +451,17 @@ QVariantList ListView::selectionList() const {
     return paths;
 }
 
+QVariantList ListView::indexPathOf(QObject const* node) const {
+    QVariantList found;
+    for (QObject const* at = node; at && found.isEmpty(); at = at->parent()) {
+        if (at == this) break;
+        prv_walk([&](Row const& row, QVariantList const& path) {
+            if (found.isEmpty() && row.node == at) found = path;
+        });
+    }
+    return found;
+}
+
 bool ListView::isSelected(QVariantList const& indexPath) const {
     Row const* row = prv_find(indexPath);
     return row && row->selected;

@@ -109,6 +109,8 @@ public:
     // Realised rows in order (a header, then its children).
     QList<VisualNode*> rows() const;
     VisualNode* rowAt(QVariantList const& indexPath) const;
+    // The path of the row that node is or lies in; empty when it is no row's.
+    QVariantList indexPathOf(QObject const* node) const;
     void trigger(QVariantList const& indexPath) { emit triggered(indexPath); }
     // A user's tap on the row: presses and releases it (activationChanged true, then false), then
     // toggles its selection in a list of multiple selection or while its multi-select handler is

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <boost/date_time/posix_time/posix_time_io.hpp>
 #include <ostream>
+#include <utility>
 
 #define LIMITER_LOG(severity) ORV_LOG(severity) << *this << ": "
 
@@ -126,6 +127,7 @@ RateLimiter::Outcome RateLimiter::prv_drain(Dequeued& dequeued, std::uint32_t& s
 void RateLimiter::prv_dequeueFront(Dequeued& dequeued, DequeueReason::type reason) {
     std::unique_ptr<QueuedMessage> front = std::move(m_queue.front());
     m_queue.pop_front();
+    if (m_putBack > 0) --m_putBack;
     m_queuedBytes -= std::uint32_t(front->payload.size());
     if (front->dequeueFunction) dequeued.emplace_back(boost::shared_ptr<QueuedMessage>(front.release()), reason);
 }
@@ -189,7 +191,43 @@ void RateLimiter::dropNewest(std::size_t count) {
             dequeued.emplace_back(boost::shared_ptr<QueuedMessage>(it->release()), DequeueReason::PermanentFailure);
     }
     m_queue.erase(first, m_queue.end());
+    m_putBack = std::min(m_putBack, m_queue.size());
     prv_invoke(dequeued);
+}
+
+void RateLimiter::putBack(MessageOut const& message, DequeueFunction const& dequeueFunction) {
+    auto const slot = m_window.find(message.id);
+    if (slot != m_window.end()) {
+        slot->second->m_cancelled = true;
+        m_window.erase(slot);
+    }
+    LIMITER_LOG(5) << "Putting back " << message << ", which did not go out";
+    auto queued = std::make_unique<QueuedMessage>();
+    queued->payload.assign(message.data, message.size);
+    queued->message = message;
+    queued->message.data = queued->payload.data();
+    queued->dequeueFunction = dequeueFunction;
+    m_queue.insert(m_queue.begin() + static_cast<std::ptrdiff_t>(m_putBack), std::move(queued));
+    ++m_putBack;
+    m_queuedBytes += message.size;
+    prv_startBackoff();
+}
+
+void RateLimiter::forgetWindow() {
+    if (m_window.empty()) return;
+    LIMITER_LOG(5) << "Forgetting the " << m_window.size() << " messages awaiting reports, which will not come";
+    for (auto& [id, task] : m_window) task->m_cancelled = true;
+    m_window.clear();
+}
+
+void RateLimiter::aheadOfQueue(boost::function<void()> const& sends) {
+    std::deque<std::unique_ptr<QueuedMessage>> waiting;
+    waiting.swap(m_queue);
+    std::uint32_t const waitingBytes = std::exchange(m_queuedBytes, 0);
+    m_putBack = 0;
+    sends();
+    for (auto& queued : waiting) m_queue.push_back(std::move(queued));
+    m_queuedBytes += waitingBytes;
 }
 
 void RateLimiter::prv_slotExpired(std::uint32_t id) {

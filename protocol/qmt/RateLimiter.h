@@ -69,6 +69,16 @@ public:
     // as if never sent: what its sender did not keep must not go out. Each dequeue function hears
     // PermanentFailure, in queue order.
     void dropNewest(std::size_t count);
+    // A message the send function took (Ok) that did not go out after all, the transport being
+    // away or full for now: it leaves the window and waits at the queue's front, behind the others
+    // put back before it, and back-off starts.
+    void putBack(MessageOut const& message, DequeueFunction const& dequeueFunction);
+    // The transport went away with the reports of the messages awaiting one: their slots are freed
+    // without shrinking the window.
+    void forgetWindow();
+    // Runs sends, which the owner makes through send(), as if nothing waited in the queue: what they
+    // send goes out, or queues, ahead of what waited before, which then follows in its order.
+    void aheadOfQueue(boost::function<void()> const& sends);
 
     std::size_t outstanding() const { return m_window.size(); }
     std::uint32_t windowSize() const { return m_windowSize; }
@@ -104,6 +114,8 @@ private:
     SendFunction m_queuedSend;
     std::deque<std::unique_ptr<QueuedMessage>> m_queue;
     std::uint32_t m_queuedBytes;
+    // The first messages of the queue that were put back.
+    std::size_t m_putBack = 0;
     std::map<std::uint32_t, boost::shared_ptr<io::TimerTask>> m_window;
     std::uint32_t m_windowSize;
     boost::shared_ptr<io::TimerTask> m_backoffTimer;

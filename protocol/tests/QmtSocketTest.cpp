@@ -52,11 +52,13 @@ protected:
     // The peer only does what each test scripts.
     QmtSocketTest() : m_peer(m_loop), m_zeld(startPhone(phonePin)) { m_peer.setForwarding(false); }
 
-    std::unique_ptr<Socket> makeSocket(std::string const& name, bool withReports,
-                                       std::function<ReceiveResult::type(MessageIn const&)> receive = {},
-                                       bool reportText = true, std::uint32_t perSpin = 1) {
+    std::unique_ptr<Socket> makeSocket(
+        std::string const& name, bool withReports, std::function<ReceiveResult::type(MessageIn const&)> receive = {},
+        bool reportText = true, std::uint32_t perSpin = 1,
+        boost::posix_time::time_duration reopenDelay = boost::posix_time::milliseconds(100)) {
         Socket::Config config;
-        config.reopenDelay = boost::posix_time::milliseconds(100);
+        config.reopenDelay = reopenDelay;
+        config.reopenFunction = [this] { ++m_reopens; };
         config.reportText = reportText;
         config.maxMessagesPerSpin = perSpin;
         if (withReports) {
@@ -82,6 +84,7 @@ protected:
     std::vector<Inbound> m_inbound;
     std::vector<DeliveryInfo> m_reports;
     std::vector<std::thread::id> m_reportThreads;
+    int m_reopens = 0;
 };
 
 }  // namespace
@@ -303,6 +306,46 @@ TEST_F(QmtSocketTest, ThePeerLeavingClosesTheSocketWhichReopensAfterTheDelay) {
     EXPECT_TRUE(log.contains("orv::qmt::wmio::Socket[ORV_IM]: Attempting to re-open after failure"));
     EXPECT_TRUE(log.contains(
         "orv::qmt::wmio::Socket[ORV_IM]: Not open; can't send orv::qmt::MessageOut[id=1 size=1 to=srv DeliveryInfo]"));
+}
+
+// zeld is killed under an open socket whose re-open delay is a minute: the send that meets the
+// vanished daemon fails for now (the datagram goes once the transport is back), and the socket is
+// open again soon after zeld is, telling its owner that the reports of what it sent are lost.
+TEST_F(QmtSocketTest, ASendThatMeetsAVanishedDaemonFailsForNowAndTheSocketIsBackSoonAfterIt) {
+    zel::slog::SlogCapture log;
+    auto socket = makeSocket("ORV_IM", true, {}, true, 1, boost::posix_time::seconds(60));
+    std::string const body = "x";
+    MessageOut const message(Endpoint("srv", ""), 1, body.data(), 1, true, boost::none);
+    std::string failed =
+        Script()
+            .step(
+                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
+            .step("zeld killed under a send",
+                  [&] {
+                      m_zeld->kill();
+                      EXPECT_EQ(SendResult::TemporaryFailure, socket->send(message));
+                      EXPECT_FALSE(socket->isOpen());
+                  })
+            .step("still away", [&] { EXPECT_EQ(SendResult::TemporaryFailure, socket->send(message)); })
+            .step(
+                "zeld back",
+                [&] {
+                    ::setenv(zel::wmio::peer::pinEnvironmentName, phonePin.c_str(), 1);
+                    m_zeld->start();
+                    ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+                },
+                [&] { return socket->isOpen() && m_peer.connected(phonePin); })
+            .step(
+                "send again", [&] { EXPECT_EQ(SendResult::Ok, socket->send(message)); },
+                [&] { return sends().size() == 1; })
+            .run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ(1, m_reopens);
+    EXPECT_TRUE(
+        log.contains("orv::qmt::wmio::Socket[ORV_IM]: TemporaryFailure sending "
+                     "orv::qmt::MessageOut[id=1 size=1 to=srv DeliveryInfo]; closing socket: WMIO returned "
+                     "error: "));
+    EXPECT_TRUE(log.contains(" (the transport went away)"));
 }
 
 TEST_F(QmtSocketTest, SendFailuresByTheirResult) {

@@ -285,3 +285,49 @@ TEST_F(RateLimiterTest, DroppedNewestNeverGoOut) {
     limiter->dropNewest(5);  // an empty queue: nothing
     EXPECT_EQ(0u, limiter->queueLength());
 }
+
+// Sent messages the transport could not take after all wait at the queue's front in the order
+// they were put back, ahead of what queued before; their slots are free again, and the back-off
+// sends them once the transport takes them.
+TEST_F(RateLimiterTest, PutBackMessagesGoFirstInTheirOrderAfterTheBackOff) {
+    auto limiter = make(config(2));
+    EXPECT_EQ(Result::Sent, limiter->send(message(1), {}, true));
+    EXPECT_EQ(Result::Sent, limiter->send(message(2), {}, true));
+    EXPECT_EQ(Result::Queued, limiter->send(message(3), {}, true));
+    limiter->putBack(message(1), {});
+    limiter->putBack(message(2), {});
+    EXPECT_EQ(0u, limiter->outstanding());
+    EXPECT_EQ(3u, limiter->queueLength());
+    EXPECT_EQ(12u, limiter->queuedBytes());
+    EXPECT_TRUE(limiter->backingOff());
+    m_attempts.clear();
+    std::string const failed =
+        Script().waitFor("the back-off sends them", [&] { return m_attempts.size() == 2; }).run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ((std::vector<std::uint32_t>{1, 2}), m_attempts);
+    limiter->deliveryInfo(report(1));
+    EXPECT_EQ((std::vector<std::uint32_t>{1, 2, 3}), m_attempts);
+}
+
+// The reports of the window's messages went with the transport: their slots are freed and the
+// window keeps its size. What the owner sends again then goes ahead of what waited in the queue,
+// which follows in its order.
+TEST_F(RateLimiterTest, AfterTheTransportLostItsReportsWhatIsSentAgainGoesAheadOfTheQueue) {
+    auto limiter = make(config(2));
+    EXPECT_EQ(Result::Sent, limiter->send(message(1), {}, true));
+    EXPECT_EQ(Result::Sent, limiter->send(message(2), {}, true));
+    EXPECT_EQ(Result::Queued, limiter->send(message(3), {}, true));
+    EXPECT_EQ(Result::Queued, limiter->send(message(4), {}, true));
+    limiter->forgetWindow();
+    EXPECT_EQ(0u, limiter->outstanding());
+    EXPECT_EQ(2u, limiter->windowSize());
+    m_attempts.clear();
+    limiter->aheadOfQueue([&] {
+        // The window's two go out at once, the third of them waits first in the queue.
+        for (std::uint32_t id : {11, 12, 13}) limiter->send(message(id), {}, true);
+    });
+    EXPECT_EQ((std::vector<std::uint32_t>{11, 12}), m_attempts);
+    EXPECT_EQ(3u, limiter->queueLength());
+    for (std::uint32_t id : {11, 12, 13, 3}) limiter->deliveryInfo(report(id));
+    EXPECT_EQ((std::vector<std::uint32_t>{11, 12, 13, 3, 4}), m_attempts);
+}

@@ -2,10 +2,12 @@
 #include "protocol/qmt/wmio/detail/sendErrors.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <string>
 
 using orv::qmt::SendResult;
 using orv::qmt::wmio::detail::sendErrorRow;
+using orv::qmt::wmio::detail::transportGone;
 
 TEST(SendErrorsTest, ClassificationByErrno) {
     struct Case {
@@ -21,6 +23,10 @@ TEST(SendErrorsTest, ClassificationByErrno) {
         {251, SendResult::TemporaryFailure, false, 3, ""},
         {255, SendResult::TemporaryFailure, false, 3, ""},
         {265, SendResult::TemporaryFailure, false, 3, ""},
+        // The daemon went away (or dropped the socket): the datagram goes once it is back.
+        {EPIPE, SendResult::TemporaryFailure, true, 3, " (the transport went away)"},
+        {ECONNRESET, SendResult::TemporaryFailure, true, 3, " (the transport went away)"},
+        {ENOTCONN, SendResult::TemporaryFailure, true, 3, " (the transport went away)"},
         {239, SendResult::PermanentFailure, false, 2, ""},
         {240, SendResult::PermanentFailure, false, 2, ""},
         {256, SendResult::PermanentFailure, false, 2, ""},
@@ -37,4 +43,10 @@ TEST(SendErrorsTest, ClassificationByErrno) {
         EXPECT_EQ(c.severity, row.severity);
         EXPECT_EQ(c.suffix, row.suffix);
     }
+}
+
+TEST(SendErrorsTest, TheErrorsOfATransportThatWentAway) {
+    for (int error : {EPIPE, ECONNRESET, ENOTCONN, ECONNREFUSED, ENOENT}) EXPECT_TRUE(transportGone(error)) << error;
+    // Refusals of a transport that is there.
+    for (int error : {0, EAGAIN, EINVAL, 6, 250, EMFILE, EBADF}) EXPECT_FALSE(transportGone(error)) << error;
 }

@@ -9,7 +9,9 @@
 #include "runtime/pps/exceptions.h"
 
 #include <poll.h>
+#include <algorithm>
 #include <boost/weak_ptr.hpp>
+#include <cerrno>
 #include <ostream>
 
 #define CONNECTION_LOG(severity) ORV_LOG(severity) << *this << ": "
@@ -50,15 +52,34 @@ bool Connection::connect() {
     try {
         m_file = std::make_unique<File>(m_path, m_mode, m_permissions, m_options);
     } catch (open_error const& e) {
-        CONNECTION_LOG(2) << "Failed to establish connection; will retry: " << e.what();
+        // Once per kind of failure; the same again is a retry.
+        CONNECTION_LOG(e.code() == m_lastOpenError ? 7 : 2)
+            << "Failed to establish connection; will retry: " << e.what();
+        m_lastOpenError = e.code();
+        // zeld refuses nothing with it: the daemon is not there.
+        if (e.code() == ECONNREFUSED)
+            m_watchesLeft = st_watchesAfterReturn;
+        else if (m_watchesLeft > 0)
+            --m_watchesLeft;
+        boost::posix_time::time_duration const delay =
+            m_watchesLeft > 0
+                ? std::min(m_retryDelay,
+                           boost::posix_time::time_duration(boost::posix_time::milliseconds(st_daemonWatchMs)))
+                : m_retryDelay;
+        if (m_retryTimer && m_retryTimer->m_interval != delay) {
+            m_retryTimer->m_cancelled = true;
+            m_retryTimer.reset();
+        }
         if (!m_retryTimer) {
             m_retryTimer = boost::shared_ptr<io::TimerTask>(
-                new io::TimerTask(m_self.ifAlive(&Connection::prv_attemptConnect), "connect_retry", m_retryDelay, true,
-                                  false, io::TimePoint::now()));
+                new io::TimerTask(m_self.ifAlive(&Connection::prv_attemptConnect), "connect_retry", delay, true, false,
+                                  io::TimePoint::now()));
             m_loop.schedule(m_retryTimer);
         }
         return true;
     }
+    m_watchesLeft = 0;
+    m_lastOpenError = 0;
     m_file->setFrameLogLevel(m_frameLogLevel);
     m_file->setHandledLater(m_batch != nullptr);
     ++m_fileCount;

@@ -1,4 +1,7 @@
-// A PPS object kept open on the event loop: frames to a handler, re-opened whenever it fails.
+// A PPS object kept open on the event loop: frames to a handler, re-opened whenever it fails. While
+// the daemon cannot be reached (it ended, and is not back yet), the open is tried again every second
+// instead of at the retry delay, and so for a few seconds more once the daemon is back: its object
+// may take a moment more (its server opens it again too).
 #ifndef ORV_PPS_CONNECTION_H
 #define ORV_PPS_CONNECTION_H
 
@@ -48,6 +51,10 @@ public:
     void setFrameLogLevel(int level);
     // Time between open attempts (60 s); tests shorten it.
     void setRetryDelay(boost::posix_time::time_duration const& delay) { m_retryDelay = delay; }
+    // Time between open attempts while the daemon is away (at most the retry delay), and how many
+    // failed attempts more, the daemon back, keep that pace.
+    static constexpr long st_daemonWatchMs = 1000;
+    static constexpr int st_watchesAfterReturn = 10;
     // A server that keeps messages until handled reads the messages waiting in one turn of the batch
     // (up to readsPerSpin and the batch's time), and each counts as handled once the batch has
     // committed what it did. Set before the loop runs.
@@ -102,6 +109,10 @@ private:
     boost::shared_ptr<io::TimerTask> m_retryTimer;
     int m_frameLogLevel;
     bool m_wantConnected;
+    // Attempts left at the daemon watch's pace since the daemon was found away.
+    int m_watchesLeft = 0;
+    // The error of the last failed open, so that a repeat is not logged as loudly.
+    int m_lastOpenError = 0;
     // A hook posted to the loop and not yet run.
     bool m_connectedPending = false;
     bool m_disconnectedPending = false;

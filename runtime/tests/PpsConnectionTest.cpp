@@ -176,6 +176,28 @@ TEST_F(PpsConnectionTest, ServerWithTwoClientsAndADaemonRestart) {
     EXPECT_EQ("", script.run(m_loop));
 }
 
+// zeld is killed under a server and its client, both with the minute's retry delay: each looks for
+// the daemon every second while it is away, and they find each other soon after it is back (the
+// client may come before the server has made its object again).
+TEST_F(PpsConnectionTest, AKilledDaemonIsFoundAgainSoonAfterItReturns) {
+    std::string const path = "/pps/services/test/killed";
+    Server server(m_loop, path);
+    Client client(m_loop, path);
+    client.connect();
+    zel::slog::SlogCapture capture;
+    Script script;
+    script.waitFor("join", [&] { return server.clients().size() == 1 && client.m_connected == 1; })
+        .step(
+            "zeld killed", [&] { m_zeld.kill(); },
+            [&] { return !server.connected() && !client.connected() && client.m_disconnected == 1; })
+        .pause(1500)
+        .step(
+            "zeld back", [&] { m_zeld.start(); },
+            [&] { return server.connected() && client.m_connected == 2 && server.clients().size() == 1; });
+    EXPECT_EQ("", script.run(m_loop));
+    EXPECT_TRUE(capture.contains(": Connection refused"));
+}
+
 TEST_F(PpsConnectionTest, ClientsSeeTheServerLeave) {
     std::string const path = "/pps/services/test/leave";
     auto server = std::make_unique<Server>(m_loop, path);

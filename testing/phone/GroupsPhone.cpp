@@ -8,14 +8,6 @@ namespace pav::testing::phone {
 
 namespace {
 
-Phone::Options optionsOf(std::string pin, std::string name, std::string const& emailLink) {
-    Phone::Options options;
-    options.pin = std::move(pin);
-    options.name = std::move(name);
-    options.emailLink = emailLink;
-    return options;
-}
-
 // The log's lines that hold one of the texts and none of the others, the last `most` bytes.
 std::string linesOf(std::string const& log, std::vector<std::string> const& texts, std::string const& unless,
                     std::size_t width, std::size_t most) {
@@ -32,7 +24,7 @@ std::string linesOf(std::string const& log, std::vector<std::string> const& text
 }  // namespace
 
 GroupsPhone::GroupsPhone(std::string pin, std::string name, std::string registrationId, std::string const& emailLink)
-    : Phone(optionsOf(std::move(pin), std::move(name), emailLink)), m_registrationId(std::move(registrationId)) {
+    : Phone(Phone::named(std::move(pin), std::move(name), emailLink)), m_registrationId(std::move(registrationId)) {
     addConfig(quickGroupRetries);
     publishProfile(m_registrationId, Phone::name());
 }

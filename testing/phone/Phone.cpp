@@ -1,7 +1,5 @@
 #include "testing/phone/Phone.h"
 
-#include "platform/sysroot/sysroot.h"
-#include "platform/wmio/peer.h"
 #include "platform/zeld/testing/KeptLogs.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
@@ -26,8 +24,6 @@ namespace pav::testing::phone {
 
 namespace {
 
-std::string const manifestText = "Manifest-Version: 1.0\nPackage-Version: 1.4.0.27\n";
-
 std::string uiPath(Service service) {
     return service == Service::Core ? "/pps/services/pavcore/pav" : "/pps/services/wmgroups/tuq";
 }
@@ -43,6 +39,14 @@ bool leakCheckerCrashedAlone(std::string const& output) {
            output.find("ERROR: ") == std::string::npos && output.find("runtime error:") == std::string::npos;
 }
 
+// What of a phone's sandbox its options name.
+Sandbox::Options sandboxOptions(Phone::Options const& options) {
+    Sandbox::Options sandbox;
+    sandbox.pin = options.pin;
+    sandbox.emailLink = options.emailLink;
+    return sandbox;
+}
+
 }  // namespace
 
 char const* const quickGroupRetries =
@@ -51,15 +55,14 @@ char const* const quickGroupRetries =
 
 char const* programName(Service service) { return service == Service::Core ? "pavcore" : "wmgroups"; }
 
-// The phone's variables are set while its zeld starts: zeld takes its PIN, its network peer and its
-// e-mail link from its environment.
+// The phone's variables are set while its zeld starts: zeld takes its PIN and its e-mail link
+// from its environment (its network peer from the kit's server, which names it to the process).
 class Phone::Environment {
 public:
-    explicit Environment(Options const& options) {
-        set(zel::wmio::peer::pinEnvironmentName, options.pin);
-        if (!options.emailLink.empty()) {
-            set("ZEL_EMAIL_LINK", options.emailLink);
-            set("ZEL_EMAIL_ADDRESS", options.pin + "@example.org");
+    Environment(Sandbox const& sandbox, Options const& options) {
+        for (std::string const& variable : sandbox.zeldVariables()) {
+            std::size_t const equals = variable.find('=');
+            set(variable.substr(0, equals), variable.substr(equals + 1));
         }
         for (auto const& [name, value] : options.zeldEnvironment) set(name, value);
     }
@@ -81,6 +84,14 @@ private:
     std::vector<std::pair<std::string, std::unique_ptr<std::string>>> m_saved;
 };
 
+Phone::Options Phone::named(std::string pin, std::string name, std::string emailLink) {
+    Options options;
+    options.pin = std::move(pin);
+    options.name = std::move(name);
+    options.emailLink = std::move(emailLink);
+    return options;
+}
+
 Phone::Phone() : Phone(Options()) {}
 
 Phone::Phone(std::string pin)
@@ -90,18 +101,13 @@ Phone::Phone(std::string pin)
           return options;
       }()) {}
 
-Phone::Phone(Options options) : m_options(std::move(options)) {
+Phone::Phone(Options options) : m_options(std::move(options)), m_sandbox(m_dir.str(), sandboxOptions(m_options)) {
+    m_sandbox.layOut();
     {
-        Environment environment(m_options);
+        Environment environment(m_sandbox, m_options);
         m_zeld = std::make_unique<pav::testing::ZeldProcess>();
     }
-    for (char const* folder :
-         {"root/base", "root/etc", "appdata/data/data", "appdata/app/native", "appdata/app/META-INF", "logs"})
-        boost::filesystem::create_directories(m_dir.file(folder));
-    writeWhole(root() + "/etc/os.version", "10.3.2.1\n");
-    manifest(manifestText);
-    config(Service::Core, "");
-    config(Service::Groups, "data.dir=$HOME/data\n");
+    m_sandbox.setRuntime(m_zeld->folder());
 }
 
 Phone::~Phone() {
@@ -111,9 +117,9 @@ Phone::~Phone() {
         waitExit(running.pid);
     }
     // A failed test keeps its processes' logs and output (the UI's among them) and shows their ends.
-    pav::testing::keepLogsOfFailedTest(pin() + "-",
-                                       {logPath(Service::Core), prv_outputPath(Service::Core), logPath(Service::Groups),
-                                        prv_outputPath(Service::Groups), m_dir.file("pav.log"), m_dir.file("pav.out")});
+    pav::testing::keepLogsOfFailedTest(
+        pin() + "-", {logPath(Service::Core), prv_outputPath(Service::Core), logPath(Service::Groups),
+                      prv_outputPath(Service::Groups), m_sandbox.logs() + "/pav.log", m_sandbox.logs() + "/pav.out"});
     // Where to keep the logs, replies and databases of the run, to read them after the test.
     if (char const* keep = std::getenv("PAV_PHONE_LOGS"); keep && *keep) {
         boost::system::error_code ignored;
@@ -138,21 +144,18 @@ Phone::~Phone() {
     m_profile.reset();
 }
 
-std::string Phone::configPath(Service service) const {
-    return m_dir.file(std::string("appdata/app/native/") + programName(service) + ".cfg");
-}
+std::string Phone::configPath(Service service) const { return m_sandbox.configPath(programName(service)); }
 
-std::string Phone::logPath(Service service) const { return m_dir.file(std::string("logs/") + programName(service)); }
+std::string Phone::logPath(Service service) const { return m_sandbox.logs() + "/" + programName(service); }
 
 std::string Phone::prv_outputPath(Service service) const {
-    return m_dir.file(std::string("logs/") + programName(service) + ".out");
+    return m_sandbox.logs() + "/" + programName(service) + ".out";
 }
 
 void Phone::config(Service service, std::string const& text) {
-    // The phone's group for received files ("1000_shared") does not exist here: the service's own
-    // group stands in.
+    // The group received files are given is the one this machine has, unless the text names another.
     std::string const group = service == Service::Core && text.find("fileTransfer.receive.group") == std::string::npos
-                                  ? "\nfileTransfer.receive.group = " + std::to_string(::getegid()) + "\n"
+                                  ? "\n" + configLine("fileTransfer.receive.group", Sandbox::receiveGroup())
                                   : "";
     writeWhole(configPath(service), text + group);
 }
@@ -161,24 +164,32 @@ void Phone::addConfig(Service service, std::string const& lines) {
     writeWhole(configPath(service), readWhole(configPath(service)) + lines);
 }
 
-void Phone::manifest(std::string const& text) { writeWhole(m_dir.file("appdata/app/META-INF/MANIFEST.MF"), text); }
+void Phone::manifest(std::string const& text) { writeWhole(m_sandbox.manifestPath(), text); }
 
 void Phone::trustServer(std::string const& certificate) {
     writeWhole(home() + "/server.der", certificate);
-    addConfig(Service::Core, "keynego.serverCertificate = $HOME/server.der\n");
+    m_sandbox.trustServer(home() + "/server.der");
 }
 
 void Phone::useZeld() const { m_zeld->use(); }
 
 void Phone::restartZeld() {
-    Environment environment(m_options);
-    m_zeld->restart();
-    m_zeld->use();
+    m_zeld->stop();
+    startZeld();
 }
 
 void Phone::restartZeld(std::string const& pin) {
     m_options.pin = pin;
+    m_sandbox.setPin(pin);
     restartZeld();
+}
+
+void Phone::killZeld() { m_zeld->kill(); }
+
+void Phone::startZeld() {
+    Environment environment(m_sandbox, m_options);
+    m_zeld->start();
+    m_zeld->use();
 }
 
 std::string Phone::log(Service service) const { return readWhole(logPath(service)); }
@@ -204,9 +215,8 @@ pid_t Phone::start(Service service, std::vector<std::string> args) {
     running.logOffset = log(service).size();
     running.endStatus = -1;
     m_zeld->use();
-    std::vector<std::string> environment{"HOME=" + home(), std::string(zel::sysroot::environmentName) + "=" + root(),
-                                         "ZEL_SLOG_FILE=" + logPath(service), "LANG=C",
-                                         "ZEL_RUNTIME_DIR=" + m_zeld->folder()};
+    std::vector<std::string> environment = m_sandbox.serviceVariables();
+    environment.push_back("ZEL_SLOG_FILE=" + logPath(service));
     if (char const* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
     for (char const* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
         if (char const* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
@@ -309,14 +319,8 @@ std::string Phone::query(std::string const& database, std::string const& sql) {
 }
 
 void Phone::publishPlatformData() {
-    boost::filesystem::create_directories(root() + "/apps/gid2app");
     m_zeld->use();
-    for (auto const& [path, frame] :
-         {std::pair<char const*, char const*>{"/pps/services/wifi/status_public", "wifi_power::on\n"},
-          {"/pps/services/networking/status_public", "ip_ok::yes\n"},
-          // Made empty: it holds nothing but the applications' records (a line that removes an
-          // attribute it does not have).
-          {"/pps/system/installer/appdetails/.all", "-none\n"}}) {
+    for (auto const& [path, frame] : Sandbox::platformObjects()) {
         pav::testing::RawPeer object(path, O_WRONLY | O_CREAT, 0644);
         object.write(frame);
     }

@@ -1,13 +1,14 @@
-// One simulated phone: a private zeld with the phone's PIN, a sandbox laid out as the phone's
-// application folders (home, "../app/native" with each service's configuration file,
-// "../app/META-INF" with the manifest, a sysroot for the fixed platform paths), and the services it
-// runs as processes: pavcore, wmgroups, either or both, each with its own log and output file.
+// One simulated phone: a private zeld with the phone's PIN, its sandbox as every phone has it
+// (Sandbox.h: home, "../app/native" with each service's configuration file, "../app/META-INF" with
+// the manifest, a sysroot for the fixed platform paths), and the services it runs as processes:
+// pavcore, wmgroups, either or both, each with its own log and output file.
 // A phone that runs the groups service without the messaging core has the test play the core
 // (its profile object and its side of the private "proxy" object).
 #ifndef PAV_TESTING_PHONE_PHONE_H
 #define PAV_TESTING_PHONE_PHONE_H
 
 #include "testing/TempDir.h"
+#include "testing/phone/Sandbox.h"
 #include "testing/phone/UiClient.h"
 
 #include <sys/types.h>
@@ -52,6 +53,10 @@ public:
         std::map<std::string, std::string> serviceEnvironment;
     };
 
+    // The options of a phone with its PIN, its user's name and its e-mail link (none when empty),
+    // the others their defaults.
+    static Options named(std::string pin, std::string name, std::string emailLink = "");
+
     Phone();
     explicit Phone(Options options);
     // The other options their defaults.
@@ -65,13 +70,15 @@ public:
 
     std::string const& pin() const { return m_options.pin; }
     std::string const& name() const { return m_options.name; }
-    std::string email() const { return pin() + "@example.org"; }
+    std::string email() const { return m_sandbox.emailAddress(); }
     // Whether the phone's e-mail service reaches the other phones of the link.
     bool mailLinked() const { return !m_options.emailLink.empty(); }
 
     // Folders and files.
-    std::string root() const { return m_dir.file("root"); }
-    std::string home() const { return m_dir.file("appdata/data"); }
+    Sandbox& sandbox() { return m_sandbox; }
+    Sandbox const& sandbox() const { return m_sandbox; }
+    std::string root() const { return m_sandbox.root(); }
+    std::string home() const { return m_sandbox.home(); }
     std::string configPath(Service service) const;
     std::string logPath(Service service) const;
     std::string coreDatabase() const { return home() + "/master.db"; }
@@ -93,6 +100,10 @@ public:
     void restartZeld();
     // The same with another PIN: the phone's files are found on another device.
     void restartZeld(std::string const& pin);
+    // Kills zeld as a crash would (its services run on), and starts it again; startZeld returns
+    // once the daemon answers.
+    void killZeld();
+    void startZeld();
 
     // The service's log and output (sanitizer reports among them), whole or since its last start.
     std::string log(Service service) const;
@@ -139,8 +150,7 @@ public:
     // stopped); "<failed>" when the shell fails.
     static std::string query(std::string const& database, std::string const& sql);
 
-    // What the phone's platform publishes besides zeld's own, as scripts/run does: the radios
-    // (Wi-Fi on, no cellular radio, a usable network) and the installer's catalogue (no application yet).
+    // What the phone's platform publishes besides zeld's own (Sandbox::platformObjects).
     void publishPlatformData();
 
     // The test plays the messaging core: its profile object, as the core publishes it once set up.
@@ -173,6 +183,7 @@ private:
 
     Options m_options;
     TempDir m_dir;
+    Sandbox m_sandbox;
     std::unique_ptr<pav::testing::ZeldProcess> m_zeld;
     std::map<Service, Running> m_running;
     std::map<Service, double> m_cpuSeconds;

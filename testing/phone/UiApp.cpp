@@ -1,12 +1,8 @@
 #include "testing/phone/UiApp.h"
 
 #include "platform/pps/client.h"
-#include "platform/sysroot/sysroot.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "testing/Process.h"
-#include "testing/TestPaths.h"
-
-#include <boost/filesystem/operations.hpp>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -48,65 +44,32 @@ std::string ppsAttribute(std::string const& text, std::string const& name) {
     return std::string();
 }
 
-UiApp::UiApp(Phone& phone, std::string program, std::string assets, std::string translations)
+UiApp::UiApp(Phone& phone, std::string program, std::string checkout, std::string translations)
     : m_phone(phone),
       m_program(std::move(program)),
-      m_assets(std::move(assets)),
-      m_translations(std::move(translations)) {
-    // The core sends what the application writes in the phone's shared folder (voice notes,
-    // contact cards, appointments), besides its own transfer folder.
-    phone.addConfig(Service::Core,
-                    "fileTransfer.transmit.directory = $HOME/tmp/transfer/\n"
-                    "fileTransfer.transmit.directory = " +
-                        sharedFolder() + "/\n");
-}
+      m_checkout(std::move(checkout)),
+      m_translations(std::move(translations)) {}
 
-std::string UiApp::sharedFolder() const { return m_phone.root() + "/accounts/1000/shared"; }
+std::string UiApp::sharedFolder() const { return m_phone.sandbox().sharedFolder(); }
 
 UiApp::~UiApp() {
     if (m_pid > 0) stop(SIGKILL);
 }
 
-std::string UiApp::logPath() const { return m_phone.root() + "/../pav.log"; }
+std::string UiApp::logPath() const { return m_phone.sandbox().logs() + "/pav.log"; }
 std::string UiApp::log() const { return readWhole(logPath()); }
-std::string UiApp::output() const { return readWhole(m_phone.root() + "/../pav.out"); }
+std::string UiApp::output() const { return readWhole(m_phone.sandbox().logs() + "/pav.out"); }
 
 pid_t UiApp::start(std::vector<std::string> const& more) {
     if (m_pid > 0) throw std::logic_error("pav runs already on " + m_phone.pin());
-    // The phone's package holds the translations where the program looks for them.
-    boost::filesystem::path const installed = boost::filesystem::path(m_phone.root()) / zel::sysroot::translationFolder;
-    if (!boost::filesystem::is_symlink(installed)) {
-        boost::filesystem::create_directories(installed.parent_path());
-        boost::filesystem::create_directory_symlink(m_translations, installed);
-    }
-    // The platform's own icons, which pages name as file:///usr/share/icons/..., as a phone has them.
-    boost::filesystem::path const icons = boost::filesystem::path(m_phone.root()) / "usr/share/icons";
-    if (!boost::filesystem::is_symlink(icons)) {
-        boost::filesystem::create_directories(icons.parent_path());
-        boost::filesystem::create_directory_symlink(
-            boost::filesystem::absolute(sourceDir() + "/platform/sysroot/usr/share/icons"), icons);
-    }
-    // Its temporary files go to the sandbox's folder beside its home, where the groups service
-    // takes the pictures it shares from.
-    std::string const temporary = m_phone.home() + "/../tmp";
-    boost::filesystem::create_directories(temporary);
-    std::vector<std::string> environment{"HOME=" + m_phone.home(),
-                                         std::string(zel::sysroot::environmentName) + "=" + m_phone.root(),
-                                         "ZEL_SLOG_FILE=" + logPath(),
-                                         "LANG=C",
-                                         "ZEL_RUNTIME_DIR=" + m_phone.zeld().folder(),
-                                         "PAV_UI_DRIVER=1",
-                                         "PAV_ASSET_DIR=" + m_assets,
-                                         "TMPDIR=" + temporary};
-    // The device's PIN, as zeld publishes it.
-    environment.push_back("ZEL_DEVICE_PIN=" + m_phone.pin());
-    // The device's e-mail account is the address the phone's linked e-mail service has.
-    if (m_phone.mailLinked()) environment.push_back("ZEL_EMAIL_ADDRESS=" + m_phone.email());
+    m_phone.sandbox().layOutUi(m_checkout, m_translations);
+    std::vector<std::string> environment = m_phone.sandbox().uiVariables();
+    environment.push_back("ZEL_SLOG_FILE=" + logPath());
     if (char const* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
     for (char const* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
         if (char const* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
     environment.insert(environment.end(), more.begin(), more.end());
-    m_pid = spawn(m_program, {}, std::move(environment), m_phone.root() + "/../pav.out");
+    m_pid = spawn(m_program, {}, std::move(environment), m_phone.sandbox().logs() + "/pav.out");
     return m_pid;
 }
 

@@ -1,7 +1,7 @@
-// The UI application of a phone as a process: started in the phone's environment (its home,
-// sysroot and zeld; its temporary folder beside the home; the e-mail address of a phone whose
-// e-mail service is linked), headless with its driver on, and driven only through the driver's PPS
-// objects (platform/rillwork/driver/UiDriver.h). The phone's core sends from its shared folder.
+// The UI application of a phone as a process: started in the phone's environment as its sandbox
+// gives it (Sandbox::uiVariables: its home, sysroot and zeld; its temporary folder beside the home;
+// the e-mail address of a phone whose e-mail service is linked), headless with its driver on, and
+// driven only through the driver's PPS objects (platform/rillwork/driver/UiDriver.h).
 #ifndef PAV_TESTING_PHONE_UIAPP_H
 #define PAV_TESTING_PHONE_UIAPP_H
 
@@ -21,9 +21,9 @@ public:
         std::string scene;
     };
 
-    // program: the built application; assets: the folder of its QML documents; translations: the
-    // folder of its compiled translations, which the phone's package holds where the program looks.
-    UiApp(Phone& phone, std::string program, std::string assets, std::string translations);
+    // program: the built application; checkout: where its QML documents and the platform's icons
+    // come from; translations: the folder of its compiled translations.
+    UiApp(Phone& phone, std::string program, std::string checkout, std::string translations);
     // One still running is killed.
     ~UiApp();
     UiApp(UiApp const&) = delete;
@@ -54,7 +54,7 @@ private:
 
     Phone& m_phone;
     std::string m_program;
-    std::string m_assets;
+    std::string m_checkout;
     std::string m_translations;
     pid_t m_pid = -1;
     int m_nextId = 0;

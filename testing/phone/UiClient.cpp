@@ -56,8 +56,11 @@ bool UiClient::prv_json(std::string const& frame, std::string& json) const {
 std::vector<std::string> const& UiClient::replies() {
     if (!open()) return m_replies;
     std::string json;
-    for (std::string frame = m_peer->read(0); frame != "<none>" && frame != "<end>"; frame = m_peer->read(0))
+    std::string frame;
+    for (frame = m_peer->read(0); frame != "<none>" && frame != "<end>"; frame = m_peer->read(0))
         if (prv_json(frame, json)) m_replies.push_back(std::move(json));
+    // The daemon went away: the client opens the object again once it is served again.
+    if (frame == "<end>") m_peer.reset();
     return m_replies;
 }
 

@@ -21,8 +21,8 @@ public:
     UiClient(UiClient const&) = delete;
     UiClient& operator=(UiClient const&) = delete;
 
-    // Opens the object when it is not open yet; false while the service does not serve it, and
-    // once the client was closed.
+    // Opens the object when it is not open yet (again, once the daemon ended the last connection);
+    // false while the service does not serve it, and once the client was closed.
     bool open();
     bool isOpen() const { return m_peer != nullptr; }
     // For good: what it received stays readable.

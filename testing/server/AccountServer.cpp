@@ -94,6 +94,7 @@ std::vector<std::string> AccountServer::prv_newRegistration(Entry const& entry) 
     account.password = request.registrationPassword();
     if (request.encryptedEcoId()) account.ecoId = prv_open(entry.pin, *request.encryptedEcoId());
     account.displayName = request.displayName();
+    if (m_addressOf) account.email = boost::algorithm::to_lower_copy(m_addressOf(entry.pin));
     return {prv_registered(account, entry.pin, request.requestId())};
 }
 
@@ -198,11 +199,13 @@ std::vector<std::string> AccountServer::prv_deviceSwitch(Entry const& entry) {
             m_peer.deliver(
                 pin, "ORV_IM",
                 frameOf(im::DeviceSwitched(account->id, request.oldPin(), entry.pin, md5Hex(account->password))));
+    if (m_switchObserver) m_switchObserver(request.oldPin(), entry.pin, account->id);
     return {frameOf(im::DeviceSwitchResponse(im::ResultCode::Ok, request.requestId()))};
 }
 
 std::string AccountServer::prv_registered(Account& account, std::string const& pin, std::uint32_t requestId) {
     account.pins.insert(boost::algorithm::to_lower_copy(pin));
+    if (m_joinObserver) m_joinObserver(pin, account.id);
     return frameOf(im::RegistrationResponse(im::ResultCode::Ok, requestId, account.id, keyOf(account.id)));
 }
 

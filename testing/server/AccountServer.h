@@ -1,6 +1,7 @@
 // The server's accounts, played on a server peer for phones that move an account: each phone that
 // registers anew opens an account (its registration id and key, the password it chose, the identity
-// account it named, its PINs, the profile it uploads). An identity-account lookup answers with the
+// account it named, its PINs, the profile it uploads, and the e-mail address of the phone's own
+// account when the server is told how to find it). An identity-account lookup answers with the
 // account of that identity and its PINs; a re-registration of a known account or a recovery by the
 // account's e-mail address adds the phone to the account; the e-mail recovery sends an
 // authentication mail whose token the phone hands back for the old device's PIN; the profile
@@ -45,6 +46,17 @@ public:
 
     // The account of the phone registered with this PIN has the e-mail address.
     void setEmail(std::string const& pin, std::string const& address);
+    // A phone joined an account (opened it, restored it, or registered for a device switch).
+    using JoinObserver = std::function<void(std::string const& pin, std::int64_t registrationId)>;
+    void onJoined(JoinObserver observer) { m_joinObserver = std::move(observer); }
+    // A device switch moved the account from the old phone to the new.
+    using SwitchObserver =
+        std::function<void(std::string const& oldPin, std::string const& newPin, std::int64_t registrationId)>;
+    void onSwitched(SwitchObserver observer) { m_switchObserver = std::move(observer); }
+    // The e-mail address of a phone ("" when it has none): an account it opens from now on has it,
+    // as the real server knows its users' addresses.
+    using AddressOf = std::function<std::string(std::string const& pin)>;
+    void addressesOf(AddressOf addressOf) { m_addressOf = std::move(addressOf); }
     // The PINs of the account, lowest first; empty for an unknown id.
     std::vector<std::string> pinsOf(std::int64_t registrationId) const;
     std::vector<Mail> const& mails() const { return m_mails; }
@@ -84,6 +96,9 @@ private:
     std::map<std::int64_t, Account> m_accounts;
     std::vector<Mail> m_mails;
     MailObserver m_mailObserver;
+    AddressOf m_addressOf;
+    JoinObserver m_joinObserver;
+    SwitchObserver m_switchObserver;
 };
 
 }  // namespace pav::testing::server

@@ -179,24 +179,48 @@ void ServerPeer::prv_readable(int fd) {
 }
 
 void ServerPeer::prv_closeConnection(int fd) {
+    std::string const pin = m_connections[fd];
     Entry gone;
     gone.connection = fd;
-    gone.pin = m_connections[fd];
+    gone.pin = pin;
     gone.packet.verb = "gone";
     m_loop.unmonitor(fd);
     ::close(fd);
     m_connections.erase(fd);
     m_outboxes.erase(fd);
-    // The next connection's sockets say their buffers again as they bind.
-    if (!gone.pin.empty() && prv_connectionOf(gone.pin) < 0) m_receiveBuffers.erase(gone.pin);
     // Forwards from this phone can no longer be reported.
     for (auto it = m_forwards.begin(); it != m_forwards.end();)
         it = it->second.connection == fd ? m_forwards.erase(it) : std::next(it);
     prv_journal(std::move(gone));
+    if (pin.empty()) return;
+    // The next connection's sockets say their buffers again as they bind.
+    if (prv_connectionOf(pin) < 0) m_receiveBuffers.erase(pin);
+    prv_offerAgain(fd, pin);
+}
+
+// What the phone's zeld took with it will never be answered: it counts as not taken, and so, held,
+// is offered again once the phone is back (at once when its next connection's sockets are bound
+// already), in its order, ahead of what came later.
+void ServerPeer::prv_offerAgain(int fd, std::string const& pin) {
+    std::vector<std::string> refs;
+    for (auto const& [ref, offer] : m_forwardOf)
+        if (offer.connection == fd) refs.push_back(ref);
+    for (std::string const& ref : refs) prv_answered(ref, false, epochMs());
+    if (refs.empty() || !m_held.count(pin) || !m_receiveBuffers.count(pin)) return;
+    m_holdProbing.erase(pin);
+    m_holdWaiting.erase(pin);
+    prv_drain(pin);
 }
 
 void ServerPeer::prv_received(int fd, Packet packet, double receivedMs) {
-    if (packet.verb == "hello") m_connections[fd] = packet.field("pin");
+    if (packet.verb == "hello") {
+        std::string const pin = packet.field("pin");
+        // The phone's zeld started again: its last connection is gone, whether or not its end was
+        // seen yet.
+        for (int old = prv_connectionOf(pin); old >= 0 && old != fd; old = prv_connectionOf(pin))
+            prv_closeConnection(old);
+        m_connections[fd] = pin;
+    }
     Entry entry;
     entry.connection = fd;
     entry.pin = m_connections[fd];
@@ -258,6 +282,7 @@ void ServerPeer::prv_offer(Offer offer) {
         prv_hold(std::move(offer), false);
         return;
     }
+    offer.connection = prv_connectionOf(offer.pin);
     std::string const ref = deliver(offer.pin, offer.cid, offer.payload, offer.addr, offer.qual);
     if (!ref.empty()) {
         prv_pass(Passage::Relayed, offer.key, offer.pin, false, epochMs());
@@ -312,9 +337,18 @@ void ServerPeer::prv_drain(std::string const& pin) {
     auto queue = m_held.find(pin);
     if (queue == m_held.end() || m_holdWaiting.count(pin)) return;
     std::size_t& out = m_heldOut[pin];
-    while (!queue->second.empty() && prv_fits(pin, queue->second.begin()->second)) {
-        Offer offer = queue->second.begin()->second;
-        queue->second.erase(queue->second.begin());
+    auto const bound = m_receiveBuffers.find(pin);
+    for (auto next = queue->second.begin(); next != queue->second.end();) {
+        // What waits for a socket the phone has not bound (again) yet waits for that bind; the rest
+        // goes on, each content type in its order.
+        if (bound == m_receiveBuffers.end() || !bound->second.count(next->second.cid)) {
+            ++next;
+            continue;
+        }
+        if (!prv_fits(pin, next->second)) break;
+        Offer offer = next->second;
+        next = queue->second.erase(next);
+        offer.connection = prv_connectionOf(offer.pin);
         std::string const ref = deliver(offer.pin, offer.cid, offer.payload, offer.addr, offer.qual);
         if (ref.empty()) {
             prv_hold(std::move(offer), true);
@@ -337,6 +371,10 @@ void ServerPeer::prv_drain(std::string const& pin) {
 void ServerPeer::prv_onAnswer(Entry const& entry) {
     std::string const ref = entry.field("ref");
     m_answers[ref] = entry.field("result");
+    prv_answered(ref, entry.field("result") == "delivered", entry.receivedMs);
+}
+
+void ServerPeer::prv_answered(std::string const& ref, bool taken, double atMs) {
     auto of = m_forwardOf.find(ref);
     if (of == m_forwardOf.end()) return;
     Offer offer = std::move(of->second);
@@ -345,9 +383,8 @@ void ServerPeer::prv_onAnswer(Entry const& entry) {
         --m_heldOut[offer.pin];
         m_heldOutBytes[offer.pin] -= offer.payload.size();
     }
-    bool const taken = entry.field("result") == "delivered";
     if (taken) m_holdProbing.erase(offer.pin);
-    prv_pass(Passage::Answered, offer.key, offer.pin, taken, entry.receivedMs);
+    prv_pass(Passage::Answered, offer.key, offer.pin, taken, atMs);
     if (!taken && m_holdRetryMs > 0) {
         bool const again = offer.held;
         prv_hold(std::move(offer), again);

@@ -63,9 +63,12 @@ public:
     // later datagram to that PIN queued behind it in order, as the network keeps messages for a
     // phone that cannot take them; the queue goes out in order, one at a time while the phone
     // refuses, then up to window datagrams awaiting its answer at a time, and no more than the
-    // phone's receive buffer holds (as its zeld says when the socket binds). A phone whose socket
-    // binds is offered its queue at once, not at the retry time, and as much of it as its buffer
-    // holds (not one at a time). The sender's report waits until it is taken. 0 turns it off.
+    // phone's receive buffer holds (as its zeld says when the socket binds). Each content type goes
+    // only once the phone's zeld said its socket is bound (on the phone's current connection), in
+    // its own order. A phone whose socket binds is offered its queue at once, not at the retry
+    // time, and as much of it as its buffer holds (not one at a time). What a phone's connection
+    // took and never answered (its zeld went away) joins its queue again, in order. The sender's
+    // report waits until it is taken. 0 turns it off.
     void setHolding(int retryMs, std::size_t window = 1) {
         m_holdRetryMs = retryMs;
         m_holdWindow = window > 0 ? window : 1;
@@ -150,13 +153,16 @@ private:
         std::string key;  // of its Forward
         std::uint64_t order;
         std::string pin, cid, payload, addr, qual;
-        bool held = false;  // offered again from the PIN's held queue
+        bool held = false;    // offered again from the PIN's held queue
+        int connection = -1;  // the phone's connection it was offered on
     };
 
     void prv_listen();
     void prv_accept();
     void prv_readable(int fd);
     void prv_closeConnection(int fd);
+    // The offers its gone connection to the PIN never answered.
+    void prv_offerAgain(int fd, std::string const& pin);
     void prv_received(int fd, zel::wmio::peer::Packet packet, double receivedMs);
     void prv_onSend(Entry const& entry);
     void prv_forward(Entry const& entry);
@@ -165,6 +171,8 @@ private:
                      std::string const& qual);
     void prv_answer(Entry const& entry, Responder const& responder);
     void prv_onAnswer(Entry const& entry);
+    // The offer of our ref was taken or not, at that time.
+    void prv_answered(std::string const& ref, bool taken, double atMs);
     void prv_onBound(Entry const& entry);
     // Whether the PIN's queue may offer the next held datagram now.
     bool prv_fits(std::string const& pin, Offer const& next) const;

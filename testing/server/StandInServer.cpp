@@ -5,6 +5,7 @@
 #include "protocol/orv_im/ContactListUpdate.h"
 #include "protocol/orv_im/ContactListUpdateRequest.h"
 #include "protocol/orv_im/ContactListUpdateResponse.h"
+#include "protocol/orv_im/DeviceSwitchConfirm.h"
 #include "protocol/orv_im/PlatformRegistrationRequest.h"
 #include "protocol/orv_im/PlatformRegistrationResponse.h"
 #include "protocol/orv_im/PluginInfo.h"
@@ -14,6 +15,9 @@
 #include "testing/server/Canned.h"
 #include "testing/server/Entry.h"
 #include "testing/server/ServerPeer.h"
+
+#include <boost/algorithm/string/join.hpp>
+#include <boost/algorithm/string/predicate.hpp>
 
 #include <algorithm>
 
@@ -77,20 +81,25 @@ std::int64_t StandInServer::registrationId(std::string const& pin) const {
 
 std::vector<std::string> StandInServer::contactsOf(std::string const& pin) const {
     std::vector<std::string> pins;
-    auto const found = m_lists.find(pin);
+    auto const found = m_lists.find(prv_key(pin));
     if (found != m_lists.end())
-        for (auto const& [contactPin, contact] : found->second.contacts) pins.push_back(contactPin);
+        for (auto const& [key, contact] : found->second.contacts) pins.push_back(prv_pinsOf(contact).front());
     return pins;
 }
 
 bool StandInServer::addContact(std::string const& pin, std::string const& contactPin, std::string const& displayName,
                                boost::optional<orv::orv_im::ClientVersion::type> clientVersion) {
-    ContactList& list = m_lists[pin];
-    list.contacts[contactPin] = Contact{displayName, registrationId(contactPin), clientVersion};
-    list.untold.erase(contactPin);
+    ContactList& list = m_lists[prv_key(pin)];
+    std::string const contactKey = prv_key(contactPin);
+    Contact& contact = list.contacts[contactKey];
+    contact.pin = contactPin;
+    contact.displayName = displayName;
+    contact.registrationId = registrationId(contactPin);
+    contact.clientVersion = clientVersion;
+    list.untold.erase(contactKey);
     // The first change after the set-up's list (version 1) is version 2.
     list.version = std::max<std::uint32_t>(list.version, 1);
-    std::vector<std::string> const frames = prv_change(pin, {contactPin});
+    std::vector<std::string> const frames = prv_change(prv_key(pin), {contactKey}, im::ActionId::Add);
     return !m_peer.deliver(pin, "ORV_IM", frames.front()).empty();
 }
 
@@ -100,6 +109,10 @@ AccountServer& StandInServer::accounts() {
     if (!m_accounts) {
         m_accounts = std::make_unique<AccountServer>(m_peer, m_keyNego,
                                                      [this](std::string const& pin) { return prv_register(pin); });
+        m_accounts->onJoined([this](std::string const& pin, std::int64_t id) { prv_joined(pin, id); });
+        m_accounts->onSwitched([this](std::string const& oldPin, std::string const& newPin, std::int64_t id) {
+            prv_switched(oldPin, newPin, id);
+        });
         // The accounts keep the profiles; the lists still name a phone by the name it gave.
         m_peer.respond(im::UserProfileRequest::st_typeCode, [this](Entry const& entry) {
             prv_answerProfile(entry);
@@ -142,66 +155,139 @@ std::int64_t StandInServer::prv_register(std::string const& pin) {
     return id;
 }
 
-void StandInServer::prv_introduce(std::string const& pin) {
-    for (std::string const& other : m_registered) {
-        if (other == pin) continue;
-        prv_add(pin, other, Contact{prv_listedName(other), registrationId(other), boost::none});
-        for (std::string const& frame :
-             prv_add(other, pin, Contact{prv_listedName(pin), registrationId(pin), boost::none})) {
-            if (!m_peer.deliver(other, "ORV_IM", frame).empty()) continue;
-            // Gone: it learns of the contact with its next change.
-            ContactList& list = m_lists[other];
-            --list.version;
-            list.untold.insert(pin);
+void StandInServer::prv_joined(std::string const& pin, std::int64_t registrationId) {
+    for (auto const& [known, id] : m_registrationIds)
+        if (boost::algorithm::iequals(known, pin) && id == registrationId) return;
+    m_registrationIds[pin] = registrationId;
+    if (m_registered.insert(pin).second && m_registrationObserver) m_registrationObserver(pin, registrationId);
+}
+
+void StandInServer::prv_switched(std::string const& oldPin, std::string const& newPin, std::int64_t registrationId) {
+    for (auto it = m_registrationIds.begin(); it != m_registrationIds.end();)
+        it = boost::algorithm::iequals(it->first, oldPin) && it->second == registrationId ? m_registrationIds.erase(it)
+                                                                                          : std::next(it);
+    for (auto it = m_registered.begin(); it != m_registered.end();)
+        it = boost::algorithm::iequals(*it, oldPin) ? m_registered.erase(it) : std::next(it);
+    // Every list that holds the user names the new PIN: its phones are told, then the new phone
+    // confirms the move to them.
+    std::string const moved = prv_key(newPin, registrationId);
+    im::DeviceSwitchConfirm const confirm(newPin, registrationId);
+    for (auto& [key, list] : m_lists) {
+        if (key == moved || !list.contacts.count(moved)) continue;
+        if (list.version == 0) {
+            list.untold.insert(moved);
+            continue;
         }
+        if (!prv_tell(key, prv_change(key, {moved}, im::ActionId::Update))) {
+            // None of its phones is attached: they learn of it with their next change.
+            --list.version;
+            list.untold.insert(moved);
+            continue;
+        }
+        for (std::string const& pin : m_peer.pins())
+            if (prv_key(pin) == key) m_peer.deliver(pin, "ORV_IM", canned::frameOf(confirm), newPin);
     }
 }
 
-std::vector<std::string> StandInServer::prv_add(std::string const& pin, std::string const& contactPin,
+void StandInServer::prv_introduce(std::string const& pin) {
+    std::set<std::string> done{prv_key(pin)};
+    for (std::string const& other : m_registered) {
+        std::string const key = prv_key(other);
+        if (!done.insert(key).second) continue;
+        prv_add(prv_key(pin), key, prv_introduced(other));
+        std::vector<std::string> const frames = prv_add(key, prv_key(pin), prv_introduced(pin));
+        if (frames.empty() || prv_tell(key, frames)) continue;
+        // Gone: its phones learn of the contact with their next change.
+        ContactList& list = m_lists[key];
+        --list.version;
+        list.untold.insert(prv_key(pin));
+    }
+}
+
+StandInServer::Contact StandInServer::prv_introduced(std::string const& pin) const {
+    Contact contact;
+    contact.pin = pin;
+    contact.displayName = prv_listedName(pin);
+    contact.registrationId = registrationId(pin);
+    return contact;
+}
+
+std::string StandInServer::prv_key(std::string const& pin) const { return prv_key(pin, registrationId(pin)); }
+
+std::string StandInServer::prv_key(std::string const& pin, std::int64_t registrationId) {
+    return registrationId != 0 ? "#" + std::to_string(registrationId) : pin;
+}
+
+std::vector<std::string> StandInServer::prv_pinsOf(std::int64_t registrationId) const {
+    std::vector<std::string> pins;
+    for (auto const& [pin, id] : m_registrationIds)
+        if (id == registrationId) pins.push_back(pin);
+    std::sort(pins.begin(), pins.end(), [](std::string const& a, std::string const& b) {
+        return boost::algorithm::ilexicographical_compare(a, b);
+    });
+    return pins;
+}
+
+std::vector<std::string> StandInServer::prv_pinsOf(Contact const& contact) const {
+    std::vector<std::string> pins =
+        contact.registrationId ? prv_pinsOf(contact.registrationId) : std::vector<std::string>();
+    if (pins.empty()) pins.push_back(contact.pin);
+    return pins;
+}
+
+bool StandInServer::prv_tell(std::string const& key, std::vector<std::string> const& frames) {
+    bool taken = false;
+    for (std::string const& pin : m_peer.pins()) {
+        if (prv_key(pin) != key) continue;
+        for (std::string const& frame : frames) taken = !m_peer.deliver(pin, "ORV_IM", frame).empty() || taken;
+    }
+    return taken;
+}
+
+std::vector<std::string> StandInServer::prv_add(std::string const& key, std::string const& contactKey,
                                                 Contact contact) {
-    ContactList& list = m_lists[pin];
-    list.contacts[contactPin] = std::move(contact);
+    ContactList& list = m_lists[key];
+    list.contacts[contactKey] = std::move(contact);
     if (list.version == 0) {
-        list.untold.insert(contactPin);
+        list.untold.insert(contactKey);
         return {};
     }
-    return prv_change(pin, {contactPin});
+    return prv_change(key, {contactKey}, im::ActionId::Add);
 }
 
-std::vector<std::string> StandInServer::prv_tellUntold(std::string const& pin) {
-    ContactList& list = m_lists[pin];
+std::vector<std::string> StandInServer::prv_tellUntold(std::string const& key) {
+    ContactList& list = m_lists[key];
     if (list.untold.empty()) return {};
-    std::vector<std::string> const pins(list.untold.begin(), list.untold.end());
+    std::vector<std::string> const keys(list.untold.begin(), list.untold.end());
     list.untold.clear();
-    return prv_change(pin, pins);
+    return prv_change(key, keys, im::ActionId::Add);
 }
 
-std::vector<std::string> StandInServer::prv_change(std::string const& pin,
-                                                   std::vector<std::string> const& contactPins) {
-    ContactList& list = m_lists[pin];
+std::vector<std::string> StandInServer::prv_change(std::string const& key, std::vector<std::string> const& contactKeys,
+                                                   im::ActionId::type action) {
+    ContactList& list = m_lists[key];
     std::vector<std::unique_ptr<im::Contact>> contacts;
-    for (std::string const& contactPin : contactPins) {
-        contacts.push_back(prv_entry(contactPin, list.contacts[contactPin]));
-    }
+    for (std::string const& contactKey : contactKeys) contacts.push_back(prv_entry(list.contacts[contactKey]));
     ++list.version;
     im::ContactListUpdate const change(listOf(std::move(contacts)), 0, boost::none, boost::none, boost::none, true,
-                                       list.version, im::ActionId::Add, im::ContactListUpdateRequestType::DeltaUpdate,
-                                       boost::none, boost::none, im::ResultCode::Ok);
+                                       list.version, action, im::ContactListUpdateRequestType::DeltaUpdate, boost::none,
+                                       boost::none, im::ResultCode::Ok);
     return {canned::frameOf(change)};
 }
 
 std::vector<std::string> StandInServer::prv_takeChange(Entry const& entry) {
     auto const change = canned::messageOf<im::ContactListUpdate>(entry);
     std::uint32_t const version = change.lastModifiedVersion().value_or(0);
-    ContactList& list = m_lists[entry.pin];
+    std::string const key = prv_key(entry.pin);
+    ContactList& list = m_lists[key];
     prv_keep(list, change);
     // The phone's first change starts its list anew: it learns every contact the server holds.
     if (version == 1)
-        for (auto const& [contactPin, contact] : list.contacts) list.untold.insert(contactPin);
+        for (auto const& [contactKey, contact] : list.contacts) list.untold.insert(contactKey);
     if (version != 0) list.version = version;
     std::vector<std::string> frames{
         canned::frameOf(im::ContactListUpdateResponse(im::ResultCode::Ok, version, {}, change.requestId()))};
-    for (std::string& frame : prv_tellUntold(entry.pin)) frames.push_back(std::move(frame));
+    for (std::string& frame : prv_tellUntold(key)) frames.push_back(std::move(frame));
     return frames;
 }
 
@@ -214,20 +300,25 @@ void StandInServer::prv_keep(ContactList& list, im::ContactListUpdate const& cha
             std::int64_t const id = contact->registrationId().value_or(0);
             if (action == im::ActionId::Remove) {
                 for (auto it = list.contacts.begin(); it != list.contacts.end();)
-                    it = it->first == pin || (id != 0 && it->second.registrationId == id) ? list.contacts.erase(it)
-                                                                                          : std::next(it);
+                    it = boost::algorithm::iequals(it->second.pin, pin) || (id != 0 && it->second.registrationId == id)
+                             ? list.contacts.erase(it)
+                             : std::next(it);
             } else if ((action == im::ActionId::Add || action == im::ActionId::Update) && !pin.empty()) {
-                // The version the server reports for the contact stays.
-                Contact& kept = list.contacts[pin];
+                // The user's entry, by its registration id when it has one; the version the
+                // server reports for it stays.
+                Contact& kept = list.contacts[id != 0 ? prv_key(pin, id) : prv_key(pin)];
+                kept.pin = pin;
                 kept.displayName = contact->displayName().value_or(pin);
                 kept.registrationId = id;
+                if (contact->nickName()) kept.nickName = contact->nickName();
+                if (contact->encryptedEncryptionKey()) kept.encryptedEncryptionKey = contact->encryptedEncryptionKey();
             }
         }
     }
 }
 
 std::string StandInServer::prv_listedName(std::string const& pin) const {
-    auto const found = m_profiles.find(pin);
+    auto const found = m_profiles.find(prv_key(pin));
     bool const named = found != m_profiles.end() && found->second.displayName && !found->second.displayName->empty();
     // Its name is its PIN until the phone uploads one.
     return named ? *found->second.displayName : pin;
@@ -235,16 +326,17 @@ std::string StandInServer::prv_listedName(std::string const& pin) const {
 
 std::vector<std::string> StandInServer::prv_answerProfile(Entry const& entry) {
     auto const request = canned::messageOf<im::UserProfileRequest>(entry);
-    Profile& kept = m_profiles[entry.pin];
+    std::string const key = prv_key(entry.pin);
+    Profile& kept = m_profiles[key];
     std::unique_ptr<im::UserProfile> profile;
     if (request.action() == im::ActionId::Update) {
         im::UserProfile const* given = request.profile().get();
         if (given && (request.fields() & st_displayNameBit)) kept.displayName = given->displayName();
         if (given && (request.fields() & st_personalMessageBit)) kept.personalMessage = given->personalMessage();
         if (given && (request.fields() & st_passwordBit)) kept.registrationPassword = given->registrationPassword();
-        // Lists that name the phone name it so from now on; the phone tells its contacts itself.
+        // Lists that name the user name it so from now on; the phone tells its contacts itself.
         for (auto& [owner, list] : m_lists) {
-            auto const listed = list.contacts.find(entry.pin);
+            auto const listed = list.contacts.find(key);
             if (listed != list.contacts.end()) listed->second.displayName = prv_listedName(entry.pin);
         }
     } else {
@@ -254,14 +346,15 @@ std::vector<std::string> StandInServer::prv_answerProfile(Entry const& entry) {
                                                     request.requestId(), std::move(profile)))};
 }
 
-std::unique_ptr<im::Contact> StandInServer::prv_entry(std::string const& pin, Contact const& contact) {
-    return std::make_unique<im::Contact>(pin, contact.displayName, boost::none, boost::none, contact.registrationId,
-                                         contact.clientVersion);
+std::unique_ptr<im::Contact> StandInServer::prv_entry(Contact const& contact) const {
+    return std::make_unique<im::Contact>(boost::algorithm::join(prv_pinsOf(contact), ","), contact.displayName,
+                                         contact.nickName, boost::none, contact.registrationId, contact.clientVersion,
+                                         boost::none, contact.encryptedEncryptionKey);
 }
 
 std::vector<std::string> StandInServer::prv_answerRequest(Entry const& entry) {
     auto const request = canned::messageOf<im::ContactListUpdateRequest>(entry);
-    ContactList& list = m_lists[entry.pin];
+    ContactList& list = m_lists[prv_key(entry.pin)];
     // A phone that asks has a list: at least the one it made when it registered.
     list.version = std::max<std::uint32_t>(list.version, 1);
     list.untold.clear();
@@ -269,7 +362,7 @@ std::vector<std::string> StandInServer::prv_answerRequest(Entry const& entry) {
     boost::optional<int> part, parts;
     if (request.requestType() != im::ContactListUpdateRequestType::GetContactListVersion) {
         std::vector<std::unique_ptr<im::Contact>> contacts;
-        for (auto const& [pin, contact] : list.contacts) contacts.push_back(prv_entry(pin, contact));
+        for (auto const& [key, contact] : list.contacts) contacts.push_back(prv_entry(contact));
         categories = listOf(std::move(contacts));
         part = parts = 1;
     }

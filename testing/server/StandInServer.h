@@ -3,13 +3,19 @@
 // changes, the shared-group server and the picture cloud's group tokens. Datagrams between phones
 // are the peer's forwarding.
 //
-// The server keeps each registered phone's contact list: the phone's own changes, the contacts the
-// test adds and, when introductions are on, every other registered phone. A full-list, version or
-// transaction-log request gets the whole list at the list's version.
+// The server keeps each user's contact list, by the user's account (the registration id its phones
+// registered with; a phone without one has a list of its own): the phones' own changes, the
+// contacts the test adds and, when introductions are on, every other registered user. A contact is
+// one user, known by its registration id (or by its PIN when it has none): its entry names the PINs
+// of that account, with what the phones gave of it (names, client version, encryption key). A
+// full-list, version or transaction-log request gets the whole list at the list's version. A phone
+// that joins an account (a restore, a device switch) shares its list; once a device switch moved the
+// account off its old phone, every list that holds the user changes to name the new PIN, and the
+// phones of those lists are told the change and get the move's confirmation from the new phone.
 //
-// It also keeps each phone's copy of its user's profile (display name, personal message, password):
-// an upload is stored and confirmed, a download answered with what is stored. A phone introduced to
-// others is listed under the display name it uploaded, or its PIN while it uploaded none.
+// It also keeps each user's profile (display name, personal message, password): an upload is
+// stored and confirmed, a download answered with what is stored. A user introduced to others is
+// listed under the display name uploaded, or the PIN while none was.
 //
 // It keeps each user's display image too (DisplayImageServer.h): an upload tells the contacts it
 // names, and their requests get the picture. Once asked to, it confirms the applications phones
@@ -17,6 +23,7 @@
 #ifndef PAV_TESTING_SERVER_STANDINSERVER_H
 #define PAV_TESTING_SERVER_STANDINSERVER_H
 
+#include "protocol/orv_im/ActionId.h"
 #include "protocol/orv_im/ClientVersion.h"
 #include "testing/server/AccountServer.h"
 #include "testing/server/DisplayImageServer.h"
@@ -72,7 +79,7 @@ public:
     // not attached.
     bool addContact(std::string const& pin, std::string const& contactPin, std::string const& displayName,
                     boost::optional<orv::orv_im::ClientVersion::type> clientVersion = boost::none);
-    // The PINs on the server's contact list of the phone.
+    // The PINs the entries of the server's contact list of the phone name, each entry's lowest.
     std::vector<std::string> contactsOf(std::string const& pin) const;
     // Group tokens name the picture cloud at this host.
     void cloud(std::string const& host);
@@ -90,9 +97,13 @@ public:
 
 private:
     struct Contact {
+        // The PIN the contact was listed with: what names it while it has no registration id.
+        std::string pin;
         std::string displayName;
         std::int64_t registrationId = 0;
         boost::optional<orv::orv_im::ClientVersion::type> clientVersion;
+        boost::optional<std::string> nickName;
+        boost::optional<std::string> encryptedEncryptionKey;
     };
     // The parts of a user's profile the server keeps; unset: never uploaded.
     struct Profile {
@@ -100,29 +111,46 @@ private:
         boost::optional<std::string> personalMessage;
         boost::optional<std::string> registrationPassword;
     };
+    // A user's list, by its key (Key below), with its contacts by theirs.
     struct ContactList {
-        // The version the phone holds, as far as the server knows; 0: it has no list yet.
+        // The version the phones hold, as far as the server knows; 0: there is no list yet.
         std::uint32_t version = 0;
-        std::map<std::string, Contact> contacts;  // by PIN
-        // Contacts the phone has not been told of: it had no list yet.
+        std::map<std::string, Contact> contacts;
+        // Contacts the phones have not been told of: there was no list yet, or no phone took it.
         std::set<std::string> untold;
     };
 
     std::int64_t prv_register(std::string const& pin);
+    // A phone joined (or opened) the account of that id.
+    void prv_joined(std::string const& pin, std::int64_t registrationId);
+    // The account moved from the old phone to the new one.
+    void prv_switched(std::string const& oldPin, std::string const& newPin, std::int64_t registrationId);
     void prv_introduce(std::string const& pin);
-    // Adds the contact to the phone's list; the change frames the phone must get now (none while
-    // it has no list).
-    std::vector<std::string> prv_add(std::string const& pin, std::string const& contactPin, Contact contact);
-    std::vector<std::string> prv_tellUntold(std::string const& pin);
-    std::vector<std::string> prv_change(std::string const& pin, std::vector<std::string> const& contactPins);
+    // The entry a user introduced to others gets.
+    Contact prv_introduced(std::string const& pin) const;
+    // A user's key: "#" and the registration id of the PIN's account, or the PIN without one.
+    std::string prv_key(std::string const& pin) const;
+    static std::string prv_key(std::string const& pin, std::int64_t registrationId);
+    // The PINs of the account, lowest first.
+    std::vector<std::string> prv_pinsOf(std::int64_t registrationId) const;
+    // The PINs the contact's entry names.
+    std::vector<std::string> prv_pinsOf(Contact const& contact) const;
+    // The change frames go to every phone of the user; false when none took them.
+    bool prv_tell(std::string const& key, std::vector<std::string> const& frames);
+    // Adds (or replaces) the contact on the user's list; the change frames the user's phones must
+    // get now (none while there is no list).
+    std::vector<std::string> prv_add(std::string const& key, std::string const& contactKey, Contact contact);
+    std::vector<std::string> prv_tellUntold(std::string const& key);
+    std::vector<std::string> prv_change(std::string const& key, std::vector<std::string> const& contactKeys,
+                                        orv::orv_im::ActionId::type action);
     std::vector<std::string> prv_takeChange(Entry const& entry);
     std::vector<std::string> prv_answerRequest(Entry const& entry);
     std::vector<std::string> prv_answerProfile(Entry const& entry);
     std::vector<std::string> prv_answerApplication(Entry const& entry);
-    // The name other phones' lists give the phone of the PIN.
+    // The name other users' lists give the phone of the PIN.
     std::string prv_listedName(std::string const& pin) const;
-    // The list entry the phones get for the contact of the PIN.
-    static std::unique_ptr<orv::orv_im::Contact> prv_entry(std::string const& pin, Contact const& contact);
+    // The list entry the phones get for the contact.
+    std::unique_ptr<orv::orv_im::Contact> prv_entry(Contact const& contact) const;
     void prv_keep(ContactList& list, orv::orv_im::ContactListUpdate const& change);
 
     ServerPeer& m_peer;
@@ -134,8 +162,8 @@ private:
     bool m_introduce = false;
     RegistrationObserver m_registrationObserver;
     std::set<std::string> m_registered;
-    std::map<std::string, ContactList> m_lists;  // by PIN
-    std::map<std::string, Profile> m_profiles;   // by PIN
+    std::map<std::string, ContactList> m_lists;  // by user
+    std::map<std::string, Profile> m_profiles;   // by user
     std::unique_ptr<AccountServer> m_accounts;
     std::map<std::pair<std::string, std::string>, std::int64_t> m_pcids;  // by name, vendor and uuid
     std::int64_t m_nextInstance = 1;

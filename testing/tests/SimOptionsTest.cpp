@@ -1,6 +1,9 @@
 // pavsim's command line.
 #include "testing/sim/Options.h"
 
+#include "testing/Process.h"
+#include "testing/TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -31,6 +34,15 @@ TEST(SimOptionsTest, HelpIsAnAnswerNotAnError) {
     for (char const* asked : {"--help", "-h"}) {
         EXPECT_TRUE(parseOptions({asked}).help) << asked;
         EXPECT_TRUE(parseOptions({"--phones", "4", asked, "--colour"}).help) << asked;
+    }
+}
+
+// scripts/simulate answers --help without building pavsim, so its help carries pavsim's options:
+// they must be these.
+TEST(SimOptionsTest, TheScriptsHelpShowsTheseOptions) {
+    for (char const* asked : {"--help", "-h"}) {
+        std::string const help = runProgram({sourceDir() + "/scripts/simulate", asked});
+        EXPECT_NE(std::string::npos, help.find(std::string(usage) + "\n")) << asked << "\n" << help;
     }
 }
 

@@ -1,6 +1,7 @@
 // The stand-in server against two phones: ids for phones it was not told of, the phones introduced
 // to each other once each has a contact list, whole lists, versions and the phones' own changes,
-// the users' profiles the phones upload and their display images.
+// a user's list moving with the account to a new phone, the users' profiles the phones upload and
+// their display images.
 #include "testing/server/StandInServer.h"
 
 #include "protocol/orv_im/Address.h"
@@ -9,6 +10,9 @@
 #include "protocol/orv_im/ContactListUpdate.h"
 #include "protocol/orv_im/ContactListUpdateRequest.h"
 #include "protocol/orv_im/ContactListUpdateResponse.h"
+#include "protocol/orv_im/DeviceSwitch.h"
+#include "protocol/orv_im/DeviceSwitchConfirm.h"
+#include "protocol/orv_im/DeviceSwitched.h"
 #include "protocol/orv_im/DisplayImageRequest.h"
 #include "protocol/orv_im/DisplayImageUpdate.h"
 #include "protocol/orv_im/NewRegistrationRequest.h"
@@ -16,6 +20,7 @@
 #include "protocol/orv_im/PlatformRegistrationRequest.h"
 #include "protocol/orv_im/PlatformRegistrationResponse.h"
 #include "protocol/orv_im/PluginInfo.h"
+#include "protocol/orv_im/ReRegistrationRequest.h"
 #include "protocol/orv_im/RegistrationResponse.h"
 #include "protocol/orv_im/Serializer.h"
 #include "protocol/orv_im/SetDisplayImage.h"
@@ -263,6 +268,76 @@ TEST_F(StandInServerTest, UploadedProfilesAreConfirmedKeptAndNameThePhoneOnLists
     EXPECT_EQ("Ann", *toB.categories()[0]->contacts()[0]->displayName());
     auto const toA = read<im::ContactListUpdate>(m_a.inbound[4].payload);
     EXPECT_EQ(pinB, *toA.categories()[0]->contacts()[0]->displayName());
+}
+
+// A user's list is the account's: C joins A's account for a device switch and gets A's list, with
+// what A gave of B (its key); once the switch moved the account to C, B's list names C for the user
+// (whose id it keeps), B's phone is told so and hears the move's confirmation from C, A is told
+// it has gone, and A's PIN no longer belongs to the account.
+TEST_F(StandInServerTest, AUsersListFollowsTheAccountToItsNewPhone) {
+    std::string const pinC = "2A0000C4";
+    m_server.assignIds(1001);
+    m_server.introduce(true);
+    m_server.accounts();
+    Phone c(m_loop, pinC);
+    Script script = opened();
+    script.step(
+        "C opens", [&] { ASSERT_TRUE(c.open()); }, [&] { return m_peer.connected(pinC) && c.monitor->isConnected(); });
+    std::vector<std::unique_ptr<im::Contact>> keyed;
+    keyed.push_back(std::make_unique<im::Contact>(pinB, std::string("Bo"), boost::none, boost::none, 1002, boost::none,
+                                                  boost::none, std::string("key-of-b")));
+    std::vector<std::unique_ptr<im::Category>> keyedList;
+    keyedList.push_back(std::make_unique<im::Category>(1, "Contacts", im::CategoryType::Default, std::move(keyed)));
+    std::string const keyOfB =
+        canned::frameOf(im::ContactListUpdate(std::move(keyedList), 45, boost::none, boost::none, boost::none, true, 3,
+                                              im::ActionId::Update, im::ContactListUpdateRequestType::DeltaUpdate));
+    send(script, m_a, {registration(1), change(1, im::ActionId::Add)}, 2, 0);
+    send(script, m_b, {registration(2), change(1, im::ActionId::Add)}, 3, 3);
+    send(script, m_a, {keyOfB}, 4, 3);
+    std::vector<std::string> listedBefore;
+    script.step(
+        "C re-registers on A's account for the switch, and asks for the list",
+        [&] {
+            listedBefore = m_server.contactsOf(pinB);
+            EXPECT_EQ(SendResult::Ok,
+                      c.send("", m_nextId++,
+                             canned::frameOf(im::ReRegistrationRequest(5, boost::none, boost::none, std::int64_t(1001),
+                                                                       std::string("key")))));
+            EXPECT_EQ(SendResult::Ok,
+                      c.send("", m_nextId++, request(im::ContactListUpdateRequestType::GetContactList)));
+        },
+        [&] { return c.inbound.size() >= 2; });
+    script.step(
+        "C completes the switch",
+        [&] {
+            EXPECT_EQ(SendResult::Ok, c.send("", m_nextId++, canned::frameOf(im::DeviceSwitch(1001, "key", pinA, 6))));
+        },
+        [&] { return c.inbound.size() >= 3 && m_a.inbound.size() >= 5 && m_b.inbound.size() >= 5; });
+    run(script, 5, 5);
+    ASSERT_EQ(3u, c.inbound.size());
+
+    EXPECT_EQ((std::vector<std::string>{pinA}), listedBefore);
+    EXPECT_EQ(1001, *read<im::RegistrationResponse>(c.inbound[0].payload).registrationId());
+    auto const whole = read<im::ContactListUpdate>(c.inbound[1].payload);
+    ASSERT_EQ(std::vector<std::string>{pinB}, pinsOf(whole));
+    EXPECT_EQ(1002, *whole.categories()[0]->contacts()[0]->registrationId());
+    EXPECT_EQ("key-of-b", whole.categories()[0]->contacts()[0]->encryptedEncryptionKey().value_or("-"));
+    EXPECT_EQ(pinC, read<im::DeviceSwitched>(m_a.inbound[4].payload).newPin());
+
+    auto const moved = read<im::ContactListUpdate>(m_b.inbound[3].payload);
+    EXPECT_EQ(im::ActionId::Update, *moved.action());
+    EXPECT_EQ(im::ContactListUpdateRequestType::DeltaUpdate, *moved.requestType());
+    EXPECT_EQ(3u, *moved.lastModifiedVersion());
+    ASSERT_EQ(std::vector<std::string>{pinC}, pinsOf(moved));
+    EXPECT_EQ(1001, *moved.categories()[0]->contacts()[0]->registrationId());
+    auto const confirm = read<im::DeviceSwitchConfirm>(m_b.inbound[4].payload);
+    EXPECT_EQ(pinC, confirm.contactPin());
+    EXPECT_EQ(1001, *confirm.contactRegistrationId());
+    EXPECT_EQ(orv::pin::Pin::parse(pinC)->text(), orv::qmt::peerPin(m_b.inbound[4].from)->text());
+
+    EXPECT_EQ(std::vector<std::string>{pinC}, m_server.contactsOf(pinB));
+    EXPECT_EQ(std::vector<std::string>{pinB}, m_server.contactsOf(pinC));
+    EXPECT_EQ(0, m_server.registrationId(pinA));
 }
 
 namespace {

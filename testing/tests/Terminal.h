@@ -1,7 +1,7 @@
-// Test helper: the README's commands as a user types them, each "terminal" a bash in its own process
-// group in a private copy of the checkout's top (its scripts, pav's assets, the web services'
-// stand-in, the platform's files, and build/run naming this build), so that the sandboxes and
-// sockets are the test's own.
+// Test helper: the commands of the README and of docs/ as a user types them, each "terminal" a
+// bash in its own process group in a private copy of the checkout's top (its scripts, pav's assets,
+// the web services' stand-in, the platform's files, and build/run naming this build), so that the
+// sandboxes and sockets are the test's own.
 #ifndef PAV_TESTING_TESTS_TERMINAL_H
 #define PAV_TESTING_TESTS_TERMINAL_H
 

@@ -330,3 +330,38 @@ TEST_F(TwoPhonesTest, AConnectionFullForAWhileLosesNothing) {
     EXPECT_EQ(expected, m_b.taken);
     for (DeliveryInfo const& report : m_a.finalReports()) EXPECT_EQ(DeliveryInfo::Delivered, report.type);
 }
+
+// B's zeld takes A's datagrams and dies before B answers them: the server never hears of them
+// again from it, so they count as not taken; held, they go to B once its new zeld binds B's socket
+// again (not at the retry time, an hour here), in order, and A hears each Delivered.
+TEST_F(TwoPhonesTest, WhatAVanishedZeldNeverAnsweredIsOfferedAgainAtTheNextBind) {
+    m_peer.setHolding(3600 * 1000, 100);
+    std::uint32_t const total = 5;
+    std::string failed =
+        opened()
+            .step(
+                "B's zeld stops before B answers",
+                [&] {
+                    ASSERT_EQ(0, ::kill(m_b.zeld->pid(), SIGSTOP));
+                    for (std::uint32_t id = 1; id <= total; ++id)
+                        EXPECT_EQ(SendResult::Ok, m_a.send(pinB, id, "m" + std::to_string(id)));
+                },
+                [&] { return m_a.acknowledged().size() == total; })
+            .step(
+                "B's zeld killed and started again",
+                [&] {
+                    m_b.zeld->kill();
+                    ::setenv(zel::wmio::peer::pinEnvironmentName, pinB.c_str(), 1);
+                    m_b.zeld->start();
+                    ::unsetenv(zel::wmio::peer::pinEnvironmentName);
+                },
+                [&] { return m_peer.connected(pinB); })
+            .step(
+                "B binds again", [&] { ASSERT_TRUE(m_b.open()); }, [&] { return m_a.finalReports().size() == total; })
+            .run(m_loop, 20000);
+    ASSERT_EQ("", failed);
+    std::vector<std::string> expected;
+    for (std::uint32_t id = 1; id <= total; ++id) expected.push_back("m" + std::to_string(id));
+    EXPECT_EQ(expected, m_b.taken);
+    for (DeliveryInfo const& report : m_a.finalReports()) EXPECT_EQ(DeliveryInfo::Delivered, report.type);
+}

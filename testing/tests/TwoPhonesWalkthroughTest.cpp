@@ -1,10 +1,11 @@
-// The README's quick start and its two-phone walkthroughs ("Two phones", and without the server's
-// contact lists), run as written from a private copy of the checkout's top (testing/tests/Terminal.h),
-// so the sandboxes and sockets are the test's own. In a walkthrough, the first four command blocks
-// are terminals that last until Ctrl-C (SIGINT to their process group, as a terminal sends it): the
-// two runs and their watches; the blocks after them are one shell that runs their commands in turn,
-// pav driven through scripts/uidrive among them. The output the README shows must appear on the
-// watches, and every service must end its log with its complete shutdown, having logged no error.
+// The README's quick start and the two-phone walkthroughs of docs/two-phones.md ("Two phones", and
+// without the server's contact lists), run as written from a private copy of the checkout's top
+// (testing/tests/Terminal.h), so the sandboxes and sockets are the test's own. In a walkthrough, the
+// first four command blocks are terminals that last until Ctrl-C (SIGINT to their process group, as a
+// terminal sends it): the two runs and their watches; the blocks after them are one shell that runs
+// their commands in turn, pav driven through scripts/uidrive among them. The output the document
+// shows must appear on the watches, and every service must end its log with its complete shutdown,
+// having logged no error.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/tests/Terminal.h"
@@ -27,17 +28,29 @@ using pav::testing::occurrences;
 using pav::testing::readWhole;
 using pav::testing::Terminal;
 
-// What the README's section holds: its command blocks in order, and the lines of output it shows.
+// A section of a document, by its "## " heading.
+struct Section {
+    char const* document;  // from the checkout's top
+    char const* heading;
+};
+// The sections this test runs as written; scripts/check-docs holds every command block of the README
+// to these.
+Section const st_quickStart{"README.md", "Quick start"};
+Section const st_twoPhones{"docs/two-phones.md", "Two phones"};
+Section const st_withoutContacts{"docs/two-phones.md", "Two phones without contact lists"};
+
+// What a document's section holds: its command blocks in order, and the lines of output it shows.
 struct Walkthrough {
     std::vector<std::vector<std::string>> terminals;
     std::vector<std::string> shown;
 };
 
-Walkthrough readWalkthrough(std::string const& readme, std::string const& heading) {
+Walkthrough readWalkthrough(Section const& from) {
     Walkthrough walkthrough;
-    std::size_t const start = readme.find("\n## " + heading + "\n");
+    std::string const text = readWhole(pav::testing::sourceDir() + "/" + from.document);
+    std::size_t const start = text.find(std::string("\n## ") + from.heading + "\n");
     if (start == std::string::npos) return walkthrough;
-    std::istringstream section(readme.substr(start + 1, readme.find("\n## ", start + 1) - start));
+    std::istringstream section(text.substr(start + 1, text.find("\n## ", start + 1) - start));
     enum { Prose, Commands, Output } in = Prose;
     for (std::string line; std::getline(section, line);) {
         if (line.rfind("```", 0) == 0) {
@@ -119,9 +132,9 @@ protected:
         return out;
     }
 
-    // One walkthrough of the README, run as written and checked.
+    // One walkthrough, run as written and checked.
     struct Flow {
-        char const* heading;
+        Section section;
         char const* serverRun;  // the first terminal's command
         char const* writer;     // the phone that writes the text, to the other
         char const* text;
@@ -158,10 +171,11 @@ TEST(WalkthroughPatternTest, DotsStandForAnyText) {
 }
 
 void TwoPhonesWalkthroughTest::walk(Flow const& flow) {
-    Walkthrough const walkthrough = readWalkthrough(readWhole(pav::testing::sourceDir() + "/README.md"), flow.heading);
-    // The terminals as the README has them: the server with phone a, phone b, their watches, and
+    Walkthrough const walkthrough = readWalkthrough(flow.section);
+    // The terminals as the document has them: the server with phone a, phone b, their watches, and
     // the shell that writes the UI's requests and drives pav.
-    ASSERT_LE(5u, walkthrough.terminals.size()) << "the README's \"" << flow.heading << "\" changed its terminals";
+    ASSERT_LE(5u, walkthrough.terminals.size())
+        << flow.section.document << "'s \"" << flow.section.heading << "\" changed its terminals";
     auto t = walkthrough.terminals;
     ASSERT_EQ(std::vector<std::string>{flow.serverRun}, t[0]);
     ASSERT_EQ(std::vector<std::string>{"scripts/run --phone b"}, t[1]);
@@ -238,7 +252,7 @@ void TwoPhonesWalkthroughTest::walk(Flow const& flow) {
     EXPECT_TRUE(contactsChecked) << "no command looks for the other phone on the Contacts tab";
     EXPECT_TRUE(m_terminals[4]->allSucceeded()) << m_terminals[4]->output();
 
-    // What the README shows is what the watches showed.
+    // What the document shows is what the watches showed.
     std::string const watched = m_terminals[2]->output() + m_terminals[3]->output();
     for (std::string const& line : walkthrough.shown) EXPECT_TRUE(shows(watched, line)) << line << "\n" << watched;
 
@@ -298,12 +312,12 @@ void TwoPhonesWalkthroughTest::checkLogs() const {
     }
 }
 
-TEST_F(TwoPhonesWalkthroughTest, TheReadmeWalkthroughRunsAsWritten) {
-    walk({"Two phones", "scripts/run --server --phone a", "a", "Hello from a"});
+TEST_F(TwoPhonesWalkthroughTest, TheTwoPhonesWalkthroughRunsAsWritten) {
+    walk({st_twoPhones, "scripts/run --server --phone a", "a", "Hello from a"});
 }
 
 TEST_F(TwoPhonesWalkthroughTest, TheWalkthroughWithoutContactListsRunsAsWritten) {
-    walk({"Two phones without contact lists", "scripts/run --server --no-contacts --phone a", "b", "Hello from b"});
+    walk({st_withoutContacts, "scripts/run --server --no-contacts --phone a", "b", "Hello from b"});
 }
 
 namespace {
@@ -385,7 +399,7 @@ VncLogin vncLogin(int port, std::string const& password) {
 // alone: its own display, which takes only clients with the run's cookie, and a VNC server that asks
 // for the run's password.
 TEST_F(TwoPhonesWalkthroughTest, TheQuickStartRunsAsWritten) {
-    Walkthrough const quick = readWalkthrough(readWhole(pav::testing::sourceDir() + "/README.md"), "Quick start");
+    Walkthrough const quick = readWalkthrough(st_quickStart);
     // scripts/test, which it names too, is what CI runs.
     ASSERT_EQ(2u, quick.terminals.size()) << "the README's quick start changed its commands";
     ASSERT_EQ(std::vector<std::string>{"scripts/run"}, quick.terminals[0]);

@@ -8,8 +8,9 @@
 // server (its group tokens name the picture cloud at HOST, "127.0.0.1:PORT", given --cloud), the
 // applications the phones register on their platforms (one pcid per application, the same on
 // every phone), accounts that phones restore by e-mail or move to another device (AccountServer.h;
-// its confirmation mails go to the phones' e-mail link FOLDER, given --mail-link, as the phones'
-// zelds mail each other) and delivery by PIN, holding what a phone does not take until it does. It prints
+// given --mail-link, each account has the address its phone's e-mail account listens on in the
+// phones' e-mail link FOLDER, and its confirmation mails go there, as the phones' zelds mail each
+// other) and delivery by PIN, holding what a phone does not take until it does. It prints
 // one line per phone attached, registered or gone and per datagram relayed (its type and size),
 // until SIGINT or SIGTERM, then "stopped".
 #include "platform/wmio/peer.h"
@@ -128,6 +129,10 @@ int main(int argc, char** argv) {
         // accounts then answer it, and restores and device moves.
         server::canned::freshWmidAccounts(peer);
         server::AccountServer& accounts = standIn.accounts();
+        if (!options.mailLink.empty())
+            accounts.addressesOf([&options](std::string const& pin) {
+                return zel::zeld::email::link::addressOf(options.mailLink, pin);
+            });
         accounts.onMail([&options](server::AccountServer::Mail const& mail) {
             std::cout << "mail to " << mail.address << std::endl;
             if (!options.mailLink.empty())

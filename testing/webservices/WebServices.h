@@ -240,6 +240,9 @@ public:
                                                std::to_string(timePosted) + "}");
         return answer.find("\"ok\"") != std::string::npos;
     }
+    // In the channels mode, owners' new posts wait unanswered from holdPosts() until releasePosts().
+    void holdPosts() { prv_command("{\"cmd\":\"holdPosts\"}"); }
+    void releasePosts() { prv_command("{\"cmd\":\"releasePosts\"}"); }
     // The channels the channels mode holds, in the order they were made.
     std::vector<Channel> channelState() {
         std::string const answer = prv_command("{\"cmd\":\"channelState\"}");

@@ -16,8 +16,9 @@ While posts are held (hold_posts), an owner's new post waits: answer() gives a f
 an answer, which the caller runs once release_posts() let the posts go (until then the phone keeps
 the post among its pending posts).
 What a phone would be pushed (the push gateway's part) collects in "pushes" as (PIN, payload) for
-the caller to deliver: a new post to the channel's followers, and to its owner the post with its
-new counts when a follower comments or hypes it.
+the caller to deliver: a new post, a removed post (the post marked deleted) and the changed channel
+(its document) to the channel's followers, and to its owner the post with its new counts when a
+follower comments or hypes it.
 
 Answers are (status, body bytes, headers); answer() gives None for a request it does not serve.
 """
@@ -97,6 +98,9 @@ class Channels:
     def prv_push_post(self, channel_id, post, pins):
         for pin in sorted(pins):
             self.pushes.append((pin, {"Feed": self.prv_post_document(channel_id, post, pin)}))
+
+    def prv_followers(self, channel_id):
+        return sorted(self.subscriptions.get(channel_id, {}))
 
     def prv_post_changed(self, channel_id, post, by):
         """A follower's comment or hype: the post's counts changed, pushed to its owner."""
@@ -284,6 +288,8 @@ class Channels:
             channel.setdefault("location", {}).update(
                 {key: body["location"][key] for key in LOCATION_MEMBERS if key in body["location"]})
         channel["lastModifiedTime"] = int(time.time() * 1000)
+        for pin in self.prv_followers(channel_id):
+            self.pushes.append((pin, {"Channel": self.prv_channel_document(channel_id, pin)}))
         return json_answer(200, self.prv_channel_document(channel_id, request["pin"]))
 
     def media_attributes(self, request):
@@ -363,6 +369,10 @@ class Channels:
             return json_answer(403, {"error": "only the channel's owner removes posts"})
         self.posts[channel_id].remove(post)
         self.comments.pop(post_id, None)
+        # The followers' cores take the post's sequence from its id and time posted.
+        removed = {"channelId": channel_id, "id": post_id, "timePosted": post["timePosted"], "deleted": True}
+        for pin in self.prv_followers(channel_id):
+            self.pushes.append((pin, {"Feed": dict(removed)}))
         return json_answer(200, {})
 
     def comments_page(self, request):

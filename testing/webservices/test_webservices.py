@@ -64,6 +64,40 @@ class ChannelsModeTest(unittest.TestCase):
         self.service.add_comment(request("aa", {"content": "Thanks"}, (self.channel, post["id"])))
         self.assertEqual([], self.service.pushes)
 
+    def test_a_changed_channel_and_a_removed_post_are_pushed_to_the_followers(self):
+        self.service.subscribe(request("bb", {}, (self.channel,)))
+        self.service.subscribe(request("cc", {}, (self.channel,)))
+        _, post = answer_json(self.post())
+        self.service.pushes = []
+        status, _ = answer_json(self.service.update_channel(
+            request("aa", {"displayName": "Al's Garden"}, (self.channel,))))
+        self.assertEqual(200, status)
+        self.assertEqual([("bb", "Al's Garden"), ("cc", "Al's Garden")],
+                         [(pin, payload["Channel"]["displayName"]) for pin, payload in self.service.pushes])
+        self.assertEqual(self.channel, self.service.pushes[0][1]["Channel"]["id"])
+        # A follower's document: the owner's media attributes are not in it.
+        self.assertNotIn("mediaStorageAttrs", self.service.pushes[0][1]["Channel"])
+        self.service.pushes = []
+        status, _ = answer_json(self.service.remove_post(request("aa", path=(self.channel, post["id"]))))
+        self.assertEqual(200, status)
+        self.assertEqual(["bb", "cc"], [pin for pin, _ in self.service.pushes])
+        self.assertEqual({"channelId": self.channel, "id": post["id"], "timePosted": post["timePosted"],
+                          "deleted": True}, self.service.pushes[0][1]["Feed"])
+
+    def test_what_is_refused_pushes_nothing(self):
+        self.service.subscribe(request("bb", {}, (self.channel,)))
+        _, post = answer_json(self.post())
+        self.service.pushes = []
+        cases = [
+            (self.service.update_channel, request("bb", {"displayName": "Mine"}, (self.channel,)), 403),
+            (self.service.update_channel, request("aa", {"displayName": "X"}, ("A99999",)), 404),
+            (self.service.remove_post, request("bb", path=(self.channel, post["id"])), 403),
+            (self.service.remove_post, request("aa", path=(self.channel, "nope")), 404),
+        ]
+        for handler, call, expected in cases:
+            self.assertEqual(expected, handler(call)[0])
+        self.assertEqual([], self.service.pushes)
+
     def test_featured_channels_are_those_made_then_the_scripted(self):
         self.service.scripted = lambda: [{"id": "CAFE01", "displayName": "Town Bakery"}]
         status, featured = answer_json(self.service.answer(

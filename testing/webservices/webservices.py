@@ -60,8 +60,10 @@ import time
 import urllib.parse
 import urllib.request
 
-import channels
-import push
+# The checkout stays as it is: no compiled modules beside the stand-in.
+sys.dont_write_bytecode = True
+import channels  # noqa: E402
+import push  # noqa: E402
 
 # Re-entrant: a challenge is answered while the lock is held.
 lock = threading.RLock()

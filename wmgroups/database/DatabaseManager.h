@@ -123,6 +123,7 @@ public:
     void updateUnsentMessage(UnsentMessage const& message) override;
     bool getUnsentMessages(std::string const& type, Messages& out, boost::optional<std::string> const& subtype,
                            boost::optional<std::string> const& groupServerId) override;
+    bool getUnsentMessagesInState(std::string const& type, std::string const& state, Messages& out) override;
     std::unique_ptr<UnsentMessage> getUnsentMessage(std::string const& type, std::uint32_t id) override;
     bool deleteUnsentMessage(std::string const& type, std::uint32_t id, bool deleteNow) override;
     bool replaceUnsentMessage(std::uint32_t oldId, bool deleteNow, UnsentMessage const& message) override;

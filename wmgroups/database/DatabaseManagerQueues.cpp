@@ -43,6 +43,13 @@ bool DatabaseManager::getUnsentMessages(std::string const& type, Messages& out,
     });
 }
 
+bool DatabaseManager::getUnsentMessagesInState(std::string const& type, std::string const& state, Messages& out) {
+    return guarded(2, "::getUnsentMessagesInState error: ", false, [&] {
+        m_general->getUnsentMessages(type, out, boost::none, boost::none, state);
+        return true;
+    });
+}
+
 std::unique_ptr<UnsentMessage> DatabaseManager::getUnsentMessage(std::string const& type, std::uint32_t id) {
     return guarded(6, "::getUnsentMessage cannot get id=" + std::to_string(id) + ": ", std::unique_ptr<UnsentMessage>(),
                    [&] { return m_general->getUnsentMessage(type, id); });

@@ -234,17 +234,20 @@ void GeneralDatabase::updateUnsentMessage(UnsentMessage const& m) {
 
 void GeneralDatabase::getUnsentMessages(std::string const& type, PersistedInterface::Messages& out,
                                         boost::optional<std::string> const& subtype,
-                                        boost::optional<std::string> const& groupServerId) {
+                                        boost::optional<std::string> const& groupServerId,
+                                        boost::optional<std::string> const& state) {
     std::string sql = std::string("select ") + UnsentMessage::st_columns +
                       " from UnsentMessages where MessageType = @type and State != @stateDeleted ";
     if (subtype) sql += "and MessageSubtype = @subtype ";
     if (groupServerId) sql += "and GroupServerId = @groupServerId ";
+    if (state) sql += "and State = @state ";
     sql += "order by MessageId ASC;";
     CachedStatement statement(m_database, sql);
     Executor executor(statement);
     executor.bindString("@type", type).bindString("@stateDeleted", UnsentMessage::State_Deleted);
     if (subtype) executor.bindString("@subtype", *subtype);
     if (groupServerId) executor.bindString("@groupServerId", *groupServerId);
+    if (state) executor.bindString("@state", *state);
     while (executor.nextRow()) {
         auto message = std::make_unique<UnsentMessage>();
         message->readRow(executor);

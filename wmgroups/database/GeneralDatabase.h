@@ -44,9 +44,11 @@ public:
     bool isUnsentMessageIdUsed(std::string const& type, std::uint32_t id);
     void addUnsentMessage(UnsentMessage const& message);
     void updateUnsentMessage(UnsentMessage const& message);
+    // With a state: only the rows in it.
     void getUnsentMessages(std::string const& type, PersistedInterface::Messages& out,
                            boost::optional<std::string> const& subtype,
-                           boost::optional<std::string> const& groupServerId);
+                           boost::optional<std::string> const& groupServerId,
+                           boost::optional<std::string> const& state = boost::none);
     // Throws db_error "UnsentMessage not found" when missing or soft-deleted.
     std::unique_ptr<UnsentMessage> getUnsentMessage(std::string const& type, std::uint32_t id);
     void deleteUnsentMessage(std::string const& type, std::uint32_t id, bool deleteNow);

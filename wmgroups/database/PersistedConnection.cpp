@@ -33,6 +33,12 @@ PersistedInterface::Messages PersistedConnection::loadMessages(boost::optional<s
     return rows;
 }
 
+PersistedInterface::Messages PersistedConnection::loadMessagesInState(std::string const& state) {
+    PersistedInterface::Messages rows;
+    m_db.getUnsentMessagesInState(m_type, state, rows);
+    return rows;
+}
+
 void PersistedConnection::deleteMessage(std::uint32_t id) {
     m_db.deleteUnsentMessage(m_type, id, id != m_lastMessageId);
 }

@@ -41,6 +41,8 @@ public:
     RowPtr loadMessage(std::uint32_t id) { return m_db.getUnsentMessage(m_type, id); }
     PersistedInterface::Messages loadMessages(boost::optional<std::string> const& subtype = boost::none,
                                               boost::optional<std::string> const& groupServerId = boost::none);
+    // The rows of this type in the state.
+    PersistedInterface::Messages loadMessagesInState(std::string const& state);
     // The newest row stays as a "Deleted" marker so that its id survives a restart.
     void deleteMessage(std::uint32_t id);
     // Stores row in place of the row oldId in one transaction.

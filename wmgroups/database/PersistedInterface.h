@@ -23,6 +23,8 @@ public:
     virtual void updateUnsentMessage(UnsentMessage const& message) = 0;
     virtual bool getUnsentMessages(std::string const& type, Messages& out, boost::optional<std::string> const& subtype,
                                    boost::optional<std::string> const& groupServerId) = 0;
+    // The rows of the type in the state, ascending id: a retry pass reads only what is due.
+    virtual bool getUnsentMessagesInState(std::string const& type, std::string const& state, Messages& out) = 0;
     virtual std::unique_ptr<UnsentMessage> getUnsentMessage(std::string const& type, std::uint32_t id) = 0;
     virtual bool deleteUnsentMessage(std::string const& type, std::uint32_t id, bool deleteNow) = 0;
     // Stores the message and deletes the row it replaces in one transaction: a crash in between

@@ -1,5 +1,6 @@
 #include "wmgroups/main/Main.h"
 
+#include "platform/sysroot/sysroot.h"
 #include "protocol/qmt/wmio/RateLimitedSocket.h"
 #include "protocol/qmt/wmio/WmioStatusMonitor.h"
 #include "protocol/qmt/wmio/service_record.h"
@@ -329,13 +330,16 @@ veridia::Connection& Main::getVeridiaConnection() { return *m_veridiaConnection;
 
 void Main::prv_buildPictures(orv::main::Config const& config) {
     orv::os::Permissions const fileMode = readPermissions(config, "photo.filemode");
-    // UI picture paths may lie in the service's data directory, the user's shared directory or the
-    // sandbox's temporary folder beside the home, where the UI makes the pictures it shares.
+    // UI picture paths may lie in the service's data directory, the user's shared directory, the
+    // sandbox's temporary folder beside the home, where the UI makes the pictures it shares, or the
+    // phone's shared area and removable media (its photos), below the sysroot as its other fixed paths.
     std::vector<std::string> allowed{m_setup->m_dataDir};
     if (!m_setup->m_home.empty()) {
         allowed.push_back(m_setup->m_home + "/shared");
         allowed.push_back(m_setup->m_home + "/../tmp");
     }
+    for (char const* fixed : {"/accounts/1000/shared", "/accounts/1000/removable"})
+        allowed.push_back(zel::sysroot::path(fixed));
     m_pictureManager = std::make_unique<core::PictureManager>(*this, m_metrics.get(), orv::pin::Pin(m_profile.m_pin),
                                                               m_setup->m_photosDirectory, allowed, m_clock);
     core::PictureTransferManager::Settings transfers;
@@ -409,6 +413,9 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
         if (batch) own.maxMessagesPerSpin = 64;
         own.deliveryFunction = [&connection](orv::qmt::DeliveryInfo const& report) {
             if (connection) connection->receiveDeliveryNotification(report);
+        };
+        own.reopenFunction = [&connection] {
+            if (connection) connection->resendUnreported();
         };
         return std::make_unique<orv::qmt::wmio::RateLimitedSocket>(
             m_loop, contentType,

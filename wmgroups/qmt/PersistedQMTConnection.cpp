@@ -4,6 +4,9 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pin/exceptions.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace tuq::qmt {
 
 namespace {
@@ -39,9 +42,34 @@ PersistedQMTConnection::PersistedQMTConnection(std::string contentType, std::str
       m_sendQueued(std::move(sendQueued)),
       m_onDeliveryReport(std::move(onDeliveryReport)),
       m_onPermanentError(std::move(onPermanentError)) {
-    // What was handed over before the last stop goes again with the first resume.
-    resetMessageStates(pro_before(m_unsentRetryTimeout), pro_before(m_sentRetryTimeout),
-                       pro_before(m_ackedRetryTimeout), true, true, boost::none, boost::none);
+    // What was handed over before the last stop goes again with the first resume, whatever its age:
+    // the reports its transport owed died with that run.
+    // The store keeps times as signed 64-bit numbers.
+    auto const everything = std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    resetMessageStates(pro_before(m_unsentRetryTimeout), everything, everything, true, true, boost::none, boost::none);
+}
+
+void PersistedQMTConnection::resendUnreported() {
+    ORV_LOG(5) << st_tag << "::resendUnreported: the transport lost the reports of what it had";
+    bool queueOnly = false;
+    for (auto const& row : loadMessages()) {
+        bool const handedOver = row->state == UnsentMessage::State_Initial || row->state == UnsentMessage::State_Sent ||
+                                row->state == UnsentMessage::State_Acked;
+        // A row still held for its commit never reached the transport; release() offers it.
+        if (!handedOver || std::find(m_held.begin(), m_held.end(), row->id) != m_held.end()) continue;
+        // While the transport says it is down, the row waits for the resume that its return forces,
+        // as at a start.
+        if (!m_sendingEnabled) {
+            row->state = UnsentMessage::State_Retry;
+            updateMessage(*row);
+            continue;
+        }
+        Result const result = pro_sendMessage(
+            row->destinations.value_or(utils::PinSet()), row->message, row->sendRetryCounter, row->ackRetryCounter,
+            row->id, row->noDeliveryConfirmation, queueOnly, row->expiry, row->subtype, row->foreignKeyData);
+        // The rest waits for the retries, as a retry pass leaves it.
+        if (result == SendResult::QueueFull) queueOnly = true;
+    }
 }
 
 PersistedQMTConnection::Result PersistedQMTConnection::sendMessage(orv::pin::Pin const& destination,
@@ -275,8 +303,8 @@ void PersistedQMTConnection::resumeSending(bool forced, boost::optional<orv::pin
 void PersistedQMTConnection::prv_retry(bool forced, boost::optional<orv::pin::Pin> const& pin) {
     if (m_sendQueued) m_sendQueued();
     bool queueOnly = !m_sendingEnabled;
-    for (auto const& row : loadMessages()) {
-        if (row->state != UnsentMessage::State_Retry) continue;
+    // Each report resumes the queue: only the rows due are read, not the whole queue.
+    for (auto const& row : loadMessagesInState(UnsentMessage::State_Retry)) {
         if (pin && !(row->destinations && row->destinations->count(*pin))) continue;
         ORV_LOG(row->sendRetryCounter < 2 ? 5 : 3)
             << st_tag << "::prv_retry: retry " << row->sendRetryCounter << " for message " << row->id;

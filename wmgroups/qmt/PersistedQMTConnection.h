@@ -1,5 +1,6 @@
 // One own-transport queue (TUQD or TUQK): every message is stored in UnsentMessages before it goes to
 // the socket, and leaves the table when delivered, failed for good or superseded by its re-send.
+// What its transport had when it went away, or when the service stopped, goes again at once.
 #ifndef TUQ_QMT_PERSISTEDQMTCONNECTION_H
 #define TUQ_QMT_PERSISTEDQMTCONNECTION_H
 
@@ -56,6 +57,10 @@ public:
                                boost::optional<std::string> const& foreignKeyData);
     void resumeSending(bool forced, boost::optional<orv::pin::Pin> const& pin,
                        boost::optional<std::string> const& subtype) override;
+    // Its socket opened again after the transport went away: no report comes for what it had, so
+    // every row handed to it (Initial, Sent, Acked) goes again now, as at a start, whatever its
+    // retries so far; the members drop what they already have.
+    void resendUnreported();
 
     // While held, new messages are stored ready to go but not offered to the socket, so that they
     // commit together with the changes they carry; release() offers those still stored.

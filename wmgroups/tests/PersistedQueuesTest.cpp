@@ -340,11 +340,47 @@ TEST_F(PersistedQueuesTest, IdsWrapBelowTheHalfCeilingAndRestartResendsWhatWasIn
         db().addUnsentMessage(row);
     }
     auto q = queue();
-    EXPECT_EQ("5:Retry:0 6:Retry:0 7:Sent:0 8:Acked:0 2147483647:LocalFail:0", rows());
+    // The reports the last run's transport owed died with it: Sent and Acked rows go again too,
+    // however young.
+    EXPECT_EQ("5:Retry:0 6:Retry:0 7:Retry:0 8:Retry:0 2147483647:LocalFail:0", rows());
     EXPECT_TRUE(m_sent.empty());
     q->resumeSending(false, boost::none, boost::none);
     // The in-flight rows go again with ids above the highest stored id below 0x3FFFFFFF.
-    EXPECT_EQ("7:Sent:0 8:Acked:0 9:Sent:1 10:Sent:1 2147483647:LocalFail:0", rows());
+    EXPECT_EQ("9:Sent:1 10:Sent:1 11:Sent:1 12:Sent:1 2147483647:LocalFail:0", rows());
+}
+
+// The transport lost the reports of what it had (its socket opened again): every row handed to it
+// and not settled goes again at once under a new id, whatever its tries so far; what never
+// reached it (queued in the rate limiter, refused, held for its commit) stays for its own road.
+TEST_F(PersistedQueuesTest, ATransportThatLostItsReportsHasEveryRowHandedToItSentAgain) {
+    PersistedQMTConnection::Timeouts timeouts;
+    timeouts.maxUnackedRetries = 1;
+    auto q = queue(timeouts);
+    q->sendMessage(Pin("1"), Blob(1), false, boost::none, boost::none, boost::none);
+    q->sendMessage(Pin("1"), Blob(2), false, boost::none, boost::none, boost::none);
+    q->receiveDeliveryNotification(report(3, DeliveryInfo::Acked));
+    m_answer = SendResult::Queued;
+    q->sendMessage(Pin("1"), Blob(3), false, boost::none, boost::none, boost::none);
+    m_answer = SendResult::QueueFull;
+    q->sendMessage(Pin("1"), Blob(4), false, boost::none, boost::none, boost::none);
+    m_answer = SendResult::Sent;
+    q->hold();
+    q->sendMessage(Pin("1"), Blob(5), false, boost::none, boost::none, boost::none);
+    EXPECT_EQ("2:Sent:1 3:Acked:1 4:Queued:0 5:LocalFail:0 6:Initial:0", rows());
+    m_sent.clear();
+    m_sentPayloads.clear();
+    q->resendUnreported();
+    // Held like every message while the queue holds, and offered with them at the release.
+    EXPECT_EQ("4:Queued:0 5:LocalFail:0 6:Initial:0 7:Initial:1 8:Initial:1", rows());
+    EXPECT_TRUE(m_sent.empty());
+    q->release();
+    EXPECT_EQ("4:Queued:0 5:LocalFail:0 6:Sent:1 7:Sent:2 8:Sent:2", rows());
+    EXPECT_EQ((std::vector<std::string>{"\x05", "\x01", "\x02"}), m_sentPayloads);
+    // Not held: at once.
+    m_sentPayloads.clear();
+    q->resendUnreported();
+    EXPECT_EQ("4:Queued:0 5:LocalFail:0 9:Sent:2 10:Sent:3 11:Sent:3", rows());
+    EXPECT_EQ((std::vector<std::string>{"\x05", "\x01", "\x02"}), m_sentPayloads);
 }
 
 }  // namespace

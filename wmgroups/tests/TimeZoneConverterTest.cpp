@@ -1,6 +1,7 @@
 #include "wmgroups/calendar/data/TimeZoneConverter.h"
 #include "wmgroups/calendar/data/TimeZoneNumbers.h"
 #include "wmgroups/calendar/data/zoneTable.h"
+#include "wmgroups/tests/LogCapture.h"
 #include "wmgroups/tests/Tools.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,55 @@ TEST(TimeZoneConverter, KnownInstants) {
         "20140701T120000Z");
     EXPECT_EQ(converter.convertUTCtoLocalTime(1234567, "Europe/Berlinn"), 1234567);
     EXPECT_EQ(converter.convertLocalTimeToUTC(1234567, "GMT"), 1234567);
+}
+
+// The names of UTC read as UTC and an empty region as the phone's own zone, with nothing logged;
+// a region that is neither is still an error.
+TEST(TimeZoneConverter, UtcNamesAndThePhonesOwnZone) {
+    tuq::test::LogCapture log;
+    TimeZoneConverter const berlin("Europe/Berlin");
+    TimeZoneConverter const utc("Etc/UTC");
+    std::int64_t const july = 1404216000;     // 2014-07-01 12:00 UTC
+    std::int64_t const january = 1388577600;  // 2014-01-01 12:00 UTC
+    struct Case {
+        TimeZoneConverter const& converter;
+        char const* region;
+        std::int64_t instant;
+        std::int64_t offset;
+    } const cases[] = {
+        {berlin, "GMT", july, 0},    {berlin, "Etc/UTC", july, 0},
+        {berlin, "UTC", january, 0}, {berlin, "Etc/GMT", july, 0},
+        {berlin, "", july, 7200},    {berlin, "", january, 3600},
+        {utc, "", july, 0},          {utc, "America/New_York", july, -14400},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::string(c.region) + " at " + std::to_string(c.instant));
+        EXPECT_EQ(c.converter.convertUTCtoLocalTime(c.instant, c.region), c.instant + c.offset);
+        EXPECT_EQ(c.converter.convertLocalTimeToUTC(c.instant + c.offset, c.region), c.instant);
+    }
+    EXPECT_FALSE(log.contains("Error getting timezone"));
+    EXPECT_EQ(berlin.convertUTCtoLocalTime(july, "Europe/Berlinn"), july);
+    EXPECT_TRUE(log.contains("Error getting timezone for region: Europe/Berlinn"));
+
+    // A phone's zone without a row is told once and read as UTC.
+    log.clear();
+    TimeZoneConverter const unknown("Mars/Olympus");
+    EXPECT_TRUE(log.contains("No timezone for the phone's region: Mars/Olympus"));
+    log.clear();
+    EXPECT_EQ(unknown.convertUTCtoLocalTime(july, ""), july);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(TimeZoneConverter, TheSystemsZoneName) {
+    struct Case {
+        char const* text;
+        char const* name;
+    } const cases[] = {{"Europe/Berlin", "Europe/Berlin"},
+                       {":America/New_York", "America/New_York"},
+                       {"/usr/share/zoneinfo/Etc/UTC", "Etc/UTC"},
+                       {":/usr/share/zoneinfo/Asia/Tokyo", "Asia/Tokyo"},
+                       {"", ""}};
+    for (Case const& c : cases) EXPECT_EQ(zoneNameOf(c.text), c.name) << c.text;
 }
 
 // Instants around every change from 1970 to the end of 2037 against zoneinfo, for regions with

@@ -161,4 +161,23 @@ TEST(VCalendarRoundTrip, ChangedOccurrenceStaysWithItsSeries) {
     EXPECT_EQ(1773666000 + 7 * 86400, seconds);
 }
 
+// A zone with no number in the records (Berlin) does not travel: the series read back names no
+// zone, and its rule runs in the phone's own zone (an empty region), not in UTC.
+TEST(VCalendarRoundTrip, ASeriesWhoseZoneHasNoNumberRunsInThePhonesZone) {
+    std::string const monday = R"({"uri":"600","subject":"Swim","start":1893972600,"end":1893976200,)"
+                               R"("timezone":"Europe/Berlin","recurrence":{"type":"ActiveSync",)"
+                               R"("frequency":"weekly","dayInWeek":2}})";
+    VCalendar const first = fromJson({monday});
+    EXPECT_EQ("Europe/Berlin", first.events[0].recurrence.timeZone);
+    VCalendar const second = fromCical(toCical(first), "");
+    ASSERT_EQ(1u, second.events.size());
+    EXPECT_EQ("", second.timeZoneId);
+    EXPECT_EQ("", second.events[0].recurrence.timeZone);
+    // A zone with a number keeps it.
+    std::string const newYork = R"({"uri":"601","subject":"Run","start":1893972600,"end":1893976200,)"
+                                R"("timezone":"America/New_York","recurrence":{"type":"ActiveSync",)"
+                                R"("frequency":"weekly","dayInWeek":1}})";
+    EXPECT_EQ("America/New_York", fromCical(toCical(fromJson({newYork})), "").events[0].recurrence.timeZone);
+}
+
 }  // namespace

@@ -27,14 +27,6 @@ using namespace pav::testing::phone;
 
 std::string const groupUri = "tuqpim://group/1";
 
-Phone::Options optionsOf(std::string pin, std::string name, std::string const& emailLink) {
-    Phone::Options options;
-    options.pin = std::move(pin);
-    options.name = std::move(name);
-    options.emailLink = emailLink;
-    return options;
-}
-
 // The UI's general discussion gets a text.
 void say(Phone& phone, std::string const& text) { ASSERT_TRUE(groupsUi(phone).request(groupText(text))); }
 
@@ -109,9 +101,9 @@ protected:
     pav::testing::TempDir m_emailLink;
     // Before the phones: their zelds attach to it.
     Server m_server{m_loop};
-    Phone a{optionsOf("0a0b0c41", "Alice", m_emailLink.file(""))};
-    Phone b{optionsOf("0b0b0c42", "Bob", m_emailLink.file(""))};
-    Phone c{optionsOf("0c0b0c43", "Carol", m_emailLink.file(""))};
+    Phone a{Phone::named("0a0b0c41", "Alice", m_emailLink.file(""))};
+    Phone b{Phone::named("0b0b0c42", "Bob", m_emailLink.file(""))};
+    Phone c{Phone::named("0c0b0c43", "Carol", m_emailLink.file(""))};
     std::vector<Phone*> const m_phones{&a, &b, &c};
     PictureCloud m_cloud;
 };

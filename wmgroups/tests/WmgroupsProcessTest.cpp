@@ -388,8 +388,9 @@ TEST(ServiceBookTest, RemovalFailuresAreRetriedAndAMissingDirectoryIsNone) {
     EXPECT_EQ(delays.size(), 1u);
 }
 
-// scripts/run on the test build starts wmgroups after zeld and pavcore and stops it first.
-// A plain start of the phone, as scripts/run makes it, logs no error.
+// scripts/run on the test build starts wmgroups after zeld and pavcore and stops it first; its
+// data is where every phone's is ($HOME/data). A plain start of the phone, as scripts/run makes
+// it, logs no error.
 TEST(WmgroupsProcessTest, RunScriptStartsItLastAndStopsItFirst) {
     pav::testing::TempDir sandbox;
     std::string const s = sandbox.file("s");
@@ -406,7 +407,7 @@ TEST(WmgroupsProcessTest, RunScriptStartsItLastAndStopsItFirst) {
     EXPECT_LT(text.find("run: zeld (pid "), text.find("run: pavcore (pid "));
     EXPECT_LT(text.find("run: pavcore (pid "), text.find("run: wmgroups (pid "));
     struct stat info {};
-    ASSERT_EQ(::stat((s + "/home/wmgroups.db").c_str(), &info), 0);
+    ASSERT_EQ(::stat((s + "/home/data/wmgroups.db").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
     ::kill(pid, SIGINT);

@@ -812,7 +812,8 @@ PICTURES = [
     ("listitem/contact_grid_name_shadow.png", 64, name_shadow),
     ("title_bar/core_titlebar_gradient.png", 32, titlebar_gradient),
     ("title_bar/core_titlebar_gradient_overlay.png", 32, titlebar_overlay),
-    ("listitem/core_listitem_active_9slice.amd", 8, solid((0, 168, 223), 0.35)),
+    # A selected row's: the row's texts turn white on it, so it is a deep blue.
+    ("listitem/core_listitem_active_9slice.amd", 8, solid((0, 105, 170))),
     ("listitem/core_listitem_pressed_9slice.amd", 8, solid((0, 168, 223), 0.2)),
     ("listitem/core_gridlistitem_pressed_9slice.amd", 8, solid((0, 168, 223), 0.2)),
     ("title_bar/core_titlebar_button_inactive.amd", 8, solid(WHITE, 0.1)),

@@ -14,11 +14,18 @@ EditableLabel::EditableLabel(SmartTextArea::Validator validator, const QSharedPo
     }
     connect(m_area, &SmartTextArea::textChanged, this, &EditableLabel::onTextChanged);
     connect(m_area, &SmartTextArea::focusedChanged, this, &EditableLabel::onFocusChanged);
+    // A label until the user edits it: the field's frame only while it has the focus (the area's
+    // own focus highlight would bring it back).
+    m_area->setFocusHighlightEnabled(false);
+    m_area->setBackgroundVisible(false);
     setRoot(m_area);
 }
 
 void EditableLabel::onTextChanged(QString text) { emit textChanged(text); }
 
-void EditableLabel::onFocusChanged(bool focused) { emit focusedChanged(focused); }
+void EditableLabel::onFocusChanged(bool focused) {
+    m_area->setBackgroundVisible(focused);
+    emit focusedChanged(focused);
+}
 
 }  // namespace pavui

@@ -3,6 +3,7 @@
 #include "pav/Log.h"
 #include "pavui/ExifHeader.h"
 #include "platform/img/ExifDataHelper.h"
+#include "platform/sysroot/sysroot.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QDir>
@@ -75,7 +76,7 @@ QByteArray turnAndEncode(img_lib_t library, img_t& source, std::int32_t angle, c
 
 }  // namespace
 
-QString ImageRotator::st_accountsRoot = QStringLiteral("/accounts/1000/");
+QString ImageRotator::st_accountsRoot;
 
 ImageRotator::ImageRotator(QObject* parent) : QObject(parent) {
     connect(&m_watcher, &QFutureWatcher<bool>::finished, this, &ImageRotator::onRotationCompleted);
@@ -120,7 +121,10 @@ bool ImageRotator::writeExifOrientation(const QString& path, int offset, bool bi
     return std::fwrite(bytes, 1, 2, file.get()) == 2 && std::fflush(file.get()) == 0;
 }
 
-QString ImageRotator::accountsRoot() { return st_accountsRoot; }
+// Below the phone's sysroot, read when asked, as its other fixed paths.
+QString ImageRotator::accountsRoot() {
+    return st_accountsRoot.isEmpty() ? QString::fromStdString(zel::sysroot::path("/accounts/1000/")) : st_accountsRoot;
+}
 
 void ImageRotator::setAccountsRoot(const QString& root) { st_accountsRoot = root; }
 
@@ -157,7 +161,7 @@ bool ImageRotator::rotateFile(const QString& path, int degrees) {
 }
 
 void ImageRotator::rotate(const QString& path, int degrees) {
-    const QString local = QString(path).replace(QStringLiteral("../../../../"), st_accountsRoot);
+    const QString local = QString(path).replace(QStringLiteral("../../../../"), accountsRoot());
     m_future = QtConcurrent::run([local, degrees] {
         // The pool's thread goes back at the priority it came with.
         QThread* const thread = QThread::currentThread();

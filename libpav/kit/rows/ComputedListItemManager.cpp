@@ -1,8 +1,11 @@
 #include "pavui/ComputedListItemManager.h"
 
 #include "pav/Log.h"
+#include "platform/rillwork/Color.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListHandlers.h"
+#include "platform/rillwork/TextStyle.h"
 
 namespace pavui {
 
@@ -20,6 +23,23 @@ ImageView* newHighlight(const char* source, const char* name) {
     return image;
 }
 
+// A chosen row's texts read on its deep highlight; each gets its own colour back once it is not chosen.
+const char st_ownColor[] = "pavColorBeforeHighlight";
+
+void showTextsChosen(QObject* root, bool chosen) {
+    for (auto* label : root->findChildren<wm::rillwork::Label*>()) {
+        wm::rillwork::TextStyle* style = label->textStyle();
+        const QVariant own = label->property(st_ownColor);
+        if (chosen && !own.isValid()) {
+            label->setProperty(st_ownColor, QVariant::fromValue(style->color()));
+            style->setColor(wm::rillwork::Color::White);
+        } else if (!chosen && own.isValid()) {
+            style->setColor(own.value<wm::rillwork::Color>());
+            label->setProperty(st_ownColor, QVariant());
+        }
+    }
+}
+
 }  // namespace
 
 void ComputedListItemBase::pro_select(QPointer<ImageView>& highlight, bool selected) {
@@ -35,7 +55,10 @@ void ComputedListItemBase::pro_select(QPointer<ImageView>& highlight, bool selec
     } else if (highlight) {
         container->removeAll();
     }
-    if (root()) root()->setProperty("isHighlight", selected);
+    if (root()) {
+        root()->setProperty("isHighlight", selected);
+        showTextsChosen(root(), selected);
+    }
 }
 
 void ComputedListItemBase::pro_showPressedHighlight(QPointer<ImageView>& pressedHighlight, bool pressed) {

@@ -16,14 +16,16 @@ ContactPickerMultiplePageSheetWrapper::ContactPickerMultiplePageSheetWrapper(Con
     // QObject is a private base: Qt cannot reach the slot through a member pointer, so a lambda with
     // the wrapper as context calls it.
     connect(picker, &ContactPickerMultiplePage::contactsSelected, this, [this] { handleClose(); });
+    // However it closes (the picker's report, or the user pulling it away), a sheet without parent goes.
+    PageToSheetAdapter* sheet = m_sheet;
+    connect(m_sheet, &PageToSheetAdapter::closed, m_sheet, [sheet] {
+        if (!sheet->parent()) sheet->deleteLater();
+    });
     setParent(m_sheet);
     m_sheet->setPeekEnabled(true);
     m_sheet->open();
 }
 
-void ContactPickerMultiplePageSheetWrapper::handleClose() {
-    m_sheet->close();
-    if (!m_sheet->parent()) m_sheet->deleteLater();
-}
+void ContactPickerMultiplePageSheetWrapper::handleClose() { m_sheet->close(); }
 
 }  // namespace pavui

@@ -122,7 +122,7 @@ public:
                                const QString& cookie);
     void addPendingPost(const QString& channelUri, const QString& content, const QString& title,
                         const QString& picturePath);
-    // Only a failed pending post is taken back.
+    // A failed pending post, or one still on its way: the core withdraws it then.
     void removePendingPost(const QString& pendingPostId);
     void resendFailedPendingPosts(const QList<PendingChannelPost>& posts);
     void removeFailedPendingPosts(const QList<PendingChannelPost>& posts);

@@ -17,8 +17,8 @@ class FileSystemManager : public QObject {
 public:
     FileSystemManager() = default;
 
-    // The device's shared area, "/accounts/1000/shared" below the sysroot ($ZEL_SYSROOT) unless set
-    // otherwise.
+    // The device's shared area, "/accounts/1000/shared" below the sysroot ($ZEL_SYSROOT as it is when
+    // asked) unless set otherwise; an empty root sets it back.
     static QString sharedRoot();
     static void setSharedRoot(const QString& root);
 

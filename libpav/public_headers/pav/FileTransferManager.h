@@ -31,6 +31,9 @@ public:
     // The listed transfer of the id; else a default record. An empty id asks for nothing.
     FileTransfer fileTransfer(const QString& id);
     PictureTransfer pictureTransfer(const QString& id);
+    // 2 while the list is still on its way, then 0 for a transfer it holds and 1 for one it does not.
+    int fileTransferPresence(const QString& id);
+    int pictureTransferPresence(const QString& id);
 
     // Requests to the core; the lists change with its answers.
     void sendFileTransfer(const QString& path, const QStringList& to, const QString& description);

@@ -7,7 +7,9 @@
 #include "pavui/FileTransferUtil.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/TimestampManager.h"
+#include "pavui/UILayoutManager.h"
 #include "pavui/UiServices.h"
+#include "pavui/bubbles/senderAvatar.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"
@@ -35,6 +37,8 @@ void FileTransferContent::pro_drawCommon(const BubbleElement& row, const pav::Fi
             m_services->uiServices()->timestampManager()->formatRelativeTime(row.message.timestamp(), 1));
     if (auto* header = pro_find<wm::rillwork::Container>("header"))
         header->setVisible(row.flags & BubbleElement::st_headerFlag);
+    drawSenderAvatar(m_avatar, pro_find<wm::rillwork::Container>("avatarContainer"), row,
+                     *m_services->uiServices()->uiLayoutManager());
     if (auto* progress = pro_find<wm::rillwork::ProgressIndicator>("progressIndicator")) {
         progress->setFromValue(0);
         progress->setToValue(static_cast<float>(record.totalSize()));

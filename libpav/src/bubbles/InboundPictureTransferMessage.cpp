@@ -50,7 +50,7 @@ InboundPictureTransferMessage::InboundPictureTransferMessage(QSharedPointer<AllS
 }
 
 InboundPictureTransferMessage::~InboundPictureTransferMessage() {
-    if (!m_tempPicture.fileName().isEmpty()) m_tempPicture.remove();
+    prv_removeTempPicture();
     if (pro_thumbnail()) pro_thumbnail()->removeActionSet(m_actionSet);
     m_actionSet->setParent(nullptr);
     delete m_actionSet;
@@ -59,8 +59,16 @@ InboundPictureTransferMessage::~InboundPictureTransferMessage() {
 QString InboundPictureTransferMessage::getTempPictureFileName(const pav::PictureTransfer& picture) const {
     QString name = picture.suggestedFilename().section(QLatin1Char('/'), -1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) name = QStringLiteral("picture");
+    // In a folder of the transfer's own, the picture keeps its name wherever it is shared to.
     return pav::FileSystemManager::transferDirectory() + QDir::separator() +
-           FileTransferUtil::sanitizeFileName(QStringLiteral("view-") + picture.id() + QLatin1Char('-') + name);
+           FileTransferUtil::sanitizeFileName(QStringLiteral("view-") + picture.id()) + QDir::separator() +
+           FileTransferUtil::sanitizeFileName(name);
+}
+
+void InboundPictureTransferMessage::prv_removeTempPicture() {
+    if (m_tempPicture.fileName().isEmpty()) return;
+    m_tempPicture.remove();
+    QDir().rmdir(QFileInfo(m_tempPicture.fileName()).path());
 }
 
 QString InboundPictureTransferMessage::savedPicturesFolder() {
@@ -175,8 +183,9 @@ bool InboundPictureTransferMessage::createTempPicture() {
         PAV_LOG(pav::LogFilter::Warning) << "Attempt to create picture prior to transfer completing";
         return false;
     }
-    if (!m_tempPicture.fileName().isEmpty()) m_tempPicture.remove();
+    prv_removeTempPicture();
     const QString name = getTempPictureFileName(p);
+    QDir().mkpath(QFileInfo(name).path());
     QFile::remove(name);
     m_tempPicture.setFileName(name);
     const QString source = availablePath(p);
@@ -185,7 +194,7 @@ bool InboundPictureTransferMessage::createTempPicture() {
     const int linkError = errno;
     if (QFile::copy(source, name)) return true;
     PAV_LOG(pav::LogFilter::Warning) << "Unable to create hard link to picture: " << std::strerror(linkError);
-    QFile::remove(name);
+    prv_removeTempPicture();
     return false;
 }
 

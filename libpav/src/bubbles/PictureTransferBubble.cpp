@@ -8,8 +8,10 @@
 #include "pavui/ImageRotator.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/TimestampManager.h"
+#include "pavui/UILayoutManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/bubbles/bubbleImages.h"
+#include "pavui/bubbles/senderAvatar.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
@@ -90,6 +92,8 @@ PictureTransferBubble::StateWidgets PictureTransferBubble::pro_drawCommon(const 
     if (auto* timestamp = findIn<wm::rillwork::Label>(root, "timestamp"))
         timestamp->setText(services()->uiServices()->timestampManager()->formatRelativeTime(r.message.timestamp(), 1));
     if (auto* label = findIn<wm::rillwork::Label>(root, "pictureName")) label->setText(name);
+    drawSenderAvatar(m_avatar, findIn<wm::rillwork::Container>(root, "avatarContainer"), r,
+                     *services()->uiServices()->uiLayoutManager());
     StateWidgets widgets;
     widgets.ratio = findIn<wm::rillwork::Label>(root, "pictureTransferRatio");
     widgets.progress = findIn<wm::rillwork::ProgressIndicator>(root, "pictureTransferProgressIndicator");

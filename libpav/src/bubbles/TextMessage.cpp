@@ -5,6 +5,7 @@
 #include "pavui/TimestampManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/bubbles/bubbleImages.h"
+#include "pavui/bubbles/senderAvatar.h"
 #include "pavui/bubbles/textBubbleLayout.h"
 #include "pavui/messageStateIcon.h"
 #include "platform/rillwork/Container.h"
@@ -28,13 +29,7 @@ void TextMessage::update() {
         m_parts.background->setImage(messageBubbleImage(r.section, message.incoming(), r.colorIndex));
     if (root) root->setProperty("showHeader", r.showsHeader());
     if (r.showsHeader()) {
-        if (r.flags & BubbleElement::st_avatarFlag) {
-            wm::rillwork::ImageView* avatar =
-                showHeaderAvatar(m_parts.avatar, m_parts.avatarContainer, message.incoming(), layout);
-            avatar->setImage(r.senderAvatar ? *r.senderAvatar : wm::rillwork::Image());
-        } else {
-            removeHeaderAvatar(m_parts.avatar, m_parts.avatarContainer);
-        }
+        drawSenderAvatar(m_parts.avatar, m_parts.avatarContainer, r, layout);
         if (root) {
             root->setProperty("contactName", r.senderName);
             root->setProperty("timestamp",

@@ -7,8 +7,10 @@
 #include "pavui/AllServices.h"
 #include "pavui/FileTransferUtil.h"
 #include "pavui/TimestampManager.h"
+#include "pavui/UILayoutManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/bubbles/bubbleImages.h"
+#include "pavui/bubbles/senderAvatar.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
@@ -33,6 +35,8 @@ void TransferContentControl::pro_drawCommon(int timeFormat) {
     if (auto* background = pro_find<wm::rillwork::ImageView>("background"))
         background->setImage(incoming ? coloredBubbleImage(r.section, r.colorIndex) : bubbleImage(r.section, false));
     if (auto* contact = pro_find<wm::rillwork::Label>("contact")) contact->setText(r.senderName);
+    drawSenderAvatar(m_avatar, pro_find<wm::rillwork::Container>("avatarContainer"), r,
+                     *services()->uiServices()->uiLayoutManager());
     if (auto* timestamp = pro_find<wm::rillwork::Label>("timestamp"))
         timestamp->setText(
             services()->uiServices()->timestampManager()->formatRelativeTime(r.message.timestamp(), timeFormat));

@@ -26,6 +26,7 @@
 #include "pavui/channels/ChannelProfilePage.h"
 #include "pavui/channels/ChannelSettingsPage.h"
 #include "pavui/channels/ChatAgeClock.h"
+#include "pavui/channels/deleteOwnChannel.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Label.h"
@@ -145,7 +146,12 @@ void ChannelChatListPage::handleChatListTriggered(QVariantList indexPath) {
 
 void ChannelChatListPage::onDeleteChannel() {
     PAV_USER_EVENT("deleteChannel");
-    m_services->pavServices()->channelManager()->leaveChannel(m_channelUri);
+    const QSharedPointer<pav::ChannelManager> channels = m_services->pavServices()->channelManager();
+    if (channels->channel(m_channelUri).fields().isOwner) {
+        if (channelPage::deleteOwnChannel(pageContext(m_services), m_channelUri)) finish();
+        return;
+    }
+    channels->leaveChannel(m_channelUri);
     finish();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"
+#include "platform/rillwork/TextStyle.h"
 
 namespace pavui {
 
@@ -64,6 +65,8 @@ ChannelOwnerProfilePage::ChannelOwnerProfilePage(const PageContext& context, boo
     SmartTextField* fullName = prv_addField(QStringLiteral("fullNameField"), 64, tr("Full name *"));
     prv_addLabel(QString(), tr("Contact Information"));
     prv_addField(QStringLiteral("businessNameField"), 64, tr("Company name"));
+    // The account's address is shown, not typed: its own label says what it is.
+    prv_addLabel(QStringLiteral("primaryEmailLabel"), tr("Email (your Wintermoss ID)"));
     prv_addLabel(QStringLiteral("primaryEmail"), QString());
     prv_addField(QStringLiteral("secondaryEmailField"), 64, tr("Secondary email"));
     SmartTextField* phone = prv_addField(QStringLiteral("phoneField"), 128, tr("Phone number"));
@@ -118,6 +121,8 @@ void ChannelOwnerProfilePage::prv_addLabel(const QString& name, const QString& t
     label->setObjectName(name);
     label->setText(text);
     if (name == QLatin1String("primaryEmail")) m_primaryEmail = label;
+    // A field's name reads smaller than what it names.
+    if (name == QLatin1String("primaryEmailLabel")) label->textStyle()->setFontSize(80);
     if (auto* stack = m_sheet->findChild<wm::rillwork::Container*>(QStringLiteral("contentStack")))
         stack->add(label);
     else

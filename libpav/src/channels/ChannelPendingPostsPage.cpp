@@ -95,11 +95,13 @@ QList<pav::PendingChannelPost> ChannelPendingPostsPage::prv_posts() const {
 
 void ChannelPendingPostsPage::prv_updateProperties() {
     if (!m_page) return;
-    bool inProgress = false;
     const int size = m_pendingPosts.size();
-    for (int i = 0; i < size && !inProgress; ++i) inProgress = !m_pendingPosts.at(i).isFailed();
+    int failed = 0;
+    for (int i = 0; i < size; ++i) failed += m_pendingPosts.at(i).isFailed() ? 1 : 0;
     m_page->setProperty("numPendingPost", size);
-    m_page->setProperty("postInProgress", inProgress);
+    m_page->setProperty("postInProgress", failed < size);
+    // Retry and Delete Failed touch only the failed ones.
+    m_page->setProperty("numFailedPosts", failed);
 }
 
 void ChannelPendingPostsPage::handleRetry() {

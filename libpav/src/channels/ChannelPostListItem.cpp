@@ -20,11 +20,13 @@ ChannelPostListItem::ChannelPostListItem(QSharedPointer<pav::ChannelManager> cha
         const char* name;
         void (ChannelPostListItem::*slot)();
     } buttons[] = {{"hypeButton", &ChannelPostListItem::handleHypeClicked},
-                   {"commentButton", &ChannelPostListItem::handleCommentClicked},
-                   {"cancelButton", &ChannelPostListItem::handleCancelPendingPost}};
+                   {"commentButton", &ChannelPostListItem::handleCommentClicked}};
     for (const auto& b : buttons)
         if (auto* button = root->findChild<wm::rillwork::ImageButton*>(QLatin1String(b.name)))
             connect(button, &wm::rillwork::ImageButton::clicked, this, b.slot);
+    // A button with its word: an icon alone said nothing of what it takes back.
+    if (auto* cancel = root->findChild<wm::rillwork::Button*>(QStringLiteral("cancelButton")))
+        connect(cancel, &wm::rillwork::Button::clicked, this, &ChannelPostListItem::handleCancelPendingPost);
 }
 
 ChannelPostListItem::~ChannelPostListItem() = default;
@@ -50,7 +52,8 @@ void ChannelPostListItem::showPicture(const wm::rillwork::Image& picture) {
     }
     auto* view = root() ? root()->findChild<wm::rillwork::ImageView*>(QStringLiteral("postImage")) : nullptr;
     if (!view) return;
-    const float side = wm::device::DisplayInfo().pixelSize().width();
+    // Half the screen: a timeline shows the posts around it too; the post's page shows it whole.
+    const float side = wm::device::DisplayInfo().pixelSize().width() / 2;
     view->setImage(picture);
     view->setVisible(true);
     view->setPreferredWidth(side);

@@ -74,7 +74,6 @@ void ChannelProfilePage::prv_refresh() {
         if (const pav::ChannelImageManager::ImagePtr image = pav->channelImageManager()->channelImage(m_channelUri))
             avatar->setImage(*image);
     channelPage::showContactDetails(m_page.data(), f, m_map.data());
-    channelPage::setText(prv_child("pin"), f.pin.trimmed());
     LocaleManager::trackLocale();
 }
 

@@ -16,6 +16,7 @@
 #include "pavui/channels/ChannelTimelinePage.h"
 #include "pavui/channels/channelControls.h"
 #include "pavui/channels/channelCounts.h"
+#include "pavui/channels/deleteOwnChannel.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -168,7 +169,12 @@ void ChannelSummaryPage::showChannelSettings() {
 
 void ChannelSummaryPage::deleteChannel() {
     PAV_USER_EVENT("deleteChannel");
-    if (const QSharedPointer<pav::ChannelManager> channels = prv_channels()) channels->leaveChannel(m_channelUri);
+    const QSharedPointer<pav::ChannelManager> channels = prv_channels();
+    if (channels && channels->channel(m_channelUri).fields().isOwner) {
+        if (channelPage::deleteOwnChannel(pageContext(m_services), m_channelUri)) finish();
+        return;
+    }
+    if (channels) channels->leaveChannel(m_channelUri);
     finish();
 }
 

@@ -187,6 +187,7 @@ void ChannelViewPostPage::prv_refresh() {
         m_postView->setProperty("postText", post.content());
         m_postView->setProperty("isOwner", channel.fields().isOwner);
         m_postView->setProperty("commentCount", channelCounts::comments(post.commentCount()));
+        m_postView->setProperty("hasComments", post.commentCount() > 0);
         m_postView->setProperty("likeCount", channelCounts::hypes(post.likeCount()));
         m_postView->setProperty("readCount", channelCounts::reads(post.readCount()));
         m_postView->setProperty("timeText", m_services->uiServices()->timestampManager()->formatRelativeTime(

@@ -71,6 +71,7 @@ EditChannel::EditChannel(const PageContext& context, const QString& channelUri)
     title->setVisible(false);
     m_fields << title;
     m_edits->watch(title, &SmartTextField::textChanging);
+    connect(title, &SmartTextField::textChanging, this, [this] { prv_showName(); });
     if (auto* container = prv_find<wm::rillwork::Container>("channelContainer")) container->insert(0, title);
     prv_addField(QStringLiteral("phoneNumber"), QStringLiteral("phoneNumberContainer"), st_phoneInput, true);
     prv_addField(QStringLiteral("emailAddress"), QStringLiteral("emailAddressContainer"), st_emailInput, true)
@@ -130,8 +131,8 @@ SmartTextField* EditChannel::prv_addField(const QString& name, const QString& co
     if (inputMode != st_defaultInput) f->setInputMode(inputMode);
     f->setTextFormat(st_plainFormat);
     if (contact && f->input()) f->input()->setFlags(st_contentFlags);
+    // Framed even while closed: without its frame a field read as a label with a grey text.
     f->setEnabled(false);
-    f->setBackgroundVisible(false);
     m_fields << f;
     m_edits->watch(f, &SmartTextField::textChanging);
     if (auto* holder = prv_find<wm::rillwork::Container>(container.toLatin1().constData())) holder->add(f);
@@ -175,7 +176,6 @@ void EditChannel::prv_showChannel() {
         auto* showMap = prv_find<wm::rillwork::ToggleButton>("displayMapInProfile");
         if (showMap && !m_edits->isEdited(showMap)) showMap->setChecked(channel.fields().showMap);
     });
-    // Closed fields show no background, whatever setting their text did to it.
     prv_openFields({"phoneNumber", "emailAddress", "websiteAddress"}, m_detailsOpen);
     prv_openFields({"streetAddress", "city"}, m_locationOpen);
     if (auto* avatar = prv_find<wm::rillwork::ImageView>("channelAvatar")) {
@@ -183,7 +183,7 @@ void EditChannel::prv_showChannel() {
             m_services->pavServices()->channelImageManager()->channelImage(m_channelUri);
         if (image) avatar->setImage(*image);
     }
-    if (auto* title = prv_find<wm::rillwork::Label>("title")) title->setText(channel.fields().displayName);
+    prv_showName();
     if (auto* pin = prv_find<wm::rillwork::Label>("pin")) pin->setText(channel.fields().pin);
     if (auto* address = prv_find<wm::rillwork::Label>("address")) address->setText(channelAddressText(location));
     // The map follows the country, street and city.
@@ -193,6 +193,14 @@ void EditChannel::prv_showChannel() {
     address.setCity(location.city());
     m_map->update(address, true);
     LocaleManager::trackLocale();
+}
+
+void EditChannel::prv_showName() {
+    // The name the channel will have once the page is left: a typed one, else the stored one.
+    const SmartTextField* name = field(QStringLiteral("channelTitle"));
+    const QString typed = name ? name->text().trimmed() : QString();
+    const QString stored = m_services->pavServices()->channelManager()->channel(m_channelUri).fields().displayName;
+    if (auto* title = prv_find<wm::rillwork::Label>("title")) title->setText(typed.isEmpty() ? stored : typed);
 }
 
 void EditChannel::handleEditClicked() {
@@ -214,10 +222,7 @@ void EditChannel::handleEditLocation() {
 
 void EditChannel::prv_openFields(std::initializer_list<const char*> names, bool open) {
     for (const char* name : names) {
-        if (SmartTextField* f = field(QLatin1String(name))) {
-            f->setBackgroundVisible(open);
-            f->setEnabled(open);
-        }
+        if (SmartTextField* f = field(QLatin1String(name))) f->setEnabled(open);
     }
 }
 

@@ -29,12 +29,23 @@ void showContactDetails(const QObject* page, const pav::ChannelFields& fields, C
     setText(childOf(page, "title"), fields.displayName.trimmed());
     setText(childOf(page, "description"), fields.description.trimmed());
     setText(childOf(page, "status"), fields.customStatus.trimmed());
-    setText(childOf(page, "phoneNumber"), fields.phoneNumber.trimmed());
-    setText(childOf(page, "emailAddress"), fields.contactEmailAddress.trimmed());
-    setText(childOf(page, "websiteAddress"), fields.webAddress.trimmed());
+    // Each detail under its heading; one the channel lacks shows neither.
+    const struct {
+        const char* holder;
+        const char* text;
+        QString value;
+    } details[] = {{"pavDetail", "pin", fields.pin.trimmed()},
+                   {"phoneDetail", "phoneNumber", fields.phoneNumber.trimmed()},
+                   {"emailDetail", "emailAddress", fields.contactEmailAddress.trimmed()},
+                   {"websiteDetail", "websiteAddress", fields.webAddress.trimmed()},
+                   {"addressDetail", "address", locationAddressText(fields.location)}};
+    for (const auto& detail : details) {
+        setText(childOf(page, detail.text), detail.value);
+        if (auto* holder = qobject_cast<wm::rillwork::Control*>(childOf(page, detail.holder)))
+            holder->setVisible(!detail.value.isEmpty());
+    }
     if (auto* mapDetail = qobject_cast<wm::rillwork::Control*>(childOf(page, "mapDetail")))
         mapDetail->setVisible(fields.showMap);
-    setText(childOf(page, "address"), locationAddressText(fields.location));
     if (map) map->update(fields.location, fields.showMap);
 }
 

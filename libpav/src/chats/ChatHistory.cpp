@@ -3,12 +3,14 @@
 #include "pav/ContactManager.h"
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
+#include "pav/FileTransferManager.h"
 #include "pav/GlobalsManager.h"
 #include "pav/Log.h"
 #include "pav/Message.h"
 #include "pav/PAVServices.h"
 #include "pav/UserUri.h"
 #include "pavui/CopyUtil.h"
+#include "pavui/MessageTexts.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/utility/i18n/CustomDateFormatter.h"
 #include "platform/wm/PpsObject.h"
@@ -16,6 +18,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtCore/QVariantMap>
 
@@ -29,6 +32,40 @@ QString prv_tr(const char* text) { return QCoreApplication::translate("pavui::Co
 
 const int st_loggedCount = 400;
 using LoadState = iface::LazyLoaderValue<pav::MessageId, pav::Message>;
+
+// The name of the file or picture the message carries; empty for any other message.
+QString prv_transferName(const pav::Message& message, pav::FileTransferManager& transfers) {
+    if (!message.fileTransferId().isEmpty()) {
+        const pav::FileTransfer file = transfers.fileTransfer(message.fileTransferId());
+        return file.incoming() ? file.suggestedFilename() : file.path().section(QLatin1Char('/'), -1);
+    }
+    if (message.pictureTransferId().isEmpty()) return QString();
+    const pav::PictureTransfer picture = transfers.pictureTransfer(message.pictureTransferId());
+    if (!picture.suggestedFilename().isEmpty()) return picture.suggestedFilename();
+    return QFileInfo(picture.largestPicturePath().isEmpty() ? picture.smallestPicturePath()
+                                                            : picture.largestPicturePath())
+        .fileName();
+}
+
+// What a message says in the history: its text; for a message without one (a file, a picture, a
+// location) what the chat list says of it, after the name of the file it carries.
+QString prv_lineText(const pav::Message& message, pav::FileTransferManager& transfers, const QString& sender) {
+    QString text = CopyUtil::messageText(message);
+    if (!text.isEmpty()) return text;
+    QUrl icon;
+    MessageTexts::messageSummary(text, icon, &transfers, message, sender);
+    const QString name = prv_transferName(message, transfers);
+    if (name.isEmpty()) return text;
+    return text.isEmpty() ? name : prv_tr("%1 – %2").arg(name, text);
+}
+
+// Whether the record of the file or picture the message carries is still on its way.
+bool prv_transferLoading(const pav::Message& message, pav::FileTransferManager& transfers) {
+    if (!message.fileTransferId().isEmpty()) return transfers.fileTransferPresence(message.fileTransferId()) == 2;
+    if (!message.pictureTransferId().isEmpty())
+        return transfers.pictureTransferPresence(message.pictureTransferId()) == 2;
+    return false;
+}
 
 }  // namespace
 
@@ -71,7 +108,10 @@ bool ChatHistory::build(QString& out) {
         messages << message;
     }
     timer.restart();
+    pav::FileTransferManager& transfers = *m_services->transferManager();
     for (const pav::Message& message : messages) {
+        // A file is written with its name and how it went.
+        if (prv_transferLoading(message, transfers)) return true;
         const QString& sender = message.senderUri();
         if (sender.isEmpty() || sender == ownUri) continue;
         // A sender the core does not know is not waited for.
@@ -82,7 +122,7 @@ bool ChatHistory::build(QString& out) {
     lines.reserve(messages.size());
     for (const pav::Message& message : messages) {
         const QString name = message.senderUri() == ownUri ? own.name() : contacts.contact(message.senderUri()).name();
-        lines << prv_tr("%1: %2\n").arg(name, CopyUtil::messageText(message));
+        lines << prv_tr("%1: %2\n").arg(name, prv_lineText(message, transfers, name));
     }
     out = lines.join(QString());
     PAV_LOG(pav::LogFilter::Info) << "total elapsed time for string concatenation (" << st_loggedCount

@@ -34,10 +34,12 @@
 #include "platform/rillwork/Events.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextStyle.h"
 #include "platform/system/SystemToast.h"
 #include "platform/wm/device/DeviceInfo.h"
 
@@ -55,7 +57,9 @@ const char* const st_context = "pavui::ConversationPane";
 const int st_typingFirstMs = 5000;
 const int st_typingRepeatMs = 30000;
 const int st_readMarkDelayMs = 100;
+const int st_alignCenter = 1;
 const int st_alignFill = 3;
+const int st_noMessagesMargin = 40;
 // Presence answers of the conversation manager.
 const int st_present = 0;
 const int st_absent = 1;
@@ -230,6 +234,16 @@ void ConversationPane::buildBubbleList(wm::rillwork::Container* messageList) {
             [this](wm::rillwork::Control* newControl, wm::rillwork::Control* oldControl) {
                 onControlReplaced(oldControl, newControl);
             });
+    m_noMessagesLabel = new wm::rillwork::Label;
+    m_noMessagesLabel->setObjectName(QStringLiteral("noMessagesLabel"));
+    m_noMessagesLabel->setMultiline(true);
+    m_noMessagesLabel->setHorizontalAlignment(st_alignCenter);
+    m_noMessagesLabel->setTopMargin(st_noMessagesMargin);
+    m_noMessagesLabel->setLeftMargin(st_noMessagesMargin);
+    m_noMessagesLabel->setRightMargin(st_noMessagesMargin);
+    m_noMessagesLabel->textStyle()->setTextAlign(st_alignCenter);
+    m_noMessagesLabel->setVisible(false);
+    messageList->add(m_noMessagesLabel);
     m_bubbleList = new BubbleList(m_conversationUri, m_services, messageList);
     messageList->add(m_bubbleList);
     connect(m_bubbleList, &BubbleList::bubbleListControlUserAction, this,
@@ -264,6 +278,8 @@ void ConversationPane::addShortcuts() {
 
 void ConversationPane::watchConversation() {
     new iface::ObservableMonitor([this] { retranslate(); }, this, QStringLiteral("ConversationPane::retranslate"));
+    new iface::ObservableMonitor([this] { prv_showWhetherEmpty(); }, this,
+                                 QStringLiteral("ConversationPane::showWhetherEmpty"));
     new iface::ObservableMonitor([this] { updateActionsForChannel(); }, this,
                                  QStringLiteral("ConversationPane::updateActionsForChannel"));
     new iface::RunUntilTrue([this] { return closeIfConversationGone(); }, this,
@@ -369,11 +385,22 @@ void ConversationPane::updateActionsForChannel() {
     if (conversation().isChannel() != m_isChannelLayout) setupActions(m_voiceNoteMode);
 }
 
+void ConversationPane::prv_showWhetherEmpty() {
+    const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
+    if (!pav || !m_noMessagesLabel) return;
+    const pav::ConversationManager& conversations = *pav->conversationManager();
+    // A chat not listed yet (just started) holds none; a listed one none when its range is empty.
+    const int presence = conversations.conversationPresence(m_conversationUri);
+    const pav::ConversationManager::Range range = conversations.messageIdRange(m_conversationUri);
+    m_noMessagesLabel->setVisible(presence == st_absent || (presence == st_present && range.first >= range.second));
+}
+
 void ConversationPane::retranslate() {
     const pav::Conversation current = conversation();
     const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
     const int presence = pav ? pav->conversationManager()->conversationPresence(current.conversationUri()) : st_absent;
     if (m_backAction) m_backAction->setTitle(prv_tr("Back"));
+    if (m_noMessagesLabel) m_noMessagesLabel->setText(prv_tr("No messages yet. What you write below starts the chat."));
     if (m_attachAction) m_attachAction->setTitle(prv_tr("Attach"));
     if (m_pingAction) m_pingAction->setTitle(prv_tr("Ping"));
     if (m_sendAction) m_sendAction->setTitle(prv_tr("Send"));

@@ -98,7 +98,23 @@ ContactsPage::~ContactsPage() {
 void ContactsPage::prv_updateTitles() {
     setTitle(tr("Contacts"));
     if (m_videoChatOption) m_videoChatOption->setText(tr("Video Chat Contacts"));
+    prv_updateChoosing();
+    prv_updateEmptyText();
     LocaleManager::trackLocale();
+}
+
+void ContactsPage::prv_updateChoosing() {
+    if (!m_listView) return;
+    wm::rillwork::MultiSelectHandler* handler = m_listView->multiSelectHandler();
+    if (!handler->isActive()) return;
+    const int chosen = selectedContactUris().size();
+    handler->setStatus(tr("+%n Contacts Selected", nullptr, chosen));
+    for (int i = 0; i < handler->actionCount(); ++i)
+        if (wm::rillwork::AbstractActionItem* action = handler->actionAt(i)) action->setEnabled(chosen > 0);
+}
+
+void ContactsPage::prv_endChoosing() {
+    if (m_listView) m_listView->multiSelectHandler()->cancel();
 }
 
 void ContactsPage::activate() {
@@ -167,6 +183,9 @@ void ContactsPage::activate() {
             if (auto* item = m_listView->multiSelectHandler()->findChild<wm::rillwork::AbstractActionItem*>(
                     QLatin1String(action.name)))
                 connect(item, &wm::rillwork::AbstractActionItem::triggered, this, action.slot);
+        connect(m_listView, &wm::rillwork::ListView::selectionChanged, this, [this] { prv_updateChoosing(); });
+        connect(m_listView->multiSelectHandler(), &wm::rillwork::MultiSelectHandler::activeChanged, this,
+                [this] { prv_updateChoosing(); });
     }
 
     m_categoryOptionsMonitor =
@@ -272,6 +291,8 @@ void ContactsPage::prv_refreshCategoryOptions() {
 
 void ContactsPage::handleFilterContactsChanged(int index) {
     PAV_USER_EVENT(QStringLiteral("Selected filter %1 in contacts page").arg(index));
+    // What was chosen is of the rows the new view replaces.
+    prv_endChoosing();
     if (auto* field = qobject_cast<wm::rillwork::AbstractTextControl*>(prv_child("searchField"))) field->resetText();
     wm::rillwork::DropDown* dropDown = prv_dropDown();
     if (index < 0 || !dropDown) return;
@@ -325,6 +346,43 @@ void ContactsPage::prv_setView(wm::rillwork::DataModel* model) {
     m_lazyDataModel.reset(new LazyDataModel(m_listView, model, LazyDataModel::Ready(ready.data())));
     if (m_listView && m_listView->dataModel() == previous) m_listView->setDataModel(nullptr);
     delete previous;
+    using wm::rillwork::DataModel;
+    for (auto signal : {&DataModel::itemAdded, &DataModel::itemRemoved})
+        connect(model, signal, this, &ContactsPage::prv_updateEmptyText);
+    connect(model, &DataModel::itemsChanged, this, &ContactsPage::prv_updateEmptyText);
+    prv_updateEmptyText();
+}
+
+void ContactsPage::prv_updateEmptyText() {
+    if (!m_page) return;
+    // A view by category keeps the categories' headers: a contact is what it shows none of.
+    int contacts = 0;
+    if (wm::rillwork::DataModel* model = m_currentDataModel)
+        for (int i = 0; i < model->childCount(QVariantList()); ++i)
+            contacts += isContactItem(model->data({i})) ? 1 : model->childCount({i});
+    const bool empty = m_currentDataModel && contacts == 0;
+    const auto* field = qobject_cast<wm::rillwork::AbstractTextControl*>(prv_child("searchField"));
+    const wm::rillwork::DropDown* dropDown = prv_dropDown();
+    const QString view = dropDown ? dropDown->selectedValue().toString() : QString();
+    static const struct {
+        const char* view;
+        const char* text;
+    } st_emptyTexts[] = {
+        {st_optionRecentlyUpdated, QT_TR_NOOP("No contact has updated their profile lately.")},
+        {st_optionRecentlyAdded, QT_TR_NOOP("No contact was added lately.")},
+        {st_optionAvailable, QT_TR_NOOP("None of your contacts is available now.")},
+        {st_optionVideoChat, QT_TR_NOOP("None of your contacts can take a video chat now.")},
+    };
+    QString text;
+    if (empty && field && !field->text().isEmpty()) {
+        text = tr("No contact matches your search.");
+    } else if (empty && !isFixedOptionValue(view)) {
+        text = tr("No contacts in this category yet. Move Contacts puts some in it.");
+    } else if (empty) {
+        for (const auto& row : st_emptyTexts)
+            if (view == QLatin1String(row.view)) text = tr(row.text);
+    }
+    m_page->setProperty("emptyListText", text);
 }
 
 void ContactsPage::prv_hideCategoryActions(bool all) {
@@ -439,7 +497,13 @@ void ContactsPage::handleMultiChatContactsSelected(QStringList uris) {
 void ContactsPage::handleStartMultiChatWithContacts() {
     PAV_USER_EVENT("startMultiChatWithContacts");
     const QStringList uris = selectedContactUris();
-    if (!uris.isEmpty()) handleMultiChatContactsSelected(uris);
+    if (uris.isEmpty()) return;
+    prv_endChoosing();
+    // One contact chosen is a chat with that contact, as a tap on the row opens it.
+    if (uris.size() == 1)
+        prv_openContactChat(uris.first());
+    else
+        handleMultiChatContactsSelected(uris);
 }
 
 void ContactsPage::handleBroadcastActionClicked() {
@@ -450,7 +514,9 @@ void ContactsPage::handleBroadcastActionClicked() {
 void ContactsPage::handleBroadcastMultiContacts() {
     PAV_USER_EVENT("handleBroadcastMultiContacts");
     const QStringList uris = selectedContactUris();
-    if (!uris.isEmpty()) prv_openBroadcastMessage(uris);
+    if (uris.isEmpty()) return;
+    prv_endChoosing();
+    prv_openBroadcastMessage(uris);
 }
 
 void ContactsPage::prv_openBroadcastMessage(const QStringList& uris) {

@@ -148,6 +148,8 @@ void RecentUpdatesPage::activate() {
     if (dropDown) {
         m_dropDownAdapter =
             new DropDownDataModelAdapter(dropDown, m_filters->createModel(), new CategoryDropDownManager);
+        // The feed starts whole, and the drop-down says so: "All", also once a chosen category is gone.
+        m_dropDownAdapter->chooseWhenNone(0);
         connect(dropDown, &wm::rillwork::DropDown::selectedIndexChanged, this, &RecentUpdatesPage::handleFilter);
     }
     m_emptyStateMonitor = iface::ObservableMonitor::create([this] { prv_updateEmptyState(); }, this, QString(), false);

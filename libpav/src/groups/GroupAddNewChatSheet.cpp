@@ -36,6 +36,7 @@ GroupAddNewChatSheet::GroupAddNewChatSheet(QSharedPointer<AllServices> services,
     if (!m_dialog) return;
     m_topic = new SmartTextArea([](const QString&) { return false; }, st_topicMax, nullptr);
     m_topic->setObjectName(QStringLiteral("newChatTextArea"));
+    m_topic->setHintText(tr("Topic of the chat"));
     if (auto* container = m_dialog->findChild<wm::rillwork::Container*>(QStringLiteral("chatTitleContainer")))
         container->add(m_topic);
     else

@@ -76,6 +76,7 @@ void GroupAdministratorListPage::inviteClicked() {
     m_contactPicker.reset(
         new GroupContactPickerLayer(m_services, tr("Select Members"), tr("Cancel"), tr("Done"), m_otherMembers),
         &QObject::deleteLater);
+    m_contactPicker->setEmptyText(tr("Every member of the group is an administrator already."));
     connect(m_contactPicker.data(), &GroupContactPickerLayer::contactsSelected, this,
             &GroupAdministratorListPage::handleAdminsToAdd);
     connect(m_contactPicker.data(), &GroupContactPickerLayer::closed, this,

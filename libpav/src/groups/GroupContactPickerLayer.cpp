@@ -7,6 +7,7 @@
 #include "pavui/groups/GroupAdminListItemProvider.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
 
@@ -41,7 +42,7 @@ GroupContactPickerLayer::GroupContactPickerLayer(QSharedPointer<AllServices> ser
         connect(done, &wm::rillwork::ActionItem::triggered, this, &GroupContactPickerLayer::onDoneClicked);
     connect(m_sheet.data(), &wm::rillwork::Sheet::closed, this, &GroupContactPickerLayer::closed);
     m_sheet->open();
-    new iface::ObservableMonitor([this] { prv_updateTexts(); }, this);
+    m_texts = new iface::ObservableMonitor([this] { prv_updateTexts(); }, this);
 }
 
 GroupContactPickerLayer::~GroupContactPickerLayer() {
@@ -53,8 +54,17 @@ void GroupContactPickerLayer::close() {
     if (m_sheet && m_sheet->isOpened()) m_sheet->close();
 }
 
+void GroupContactPickerLayer::setEmptyText(const QString& text) {
+    m_emptyText = text;
+    if (m_texts) m_texts->evaluate();
+}
+
 void GroupContactPickerLayer::prv_updateTexts() {
     if (!m_sheet) return;
+    if (auto* empty = childOf<wm::rillwork::Label>(m_sheet, "emptyLabel")) {
+        if (!m_emptyText.isEmpty()) empty->setText(m_emptyText);
+        empty->setVisible(m_members.size() == 0);
+    }
     if (!m_titleText.isEmpty()) m_sheet->setProperty("titleText", m_titleText);
     if (auto* cancel = childOf<wm::rillwork::ActionItem>(m_sheet, "cancelAction")) {
         if (m_cancelText.isEmpty())

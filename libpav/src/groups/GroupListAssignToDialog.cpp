@@ -13,12 +13,17 @@ GroupListAssignToDialog::GroupListAssignToDialog(QObject* parent)
       m_dialog(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
           QStringLiteral("asset:///AddNewAssignedToDialog.qml"), this)) {
     if (!m_dialog) return;
-    if (auto* ok = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("actionButton")))
-        connect(ok, &wm::rillwork::Button::clicked, this, &GroupListAssignToDialog::onOK);
+    auto* ok = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("actionButton"));
+    if (ok) connect(ok, &wm::rillwork::Button::clicked, this, &GroupListAssignToDialog::onOK);
+    // OK waits for a name: blanks are none.
+    auto* name = m_dialog->findChild<wm::rillwork::TextField*>(QStringLiteral("assignTo"));
+    if (ok && name)
+        connect(name, &wm::rillwork::TextField::textChanging, ok,
+                [ok](const QString& text) { ok->setEnabled(!text.trimmed().isEmpty()); });
     if (auto* cancel = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("cancelButton")))
         connect(cancel, &wm::rillwork::Button::clicked, this, &GroupListAssignToDialog::onCancel);
     m_dialog->open();
-    if (auto* field = m_dialog->findChild<wm::rillwork::TextField*>(QStringLiteral("assignTo"))) field->requestFocus();
+    if (name) name->requestFocus();
 }
 
 void GroupListAssignToDialog::close() {

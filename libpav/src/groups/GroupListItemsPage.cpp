@@ -17,6 +17,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
@@ -194,6 +195,10 @@ void GroupListItemsPage::updateView() {
     const bool empty = iface::ObservableList<pav::GroupListItem>(m_items.data()).size() == 0;
     if (auto* tapToStart = prv_child<wm::rillwork::Container>("tapToStartContainer")) tapToStart->setVisible(empty);
     if (auto* itemsList = prv_child<wm::rillwork::ListView>("itemsList")) itemsList->setVisible(!empty);
+    if (auto* noneShown = prv_child<wm::rillwork::Label>("noneShownLabel")) {
+        noneShown->setText(prv_noneShownText(m_filter));
+        noneShown->setVisible(!empty && m_counts->items(m_filter).size() == 0);
+    }
     if (auto* filters = prv_child<wm::rillwork::DropDown>("filterByRadioGroup")) {
         for (int i = 0; i < filters->count(); ++i) {
             const QString text = m_counts->optionText(filters->at(i)->value().toString());
@@ -206,6 +211,16 @@ void GroupListItemsPage::updateView() {
                 if (sorts->at(i)->value().toString() == QLatin1String(row.value)) sorts->at(i)->setText(tr(row.text));
     }
     LocaleManager::trackLocale();
+}
+
+QString GroupListItemsPage::prv_noneShownText(int mode) {
+    switch (mode) {
+    case OutstandingItems: return tr("Nothing is left to do: every item is complete or deleted.");
+    case CompletedItems: return tr("No item is complete yet.");
+    case DeletedItems: return tr("No item has been deleted.");
+    case ItemsAssignedToMe: return tr("No item is assigned to you.");
+    default: return QString();
+    }
 }
 
 void GroupListItemsPage::checkListDeleted() {

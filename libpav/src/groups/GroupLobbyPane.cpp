@@ -211,6 +211,7 @@ void GroupLobbyPane::updateChatTile() {
 
     QMap<QString, pav::GroupConversationManager::MessageList::Handle> held;
     pav::Message latest;
+    QString latestChat;
     for (int i = 0; i < count; ++i) {
         const QString uri = m_chats.at(i).uri();
         pav::GroupConversationManager::MessageList::Handle messages = m_heldMessages.value(uri);
@@ -219,11 +220,19 @@ void GroupLobbyPane::updateChatTile() {
         const iface::ObservableList<pav::Message> list(messages.data());
         if (list.size() == 0) continue;
         const pav::Message candidate = list.at(list.size() - 1);
-        if (candidate.timestamp() >= latest.timestamp() && !(candidate == latest)) latest = candidate;
+        if (candidate.timestamp() >= latest.timestamp() && !(candidate == latest)) {
+            latest = candidate;
+            latestChat = m_chats.at(i).name();
+        }
     }
     m_heldMessages = held;
 
     auto* avatar = prv_in<wm::rillwork::ImageView>(m_chatTile, "avatar");
+    // Which of the chats the newest message is in.
+    if (auto* chatName = prv_in<wm::rillwork::Label>(m_chatTile, "chatNameLabel")) {
+        chatName->setVisible(!latest.text().isEmpty() && !latestChat.isEmpty());
+        setText(chatName, latestChat);
+    }
     if (latest.text().isEmpty()) {
         // Chats without a message yet are still chats: the tile names a lone one rather than deny it.
         setText(prv_in(m_chatTile, "chatText"), count == 0 ? tr("No chats") : tr("No messages yet"));

@@ -219,6 +219,19 @@ bool compareGroupListItems(const QVariant& a, const QVariant& b) {
     return QString::compare(x.itemName(), y.itemName(), Qt::CaseInsensitive) < 0;
 }
 
+qint64 groupListItemAdded(const pav::GroupListItem& item) {
+    const QString& id = item.itemId();
+    const int slash = id.indexOf(QLatin1Char('/'));
+    bool ok = false;
+    const qint64 added = id.leftRef(slash).toLongLong(&ok);
+    return ok && slash > 0 ? added : 0;
+}
+
+bool groupListItemAddedEarlier(const pav::GroupListItem& a, const pav::GroupListItem& b) {
+    const qint64 x = groupListItemAdded(a), y = groupListItemAdded(b);
+    return x != y ? x < y : a.itemId() < b.itemId();
+}
+
 QString assignedToName(const pav::GroupListItem& item, const GroupListItemFacts& facts) {
     const QString& uri = item.assignedToContactUri();
     if (!uri.isEmpty()) {
@@ -260,17 +273,17 @@ wm::rillwork::DataModel* groupListItemsModel(const iface::ObservableList<pav::Gr
                                              const QString& grouping, int mode, const GroupListItemFacts& facts,
                                              LocaleManager::Handle locale, QObject* parent) {
     wm::rillwork::DataModel* model = nullptr;
-    // The service's order, without headers; the Show filter holds here as under every sort, or the
-    // drop-down's "Complete (0)" would list open items.
-    if (grouping == QLatin1String("DATEADDED"))
+    // In the order the items were added, without headers; the Show filter holds here as under every
+    // sort, or the drop-down's "Complete (0)" would list open items.
+    if (grouping == QLatin1String("DATEADDED")) {
+        const auto passes = [mode, facts](const pav::GroupListItem& item) {
+            return passesGroupListItemFilter(item, mode, facts);
+        };
+        const iface::ObservableList<pav::GroupListItem> shown =
+            mode == AllItems ? items : iface::filter<pav::GroupListItem>(items, passes);
         return new pav::DataModelAdapter<pav::GroupListItem>(
-            mode == AllItems
-                ? items
-                : iface::filter<pav::GroupListItem>(items,
-                                                    [mode, facts](const pav::GroupListItem& item) {
-                                                        return passesGroupListItemFilter(item, mode, facts);
-                                                    }),
-            parent);
+            iface::sort<pav::GroupListItem>(shown, &groupListItemAddedEarlier), parent);
+    }
     if (grouping == QLatin1String("DUEDATE") || grouping == QLatin1String("PRIORITY"))
         model = prv_fixedSections(items, grouping, mode, facts);
     else if (grouping == QLatin1String("CATEGORY"))

@@ -60,7 +60,10 @@ void ReceivedRequestActivity::updateView() {
     m_page->setProperty("inviteeName", contact.name());
     m_page->setProperty("messageText", invitation.greeting());
     const QString pin = contact.pin().toUpper();
-    if (!pin.isEmpty()) m_page->setProperty("inviteePin", tr("PIN %1").arg(pin));
+    // An inviter named by the PIN alone is not named twice.
+    m_page->setProperty("inviteePin", pin.isEmpty() || contact.name().compare(pin, Qt::CaseInsensitive) == 0
+                                          ? QString()
+                                          : tr("PIN %1").arg(pin));
     m_page->setProperty("timestamp", m_services->uiServices()->timestampManager()->formatRelativeTime(
                                          qint64(invitation.timestamp()), 2));
     fillCategoryDropDown(m_categories, prv_categoryDropDown(), m_services);

@@ -1,5 +1,6 @@
 #include "pavui/invitations/TPAComposeInvite.h"
 
+#include "iface/ObservableMonitor.h"
 #include "pav/GlobalsManager.h"
 #include "pav/InvitationProperties.h"
 #include "pav/Log.h"
@@ -13,6 +14,7 @@
 #include "pavui/ScanBarCodeSheet.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/contactBarcode.h"
+#include "pavui/invitations/categoryDropDown.h"
 #include "pavui/registerControlTypes.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
@@ -41,6 +43,11 @@ TPAComposeInvite::TPAComposeInvite(QSharedPointer<AllServices> services, const R
     m_sheet =
         QmlDocumentMgr::instance()->createRootObject<Sheet>(QStringLiteral("asset:///TPAComposeInviteSheet.qml"), this);
     m_categories = CategoryUtil::sortedCategories(m_services, true);
+    // The categories may still be on their way when another application opens the sheet.
+    iface::ObservableMonitor::create(
+        [this] { fillCategoryDropDown(m_categories, qobject_cast<DropDown*>(prv_find("category")), m_services); }, this,
+        QString(), false)
+        ->evaluate();
     m_invokeManager = new wm::system::InvokeManager(this);
     m_invocationData = invocationData;
     m_displayName = displayName;

@@ -130,11 +130,15 @@ void ProfileEditorPart::prv_setUpLists() {
 
 void ProfileEditorPart::prv_refreshEmptyStates() {
     const QSharedPointer<pav::PAVServices> pav = m_services->pavServices();
-    if (!pav->recentUpdateManager()->isLoading())
-        m_page->setProperty("showEmptyUpdateContainer", m_updates.size() == 0);
-    if (!pav->socialPlatformManager()->profileBoxes()->isLoading())
-        if (auto* boxes = pro_child("profileBoxTimeLineContent"))
-            boxes->setProperty("showEmptyContainer", m_profileBoxes.size() == 0);
+    // A list on its way is said to be, not left blank.
+    const bool updatesLoading = pav->recentUpdateManager()->isLoading();
+    m_page->setProperty("updatesLoading", updatesLoading);
+    if (!updatesLoading) m_page->setProperty("showEmptyUpdateContainer", m_updates.size() == 0);
+    const bool boxesLoading = pav->socialPlatformManager()->profileBoxes()->isLoading();
+    if (auto* boxes = pro_child("profileBoxTimeLineContent")) {
+        boxes->setProperty("boxesLoading", boxesLoading);
+        if (!boxesLoading) boxes->setProperty("showEmptyContainer", m_profileBoxes.size() == 0);
+    }
 }
 
 void ProfileEditorPart::prv_setUpEmoticons() {
@@ -180,6 +184,7 @@ void ProfileEditorPart::pro_refreshLocation(const pav::Contact& profile) {
     m_details->setProperty("locationString",
                            m_services->uiServices()->timestampManager()->formatLocalTimeInZone(profile.timezone()));
     m_details->setProperty("flagString", locationFlagText(profile.location()));
+    m_details->setProperty("countryName", locationCountryName(profile.location()));
 }
 
 void ProfileEditorPart::onVisibilityChanged(bool visible) {

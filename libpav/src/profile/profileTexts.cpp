@@ -1,5 +1,7 @@
 #include "pavui/profile/profileTexts.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 
 namespace pavui {
@@ -31,6 +33,18 @@ NameError displayNameError(const QString& name) {
     if (forbidden.match(rewritten).hasMatch()) return NameError::ColonOrComma;
     if (rewritten.trimmed().isEmpty()) return NameError::Empty;
     return NameError::None;
+}
+
+QString locationCountryName(const QString& countryCode) {
+    // Every country the locales know, by its code, once.
+    static const QHash<QString, QString> st_names = [] {
+        QHash<QString, QString> names;
+        for (const QLocale& locale :
+             QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyCountry))
+            names.insert(locale.name().section(QLatin1Char('_'), -1), QLocale::countryToString(locale.country()));
+        return names;
+    }();
+    return st_names.value(countryCode.toUpper(), countryCode);
 }
 
 QString locationFlagText(const QString& countryCode) {

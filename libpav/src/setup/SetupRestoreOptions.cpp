@@ -88,9 +88,12 @@ SetupRestoreOptions::~SetupRestoreOptions() {
 }
 
 void SetupRestoreOptions::prv_setDesktopEnabled(bool enabled) {
-    if (wm::rillwork::Container* root = control())
-        if (QObject* desktop = root->findChild<QObject*>(QStringLiteral("Desktop")))
-            desktop->setProperty("enabled", enabled);
+    wm::rillwork::Container* root = control();
+    if (!root) return;
+    if (QObject* desktop = root->findChild<QObject*>(QStringLiteral("Desktop")))
+        desktop->setProperty("enabled", enabled);
+    // The words under the button say whether there is a file to restore from.
+    root->setProperty("backupFileFound", enabled);
 }
 
 bool SetupRestoreOptions::prv_desktopEnabled() const {

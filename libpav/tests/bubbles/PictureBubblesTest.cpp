@@ -15,6 +15,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/Image.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
@@ -22,6 +23,7 @@
 #include "platform/rillwork/pickers/FilePicker.h"
 #include "platform/system/InvokeManager.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -29,11 +31,13 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -415,6 +419,39 @@ TEST_F(PictureBubblesTest, AnEqualRowDoesNotRedraw) {
     EXPECT_EQ(text(&bubble, "contact"), "Bea") << "another colour is another row";
 }
 
+// A picture's bubble shows its sender's picture where a text bubble does: on the bubble that opens
+// a run, while the options show pictures.
+TEST_F(PictureBubblesTest, ThePicturesBubbleShowsTheSendersPictureAsATextBubbleDoes) {
+    QImage dot(8, 8, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    dot.save(&buffer, "PNG");
+    const auto avatar = QSharedPointer<wm::rillwork::Image>::create(png);
+    for (const bool incoming : {true, false})
+        for (const bool opensRun : {true, false}) {
+            SCOPED_TRACE(std::string(incoming ? "received" : "sent") + (opensRun ? ", first" : ", later"));
+            std::unique_ptr<PictureTransferBubble> bubble;
+            if (incoming)
+                bubble = std::make_unique<InboundPictureTransferMessage>(m_services);
+            else
+                bubble = std::make_unique<OutboundPictureTransferMessage>(m_services);
+            BubbleElement r = row(MessageType::PictureTransfer, incoming);
+            r.flags = BubbleElement::st_headerFlag | BubbleElement::st_avatarFlag;
+            r.section = opensRun ? MessageSection::Top : MessageSection::Middle;
+            r.senderAvatar = avatar;
+            bubble->setData(r);
+            auto* avatars = child<wm::rillwork::Container>(bubble.get(), "avatarContainer");
+            ASSERT_NE(avatars, nullptr);
+            auto* shown = avatars->findChild<wm::rillwork::ImageView*>();
+            EXPECT_EQ(shown != nullptr, opensRun);
+            if (shown) {
+                EXPECT_FALSE(shown->image().isNull());
+            }
+        }
+}
+
 TEST_F(PictureBubblesTest, SaveProposesTheNamesLastPartInTheSharedPhotosAndCopiesTheLargestPicture) {
     using wm::rillwork::pickers::FilePicker;
     const QString saved = QDir(m_files.path()).filePath("saved.jpg");
@@ -444,12 +481,13 @@ TEST_F(PictureBubblesTest, SaveProposesTheNamesLastPartInTheSharedPhotosAndCopie
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(picker.isNull()) << "the picker goes once answered";
 
-    // The temporary link the save made sits in the transfer folder under the id and the name's last part.
+    // The temporary link the save made keeps the name's last part, in a folder of the transfer's id.
     const QString temp = bubble->getTempPictureFileName(bubble->picture());
-    EXPECT_EQ(temp, pav::FileSystemManager::transferDirectory() + "/view-p1-b.jpg");
+    EXPECT_EQ(temp, pav::FileSystemManager::transferDirectory() + "/view-p1/b.jpg");
     EXPECT_EQ(QFileInfo(temp).size(), QFileInfo(large()).size());
     bubble.reset();
     EXPECT_FALSE(QFileInfo::exists(temp)) << "the bubble removes its temporary picture";
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(temp).path())) << "and its folder";
     EXPECT_TRUE(QFileInfo::exists(large()));
 }
 
@@ -460,8 +498,8 @@ TEST_F(PictureBubblesTest, ThePeersNameNamesOnlyAFileOfTheBubbleInTheTransferFol
         const char* suggested;
         QString name;
     } const cases[] = {
-        {"b.jpg", "view-p1-b.jpg"},  {"../../b.jpg", "view-p1-b.jpg"}, {"", "view-p1-picture"},
-        {"a/..", "view-p1-picture"}, {"x/.", "view-p1-picture"},
+        {"b.jpg", "view-p1/b.jpg"},  {"../../b.jpg", "view-p1/b.jpg"}, {"", "view-p1/picture"},
+        {"a/..", "view-p1/picture"}, {"x/.", "view-p1/picture"},
     };
     for (const Case& c : cases) {
         pav::PictureTransfer p;
@@ -476,7 +514,7 @@ TEST_F(PictureBubblesTest, ThePeersNameNamesOnlyAFileOfTheBubbleInTheTransferFol
     show(bubble, {{"suggestedFilename", "../other.jpg"}});
     tap(&bubble);
     EXPECT_TRUE(QFileInfo::exists(other));
-    const QString temp = folder + "/view-p1-other.jpg";
+    const QString temp = folder + "/view-p1/other.jpg";
     EXPECT_TRUE(QFileInfo::exists(temp));
     const QList<wm::system::InvokeRequest> invoked = InvokeManager::invocations();
     ASSERT_EQ(invoked.size(), 1);

@@ -10,6 +10,8 @@
 #include "pavui/bubbles/VoiceNoteContent.h"
 #include "platform/pim/contacts/ContactService.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Image.h"
 #include "platform/rillwork/pickers/FilePicker.h"
 #include "platform/wm/PpsObject.h"
 
@@ -21,6 +23,7 @@
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 
+#include <functional>
 #include <memory>
 
 namespace pavui {
@@ -58,6 +61,14 @@ class TransferContentsTest : public TransferBubbleTest {
 protected:
     QVariant property(QObject* content, const char* name) {
         return content->findChild<wm::rillwork::Container*>(QString(), Qt::FindDirectChildrenOnly)->property(name);
+    }
+    // A new bubble of that class given the row; the caller deletes it.
+    template <class Bubble>
+    wm::rillwork::Control* show(const BubbleElement& row) {
+        auto* bubble = new Bubble(m_services);
+        bubble->setData(row);
+        iface::testing::turnLoop();
+        return bubble;
     }
 };
 
@@ -329,9 +340,52 @@ TEST_F(TransferContentsTest, ContactCardStatesPerDirection) {
         EXPECT_EQ(property(&content, "titleLabel").toString(), c.title);
         EXPECT_EQ(property(&content, "percentCompleteLabel").toString(), c.percent);
         EXPECT_EQ(property(&content, "fileNameLabel").toString(), c.fileName);
+        // What the bubble's labels show of them.
+        EXPECT_EQ(labelText(&content, "titleLabel"), c.title);
+        EXPECT_EQ(labelText(&content, "percentCompleteLabel"), c.percent);
+        EXPECT_EQ(labelText(&content, "fileNameLabel"), c.fileName);
         EXPECT_EQ(child<wm::rillwork::VisualNode>(&content, "progressIndicator")->isVisible(), c.progress);
         EXPECT_EQ(actionTitles(child<wm::rillwork::ImageView>(&content, "icon")).isEmpty(),
                   !(c.incoming && QString(c.name) == "received"));
+    }
+}
+
+// Each file bubble shows its sender's picture where a text bubble does: on a bubble that opens a
+// run, while the options show pictures; a later bubble of the run shows none.
+TEST_F(TransferContentsTest, EachFileBubbleShowsTheSendersPictureAsATextBubbleDoes) {
+    const auto picture = QSharedPointer<wm::rillwork::Image>::create(QByteArray(png(8, 8)));
+    const struct {
+        const char* name;
+        const char* contentType;
+        std::function<wm::rillwork::Control*(const BubbleElement&)> make;
+    } bubbles[] = {
+        {"voice note", "audio/amr", [this](const BubbleElement& r) { return show<VoiceNoteContent>(r); }},
+        {"appointment", "text/x-vcalendar", [this](const BubbleElement& r) { return show<AppointmentControl>(r); }},
+        {"contact card", "text/x-vcard", [this](const BubbleElement& r) { return show<ContactCardControl>(r); }},
+        {"received file", "application/zip",
+         [this](const BubbleElement& r) { return show<InboundFileTransferMessage>(r); }},
+        {"sent file", "application/zip",
+         [this](const BubbleElement& r) { return show<OutboundFileTransferMessage>(r); }},
+    };
+    for (const auto& b : bubbles) {
+        SCOPED_TRACE(b.name);
+        const bool incoming = QString(b.name) != "sent file";
+        publish({{"contentType", b.contentType}, {"incoming", incoming}, {"path", filePath("a.zip")}});
+        for (const bool opensRun : {true, false}) {
+            BubbleElement r = transferRow(incoming);
+            r.flags = BubbleElement::st_headerFlag | BubbleElement::st_avatarFlag;
+            r.section = opensRun ? MessageSection::Top : MessageSection::Middle;
+            r.senderAvatar = picture;
+            wm::rillwork::Control* bubble = b.make(r);
+            auto* avatars = child<wm::rillwork::Container>(bubble, "avatarContainer");
+            ASSERT_NE(avatars, nullptr);
+            auto* avatar = avatars->findChild<wm::rillwork::ImageView*>();
+            EXPECT_EQ(avatar != nullptr, opensRun);
+            if (avatar) {
+                EXPECT_FALSE(avatar->image().isNull());
+            }
+            delete bubble;
+        }
     }
 }
 

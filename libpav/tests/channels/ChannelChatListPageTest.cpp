@@ -3,6 +3,7 @@
 // rows' titles, opening a chat, and the page's texts and actions.
 #include "ChannelPagesSupport.h"
 #include "ManualScheduler.h"
+#include "NavigationSupport.h"
 
 #include "pav/ConversationManager.h"
 #include "pavui/ChannelChatListItem.h"
@@ -18,6 +19,8 @@
 #include "pavui/channels/ChatAgeClock.h"
 #include "pavui/chats/ConversationPane.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
@@ -204,13 +207,52 @@ TEST_F(ChannelChatListPageTest, ThePageShowsTheChannelAsTextAndOffersDeleteOrLea
                                  : m_navigationPane->top()->findChild<ChannelProfilePage*>();
         ASSERT_TRUE(opened) << "the owner's settings or the follower's profile";
         m_navigation->performPop(opened);
+        if (owner) {
+            // The owner's Delete has a test of its own.
+            m_navigation->performPop(m_chats);
+            continue;
+        }
         requests();
         remove->trigger();
         const QStringList sent = requests();
         ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
-        EXPECT_EQ(kind(sent[0]), owner ? "requestListRemove" : "channelUnsubscribe");
+        EXPECT_EQ(kind(sent[0]), "channelUnsubscribe");
         EXPECT_EQ(m_navigationPane->top(), m_root) << "the page closes";
     }
+}
+
+// The service keeps a channel once made: the owner's Delete removes only one whose creation
+// failed, and says why of any other, offering its settings.
+TEST_F(ChannelChatListPageTest, TheOwnersDeleteRemovesAFailedChannelAndSaysWhyOfAnother) {
+    chats({});
+    open(true);
+    requests();
+    m_chats->page()->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction")->trigger();
+    wm::rillwork::Dialog* dialog = nullptr;
+    for (wm::rillwork::AbstractDialog* open : wm::rillwork::AbstractDialog::openSheets())
+        if (auto* d = qobject_cast<wm::rillwork::Dialog*>(open)) dialog = d;
+    ASSERT_TRUE(dialog) << "a made channel: why it stays";
+    EXPECT_EQ(dialog->property("dialogTitle").toString(), "Delete Channel");
+    EXPECT_TRUE(dialog->property("labelText").toString().contains("can't be deleted"));
+    EXPECT_EQ(dialog->property("actionLabel").toString(), "Channel Settings");
+    EXPECT_TRUE(requests().isEmpty());
+    EXPECT_EQ(m_navigationPane->top(), m_chats->page()) << "the page stays";
+    dialog->findChild<wm::rillwork::Button*>("actionButton")->click();
+    auto* settings = m_navigationPane->top()->findChild<ChannelSettingsPage*>();
+    ASSERT_TRUE(settings) << "its settings open";
+    m_navigation->performPop(settings);
+    m_navigation->performPop(m_chats);
+    pavtest::turnAndDelete();
+
+    QJsonObject failed = channelRecord(true);
+    failed["status"] = "Failed";
+    open(true, failed);
+    requests();
+    m_chats->page()->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction")->trigger();
+    const QStringList sent = requests();
+    ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
+    EXPECT_EQ(kind(sent[0]), "requestListRemove");
+    EXPECT_EQ(m_navigationPane->top(), m_root) << "the page closes";
 }
 
 TEST_F(ChannelChatListPageTest, AnUnnamedChannelShowsItsPinNeverItsUri) {

@@ -70,15 +70,19 @@ TEST_F(ChannelOwnerProfilePageTest, TheSheetShowsTheProfileAndTheAccountName) {
                                 "Waterloo",  "ON",    "N2L 3G1",          "Canada"};
         for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(field(st_fieldNames[i])->text(), texts[i]) << i;
     }
-    // The account name is a label, not a field, in the order of the form.
+    // The account name is a label, not a field, in the order of the form, under a label saying what
+    // it is.
     auto* stack = m_page->sheet()->findChild<wm::rillwork::Container*>("contentStack");
     ASSERT_NE(stack, nullptr);
     auto* primary = stack->findChild<wm::rillwork::Label*>("primaryEmail");
     ASSERT_NE(primary, nullptr);
     EXPECT_EQ(primary->text(), "ann@example.com");
     EXPECT_EQ(stack->findChildren<wm::rillwork::TextField*>().size(), 9);
-    EXPECT_EQ(stack->indexOf(primary), 3);
-    EXPECT_EQ(stack->indexOf(field("secondaryEmailField")), 4);
+    EXPECT_EQ(stack->indexOf(primary), 4);
+    auto* named = qobject_cast<wm::rillwork::Label*>(stack->at(3));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->text(), "Email (your Wintermoss ID)");
+    EXPECT_EQ(stack->indexOf(field("secondaryEmailField")), 5);
     accountName("ann.new@example.com");
     iface::testing::turnLoop();
     EXPECT_EQ(primary->text(), "ann.new@example.com");

@@ -106,6 +106,9 @@ TEST_F(ChannelPendingPostsPageTest, AnEmptyListShowsNothingInProgress) {
     EXPECT_EQ(page()->property("numPendingPost").toInt(), 0);
     EXPECT_FALSE(page()->property("postInProgress").toBool());
     EXPECT_TRUE(list()->rows().isEmpty());
+    // Nothing failed: nothing to retry or delete, and the page says why it is empty.
+    EXPECT_FALSE(page()->findChild<wm::rillwork::AbstractActionItem*>("retryPendingPosts")->isEnabled());
+    EXPECT_TRUE(page()->findChild<wm::rillwork::Control*>("noPendingLabel")->isVisible());
 }
 
 TEST_F(ChannelPendingPostsPageTest, NewestFirstAndRetryOrCancelTouchOnlyTheFailedPosts) {
@@ -115,6 +118,8 @@ TEST_F(ChannelPendingPostsPageTest, NewestFirstAndRetryOrCancelTouchOnlyTheFaile
     EXPECT_EQ(rowTitles(), QStringList({"Title p2", "Title p3", "Title p1"}));
     EXPECT_EQ(page()->property("numPendingPost").toInt(), 3);
     EXPECT_TRUE(page()->property("postInProgress").toBool());
+    EXPECT_EQ(page()->property("numFailedPosts").toInt(), 2);
+    EXPECT_TRUE(page()->findChild<wm::rillwork::AbstractActionItem*>("retryPendingPosts")->isEnabled());
 
     requests();
     trigger("retryPendingPosts");
@@ -227,6 +232,23 @@ TEST_F(ChannelPendingPostsPageTest, TheRowMenuCopiesAndDeletesThePost) {
     requests();
     remove->trigger();
     EXPECT_EQ(ids(requests(), "requestListRemove"), QStringList({"p1"}));
+}
+
+// Deleting asks the core to take the post back, whether it failed or is still on its way.
+TEST_F(ChannelPendingPostsPageTest, DeleteTakesBackAFailedPostAndOneStillOnItsWay) {
+    pendingPosts({pending("p1", 100, "NetworkFailure"), pending("p2", 200)});
+    open();
+    ASSERT_EQ(rowTitles(), QStringList({"Title p2", "Title p1"}));
+    const char* const ids[] = {"p2", "p1"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(ids[i]);
+        ChannelPostListItem* item = row(i);
+        ASSERT_NE(item, nullptr);
+        item->contextMenuHandler()->showMenu();
+        requests();
+        item->findChild<wm::rillwork::DeleteActionItem*>("deleteChannelPostAction")->trigger();
+        EXPECT_EQ(this->ids(requests(), "requestListRemove"), QStringList({ids[i]}));
+    }
 }
 
 TEST_F(ChannelPendingPostsPageTest, ARendererTakesAPendingPostOrAPendingElementAndNothingElse) {

@@ -128,7 +128,7 @@ TEST_F(ChannelPostRowsTest, RowsShowTheirPostAndOfferTheMenuOfItsChannel) {
             EXPECT_FALSE(picture->isVisible());
             EXPECT_TRUE(picture->image().isNull());
         } else {
-            // The served picture, in a square as wide as the display.
+            // The served picture, in a square half as wide as the display: the posts around it show.
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     iface::testing::turnLoop();
@@ -136,8 +136,8 @@ TEST_F(ChannelPostRowsTest, RowsShowTheirPostAndOfferTheMenuOfItsChannel) {
                 },
                 10000));
             EXPECT_TRUE(picture->isVisible());
-            EXPECT_EQ(picture->preferredWidth(), 720.0f);
-            EXPECT_EQ(picture->preferredHeight(), 720.0f);
+            EXPECT_EQ(picture->preferredWidth(), 360.0f);
+            EXPECT_EQ(picture->preferredHeight(), 360.0f);
         }
         auto* title = item->root()->findChild<wm::rillwork::Label*>("title");
         EXPECT_EQ(title->textFormat(), wm::rillwork::TextFormat::Plain);
@@ -219,7 +219,7 @@ TEST_F(ChannelPostRowsTest, ButtonsAndActionsSendTheirRequests) {
     ASSERT_TRUE(channels().pendingPost("q1").isFailed());
     requests();
     item->setId("q1");
-    click<wm::rillwork::ImageButton>(item->root(), "cancelButton");
+    click<wm::rillwork::Button>(item->root(), "cancelButton");
     const QStringList sent = requests();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(kind(sent[0]), "requestListRemove");

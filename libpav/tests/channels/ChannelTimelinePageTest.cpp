@@ -179,7 +179,7 @@ TEST_F(ChannelTimelinePageTest, PendingPostsOfThisChannelAreCountedRetriedAndCan
     // The bar says why, and offers to send again or give up.
     EXPECT_EQ(child<wm::rillwork::Label>("pendingLabel")->text(), "1 of 3 posts failed. A timeout occurred.");
     EXPECT_EQ(child<wm::rillwork::Button>("retryFailedPosts")->text(), "Retry");
-    EXPECT_EQ(child<wm::rillwork::Button>("cancelFailedPosts")->text(), "Cancel");
+    EXPECT_EQ(child<wm::rillwork::Button>("cancelFailedPosts")->text(), "Delete Failed");
 
     requests();
     child<wm::rillwork::Button>("retryFailedPosts")->click();

@@ -14,6 +14,7 @@
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
@@ -126,6 +127,20 @@ TEST_F(ChannelViewPostPageTest, ThePostHeadsItsCommentsAndHypeFollowsItsFlag) {
     child<wm::rillwork::AbstractActionItem>("hype")->trigger();
     EXPECT_EQ(sentOf("channelMarkPostAsHyped"),
               QStringList(QString(R"({"channelUri":"%1","hype":false,"postId":"%2"})").arg(st_channel, st_post)));
+}
+
+// The comments heading says when there is none to head.
+TEST_F(ChannelViewPostPageTest, APostWithoutCommentsSaysSoUnderTheHeading) {
+    QJsonObject uncommented = postRecord(st_post, "Title");
+    uncommented["commentCount"] = 0;
+    open(true, uncommented);
+    EXPECT_FALSE(view("hasComments").toBool());
+    EXPECT_TRUE(child<wm::rillwork::Label>("noCommentsLabel")->isVisible());
+    uncommented["commentCount"] = 1;
+    sparseChange("channelPost", st_channel, uncommented);
+    settle();
+    EXPECT_TRUE(view("hasComments").toBool());
+    EXPECT_FALSE(child<wm::rillwork::Label>("noCommentsLabel")->isVisible());
 }
 
 TEST_F(ChannelViewPostPageTest, CommentsOthersWroteWhileItIsOpenAreFetchedOnceTheirCountGrows) {

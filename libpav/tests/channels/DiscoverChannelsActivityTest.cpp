@@ -14,8 +14,10 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
@@ -198,36 +200,27 @@ TEST_F(DiscoverChannelsActivityTest, AFeaturedChannelOpensByItsStatus) {
     EXPECT_EQ(m_navigationPane->top(), m_root) << "subscribing from the preview closes both pages";
 }
 
-TEST(FeaturedChannelsLayoutTest, TenTilesMakeTwoMirroredRowsOfALargeTileAndFourSmallOnes) {
-    const int large = FeaturedChannelsListItemProvider::largeTileSize();
-    const int small = FeaturedChannelsListItemProvider::smallTileSize();
-    ASSERT_EQ(large, wm::device::DisplayInfo().pixelSize().width() / 2);
-    ASSERT_EQ(small, large / 2);
-    const struct {
-        int index, cellWidth, cellHeight, shift, tile;
-        bool bottomUp;
-    } cases[] = {{0, large, large, 0, large, false},          {1, small, small, 0, small, false},
-                 {2, small, small, 0, small, false},          {3, small, large, -2 * small, small, true},
-                 {4, small, large, -2 * small, small, true},  {5, small, small, 0, small, false},
-                 {6, small, small, 0, small, false},          {7, small, large, -2 * small, small, true},
-                 {8, small, large, -2 * small, small, true},  {9, large, large, -large, large, false},
-                 {13, small, large, -2 * small, small, true}, {19, large, large, -large, large, false},
-                 {20, large, large, 0, large, false}};
+// Every featured tile has one size, whatever its place: three a row, the name under the picture.
+TEST(FeaturedChannelsLayoutTest, EveryTileHasOneSizeThreeARow) {
+    const int side = FeaturedChannelsListItemProvider::tileSize();
+    ASSERT_EQ(side, wm::device::DisplayInfo().pixelSize().width() / 3);
+    wm::rillwork::ListView list;
+    FeaturedChannelsListItemProvider::setup(&list, {});
+    auto* grid = qobject_cast<wm::rillwork::GridListLayout*>(list.layout());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->columnCount(), 3);
+    EXPECT_EQ(list.preferredWidth(), 3 * side);
     Container cell;
-    cell.add(new Container);
-    for (const auto& c : cases) {
-        FeaturedChannelsListItemProvider::layoutTile(&cell, c.index);
-        EXPECT_EQ(cell.preferredWidth(), c.cellWidth) << c.index;
-        EXPECT_EQ(cell.preferredHeight(), c.cellHeight) << c.index;
-        EXPECT_EQ(cell.translationX(), c.shift) << c.index;
-        EXPECT_EQ(cell.at(0)->preferredWidth(), c.tile) << c.index;
-        EXPECT_EQ(cell.at(0)->preferredHeight(), c.tile) << c.index;
-        auto* stack = qobject_cast<wm::rillwork::StackLayout*>(cell.layout());
-        EXPECT_EQ(stack != nullptr, c.bottomUp) << c.index;
-        if (stack) {
-            EXPECT_EQ(stack->orientation(), wm::rillwork::LayoutOrientation::BottomToTop) << c.index;
-        }
-    }
+    auto* tile = new Container;
+    auto* image = new wm::rillwork::ImageView;
+    image->setObjectName("image");
+    tile->add(image);
+    cell.add(tile);
+    FeaturedChannelsListItemProvider::layoutTile(&cell);
+    EXPECT_EQ(cell.preferredWidth(), side);
+    EXPECT_EQ(cell.translationX(), 0);
+    EXPECT_EQ(tile->preferredWidth(), side);
+    EXPECT_LT(image->maxHeight(), side) << "room for the name";
 }
 
 }  // namespace

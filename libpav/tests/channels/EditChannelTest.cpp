@@ -113,7 +113,7 @@ TEST_F(EditChannelTest, ThePageShowsTheStoredChannel) {
     for (const Shown& s : shown) {
         EXPECT_EQ(field(s.name)->text(), s.text) << s.name;
         EXPECT_FALSE(field(s.name)->textField()->isEnabled()) << s.name;
-        EXPECT_FALSE(field(s.name)->textField()->backgroundVisible()) << s.name;
+        EXPECT_TRUE(field(s.name)->textField()->backgroundVisible()) << s.name;
     }
     for (const char* button : {"editDetailsButton", "editLocationButton"}) {
         find<wm::rillwork::Button>(button)->click();
@@ -121,7 +121,7 @@ TEST_F(EditChannelTest, ThePageShowsTheStoredChannel) {
             const bool open = QLatin1String(s.button) == QLatin1String(button) ||
                               QLatin1String(button) == QLatin1String("editLocationButton");
             EXPECT_EQ(field(s.name)->textField()->isEnabled(), open) << s.name << button;
-            EXPECT_EQ(field(s.name)->textField()->backgroundVisible(), open) << s.name << button;
+            EXPECT_TRUE(field(s.name)->textField()->backgroundVisible()) << s.name << button << " framed, open or not";
         }
     }
     find<wm::rillwork::ImageButton>("editButton")->click();
@@ -142,6 +142,7 @@ TEST_F(EditChannelTest, OnlyTheChangedFieldsGoOut) {
     open();
     find<wm::rillwork::ImageButton>("editButton")->click();
     type(field("channelTitle"), "  Evening News ");
+    EXPECT_EQ(find<wm::rillwork::Label>("title")->text(), "Evening News") << "the name shows what it becomes";
     find<wm::rillwork::TextArea>("statusMessage")->type("Closed for the holidays");
     const QJsonObject update = leave();
     EXPECT_EQ(
@@ -152,6 +153,7 @@ TEST_F(EditChannelTest, OnlyTheChangedFieldsGoOut) {
 TEST_F(EditChannelTest, AClearedTitleKeepsTheName) {
     open();
     type(field("channelTitle"), "   ");
+    EXPECT_EQ(find<wm::rillwork::Label>("title")->text(), "Daily News");
     find<wm::rillwork::TextArea>("description")->type("");
     const QJsonObject update = leave();
     EXPECT_EQ(update, QJsonObject({{"uri", st_uri}, {"description", ""}}));

@@ -87,6 +87,60 @@ TEST_F(ChatHistoryTest, TheLast401MessagesOneLineEach) {
     EXPECT_EQ(copied(), line(0) + line(1) + line(2)) << "own messages under the profile's name";
 }
 
+// A file or a picture has no text of its own: its line names it and says how it went, once the
+// transfers are known.
+TEST_F(ChatHistoryTest, AFileOrAPictureIsWrittenWithItsNameAndHowItWent) {
+    const struct {
+        const char* type;
+        const char* idField;
+        const char* sender;
+        const char* list;
+        QJsonObject transfer;
+    } messages[] = {
+        {"FileTransfer",
+         "fileTransferId",
+         st_bea,
+         "fileTransfer",
+         {{"id", "f1"},
+          {"incoming", true},
+          {"status", "Aborted"},
+          {"abortReason", "Declined"},
+          {"suggestedFilename", "lake-song.mp3"},
+          {"contentType", "audio/mpeg"}}},
+        {"FileTransfer",
+         "fileTransferId",
+         st_me,
+         "fileTransfer",
+         {{"id", "f2"},
+          {"incoming", false},
+          {"status", "Done"},
+          {"path", "/shared/misc/notes.bin"},
+          {"contentType", "application/octet-stream"}}},
+        {"PictureTransfer",
+         "pictureTransferId",
+         st_bea,
+         "picture",
+         {{"id", "p1"}, {"incoming", true}, {"status", "Idle"}, {"success", true}, {"suggestedFilename", "lake.png"}}},
+    };
+    int id = 0;
+    for (const auto& m : messages) {
+        m_core.put(m.list, m.transfer);
+        m_core.put("message", {{"id", QString::number(id++)},
+                               {"conv", "c1"},
+                               {"type", m.type},
+                               {"status", "Delivered"},
+                               {"incoming", m.sender != QLatin1String(st_me)},
+                               {"senderUri", m.sender},
+                               {m.idField, m.transfer["id"]}});
+    }
+    m_core.put("conversation", {{"conversationUri", st_chat},
+                                {"participants", QJsonArray{st_bea}},
+                                {"numMessages", "3"},
+                                {"lastMessage", "2"},
+                                {"messageTimestamp", "1781092800"}});
+    EXPECT_EQ(copied(), "Bea: lake-song.mp3 – Declined\nMe: notes.bin – File sent\nBea: lake.png – Picture received\n");
+}
+
 TEST_F(ChatHistoryTest, WaitsForMessagesAndSendersThenBuildsAtOnce) {
     putChat(2);
     QString text;

@@ -41,17 +41,15 @@ QByteArray cardWithPhoto(int photoBytes) {
 class ConversationAttachmentFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previous = pav::FileSystemManager::sharedRoot();
         pav::FileSystemManager::setSharedRoot(m_shared.path());
         m_folder = Files::transferFolder(st_chat);
         ASSERT_FALSE(m_folder.isEmpty());
     }
-    void TearDown() override { pav::FileSystemManager::setSharedRoot(m_previous); }
+    void TearDown() override { pav::FileSystemManager::setSharedRoot(QString()); }
 
     pav::test::TemporaryHome m_home;
     QTemporaryDir m_shared;
     QTemporaryDir m_elsewhere;
-    QString m_previous;
     QString m_folder;
 };
 

@@ -63,7 +63,7 @@ protected:
         wm::pim::account::AccountService::setAccounts({});
         wm::pim::contacts::ContactService::seed({});
         BubbleFixture::TearDown();
-        pav::FileSystemManager::setSharedRoot(QStringLiteral("/accounts/1000/shared"));
+        pav::FileSystemManager::setSharedRoot(QString());
     }
     void putChat(const QString& uri, const QStringList& participants, bool conference, int messages) {
         m_core.put("conversation", {{"conversationUri", uri},
@@ -178,8 +178,9 @@ TEST_F(ConversationPaneAttachmentsTest, FilesUpToTheirLimitAreSentAndLargerOnesD
     pane->stageAttachment(false, sizedFile("over.zip", 6291457));
     InformationDialog* dialog = limitDialog(pane);
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(stripText(pane, "filesize"), "(6.00 MB)") << "the size and the limit in one format";
     EXPECT_EQ(dialog->dialog()->findChild<wm::rillwork::Label*>("infoContent")->text(),
-              "over.zip is too large. The maximum file size is 6MB.");
+              "over.zip is too large. The maximum file size is 6.00 MB.");
     dialog->dialog()->findChild<wm::rillwork::Button*>("okButtonLabel")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(stripShown(pane));
@@ -195,7 +196,7 @@ TEST_F(ConversationPaneAttachmentsTest, FilesUpToTheirLimitAreSentAndLargerOnesD
     pane->stageAttachment(true, sizedFile("photo.heic", 15728640));
     ASSERT_NE(limitDialog(pane), nullptr);
     EXPECT_EQ(limitDialog(pane)->dialog()->findChild<wm::rillwork::Label*>("infoContent")->text(),
-              "photo.heic is too large. The maximum file size is 6MB.");
+              "photo.heic is too large. The maximum file size is 6.00 MB.");
 }
 
 TEST_F(ConversationPaneAttachmentsTest, TheChooserOpensAsASheetAndStagesWhatIsChosen) {

@@ -24,6 +24,7 @@
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
@@ -69,7 +70,7 @@ protected:
         // Closed sheets (the invite picker) go now, with the services they hold.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         BubbleFixture::TearDown();
-        pav::FileSystemManager::setSharedRoot(QStringLiteral("/accounts/1000/shared"));
+        pav::FileSystemManager::setSharedRoot(QString());
     }
     void putChat(const QString& uri, const QStringList& participants, bool conference) {
         m_core.put("conversation", {{"conversationUri", uri},
@@ -380,6 +381,22 @@ TEST_F(ConversationPaneTest, EndingWithoutKeptHistoryDeletesTheTransferFolder) {
 
 TEST_F(ConversationPaneTest, EndingWithKeptHistoryKeepsTheTransferFolder) {
     endChats(true, {"Chat ended", "You left the chat"});
+}
+
+// A chat without a message says so where its messages go, until its first comes.
+TEST_F(ConversationPaneTest, AChatWithNoMessageSaysSoUntilItsFirstComes) {
+    m_core.put("conversation", {{"conversationUri", st_chat},
+                                {"participants", QJsonArray{"", st_ann}},
+                                {"isConference", false},
+                                {"numMessages", "0"},
+                                {"lastMessage", "0"}});
+    ConversationPane* pane = open(st_chat);
+    auto* said = pane->page()->findChild<wm::rillwork::Label*>("noMessagesLabel");
+    ASSERT_NE(said, nullptr);
+    EXPECT_TRUE(m_core.waitFor([&] { return said->isVisible(); }));
+    EXPECT_EQ(said->text(), "No messages yet. What you write below starts the chat.");
+    putChat(st_chat, {"", st_ann}, false);
+    EXPECT_TRUE(m_core.waitFor([&] { return !said->isVisible(); })) << "its message came";
 }
 
 TEST_F(ConversationPaneTest, APaneClosesWhenItsChatIsRemovedFromTheLoadedList) {

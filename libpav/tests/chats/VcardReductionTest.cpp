@@ -51,7 +51,7 @@ TEST(VcardReductionTest, PhotoLinesAndEncodingNamesAreRewrittenByteForByte) {
 class VcardShrinkTest : public ::testing::Test {
 protected:
     VcardShrinkTest() { pav::FileSystemManager::setSharedRoot(m_shared.path()); }
-    ~VcardShrinkTest() override { pav::FileSystemManager::setSharedRoot("/accounts/1000/shared"); }
+    ~VcardShrinkTest() override { pav::FileSystemManager::setSharedRoot(QString()); }
 
     // Every file under the shared area.
     QStringList sharedFiles() const {

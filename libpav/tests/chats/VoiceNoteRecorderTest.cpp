@@ -29,13 +29,12 @@ const char* const st_firstNote = "Voice Note-2013-05-01T12.34.56.789.amr";
 class VoiceNoteRecorderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_oldRoot = pav::FileSystemManager::sharedRoot();
         pav::FileSystemManager::setSharedRoot(m_root.path());
         QObject::connect(m_vn.data(), &R::voiceNoteActionBarState,
                          [this](const R::VnActionBarState& state) { m_bar << state; });
         iface::testing::turnLoop();
     }
-    void TearDown() override { pav::FileSystemManager::setSharedRoot(m_oldRoot); }
+    void TearDown() override { pav::FileSystemManager::setSharedRoot(QString()); }
 
     wm::multimedia::AudioRecorder* recorder() const { return m_vn->findChild<wm::multimedia::AudioRecorder*>(); }
     wm::multimedia::MediaPlayer* player() const { return m_vn->findChild<wm::multimedia::MediaPlayer*>(); }
@@ -76,7 +75,6 @@ protected:
     }
 
     QTemporaryDir m_root;
-    QString m_oldRoot;
     QScopedPointer<R> m_vn{new R(nullptr, [] { return st_now; })};
     QList<int> m_bar;
 };

@@ -260,6 +260,21 @@ TEST_F(MultiplePickerTest, TheSheetClosesWhenThePickerReportsAndGoesWithoutParen
     EXPECT_TRUE(picker.isNull());
 }
 
+// A sheet the user pulls away (peek) closes without the picker reporting: it goes all the same.
+TEST_F(MultiplePickerTest, TheSheetClosedWithoutAReportGoesWithThePicker) {
+    open();
+    m_page.release();
+    PageToSheetAdapter* sheet = ContactPickerMultiplePageSheetWrapper::show(m_picker);
+    ASSERT_NE(sheet, nullptr);
+    QPointer<PageToSheetAdapter> watched(sheet);
+    QPointer<ContactPickerMultiplePage> picker(m_picker);
+    sheet->close();
+    EXPECT_TRUE(m_reports.isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_TRUE(picker.isNull());
+}
+
 TEST_F(ContactPickersTest, TheSinglePickerReportsTheTappedContactAndFocusesItsField) {
     auto* picker = new ContactPickerSingleSheet(m_services, m_source);
     std::unique_ptr<wm::rillwork::Page> page(picker->page());

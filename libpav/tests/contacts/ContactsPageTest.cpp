@@ -26,6 +26,7 @@
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -285,6 +286,24 @@ TEST_F(ContactsPageTest, RecentViewsNeverListTheUsersOwnUpdates) {
     EXPECT_EQ(shown(), QStringList({"Ann", "Cid"}));
 }
 
+// A recent view that lists nobody says why; the list of every contact says nothing.
+TEST_F(ContactsPageTest, AnEmptyRecentViewSaysWhy) {
+    select(1);
+    deliver(R"({"listAll":{"type":"recentUpdate"}})");
+    deliver(R"({"listChunk":{"type":"recentUpdate","last":true,"elements":[]}})");
+    const auto* why = m_page->page()->findChild<wm::rillwork::Label*>("emptyListLabel");
+    ASSERT_NE(why, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return why->isVisible(); }, 5000));
+    EXPECT_EQ(why->text(), "No contact has updated their profile lately.");
+    select(2);
+    iface::testing::turnLoop();
+    EXPECT_EQ(why->text(), "No contact was added lately.");
+    EXPECT_TRUE(why->isVisible());
+    select(0);
+    iface::testing::turnLoop();
+    EXPECT_FALSE(why->isVisible());
+}
+
 TEST_F(ContactsPageTest, TapsOpenTheChatAndMultiSelectSkipsHeaders) {
     wm::rillwork::ListView* list = m_page->contactListView();
     emit list->triggered({0});
@@ -314,6 +333,57 @@ TEST_F(ContactsPageTest, TapsOpenTheChatAndMultiSelectSkipsHeaders) {
     EXPECT_EQ(event.name, "onMultiPersonChatStart");
     ASSERT_EQ(event.keys.size(), 1u);
     EXPECT_EQ(event.keys[0].key + "=" + event.keys[0].value, "initialContacts=3");
+}
+
+// While the list chooses rows its status line counts the contacts chosen (headers left out) and its
+// actions wait for one; Start Chat with one chosen opens the chat with that contact, and choosing
+// ends.
+TEST_F(ContactsPageTest, ChoosingCountsTheChosenAndStartChatWithOneOpensTheirChat) {
+    wm::rillwork::ListView* list = m_page->contactListView();
+    wm::rillwork::MultiSelectHandler* choosing = list->multiSelectHandler();
+    choosing->setActive(true);
+    EXPECT_EQ(choosing->status(), "+0 Contacts Selected");
+    EXPECT_FALSE(action("startChatMultiContacts")->isEnabled()) << "nothing chosen: nothing to start";
+    list->select({0});
+    list->select({1, 0});
+    EXPECT_EQ(choosing->status(), "+1 Contacts Selected") << "the header is no contact";
+    EXPECT_TRUE(action("startChatMultiContacts")->isEnabled());
+    requests();
+    action("startChatMultiContacts")->trigger();
+    ASSERT_EQ(opened().size(), 1);
+    const QStringList sent = requests();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(kind(sent[0]), "startChat") << "a chat with bob, no conference of one";
+    EXPECT_FALSE(choosing->isActive());
+    EXPECT_TRUE(list->selectionList().isEmpty());
+}
+
+// A view that shows no contact says why, each in its own words; the search's when it found none.
+TEST_F(ContactsPageTest, AnEmptyViewSaysWhy) {
+    const auto said = [&] { return m_page->page()->property("emptyListText").toString(); };
+    EXPECT_EQ(said(), "") << "all contacts, listed";
+    type("zz");
+    EXPECT_EQ(said(), "No contact matches your search.");
+    select(1);
+    EXPECT_EQ(said(), "No contact has updated their profile lately.");
+    select(2);
+    EXPECT_EQ(said(), "No contact was added lately.");
+    select(3);
+    EXPECT_EQ(said(), "") << "all three are available";
+    changeUser(QJsonObject{{"uri", "u:a"}, {"displayName", "Ann"}, {"showBusy", true}});
+    changeUser(QJsonObject{{"uri", "u:b"}, {"displayName", "bob"}, {"showBusy", true}});
+    changeUser(QJsonObject{{"uri", "u:c"}, {"displayName", "Cid"}, {"showBusy", true}});
+    settle();
+    EXPECT_EQ(said(), "None of your contacts is available now.") << "the list emptied";
+    categories({category(1, "work"), category(5, "Unfiled", false), category(7, "Empty")});
+    settle();
+    for (int i = 0; i < m_dropDown->count(); ++i)
+        if (m_dropDown->at(i)->text() == "Empty") select(i);
+    EXPECT_EQ(said(), "No contacts in this category yet. Move Contacts puts some in it.");
+    auto* label = m_page->page()->findChild<wm::rillwork::Label*>("emptyListLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), said());
 }
 
 TEST_F(ContactsPageTest, ANewCategoryIsFilledFromThePickerAndACancelledOneLetGo) {

@@ -3,6 +3,7 @@
 // neither follows links nor touches the parents.
 #include "iface/tests/support.h"
 #include "pav/FileSystemManager.h"
+#include "platform/sysroot/sysroot.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ protected:
     }
     void TearDown() override {
         qputenv("HOME", m_oldHome);
-        FileSystemManager::setSharedRoot(QStringLiteral("/accounts/1000/shared"));
+        FileSystemManager::setSharedRoot(QString());
     }
 
     QTemporaryDir m_root;
@@ -231,6 +232,25 @@ TEST_F(FileSystemManagerTest, TreeRemovalTakesLinksAsLinksAndLeavesTheParents) {
     EXPECT_EQ(entries(parent), QStringList());
     EXPECT_EQ(entries(outside), QStringList({"precious"}));
     EXPECT_EQ(contents(outside + "/precious"), "keep me");
+}
+
+// A process whose shared area was never set finds it below the phone's sysroot as the sysroot is
+// when asked, so that its files stay in the phone's sandbox; without one it is the phone's own.
+TEST_F(FileSystemManagerTest, UnsetTheSharedAreaLiesBelowTheSysrootOfTheMoment) {
+    const QByteArray previous = qgetenv(zel::sysroot::environmentName);
+    const QString phone = m_root.filePath("phone");
+    FileSystemManager::setSharedRoot(QString());
+    qputenv(zel::sysroot::environmentName, QFile::encodeName(phone));
+    EXPECT_EQ(FileSystemManager::sharedRoot(), phone + "/accounts/1000/shared");
+    EXPECT_EQ(FileSystemManager::sharedTransferDirectory("pavpim://conversation/7"),
+              phone + "/accounts/1000/shared/misc/tmp/transfer/7");
+    EXPECT_TRUE(QFileInfo(phone + "/accounts/1000/shared/misc/tmp/transfer/7").isDir());
+    qunsetenv(zel::sysroot::environmentName);
+    EXPECT_EQ(FileSystemManager::sharedRoot(), "/accounts/1000/shared");
+    FileSystemManager::setSharedRoot(m_shared);
+    EXPECT_EQ(FileSystemManager::sharedRoot(), m_shared);
+    qputenv(zel::sysroot::environmentName, previous);
+    if (previous.isNull()) qunsetenv(zel::sysroot::environmentName);
 }
 
 }  // namespace

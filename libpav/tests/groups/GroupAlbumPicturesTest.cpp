@@ -18,6 +18,7 @@
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
+#include "platform/sysroot/sysroot.h"
 #include "platform/wm/device/DeviceInfo.h"
 
 #include <QtCore/QDateTime>
@@ -250,7 +251,7 @@ class PictureFilesTest : public ::testing::Test {
 protected:
     PictureFilesTest() { ImageRotator::setAccountsRoot(m_root.path() + "/"); }
     ~PictureFilesTest() override {
-        ImageRotator::setAccountsRoot("/accounts/1000/");
+        ImageRotator::setAccountsRoot(QString());
         wm::device::SdCardInfo::setState(wm::device::SdCardState::NotMounted);
     }
     pav::GroupPicture picture(const QString& caption, const QString& full, const QString& thumbnail = QString()) {
@@ -311,6 +312,24 @@ TEST_F(PictureFilesTest, SaveCopiesTheFullSizeFileElseTheThumbnailUnderAFreeName
     EXPECT_EQ(PictureFiles::save(picture("Sea", "/gone.jpg", "/gone.png"), "Team"), "") << "nothing to copy";
     EXPECT_EQ(PictureFiles::save(picture("Sea", full), ".."),
               m_root.path() + "/shared/photos/WintermossPav/__/Sea.jpg");
+}
+
+// Without a root of its own a phone saves below its sysroot (the one of the moment), as its other
+// fixed paths: in its sandbox, not in the machine's own photos.
+TEST_F(PictureFilesTest, UnsetTheFoldersLieBelowTheSysrootOfTheMoment) {
+    const QByteArray previous = qgetenv(zel::sysroot::environmentName);
+    const QString phone = m_root.path() + "/phone";
+    ImageRotator::setAccountsRoot(QString());
+    qputenv(zel::sysroot::environmentName, QFile::encodeName(phone));
+    EXPECT_EQ(ImageRotator::accountsRoot(), phone + "/accounts/1000/");
+    EXPECT_EQ(PictureFiles::save(picture("Sea", file("full.jpg")), "Team"),
+              phone + "/accounts/1000/shared/photos/WintermossPav/Team/Sea.jpg");
+    wm::device::SdCardInfo::setState(wm::device::SdCardState::Mounted);
+    EXPECT_EQ(PictureFiles::saveFolder("Team"), phone + "/accounts/1000/removable/sdcard/photos/WintermossPav/Team");
+    qunsetenv(zel::sysroot::environmentName);
+    EXPECT_EQ(ImageRotator::accountsRoot(), "/accounts/1000/");
+    qputenv(zel::sysroot::environmentName, previous);
+    if (previous.isNull()) qunsetenv(zel::sysroot::environmentName);
 }
 
 }  // namespace

@@ -268,6 +268,7 @@ TEST_F(GroupChatPagesTest, NewChatTopicRules) {
         openSheet();
         ASSERT_NE(m_sheet->dialog(), nullptr);
         EXPECT_TRUE(m_sheet->dialog()->isOpened());
+        EXPECT_EQ(topic()->hintText(), "Topic of the chat");
         topic()->textArea()->type(c.typed);
         EXPECT_EQ(m_sheet->dialog()->property("rightButtonEnabled").toBool(), !c.typed.isEmpty());
         m_sheet->createChatClicked();

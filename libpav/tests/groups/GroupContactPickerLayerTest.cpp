@@ -5,6 +5,7 @@
 #include "pavui/groups/GroupContactPickerLayer.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 
 #include <QtCore/QPointer>
@@ -72,6 +73,23 @@ TEST_F(GroupContactPickerLayerTest, DoneWithNothingAndAnEmptyCancelText) {
     child<ActionItem>(*picker, "doneAction")->trigger();
     EXPECT_EQ(m_events, (QStringList{"selected ", "closed"}));
     EXPECT_FALSE(picker->sheet()->isOpened());
+}
+
+// With no member to offer the sheet says so, in the opener's words when it gave some.
+TEST_F(GroupContactPickerLayerTest, NoMemberToOfferIsSaid) {
+    std::unique_ptr<GroupContactPickerLayer> picker(new GroupContactPickerLayer(
+        {}, "Pick", "Cancel", "Done", m_groups->groupContactManager()->memberContacts(pavtest::groupOne)));
+    listMembers(pavtest::groupOne, {});
+    settle();
+    auto* empty = child<Label>(*picker, "emptyLabel");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), "No members to choose from.");
+    picker->setEmptyText("Every member is an administrator already.");
+    EXPECT_EQ(empty->text(), "Every member is an administrator already.");
+    listMembers(pavtest::groupOne, {"B"});
+    settle();
+    EXPECT_FALSE(empty->isVisible());
 }
 
 }  // namespace

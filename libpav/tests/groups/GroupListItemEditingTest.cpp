@@ -310,8 +310,17 @@ TEST_F(GroupListItemEditingTest, AssignToDialogTakesAnyName) {
     ASSERT_NE(dialog.dialog(), nullptr);
     EXPECT_TRUE(dialog.dialog()->isOpened());
     QSignalSpy added(&dialog, &GroupListAssignToDialog::nameAdded);
-    child<wm::rillwork::TextField>(dialog.dialog(), "assignTo")->type("Aunt May ");
-    child<wm::rillwork::Button>(dialog.dialog(), "actionButton")->click();
+    auto* field = child<wm::rillwork::TextField>(dialog.dialog(), "assignTo");
+    auto* ok = child<wm::rillwork::Button>(dialog.dialog(), "actionButton");
+    EXPECT_EQ(field->hintText(), "Name of the person");
+    // OK waits for a name; blanks are none.
+    EXPECT_FALSE(ok->isEnabled());
+    field->type("   ");
+    EXPECT_FALSE(ok->isEnabled());
+    field->setText("");
+    field->type("Aunt May ");
+    EXPECT_TRUE(ok->isEnabled());
+    ok->click();
     ASSERT_EQ(added.count(), 1);
     EXPECT_EQ(added[0][0].toString(), "Aunt May ");
     EXPECT_FALSE(dialog.dialog()->isOpened());

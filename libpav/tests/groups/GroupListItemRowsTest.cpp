@@ -2,6 +2,7 @@
 // make (and the line a row of the generic factory writes), the row documents, and the titles of
 // the items page's header rows.
 #include "AssetDir.h"
+#include "libpav/tests/TemporaryHome.h"
 
 #include "iface/tests/listsupport.h"
 #include "iface/tests/support.h"
@@ -76,6 +77,8 @@ protected:
 
     pav::test::AssetDir m_assets{"libpav/assets"};
     iface::testing::LogCapture m_log;
+    // The services' options store lies below HOME.
+    pav::test::TemporaryHome m_home;
     QSharedPointer<AllServices> m_services = AllServices::create();
     SpActivityContext m_activity{new ActivityContext};
     std::unique_ptr<wm::rillwork::ListView> m_list = std::make_unique<wm::rillwork::ListView>();

@@ -281,7 +281,7 @@ QString flatNames(wm::rillwork::DataModel& model) {
     return names.join(", ");
 }
 
-TEST_F(GroupListItemsModelTest, FlatModelKeepsTheServiceOrderOfTheFilteredItems) {
+TEST_F(GroupListItemsModelTest, FlatModelListsTheFilteredItemsInTheOrderAdded) {
     const struct {
         int mode;
         const char* names;
@@ -306,6 +306,28 @@ TEST_F(GroupListItemsModelTest, FlatModelKeepsTheServiceOrderOfTheFilteredItems)
     EXPECT_FALSE(model->data({0, 0}).isValid());
     EXPECT_FALSE(model->data({7}).isValid());
     EXPECT_EQ(model->itemType({0, 0}), QString());
+}
+
+// The groups service names an item by the millisecond it was added and its creator's PIN; the items
+// reach a phone in any order (the service lists them, new ones and other members' come after).
+TEST_F(GroupListItemsModelTest, DateAddedIsTheOrderTheItemsWereAddedWhateverOrderTheyCameIn) {
+    const auto named = [](const char* id, const char* name, const char* status = "Pending") {
+        return item({id, name, "", status, "Normal", 0, "", "", false});
+    };
+    const auto source = SourceList<pav::GroupListItem>::create(
+        {named("1700000000300/0b0f0001", "Third"), named("1700000000100/0b0f0001", "Second", "Completed"),
+         named("1700000000200/0a0f0001", "Fourth"), named("1700000000100/0a0f0001", "First"), named("x", "Odd")});
+    std::unique_ptr<wm::rillwork::DataModel> all(
+        groupListItemsModel(source, "DATEADDED", AllItems, testFacts(), LocaleManager::Handle()));
+    std::unique_ptr<wm::rillwork::DataModel> open(
+        groupListItemsModel(source, "DATEADDED", OutstandingItems, testFacts(), LocaleManager::Handle()));
+    EXPECT_EQ(flatNames(*all), "Odd, First, Second, Fourth, Third");
+    EXPECT_EQ(flatNames(*open), "Odd, First, Fourth, Third");
+    // One added last arrives first; one changed keeps its place.
+    source->insertAt(0, named("1700000000400/0a0f0001", "Fifth"));
+    source->updateAt(2, named("1700000000100/0b0f0001", "Second", "Pending"));
+    EXPECT_EQ(flatNames(*all), "Odd, First, Second, Fourth, Third, Fifth");
+    EXPECT_EQ(flatNames(*open), "Odd, First, Second, Fourth, Third, Fifth");
 }
 
 TEST_F(GroupListItemsModelTest, FlatFilteredModelFollowsTheItems) {

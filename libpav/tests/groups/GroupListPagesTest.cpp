@@ -17,6 +17,7 @@
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Option.h"
@@ -150,6 +151,33 @@ TEST_F(GroupListPagesTest, ItemsPageFiltersSortsAndCounts) {
     filters->setSelectedIndex(3);
     settle();
     EXPECT_EQ(child<wm::rillwork::ActionItem>(root, "deleteCompletedItemsAction"), nullptr);
+}
+
+// A Show option that lists none of the list's items says why; one that lists some says nothing.
+TEST_F(GroupListPagesTest, AShowOptionListingNoneSaysWhy) {
+    chores({itemJson("1", "milk", "Dairy")});
+    GroupListItemsPage* page = openItems();
+    wm::rillwork::Page* root = page->page();
+    ASSERT_NE(root, nullptr);
+    auto* filters = child<wm::rillwork::DropDown>(root, "filterByRadioGroup");
+    auto* why = child<wm::rillwork::Label>(root, "noneShownLabel");
+    ASSERT_NE(why, nullptr);
+    const struct {
+        int option;
+        const char* text;
+    } cases[] = {{2, nullptr},
+                 {0, nullptr},
+                 {1, "No item is complete yet."},
+                 {3, "No item has been deleted."},
+                 {4, "No item is assigned to you."}};
+    for (const auto& c : cases) {
+        filters->setSelectedIndex(c.option);
+        settle();
+        EXPECT_EQ(why->isVisible(), c.text != nullptr) << c.option;
+        if (c.text) {
+            EXPECT_EQ(why->text(), c.text);
+        }
+    }
 }
 
 TEST_F(GroupListPagesTest, ModelChangesLeaveNoGrowth) {

@@ -278,6 +278,9 @@ TEST_F(GroupLobbyPaneTest, TheTilesFollowAMessageAPictureAListAndAnEvent) {
     listAll("groupMessage", plansUri, {older});
     listAll("groupMessage", generalUri, {newer});
     EXPECT_TRUE(waitFor([&] { return text(pane, "chatLiveTile", "chatText") == "Hello all"; }));
+    // Of two chats, the tile names the one the message is in.
+    EXPECT_EQ(text(pane, "chatLiveTile", "chatNameLabel"), "Everyone");
+    EXPECT_TRUE(shown(pane, "chatLiveTile", "chatNameLabel"));
 
     // Pictures newest first by number: "900" is older than "1000".
     const QString path = m_home.path() + "/full.png";

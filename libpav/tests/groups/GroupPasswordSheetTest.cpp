@@ -78,8 +78,8 @@ TEST_F(GroupPasswordSheetTest, TextsFollowTheModeAndWhetherTheGroupHasAPassword)
         bool confirmShown;
     };
     const Case cases[] = {
-        {true, false, "Create", "Save", "Must be at least 4 characters", true},
-        {true, true, "Change", "Save", "Must be at least 4 characters", true},
+        {true, false, "Create Password", "Save", "Must be at least 4 characters", true},
+        {true, true, "Change Password", "Save", "Must be at least 4 characters", true},
         {false, true, "Password", "Enter", "Enter the password", false},
     };
     for (const Case& c : cases) {

@@ -376,7 +376,7 @@ TEST_F(GroupPictureViewerTest, SaveTellsWhereThePictureWentOrThatItFailed) {
     action("SavePicture")->trigger();
     settle();
     EXPECT_EQ(toast()->body(), "Unable to save picture.") << "its files are not on the phone";
-    ImageRotator::setAccountsRoot("/accounts/1000/");
+    ImageRotator::setAccountsRoot(QString());
 }
 
 TEST_F(GroupPictureViewerTest, ThePosterLineCountsDaysFromTheServicesMilliseconds) {

@@ -129,7 +129,8 @@ class ReceivedRequestScreenTest : public test::InvitationScreenTest {
 protected:
     void SetUp() override {
         InvitationScreenTest::SetUp();
-        users({user("u:a", "Ann", "aa01"), QJsonObject{{"uri", "u:n"}, {"displayName", "Nia"}}});
+        users({user("u:a", "Ann", "aa01"), QJsonObject{{"uri", "u:n"}, {"displayName", "Nia"}},
+               QJsonObject{{"uri", "u:p"}, {"pins", QJsonArray{"cc03"}}}});
         categories({category(1, "Friends", false), category(4, "Work")});
         setDefaultCategory(1);
     }
@@ -196,6 +197,14 @@ TEST_F(ReceivedRequestScreenTest, AnInviterWithoutAPinShowsNoPin) {
     pendingContacts({pendingContact("7", "u:n", {{"read", true}})});
     EXPECT_EQ(property("inviteeName").toString(), "Nia");
     EXPECT_EQ(property("inviteePin").toString(), "");
+}
+
+TEST_F(ReceivedRequestScreenTest, AnInviterNamedByThePinAloneShowsItOnce) {
+    open();
+    pendingContacts({pendingContact("7", "u:p", {{"read", true}})});
+    EXPECT_EQ(property("inviteeName").toString(), "CC03");
+    EXPECT_EQ(property("inviteePin").toString(), "");
+    EXPECT_FALSE(find<wm::rillwork::Label>("pinLabel")->isVisible());
 }
 
 TEST_F(ReceivedRequestScreenTest, AcceptingWithoutAQuestionSendsTheCategoryAtOnceAndCloses) {

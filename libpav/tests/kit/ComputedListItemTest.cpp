@@ -6,9 +6,12 @@
 #include "iface/tests/support.h"
 #include "pavui/ComputedListItemManager.h"
 #include "pavui/DataModelAdapter.h"
+#include "platform/rillwork/Color.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/QmlDocument.h"
+#include "platform/rillwork/TextStyle.h"
 #include "testing/TestPaths.h"
 
 #include <memory>
@@ -197,6 +200,21 @@ TEST_F(ComputedListItemTest, SelectionPressAndReset) {
         step.action();
         EXPECT_EQ(highlightsOf(r), step.expected);
     }
+}
+
+// A chosen row's texts are white on its deep highlight; unchosen, each has its own colour again.
+TEST_F(ComputedListItemTest, AChosenRowsTextsReadOnItsHighlight) {
+    show({1});
+    TestRow& r = *row(0);
+    auto* text = r.findChild<wm::rillwork::Label*>("text");
+    ASSERT_NE(text, nullptr);
+    const wm::rillwork::Color own = wm::rillwork::Color::fromARGB(0xFFCC0000);
+    text->textStyle()->setColor(own);
+    list.select({0}, true);
+    EXPECT_EQ(text->textStyle()->color(), wm::rillwork::Color::White);
+    r.select(true);
+    list.select({0}, false);
+    EXPECT_EQ(text->textStyle()->color(), own);
 }
 
 TEST_F(ComputedListItemTest, DisabledRowIgnoresSelectionAndPress) {

@@ -1,5 +1,6 @@
-// The drop-down bound to a data model: options follow every kind of list change, a value is
-// selected by equality without moving an equal selection, and the binding goes with the drop-down.
+// The drop-down bound to a data model: options follow every kind of list change, the chosen one
+// stays chosen through them, a value is selected by equality without moving an equal selection,
+// and the binding goes with the drop-down.
 #include "iface/tests/listsupport.h"
 #include "pav/Category.h"
 #include "pav/StatusType.h"
@@ -95,6 +96,50 @@ TEST(DropDownDataModelAdapter, CategoryOptionsAreTheNames) {
     // Equality is by the whole record: a renamed category is another value.
     binder->select(Category(4, "Work", true));
     EXPECT_EQ(dropDown.selectedIndex(), 1);
+}
+
+// A change of the other options leaves the chosen one chosen, quietly; losing it clears the value,
+// or chooses the option asked for when none is.
+TEST(DropDownDataModelAdapter, TheChosenOptionStaysChosenWhileTheModelHoldsIt) {
+    const Category family(1, "Family", false);
+    const Category work(4, "Work", true);
+    const Category clients(9, "Clients", true);
+    auto categories = SourceList<Category>::create({family, work});
+    wm::rillwork::DropDown dropDown;
+    auto* binder = new DropDownDataModelAdapter(&dropDown, new pav::DataModelAdapter<Category>(categories),
+                                                new CategoryDropDownManager);
+    QList<int> told;
+    QObject::connect(&dropDown, &wm::rillwork::DropDown::selectedIndexChanged, [&](int index) { told << index; });
+    dropDown.setSelectedIndex(1);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QString chosen;
+        QList<int> told;
+    };
+    const Case cases[] = {
+        {"one added before it", [&] { categories->insertAt(0, clients); }, "Work", {}},
+        {"another renamed", [&] { categories->updateAt(1, Category(1, "Kin", false)); }, "Work", {}},
+        {"the whole list again",
+         [&] {
+             categories->reset({clients, Category(1, "Kin", false), work});
+         },
+         "Work",
+         {}},
+        {"it removed", [&] { categories->removeAt(2); }, QString(), {-1}},
+        {"the first asked for", [&] { binder->chooseWhenNone(0); }, "Clients", {0}},
+        {"that one removed", [&] { categories->removeAt(0); }, "Kin", {-1, 0}},
+        {"emptied", [&] { categories->reset({}); }, QString(), {-1}},
+        {"filled again", [&] { categories->reset({work}); }, "Work", {0}},
+    };
+    for (const Case& c : cases) {
+        told.clear();
+        c.change();
+        const wm::rillwork::Option* option = dropDown.selectedOption();
+        EXPECT_EQ(option ? option->text() : QString(), c.chosen) << c.name;
+        EXPECT_EQ(binder->selected<Category>().name(), c.chosen) << c.name;
+        EXPECT_EQ(told, c.told) << c.name;
+    }
 }
 
 TEST(DropDownDataModelAdapter, SelectsTheFirstEqualElementUnlessOneIsSelected) {

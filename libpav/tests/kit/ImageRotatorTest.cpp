@@ -265,7 +265,7 @@ TEST_F(RotatedFileTest, ANewRotationReplacesTheReportedOneAndRelativePathsLieUnd
     loop.exec();
     QThreadPool::globalInstance()->waitForDone();
     iface::testing::turnLoop();
-    ImageRotator::setAccountsRoot("/accounts/1000/");
+    ImageRotator::setAccountsRoot(QString());
     EXPECT_EQ(results, QList<bool>({true}));
     EXPECT_TRUE(onThisThread);
     EXPECT_EQ(exifOrientation(read(m_dir.path() + "/picture.jpg")), 8);

@@ -47,13 +47,10 @@ QString fileBelow(const QString& folder, const QString& ending) {
 
 class AttachSheetFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
-    AttachSheetFlowProcessTest() : PavFlowPhonesTest("1d01", 677) {
-        // Bob's core keeps the files he accepts there.
-        QDir().mkpath(QString::fromStdString(received()));
-        phone(1).addConfig(Service::Core, "fileTransfer.receive.directory = " + received() + "/\n");
-    }
+    AttachSheetFlowProcessTest() : PavFlowPhonesTest("1d01", 677) {}
 
-    std::string received() { return phone(1).home() + "/received"; }
+    // Bob's downloads folder, where his core's defaults put the files he accepts.
+    std::string received() { return phone(1).root() + "/accounts/1000/shared/downloads"; }
     std::string outbox() { return phone(0).home() + "/tmp/transfer"; }
 
     // Bob's core's record of the incoming transfer of that name, of pictures ("picture") or of other
@@ -129,17 +126,7 @@ TEST_F(AttachSheetFlowProcessTest, EachKindOfTheAttachSheetArrivesAsThatKindWith
     const QString shared = QString::fromStdString(alice.app().sharedFolder());
     pav::testing::Script script;
     setUp(script);
-    script.step(
-        "Alice and Bob are contacts, of this client version",
-        [this, &a, &b] {
-            ASSERT_TRUE(m_server.addContact(a, b, "Bob", orv::orv_im::ClientVersion::Version10_0));
-            ASSERT_TRUE(m_server.addContact(b, a, "Alice", orv::orv_im::ClientVersion::Version10_0));
-        },
-        [&a, &b] {
-            return a.ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                   b.ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                   a.logged(Service::Core, "ContactKeyExchange") && b.logged(Service::Core, "ContactKeyExchange");
-        });
+    aliceAndBobOfThisVersion(script);
     test::openPav(script, alice, {"ZEL_DEVICE_CONTACTS=" + book});
     script.step(
         "Alice opens her chat with Bob from her Contacts tab",

@@ -8,7 +8,6 @@
 #include "QtSteps.h"
 #include "TwoCorePhonesTest.h"
 #include "libpav/tests/AssetDir.h"
-#include "libpav/tests/TemporaryHome.h"
 #include "pavui/LocaleManager.h"
 #include "platform/rillwork/ListView.h"
 
@@ -29,10 +28,8 @@ public:
 protected:
     BubblePhonesTest() {
         m_timeoutMs = 150000;
-        m_received = QString::fromStdString(m_b.home()) + "/received";
-        QDir().mkpath(m_received);
-        m_b.addConfig(testing::phone::Service::Core,
-                      "fileTransfer.receive.directory = " + m_received.toStdString() + "/\n");
+        // B's downloads folder, where its core's defaults put what it accepts.
+        m_received = QString::fromStdString(m_b.root()) + "/accounts/1000/shared/downloads";
         m_outbox = QString::fromStdString(m_a.home()) + "/tmp/transfer";
         QDir().mkpath(m_outbox);
     }
@@ -95,7 +92,6 @@ protected:
         return nullptr;
     }
 
-    TemporaryHome m_home;
     AssetDir m_assets{"libpav/assets"};
     QString m_received;
     QString m_outbox;

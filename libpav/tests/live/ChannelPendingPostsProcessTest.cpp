@@ -123,6 +123,10 @@ protected:
         m_compose->handlePictureCropped(path);
         m_compose->sheet()->findChild<wm::rillwork::AbstractActionItem*>("sendAction")->trigger();
     }
+    // Retry and Delete Failed are offered once the page counts a failed post.
+    bool offered(const char* action) {
+        return m_page->page()->findChild<wm::rillwork::AbstractActionItem*>(action)->isEnabled();
+    }
     void trigger(const char* action) {
         m_page->page()->findChild<wm::rillwork::AbstractActionItem*>(action)->trigger();
     }
@@ -181,7 +185,9 @@ TEST_F(ChannelPendingPostsProcessTest, AOwnerPostsRetriesAndCancels) {
                 m_feedPosts = requests("POST", st_feed);
                 compose("Noon", "Clouds");
             },
-            afterUiEvents([&] { return rowStates() == QStringList({"Noon failed"}) && !inProgress(); }))
+            afterUiEvents([&] {
+                return rowStates() == QStringList({"Noon failed"}) && !inProgress() && offered("retryPendingPosts");
+            }))
         .step(
             "retry sends the failed post again and the service takes it",
             [&] {
@@ -197,7 +203,8 @@ TEST_F(ChannelPendingPostsProcessTest, AOwnerPostsRetriesAndCancels) {
                 m_feedPosts = requests("POST", st_feed);
                 compose("Evening", "Rain");
             },
-            afterUiEvents([&] { return rowStates() == QStringList({"Evening failed"}); }))
+            afterUiEvents(
+                [&] { return rowStates() == QStringList({"Evening failed"}) && offered("cancelPendingPosts"); }))
         .step(
             "cancel drops it; nothing more reached the service", [&] { trigger("cancelPendingPosts"); },
             afterUiEvents([&] { return rowStates().isEmpty() && channels().pendingPosts().size() == 0; }))

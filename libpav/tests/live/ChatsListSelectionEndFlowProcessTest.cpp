@@ -1,6 +1,6 @@
 // Ending several chats of the Chats list at once, on three whole phones whose users are contacts,
-// Alice's pav driven only through its controls: Select More on a row starts choosing, a tap on
-// Bob's and on Carol's row chooses their chats, End Chats asks first naming how many, Cancel keeps
+// Alice's pav driven only through its controls: Select More on Bob's row starts choosing with his
+// chat, a tap on Carol's row chooses hers, End Chats asks first naming how many, Cancel keeps
 // every message of both in her core's store, and only End Chats in the question ends both chats
 // and empties them.
 #include "DrawnScreen.h"
@@ -53,10 +53,9 @@ TEST_F(ChatsListSelectionEndFlowProcessTest, EndChatsOnTwoChosenChatsAsksFirstAn
         "her Chats tab lists both chats", [&alice] { alice.drive("tab chats"); },
         [&alice] { return alice.look() && alice.rowShows("Bob") && alice.rowShows("Carol"); });
     script.step(
-        "Select More on Bob's row starts choosing; a tap on each row chooses both chats",
+        "Select More on Bob's row starts choosing with his chat; a tap on Carol's row chooses hers",
         [&alice] {
             EXPECT_EQ(alice.actOn("Bob: Select More"), "ok") << alice.sceneText();
-            alice.drive("tap Bob");
             alice.drive("tap Carol");
         },
         [&alice] { return alice.look() && alice.shows("+2 Chats Selected") && alice.shows("End Chats"); });

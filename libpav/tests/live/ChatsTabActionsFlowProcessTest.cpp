@@ -26,27 +26,11 @@ protected:
     // chats tab.
     void aliceWithTwoContacts(pav::testing::Script& script) {
         setUp(script);
-        script.step(
-            "Alice becomes a contact of Bob and of Carol",
-            [this] {
-                ASSERT_TRUE(addContactPair(m_server, phone(0), "Alice", phone(1), "Bob"));
-                ASSERT_TRUE(addContactPair(m_server, phone(0), "Alice", phone(2), "Carol"));
-            },
-            [this] {
-                return phone(0).ui(Service::Core).count(R"("listAdd":{"type":"contact")") >= 2 &&
-                       phone(1).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                       phone(2).ui(Service::Core).saw(R"("listAdd":{"type":"contact")");
-            });
+        aliceBetweenBobAndCarol(script);
         test::openPav(script, user(0));
         script.step(
             "her Chats tab", [this] { user(0).drive("tab chats"); },
             [this] { return user(0).look() && user(0).activeTab() == "chats"; });
-    }
-    // The phone's core was told of an incoming text.
-    bool received(int i, const std::string& text) {
-        return phone(i)
-            .ui(Service::Core)
-            .replied({R"("listAdd":{"type":"message")", R"("incoming":true)", R"("message":")" + text + "\""});
     }
 };
 
@@ -84,7 +68,7 @@ TEST_F(ChatsTabActionsFlowProcessTest, ABroadcastToTwoContactsNamedInTheRecipien
             })
         .step(
             "Bob's and Carol's cores receive it", [] {},
-            [this] { return received(1, "Party at eight") && received(2, "Party at eight"); });
+            [this] { return receivedText(1, "Party at eight") && receivedText(2, "Party at eight"); });
     EXPECT_EQ(run(script), "");
 }
 
@@ -92,14 +76,6 @@ TEST_F(ChatsTabActionsFlowProcessTest, AMultipersonChatWithTwoContactsPickedByTa
     test::PavUser& alice = user(0);
     auto chatOfBob = std::make_shared<std::string>();
     auto chatOfCarol = std::make_shared<std::string>();
-    // The chat of the three as a phone's core names it, from the text it received in it.
-    auto chatOf = [this](int i, const std::string& text) {
-        return phone(i)
-            .ui(Service::Core)
-            .capture(
-                R"re("listAdd":\{"type":"message","id":"(pavpim://conversation/[^"]+)","elements":\[\{[^{}]*"message":")re" +
-                text + "\"");
-    };
     pav::testing::Script script;
     aliceWithTwoContacts(script);
     script
@@ -123,9 +99,9 @@ TEST_F(ChatsTabActionsFlowProcessTest, AMultipersonChatWithTwoContactsPickedByTa
                 alice.drive("type", {{"text", "Hello both"}});
                 alice.drive("submit");
             },
-            [&, chatOfBob, chatOfCarol] {
-                *chatOfBob = chatOf(1, "Hello both");
-                *chatOfCarol = chatOf(2, "Hello both");
+            [this, chatOfBob, chatOfCarol] {
+                *chatOfBob = chatOfText(1, "Hello both");
+                *chatOfCarol = chatOfText(2, "Hello both");
                 return !chatOfBob->empty() && !chatOfCarol->empty();
             })
         .step(
@@ -136,7 +112,7 @@ TEST_F(ChatsTabActionsFlowProcessTest, AMultipersonChatWithTwoContactsPickedByTa
                         .ui(Service::Core)
                         .request(request("textMessage", {{"to", Json::array({*chatOfBob})}, {"text", "From Bob"}})));
             },
-            [this] { return received(0, "From Bob") && received(2, "From Bob"); })
+            [this] { return receivedText(0, "From Bob") && receivedText(2, "From Bob"); })
         .step(
             "Carol writes in it: Alice and Bob receive it",
             [this, chatOfCarol] {
@@ -145,7 +121,7 @@ TEST_F(ChatsTabActionsFlowProcessTest, AMultipersonChatWithTwoContactsPickedByTa
                                 .request(request("textMessage",
                                                  {{"to", Json::array({*chatOfCarol})}, {"text", "From Carol"}})));
             },
-            [this] { return received(0, "From Carol") && received(1, "From Carol"); })
+            [this] { return receivedText(0, "From Carol") && receivedText(1, "From Carol"); })
         .step(
             "Alice's chat shows the two texts", [] {},
             [&alice] { return alice.look() && alice.rowShows("From Bob") && alice.rowShows("From Carol"); });

@@ -59,7 +59,7 @@ protected:
         iface::testing::turnLoop();
         stopUis();
         wm::pim::contacts::ContactService::seed({});
-        pav::FileSystemManager::setSharedRoot(QStringLiteral("/accounts/1000/shared"));
+        pav::FileSystemManager::setSharedRoot(QString());
     }
     ConversationPane* open(const QString& chat) {
         ConversationPane* pane =

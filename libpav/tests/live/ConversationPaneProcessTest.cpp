@@ -62,7 +62,7 @@ protected:
         m_stackB.reset();
         iface::testing::turnLoop();
         stopUis();
-        pav::FileSystemManager::setSharedRoot(QStringLiteral("/accounts/1000/shared"));
+        pav::FileSystemManager::setSharedRoot(QString());
     }
     static wm::rillwork::ActionItem* action(ConversationPane* pane, const char* name) {
         return pane->page()->findChild<wm::rillwork::ActionItem*>(QLatin1String(name));

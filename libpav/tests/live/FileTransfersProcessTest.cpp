@@ -69,9 +69,8 @@ class FileTransfersProcessTest : public test::TwoCorePhonesTest {
 protected:
     FileTransfersProcessTest() {
         m_timeoutMs = 120000;
-        m_received = QString::fromStdString(m_b.home()) + "/received";
-        QDir().mkpath(m_received);
-        m_b.addConfig(Service::Core, "fileTransfer.receive.directory = " + m_received.toStdString() + "/\n");
+        // B's downloads folder, where its core's defaults put what it accepts.
+        m_received = QString::fromStdString(m_b.root()) + "/accounts/1000/shared/downloads";
         const QString outbox = QString::fromStdString(m_a.home()) + "/tmp/transfer";
         QDir().mkpath(outbox);
         m_source = outbox + "/bytes.bin";

@@ -3,9 +3,10 @@
 // group's lobby she adds a list and, on its page, two items; she adds a picture with a caption;
 // she adds an event in the phone's calendar card that Add Event opens (in the group's calendar
 // that pav named), then opens it from the group's events and renames it, and deletes it from the
-// group's calendar that Open Calendar shows.
+// group's calendar that Open Calendar shows; the emptied events page says so under the banner.
 // Bob's groups service lists each: the list, its items, the picture with its caption, the event,
 // its new title and its removal.
+#include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/Pictures.h"
 #include "testing/Process.h"
@@ -62,9 +63,9 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
     for (const char* item : {"Bread", "Cheese"})
         script
             .step(
-                std::string("on the list's page Add opens the item's sheet; she adds ") + item,
+                std::string("on the list's page New Item opens the item's sheet; she adds ") + item,
                 [&alice, item] {
-                    alice.drive("trigger Add");
+                    alice.drive("trigger New Item");
                     alice.drive("type Item", {{"text", item}});
                     alice.drive("trigger Add");
                 },
@@ -164,14 +165,21 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
             "she opens the event there and deletes it", [&alice] { alice.drive("tap Harbour run, 2100-01-02 10:00"); },
             [&alice] {
                 if (!alice.look() || !alice.frontIs("calendarEventCard") || !alice.shows("Harbour run")) return false;
-                return alice.act("tap Delete") == "ok";
+                return alice.act("tap Delete Event") == "ok";
             })
         .step(
             "Bob's groups service removes it from the upcoming events, and her list is empty", [] {},
             [&alice, &b, uri] {
                 return groupsUi(b).replied({R"("listRemove":{"type":"groupEventsUpcoming")", *uri}) && alice.look() &&
                        !alice.sheetOpen() && alice.shows("No upcoming events");
-            });
+            })
+        .step("the emptied page says so under the group's banner, not at the screen's foot", [this, &alice] {
+            const test::DrawnScreen screen(alice, shot("events-emptied"));
+            const QRect said = screen.control("tapToStartLabel");
+            ASSERT_FALSE(said.isNull()) << screen.allTexts().join(" | ").toStdString();
+            EXPECT_LT(said.top(), 400);
+            EXPECT_EQ(screen.faults(), QStringList());
+        });
     EXPECT_EQ(run(script), "");
 }
 

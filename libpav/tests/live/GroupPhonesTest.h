@@ -5,6 +5,7 @@
 #define PAV_LIBPAV_TESTS_LIVE_GROUPPHONESTEST_H
 
 #include "iface/tests/support.h"
+#include "libpav/tests/TemporaryHome.h"
 #include "pav/GroupManager.h"
 #include "pav/PAVServices.h"
 #include "pav/PPSManager.h"
@@ -44,6 +45,8 @@ protected:
         return options;
     }
 
+    // The phones' UIs keep their options below HOME.
+    TemporaryHome m_home;
     iface::testing::LogCapture m_log;
     orv::io::AsyncLoop m_loop;
     testing::phone::Server m_server{m_loop};

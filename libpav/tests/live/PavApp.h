@@ -1,5 +1,5 @@
-// The phone kit's UI application as this build made it: its program, its documents and its
-// translations.
+// The phone kit's UI application as this build made it: its program, its documents (from the
+// checkout) and its translations.
 #ifndef PAV_LIBPAV_TESTS_LIVE_PAVAPP_H
 #define PAV_LIBPAV_TESTS_LIVE_PAVAPP_H
 
@@ -11,7 +11,7 @@ namespace pav::test {
 class PavApp : public pav::testing::phone::UiApp {
 public:
     explicit PavApp(pav::testing::phone::Phone& phone)
-        : UiApp(phone, PAV_PROGRAM, pav::testing::sourceDir() + "/libpav/assets", PAV_TRANSLATIONS_DIR) {}
+        : UiApp(phone, PAV_PROGRAM, pav::testing::sourceDir(), PAV_TRANSLATIONS_DIR) {}
 };
 
 }  // namespace pav::test

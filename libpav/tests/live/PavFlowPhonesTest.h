@@ -6,6 +6,7 @@
 #define PAV_LIBPAV_TESTS_LIVE_PAVFLOWPHONESTEST_H
 
 #include "PavUser.h"
+#include "protocol/orv_im/ClientVersion.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/TempDir.h"
@@ -16,6 +17,7 @@
 #include "testing/phone/Server.h"
 #include "testing/phone/Story.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -114,6 +116,54 @@ protected:
         testing::phone::makeContacts(script, m_server, m_phones);
         testing::phone::teamWithMember(script, phone(0), phone(1), groupUri, "Alice");
     }
+    // Alice becomes a contact of Bob and of Carol (who are no contacts of each other), as the
+    // server's lists make them; done when each core lists its contacts.
+    void aliceBetweenBobAndCarol(pav::testing::Script& script) {
+        script.step(
+            "Alice becomes a contact of Bob and of Carol",
+            [this] {
+                ASSERT_TRUE(testing::phone::addContactPair(m_server, phone(0), "Alice", phone(1), "Bob"));
+                ASSERT_TRUE(testing::phone::addContactPair(m_server, phone(0), "Alice", phone(2), "Carol"));
+            },
+            [this] {
+                return phone(0).ui(testing::phone::Service::Core).count(R"("listAdd":{"type":"contact")") >= 2 &&
+                       phone(1).ui(testing::phone::Service::Core).saw(R"("listAdd":{"type":"contact")") &&
+                       phone(2).ui(testing::phone::Service::Core).saw(R"("listAdd":{"type":"contact")");
+            });
+    }
+    // Alice and Bob become each the other's contact on clients of this version (one that takes
+    // files, cards and appointments); done when their cores exchanged their keys.
+    void aliceAndBobOfThisVersion(pav::testing::Script& script) {
+        script.step(
+            "Alice and Bob are contacts, of this client version",
+            [this] {
+                auto const version = orv::orv_im::ClientVersion::Version10_0;
+                ASSERT_TRUE(m_server.addContact(phone(0), phone(1), "Bob", version));
+                ASSERT_TRUE(m_server.addContact(phone(1), phone(0), "Alice", version));
+            },
+            [this] {
+                using testing::phone::Service;
+                return phone(0).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
+                       phone(1).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
+                       phone(0).logged(Service::Core, "ContactKeyExchange") &&
+                       phone(1).logged(Service::Core, "ContactKeyExchange");
+            });
+    }
+    // The chat the phone's core was told of the text in; empty until it was (a text the capture
+    // reads as a pattern).
+    std::string chatOfText(int i, std::string const& text) {
+        return phone(i)
+            .ui(testing::phone::Service::Core)
+            .capture(
+                R"re("listAdd":\{"type":"message","id":"(pavpim://conversation/[^"]+)","elements":\[\{[^{}]*"message":")re" +
+                text + "\"");
+    }
+    // Whether the phone's core was told of that text arriving.
+    bool receivedText(int i, std::string const& text) {
+        return phone(i)
+            .ui(testing::phone::Service::Core)
+            .replied({R"("listAdd":{"type":"message")", R"("incoming":true)", R"("message":")" + text + "\""});
+    }
     // That phone's core starts a chat with Alice and writes her those texts; done when her core
     // holds the last (a text the capture reads as a pattern), and the chat it went to is known.
     void writesAlice(pav::testing::Script& script, int from, std::vector<std::string> const& texts,
@@ -130,12 +180,7 @@ protected:
                         {{"to", testing::phone::Json::array({"pavpim://conversation/witha"})}, {"text", text}})));
             },
             [this, texts, chat] {
-                *chat =
-                    phone(0)
-                        .ui(testing::phone::Service::Core)
-                        .capture(
-                            R"re("listAdd":\{"type":"message","id":"(pavpim://conversation/[^"]+)","elements":\[\{[^{}]*"message":")re" +
-                            texts.back() + "\"");
+                *chat = chatOfText(0, texts.back());
                 return !chat->empty();
             });
     }
@@ -147,7 +192,10 @@ protected:
     // Where a picture of Alice's screen goes: beside the test's kept logs when it has them.
     QString shot(char const* name) {
         QString const logs = qEnvironmentVariable("PAV_TEST_LOGS");
-        return (logs.isEmpty() ? QString::fromStdString(phone(0).home()) : logs) + "/" + name + ".png";
+        QString const folder = logs.isEmpty() ? QString::fromStdString(phone(0).home()) : logs;
+        // The driver writes no picture into a folder that is not there yet.
+        QDir().mkpath(folder);
+        return folder + "/" + name + ".png";
     }
     // Runs the story: "" when it ended, else the step it stuck at, with each user's last scene and
     // the phones' log ends.

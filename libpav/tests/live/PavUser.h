@@ -250,6 +250,49 @@ inline void openCreateChannel(PavUser& user) {
     user.drive("trigger Continue");
 }
 
+// The user creates a channel of that name from the Channels tab, her owner profile (her full name)
+// first: done when the tab lists it and made() holds (what the channels service keeps).
+inline void createChannel(pav::testing::Script& script, PavUser& user, std::string const& name,
+                          std::string const& owner, std::function<bool()> made) {
+    script
+        .step(
+            user.phone().name() + " creates \"" + name + "\" on her Channels tab, past the introduction",
+            [&user, name] {
+                openCreateChannel(user);
+                user.drive("type Channel name *", {{"text", name}});
+                user.drive("trigger Done");
+            },
+            [&user] { return user.look() && user.frontIs("channelOwnerProfileSheet"); })
+        .step(
+            "her owner profile first: her name, Done",
+            [&user, owner] {
+                user.drive("type Full name *", {{"text", owner}});
+                user.drive("trigger Done");
+            },
+            [&user, name, made] {
+                return made() && user.look() && user.activeTab() == "channel" && user.pages() == 1 &&
+                       user.rowShows(QString::fromStdString(name));
+            });
+}
+
+// The user follows a channel by its PIN (known when the step runs) on Discover Channels: done when
+// the Channels tab lists it under that name.
+inline void followChannel(pav::testing::Script& script, PavUser& user, std::string const& pin,
+                          std::string const& name) {
+    script.step(
+        user.phone().name() + " types the channel's PIN on Discover Channels and joins",
+        [&user, &pin] {
+            user.drive("tab channel");
+            user.drive("trigger Discover Channels");
+            user.drive("type channelUriField", {{"text", pin}});
+            user.drive("tap joinChannel");
+        },
+        [&user, name] {
+            return user.look() && user.activeTab() == "channel" && user.pages() == 1 &&
+                   user.rowShows(QString::fromStdString(name));
+        });
+}
+
 // The greeting of an invitation to pav, as the invitee's Invites tab lists it.
 inline QString const st_inviteGreeting = QStringLiteral("I'd like to invite you to chat over Wintermoss Vazozizur.");
 

@@ -53,18 +53,16 @@ protected:
         m_timeoutMs = 300000;
         m_source = pav::testing::encodePicture(pav::testing::makePicture(3000, 2000, true), "jpeg", 90);
         m_photo = write("big photo.jpg", QByteArray::fromStdString(m_source));
-        m_previousShared = pav::FileSystemManager::sharedRoot();
         pav::FileSystemManager::setSharedRoot(m_shared.path());
         InvokeManager::reset();
     }
     ~PictureBubblesProcessTest() override {
         stopUis();
-        pav::FileSystemManager::setSharedRoot(m_previousShared);
+        pav::FileSystemManager::setSharedRoot(QString());
     }
 
     QTemporaryDir m_shared;
     QTemporaryDir m_saved;
-    QString m_previousShared;
     QString m_photo;
     std::string m_source;
 };

@@ -5,6 +5,7 @@
 #include "CorePhoneTest.h"
 #include "QtSteps.h"
 #include "libpav/tests/AssetDir.h"
+#include "libpav/tests/TemporaryHome.h"
 #include "pav/GlobalsManager.h"
 #include "pav/PAVServices.h"
 #include "pav/SocialPlatformManager.h"
@@ -69,6 +70,8 @@ protected:
     int logged(const std::string& request) { return pav::test::requestsLogged(m_phone.log(), request); }
 
     pav::test::AssetDir m_assets{"libpav/assets"};
+    // The UI keeps its options below HOME.
+    pav::test::TemporaryHome m_home;
     std::unique_ptr<pav::testing::ScriptedService> m_dialogs;
     std::unique_ptr<TestApp> m_app;
     QSharedPointer<AllServices> m_services;

@@ -7,7 +7,6 @@
 #include "ChatPhoneUi.h"
 #include "TwoCorePhonesTest.h"
 #include "libpav/tests/AssetDir.h"
-#include "libpav/tests/TemporaryHome.h"
 #include "pav/ContactManager.h"
 #include "pavui/LocaleManager.h"
 
@@ -43,7 +42,6 @@ protected:
         return m_uis.at(phone)->contacts->contact(uri).name() == name;
     }
 
-    TemporaryHome m_home;
     AssetDir m_assets{"libpav/assets"};
     pav::testing::phone::CorePhone m_c{pinC.toStdString()};
     std::vector<std::unique_ptr<ChatPhoneUi>> m_uis;

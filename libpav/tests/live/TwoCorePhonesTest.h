@@ -4,6 +4,7 @@
 #define PAV_LIBPAV_TESTS_LIVE_TWOCOREPHONESTEST_H
 
 #include "iface/tests/support.h"
+#include "libpav/tests/TemporaryHome.h"
 #include "pav/GlobalsManager.h"
 #include "pav/PAVServices.h"
 #include "pav/PPSManager.h"
@@ -39,6 +40,8 @@ protected:
         return services;
     }
 
+    // The phones' UIs keep their options below HOME.
+    TemporaryHome m_home;
     // How long a story may take before it counts as stuck.
     int m_timeoutMs = 90000;
     iface::testing::LogCapture m_log;

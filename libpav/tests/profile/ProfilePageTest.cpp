@@ -26,6 +26,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Option.h"
@@ -68,6 +69,12 @@ TEST(ProfileNameRules, SmileysStartWithAnEqualsSignAndColonsOrCommasAreRefused) 
     }
     EXPECT_EQ(locationFlagText("GB"), "*UK*");
     EXPECT_EQ(locationFlagText("DE"), "*DE*");
+    // What the location line shows of the flag: no markup, a name a reader knows.
+    const struct {
+        const char* code;
+        const char* name;
+    } countries[] = {{"CA", "Canada"}, {"GB", "United Kingdom"}, {"de", "Germany"}, {"QQ", "QQ"}, {"", ""}};
+    for (const auto& c : countries) EXPECT_EQ(locationCountryName(c.code), QString(c.name)) << c.code;
 }
 
 class ProfilePageTest : public test::ContactsUiTest {
@@ -199,6 +206,7 @@ TEST_F(ProfilePageTest, OwnPageWaitsForTheProfileThenShowsIt) {
     ASSERT_NE(details, nullptr);
     EXPECT_TRUE(details->property("showLocationField").toBool());
     EXPECT_EQ(details->property("flagString").toString(), "*UK*");
+    EXPECT_EQ(details->findChild<wm::rillwork::Label*>("flagLabel")->text(), "United Kingdom");
     EXPECT_EQ(actionTitles(), QStringList({"Show Barcode"}));
 }
 
@@ -235,7 +243,8 @@ TEST_F(ProfilePageTest, BothModesShowTitlePictureAndLocation) {
     const QString time = details->property("locationString").toString();
     EXPECT_FALSE(time.isEmpty());
     const QStringList shown = pav::test::shownTexts(own->page());
-    EXPECT_TRUE(shown.contains("*UK*")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains("United Kingdom")) << shown.join(" | ").toStdString();
+    EXPECT_FALSE(shown.contains("*UK*")) << "no flag's markup";
     EXPECT_TRUE(shown.contains(time)) << shown.join(" | ").toStdString();
     EXPECT_FALSE(
         shown.contains("Your location and local time are not shown to your contacts. You can show them in "
@@ -252,7 +261,7 @@ TEST_F(ProfilePageTest, BothModesShowTitlePictureAndLocation) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !globals().profile().showLocationTimezone(); }, 5000));
     iface::testing::turnLoop();
     const QStringList hiddenShown = pav::test::shownTexts(own->page());
-    EXPECT_FALSE(hiddenShown.contains("*UK*"));
+    EXPECT_FALSE(hiddenShown.contains("United Kingdom"));
     EXPECT_TRUE(
         hiddenShown.contains("Your location and local time are not shown to your contacts. You can show "
                              "them in Settings."));
@@ -418,6 +427,13 @@ TEST_F(ProfilePageTest, ContactPageSetsAndResetsTheNickname) {
     ASSERT_NE(editor->nicknameLabel(), nullptr);
     EXPECT_EQ(editor->nicknameLabel()->text(), "Bob, Jr");
     EXPECT_TRUE(wm::system::SystemToast::shownToasts().isEmpty()) << "a stored name is shown as it is";
+    // A name, not a field, until the user edits it.
+    wm::rillwork::TextArea* area = editor->nicknameLabel()->textArea()->textArea();
+    EXPECT_FALSE(area->backgroundVisible());
+    area->requestFocus();
+    EXPECT_TRUE(area->backgroundVisible()) << "framed while edited";
+    area->loseFocus();
+    EXPECT_FALSE(area->backgroundVisible());
     auto* reset = editor->page()->findChild<wm::rillwork::ImageButton*>("resetDisplayName");
     ASSERT_NE(reset, nullptr);
     EXPECT_FALSE(reset->isVisible());
@@ -554,6 +570,8 @@ TEST_F(ProfilePageTest, StartChatOpensTheConversationUnlessOpenedFromAChat) {
     ASSERT_NE(pane, nullptr);
 }
 
+// Until the updates arrive the timeline says they are loading; then it shows them, or says there
+// are none.
 TEST_F(ProfilePageTest, TheTimelineShowsTheUsersUpdatesAndTheEmptyStateOnceArrived) {
     deliverProfile();
     users({user(st_bob, "Bob", "2B3BC4D5")});
@@ -562,6 +580,11 @@ TEST_F(ProfilePageTest, TheTimelineShowsTheUsersUpdatesAndTheEmptyStateOnceArriv
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isSetUp(); }, 5000));
     iface::testing::turnLoop();
     EXPECT_FALSE(editor->page()->property("showEmptyUpdateContainer").toBool()) << "not arrived yet";
+    // Meanwhile its place says the updates are on their way, not that there are none.
+    auto* words = editor->page()->findChild<wm::rillwork::Label*>("emptyUpdatesLabel");
+    ASSERT_NE(words, nullptr);
+    EXPECT_TRUE(words->isVisible());
+    EXPECT_EQ(words->text(), "Loading updates...");
     deliver(R"({"listAll":{"type":"recentUpdate"}})");
     deliver(QString(R"({"listChunk":{"type":"recentUpdate","elements":[)"
                     R"({"id":"1","userUri":"%1","type":"NowPlayingMessage","timestamp":10},)"
@@ -570,6 +593,8 @@ TEST_F(ProfilePageTest, TheTimelineShowsTheUsersUpdatesAndTheEmptyStateOnceArriv
                 .arg(st_bob));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->page()->property("showEmptyUpdateContainer").toBool(); }, 5000))
         << "a now-playing update is left out with music updates off";
+    EXPECT_EQ(words->text(), "No updates yet");
+    EXPECT_TRUE(words->isVisible());
     deliver(QString(R"({"listAdd":{"type":"recentUpdate","elements":[)"
                     R"({"id":"3","userUri":"%1","type":"PersonalMessage","timestamp":30}]}})")
                 .arg(st_bob));

@@ -1,5 +1,6 @@
 // The settings page on a scripted core: local options and core globals change once per toggle, the
-// keep-history warning, the history deletion and the location flag of the profile.
+// keep-history warning, the history deletion, the location flag of the profile and the profiler's
+// figures kept out of a user's way.
 #include "ContactsUiSupport.h"
 
 #include "AssetDir.h"
@@ -12,11 +13,13 @@
 #include "pavui/contacts/BlockedContactsActivity.h"
 #include "pavui/profile/SettingsPage.h"
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/ValueControls.h"
 #include "platform/system/SystemToast.h"
 
 #include <memory>
@@ -202,7 +205,8 @@ TEST_F(SettingsPageTest, EachToggleIsLabelledAndTheLayoutShowsItsValue) {
     }
     // The mobile-calls toggle shows only while video chat is available.
     m_settings->page()->setProperty("showVideoChatSettings", true);
-    const QStringList shownNames = pav::test::shownTexts(m_settings->page());
+    // The toggles' names come first; the support section's words follow them.
+    const QStringList shownNames = pav::test::shownTexts(m_settings->page()).mid(0, names.size());
     EXPECT_EQ(shownNames, names);
     m_settings->page()->setProperty("showVideoChatSettings", false);
     EXPECT_FALSE(pav::test::shownTexts(m_settings->page()).contains("Video Chats over Mobile Network"));
@@ -216,6 +220,27 @@ TEST_F(SettingsPageTest, EachToggleIsLabelledAndTheLayoutShowsItsValue) {
     iface::testing::turnLoop();
     ASSERT_NE(layout->selectedOption(), nullptr);
     EXPECT_EQ(layout->selectedOption()->text(), "List");
+}
+
+// Writing the profiler's figures is for support: the page's last control, apart from the user's
+// settings, with words that say what it is for.
+TEST_F(SettingsPageTest, TheProfilerFiguresAreOutOfTheWayWithAWordOfWhatTheyAreFor) {
+    open();
+    auto* root = m_settings->page()->findChild<wm::rillwork::Container*>("root");
+    ASSERT_NE(root, nullptr);
+    auto* button = m_settings->page()->findChild<wm::rillwork::Button*>("dumpProfilerData");
+    ASSERT_NE(button, nullptr);
+    wm::rillwork::Control* last = root->at(root->count() - 1);
+    EXPECT_EQ(button->parent(), last);
+    EXPECT_EQ(button->appearance(), wm::rillwork::ControlAppearance::Plain);
+    const QStringList words = pav::test::shownTexts(last);
+    ASSERT_FALSE(words.isEmpty());
+    EXPECT_TRUE(words.join(' ').contains("support")) << words.join('|').toStdString();
+    // Below the user's settings, past the screen's end: the page scrolls to it.
+    bool scrolls = false;
+    for (QObject* at = button; at && !scrolls; at = at->parent())
+        scrolls = qobject_cast<wm::rillwork::ScrollView*>(at) != nullptr;
+    EXPECT_TRUE(scrolls);
 }
 
 TEST_F(SettingsPageTest, CoreGlobalsChangeOncePerToggle) {

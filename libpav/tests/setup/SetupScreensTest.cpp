@@ -208,6 +208,8 @@ TEST_F(SetupScreensTest, TheMismatchTextFollowsTheIdentityNameAndRetryClearsTheE
 TEST_F(SetupScreensTest, TheNewestBackupWithThePrefixIsSent) {
     SetupRestoreOptions empty(m_services, QSharedPointer<ActivityContext>(new ActivityContext), m_exit);
     EXPECT_FALSE(find(empty, "Desktop")->property("enabled").toBool()) << "no backup yet";
+    EXPECT_TRUE(text(empty, "desktopNote").startsWith("There is no backup file on this phone."))
+        << "the greyed button's words speak of no file";
 
     backup("other.json", 10);
     backup("Wintermoss_Vazozizur_old.json", 300);
@@ -219,6 +221,7 @@ TEST_F(SetupScreensTest, TheNewestBackupWithThePrefixIsSent) {
 
     SetupRestoreOptions screen(m_services, QSharedPointer<ActivityContext>(new ActivityContext), m_exit);
     EXPECT_TRUE(find(screen, "Desktop")->property("enabled").toBool());
+    EXPECT_TRUE(text(screen, "desktopNote").startsWith("Brings back your information from the backup file"));
     sentToCore();
     click(screen, "Desktop");
     const QStringList sent = sentToCore();
@@ -294,6 +297,10 @@ TEST_F(SetupScreensTest, TheEmailSheetListsAccountAddressesAndSendsThePickedOne)
     auto* list = sheet->findChild<wm::rillwork::ListView*>("accountPickerListView");
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
+    const QStringList words = pav::test::shownTexts(sheet);
+    ASSERT_FALSE(words.isEmpty());
+    EXPECT_TRUE(words.first().startsWith("Tap the email address you used with PAV before."))
+        << "the addresses come with a word of what to do";
     sentToCore();
     list->trigger({1});
     const QStringList sent = sentToCore();
@@ -301,6 +308,16 @@ TEST_F(SetupScreensTest, TheEmailSheetListsAccountAddressesAndSendsThePickedOne)
     EXPECT_TRUE(
         sent.first().contains(R"("address":"lee@example.com","subject":"Wintermoss Vazozizur email confirmation")"));
     EXPECT_FALSE(sheet->isOpened());
+}
+
+TEST_F(SetupScreensTest, WithNoEmailAccountTheSheetSaysHowToAddOne) {
+    wm::pim::account::AccountService::setAccounts({});
+    SetupRestoreOptions screen(m_services, QSharedPointer<ActivityContext>(new ActivityContext), m_exit);
+    click(screen, "Email");
+    auto* sheet = wm::rillwork::AbstractDialog::openSheets().last();
+    EXPECT_FALSE(sheet->findChild<wm::rillwork::ListView*>("accountPickerListView")->isVisible());
+    EXPECT_EQ(pav::test::shownTexts(sheet),
+              QStringList{"There is no email account on this phone. Add one with Add Account, then tap Refresh."});
 }
 
 TEST_F(SetupScreensTest, ButtonsOfTheSmallScreens) {
@@ -416,7 +433,9 @@ TEST_F(SetupScreensTest, EachScreenSaysWhatIsHappeningAndWhatItsChoicesDo) {
          [&] { return std::make_unique<SetupRestoreOptions>(m_services, context, m_exit); },
          {"Restore Your PAV Information",
           "If you have used PAV before, you can bring back your contacts, chats and groups. Your Wintermoss ID:",
-          "ann@example.com", "Uses the backup file that the device switch left on this phone.",
+          "ann@example.com",
+          "There is no backup file on this phone. To make one, use the device switch of Wintermoss Link on your "
+          "computer first.",
           "Sends a confirmation email to one of your email addresses; PAV restores your information once it "
           "arrives.",
           "Starts PAV without restoring anything.", "Learn more"}},

@@ -159,6 +159,24 @@ TEST_F(ChannelPendingPostsTest, AnAnswerThatIsNoPostStillEndsThePendingPost) {
     EXPECT_TRUE(m_log.contains("Can't process post response; "));
 }
 
+// The user deleted the post while it was on its way: the service took it anyway, so it is taken
+// back there and never shown.
+TEST_F(ChannelPendingPostsTest, APendingPostDeletedOnItsWayIsWithdrawnFromTheService) {
+    serve("POST", "/pavchannels/channels/O/feeds/", 201, R"({"id":"n3","channelId":"O","timePosted":700})");
+    serve("PUT", "/pavchannels/channels/O/feeds/n3/deleted", 200);
+    add(R"([{"channelUri":"pavpim://channel/ex/O","content":"oops"}])");
+    m_channels->removePendingPosts(Value(R"([{"id":"1"}])").asArray());
+    EXPECT_EQ((std::vector<std::string>{removedPending(R"({"id":"1"})")}), messages(R"({"listRemove")"));
+    waitUntil("withdrawn", [&] { return requests() == 2; });
+    EXPECT_EQ("/pavchannels/channels/O/feeds/n3/deleted", served()[1].path);
+    EXPECT_EQ("PUT", served()[1].method);
+    EXPECT_EQ("true", served()[1].body);
+    EXPECT_TRUE(messages(R"({"sparseElements")").empty());
+    EXPECT_TRUE(messages(R"({"listAdd":{"type":"recentChannelPosts")").empty());
+    EXPECT_FALSE(data::ChannelPost::existsByExternalId(database(), "n3"));
+    EXPECT_EQ(0u, pendingCount());
+}
+
 TEST_F(ChannelPendingPostsTest, RemovingAPostAsksTheServiceAndEmptiesItsPlace) {
     data::ChannelPost(database(), "O", "p1", boost::none, "text", boost::none, 100, 100, 0, 0, 0, false, false, 30);
     std::string const s = sequence("p1", 100);

@@ -65,6 +65,10 @@ public:
     DeliveryBacklog& deliveryBacklog() { return m_backlog; }
     // Once at start-up: the messages the previous run did not see delivered.
     void resendPendingTextMessages();
+    // The transport lost the delivery reports of what it had (its socket opened again): the
+    // messages handed to it and not seen delivered go again, in order, as at start-up.
+    void resendUnreportedTextMessages();
+    void resendUnreported() override { resendUnreportedTextMessages(); }
 
     // The navigator's delete of a conversation by the messages application's reference.
     void removeConversationBySyncId(std::string const& syncId) const;
@@ -158,6 +162,9 @@ private:
     // A stored outbound message that did not go out (or whose send was not recorded) goes again;
     // announce: its new state reaches the UI (not at start-up, before the UI asks).
     void prv_sendAgain(data::TextMessage& message, bool announce);
+    // Every outbound message not seen delivered goes again, in order; atStart: those left Pending
+    // too, and the UI is not told (it asks).
+    void prv_resendUndelivered(bool atStart);
     void prv_sendBroadcast(orv::json::parser::Object const& request);
     bool prv_sendToParticipants(data::Conversation const& conversation, Participants const& participants,
                                 data::TextMessage& message, bool resend);

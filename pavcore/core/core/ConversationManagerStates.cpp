@@ -1,5 +1,5 @@
 // Delivery states after the first send: the rate limiter's dequeue, the transport's reports, and
-// resending on request, on a route failure and at start-up.
+// resending on request, on a route failure, at start-up and when the transport lost its reports.
 #include "pavcore/core/core/ConversationManager.h"
 
 #include "pavcore/core/core/sendList.h"
@@ -13,6 +13,7 @@
 #include "runtime/json/parser/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 
@@ -171,20 +172,37 @@ void ConversationManager::resendTextMessage(orv::json::parser::Object const& req
 }
 
 void ConversationManager::resendPendingTextMessages() {
-    data::TextMessage::List messages;
     // A stop between storing and sending leaves a message Pending without a packet id, and the
     // delivery reports of the last run's sockets never reach this one: a message left Sending or
     // Sent goes again too, in order, and the peer drops what it already has.
+    prv_resendUndelivered(true);
+}
+
+void ConversationManager::resendUnreportedTextMessages() {
+    // What waits Pending is still the rate limiter's, or kept to be sent again later.
+    prv_resendUndelivered(false);
+}
+
+void ConversationManager::prv_resendUndelivered(bool atStart) {
+    using State = data::TextMessage::State;
+    data::TextMessage::List messages;
     if (!data::TextMessage::loadUndeliveredOutbound(m_database, messages)) {
         ORV_LOG(2) << className
-                   << ": Can't load messages for resend; unsent messages from last session will not be retransmitted "
-                      "now";
+                   << (atStart ? ": Can't load messages for resend; unsent messages from last session will not be "
+                                 "retransmitted now"
+                               : ": Can't load messages for resend; messages whose delivery reports the transport "
+                                 "lost will not be retransmitted now");
         return;
     }
-    ORV_LOG(5) << className << ": Resending " << messages.size() << " pending TextMessages";
+    if (!atStart)
+        messages.erase(std::remove_if(messages.begin(), messages.end(),
+                                      [](auto const& message) { return message->state == State::Pending; }),
+                       messages.end());
+    ORV_LOG(5) << className << ": Resending " << messages.size()
+               << (atStart ? " pending TextMessages" : " TextMessages whose delivery reports the transport lost");
     for (auto const& message : messages) {
         try {
-            prv_sendAgain(*message, false);
+            prv_sendAgain(*message, !atStart);
         } catch (orv::db::db_error const& e) {
             ORV_LOG(3) << className << ": Can't resend " << *message << ": " << e.what()
                        << (orv::db::isTransient(e.resultCode()) ? "; trying again later" : "; it will not be resent");
@@ -201,6 +219,7 @@ void ConversationManager::resendPendingTextMessages() {
 void ConversationManager::prv_sendAgain(data::TextMessage& message, bool announce) {
     using State = data::TextMessage::State;
     if (message.isInbound || message.state == State::Delivered || message.state == State::Read) return;
+    State::type const before = message.state;
     // A resend starts from Pending, which drops the last run's packet id.
     if (message.state != State::Pending && !message.setOutboundState(State::Pending, true)) {
         ORV_LOG(3) << className << ": Can't mark " << message << " " << State::Pending << "; it will not be resent";
@@ -213,7 +232,6 @@ void ConversationManager::prv_sendAgain(data::TextMessage& message, bool announc
                    << message << " will not be resent";
         return;
     }
-    State::type const before = message.state;
     prv_sendToParticipants(conversation, participants, message, true);
     if (announce && message.state != before) prv_announceState(message);
 }

@@ -40,6 +40,8 @@ public:
     ConversationReceiver& operator=(ConversationReceiver const&) = delete;
 
     virtual void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) = 0;
+    // The ORV_IM socket opened again: no delivery report comes for what it had sent before.
+    virtual void resendUnreported() = 0;
     // A channel's message to a list of users; acknowledged, nothing done with it.
     virtual void receiveTextMessageFromChannel(orv::orv_im::TextMessage const& message,
                                                orv::orv_im::ChannelAddress const& source) = 0;

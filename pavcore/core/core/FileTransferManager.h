@@ -236,6 +236,9 @@ private:
                             detail::FilePolicy const& policy, bool respond,
                             boost::optional<std::uint32_t> const& finalSize);
     void prv_acceptDatagram(IncomingMap::iterator entry, std::string const& path);
+    // The first receive directory is the downloads folder, where a peer's suggested name puts its
+    // file: made when a file is first accepted into it, as a phone has it from the start.
+    void prv_makeDownloadsFolder(std::string const& path) const;
     boost::optional<std::string> prv_suggestedPath(boost::optional<std::string> const& fileName,
                                                    std::string const& key) const;
     std::string prv_autoReceivePath(std::int64_t recordId) const;

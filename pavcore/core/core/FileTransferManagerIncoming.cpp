@@ -24,6 +24,7 @@
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 #include <boost/make_shared.hpp>
 
@@ -367,6 +368,7 @@ void FileTransferManager::acceptFileTransfer(std::int64_t recordId, std::string 
             ORV_LOG(5) << className << ": Ignoring request to accept unknown recordId=" << recordId;
             return;
         }
+        prv_makeDownloadsFolder(clean);
         if (entry->second->kind() == StoredDatagram) {
             prv_acceptDatagram(entry, clean);
             return;
@@ -398,6 +400,17 @@ void FileTransferManager::acceptPicture(std::int64_t pictureId) {
     } catch (std::exception const& e) {
         ORV_LOG(2) << className << ": Failed to accept pictureId=" << pictureId << ": " << e.what();
     }
+}
+
+void FileTransferManager::prv_makeDownloadsFolder(std::string const& path) const {
+    auto const& directories = m_config.receiveWhitelist.directories();
+    boost::filesystem::path const folder = boost::filesystem::path(path).parent_path();
+    boost::system::error_code error;
+    if (directories.empty() || folder != directories.front() || boost::filesystem::is_directory(folder, error)) return;
+    if (boost::filesystem::create_directories(folder, error))
+        ORV_LOG(5) << className << ": Made the downloads folder";
+    else if (error)
+        ORV_LOG(3) << className << ": Can't make the downloads folder: " << error.message();
 }
 
 bool FileTransferManager::prv_acceptIncoming(IncomingMap::iterator entry, std::string const& path,

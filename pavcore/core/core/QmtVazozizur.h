@@ -187,6 +187,9 @@ public:
     // Receive callback of the ORV_IM and KEYNEGO sockets. Nothing a handler throws leaves it.
     orv::qmt::ReceiveResult::type receive(orv::qmt::MessageIn const& message, std::string const& contentType);
     void receiveOrvImDeliveryInfo(orv::qmt::DeliveryInfo const& info);
+    // The ORV_IM socket opened again after the transport went away: the texts it had sent, whose
+    // delivery reports are lost, go again.
+    void orvImReportsLost();
     void receiveKeyNegoDeliveryInfo(orv::qmt::DeliveryInfo const& info);
     void receiveCmimeDeliveryInfo(orv::qmt::DeliveryInfo const& info);
 

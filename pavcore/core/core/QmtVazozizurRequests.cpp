@@ -172,6 +172,11 @@ void QmtVazozizur::receiveOrvImDeliveryInfo(orv::qmt::DeliveryInfo const& info) 
     // it is there; it ignores errors after a successful setup.
 }
 
+void QmtVazozizur::orvImReportsLost() {
+    ORV_LOG(5) << st_className << ": The ORV_IM socket opened again; what it sent before will not be reported";
+    m_conversationManager.resendUnreported();
+}
+
 void QmtVazozizur::receiveKeyNegoDeliveryInfo(orv::qmt::DeliveryInfo const& info) {
     ORV_LOG(6) << st_className << ": Received " << info;
     if (info.type == orv::qmt::DeliveryInfo::Delivered) {

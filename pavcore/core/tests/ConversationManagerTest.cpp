@@ -92,6 +92,17 @@ protected:
         char const* position = frame.payloadBegin();
         return T(position, frame.payloadEnd());
     }
+    // The messages went out again in this order, each Sending under its datagram's id and carrying
+    // its external id, by which the peer recognises the ones it has.
+    void expectSentAgain(std::vector<long long> const& ids) {
+        ASSERT_EQ(ids.size(), m_sent.size());
+        for (std::size_t i = 0; i < m_sent.size(); ++i) {
+            TextMessage const message = TextMessage::lookupById(database(), ids[i]);
+            EXPECT_EQ(State::Sending, message.state) << i;
+            EXPECT_EQ(m_sent[i].out.id, message.packetId) << i;
+            EXPECT_EQ(std::uint32_t(*message.externalId), decoded<im::TextMessage>(m_sent[i]).messageId()) << i;
+        }
+    }
     std::vector<std::string> uiTexts() {
         std::vector<std::string> texts;
         for (auto const& line : m_ui_sent) texts.push_back(line.substr(line.find('|') + 1));
@@ -460,16 +471,8 @@ TEST_F(ConversationManagerTest, startUpResendsMessagesNotSeenDelivered) {
     uiTexts();
 
     m_manager->resendPendingTextMessages();
-    // Every message whose delivery is not known goes again, in the order they were stored; the
-    // peer recognises the ones it has by their external ids.
-    long long const resent[] = {queued, sending, unsent, acked};
-    ASSERT_EQ(std::size(resent), m_sent.size());
-    for (std::size_t i = 0; i < m_sent.size(); ++i) {
-        TextMessage const message = TextMessage::lookupById(database(), resent[i]);
-        EXPECT_EQ(State::Sending, message.state) << i;
-        EXPECT_EQ(m_sent[i].out.id, message.packetId) << i;
-        EXPECT_EQ(std::uint32_t(*message.externalId), decoded<im::TextMessage>(m_sent[i]).messageId()) << i;
-    }
+    // Every message whose delivery is not known goes again, in the order they were stored.
+    expectSentAgain({queued, sending, unsent, acked});
     EXPECT_NE(oldPacketId, TextMessage::lookupById(database(), sending).packetId);
     EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), delivered).state);
     EXPECT_EQ(State::Failed, TextMessage::lookupById(database(), failed).state);
@@ -478,6 +481,45 @@ TEST_F(ConversationManagerTest, startUpResendsMessagesNotSeenDelivered) {
     // Their reports now reach them.
     report(m_sent[1].out.id, orv::qmt::DeliveryInfo::Delivered);
     EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), sending).state);
+}
+
+// The transport lost the reports of what it had: the messages handed to it and not seen
+// delivered (Sending, Sent) go again, in order, and the UI hears their new state; what still waits
+// Pending (in the rate limiter's queue, or to be sent again later) is left alone.
+TEST_F(ConversationManagerTest, aTransportThatLostItsReportsHasTheUnreportedSentAgain) {
+    auto const ann = contact(1);
+    std::string const uri = startChat(*ann);
+    sendText(uri);
+    long long const sending = lastMessage().id;
+    std::uint32_t const oldPacketId = lastMessage().packetId;
+    sendText(uri);
+    long long const acked = lastMessage().id;
+    report(lastMessage().packetId, orv::qmt::DeliveryInfo::Acked);
+    m_sendResult = Limiter::Queued;
+    sendText(uri);
+    long long const queued = lastMessage().id;
+    std::uint32_t const queuedPacketId = lastMessage().packetId;
+    m_sendResult = Limiter::Sent;
+    std::string const other = startChat(*contact(2));
+    sendText(other);
+    report(lastMessage().packetId, orv::qmt::DeliveryInfo::Delivered);
+    long long const delivered = lastMessage().id;
+    m_sent.clear();
+    uiTexts();
+
+    m_manager->resendUnreportedTextMessages();
+    expectSentAgain({sending, acked});
+    EXPECT_NE(oldPacketId, TextMessage::lookupById(database(), sending).packetId);
+    TextMessage const stillQueued = TextMessage::lookupById(database(), queued);
+    EXPECT_EQ(State::Pending, stillQueued.state);
+    EXPECT_EQ(queuedPacketId, stillQueued.packetId);
+    EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), delivered).state);
+    std::vector<std::string> const told = uiTexts();
+    EXPECT_EQ(1u, std::count_if(
+                      told.begin(), told.end(),
+                      [](std::string const& text) { return text.find("\"status\":\"Sending\"") != std::string::npos; }))
+        << "the Sent one is Sending again";
+    EXPECT_TRUE(m_log.contains(": Resending 2 TextMessages whose delivery reports the transport lost"));
 }
 
 TEST_F(ConversationManagerTest, broadcastToOlderAndNewerContacts) {

@@ -389,6 +389,34 @@ TEST_F(FileTransferManagerTest, receivedFilesGoOnlyWhereTheWhitelistAllows) {
     EXPECT_EQ(0u, stagingFiles());
 }
 
+// The downloads folder (the first receive directory), missing as on a new phone of this machine, is
+// made for the first file accepted into it, chunked or stored; a refused path makes nothing.
+TEST_F(FileTransferManagerTest, theDownloadsFolderIsMadeForTheFirstFileAcceptedIntoIt) {
+    Chat peer = chat(1, 2560);
+    std::string const downloads = setup().dir("receive");
+    boost::filesystem::remove_all(downloads);
+    receive(peer, request(21, "application/pdf", 5));
+    long long const refused = lastRecord();
+    manager().acceptFileTransfer(refused, setup().dir("elsewhere") + "/got.pdf");
+    EXPECT_EQ(Reason::AccessDenied, reason(refused));
+    EXPECT_FALSE(boost::filesystem::exists(downloads));
+    EXPECT_FALSE(boost::filesystem::exists(setup().dir("elsewhere")));
+
+    receive(peer, request(22, "application/pdf", 5));
+    long long const chunked = lastRecord();
+    manager().acceptFileTransfer(chunked, downloads + "/got.pdf");
+    receive(peer, chunk(22, "application/pdf", 0, 1, "hello"));
+    EXPECT_EQ(State::Done, state(chunked));
+    EXPECT_EQ("hello", pav::testing::readBytes(downloads + "/got.pdf"));
+
+    boost::filesystem::remove_all(downloads);
+    receive(peer, Blob("application/pdf", 5, 23, 0, Type::Datagram, std::string("small.pdf"), std::string("small")));
+    long long const stored = lastRecord();
+    manager().acceptFileTransfer(stored, downloads + "/small.pdf");
+    EXPECT_EQ(State::Done, state(stored));
+    EXPECT_EQ("small", pav::testing::readBytes(downloads + "/small.pdf"));
+}
+
 // How a transfer ends other than by completion: the message to the peer and the abort reason.
 TEST_F(FileTransferManagerTest, everyEndRecordsItsReasonAndStopsTheTransfer) {
     enum Setup { OutgoingOffered, OutgoingProgressing, IncomingOffered, IncomingProgressing, StoredDatagram };

@@ -123,6 +123,7 @@ public:
     void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) override {
         add("receiveDeliveryInfo " + std::to_string(info.messageId));
     }
+    void resendUnreported() override { add("resendUnreported"); }
     void receiveTextMessageFromChannel(orv::orv_im::TextMessage const& message,
                                        orv::orv_im::ChannelAddress const& source) override {
         add("receiveTextMessageFromChannel " + message.message() + " " + source.text());

@@ -92,7 +92,7 @@ TEST_F(CalendarCardTest, ANewEventTypedAndSavedIsAddedToTheGroupsCalendar) {
     QStringList const texts = sheetTexts();
     for (QString text : {"New Event", "Save", "Cancel", "Title"})
         EXPECT_TRUE(texts.contains(text)) << text.toStdString();
-    EXPECT_FALSE(texts.contains("Delete"));
+    EXPECT_FALSE(texts.contains("Delete Event"));
     EXPECT_EQ(run("type calendarEventTitle", {{"text", "Harbour walk"}}), "");
     EXPECT_EQ(run("type calendarEventStart", {{"text", "2100-01-02 10:00"}}), "");
     EXPECT_EQ(run("type calendarEventEnd", {{"text", "2100-01-02 11:30"}}), "");
@@ -157,12 +157,12 @@ TEST_F(CalendarCardTest, AnOpenedEventIsFoundInItsGroupsCalendarThenChangedOrDel
         ASSERT_TRUE(cardOpen());
         QStringList const texts = sheetTexts();
         EXPECT_TRUE(texts.contains("Edit Event"));
-        EXPECT_TRUE(texts.contains("Delete"));
+        EXPECT_TRUE(texts.contains("Delete Event"));
         EXPECT_TRUE(texts.contains("Harbour walk"));
         EXPECT_TRUE(texts.contains(QDateTime::fromSecsSinceEpoch(4102480800).toString("yyyy-MM-dd hh:mm")));
         m_frames.clear();
         if (remove) {
-            EXPECT_EQ(run("tap Delete"), "");
+            EXPECT_EQ(run("tap Delete Event"), "");
             ASSERT_EQ(requests().size(), 1);
             QJsonObject const request = requests()[0].value("requestListRemove").toObject();
             EXPECT_EQ(request.value("id").toString(), st_group);

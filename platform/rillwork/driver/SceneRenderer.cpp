@@ -4,9 +4,11 @@
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/driver/detail/ContentFaults.h"
 #include "platform/rillwork/driver/detail/ControlFaults.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 #include "platform/rillwork/driver/detail/SceneLayout.h"
@@ -35,6 +37,8 @@ constexpr int st_titleBar = 88;
 constexpr int st_actionBar = 104;
 constexpr int st_tabBar = 112;
 constexpr int st_backWidth = 120;
+// The line over the action bar that says what a list choosing rows has chosen.
+constexpr int st_statusLine = 56;
 constexpr int st_overflowWidth = 72;
 constexpr int st_barSlots = 3;
 constexpr int st_icon = 44;
@@ -88,6 +92,7 @@ QImage SceneRenderer::render() {
     m_painter = nullptr;
     m_layout = nullptr;
     m_faults += detail::controlFaults(*this);
+    m_faults += detail::contentFaults(*this);
     return image;
 }
 
@@ -235,6 +240,15 @@ QRect SceneRenderer::prv_drawTitleBar(Page* page, QRect const& rect) {
         QRect const slot = accept ? QRect(bar.right() - 149, bar.top(), 150, bar.height())
                                   : QRect(bar.left(), bar.top(), 150, bar.height());
         m_layout->remember(action, slot);
+        // The accept action does the sheet's job: it stands out as its main button does.
+        if (accept && action->isEnabled()) {
+            QPainter& painter = m_painter->painter();
+            painter.save();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(detail::look::accent);
+            painter.drawRoundedRect(QRectF(slot.adjusted(10, 16, -10, -16)), 8, 8);
+            painter.restore();
+        }
         m_painter->text(
             action, slot.adjusted(12, 0, -12, 0), action->title(),
             prv_look(22, action->isEnabled() ? QColor(Qt::white) : QColor(0x88, 0x88, 0x88), Qt::AlignCenter));
@@ -246,7 +260,10 @@ QRect SceneRenderer::prv_drawTitleBar(Page* page, QRect const& rect) {
 }
 
 QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back) {
-    QList<AbstractActionItem*> const actions = user::barActions(page);
+    QList<AbstractActionItem*> actions = user::barActions(page);
+    // While a list chooses rows, its Cancel takes the place of back, its status the line above the bar.
+    MultiSelectHandler* const choosing = user::choosing(page);
+    if (choosing) actions.removeAll(choosing->cancelAction());
     // Actions placed on the bar take their slots first; the default ones fill what is left.
     int forced = 0;
     for (AbstractActionItem* action : actions)
@@ -266,11 +283,28 @@ QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back)
         if (placement != ActionBarPlacement::OnBar) --defaults;
         onBar << action;
     }
-    if (!back && onBar.isEmpty() && !overflow) return QRect();
+    if (!back && !choosing && onBar.isEmpty() && !overflow) return QRect();
     QRect const bar(rect.left(), rect.bottom() - st_actionBar + 1, rect.width(), st_actionBar);
     m_painter->box(bar, QColor(0xf3, 0xf3, 0xf3), detail::look::line);
     int x = bar.left();
-    if (back) {
+    QRect drawn = bar;
+    if (choosing) {
+        AbstractActionItem* cancel = choosing->cancelAction();
+        QRect const slot(x, bar.top(), st_backWidth, bar.height());
+        m_layout->remember(cancel, slot);
+        m_painter->text(cancel, slot.adjusted(8, 0, -8, 0), QStringLiteral("✕ ") + cancel->title(),
+                        prv_look(22, ink, Qt::AlignCenter));
+        m_painter->painter().setPen(detail::look::line);
+        m_painter->painter().drawLine(slot.topRight() + QPoint(0, 16), slot.bottomRight() - QPoint(0, 16));
+        x = slot.right() + 1;
+        if (!choosing->status().isEmpty()) {
+            QRect const line(rect.left(), bar.top() - st_statusLine, rect.width(), st_statusLine);
+            m_painter->box(line, QColor(0xe8, 0xf0, 0xfb), detail::look::line);
+            m_painter->text(choosing, line.adjusted(24, 0, -24, 0), choosing->status(),
+                            prv_look(24, ink, Qt::AlignLeft | Qt::AlignVCenter, true));
+            drawn = drawn.united(line);
+        }
+    } else if (back) {
         ActionItem* backAction = page->navigationBackButton();
         QString const text = backAction && !backAction->title().isEmpty() ? backAction->title() : "Back";
         QRect const slot(x, bar.top(), st_backWidth, bar.height());
@@ -304,7 +338,7 @@ QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back)
     if (overflow)
         m_painter->text(page, QRect(bar.right() + 1 - more, bar.top(), more, bar.height()), QStringLiteral("⋮"),
                         prv_look(36, ink, Qt::AlignCenter, true));
-    return bar;
+    return drawn;
 }
 
 void SceneRenderer::prv_drawOverlays() {

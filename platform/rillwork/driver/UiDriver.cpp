@@ -222,9 +222,14 @@ QString prv_trigger(QObject* front, QString const& name, user::Finger& finger) {
         page && page->navigationBackButton() && prv_named(page->navigationBackButton(), name))
         return finger.tap(page->navigationBackButton());
     QObject* picked = nullptr;
-    QString error =
-        prv_pick(prv_findAll<AbstractActionItem>(front, [&](AbstractActionItem* a) { return prv_named(a, name); }),
-                 front, name, &picked);
+    // A list's own Select More is a row's: a long press on the row offers it (below).
+    auto const ofListRows = [](AbstractActionItem const* action) {
+        auto const* list = qobject_cast<ListView const*>(action->parent() ? action->parent()->parent() : nullptr);
+        return list && list->multiSelectActionSet() == action->parent();
+    };
+    QString error = prv_pick(prv_findAll<AbstractActionItem>(
+                                 front, [&](AbstractActionItem* a) { return prv_named(a, name) && !ofListRows(a); }),
+                             front, name, &picked);
     if (error.isEmpty() && !picked)
         error = prv_pick(
             prv_findAll<AbstractShortcut>(

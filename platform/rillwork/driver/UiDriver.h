@@ -21,7 +21,8 @@
 //   trigger NAME              triggers the action or shortcut of that title or object name in front
 //                             (on its bar, in its overflow menu, on its title bar, in a context
 //                             menu), else the application menu's action of that title, else the
-//                             action a row's or control's context menu shows (a long press)
+//                             action a row's or control's context menu shows (a long press; a
+//                             list's own Select More only so, choosing that row)
 //   type NAME (text::TEXT)    taps, then types into, the text control (else token entry) of that
 //                             object name or hint text, or the one a composite field of that
 //                             object name holds

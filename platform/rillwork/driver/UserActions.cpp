@@ -49,14 +49,22 @@ bool shown(QObject const* object, QObject const* root) {
     return true;
 }
 
+MultiSelectHandler* choosing(Page* page) {
+    if (!page) return nullptr;
+    for (ListView* list : page->findChildren<ListView*>()) {
+        MultiSelectHandler* handler = list->multiSelectHandler();
+        if (handler && handler->isActive() && shown(list, page)) return handler;
+    }
+    return nullptr;
+}
+
 QList<AbstractActionItem*> barActions(Page* page) {
     QList<AbstractActionItem*> actions;
     if (!page) return actions;
-    for (ListView* list : page->findChildren<ListView*>()) {
-        MultiSelectHandler* choosing = list->multiSelectHandler();
-        if (!choosing || !choosing->isActive() || !shown(list, page)) continue;
-        for (int i = 0; i < choosing->actionCount(); ++i)
-            if (choosing->actionAt(i)) actions << choosing->actionAt(i);
+    if (MultiSelectHandler* handler = choosing(page)) {
+        actions << handler->cancelAction();
+        for (int i = 0; i < handler->actionCount(); ++i)
+            if (handler->actionAt(i)) actions << handler->actionAt(i);
         return actions;
     }
     for (int i = 0; i < page->actionCount(); ++i)
@@ -124,13 +132,10 @@ QString back() {
         return QString();
     }
     // A list choosing rows in front stops choosing, its choice dropped, as its bar's back does.
-    if (auto* page = qobject_cast<Page*>(front()))
-        for (ListView* list : page->findChildren<ListView*>())
-            if (MultiSelectHandler* choosing = list->multiSelectHandler(); choosing->isActive() && shown(list, page)) {
-                list->clearSelection();
-                choosing->setActive(false);
-                return QString();
-            }
+    if (MultiSelectHandler* handler = choosing(qobject_cast<Page*>(front()))) {
+        handler->cancel();
+        return QString();
+    }
     auto* pane = qobject_cast<NavigationPane*>(activePane());
     if (!pane || pane->count() < 2) return QStringLiteral("nothing to go back from");
     pane->pop();

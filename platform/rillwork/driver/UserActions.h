@@ -16,6 +16,7 @@ class AbstractActionItem;
 class AbstractPane;
 class DataModel;
 class ListView;
+class MultiSelectHandler;
 class Page;
 class TabbedPane;
 }  // namespace wm::rillwork
@@ -33,8 +34,10 @@ QObject* front();
 // or it is an action of a list's multi-select handler that is not active, or a page's own action
 // while one is.
 bool shown(QObject const* object, QObject const* root);
-// The actions a page's bar shows: those of a shown list's multi-select handler while it is active
-// (the rows being chosen), else the page's own.
+// The multi-select handler of a shown list of the page while it is active (its rows being chosen).
+MultiSelectHandler* choosing(Page* page);
+// The actions a page's bar shows: while a list of it chooses rows, its handler's Cancel and actions,
+// else the page's own.
 QList<AbstractActionItem*> barActions(Page* page);
 // Disabled when the object or an ancestor below the root says so (null root: any ancestor).
 bool enabled(QObject const* object, QObject const* root);

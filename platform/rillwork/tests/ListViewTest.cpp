@@ -440,10 +440,22 @@ TEST(ListViewTest, ARowsContextMenuOffersTheListsMultiSelectActionUntilItChooses
     EXPECT_EQ(menu->shownActionSets()[1]->at(0), selectMore);
     EXPECT_EQ(selectMore->title(), "Select More");
 
+    menu->hideMenu();
     selectMore->trigger();
     EXPECT_TRUE(list.multiSelectHandler()->isActive());
+    EXPECT_TRUE(list.selectionList().isEmpty()) << "triggered with no menu shown, it chooses no row";
+    list.multiSelectHandler()->setActive(false);
+    menu->showMenu();
+    selectMore->trigger();
+    menu->hideMenu();
+    EXPECT_TRUE(list.multiSelectHandler()->isActive());
+    EXPECT_EQ(list.selectionList(), QVariantList{QVariant(QVariantList{1})}) << "from a row's menu, it chooses the row";
     menu->showMenu();
     EXPECT_EQ(menu->shownActionSets(), QList<ActionSet*>{own}) << "while choosing";
+    menu->hideMenu();
+    list.multiSelectHandler()->cancelAction()->trigger();
+    EXPECT_FALSE(list.multiSelectHandler()->isActive()) << "Cancel ends choosing";
+    EXPECT_TRUE(list.selectionList().isEmpty()) << "with nothing chosen";
 
     QPointer<MultiSelectActionItem> replaced(selectMore);
     list.setMultiSelectAction(new MultiSelectActionItem);

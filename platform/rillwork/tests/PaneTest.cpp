@@ -4,6 +4,7 @@
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/tests/support.h"
+#include "platform/system/InvokeManager.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -167,6 +168,30 @@ TEST(ActionTest, ShortcutTriggersItsActionAndDisabledActionsStayQuiet) {
     reply.setEnabled(false);
     reply.trigger();
     EXPECT_EQ(triggered.size(), 1);
+}
+
+// A triggered invoke action hands its query to the invocation framework, as the phone's share
+// menu does; one without a query asks nothing.
+TEST(ActionTest, AnInvokeActionAsksTheInvocationFrameworkWithItsQuery) {
+    wm::system::InvokeManager::reset();
+    auto* query = new InvokeQuery;
+    query->setMimeType("image/png");
+    query->setUri(QUrl("file:///tmp/transfer/view-7/lake.png"));
+    query->setFileTransferMode(4);
+    query->setInvokeActionId("wm.action.SHARE");
+    InvokeActionItem share(query);
+    share.trigger();
+    QList<wm::system::InvokeRequest> const asked = wm::system::InvokeManager::invocations();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].target(), "");
+    EXPECT_EQ(asked[0].action(), "wm.action.SHARE");
+    EXPECT_EQ(asked[0].mimeType(), "image/png");
+    EXPECT_EQ(asked[0].uri(), QUrl("file:///tmp/transfer/view-7/lake.png"));
+    EXPECT_EQ(asked[0].fileTransferMode(), 4);
+    InvokeActionItem empty;
+    empty.trigger();
+    EXPECT_EQ(wm::system::InvokeManager::invocations().size(), 1);
+    wm::system::InvokeManager::reset();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/rillwork/tests/support.h"
 
 #include "platform/rillwork/Application.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Layouts.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -67,6 +69,20 @@ QByteArray pngBytes(int width, int height) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+Container* stack(int orientation) {
+    auto* container = new Container;
+    auto* layout = new StackLayout;
+    layout->setOrientation(orientation);
+    container->setLayout(layout);
+    return container;
+}
+
+void quota(Control* control, float share) {
+    auto* properties = new StackLayoutProperties;
+    properties->setSpaceQuota(share);
+    control->setLayoutProperties(properties);
 }
 
 }  // namespace wm::rillwork::tests

@@ -6,6 +6,11 @@
 #include <QByteArray>
 #include <QString>
 
+namespace wm::rillwork {
+class Container;
+class Control;
+}  // namespace wm::rillwork
+
 namespace wm::rillwork::tests {
 
 // $PAV_ASSET_DIR of the test program: a temporary folder, removed at exit.
@@ -16,6 +21,10 @@ QString writeAsset(QString const& relativePath, QByteArray const& content);
 void nextTurn();
 // A small valid PNG.
 QByteArray pngBytes(int width = 2, int height = 3);
+// A container that stacks its controls that way (a LayoutOrientation value).
+Container* stack(int orientation);
+// The control's share of the room its stack leaves.
+void quota(Control* control, float share);
 
 }  // namespace wm::rillwork::tests
 

@@ -1,12 +1,15 @@
-// The e-mail link between phones (zeld's e-mail service, $ZEL_EMAIL_LINK): each phone listens in
-// the shared folder on a datagram socket named by its address, and one datagram there is one mail,
-// its fields (from, to, subject, content type, content) each as its length in decimal, ":", then
-// its bytes. Header-only, so that whatever mails the phones (the test server's account mails) speaks
-// it without the daemon.
+// The e-mail link between phones (zeld's e-mail service, $ZEL_EMAIL_LINK): in the shared folder
+// each address has a folder of its own, where each phone of that address listens on a datagram
+// socket named by the phone (its PIN), and one datagram there is one mail, its fields (from, to,
+// subject, content type, content) each as its length in decimal, ":", then its bytes. A mail goes
+// to every phone of its address, as one person's e-mail reaches each of their phones. Header-only,
+// so that whatever mails the phones (the test server's account mails) speaks it without the daemon.
 #ifndef ZEL_ZELD_EMAIL_LINK_H
 #define ZEL_ZELD_EMAIL_LINK_H
 
+#include <dirent.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -47,29 +50,58 @@ inline bool decode(std::string const& bytes, Mail& mail) {
     return at == bytes.size();
 }
 
-// The socket of an address in the link folder; "" for an address that can't name a file there.
-inline std::string socketOf(std::string const& folder, std::string const& address) {
-    // An address names one file of the folder, nothing above or beside it.
-    if (folder.empty() || address.empty() || address[0] == '.' || address.find('/') != std::string::npos ||
-        address.find('\0') != std::string::npos)
-        return "";
-    std::string const socket = folder + "/" + address;
-    return socket.size() < sizeof(sockaddr_un{}.sun_path) ? socket : "";
+// A name that names one file of a folder, nothing above or beside it.
+inline bool plainName(std::string const& name) {
+    return !name.empty() && name[0] != '.' && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 
-// The mail to its address's phone, if one listens; a mail to nobody is gone, as on a real network.
+// The folder of an address in the link folder; "" for an address that can't name one there.
+inline std::string folderOf(std::string const& folder, std::string const& address) {
+    return folder.empty() || !plainName(address) ? "" : folder + "/" + address;
+}
+
+// The socket a phone of the address listens on; "" when the names can't make one.
+inline std::string socketOf(std::string const& folder, std::string const& address, std::string const& phone) {
+    std::string const socket = plainName(phone) ? folderOf(folder, address) : "";
+    return socket.empty() || socket.size() + 1 + phone.size() >= sizeof(sockaddr_un{}.sun_path) ? ""
+                                                                                                : socket + "/" + phone;
+}
+
+// The address the phone listens on in the link folder; "" when it listens on none.
+inline std::string addressOf(std::string const& folder, std::string const& phone) {
+    DIR* addresses = folder.empty() || !plainName(phone) ? nullptr : ::opendir(folder.c_str());
+    if (!addresses) return "";
+    std::string found;
+    while (dirent const* entry = ::readdir(addresses)) {
+        struct stat info {};
+        std::string const address = entry->d_name;
+        if (plainName(address) && ::lstat((folder + "/" + address + "/" + phone).c_str(), &info) == 0 &&
+            S_ISSOCK(info.st_mode))
+            found = address;
+    }
+    ::closedir(addresses);
+    return found;
+}
+
+// The mail to each phone of its address that listens; a mail to nobody is gone, as on a real network.
 inline void send(std::string const& folder, Mail const& mail) {
-    std::string const socket = socketOf(folder, mail.to);
-    if (socket.empty()) return;
+    std::string const phones = folderOf(folder, mail.to);
+    DIR* listening = phones.empty() ? nullptr : ::opendir(phones.c_str());
+    if (!listening) return;
     std::string const bytes = encode(mail);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, socket.c_str(), socket.size());
     int const fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
-    (void)!::sendto(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&address),
-                    sizeof address);
-    ::close(fd);
+    while (dirent const* entry = fd < 0 ? nullptr : ::readdir(listening)) {
+        std::string const socket = socketOf(folder, mail.to, entry->d_name);
+        if (socket.empty()) continue;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, socket.c_str(), socket.size());
+        (void)!::sendto(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&address),
+                        sizeof address);
+    }
+    if (fd >= 0) ::close(fd);
+    ::closedir(listening);
 }
 
 }  // namespace zel::zeld::email::link

@@ -2,11 +2,13 @@
 
 #include "platform/pps/decoder.h"
 #include "platform/pps/encoder.h"
+#include "platform/wmio/peer.h"
 #include "platform/zeld/Poller.h"
 #include "platform/zeld/pps/Service.h"
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <boost/regex.hpp>
@@ -65,7 +67,10 @@ Service::Service(Poller& poller, pps::Service& pps)
       m_linkFolder(environment("ZEL_EMAIL_LINK")),
       m_address(environment("ZEL_EMAIL_ADDRESS")) {
     if (m_address.empty()) m_address = "phone@localhost";
-    m_linkPath = linkSocket(m_linkFolder, m_address);
+    // The phone's own socket among its address's, named by its PIN.
+    std::string phone = environment(zel::wmio::peer::pinEnvironmentName);
+    if (phone.empty()) phone = "phone";
+    m_linkPath = link::socketOf(m_linkFolder, m_address, phone);
     if (m_linkFolder.empty()) return;
     if (m_linkPath.empty()) {
         std::cerr << "zeld: the e-mail address " << m_address << " can't be linked in " << m_linkFolder << "\n";
@@ -75,6 +80,7 @@ Service::Service(Poller& poller, pps::Service& pps)
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, m_linkPath.c_str(), m_linkPath.size());
+    ::mkdir(link::folderOf(m_linkFolder, m_address).c_str(), 0700);
     ::unlink(m_linkPath.c_str());
     if (m_linkFd < 0 || ::bind(m_linkFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         std::cerr << "zeld: can't link the e-mail of " << m_address << ": " << std::strerror(errno) << "\n";
@@ -90,6 +96,8 @@ Service::~Service() {
         m_poller.remove(m_linkFd);
         ::close(m_linkFd);
         ::unlink(m_linkPath.c_str());
+        // The address's folder goes with its last phone.
+        ::rmdir(link::folderOf(m_linkFolder, m_address).c_str());
     }
 }
 
@@ -118,6 +126,8 @@ void Service::prv_hello(std::string const& client, std::string const& dat) {
     }
     m_clients[client] = types;
     m_object.send(client, "msg::Hello\ndat:json:{\"version\":1,\"name\":\"zeld\"}\n");
+    for (auto mail = m_waiting.begin(); mail != m_waiting.end();)
+        mail = prv_deliverTo(client, types, *mail) ? m_waiting.erase(mail) : std::next(mail);
 }
 
 void Service::prv_outbound(std::string const& client, std::string const& dat) {
@@ -149,36 +159,43 @@ void Service::prv_linked() {
 }
 
 void Service::prv_deliver(Mail const& mail) {
-    // Each client gets the mail as the first of its types whose pattern finds a match in the body.
-    for (auto const& [client, types] : m_clients) {
-        for (Type const& type : types) {
-            bool matches = false;
-            try {
-                boost::regex const pattern(type.regex, boost::regex::perl | boost::regex::mod_s);
-                matches = boost::regex_search(mail.content, pattern);
-            } catch (std::runtime_error const&) {
-            }
-            if (!matches) continue;
-            pps_encoder_t encoder;
-            pps_encoder_initialize(&encoder, false);
-            pps_encoder_add_string(&encoder, "msg", "InboundEmail");
-            pps_encoder_start_object(&encoder, "dat");
-            pps_encoder_add_string(&encoder, "type", type.name.c_str());
-            pps_encoder_add_string(&encoder, "from", mail.from.c_str());
-            pps_encoder_add_int64(&encoder, "accountId", accountId);
-            pps_encoder_add_string(&encoder, "subject", mail.subject.c_str());
-            pps_encoder_start_array(&encoder, "body");
-            pps_encoder_start_object(&encoder, nullptr);
-            pps_encoder_add_string(&encoder, "contentType", mail.contentType.c_str());
-            pps_encoder_add_string(&encoder, "content", mail.content.c_str());
-            pps_encoder_end_object(&encoder);
-            pps_encoder_end_array(&encoder);
-            pps_encoder_end_object(&encoder);
-            if (char const* text = pps_encoder_buffer(&encoder)) m_object.send(client, text);
-            pps_encoder_cleanup(&encoder);
-            break;
+    bool taken = false;
+    for (auto const& [client, types] : m_clients) taken = prv_deliverTo(client, types, mail) || taken;
+    if (taken) return;
+    m_waiting.push_back(mail);
+    if (m_waiting.size() > st_waitingMails) m_waiting.pop_front();
+}
+
+bool Service::prv_deliverTo(std::string const& client, std::vector<Type> const& types, Mail const& mail) {
+    // The client gets the mail as the first of its types whose pattern finds a match in the body.
+    for (Type const& type : types) {
+        bool matches = false;
+        try {
+            boost::regex const pattern(type.regex, boost::regex::perl | boost::regex::mod_s);
+            matches = boost::regex_search(mail.content, pattern);
+        } catch (std::runtime_error const&) {
         }
+        if (!matches) continue;
+        pps_encoder_t encoder;
+        pps_encoder_initialize(&encoder, false);
+        pps_encoder_add_string(&encoder, "msg", "InboundEmail");
+        pps_encoder_start_object(&encoder, "dat");
+        pps_encoder_add_string(&encoder, "type", type.name.c_str());
+        pps_encoder_add_string(&encoder, "from", mail.from.c_str());
+        pps_encoder_add_int64(&encoder, "accountId", accountId);
+        pps_encoder_add_string(&encoder, "subject", mail.subject.c_str());
+        pps_encoder_start_array(&encoder, "body");
+        pps_encoder_start_object(&encoder, nullptr);
+        pps_encoder_add_string(&encoder, "contentType", mail.contentType.c_str());
+        pps_encoder_add_string(&encoder, "content", mail.content.c_str());
+        pps_encoder_end_object(&encoder);
+        pps_encoder_end_array(&encoder);
+        pps_encoder_end_object(&encoder);
+        if (char const* text = pps_encoder_buffer(&encoder)) m_object.send(client, text);
+        pps_encoder_cleanup(&encoder);
+        return true;
     }
+    return false;
 }
 
 }  // namespace zel::zeld::email

@@ -1,9 +1,12 @@
 // The phone's e-mail service as zeld plays it, on its server-mode object: the Hello handshake with
 // each client, sent mails answered "Sent", and received mails handed to the client whose
 // registered pattern matches them. Phones are linked through a shared folder ($ZEL_EMAIL_LINK):
-// each phone listens there on a socket named by its address ($ZEL_EMAIL_ADDRESS), and a mail to an
-// address goes to that socket. A client's own "InboundEmail" reaches every client as it is, so that
-// a test or a shell can inject one.
+// each phone listens there on a socket of its address ($ZEL_EMAIL_ADDRESS) named by its PIN
+// ($ZEL_DEVICE_PIN), and a mail to an address goes to each phone of it (Link.h). A mail no client's
+// pattern matches waits, as in an inbox, until a client registers a pattern that does (the newest
+// few wait): mail arrives here at once, before a client made to wait for it may have said Hello.
+// A client's own "InboundEmail" reaches every client as it is, so that a test or a shell can
+// inject one.
 #ifndef ZEL_ZELD_EMAIL_SERVICE_H
 #define ZEL_ZELD_EMAIL_SERVICE_H
 
@@ -11,6 +14,7 @@
 #include "platform/zeld/standin/ServerObject.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,8 +44,8 @@ public:
     using Mail = link::Mail;
     static std::string encode(Mail const& mail) { return link::encode(mail); }
     static bool decode(std::string const& bytes, Mail& mail) { return link::decode(bytes, mail); }
-    static std::string linkSocket(std::string const& folder, std::string const& address) {
-        return link::socketOf(folder, address);
+    static std::string linkSocket(std::string const& folder, std::string const& address, std::string const& phone) {
+        return link::socketOf(folder, address, phone);
     }
 
 private:
@@ -55,6 +59,11 @@ private:
     void prv_outbound(std::string const& client, std::string const& dat);
     void prv_linked();
     void prv_deliver(Mail const& mail);
+    // False when none of the client's types matches the mail.
+    bool prv_deliverTo(std::string const& client, std::vector<Type> const& types, Mail const& mail);
+
+    // How many mails no client took wait at most.
+    static constexpr std::size_t st_waitingMails = 16;
 
     Poller& m_poller;
     standin::ServerObject m_object;
@@ -64,6 +73,8 @@ private:
     std::string m_address;
     // The types each client registered with its Hello, by client id.
     std::map<std::string, std::vector<Type>> m_clients;
+    // Mails no client took yet, oldest first.
+    std::deque<Mail> m_waiting;
 };
 
 }  // namespace zel::zeld::email

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -108,14 +109,7 @@ void ZeldProcess::start() {
 
 int ZeldProcess::stop() {
     if (m_pid <= 0) return -1;
-    ::kill(m_pid, SIGTERM);
-    int status = 0;
-    rusage usage{};
-    while (::wait4(m_pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
-    m_pid = -1;
-    auto const seconds = [](timeval const& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    m_cpuSeconds += seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    int const status = prv_end(SIGTERM);
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     // A daemon that did not end cleanly (a sanitizer report, a crash) fails the test, with its log.
     if (code != 0) {
@@ -125,6 +119,22 @@ int ZeldProcess::stop() {
         ADD_FAILURE() << "zeld ended with status " << code << "; its log:\n" << text.str();
     }
     return code;
+}
+
+void ZeldProcess::kill() {
+    if (m_pid > 0) prv_end(SIGKILL);
+}
+
+int ZeldProcess::prv_end(int signal) {
+    ::kill(m_pid, signal);
+    int status = 0;
+    rusage usage{};
+    while (::wait4(m_pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+    auto const seconds = [](timeval const& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    m_cpuSeconds += seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return status;
 }
 
 }  // namespace pav::testing

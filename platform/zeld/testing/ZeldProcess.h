@@ -27,6 +27,9 @@ public:
     void start();
     // SIGTERM and wait; returns the exit status (-1 when it was not running or died of a signal).
     int stop();
+    // SIGKILL and wait, as a crash ends it: its sockets stay behind in the folder, and what it held
+    // (objects, datagrams, reports) is gone.
+    void kill();
     // The CPU seconds (user and system) of the runs stopped so far, each to its very end.
     double cpuSeconds() const { return m_cpuSeconds; }
     void restart() {
@@ -39,6 +42,9 @@ public:
     static std::string zelppsPath();
 
 private:
+    // Sends the signal and waits: the wait status.
+    int prv_end(int signal);
+
     std::string m_folder;
     pid_t m_pid = -1;
     double m_cpuSeconds = 0;

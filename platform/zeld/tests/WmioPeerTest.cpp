@@ -1,8 +1,9 @@
 // The packets between zeld and its network peer, zeld's status object without a peer, and a peer
-// that comes after zeld.
+// that comes after zeld and the sockets bound before it.
 #include "platform/wmio/peer.h"
 
 #include "platform/pps/client.h"
+#include "platform/wmio/wmio.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -52,6 +54,7 @@ TEST(WmioPeerTest, WithoutAPeerTheTransportIsDisconnected) {
 }
 
 // The daemon starts before its peer (or finds its queue full): it keeps trying, with no client asking.
+// A transport socket bound meanwhile is announced to the peer once it is reached.
 TEST(WmioPeerTest, APeerThatComesLaterIsReached) {
     char folder[] = "/tmp/wmiopeer.XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
@@ -59,6 +62,12 @@ TEST(WmioPeerTest, APeerThatComesLaterIsReached) {
     ::setenv(zel::wmio::peer::environmentName, path.c_str(), 1);
     pav::testing::ZeldProcess zeld;
     ::unsetenv(zel::wmio::peer::environmentName);
+    int const socket = zel::wmio::socket(zel::wmio::familyQmt, zel::wmio::typeRdm, zel::wmio::protocolQmt);
+    ASSERT_GE(socket, 0) << std::strerror(errno);
+    std::uint32_t length = 0;
+    unsigned char* own = make_sockaddr_qmt_x(&length, "app", 3, nullptr, 0, nullptr, 0);
+    ASSERT_EQ(0, zel::wmio::bind(socket, own, length)) << std::strerror(errno);
+    free_sockaddr_qmt(own);
 
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -75,6 +84,14 @@ TEST(WmioPeerTest, APeerThatComesLaterIsReached) {
     Packet hello;
     ASSERT_TRUE(zel::wmio::peer::decode(std::string(buffer, n > 0 ? std::size_t(n) : 0), hello));
     EXPECT_EQ("hello", hello.verb);
+    pollfd more{connection, POLLIN, 0};
+    ASSERT_EQ(1, ::poll(&more, 1, 30000));
+    n = ::recv(connection, buffer, sizeof buffer, 0);
+    Packet bound;
+    ASSERT_TRUE(zel::wmio::peer::decode(std::string(buffer, n > 0 ? std::size_t(n) : 0), bound));
+    EXPECT_EQ("bound", bound.verb);
+    EXPECT_EQ("app", bound.field("cid"));
+    zel::wmio::close(socket);
     ::close(connection);
     ::close(listener);
     ::unlink(path.c_str());

@@ -15,10 +15,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <numeric>
 #include <tuple>
 #include <vector>
@@ -55,14 +59,14 @@ public:
         std::filesystem::remove_all(m_folder, ignored);
     }
     void accept() { m_fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC); }
-    bool write(zel::wmio::peer::Packet const& packet) {
+    bool write(zel::wmio::peer::Packet const& packet, int flags = 0) {
         std::string const text = zel::wmio::peer::encode(packet);
-        return ::send(m_fd, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
+        return ::send(m_fd, text.data(), text.size(), MSG_NOSIGNAL | flags) == ssize_t(text.size());
     }
-    // The next packet, false when none comes.
-    bool read(zel::wmio::peer::Packet& packet) {
+    // The next packet, false when none comes within the wait.
+    bool read(zel::wmio::peer::Packet& packet, int timeoutMs = 5000) {
         pollfd p{m_fd, POLLIN, 0};
-        if (::poll(&p, 1, 5000) != 1) return false;
+        if (::poll(&p, 1, timeoutMs) != 1) return false;
         std::vector<char> buffer(1 << 18);
         ssize_t n = ::recv(m_fd, buffer.data(), buffer.size(), 0);
         return n > 0 && zel::wmio::peer::decode(std::string(buffer.data(), std::size_t(n)), packet);
@@ -103,9 +107,53 @@ protected:
         std::string const payload(size, 'd');
         return zel::wmio::sendto(m_socket, payload.data(), payload.size(), 0, m_to.data(), std::uint32_t(m_to.size()));
     }
+    static zel::wmio::peer::Packet delivery(std::string const& ref, std::string const& payload = "x") {
+        return {"deliver", {{"ref", ref}, {"cid", "app"}, {"addr", "a"}, {"qual", "q"}}, payload};
+    }
     // A datagram from the network for the socket's content type.
-    bool deliver(std::string const& ref, std::string const& payload) {
-        return m_peer.write({"deliver", {{"ref", ref}, {"cid", "app"}, {"addr", "a"}, {"qual", "q"}}, payload});
+    bool deliver(std::string const& ref, std::string const& payload) { return m_peer.write(delivery(ref, payload)); }
+    // The peer writes what waits as far as the daemon takes it (it may read nothing for a while).
+    void writePending() {
+        while (!m_pending.empty() && m_peer.write(m_pending.front(), MSG_DONTWAIT)) m_pending.pop_front();
+    }
+    // Answers Delivered every datagram the phone's socket holds now; whether there was any.
+    bool answerWaiting() {
+        std::vector<char> data(16);
+        bool any = false;
+        for (pollfd p{m_socket, POLLIN, 0}; ::poll(&p, 1, 0) == 1; p.revents = 0) {
+            unsigned char source[256];
+            std::uint32_t sourceLength = sizeof source;
+            if (zel::wmio::recvfrom(m_socket, data.data(), data.size(), MSG_DONTWAIT, source, &sourceLength) < 0) break;
+            std::uint32_t id;
+            std::memcpy(&id, source + 4, 4);
+            EXPECT_EQ(0, accept_rdm(m_socket, id, zel::wmio::acceptDelivered));
+            any = true;
+        }
+        return any;
+    }
+    // The network reads again: what it gets until that many answers came, the phone answering what
+    // reaches it and the peer writing what waited meanwhile; fewer when nothing moves for 10 s.
+    std::vector<zel::wmio::peer::Packet> readBack(std::size_t answers) {
+        std::vector<zel::wmio::peer::Packet> packets;
+        std::size_t answered = 0;
+        auto stall = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (answered < answers && std::chrono::steady_clock::now() < stall) {
+            writePending();
+            zel::wmio::peer::Packet packet;
+            bool const moved = answerWaiting();
+            if (m_peer.read(packet, 10)) {
+                answered += packet.verb == "answer";
+                packets.push_back(std::move(packet));
+            } else if (!moved) {
+                continue;
+            }
+            stall = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        }
+        return packets;
+    }
+    std::string zeldLog() const {
+        std::ifstream log(m_zeld.folder() + "/zeld.log");
+        return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     }
     // The next datagram's payload size (-1 when none comes, with errno set), and its id.
     ssize_t receive(std::uint32_t& id, std::vector<char>& data) {
@@ -123,6 +171,7 @@ protected:
     pav::testing::Watchdog m_watchdog{m_zeld.pid()};
     int m_socket = -1;
     std::string m_to;
+    std::deque<zel::wmio::peer::Packet> m_pending;
 };
 
 }  // namespace
@@ -227,34 +276,78 @@ TEST_F(ZeldWmioLimitsTest, AnAnswerIsCheckedAsItIsMadeAndGoesOutInOrder) {
 // An answer is owed to the network, which offers its datagram again only on one: the queue toward
 // it, full of datagrams, still keeps every answer (however long its reference), the socket stays,
 // and once the network reads, each answer reaches it once, in order, after what waited before it.
+// The first answer takes the queue past its limit: the daemon then reads no more of the peer's
+// deliveries, which wait on its side until it reads again.
 TEST_F(ZeldWmioLimitsTest, AnswersWaitInTheFullQueueAndReachTheNetworkInOrder) {
-    int queued = 0;
+    std::size_t queued = 0;
     while (send(60000) > 0) ++queued;
     ASSERT_EQ(zel::wmio::errorQueueFull, errno);
-    std::vector<char> data(16);
-    std::uint32_t id = 0;
     // Answers carry their datagram's reference: long ones pass the allowance of the daemon's own packets.
     std::string const longRef(60000, 'r');
-    constexpr int answers = 100;
-    for (int n = 0; n < answers; ++n) {
-        ASSERT_TRUE(deliver(longRef + std::to_string(n), "x"));
-        ASSERT_EQ(1, receive(id, data)) << "datagram " << n << ": " << std::strerror(errno);
-        ASSERT_EQ(0, accept_rdm(m_socket, id, zel::wmio::acceptDelivered)) << n << ": " << std::strerror(errno);
-    }
-    zel::wmio::peer::Packet packet;
-    for (int n = 0; n < queued; ++n) {
-        ASSERT_TRUE(m_peer.read(packet)) << n;
-        ASSERT_EQ("send", packet.verb) << n;
-    }
-    for (int n = 0; n < answers; ++n) {
-        ASSERT_TRUE(m_peer.read(packet)) << n;
-        EXPECT_EQ("answer", packet.verb);
-        EXPECT_EQ(longRef + std::to_string(n), packet.field("ref")) << n;
-        EXPECT_EQ("delivered", packet.field("result"));
+    constexpr std::size_t answers = 100;
+    for (std::size_t n = 0; n < answers; ++n) m_pending.push_back(delivery(longRef + std::to_string(n)));
+    writePending();
+    std::vector<char> data(16);
+    std::uint32_t id = 0;
+    ASSERT_EQ(1, receive(id, data)) << std::strerror(errno);
+    ASSERT_EQ(0, accept_rdm(m_socket, id, zel::wmio::acceptDelivered)) << std::strerror(errno);
+    std::vector<zel::wmio::peer::Packet> const packets = readBack(answers);
+    ASSERT_EQ(queued + answers, packets.size());
+    for (std::size_t n = 0; n < queued; ++n) EXPECT_EQ("send", packets[n].verb) << n;
+    for (std::size_t n = 0; n < answers; ++n) {
+        zel::wmio::peer::Packet const& answer = packets[queued + n];
+        EXPECT_EQ("answer", answer.verb);
+        EXPECT_EQ(longRef + std::to_string(n), answer.field("ref")) << n;
+        EXPECT_EQ("delivered", answer.field("result"));
     }
     // Nothing more: each answer once.
+    zel::wmio::peer::Packet packet;
     EXPECT_FALSE(m_peer.read(packet)) << packet.verb;
     EXPECT_EQ(1, send(1)) << "the socket serves on: " << std::strerror(errno);
+}
+
+// A network peer that delivers datagrams with references of a kilobyte and reads nothing, while the
+// phone answers each: the answers, which repeat the references, fill the queue toward the peer past
+// its limit. The daemon then reads nothing more from the peer (whose deliveries wait on its side),
+// so that its memory stays bounded; once the peer reads again, every answer reaches it once, in order.
+TEST_F(ZeldWmioLimitsTest, APeerThatReadsNothingIsReadNoMoreOnceItsAnswersFillTheQueue) {
+    auto const rssKb = [this] {
+        std::ifstream status("/proc/" + std::to_string(m_zeld.pid()) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        return 0L;
+    };
+    std::string const reference(1024, 'r');
+    long const before = rssKb();
+    // Without the push-back, a hundred thousand answers would take the daemon past 200 MB.
+    constexpr std::size_t most = 100000;
+    std::size_t written = 0;
+    bool paused = false;
+    while (written < most) {
+        bool const taken = m_peer.write(delivery(reference + std::to_string(written)), MSG_DONTWAIT);
+        written += taken;
+        answerWaiting();
+        if (!taken || written % 256 == 0)
+            paused = zeldLog().find("nothing more is read from the peer") != std::string::npos;
+        // Pushed back: the daemon reads nothing, and the peer's side is full.
+        if (paused && !taken) break;
+    }
+    long const grown = rssKb() - before;
+    std::printf("the peer wrote %zu deliveries before it was pushed back; zeld grew %ld KB\n", written, grown);
+    EXPECT_TRUE(paused);
+    EXPECT_LT(written, most / 10) << "the daemon kept reading the peer";
+    // A sanitized daemon's freed blocks wait in the sanitizer's quarantine, and count in.
+    EXPECT_LT(grown, 64L * 1024);
+    std::vector<zel::wmio::peer::Packet> const packets = readBack(written);
+    ASSERT_EQ(written, packets.size());
+    for (std::size_t n = 0; n < written; ++n) {
+        ASSERT_EQ("answer", packets[n].verb);
+        ASSERT_EQ(reference + std::to_string(n), packets[n].field("ref"));
+        EXPECT_EQ("delivered", packets[n].field("result")) << n;
+    }
+    zel::wmio::peer::Packet packet;
+    EXPECT_FALSE(m_peer.read(packet)) << packet.verb;
 }
 
 // Delivery reports for an owner that reads none for a while wait in the daemon, in order, many more

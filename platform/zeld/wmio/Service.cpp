@@ -369,6 +369,9 @@ bool Service::prv_connectPeer() {
     });
     char const* pin = std::getenv(peer::pinEnvironmentName);
     prv_toPeer({"hello", {{"pin", pin ? pin : ""}}, {}});
+    // Sockets bound before the peer was reached take its datagrams as well.
+    for (auto const& [fd, socket] : m_sockets)
+        if (!socket->cid.empty()) prv_bound(*socket);
     std::cerr << "zeld: wmio: connected to the network peer " << m_peerPath << std::endl;
     prv_status(peer::connectedText);
     return true;
@@ -393,12 +396,13 @@ int Service::prv_toPeer(peer::Packet const& packet, bool datagram) {
     switch (m_peerQueue.send(m_peerFd, peer::encode(packet), limit)) {
     case zel::wmio::Outbox::Sent::now: return 0;
     case zel::wmio::Outbox::Sent::kept:
-        m_poller.setEvents(m_peerFd, POLLIN | POLLOUT);
         if (!m_peerQueuePast && m_peerQueue.bytes() > peerQueueByteLimit) {
             m_peerQueuePast = true;
             std::cerr << "zeld: wmio: the queue toward the network peer is past its limit (" << m_peerQueue.bytes()
-                      << " bytes); answers wait in it" << std::endl;
+                      << " bytes); answers wait in it, and nothing more is read from the peer until it is under"
+                      << std::endl;
         }
+        prv_watchPeer();
         return 0;
     case zel::wmio::Outbox::Sent::full:
         std::cerr << "zeld: wmio: the queue toward the network peer is full (" << m_peerQueue.bytes()
@@ -411,8 +415,17 @@ int Service::prv_toPeer(peer::Packet const& packet, bool datagram) {
 
 void Service::prv_flushPeer() {
     // A peer that failed is dropped by the hang-up that follows.
-    if (m_peerQueue.flush(m_peerFd) != zel::wmio::Outbox::Flushed::waiting) m_poller.setEvents(m_peerFd, POLLIN);
+    m_peerQueue.flush(m_peerFd);
     if (m_peerQueue.bytes() <= peerQueueByteLimit) m_peerQueuePast = false;
+    prv_watchPeer();
+}
+
+// A peer that does not read is not read either while the queue toward it is past its limit: each
+// datagram it delivers owes it an answer, which would wait in the queue without bound. What it
+// sends meanwhile waits in its own queue, and the phone's datagrams are refused as the queue is full.
+void Service::prv_watchPeer() {
+    short const events = short((m_peerQueuePast ? 0 : POLLIN) | (m_peerQueue.empty() ? 0 : POLLOUT));
+    m_poller.setEvents(m_peerFd, events);
 }
 
 bool Service::prv_ended(int fd) const {

@@ -72,6 +72,8 @@ private:
     void prv_bound(Socket const& socket);
     int prv_toPeer(zel::wmio::peer::Packet const& packet, bool datagram = false);
     void prv_flushPeer();
+    // Reads the peer unless the queue toward it is past its limit; watches it drain while it holds any.
+    void prv_watchPeer();
     bool prv_ended(int fd) const;
     void prv_status(std::string const& text);
 
@@ -84,7 +86,8 @@ private:
     int m_peerFd = -1;
     int m_peerRetryFd = -1;
     zel::wmio::Outbox m_peerQueue;
-    // Answers hold the queue past its limit (told once until it is under again).
+    // Answers hold the queue past its limit (told once until it is under again); the peer is not
+    // read meanwhile.
     bool m_peerQueuePast = false;
     std::uint32_t m_nextRef = 1;
     std::map<int, std::unique_ptr<Socket>> m_sockets;

@@ -9,6 +9,7 @@ namespace orv::qmt::wmio {
 
 Socket::Config RateLimitedSocket::prv_socketConfig(Config config, RateLimitedSocket* self) {
     config.deliveryFunction = [self](DeliveryInfo const& report) { self->prv_report(report); };
+    config.reopenFunction = [self] { self->prv_reopened(); };
     return config;
 }
 
@@ -19,7 +20,8 @@ RateLimitedSocket::RateLimitedSocket(io::AsyncLoop& loop, std::string const& nam
       m_limiter(
           loop, [this](MessageOut const& message) { return Socket::send(message); }, limiterConfig,
           [this](MessageOut const& message) { return prv_sendQueued(message); }),
-      m_ownerDeliveryFunction(config.deliveryFunction) {}
+      m_ownerDeliveryFunction(config.deliveryFunction),
+      m_ownerReopenFunction(config.reopenFunction) {}
 
 RateLimiter::SendResult::type RateLimitedSocket::send(MessageOut const& message,
                                                       RateLimiter::DequeueFunction const& dequeueFunction,
@@ -64,6 +66,25 @@ void RateLimitedSocket::sendFromQueue() { m_limiter.sendFromQueue(); }
 void RateLimitedSocket::prv_report(DeliveryInfo const& report) {
     m_limiter.deliveryInfo(report);
     if (m_ownerDeliveryFunction) m_ownerDeliveryFunction(report);
+}
+
+void RateLimitedSocket::pro_unsent(MessageOut const& message, SendResult::type result) {
+    if (result != SendResult::TemporaryFailure) {
+        Socket::pro_unsent(message, result);
+        return;
+    }
+    // Its owner counts it sent: only a failure for good is reported.
+    m_limiter.putBack(message, [weak = m_alive.weak()](MessageOut const& out, RateLimiter::DequeueReason::type reason) {
+        auto const self = weak.lock();
+        if (self && reason == RateLimiter::DequeueReason::PermanentFailure)
+            self->Socket::pro_unsent(out, SendResult::PermanentFailure);
+    });
+}
+
+void RateLimitedSocket::prv_reopened() {
+    m_limiter.forgetWindow();
+    if (m_ownerReopenFunction) m_limiter.aheadOfQueue(m_ownerReopenFunction);
+    m_limiter.sendFromQueue();
 }
 
 }  // namespace orv::qmt::wmio

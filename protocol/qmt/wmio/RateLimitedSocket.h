@@ -3,7 +3,11 @@
 // frees, at once when its content was stored by an earlier commit, after the batch's commit when it
 // was queued during the transaction the batch still holds (a delivery report may share it). When
 // the batch loses that transaction, what it queued is dropped before the failure reports of its
-// held datagrams free their slots: what the sender rolled back never goes out.
+// held datagrams free their slots: what the sender rolled back never goes out. A held datagram the
+// transport could not take after the commit, being away or full for now, is put back at the
+// queue's front. When the socket opens again after a failure, the reports of what went out before
+// are lost: the limiter forgets their slots, and what the owner sends again then (its reopen
+// function) goes ahead of what still waits in the queue.
 #ifndef ORV_QMT_WMIO_RATELIMITEDSOCKET_H
 #define ORV_QMT_WMIO_RATELIMITEDSOCKET_H
 
@@ -28,14 +32,19 @@ public:
 
     RateLimiter const& limiter() const { return m_limiter; }
 
+protected:
+    void pro_unsent(MessageOut const& message, SendResult::type result) override;
+
 private:
     static Config prv_socketConfig(Config config, RateLimitedSocket* self);
     void prv_report(DeliveryInfo const& report);
+    void prv_reopened();
     SendResult::type prv_sendQueued(MessageOut const& message);
     void prv_dropUnstored(std::size_t transaction);
 
     RateLimiter m_limiter;
     DeliveryFunction m_ownerDeliveryFunction;
+    ReopenFunction m_ownerReopenFunction;
     // The last datagrams of the queue were queued in the batch's transaction of this number.
     std::size_t m_unstoredTransaction = 0;
     std::size_t m_unstoredQueued = 0;

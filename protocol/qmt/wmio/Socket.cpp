@@ -39,6 +39,7 @@ Socket::Socket(io::AsyncLoop& loop, std::string const& name, ReceiveFunction con
       m_name(name),
       m_receiveFunction(receiveFunction),
       m_deliveryFunction(config.deliveryFunction),
+      m_reopenFunction(config.reopenFunction),
       m_receiveBufferSize(config.receiveBufferSize),
       m_sendBufferSize(config.sendBufferSize),
       m_maxMessagesPerSpin(config.maxMessagesPerSpin),
@@ -70,7 +71,7 @@ bool Socket::open() {
     prv_close();
     m_wantOpen = true;
     if (prv_openSequence()) return true;
-    prv_closeAndReopen();
+    prv_closeAndReopen(detail::transportGone(m_openError));
     return false;
 }
 
@@ -87,8 +88,9 @@ bool Socket::prv_setBufferSize(char const* label, int option, std::uint32_t size
         result = zel::wmio::setsockopt(m_fd, zel::wmio::levelSocket, option, &value, sizeof value);
     }
     if (result != 0) {
+        m_openError = errno;
         SOCKET_LOG(2) << "Can't setsockopt() " << label << " buffer size=" << size << " for QMT socket fd=" << m_fd
-                      << ": " << std::strerror(errno);
+                      << ": " << std::strerror(m_openError);
         return false;
     }
     SOCKET_LOG(6) << "Set " << label << " buffer size=" << size << " bytes for fd=" << m_fd;
@@ -96,13 +98,15 @@ bool Socket::prv_setBufferSize(char const* label, int option, std::uint32_t size
 }
 
 bool Socket::prv_openSequence() {
+    m_openError = 0;
     int fd;
     {
         os::ScopedTimer timer("socket");
         fd = zel::wmio::socket(zel::wmio::familyQmt, zel::wmio::typeRdm, zel::wmio::protocolQmt);
     }
     if (fd < 0) {
-        SOCKET_LOG(2) << "Can't create WMIO QMT socket(): " << std::strerror(errno);
+        m_openError = errno;
+        SOCKET_LOG(2) << "Can't create WMIO QMT socket(): " << std::strerror(m_openError);
         return false;
     }
     // The candidate is kept in m_fd so that a failed step closes it.
@@ -121,8 +125,9 @@ bool Socket::prv_openSequence() {
         result = zel::wmio::setsockopt(fd, zel::wmio::levelSocket, zel::wmio::optionReusePort, &reuse, sizeof reuse);
     }
     if (result != 0) {
+        m_openError = errno;
         SOCKET_LOG(2) << "Can't setsockopt() SO_REUSEPORT=" << reuse << " for QMT socket fd=" << fd << ": "
-                      << std::strerror(errno);
+                      << std::strerror(m_openError);
         return false;
     }
     SOCKET_LOG(6) << "Set SO_REUSEPORT=" << reuse << " for fd=" << fd;
@@ -134,7 +139,9 @@ bool Socket::prv_openSequence() {
         return false;
     }
     if (zel::wmio::bind(fd, address->data(), address->length()) != 0) {
-        SOCKET_LOG(2) << "Can't bind() WMIO QMT socket to contentType=\"" << m_name << "\": " << std::strerror(errno);
+        m_openError = errno;
+        SOCKET_LOG(2) << "Can't bind() WMIO QMT socket to contentType=\"" << m_name
+                      << "\": " << std::strerror(m_openError);
         return false;
     }
     if (m_deliveryFunction && !prv_startAckThread()) return false;
@@ -247,9 +254,13 @@ void Socket::prv_close() {
     m_unacked = false;
 }
 
-void Socket::prv_closeAndReopen() {
+void Socket::prv_closeAndReopen(bool gone) {
     prv_close();
-    m_loop.scheduleOnce(m_self.ifAlive(&Socket::prv_reopen), m_name + " reopen", m_reopenDelay);
+    boost::posix_time::time_duration const delay =
+        gone ? std::min(m_reopenDelay,
+                        boost::posix_time::time_duration(boost::posix_time::milliseconds(st_transportWatchMs)))
+             : m_reopenDelay;
+    m_loop.scheduleOnce(m_self.ifAlive(&Socket::prv_reopen), m_name + " reopen", delay);
 }
 
 void Socket::prv_reopen() {
@@ -262,7 +273,11 @@ void Socket::prv_reopen() {
         return;
     }
     SOCKET_LOG(5) << "Attempting to re-open after failure";
-    if (!prv_openSequence()) prv_closeAndReopen();
+    if (!prv_openSequence()) {
+        prv_closeAndReopen(detail::transportGone(m_openError));
+        return;
+    }
+    if (m_reopenFunction) m_reopenFunction();
 }
 
 void Socket::prv_pipeEvents(io::Event::type events) {
@@ -292,13 +307,14 @@ void Socket::prv_pipeEvents(io::Event::type events) {
                 if (n < 0) {
                     if (errno == EAGAIN) return;
                     SOCKET_LOG(2) << "Can't read from WMIO QMT ack thread pipe: " << std::strerror(errno);
-                    prv_closeAndReopen();
+                    prv_closeAndReopen(false);
                     return;
                 }
+                // The thread ends when its wait fails: the transport went away, as a rule.
                 if (n == 0) {
                     SOCKET_LOG(3) << "WMIO QMT ack thread pipe closed its pipe; presuming it has encountered an error "
                                      "and terminated; closing to re-open";
-                    prv_closeAndReopen();
+                    prv_closeAndReopen(true);
                     return;
                 }
                 if (!readingText)
@@ -330,7 +346,7 @@ void Socket::prv_pipeEvents(io::Event::type events) {
     }
     if (m_pipeFd >= 0 && (events & (io::Event::Disconnected | io::Event::Error))) {
         SOCKET_LOG(2) << "Received events=" << events << " on pipe; closing to re-open momentarily";
-        prv_closeAndReopen();
+        prv_closeAndReopen(true);
     }
 }
 
@@ -349,7 +365,7 @@ void Socket::prv_socketEvents(io::Event::type events) {
     if (events & io::Event::Read) prv_receive();
     if (m_fd >= 0 && (events & (io::Event::Disconnected | io::Event::Error))) {
         SOCKET_LOG(2) << "Received events=" << events << "; closing to re-open momentarily";
-        prv_closeAndReopen();
+        prv_closeAndReopen(true);
     }
 }
 
@@ -367,9 +383,10 @@ void Socket::prv_receive() {
             return zel::wmio::recvfrom(m_fd, io::readBuffer, io::readBufferSize, 0, source, &sourceLength);
         });
         if (n < 0) {
-            if (errno == EAGAIN) break;
-            SOCKET_LOG(2) << "Error reading datagram; closing to re-open momentarily: " << std::strerror(errno);
-            prv_closeAndReopen();
+            int const error = errno;
+            if (error == EAGAIN) break;
+            SOCKET_LOG(2) << "Error reading datagram; closing to re-open momentarily: " << std::strerror(error);
+            prv_closeAndReopen(detail::transportGone(error));
             return;
         }
         sourceLength = std::min<std::uint32_t>(sourceLength, sizeof source);
@@ -417,7 +434,7 @@ bool Socket::prv_accept(std::uint32_t id, ReceiveResult::type result) {
         return true;
     }
     SOCKET_LOG(2) << "Can't accept_rdm() datagram id=" << id << " with " << result << ": " << std::strerror(error);
-    prv_closeAndReopen();
+    prv_closeAndReopen(detail::transportGone(error));
     return false;
 }
 
@@ -443,8 +460,8 @@ bool Socket::ack(ReceiveResult::type result) {
     return true;
 }
 
-bool Socket::prv_setKeyId(MessageOut const& message) {
-    if (message.keyId == m_keyId) return true;
+SendResult::type Socket::prv_setKeyId(MessageOut const& message) {
+    if (message.keyId == m_keyId) return SendResult::Ok;
     int result;
     {
         os::ScopedTimer timer("::setsockopt(QMT key ID)");
@@ -453,13 +470,16 @@ bool Socket::prv_setKeyId(MessageOut const& message) {
                                : zel::wmio::setsockopt(m_fd, zel::wmio::levelQmt, zel::wmio::optionKeyId, nullptr, 0);
     }
     if (result != 0) {
-        SOCKET_LOG(2) << "Can't setsockopt() QMT key id: " << std::strerror(errno);
-        prv_closeAndReopen();
-        return false;
+        int const error = errno;
+        SOCKET_LOG(2) << "Can't setsockopt() QMT key id: " << std::strerror(error);
+        bool const gone = detail::transportGone(error);
+        prv_closeAndReopen(gone);
+        // A transport that went away took nothing: the datagram goes once it is back.
+        return gone ? SendResult::TemporaryFailure : SendResult::PermanentFailure;
     }
     SOCKET_LOG(7) << "Changed QMT key id";
     m_keyId = message.keyId;
-    return true;
+    return SendResult::Ok;
 }
 
 SendResult::type Socket::send(MessageOut const& message) {
@@ -480,18 +500,19 @@ SendResult::type Socket::prv_sendAfterCommit(MessageOut const& message) {
     auto const held = std::make_shared<Held>(Held{message, std::string(message.data, message.size)});
     held->message.data = held->payload.data();
     boost::weak_ptr<Socket> const weak = m_self.weak();
-    auto const unsent = [this, weak, held] {
-        if (!weak.expired()) prv_reportUnsent(held->message);
-    };
     m_batch->afterCommit(
-        [this, weak, held, unsent] {
-            if (!weak.expired() && prv_send(held->message) != SendResult::Ok) unsent();
+        [this, weak, held] {
+            if (weak.expired()) return;
+            SendResult::type const result = prv_send(held->message);
+            if (result != SendResult::Ok) pro_unsent(held->message, result);
         },
-        unsent);
+        [this, weak, held] {
+            if (!weak.expired()) pro_unsent(held->message, SendResult::PermanentFailure);
+        });
     return SendResult::Ok;
 }
 
-void Socket::prv_reportUnsent(MessageOut const& message) {
+void Socket::pro_unsent(MessageOut const& message, SendResult::type) {
     if (!(message.flags & Flags::DeliveryInfo) || !m_deliveryFunction) return;
     DeliveryInfo info;
     info.messageId = message.id;
@@ -511,7 +532,7 @@ SendResult::type Socket::prv_send(MessageOut const& message) {
         SOCKET_LOG(2) << "Can't multicast " << message << " to zero PINs";
         return SendResult::PermanentFailure;
     }
-    if (!prv_setKeyId(message)) return SendResult::PermanentFailure;
+    if (SendResult::type const keyId = prv_setKeyId(message); keyId != SendResult::Ok) return keyId;
     Flags::type const flags = message.flags & ~Flags::Multicast;
     std::unique_ptr<detail::Group> group;
     std::unique_ptr<detail::QmtAddress> destination;
@@ -542,7 +563,7 @@ SendResult::type Socket::prv_send(MessageOut const& message) {
     detail::SendErrorRow const& row = detail::sendErrorRow(error);
     SOCKET_LOG(row.severity) << row.result << " sending " << message << (row.close ? "; closing socket: " : ": ")
                              << "WMIO returned error: " << std::strerror(error) << row.suffix;
-    if (row.close) prv_closeAndReopen();
+    if (row.close) prv_closeAndReopen(detail::transportGone(error));
     return row.result;
 }
 

@@ -1,6 +1,9 @@
 // One reliable-datagram socket of the transport, bound to one content type, with its
 // acknowledgement thread when the owner wants delivery reports. Failures close it and re-open it
-// after a delay; the owner never manages its life after open().
+// after a delay; the owner never manages its life after open(). A transport that went away (its
+// daemon ended, or dropped the socket) is looked for again every second instead, so that the socket
+// is back soon after it; the delivery reports of what it sent before are lost with it, which the
+// owner hears as the socket opens again.
 #ifndef ORV_QMT_WMIO_SOCKET_H
 #define ORV_QMT_WMIO_SOCKET_H
 
@@ -37,6 +40,7 @@ class Socket {
 public:
     using ReceiveFunction = boost::function<ReceiveResult::type(MessageIn const&)>;
     using DeliveryFunction = boost::function<void(DeliveryInfo const&)>;
+    using ReopenFunction = boost::function<void()>;
 
     struct Config {
         DeliveryFunction deliveryFunction;
@@ -52,7 +56,13 @@ public:
         // maxMessagesPerSpin and the batch's time; a report joins it, an error report runs alone), and
         // the answers to datagrams and the datagrams sent while it holds work go out after its commit.
         db::Batch* batch = nullptr;
+        // Called each time the socket opened again after a failure (not at open()): no delivery
+        // report comes any more for what it sent before.
+        ReopenFunction reopenFunction;
     };
+
+    // How often a socket whose transport went away tries to open again (at most reopenDelay).
+    static constexpr long st_transportWatchMs = 1000;
 
     // Size of a record on the acknowledgement pipe: the status record and the text length.
     static constexpr std::size_t pipeRecordSize = 40;
@@ -78,13 +88,18 @@ public:
 
 protected:
     db::Batch* pro_batch() const { return m_batch; }
+    // A datagram that send() held for the batch's commit and that did not go out then: by default
+    // reported to the delivery function as an Error of the transport.
+    virtual void pro_unsent(MessageOut const& message, SendResult::type result);
 
 private:
+    // On failure, m_openError holds the transport's error (0 for one of the process's own).
     bool prv_openSequence();
     bool prv_setBufferSize(char const* label, int option, std::uint32_t size);
     bool prv_startAckThread();
     void prv_close();
-    void prv_closeAndReopen();
+    // gone: the transport went away; the re-open follows within a second instead of reopenDelay.
+    void prv_closeAndReopen(bool gone);
     void prv_reopen();
     void prv_socketEvents(io::Event::type events);
     void prv_pipeEvents(io::Event::type events);
@@ -94,13 +109,14 @@ private:
     void prv_acceptAfterCommit(std::uint32_t id, ReceiveResult::type result);
     SendResult::type prv_send(MessageOut const& message);
     SendResult::type prv_sendAfterCommit(MessageOut const& message);
-    void prv_reportUnsent(MessageOut const& message);
-    bool prv_setKeyId(MessageOut const& message);
+    // SendResult::Ok when set (or already set); on failure the socket is closed to re-open.
+    SendResult::type prv_setKeyId(MessageOut const& message);
 
     io::AsyncLoop& m_loop;
     std::string m_name;
     ReceiveFunction m_receiveFunction;
     DeliveryFunction m_deliveryFunction;
+    ReopenFunction m_reopenFunction;
     std::uint32_t m_receiveBufferSize;
     std::uint32_t m_sendBufferSize;
     std::uint32_t m_maxMessagesPerSpin;
@@ -122,6 +138,7 @@ private:
     bool m_unacked;
     std::uint32_t m_unackedId;
     bool m_wantOpen;
+    int m_openError = 0;
     // Scheduled tasks hold a weak reference: they do nothing once the socket is gone.
     algorithm::Liveness<Socket> m_self;
 };

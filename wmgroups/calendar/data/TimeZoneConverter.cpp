@@ -4,9 +4,13 @@
 #include "wmgroups/calendar/data/zoneTable.h"
 #include "wmgroups/utils/print.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace tuq::calendar::data {
@@ -14,6 +18,16 @@ namespace tuq::calendar::data {
 namespace {
 
 char const st_tag[] = "TUQ::calendar::data::TimeZoneConverter";
+
+// Names of UTC itself, which no row carries; "GMT" is what an event names without a zone of its own.
+char const* const st_utcNames[] = {"GMT",           "UTC",      "UCT",           "Universal", "Zulu",      "Greenwich",
+                                   "GMT0",          "GMT+0",    "GMT-0",         "Etc/GMT",   "Etc/UTC",   "Etc/UCT",
+                                   "Etc/Universal", "Etc/Zulu", "Etc/Greenwich", "Etc/GMT0",  "Etc/GMT+0", "Etc/GMT-0"};
+
+bool prv_isUtc(std::string const& region) {
+    return std::any_of(std::begin(st_utcNames), std::end(st_utcNames),
+                       [&region](char const* name) { return region == name; });
+}
 
 // "+hh:mm:ss" or "-hh:mm:ss"; throws std::invalid_argument otherwise.
 std::int64_t duration(char const* text) {
@@ -60,12 +74,29 @@ bool ruleDay(TimeZoneConverter::Rule const& r, unsigned year, std::int64_t& seco
 
 }  // namespace
 
+std::string zoneNameOf(std::string const& text) {
+    std::string name = !text.empty() && text[0] == ':' ? text.substr(1) : text;
+    std::string::size_type const folder = name.rfind("zoneinfo/");
+    if (folder != std::string::npos) name.erase(0, folder + 9);
+    return name;
+}
+
+std::string systemZoneName() {
+    if (char const* tz = std::getenv("TZ"); tz && *tz) return zoneNameOf(tz);
+    char link[PATH_MAX];
+    ssize_t const length = ::readlink("/etc/localtime", link, sizeof link - 1);
+    if (length > 0) return zoneNameOf(std::string(link, std::size_t(length)));
+    std::string line;
+    if (std::ifstream file("/etc/timezone"); std::getline(file, line) && !line.empty()) return zoneNameOf(line);
+    return "UTC";
+}
+
 TimeZoneConverter const& TimeZoneConverter::instance() {
-    static TimeZoneConverter const converter;
+    static TimeZoneConverter const converter(systemZoneName());
     return converter;
 }
 
-TimeZoneConverter::TimeZoneConverter() {
+TimeZoneConverter::TimeZoneConverter(std::string const& ownZone) {
     ORV_LOG(5) << st_tag << "::populateTimeZoneDB - List size=" << TIMEZONES_SPEC_SIZE;
     for (std::size_t i = 0; i < TIMEZONES_SPEC_SIZE; ++i) {
         auto const& row = listTimeZoneValues[i];
@@ -89,6 +120,18 @@ TimeZoneConverter::TimeZoneConverter() {
                        << "Caught exception parsing timezone:" << e.what();
         }
     }
+    if (auto const found = m_zones.find(ownZone); found != m_zones.end()) {
+        m_own = &found->second;
+    } else if (!prv_isUtc(ownZone)) {
+        ORV_LOG(2) << st_tag << "::populateTimeZoneDB - "
+                   << "No timezone for the phone's region: " << utils::escaped(ownZone) << "; reading it as UTC";
+    }
+}
+
+TimeZoneConverter::Zone const* TimeZoneConverter::prv_find(std::string const& region) const {
+    if (region.empty()) return m_own;
+    if (auto const found = m_zones.find(region); found != m_zones.end()) return &found->second;
+    return prv_isUtc(region) ? &m_utc : nullptr;
 }
 
 bool TimeZoneConverter::prv_inDaylight(Zone const& zone, std::int64_t utcSeconds) const {
@@ -136,23 +179,23 @@ std::int64_t TimeZoneConverter::prv_offsetOfLocal(Zone const& zone, std::int64_t
 }
 
 std::int64_t TimeZoneConverter::convertUTCtoLocalTime(std::int64_t utcSeconds, std::string const& region) const {
-    auto const found = m_zones.find(region);
-    if (found == m_zones.end()) {
+    Zone const* const zone = prv_find(region);
+    if (!zone) {
         ORV_LOG(2) << st_tag << "::convertUTCtoLocalTime - "
                    << "Error getting timezone for region: " << utils::escaped(region);
         return utcSeconds;
     }
-    return utcSeconds + prv_offsetAt(found->second, utcSeconds);
+    return utcSeconds + prv_offsetAt(*zone, utcSeconds);
 }
 
 std::int64_t TimeZoneConverter::convertLocalTimeToUTC(std::int64_t localSeconds, std::string const& region) const {
-    auto const found = m_zones.find(region);
-    if (found == m_zones.end()) {
+    Zone const* const found = prv_find(region);
+    if (!found) {
         ORV_LOG(2) << st_tag << "::convertLocalTimeToUTC - "
                    << "Error getting timezone for region: " << utils::escaped(region);
         return localSeconds;
     }
-    Zone const& zone = found->second;
+    Zone const& zone = *found;
     if (zone.history && localSeconds < ZONE_HISTORY_END) return localSeconds - prv_offsetOfLocal(zone, localSeconds);
     std::int64_t const asDaylight = localSeconds - zone.offset - zone.adjustment;
     if (zone.daylight && prv_inDaylight(zone, asDaylight)) return asDaylight;

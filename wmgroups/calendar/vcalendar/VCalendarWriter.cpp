@@ -32,11 +32,15 @@ unsigned VCalendarWriter::BeginVEvent() {
     ORV_LOG(6) << st_tag << "::BeginVEvent()";
     m_calendar.events.emplace_back();
     m_eventOpen = true;
+    m_startWithoutZone = false;
     return 0;
 }
 
 unsigned VCalendarWriter::EndVEvent() {
     ORV_LOG(6) << st_tag << "::EndVEvent()";
+    // A start that names no zone (a record without one, or with a zone it has no number for): the
+    // rule runs in the phone's own zone, not in UTC.
+    if (m_startWithoutZone) m_calendar.events.back().recurrence.timeZone.clear();
     m_eventOpen = false;
     return 0;
 }
@@ -138,7 +142,10 @@ unsigned VCalendarWriter::DatePropertyValue(data::Date const& date) {
     return prv_dateTime(data::DateTime{date, data::Time::Zero}, true);
 }
 
-unsigned VCalendarWriter::DateTimePropertyValue(data::DateTime const& dateTime) { return prv_dateTime(dateTime, true); }
+unsigned VCalendarWriter::DateTimePropertyValue(data::DateTime const& dateTime) {
+    if (m_property == propertyName(PROPERTY_DTSTART)) m_startWithoutZone = true;
+    return prv_dateTime(dateTime, true);
+}
 
 unsigned VCalendarWriter::LocalDateTimePropertyValue(std::uint32_t utcSeconds, std::string const&) {
     data::DateTime value;

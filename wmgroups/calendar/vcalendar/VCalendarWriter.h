@@ -89,6 +89,8 @@ private:
     std::string m_property;
     std::string m_parameter;
     bool m_eventOpen = false;
+    // The open event's start came as a UTC time, naming no zone.
+    bool m_startWithoutZone = false;
 };
 
 }  // namespace tuq::calendar::vcalendar

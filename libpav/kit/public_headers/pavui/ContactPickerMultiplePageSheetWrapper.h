@@ -1,5 +1,6 @@
 // Shows a multiple contact picker's page in a sheet, opened at once, and closes the sheet when the
-// picker reports; a sheet without parent then goes, with the page, the picker and the wrapper.
+// picker reports; a sheet without parent goes once closed (however), with the page, the picker and
+// the wrapper.
 #ifndef PAVUI_CONTACTPICKERMULTIPLEPAGESHEETWRAPPER_H
 #define PAVUI_CONTACTPICKERMULTIPLEPAGESHEETWRAPPER_H
 

@@ -1,5 +1,6 @@
-// A name label the user can edit in place: a smart text area with a validator and a length limit.
-// It passes on the area's committed text and its focus changes.
+// A name label the user can edit in place: a smart text area with a validator and a length limit,
+// drawn as a label (no field's frame) until it has the focus. It passes on the area's committed
+// text and its focus changes.
 #ifndef PAVUI_EDITABLELABEL_H
 #define PAVUI_EDITABLELABEL_H
 

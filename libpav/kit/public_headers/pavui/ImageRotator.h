@@ -41,7 +41,8 @@ public:
     static bool writeExifOrientation(const QString& path, int offset, bool bigEndian, int value);
 
     // The folder that paths written relative to the application ("../../../../") stand for,
-    // "/accounts/1000/" unless set otherwise.
+    // "/accounts/1000/" below the sysroot ($ZEL_SYSROOT as it is when asked) unless set otherwise;
+    // an empty root sets it back.
     static QString accountsRoot();
     static void setAccountsRoot(const QString& root);
 

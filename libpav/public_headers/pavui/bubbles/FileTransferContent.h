@@ -51,6 +51,7 @@ private:
     pav::FileTransfer m_fileTransfer;
     CardInvokerUtil m_cardInvoker;
     QPointer<wm::rillwork::Container> m_root;
+    QPointer<wm::rillwork::ImageView> m_avatar;
 };
 
 }  // namespace pavui

@@ -53,6 +53,8 @@ protected:
     void update() override;
 
 private:
+    // The temporary picture's file and its folder go.
+    void prv_removeTempPicture();
     void prv_remakeShareItem(const pav::PictureTransfer& picture);
     void prv_showContextActions(const pav::PictureTransfer& picture);
     void prv_showIdle(const StateWidgets& widgets, const pav::PictureTransfer& picture);

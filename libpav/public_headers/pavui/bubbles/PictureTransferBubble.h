@@ -95,6 +95,7 @@ private:
     pav::PictureTransfer m_picture;
     QPointer<wm::rillwork::ImageView> m_background;
     QPointer<wm::rillwork::ImageView> m_thumbnail;
+    QPointer<wm::rillwork::ImageView> m_avatar;
     wm::rillwork::TapHandler* m_tapHandler = nullptr;
     wm::system::InvokeManager* m_invokeManager;
     QPointer<wm::rillwork::Button> m_cancel;

@@ -1,12 +1,14 @@
 // Base of the typed file transfer contents (voice note, appointment, contact card): follows the
 // transfer record of the row's message through the file transfer manager's live list, draws what
-// the three share (header, background, sender, time) and keeps the record last shown.
+// the three share (header, background, sender, the sender's picture, time) and keeps the record last shown.
 #ifndef PAVUI_TRANSFERCONTENTCONTROL_H
 #define PAVUI_TRANSFERCONTENTCONTROL_H
 
 #include "pav/FileTransfer.h"
 #include "pavui/bubbles/MonitoredBubbleListControl.h"
+#include "platform/rillwork/ImageView.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QVariant>
 
 namespace pavui {
@@ -26,7 +28,8 @@ protected:
     }
     // The record of the row's message; a default one for an empty or unknown id.
     pav::FileTransfer pro_lookUp() const;
-    // "isIncoming", header, background, "contact" and "timestamp" (time in the given format kind).
+    // "isIncoming", header, background, the sender's picture, "contact" and "timestamp" (time in the
+    // given format kind).
     void pro_drawCommon(int timeFormat);
     void pro_setProperty(const char* name, const QVariant& value);
     void pro_store(const pav::FileTransfer& record) { m_fileTransfer = record; }
@@ -40,6 +43,7 @@ protected:
 
 private:
     pav::FileTransfer m_fileTransfer;
+    QPointer<wm::rillwork::ImageView> m_avatar;
 };
 
 }  // namespace pavui

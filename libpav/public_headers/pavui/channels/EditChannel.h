@@ -63,6 +63,7 @@ private:
     void prv_showLocale();
     void prv_save();
     // Opens the fields for editing (enabled, with a background) or keeps them closed.
+    void prv_showName();
     void prv_openFields(std::initializer_list<const char*> names, bool open);
     template <class T>
     T* prv_find(const char* name) const;

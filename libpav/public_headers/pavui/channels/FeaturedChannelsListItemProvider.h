@@ -1,5 +1,5 @@
-// Tiles of the featured channels: each a channel picture with its name, laid out so that every ten
-// tiles show as two rows of a large tile and a 2 × 2 block of small ones, the second row mirrored.
+// Tiles of the featured channels: each a channel picture with its name under it, three tiles of one
+// size a row.
 #ifndef PAVUI_FEATUREDCHANNELSLISTITEMPROVIDER_H
 #define PAVUI_FEATUREDCHANNELSLISTITEMPROVIDER_H
 
@@ -19,16 +19,15 @@ class AllServices;
 class FeaturedChannelsListItemProvider : public wm::rillwork::ListItemProvider {
     Q_OBJECT
 public:
-    // The large tile is half the display's width, the small one half of that.
-    static int largeTileSize();
-    static int smallTileSize();
+    // A third of the display's width: a tile's width and its picture's room with the name's.
+    static int tileSize();
 
     explicit FeaturedChannelsListItemProvider(QSharedPointer<AllServices> services);
 
-    // Width, flow layout without headers and a new provider for the list view.
+    // Width, a grid of three columns without headers and a new provider for the list view.
     static void setup(wm::rillwork::ListView* listView, QSharedPointer<AllServices> services);
-    // Sizes and shifts the cell and its tile (its first child) for the item's position.
-    static void layoutTile(wm::rillwork::Container* cell, int index);
+    // Sizes the cell and its tile (its first child).
+    static void layoutTile(wm::rillwork::Container* cell);
 
     wm::rillwork::VisualNode* createItem(wm::rillwork::ListView* list, const QString& type) override;
     void updateItem(wm::rillwork::ListView* list, wm::rillwork::VisualNode* item, const QString& type,

@@ -53,7 +53,8 @@ void contactActionsTo(const QObject* page, const Receiver* receiver) {
     triggerTo(childOf(page, "copyWebsiteAction"), receiver, &Receiver::handleCopyWebsite);
     triggerTo(childOf(page, "copyLocationAction"), receiver, &Receiver::handleCopyLocation);
 }
-// Shows the contact block: name, description, status, phone, e-mail, web address, address and map.
+// Shows the contact block: name, description, status, PIN, phone, e-mail, web address, address
+// and map; a detail the channel lacks is hidden with its heading.
 void showContactDetails(const QObject* page, const pav::ChannelFields& fields, ChannelMapLoader* map);
 // Sets the text control's text, never read as markup.
 void setText(QObject* control, const QString& text);

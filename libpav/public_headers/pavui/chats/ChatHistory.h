@@ -1,6 +1,7 @@
 // A chat as text, for the clipboard and the e-mail composer: one "name: text" line for each of the
-// last 401 messages, the e-mail subject after the participants and the date, and the composer's
-// invocation. The text holds peer messages: it is handed on, never logged. UI thread only.
+// last 401 messages (a file or a picture named, with how its transfer went), the e-mail subject
+// after the participants and the date, and the composer's invocation. The text holds peer messages: it is handed on,
+// never logged. UI thread only.
 #ifndef PAVUI_CHATHISTORY_H
 #define PAVUI_CHATHISTORY_H
 
@@ -26,9 +27,9 @@ public:
 
     ChatHistory(QSharedPointer<pav::PAVServices> services, const QString& conversationUri);
 
-    // Fills out and answers false once every message to write and every sender is known; true
-    // (out untouched) while something is still loading. The messages read are held until the
-    // history goes, so that a long chat loads whole. Tracked reads: a run-until-true condition runs
+    // Fills out and answers false once every message to write, every sender and every transfer
+    // written is known; true (out untouched) while something is still loading. The messages read
+    // are held until the history goes, so that a long chat loads whole. Tracked reads: a run-until-true condition runs
     // again when they change. A message the core no longer has is left out.
     bool build(QString& out);
     // "Chat with ..." after the first two participants' names and the date of the last message;

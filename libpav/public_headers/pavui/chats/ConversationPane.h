@@ -35,6 +35,7 @@ class ActionItem;
 class Container;
 class Control;
 class ImageButton;
+class Label;
 class SystemShortcut;
 class TapEvent;
 class TouchEvent;
@@ -147,6 +148,8 @@ private:
     void prv_clearInput();
     void prv_setText(const QString& text, bool armLimit);
     void prv_tellNotSent();
+    // Says so over the empty bubble list while the chat holds no message.
+    void prv_showWhetherEmpty();
     void prv_startTypingTimer(int ms);
 
     // Attachments and voice-note mode.
@@ -189,6 +192,7 @@ private:
     // page, so that nothing finds a hidden action through it.
     QObject m_offBar;
     BubbleList* m_bubbleList = nullptr;
+    QPointer<wm::rillwork::Label> m_noMessagesLabel;
     bool inVideoCall = false;
     bool m_pendingReadMark = false;
     bool m_listTouchMoving = false;

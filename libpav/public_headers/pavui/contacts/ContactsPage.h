@@ -112,6 +112,10 @@ private:
     using Categories = iface::ObservableList<pav::Category, iface::ObservableListImpl<pav::Category>>;
 
     void prv_updateTitles();
+    // The choosing's count on its status line; its actions only with a contact chosen.
+    void prv_updateChoosing();
+    // Ends choosing with nothing chosen.
+    void prv_endChoosing();
     void prv_refreshCategoryOptions();
     // The category view's actions on the bar, or back into the content.
     void prv_showCategoryActions(int categoryId, bool empty, bool canDelete);
@@ -121,6 +125,8 @@ private:
     void prv_openBroadcastMessage(const QStringList& uris);
     void prv_openContactChat(const QString& contactUri);
     void prv_setView(wm::rillwork::DataModel* model);
+    // Why the list of the view shows no contact, on the page while it shows none.
+    void prv_updateEmptyText();
     wm::rillwork::DropDown* prv_dropDown() const;
     QObject* prv_child(const char* name) const;
     pav::Category prv_selectedCategory() const;

@@ -12,6 +12,9 @@
 #include <QtCore/QSharedPointer>
 #include <QtCore/QStringList>
 
+namespace iface {
+class ObservableMonitor;
+}
 namespace wm::rillwork {
 class Sheet;
 }
@@ -31,6 +34,8 @@ public:
 
     wm::rillwork::Sheet* sheet() const { return m_sheet; }
     void close();
+    // What the sheet says while it has no member to offer; empty keeps the document's.
+    void setEmptyText(const QString& text);
 
 signals:
     void contactsSelected(QStringList list);
@@ -45,8 +50,10 @@ private:
     QString m_titleText;
     QString m_cancelText;
     QString m_doneText;
+    QString m_emptyText;
     QPointer<wm::rillwork::Sheet> m_sheet;
     pav::GroupContactManager::MemberContacts m_members;
+    QPointer<iface::ObservableMonitor> m_texts;
 };
 
 }  // namespace pavui

@@ -62,6 +62,8 @@ private slots:
     void onAddListItemClosed();
 
 private:
+    // Why the Show option of that mode lists none of the items.
+    static QString prv_noneShownText(int mode);
     void updateView();
     void checkListDeleted();
     template <class T>

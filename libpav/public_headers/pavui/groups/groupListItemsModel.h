@@ -56,6 +56,12 @@ QVariant groupListItemToVariant(const pav::GroupListItem& item);
 // Due date first (none last), then High, Normal, others, then the name ignoring case.
 bool compareGroupListItems(const QVariant& a, const QVariant& b);
 
+// When the item was added, in milliseconds: the groups service names an item by that time and its
+// creator's PIN ("1700000000000/ca978112"); 0 for an id that is not so.
+qint64 groupListItemAdded(const pav::GroupListItem& item);
+// Added before the other; items added at the same moment by their ids, so every phone agrees.
+bool groupListItemAddedEarlier(const pav::GroupListItem& a, const pav::GroupListItem& b);
+
 // The assignee's name: the local user's, the contact's (its URI when nameless), the free text, or
 // "Not Assigned".
 QString assignedToName(const pav::GroupListItem& item, const GroupListItemFacts& facts);
@@ -69,7 +75,7 @@ iface::ObservableList<pav::GroupListItemHeader> groupListItemHeaders(
 
 // The model of a grouping ("DATEADDED", "DUEDATE", "PRIORITY", "CATEGORY", "ASSIGNTO") of the items
 // that pass the filter mode, owned by the caller (or the parent); null for any other grouping.
-// "DATEADDED" is flat, in the service's order; sections without items are hidden.
+// "DATEADDED" is flat, in the order the items were added; sections without items are hidden.
 wm::rillwork::DataModel* groupListItemsModel(const iface::ObservableList<pav::GroupListItem>& items,
                                              const QString& grouping, int mode, const GroupListItemFacts& facts,
                                              LocaleManager::Handle locale, QObject* parent = nullptr);

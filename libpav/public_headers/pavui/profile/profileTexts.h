@@ -17,6 +17,8 @@ NameError displayNameError(const QString& name);
 
 // "*UK*" for "GB", else the code between asterisks.
 QString locationFlagText(const QString& countryCode);
+// The country's name in English ("Canada" for "CA"); an unknown code as it is.
+QString locationCountryName(const QString& countryCode);
 
 }  // namespace pavui
 

@@ -18,6 +18,7 @@
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/ControlLabels.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
+#include "platform/rillwork/driver/detail/SceneLayout.h"
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
@@ -122,27 +123,48 @@ QList<Page*> prv_drawnPages(SceneRenderer const& renderer) {
 
 QString prv_name(QObject const* node);
 
-// Two actions of one page a user cannot tell apart.
-QStringList prv_twinActions(SceneRenderer const& renderer) {
+// "an action", "2 buttons".
+QString prv_several(int count, QString const& one, QString const& many) {
+    return count == 1 ? one : QStringLiteral("%1 %2").arg(count).arg(many);
+}
+
+// Two controls of one screen a user cannot tell apart: actions (bar, overflow, title bar) and
+// buttons with one label. Buttons of a list's rows go by their row.
+QStringList prv_twinLabels(SceneRenderer const& renderer) {
+    QList<QObject*> screens;
+    for (Page* page : prv_drawnPages(renderer)) screens << page;
+    for (AbstractDialog* open : AbstractDialog::openSheets())
+        if (qobject_cast<Dialog*>(open) && !renderer.rectOf(open).isNull()) screens << open;
     QStringList faults;
-    for (Page* page : prv_drawnPages(renderer)) {
-        QList<AbstractActionItem*> actions;
-        if (TitleBar* bar = page->titleBar()) actions << bar->dismissAction() << bar->acceptAction();
-        actions += user::barActions(page);
-        QHash<QString, int> counts;
+    for (QObject* screen : screens) {
+        // Per label: its actions and its buttons.
+        QHash<QString, QPair<int, int>> counts;
         QStringList order;
-        for (AbstractActionItem* action : actions) {
-            if (!action || !user::shown(action, page) || action->title().trimmed().isEmpty()) continue;
-            QString const title = action->title().trimmed();
+        auto const count = [&](QString const& label, bool action) {
+            QString const title = label.trimmed();
+            if (title.isEmpty()) return;
             if (!counts.contains(title)) order << title;
-            ++counts[title];
+            (action ? counts[title].first : counts[title].second) += 1;
+        };
+        if (auto* page = qobject_cast<Page*>(screen)) {
+            QList<AbstractActionItem*> actions;
+            if (TitleBar* bar = page->titleBar()) actions << bar->dismissAction() << bar->acceptAction();
+            actions += user::barActions(page);
+            for (AbstractActionItem* action : actions)
+                if (action && user::shown(action, page)) count(action->title(), true);
         }
-        for (QString const& title : order)
-            if (counts.value(title) > 1)
-                faults << QStringLiteral("same label: %1 has %2 actions \"%3\"")
-                              .arg(prv_name(page))
-                              .arg(counts.value(title))
-                              .arg(title);
+        for (Button const* button : screen->findChildren<Button*>())
+            if (SceneLayout::screenOf(button) == screen && !renderer.rectOf(button).isNull() &&
+                user::shown(button, screen) && !SceneLayout::inRow(button))
+                count(button->text(), false);
+        for (QString const& title : order) {
+            auto const [actions, buttons] = counts.value(title);
+            if (actions + buttons < 2) continue;
+            QStringList kinds;
+            if (actions) kinds << prv_several(actions, QStringLiteral("an action"), QStringLiteral("actions"));
+            if (buttons) kinds << prv_several(buttons, QStringLiteral("a button"), QStringLiteral("buttons"));
+            faults << QStringLiteral("same label: %1 has %2 \"%3\"").arg(prv_name(screen), kinds.join(" and "), title);
+        }
     }
     return faults;
 }
@@ -163,12 +185,6 @@ bool prv_ownLabel(QObject const* node) {
 bool prv_needsLabel(QObject const* node) {
     return (qobject_cast<AbstractToggleButton const*>(node) && !qobject_cast<ImageToggleButton const*>(node)) ||
            qobject_cast<DropDown const*>(node);
-}
-
-bool prv_within(QObject const* node, QObject const* ancestor) {
-    for (QObject const* at = node; at; at = at->parent())
-        if (at == ancestor) return true;
-    return false;
 }
 
 // The words of a control that leaves the screen it is on.
@@ -264,7 +280,7 @@ QStringList controlFaults(SceneRenderer const& renderer) {
                 std::none_of(toasts.begin(), toasts.end(), [&](QRect const& toast) { return toast.contains(centre); });
             if (!reachable) continue;
             QObject const* target = SceneInput::targetAt(renderer, centre);
-            if (!target || !prv_within(target, node))
+            if (!target || !SceneLayout::within(target, node))
                 faults << QStringLiteral("takes no typing: %1: a tap at its centre reaches %2")
                               .arg(at, target ? prv_name(target) : QStringLiteral("nothing"));
         } else if (prv_needsLabel(node) && !prv_ownLabel(node) &&
@@ -272,7 +288,7 @@ QStringList controlFaults(SceneRenderer const& renderer) {
             faults << QStringLiteral("unlabelled: %1 has no label").arg(at);
         }
     }
-    faults += prv_twinActions(renderer);
+    faults += prv_twinLabels(renderer);
     faults += prv_crossedIcons(renderer);
     for (QObject* screen : prv_leavable())
         if (!prv_wayOut(renderer, screen))

@@ -407,14 +407,18 @@ int prv_listOffset(ListView* list, QRect const& rect, int contentBottom,
     return target.toInt() == ScrollPosition::End ? most : 0;
 }
 
-// A chosen row's mark at its right end, as a picker of several shows it.
+// A chosen row's mark at its right end, as a picker of several shows it: a white tick on a ringed
+// disc, which reads on a pale row and on a row's own deep highlight alike.
 void prv_checkMark(ScenePainter& painter, QRect const& slot) {
-    QPoint const at(slot.right() - 52, slot.center().y());
+    QPoint const centre(slot.right() - 42, slot.center().y());
     QPainter& raw = painter.painter();
     raw.save();
     raw.setRenderHint(QPainter::Antialiasing);
-    raw.setPen(QPen(look::accent, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    raw.drawPolyline(QPolygon({at + QPoint(0, 0), at + QPoint(10, 11), at + QPoint(30, -12)}));
+    raw.setPen(QPen(Qt::white, 3));
+    raw.setBrush(look::accent);
+    raw.drawEllipse(centre, 22, 22);
+    raw.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    raw.drawPolyline(QPolygon({centre + QPoint(-11, 1), centre + QPoint(-3, 9), centre + QPoint(12, -8)}));
     raw.restore();
 }
 

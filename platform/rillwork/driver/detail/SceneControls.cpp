@@ -1,5 +1,6 @@
 // Every control that is not a container or a list: what it shows, how big it is, how it is drawn.
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Image.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
@@ -7,11 +8,14 @@
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/TextStyle.h"
 #include "platform/rillwork/ValueControls.h"
+#include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/SceneKinds.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -75,10 +79,28 @@ int prv_labelWidth(SceneLayout& layout, QObject* node) {
                           : layout.painter().textWidth(text, prv_look(layout, node, label->textStyle())) + 2 * st_inset;
 }
 
+// A label a tap acts on, standing on its own (not a row's text, not the words beside a check box
+// or toggle, which a tap on them turns), is a link.
+bool prv_isLink(Label const* label) {
+    bool tapped = false;
+    for (int i = 0; i < label->gestureHandlerCount() && !tapped; ++i)
+        tapped = qobject_cast<TapHandler const*>(label->gestureHandlerAt(i)) != nullptr;
+    if (!tapped || SceneLayout::inRow(label) || !label->parent()) return false;
+    for (QObject const* sibling : label->parent()->children())
+        if (qobject_cast<AbstractToggleButton const*>(sibling)) return false;
+    return true;
+}
+
 void prv_labelDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     auto* label = static_cast<Label*>(node);
-    layout.painter().text(node, rect.adjusted(st_inset, 0, -st_inset, 0), prv_labelText(node),
-                          prv_look(layout, node, label->textStyle()), label->multiline());
+    TextLook look = prv_look(layout, node, label->textStyle());
+    if (prv_isLink(label)) {
+        // As a link reads: underlined, in the accent unless the label has a colour of its own.
+        look.font.setUnderline(true);
+        if (!label->textStyle()->color().isValid() && prv_enabled(node)) look.color = look::accent;
+    }
+    layout.painter().text(node, rect.adjusted(st_inset, 0, -st_inset, 0), prv_labelText(node), look,
+                          label->multiline());
 }
 
 // The text a field shows: its own (dots for a password), else its hint in grey.
@@ -125,11 +147,31 @@ int prv_buttonWidth(SceneLayout& layout, QObject* node) {
     return std::max(120, text + image + 48);
 }
 
+// The words of a button that leaves what it is on without doing its job.
+bool prv_leaves(QString const& text) {
+    static QRegularExpression const st_out(QStringLiteral("^(cancel|close|back|no|not now|dismiss|skip|exit)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return st_out.match(text.trimmed()).hasMatch();
+}
+
+// A way out (Cancel, Close, No...) on a screen where another button does the job is no main button,
+// whatever its document says.
+bool prv_standsAside(Button const* button) {
+    QObject const* screen = SceneLayout::screenOf(button);
+    if (!screen || !prv_leaves(button->text())) return false;
+    for (Button const* other : screen->findChildren<Button*>())
+        if (other != button && SceneLayout::screenOf(other) == screen && !SceneLayout::inRow(other) &&
+            user::shown(other, screen) && !other->text().trimmed().isEmpty() && !prv_leaves(other->text()))
+            return true;
+    return false;
+}
+
 void prv_buttonDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     auto* button = static_cast<Button*>(node);
     bool const enabled = prv_enabled(node);
     // A plain button is outlined: it stands beside the screen's action, not for it.
-    bool const plain = button->appearance() == ControlAppearance::Plain;
+    bool const plain = button->appearance() == ControlAppearance::Plain ||
+                       (button->appearance() == ControlAppearance::Default && prv_standsAside(button));
     QRect const box = rect.adjusted(4, 6, -4, -6);
     QPainter& painter = layout.painter().painter();
     painter.save();

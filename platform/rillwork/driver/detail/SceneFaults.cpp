@@ -73,6 +73,10 @@ QStringList sceneFaults(QList<DrawnItem> const& items, QRect const& frame) {
                        "style|title|table|tr|td|th|ul|ol|li|h[1-6]|sub|sup|pre|center|blockquote|code)"
                        "(\\s[^<>]*)?/?\\s*>|&(amp|lt|gt|quot|apos|nbsp|#[0-9]+);"),
         QRegularExpression::CaseInsensitiveOption);
+    // Emphasis written for a markdown reader ("*CA*", "**You**", "_new_"): a marker against a word
+    // at each end, the markers standing apart from the words around them ("a_b_c" is a name).
+    static QRegularExpression const st_emphasis(
+        QStringLiteral("(^|[\\s(\\[\"'])(\\*\\*|__|\\*|_|~~|`)[^\\s*_~`](.*?[^\\s*_~`])?\\2($|[\\s)\\].,;:!?\"'])"));
     QStringList faults;
     QList<DrawnItem const*> texts;
     for (DrawnItem const& item : items) {
@@ -86,7 +90,7 @@ QStringList sceneFaults(QList<DrawnItem> const& items, QRect const& frame) {
                           .arg(prv_at(item), item.file);
         if (item.kind != DrawnItem::Text || item.ink.isEmpty()) continue;
         QString const shown = prv_quoted(item.shown);
-        if (st_markup.match(item.shown).hasMatch())
+        if (st_markup.match(item.shown).hasMatch() || st_emphasis.match(item.shown).hasMatch())
             faults << QStringLiteral("markup: %1 shows %2").arg(prv_at(item), shown);
         // Scrolled above or below the frame is not off the screen.
         QRect screen = frame;

@@ -1,6 +1,9 @@
 #include "platform/rillwork/driver/detail/SceneLayout.h"
 
 #include "platform/rillwork/Control.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/Page.h"
 #include "platform/rillwork/VisualNode.h"
 
 #include <algorithm>
@@ -10,6 +13,24 @@ namespace wm::rillwork::detail {
 bool SceneLayout::hidden(QObject const* node) {
     auto const* visual = qobject_cast<VisualNode const*>(node);
     return !node || (visual && !visual->isVisible());
+}
+
+bool SceneLayout::within(QObject const* node, QObject const* ancestor) {
+    for (QObject const* at = node; at; at = at->parent())
+        if (at == ancestor) return true;
+    return false;
+}
+
+bool SceneLayout::inRow(QObject const* node) {
+    for (QObject const* at = node; at && at->parent(); at = at->parent())
+        if (auto const* list = qobject_cast<ListView const*>(at->parent())) return at != list->leadingVisual();
+    return false;
+}
+
+QObject const* SceneLayout::screenOf(QObject const* node) {
+    for (QObject const* at = node ? node->parent() : nullptr; at; at = at->parent())
+        if (qobject_cast<Page const*>(at) || qobject_cast<Dialog const*>(at)) return at;
+    return nullptr;
 }
 
 int SceneLayout::height(QObject* node, int width) {

@@ -41,6 +41,12 @@ public:
     TextLook const& body() const { return m_body; }
 
     static bool hidden(QObject const* node);
+    // The node is the ancestor or under it.
+    static bool within(QObject const* node, QObject const* ancestor);
+    // A row of a list or inside one; a list's leading visual is no row.
+    static bool inRow(QObject const* node);
+    // The page or dialog a control is shown on; null for none.
+    static QObject const* screenOf(QObject const* node);
     // Size and margins from the control's own properties, then its kind.
     int height(QObject* node, int width);
     int width(QObject* node);

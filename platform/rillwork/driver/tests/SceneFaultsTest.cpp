@@ -1,11 +1,14 @@
 // Screens with a planted fault each (controls that overlap, a text cut, a text off the screen, a
-// text showing markup, a crossed box where the image's file exists, a list row drawing none of its
-// data's text or nothing at all, an input laid out without height, under another control or without
-// hint or label, a toggle or drop-down without a label, a pushed page or sheet without a way out, a
-// toast past its time-out or over the action bar, a control drawn 0 x 0 or below a page that does not scroll, a button
-// with neither text nor image or with an image that can't be shown, a barcode view that draws no code, two actions of a
-// page with one label): the renderer names the fault and the control, and scripts/check-screens fails on their pictures
-// naming the screen; a sound screen passes.
+// text showing markup or emphasis markers, a crossed box where the image's file exists, a list row
+// drawing none of its data's text or nothing at all, an input laid out without height, under
+// another control or without hint or label, a toggle or drop-down without a label, a pushed page or
+// sheet without a way out, a toast past its time-out or over the action bar, a control drawn 0 x 0
+// or below a page that does not scroll, a button with neither text nor image or with an image that
+// can't be shown, a barcode view that draws no code, two actions or an action and a button of a page
+// with one label, a label with no room for its text, a list drawn empty with no words on its page, a
+// drop-down with no value, a bubble's background smaller than its content): the renderer names the
+// fault and the control, and scripts/check-screens fails on their pictures naming the screen; a
+// sound screen passes.
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 
@@ -18,6 +21,7 @@
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Option.h"
@@ -41,6 +45,8 @@
 #include <gtest/gtest.h>
 
 using namespace wm::rillwork;
+using wm::rillwork::tests::quota;
+using wm::rillwork::tests::stack;
 
 namespace {
 
@@ -60,10 +66,7 @@ TextField* field(QString const& name, QString const& hint) {
 
 // A row of a label and a toggle, as a settings line is.
 Container* toggleLine(QString const& label, QString const& name) {
-    auto* line = new Container;
-    auto* layout = new StackLayout;
-    layout->setOrientation(LayoutOrientation::LeftToRight);
-    line->setLayout(layout);
+    Container* line = stack(LayoutOrientation::LeftToRight);
     if (!label.isEmpty()) line->add(::label(name + "Label", label));
     auto* toggle = new ToggleButton;
     toggle->setObjectName(name);
@@ -83,6 +86,40 @@ Page* pushWithoutBack() {
     pane->push(page);
     return page;
 }
+
+// A bubble: its picture laid first in a dock, under a text longer than a tile (stretched across
+// the bubble, or at its own size).
+Container* bubble(bool stretched) {
+    auto* made = new Container;
+    made->setObjectName("bubble");
+    made->setLayout(new DockLayout);
+    made->setHorizontalAlignment(HorizontalAlignment::Fill);
+    auto* background = new ImageView;
+    background->setObjectName("background");
+    background->setImageSource(QUrl("asset:///images/tile.png"));
+    if (stretched) {
+        background->setHorizontalAlignment(HorizontalAlignment::Fill);
+        background->setVerticalAlignment(VerticalAlignment::Fill);
+    }
+    made->add(background);
+    auto* content = new Container;
+    content->setHorizontalAlignment(HorizontalAlignment::Fill);
+    Label* text = label("inviteMessageLabel", "Bea invites you to follow the channel Town Bakery");
+    text->setMultiline(true);
+    content->add(text);
+    made->add(content);
+    return made;
+}
+
+// Draws each row of a list as a header with the row's title.
+class HeaderRows : public ListItemProvider {
+public:
+    using ListItemProvider::ListItemProvider;
+    VisualNode* createItem(ListView*, QString const&) override { return new Header; }
+    void updateItem(ListView*, VisualNode* row, QString const&, QVariantList const&, QVariant const& data) override {
+        static_cast<Header*>(row)->setTitle(data.toMap().value("title").toString());
+    }
+};
 
 struct Planted {
     char const* name;
@@ -113,10 +150,7 @@ std::vector<Planted> const& planted() {
          "cut: ", "Label \"squeezed\""},
         {"offscreen",
          [](Container* page) {
-             auto* row = new Container;
-             auto* layout = new StackLayout;
-             layout->setOrientation(LayoutOrientation::LeftToRight);
-             row->setLayout(layout);
+             Container* row = stack(LayoutOrientation::LeftToRight);
              auto* spacer = new Container;
              spacer->setPreferredWidth(600);
              row->add(spacer);
@@ -275,6 +309,85 @@ std::vector<Planted> const& planted() {
              }
          },
          "same label: ", "2 actions \"Delete\""},
+        {"label-without-room",
+         [](Container* page) {
+             // A tile's row: the picture takes the width, the name's share of what is left is nothing.
+             Container* row = stack(LayoutOrientation::LeftToRight);
+             auto* picture = new Container;
+             picture->setPreferredWidth(720);
+             picture->setPreferredHeight(40);
+             row->add(picture);
+             Label* name = label("chatName", "Weekend plans");
+             quota(name, 1);
+             row->add(name);
+             page->add(row);
+         },
+         "no room: ", "Label \"chatName\""},
+        {"silent-empty-list",
+         [](Container* page) {
+             // A heading over the list, and nothing in it: the heading says not why.
+             page->removeAll();
+             page->add(label("heading", "Select Members"));
+             auto* list = new ListView;
+             list->setObjectName("members");
+             list->setDataModel(new ArrayDataModel(list));
+             page->add(list);
+         },
+         "empty list: ", "ListView \"members\""},
+        {"header-over-nothing",
+         [](Container* page) {
+             page->removeAll();
+             auto* list = new ListView;
+             list->setObjectName("comments");
+             auto* model = new ArrayDataModel(list);
+             model->append(QVariantMap{{"title", "Comments"}});
+             list->setDataModel(model);
+             list->setListItemProvider(new HeaderRows(list));
+             page->add(list);
+         },
+         "empty list: ", "ListView \"comments\""},
+        {"dropdown-without-value",
+         [](Container* page) {
+             auto* drop = new DropDown;
+             drop->setObjectName("dropDown");
+             drop->setTitle("Show");
+             for (char const* text : {"All", "Channels"}) {
+                 auto* option = new Option;
+                 option->setText(text);
+                 drop->add(option);
+             }
+             page->add(drop);
+         },
+         "no value: ", "DropDown \"dropDown\""},
+        {"dropdown-without-options",
+         [](Container* page) {
+             auto* drop = new DropDown;
+             drop->setObjectName("categoryDropDown");
+             drop->setTitle("Category");
+             page->add(drop);
+         },
+         "no value: ", "offers none"},
+        {"emphasis-markers", [](Container* page) { page->add(label("location", "*CA*  3:47 AM GMT")); },
+         "markup: ", "Label \"location\""},
+        {"twin-action-and-button",
+         [](Container* page) {
+             auto* owner = qobject_cast<Page*>(page->parent());
+             auto* add = new ActionItem;
+             add->setObjectName("addAction");
+             add->setTitle("Add");
+             owner->addAction(add);
+             auto* button = new Button;
+             button->setObjectName("addButton");
+             button->setText("Add");
+             page->add(button);
+         },
+         "same label: ", "an action and a button \"Add\""},
+        {"small-background",
+         [](Container* page) {
+             tests::writeAsset("images/tile.png", tests::pngBytes(48, 48));
+             page->add(bubble(false));
+         },
+         "small background: ", "ImageView \"background\""},
         {"stale-toast",
          [](Container* page) {
              auto* toast = new wm::system::SystemToast(page);
@@ -349,7 +462,7 @@ TEST_F(SceneFaultsTest, EachPlantedFaultIsNamedWithItsControl) {
 }
 
 // A form a user can read and leave: a hinted field, a field under its label, a labelled toggle, a
-// titled drop-down, a pushed page with its back button, a sheet with Cancel, a toast in its time.
+// titled drop-down showing its value, a pushed page with its back button, a sheet with Cancel, a toast in its time.
 TEST_F(SceneFaultsTest, LabelledFormsAndScreensWithAWayOutHaveNoFault) {
     m_content->add(field("name", "Your name"));
     m_content->add(label("descriptionLabel", "Description"));
@@ -357,6 +470,10 @@ TEST_F(SceneFaultsTest, LabelledFormsAndScreensWithAWayOutHaveNoFault) {
     m_content->add(toggleLine("Show on map", "mapToggle"));
     auto* drop = new DropDown;
     drop->setTitle("Priority");
+    auto* normal = new Option;
+    normal->setText("Normal");
+    drop->add(normal);
+    drop->setSelectedIndex(0);
     m_content->add(drop);
     auto* toast = new wm::system::SystemToast(m_content);
     toast->setBody("Invitation sent");
@@ -382,6 +499,55 @@ TEST_F(SceneFaultsTest, LabelledFormsAndScreensWithAWayOutHaveNoFault) {
     m_renderer.render();
     EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
     delete pushed;
+}
+
+// Each row of a list with its name and a button "Remove": the button goes by its row.
+class RemovableRows : public ListItemProvider {
+public:
+    using ListItemProvider::ListItemProvider;
+    VisualNode* createItem(ListView*, QString const&) override {
+        Container* row = stack(LayoutOrientation::LeftToRight);
+        Label* name = label("name", QString());
+        quota(name, 1);
+        row->add(name);
+        auto* remove = new Button;
+        remove->setText("Remove");
+        row->add(remove);
+        return row;
+    }
+    void updateItem(ListView*, VisualNode* row, QString const&, QVariantList const&, QVariant const& data) override {
+        row->findChild<Label*>("name")->setText(data.toString());
+    }
+};
+
+// What the new kinds must leave alone: an empty list whose page says why, a drop-down showing its
+// value, rows each with its own "Remove", a bubble's picture stretched behind its text, and texts
+// with stars and underscores that are no emphasis.
+TEST_F(SceneFaultsTest, WordsValuesRowsAndStretchedBackgroundsHaveNoFault) {
+    tests::writeAsset("images/tile.png", tests::pngBytes(48, 48));
+    auto* empty = new ListView;
+    empty->setDataModel(new ArrayDataModel(empty));
+    m_content->add(empty);
+    m_content->add(label("emptyLabel", "No members yet. Add some with Invite."));
+    auto* drop = new DropDown;
+    drop->setTitle("Show");
+    auto* all = new Option;
+    all->setText("All");
+    drop->add(all);
+    drop->setSelectedIndex(0);
+    m_content->add(drop);
+    auto* rows = new ListView;
+    auto* model = new ArrayDataModel(rows);
+    model->append(QString("Bea"));
+    model->append(QString("Cy"));
+    rows->setListItemProvider(new RemovableRows(rows));
+    rows->setDataModel(model);
+    m_content->add(rows);
+    m_content->add(bubble(true));
+    for (char const* text : {"holiday_photo_2.png", "5 * 3 = 15", "Rated *", "a__b"})
+        m_content->add(label("plain", text));
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
 }
 
 // A dialog whose only way out ends the application (set-up that cannot go on) has one.

@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 using namespace wm::rillwork;
+using wm::rillwork::tests::quota;
+using wm::rillwork::tests::stack;
 
 namespace {
 
@@ -39,20 +41,6 @@ Label* label(QString const& name, QString const& text) {
     made->setObjectName(name);
     made->setText(text);
     return made;
-}
-
-Container* stack(int orientation) {
-    auto* container = new Container;
-    auto* layout = new StackLayout;
-    layout->setOrientation(orientation);
-    container->setLayout(layout);
-    return container;
-}
-
-void quota(Control* control, float share) {
-    auto* properties = new StackLayoutProperties;
-    properties->setSpaceQuota(share);
-    control->setLayoutProperties(properties);
 }
 
 // A class made at run time, as markup makes one, whose meta-object sits in storage that the next

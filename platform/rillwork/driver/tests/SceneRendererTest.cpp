@@ -1,10 +1,12 @@
 #include "platform/rillwork/driver/SceneRenderer.h"
 
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/ArrayDataModel.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
@@ -129,6 +131,80 @@ TEST_F(SceneRendererTest, TextsAreDrawnFromWhatTheControlsHold) {
     // Inside the page's outline.
     EXPECT_EQ(inked(empty, label.adjusted(1, 1, -1, -1)), 0);
     EXPECT_GT(inked(withText, label.adjusted(1, 1, -1, -1)), 0);
+}
+
+// Pixels of the rectangle drawn in a blue, as the accent is.
+int blue(QImage const& image, QRect const& rect) {
+    int count = 0;
+    QRect const inside = rect & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            QColor const c = image.pixelColor(x, y);
+            if (c.blue() > c.red() + 60) ++count;
+        }
+    return count;
+}
+
+// A label a tap acts on reads as a link; the words a tap on which turns a check box beside them do
+// not, nor does a label without a tap.
+TEST_F(SceneRendererTest, ALabelATapActsOnIsDrawnAsALink) {
+    QImage image = m_renderer.render();
+    EXPECT_EQ(blue(image, m_renderer.rectOf(m_label)), 0) << "plain text";
+    m_label->addGestureHandler(new TapHandler(m_label));
+    image = m_renderer.render();
+    EXPECT_GT(blue(image, m_renderer.rectOf(m_label)), 0) << "a link";
+
+    Container* line = tests::stack(LayoutOrientation::LeftToRight);
+    line->add(new CheckBox);
+    auto* words = new Label;
+    words->setText("Delete the group's pictures too");
+    words->addGestureHandler(new TapHandler(words));
+    line->add(words);
+    qobject_cast<Container*>(qobject_cast<Page*>(m_pane->top())->content())->insert(0, line);
+    image = m_renderer.render();
+    EXPECT_EQ(blue(image, m_renderer.rectOf(words)), 0) << "a check box's words";
+}
+
+// A dialog's or sheet's main button is the one that does its job: a Cancel beside Delete is drawn
+// outlined though its document gave it no look, a lone Close stays the main button, and a sheet's
+// accept action stands out on its title bar.
+TEST_F(SceneRendererTest, TheMainButtonIsTheOneThatDoesTheJob) {
+    Dialog dialog;
+    auto* content = new Container;
+    auto* cancel = new Button;
+    cancel->setText("Cancel");
+    content->add(cancel);
+    auto* remove = new Button;
+    remove->setText("Delete");
+    content->add(remove);
+    dialog.setContent(content);
+    dialog.open();
+    QImage image = m_renderer.render();
+    EXPECT_EQ(image.pixel(m_renderer.rectOf(cancel).center()), 0xffffffffu) << "outlined";
+    EXPECT_EQ(image.pixel(m_renderer.rectOf(remove).center() + QPoint(0, 20)), detail::look::accent.rgb());
+    remove->setVisible(false);
+    image = m_renderer.render();
+    EXPECT_EQ(image.pixel(m_renderer.rectOf(cancel).center() + QPoint(0, 20)), detail::look::accent.rgb())
+        << "a Cancel alone";
+    dialog.close();
+
+    Sheet sheet;
+    auto* inner = new Page;
+    auto* bar = new TitleBar;
+    bar->setTitle("Invite");
+    auto* dismiss = new ActionItem;
+    dismiss->setTitle("Cancel");
+    auto* send = new ActionItem;
+    send->setTitle("Send");
+    bar->setDismissAction(dismiss);
+    bar->setAcceptAction(send);
+    inner->setTitleBar(bar);
+    sheet.setContent(inner);
+    sheet.open();
+    image = m_renderer.render();
+    EXPECT_EQ(blue(image, m_renderer.rectOf(dismiss)), 0);
+    EXPECT_GT(blue(image, m_renderer.rectOf(send)), 0);
+    sheet.close();
 }
 
 TEST_F(SceneRendererTest, ADisabledButtonIsDrawnDifferently) {

@@ -13,6 +13,7 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UiDriver.h"
 #include "platform/rillwork/pickers/ContactPicker.h"
 #include "platform/rillwork/pickers/FilePicker.h"
@@ -207,18 +208,36 @@ TEST_F(UiDriverTest, ATapTogglesARowOfAListOfMultipleSelection) {
     EXPECT_EQ(rows.size(), 0);
 }
 
-// A list's multi-select action starts choosing from a row's menu; back ends it, the choice dropped,
-// before it leaves the page.
-TEST_F(UiDriverTest, SelectMoreOnARowStartsChoosingAndBackEndsIt) {
+// A list's multi-select action starts choosing from a row's menu, that row chosen; the bar then
+// shows the choosing's Cancel and its status; back ends it, the choice dropped, before it leaves
+// the page, and so does Cancel.
+TEST_F(UiDriverTest, SelectMoreOnARowChoosesItAndBackOrCancelEndsIt) {
     m_list->setMultiSelectAction(new MultiSelectActionItem);
     auto* row = qobject_cast<Control*>(m_list->rowAt({0}));
     ASSERT_NE(row, nullptr);
     row->setContextMenuHandler(new ContextMenuHandler);
     EXPECT_EQ(run("trigger Select More"), "");
     ASSERT_TRUE(m_list->multiSelectHandler()->isActive());
+    EXPECT_EQ(m_list->selectionList(), QVariantList{QVariant(QVariantList{0})}) << "the row of the menu";
     EXPECT_EQ(run("tap Bob"), "");
-    EXPECT_EQ(m_list->selectionList(), QVariantList{QVariant(QVariantList{1})});
+    EXPECT_EQ(m_list->selectionList(), (QVariantList{QVariant(QVariantList{0}), QVariant(QVariantList{1})}));
+    m_list->multiSelectHandler()->setStatus("2 chosen");
+    SceneRenderer renderer;
+    renderer.render();
+    QStringList drawn;
+    for (detail::DrawnItem const& item : renderer.items())
+        if (item.kind == detail::DrawnItem::Text) drawn << item.shown;
+    EXPECT_TRUE(drawn.contains("✕ Cancel")) << drawn.join(", ").toStdString();
+    EXPECT_TRUE(drawn.contains("2 chosen")) << drawn.join(", ").toStdString();
+    EXPECT_FALSE(drawn.contains("Compose")) << "the page's own action is off the bar while choosing";
     EXPECT_EQ(run("back"), "");
+    EXPECT_FALSE(m_list->multiSelectHandler()->isActive());
+    EXPECT_TRUE(m_list->selectionList().isEmpty());
+    EXPECT_EQ(run("trigger Select More"), "");
+    ASSERT_TRUE(m_list->multiSelectHandler()->isActive());
+    EXPECT_EQ(run("trigger Cancel"), "");
+    EXPECT_FALSE(m_list->multiSelectHandler()->isActive());
+    EXPECT_TRUE(m_list->selectionList().isEmpty());
     EXPECT_FALSE(m_list->multiSelectHandler()->isActive());
     EXPECT_TRUE(m_list->selectionList().isEmpty());
     EXPECT_EQ(run("back"), "nothing to go back from");

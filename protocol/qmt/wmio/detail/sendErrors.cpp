@@ -8,6 +8,8 @@ namespace orv::qmt::wmio::detail {
 
 namespace {
 
+char const* const st_gone = " (the transport went away)";
+
 SendErrorRow const rows[] = {
     {EAGAIN, SendResult::TemporaryFailure, false, 3, ""},
     {80, SendResult::TemporaryFailure, false, 3, ""},
@@ -15,6 +17,10 @@ SendErrorRow const rows[] = {
     {251, SendResult::TemporaryFailure, false, 3, ""},
     {255, SendResult::TemporaryFailure, false, 3, ""},
     {265, SendResult::TemporaryFailure, false, 3, ""},
+    // The datagram did not go out with the transport; the socket opens again once it is back.
+    {EPIPE, SendResult::TemporaryFailure, true, 3, st_gone},
+    {ECONNRESET, SendResult::TemporaryFailure, true, 3, st_gone},
+    {ENOTCONN, SendResult::TemporaryFailure, true, 3, st_gone},
     {239, SendResult::PermanentFailure, false, 2, ""},
     {zel::wmio::errorNoGroup, SendResult::PermanentFailure, false, 2, ""},
     {256, SendResult::PermanentFailure, false, 2, ""},
@@ -29,6 +35,11 @@ SendErrorRow const& sendErrorRow(int error) {
     for (auto const& row : rows)
         if (row.error == error) return row;
     return unknown;
+}
+
+bool transportGone(int error) {
+    // A daemon that is not there refuses the connection (or its socket is not there at all).
+    return error == EPIPE || error == ECONNRESET || error == ENOTCONN || error == ECONNREFUSED || error == ENOENT;
 }
 
 }  // namespace orv::qmt::wmio::detail

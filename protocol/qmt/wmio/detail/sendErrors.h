@@ -18,6 +18,10 @@ struct SendErrorRow {
 // The row of the errno; an errno without a row closes the socket as a permanent failure.
 SendErrorRow const& sendErrorRow(int error);
 
+// Whether the errno says the transport itself went away (its daemon ended, or dropped the socket),
+// rather than refusing this call: such a socket is opened again as soon as the transport is back.
+bool transportGone(int error);
+
 }  // namespace orv::qmt::wmio::detail
 
 #endif

@@ -1,0 +1,109 @@
+// Choosing contacts on the Contacts tab as a user does, on three whole phones where Alice is a
+// contact of Bob and of Carol, Alice's pav driven only through its controls: Select More on Bob's
+// row chooses him (his row ticked, the count on the line over the bar, a Cancel on it); Cancel
+// ends choosing with nobody chosen; Select More again and a tap on Carol's row choose both, and
+// the choosing's Start Chat opens the chat of the three: Alice's text there reaches both, and
+// Bob's in it reaches Alice and Carol.
+#include "DrawnScreen.h"
+#include "PavFlowPhonesTest.h"
+#include "testing/phone/Json.h"
+#include "testing/phone/Server.h"
+#include "testing/phone/Story.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace pav {
+namespace {
+
+using namespace pav::testing::phone;
+
+class ContactsSelectMoreFlowProcessTest : public test::PavFlowPhonesTest {
+protected:
+    ContactsSelectMoreFlowProcessTest() : PavFlowPhonesTest("5c01", 1043, 3) {}
+
+    // Whether the user's list shows the row of that label chosen, as the driver lists it.
+    static bool chosen(test::PavUser& user, const QString& label) {
+        if (user.act("controls") != "ok") return false;
+        for (const QJsonValue& control : user.scene()["controls"].toArray()) {
+            const QJsonObject listed = control.toObject();
+            if (listed["kind"].toString() == "row" && listed["label"].toString() == label)
+                return listed["selected"].toBool();
+        }
+        return false;
+    }
+};
+
+TEST_F(ContactsSelectMoreFlowProcessTest, SelectMoreChoosesTheRowAndStartChatOpensAChatWithTheChosen) {
+    test::PavUser& alice = user(0);
+    auto chatOfBob = std::make_shared<std::string>();
+    pav::testing::Script script;
+    setUp(script);
+    aliceBetweenBobAndCarol(script);
+    test::openPav(script, alice);
+    script
+        .step(
+            "her Contacts tab lists both", [&alice] { alice.drive("tab contacts"); },
+            [&alice] { return alice.look() && alice.rowShows("Bob") && alice.rowShows("Carol"); })
+        .step(
+            "Select More on Bob's row chooses him: the count and a Cancel show",
+            [&alice] { EXPECT_EQ(alice.actOn("Bob: Select More"), "ok") << alice.sceneText(); },
+            [&alice] { return chosen(alice, "Bob") && !chosen(alice, "Carol") && alice.controlIndex("Cancel") >= 0; })
+        .step("the count and the Cancel are drawn, with a tick on his row",
+              [this, &alice] {
+                  const test::DrawnScreen screen(alice, shot("contacts-one-chosen"));
+                  ASSERT_TRUE(screen.drawn());
+                  EXPECT_TRUE(screen.drewText("+1 Contact Selected")) << screen.allTexts().join(", ").toStdString();
+                  EXPECT_TRUE(screen.drewText("✕ Cancel")) << screen.allTexts().join(", ").toStdString();
+                  EXPECT_EQ(screen.faults(), QStringList());
+              })
+        .step(
+            "Cancel ends choosing with nobody chosen", [&alice] { alice.drive("trigger Cancel"); },
+            [&alice] {
+                return alice.look() && !alice.shows("+1 Contact Selected") && !chosen(alice, "Bob") &&
+                       alice.controlIndex("Cancel") < 0 && alice.controlIndex("Invite to PAV") >= 0;
+            })
+        .step(
+            "Select More on Bob's row again and a tap on Carol's row choose both",
+            [&alice] {
+                EXPECT_EQ(alice.actOn("Bob: Select More"), "ok") << alice.sceneText();
+                alice.drive("tap Carol");
+            },
+            [&alice] {
+                return alice.look() && alice.shows("+2 Contacts Selected") && chosen(alice, "Bob") &&
+                       chosen(alice, "Carol");
+            });
+    test::drawnWhole(script, alice, "the page choosing two is drawn whole", shot("contacts-two-chosen"));
+    script
+        .step(
+            "Start Chat opens the chat of the three", [&alice] { alice.drive("trigger Start Chat"); },
+            [&alice] { return alice.look() && alice.shows("Leave Chat") && alice.pages() == 2; })
+        .step(
+            "Alice's text there reaches Bob and Carol",
+            [&alice] {
+                alice.drive("type", {{"text", "Hello you two"}});
+                alice.drive("submit");
+            },
+            [this, chatOfBob] {
+                *chatOfBob = chatOfText(1, "Hello you two");
+                return !chatOfBob->empty() && receivedText(2, "Hello you two");
+            })
+        .step(
+            "it is a chat of the three: Bob's text in it reaches Alice and Carol",
+            [this, chatOfBob] {
+                ASSERT_TRUE(
+                    phone(1)
+                        .ui(Service::Core)
+                        .request(request("textMessage", {{"to", Json::array({*chatOfBob})}, {"text", "From Bob"}})));
+            },
+            [this] { return receivedText(0, "From Bob") && receivedText(2, "From Bob"); });
+    EXPECT_EQ(run(script), "");
+}
+
+}  // namespace
+}  // namespace pav

@@ -1,0 +1,153 @@
+// scripts/run started and stopped again and again, as a user does, in a private copy of the
+// checkout's top (testing/tests/Terminal.h), its phones headless: ten two-phone starts in a row,
+// each stopped with three Ctrl-C's, the second and third while it stops; and the README's two
+// terminals (the server's phone and another) started in the same moment. Each start gets its
+// phones up, never refused by the one beside it or by the stop before it; each stop ends with
+// "run: stopped" and status 0, and leaves none of the run's processes behind.
+#include "runtime/io/AsyncLoop.h"
+#include "testing/LoopRunner.h"
+#include "testing/tests/Terminal.h"
+
+#include <dirent.h>
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pav::testing::CheckoutCopy;
+using pav::testing::readWhole;
+using pav::testing::Terminal;
+
+// The processes whose environment names the folder: what the runs started there, at any depth.
+std::vector<pid_t> runningIn(std::string const& folder) {
+    std::vector<pid_t> found;
+    DIR* processes = ::opendir("/proc");
+    if (!processes) return found;
+    while (dirent const* entry = ::readdir(processes)) {
+        pid_t const pid = std::atoi(entry->d_name);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (readWhole("/proc/" + std::to_string(pid) + "/environ").find(folder) != std::string::npos)
+            found.push_back(pid);
+    }
+    ::closedir(processes);
+    return found;
+}
+
+std::string described(std::vector<pid_t> const& pids) {
+    std::string out;
+    for (pid_t pid : pids) {
+        std::string command = readWhole("/proc/" + std::to_string(pid) + "/cmdline");
+        for (char& c : command)
+            if (c == '\0') c = ' ';
+        out += std::to_string(pid) + ": " + command + "\n";
+    }
+    return out;
+}
+
+class RunStartsTest : public ::testing::Test {
+protected:
+    std::string sandboxes() const { return m_top.file(".sandbox"); }
+    Terminal& open(std::string const& command) {
+        m_terminals.push_back(std::make_unique<Terminal>(
+            m_top.top(), m_top.file("terminal" + std::to_string(m_terminals.size() + 1)), command));
+        return *m_terminals.back();
+    }
+    // Until the terminal printed the line or ended.
+    static std::function<bool()> printed(Terminal& terminal, std::string const& line) {
+        return [&terminal, line] { return terminal.output().find(line) != std::string::npos || terminal.ended(); };
+    }
+    // The stop left nothing of the runs running.
+    std::function<bool()> nothingRuns() {
+        return [this] { return runningIn(sandboxes()).empty(); };
+    }
+    std::string report() {
+        std::string out = described(runningIn(sandboxes()));
+        for (auto const& terminal : m_terminals) out += "--- terminal:\n" + terminal->output() + "\n";
+        for (char const* phone : {"a", "b"})
+            out +=
+                std::string("--- ") + phone + "'s run:\n" + readWhole(m_top.file(".sandbox/") + phone + "/log/run.log");
+        return out;
+    }
+
+    CheckoutCopy m_top;
+    orv::io::AsyncLoop m_loop;
+    std::vector<std::unique_ptr<Terminal>> m_terminals;
+};
+
+TEST_F(RunStartsTest, TenTwoPhoneStartsInARowEachStoppedWithThreeCtrlCs) {
+    for (int round = 1; round <= 10; ++round) {
+        std::string const name = "start " + std::to_string(round);
+        Terminal* run = nullptr;
+        pid_t firstToStop = 0;
+        pav::testing::Script script;
+        script
+            .step(
+                name + ": scripts/run --headless", [&] { run = &open("scripts/run --headless"); },
+                [&] { return printed(*run, "run: ready: phones a and b")(); })
+            .step(
+                name + ": its phones are up",
+                [&] {
+                    ASSERT_FALSE(run->ended()) << report();
+                    // b's run stops its pav first.
+                    firstToStop =
+                        pav::testing::numberAfter(readWhole(m_top.file(".sandbox/b/log/run.log")), "run: pav (pid ");
+                    ASSERT_GT(firstToStop, 0) << report();
+                    run->interrupt();
+                },
+                [&] { return ::kill(firstToStop, 0) != 0 || run->ended(); })
+            .step(
+                name + ": two more Ctrl-C's while it stops",
+                [&] {
+                    run->interrupt();
+                    run->interrupt();
+                },
+                [&] { return run->ended(); })
+            .step(name + ": it stopped whole",
+                  [&] {
+                      EXPECT_EQ(0, run->wait()) << report();
+                      EXPECT_NE(std::string::npos, run->output().find("run: stopped")) << report();
+                  })
+            .waitFor(name + ": nothing of it runs", nothingRuns());
+        ASSERT_EQ("", script.run(m_loop, 900000)) << report();
+    }
+}
+
+TEST_F(RunStartsTest, TheServersPhoneAndAnotherStartedInOneMomentBothRun) {
+    Terminal* a = nullptr;
+    Terminal* b = nullptr;
+    pav::testing::Script script;
+    script
+        .step(
+            "scripts/run --server --phone a and scripts/run --phone b, at once",
+            [&] {
+                a = &open("scripts/run --server --phone a");
+                b = &open("scripts/run --phone b");
+            },
+            [&] { return printed(*a, "run: Ctrl-C stops")() && printed(*b, "run: Ctrl-C stops")(); })
+        .step(
+            "both run; Ctrl-C stops b, then a",
+            [&] {
+                ASSERT_FALSE(a->ended()) << report();
+                ASSERT_FALSE(b->ended()) << report();
+                b->interrupt();
+            },
+            [&] { return b->ended(); })
+        .step(
+            "(a)", [&] { a->interrupt(); }, [&] { return a->ended(); })
+        .step("each stopped",
+              [&] {
+                  for (Terminal* terminal : {a, b}) {
+                      EXPECT_EQ(0, terminal->wait()) << report();
+                      EXPECT_NE(std::string::npos, terminal->output().find("run: stopped")) << report();
+                  }
+              })
+        .waitFor("nothing of them runs", nothingRuns());
+    ASSERT_EQ("", script.run(m_loop, 900000)) << report();
+}
+
+}  // namespace
