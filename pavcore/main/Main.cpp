@@ -604,18 +604,23 @@ std::unique_ptr<Main> newMain(orv::io::AsyncLoop& loop, orv::main::Config const&
         try {
             auto main = std::unique_ptr<Main>(new Main(loop, config, name, [](int status) { std::exit(status); }));
             notice.waitsFor("");
+            if (!waited.empty())
+                ORV_LOG(3) << "[STARTUP] The phone's storage takes the messages store again: pavcore starts";
             return main;
         } catch (orv::db::db_error const& e) {
             int const code = e.resultCode() & 0xFF;
             if (code != SQLITE_FULL && code != SQLITE_IOERR) throw;
             std::string const what = code == SQLITE_FULL ? "storageFull" : "storageError";
-            if (what != waited) notice.waitsFor(what);
+            // Said when the wait starts or its reason changes, not at each try.
+            if (what != waited) {
+                notice.waitsFor(what);
+                ORV_LOG(3) << "[STARTUP] "
+                           << (code == SQLITE_FULL ? "The phone's storage is full" : "The phone's storage fails")
+                           << ": pavcore can't open its messages store; it starts once the store can be written, "
+                              "trying again every "
+                           << st_storeRetryMs / 1000 << " s (" << e.what() << ")";
+            }
             waited = what;
-            ORV_LOG(1) << "[STARTUP] "
-                       << (code == SQLITE_FULL ? "The phone's storage is full" : "The phone's storage fails")
-                       << ": pavcore can't open its messages store; it starts once the store can be written, trying "
-                          "again every "
-                       << st_storeRetryMs / 1000 << " s (" << e.what() << ")";
         }
         for (long waited = 0; waited < st_storeRetryMs; waited += st_stopCheckMs) {
             if (orv::main::Main::stopRequested()) return nullptr;

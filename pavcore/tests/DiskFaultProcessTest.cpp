@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pav::test {
@@ -210,9 +212,26 @@ protected:
     pav::testing::phone::FaultyDisk m_disk;
 };
 
-// A new phone whose disk is full: its core says so in words a user reads, waits, and starts once
-// there is room; then its set-up, its contact and a text go as on any phone.
+// How many lines of the log hold the text, and how many of them at that severity.
+std::pair<int, int> linesOf(std::string const& log, std::string const& text, int severity) {
+    std::pair<int, int> found{0, 0};
+    std::istringstream lines(log);
+    std::string const at = " " + std::to_string(severity) + " ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(text) == std::string::npos) continue;
+        ++found.first;
+        // "HH:MM:SS.mmm code severity text"
+        if (line.find(at) == line.find(' ', line.find(' ') + 1)) ++found.second;
+    }
+    return found;
+}
+
+// A new phone whose disk is full: its core says so in words a user reads, once however long it
+// waits, and starts once there is room, saying that too; then its set-up, its contact and a text go
+// as on any phone.
 TEST_F(DiskFaultStartProcessTest, ANewPhoneOnAFullDiskStartsOnceThereIsRoom) {
+    std::string const waits = "[STARTUP] The phone's storage is full: pavcore can't open its messages store";
+    std::string const starts = "[STARTUP] The phone's storage takes the messages store again: pavcore starts";
     pav::testing::Script script;
     script.step(
         "A's disk is full; its core starts",
@@ -221,10 +240,18 @@ TEST_F(DiskFaultStartProcessTest, ANewPhoneOnAFullDiskStartsOnceThereIsRoom) {
             m_a.publishPlatformData();
             m_a.start({"-g", "6"});
         },
-        [&] { return m_a.logged("[STARTUP] The phone's storage is full: pavcore can't open its messages store"); });
+        [&] { return m_a.logged(waits); });
+    // Long enough for a few of its tries.
+    script.pause(7000);
+    script.step("it said so once, as a warning",
+                [&] { EXPECT_EQ(std::make_pair(1, 1), linesOf(m_a.log(), waits, 3)); });
     script.step(
         "the disk has room again", [&] { m_disk.clear(); },
         [&] { return pav::testing::phone::coreReady(m_a, m_server); });
+    script.step("it says that the wait ended, once, and not that it waits", [&] {
+        EXPECT_EQ(std::make_pair(1, 1), linesOf(m_a.log(), waits, 3));
+        EXPECT_EQ(std::make_pair(1, 1), linesOf(m_a.log(), starts, 3));
+    });
     pav::testing::phone::startPhones(script, m_server, {&m_b}, {Service::Core});
     pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
     script.step(

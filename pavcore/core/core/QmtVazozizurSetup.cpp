@@ -92,13 +92,13 @@ void QmtVazozizur::updateSetupState() {
     }
     if (m_storeWait.failure == 0) return;
     m_storeWait.failure = 0;
-    ORV_LOG(1) << st_className << ": The phone's storage takes the link's requests again";
+    ORV_LOG(3) << st_className << ": The phone's storage takes the link's requests again";
 }
 
 void QmtVazozizur::prv_waitForStore(int resultCode) {
     // Said once, then quietly at each try.
     bool const full = orv::db::isFull(resultCode);
-    ORV_LOG(m_storeWait.failure == 0 ? 1 : 5)
+    ORV_LOG(m_storeWait.failure == 0 ? 3 : 6)
         << st_className << ": " << (full ? "The phone's storage is full" : "The phone's storage fails")
         << ": the link's next request waits until the store can record it, trying again every "
         << st_storeRetryMs / 1000 << " s";

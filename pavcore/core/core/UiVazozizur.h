@@ -421,6 +421,8 @@ private:
     orv::db::Batch* m_batch = nullptr;
     Schedule m_schedule;
     bool m_setupWaiting = false;
+    // The set-up has waited for the store since it last said so.
+    bool m_setupWaited = false;
     // The schedule's retries do nothing once the service is gone.
     std::shared_ptr<UiVazozizur*> m_alive = std::make_shared<UiVazozizur*>(this);
     bool m_deferring = false;

@@ -115,9 +115,12 @@ void UiVazozizur::prv_startUserInitiatedSetup(std::string const& clientId) {
             sendRequestError("setupSkip", boost::none, full ? "StorageFullWaits" : "StorageErrorWaits", clientId);
         if (m_setupWaiting) return;
         m_setupWaiting = true;
-        ORV_LOG(1) << st_className << ": " << (full ? "The phone's storage is full" : "The phone's storage fails")
-                   << ": the set-up waits until its start can be stored, trying again every " << st_setupRetryMs / 1000
-                   << " s";
+        // Said when the wait starts, not at each try.
+        if (!m_setupWaited)
+            ORV_LOG(3) << st_className << ": " << (full ? "The phone's storage is full" : "The phone's storage fails")
+                       << ": the set-up waits until its start can be stored, trying again every "
+                       << st_setupRetryMs / 1000 << " s";
+        m_setupWaited = true;
         m_schedule(
             [weak = std::weak_ptr<UiVazozizur*>(m_alive)] {
                 auto const self = weak.lock();
@@ -133,6 +136,8 @@ void UiVazozizur::prv_startUserInitiatedSetup(std::string const& clientId) {
         failSetup(SetupError::PermanentServerError);
         return;
     }
+    if (m_setupWaited) ORV_LOG(3) << st_className << ": The phone's storage took the set-up's start: it goes on";
+    m_setupWaited = false;
     m_link->updateSetupState();
 }
 
@@ -162,6 +167,8 @@ void UiVazozizur::prv_handleSetupRestoreFromEmail(std::string const& address, st
         failSetup(SetupError::PermanentServerError);
         return;
     }
+    if (m_setupWaited) ORV_LOG(3) << st_className << ": The phone's storage took the set-up's start: it goes on";
+    m_setupWaited = false;
     m_link->updateSetupState();
 }
 
@@ -212,6 +219,8 @@ void UiVazozizur::prv_handleSetupRestoreFromFile(std::string const& fileName) {
         failSetup(SetupError::PermanentServerError);
         return;
     }
+    if (m_setupWaited) ORV_LOG(3) << st_className << ": The phone's storage took the set-up's start: it goes on";
+    m_setupWaited = false;
     m_link->updateSetupState();
 }
 
