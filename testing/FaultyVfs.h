@@ -1,8 +1,12 @@
 // A failing disk for the SQLite files of the test's own process: while it lives, a VFS over the
 // default one is the default, and the reads, writes or syncs of the files whose path contains a
-// text fail as a failing or full disk fails them (an I/O error on read, a full disk on write, an
-// I/O error on sync; SyncEmpty: a sync of the file once it is empty, as a journal is synced after
-// the commit that emptied it), from fail() until clear(). Open the databases after it is made.
+// text fail as a failing or full disk fails them, from fail() until clear(): Read, an I/O error on
+// read; WriteError, on every write; Sync, on sync (SyncEmpty: a sync of the file once it is empty,
+// as a journal is synced after the commit that emptied it). Write is a full disk: it keeps what
+// its files hold, so a write inside a file goes through, and one that makes the file longer takes
+// the room left (the rule's, none by default, and what its files give back as they shrink, as a
+// journal emptied at a commit does), as much as fits, and fails with SQLITE_FULL once none is left.
+// Open the databases after it is made.
 #ifndef PAV_TESTING_FAULTYVFS_H
 #define PAV_TESTING_FAULTYVFS_H
 
@@ -19,7 +23,7 @@ namespace pav::testing {
 
 class FaultyVfs {
 public:
-    enum class Calls { Read, Write, Sync, SyncEmpty };
+    enum class Calls { Read, Write, WriteError, Sync, SyncEmpty };
 
     FaultyVfs() {
         if (st_current) throw std::logic_error("one FaultyVfs at a time");
@@ -81,7 +85,8 @@ public:
     FaultyVfs(FaultyVfs const&) = delete;
     FaultyVfs& operator=(FaultyVfs const&) = delete;
 
-    void fail(Calls calls, std::string const& path) { m_rules.push_back(Rule{calls, path}); }
+    // room: what the files of a full disk (Write) may still grow by, in bytes.
+    void fail(Calls calls, std::string const& path, long long room = 0) { m_rules.push_back(Rule{calls, path, room}); }
     void clear() { m_rules.clear(); }
     // The calls failed so far.
     int failures() const { return m_failures; }
@@ -97,6 +102,7 @@ private:
     struct Rule {
         Calls calls;
         std::string path;
+        long long room;
     };
     // The real file follows this head in the same allocation.
     struct File {
@@ -106,15 +112,34 @@ private:
         sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
 
+    Rule* prv_rule(File const* file, Calls calls) {
+        if (!file->path) return nullptr;
+        for (Rule& rule : m_rules)
+            if (rule.calls == calls && std::strstr(file->path, rule.path.c_str())) return &rule;
+        return nullptr;
+    }
     bool prv_fails(File const* file, Calls calls) {
-        if (!file->path) return false;
-        for (Rule const& rule : m_rules) {
-            if (rule.calls == calls && std::strstr(file->path, rule.path.c_str())) {
-                ++m_failures;
-                return true;
-            }
+        if (!prv_rule(file, calls)) return false;
+        ++m_failures;
+        return true;
+    }
+    static sqlite3_int64 prv_size(File* file) {
+        sqlite3_int64 size = 0;
+        if (file->real()->pMethods->xFileSize(file->real(), &size) != SQLITE_OK) size = 0;
+        return size;
+    }
+    // A full disk's write: what fits in the room left goes through; SQLITE_FULL when not all did.
+    static int prv_fullWrite(File* file, Rule& rule, void const* buffer, int amount, sqlite3_int64 offset) {
+        sqlite3_int64 const grows = offset + amount - prv_size(file);
+        if (grows <= rule.room) {
+            if (grows > 0) rule.room -= grows;
+            return file->real()->pMethods->xWrite(file->real(), buffer, amount, offset);
         }
-        return false;
+        ++file->vfs->m_failures;
+        sqlite3_int64 const fits = amount - (grows - rule.room);
+        rule.room = 0;
+        if (fits > 0) file->real()->pMethods->xWrite(file->real(), buffer, int(fits), offset);
+        return SQLITE_FULL;
     }
 
     static File* prv_file(sqlite3_file* file) { return reinterpret_cast<File*>(file); }
@@ -148,12 +173,19 @@ private:
         };
         m_methods.xWrite = [](sqlite3_file* f, void const* buffer, int amount, sqlite3_int64 offset) {
             File* const file = prv_file(f);
-            if (file->vfs->prv_fails(file, Calls::Write)) return SQLITE_FULL;
-            if (file->path) ++file->vfs->m_written[file->path];
-            return file->real()->pMethods->xWrite(file->real(), buffer, amount, offset);
+            if (file->vfs->prv_fails(file, Calls::WriteError)) return SQLITE_IOERR_WRITE;
+            Rule* const full = file->vfs->prv_rule(file, Calls::Write);
+            int const result = full ? prv_fullWrite(file, *full, buffer, amount, offset)
+                                    : file->real()->pMethods->xWrite(file->real(), buffer, amount, offset);
+            if (result == SQLITE_OK && file->path) ++file->vfs->m_written[file->path];
+            return result;
         };
         m_methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
-            return prv_file(f)->real()->pMethods->xTruncate(prv_file(f)->real(), size);
+            File* const file = prv_file(f);
+            // What a full disk's file gives back is room again.
+            if (Rule* const full = file->vfs->prv_rule(file, Calls::Write))
+                full->room += std::max<sqlite3_int64>(0, prv_size(file) - size);
+            return file->real()->pMethods->xTruncate(file->real(), size);
         };
         m_methods.xSync = [](sqlite3_file* f, int flags) {
             File* const file = prv_file(f);

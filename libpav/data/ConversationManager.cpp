@@ -54,6 +54,14 @@ ConversationManager::ConversationManager(QSharedPointer<ListApiMultiplexer> mult
     detail::subscribeTextRefusals(
         *m_listMultiplexer->pipe(), &m_pipeReceiver, QStringLiteral("textMessageError"), "conversationUri", "text",
         [this](const QString& uri, const QString& text, const QString& error) { textNotSent(uri, text, error); });
+    // A removal the core could not carry out keeps its chats, and its page tells nothing done.
+    m_listMultiplexer->pipe()->subscribe(&m_pipeReceiver, QStringLiteral("requestError"),
+                                         [this](QObject*, const iface::JsonReaderAttribute& payload) {
+                                             const iface::JsonReaderNode answer = payload.toNode();
+                                             QString request;
+                                             iface::JsonReaderAttribute(answer, "request").read(request);
+                                             if (request == QLatin1String("requestListRemove")) m_removals.clear();
+                                         });
     m_conversationListAdapter.reset(new iface::ObservableListImplFunctorAdapter(
         m_conversations.data(), [this](int index) { conversationAdded(index); },
         [this](int index) { conversationUpdated(index); }, [this](int index) { conversationRemoved(index); },
@@ -233,11 +241,13 @@ void ConversationManager::conversationUpdated(int) { m_textMessageLatency.stop()
 
 void ConversationManager::conversationsChanged(const iface::ObservableListBase::Mapper&) {
     m_textMessageLatency.stop();
+    prv_settleRemovals();
 }
 
 void ConversationManager::conversationRemoved(int) {
     for (const QString& uri : m_conversationStates->keys())
         if (m_conversations->indexOfKey(uri) < 0) m_conversationStates->remove(uri);
+    prv_settleRemovals();
 }
 
 }  // namespace pav

@@ -93,8 +93,27 @@ void ConversationManager::setSubject(const QString& conversationUri, const QStri
     m_requests.send(message);
 }
 
-void ConversationManager::removeConversation(const QString& conversationUri) {
+void ConversationManager::removeConversation(const QString& conversationUri, std::function<void()> done) {
+    const bool listed = m_conversations->indexOfKey(conversationUri) >= 0;
     m_conversations->requestRemove(conversationUri);
+    if (!done) return;
+    if (!listed) {
+        done();
+        return;
+    }
+    m_removals.insert(conversationUri, std::move(done));
+}
+
+void ConversationManager::prv_settleRemovals() {
+    for (auto it = m_removals.begin(); it != m_removals.end();) {
+        if (m_conversations->indexOfKey(it.key()) >= 0) {
+            ++it;
+            continue;
+        }
+        const std::function<void()> done = it.value();
+        it = m_removals.erase(it);
+        done();
+    }
 }
 
 }  // namespace pav

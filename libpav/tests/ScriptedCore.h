@@ -75,6 +75,13 @@ public:
             5000);
     }
 
+    // Forgets the record of that key (its key's member alone, as the core names it) and tells the
+    // UI it is gone, as the core does once it removed it.
+    void remove(const QString& type, const QJsonObject& key) {
+        m_records[type].remove(keyOf(key));
+        deliver(type, "listRemove", {key});
+    }
+
     bool deliverRaw(const QString& json) {
         return m_daemon.write(m_core, "@pav\nmsg::pav\ndat:json:" + json.toStdString() + "\n");
     }

@@ -49,6 +49,7 @@
 #include "protocol/qmt/wmio/WmioStatusMonitor.h"
 #include "runtime/db/Batch.h"
 #include "runtime/db/exceptions.h"
+#include "runtime/db/liveWithStoreFailures.h"
 #include "runtime/device/Properties.h"
 #include "runtime/device/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -332,6 +333,8 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           [this](channels::ChannelVazozizur::TokenCompletion const& c) { return m_wmid->getHypeToken(c); },
           pt::minutes(5)),
       m_serviceBook(prv_newServiceBook(config)) {
+    // A store that fails (full, an I/O error, busy) under a task of the loop ends no service.
+    orv::db::liveWithStoreFailures(m_loop, "pav::main::Main");
     prv_wireUiLinks();
     prv_wireStore(config);
     prv_wireClients(config);
@@ -563,6 +566,9 @@ void Main::prv_wireStart() {
 }
 
 Main::~Main() {
+    // The batch a stop left open commits first: its outputs go to the UI server and the sockets,
+    // members built after it and so gone before it.
+    m_batch->cut();
     // A wipe exit from here on acknowledges nothing: the socket goes before the set-up does.
     m_dbSetup->bindExplicitAck(nullptr);
     MAIN_LOG(5) << "Destroying";
@@ -610,18 +616,23 @@ std::unique_ptr<Main> newMain(orv::io::AsyncLoop& loop, orv::main::Config const&
             auto main = std::unique_ptr<Main>(new Main(loop, config, name, [](int status) { std::exit(status); }));
             notice->waitsFor("");
             main->keepStartNotice(std::move(notice));
+            if (!waited.empty())
+                ORV_LOG(3) << "[STARTUP] The phone's storage takes the messages store again: pavcore starts";
             return main;
         } catch (orv::db::db_error const& e) {
             int const code = e.resultCode() & 0xFF;
             if (code != SQLITE_FULL && code != SQLITE_IOERR) throw;
             std::string const what = code == SQLITE_FULL ? "storageFull" : "storageError";
-            if (what != waited) notice->waitsFor(what);
+            // Said when the wait starts or its reason changes, not at each try.
+            if (what != waited) {
+                notice->waitsFor(what);
+                ORV_LOG(3) << "[STARTUP] "
+                           << (code == SQLITE_FULL ? "The phone's storage is full" : "The phone's storage fails")
+                           << ": pavcore can't open its messages store; it starts once the store can be written, "
+                              "trying again every "
+                           << st_storeRetryMs / 1000 << " s (" << e.what() << ")";
+            }
             waited = what;
-            ORV_LOG(1) << "[STARTUP] "
-                       << (code == SQLITE_FULL ? "The phone's storage is full" : "The phone's storage fails")
-                       << ": pavcore can't open its messages store; it starts once the store can be written, trying "
-                          "again every "
-                       << st_storeRetryMs / 1000 << " s (" << e.what() << ")";
         }
         for (long waited = 0; waited < st_storeRetryMs; waited += st_stopCheckMs) {
             if (orv::main::Main::stopRequested()) return nullptr;

@@ -12,7 +12,9 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pav::test {
@@ -210,9 +212,26 @@ protected:
     pav::testing::phone::FaultyDisk m_disk;
 };
 
-// A new phone whose disk is full: its core says so in words a user reads, waits, and starts once
-// there is room; then its set-up, its contact and a text go as on any phone.
+// How many lines of the log hold the text, and how many of them at that severity.
+std::pair<int, int> linesOf(std::string const& log, std::string const& text, int severity) {
+    std::pair<int, int> found{0, 0};
+    std::istringstream lines(log);
+    std::string const at = " " + std::to_string(severity) + " ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(text) == std::string::npos) continue;
+        ++found.first;
+        // "HH:MM:SS.mmm code severity text"
+        if (line.find(at) == line.find(' ', line.find(' ') + 1)) ++found.second;
+    }
+    return found;
+}
+
+// A new phone whose disk is full: its core says so in words a user reads, once however long it
+// waits, and starts once there is room, saying that too; then its set-up, its contact and a text go
+// as on any phone.
 TEST_F(DiskFaultStartProcessTest, ANewPhoneOnAFullDiskStartsOnceThereIsRoom) {
+    std::string const waits = "[STARTUP] The phone's storage is full: pavcore can't open its messages store";
+    std::string const starts = "[STARTUP] The phone's storage takes the messages store again: pavcore starts";
     pav::testing::Script script;
     script.step(
         "A's disk is full; its core starts",
@@ -221,10 +240,18 @@ TEST_F(DiskFaultStartProcessTest, ANewPhoneOnAFullDiskStartsOnceThereIsRoom) {
             m_a.publishPlatformData();
             m_a.start({"-g", "6"});
         },
-        [&] { return m_a.logged("[STARTUP] The phone's storage is full: pavcore can't open its messages store"); });
+        [&] { return m_a.logged(waits); });
+    // Long enough for a few of its tries.
+    script.pause(7000);
+    script.step("it said so once, as a warning",
+                [&] { EXPECT_EQ(std::make_pair(1, 1), linesOf(m_a.log(), waits, 3)); });
     script.step(
         "the disk has room again", [&] { m_disk.clear(); },
         [&] { return pav::testing::phone::coreReady(m_a, m_server); });
+    script.step("it says that the wait ended, once, and not that it waits", [&] {
+        EXPECT_EQ(std::make_pair(1, 1), linesOf(m_a.log(), waits, 3));
+        EXPECT_EQ(std::make_pair(1, 1), linesOf(m_a.log(), starts, 3));
+    });
     pav::testing::phone::startPhones(script, m_server, {&m_b}, {Service::Core});
     pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
     script.step(
@@ -302,6 +329,77 @@ TEST_F(DiskFaultStartProcessTest, AnExistingPhoneOnAFullDiskFinishesItsSetUpOnce
     EXPECT_FALSE(m_a.saw("setupError"));
     EXPECT_EQ(0, m_a.stop());
     EXPECT_EQ(0, m_b.stop());
+    EXPECT_EQ("ok\n", m_a.query("pragma integrity_check"));
+    expectNoSanitizerReports();
+}
+
+// A phone that met its identity account and stopped before its set-up starts again and again on a
+// full or failing disk: one whose syncs fail, a full one with no room at all, one whose writes fail,
+// a full one with the room of a few pages. Each time either its start waits for the store and says
+// so (to pav's set-up, through the core's start object), or it starts, its link comes up and wants to
+// write, and its UI asks for the set-up: the core lives on, and its answer tells the UI the set-up
+// waits. Once the disk is back the set-up goes on by itself.
+TEST_F(DiskFaultStartProcessTest, AnExistingPhoneStartedOnAFaultyDiskWaitsAndSaysSo) {
+    struct Fault {
+        char const* error;
+        char const* calls;
+        long long room;
+        char const* told;
+        char const* startWaits;
+    };
+    Fault const faults[] = {{"EIO", "sync", 0, "StorageErrorWaits", "[STARTUP] The phone's storage fails"},
+                            {"ENOSPC", "write", 0, "StorageFullWaits", "[STARTUP] The phone's storage is full"},
+                            {"EIO", "write", 0, "StorageErrorWaits", "[STARTUP] The phone's storage fails"},
+                            {"ENOSPC", "write", 8192, "StorageFullWaits", "[STARTUP] The phone's storage is full"}};
+    int const starts = 20;
+    pav::testing::Script script;
+    pav::testing::phone::startPhones(script, m_server, {&m_a}, {Service::Core});
+    script.step(
+        "A's UI gives its identity account; its link makes its key with the server",
+        [&] { ASSERT_TRUE(m_a.request(pav::testing::phone::wmidCredentials(m_a.pin()))); },
+        [&] { return m_a.logged("Received KeyNego Devy response"); });
+    auto const before = std::make_shared<std::size_t>(0);
+    for (int start = 0; start < starts; ++start) {
+        Fault const fault = faults[start % (sizeof faults / sizeof *faults)];
+        std::string const answer =
+            std::string(R"({"requestError":{"request":"setupSkip","error":")") + fault.told + "\"";
+        std::string const name = "start " + std::to_string(start + 1) + " on " + fault.error + " " + fault.calls +
+                                 " (room " + std::to_string(fault.room) + ")";
+        script.step(
+            name + ": A stops and starts again",
+            [&, fault] {
+                EXPECT_EQ(0, m_a.stop()) << m_a.standardOutput();
+                m_disk.clear();
+                if (fault.room > 0)
+                    m_disk.fill(m_a.database(), fault.room);
+                else
+                    m_disk.fail(fault.error, fault.calls, m_a.database());
+                m_a.start({"-g", "6"});
+            },
+            [&, fault] { return pav::testing::phone::coreReady(m_a, m_server) || m_a.logged(fault.startWaits); });
+        script.step(
+            name + ": the set-up hears that it waits",
+            [&, before, answer] {
+                *before = m_a.ui(Service::Core).count({answer});
+                if (pav::testing::phone::coreReady(m_a, m_server)) {
+                    ASSERT_TRUE(m_a.request(pav::testing::phone::request("setupSkip")));
+                }
+            },
+            [&, before, answer, fault] {
+                return m_a.logged(fault.startWaits) || m_a.ui(Service::Core).count({answer}) > *before;
+            });
+        script.step(name + ": the core lives on, the set-up has not gone on", [&] {
+            EXPECT_TRUE(m_a.running(Service::Core)) << m_a.standardOutput();
+            EXPECT_FALSE(m_a.logged("Setup state changed from NotRequested to Ongoing"));
+        });
+    }
+    script.step(
+        "the disk is back: A's set-up goes on by itself", [&] { m_disk.clear(); },
+        [&] { return m_a.logged("Setup state changed from NotRequested to Ongoing"); });
+    pav::testing::phone::setUpPhones(script, m_server, {&m_a});
+    ASSERT_EQ("", script.run(m_loop, 600000)) << logTail(m_a);
+    EXPECT_FALSE(m_a.saw("setupError"));
+    EXPECT_EQ(0, m_a.stop());
     EXPECT_EQ("ok\n", m_a.query("pragma integrity_check"));
     expectNoSanitizerReports();
 }

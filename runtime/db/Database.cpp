@@ -96,6 +96,13 @@ bool isTransient(int resultCode) {
 
 bool isFull(int resultCode) { return (resultCode & 0xFF) == SQLITE_FULL; }
 
+void Database::noteFailure(int resultCode) {
+    *m_lastFailure = resultCode;
+    if (!isTransient(resultCode)) return;
+    ++m_storeFailures->count;
+    m_storeFailures->last = resultCode;
+}
+
 Database::Database(Sqlite3&, std::string const& path, Options options)
     : m_path(path), m_statements(std::make_shared<StatementCache>()) {
     prv_open(options);
@@ -326,6 +333,8 @@ std::int64_t Database::lastInsertRowId() const {
     if (id == 0) throw db_error("Error retrieving last insert rowid: no rows have been inserted");
     return id;
 }
+
+std::int64_t Database::totalChanges() const { return sqlite3_total_changes64(m_handle.get()); }
 
 bool Database::isAutocommit() const { return sqlite3_get_autocommit(m_handle.get()) != 0; }
 

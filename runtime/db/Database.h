@@ -32,6 +32,8 @@ public:
     Database(Sqlite3& library, std::string const& path, Options options);
 
     std::int64_t lastInsertRowId() const;
+    // The rows the connection's statements changed since it opened: whether some work wrote at all.
+    std::int64_t totalChanges() const;
     bool isAutocommit() const;
     // No caller's transaction is open: the connection is in autocommit, or holds only its batch's
     // transaction, in which each input's own transactions are savepoints (see Batch).
@@ -42,7 +44,12 @@ public:
     // SQLite's result code of the last statement that failed on the connection (0: none yet), for
     // whoever learns of a failure later (a transaction the store rolled back by itself).
     int lastFailure() const { return *m_lastFailure; }
-    void noteFailure(int resultCode) { *m_lastFailure = resultCode; }
+    void noteFailure(int resultCode);
+    // The failures of the store itself (isTransient: full, failing, busy) noted so far, and the
+    // result code of the last: whoever started some work learns that it met one, though what it
+    // called swallowed it.
+    std::uint64_t storeFailures() const { return m_storeFailures->count; }
+    int lastStoreFailure() const { return m_storeFailures->last; }
     std::string errorMessage() const;
     std::int64_t userVersion();
 
@@ -76,6 +83,11 @@ private:
     // Shared by copies, as the connection.
     std::shared_ptr<Batch*> m_batch = std::make_shared<Batch*>(nullptr);
     std::shared_ptr<int> m_lastFailure = std::make_shared<int>(0);
+    struct StoreFailures {
+        std::uint64_t count = 0;
+        int last = 0;
+    };
+    std::shared_ptr<StoreFailures> m_storeFailures = std::make_shared<StoreFailures>();
 };
 
 // SQLite's code for a full disk (or file), whichever extended code carries it.

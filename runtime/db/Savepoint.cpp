@@ -3,6 +3,7 @@
 #include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
+#include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
 #include <exception>
@@ -38,6 +39,8 @@ Savepoint::~Savepoint() noexcept(false) {
 
 void Savepoint::release() {
     if (m_released) return;
+    if (m_database->isAutocommit())
+        throw db_error("The store rolled back the transaction of savepoint " + m_name, m_database->lastFailure());
     prv_run("release savepoint \"" + m_name + "\";");
     m_released = true;
 }

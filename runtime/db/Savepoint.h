@@ -19,7 +19,8 @@ public:
     Savepoint(Savepoint const&) = delete;
     Savepoint& operator=(Savepoint const&) = delete;
 
-    // Keeps the work; later calls do nothing.
+    // Keeps the work; later calls do nothing. When the store rolled back the transaction it was in,
+    // raises db_error with the result code of the failure that ended it.
     void release();
 
 private:

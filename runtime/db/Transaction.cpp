@@ -63,6 +63,10 @@ Transaction::~Transaction() noexcept(false) {
 
 void Transaction::commit() {
     if (m_committed) return;
+    // The store rolled it back by itself (a full disk, an I/O error): its work is lost to the
+    // failure that ended it, which the caller hears rather than that nothing is left to commit.
+    if (m_database->isAutocommit())
+        throw db_error("The store rolled the transaction back; nothing of it was kept", m_database->lastFailure());
     ORV_LOG(7) << "orv::db::Transaction: Committing transaction.";
     prv_run(m_batch ? st_release : "commit transaction;");
     m_committed = true;

@@ -18,7 +18,8 @@ public:
     Transaction(Transaction const&) = delete;
     Transaction& operator=(Transaction const&) = delete;
 
-    // Later calls do nothing.
+    // Later calls do nothing. A transaction the store rolled back by itself raises db_error with the
+    // result code of the failure that ended it.
     void commit();
 
 private:

@@ -24,10 +24,14 @@ public:
     // From the services' next start on.
     void attach(Phone& phone) const;
     // error: "ENOSPC", "EIO" or "EDQUOT"; calls: "write" (write, pwrite, writev) or "sync" (fsync,
-    // fdatasync).
+    // fdatasync). A full disk or quota (ENOSPC, EDQUOT) fails only the writes that need room (see
+    // fill); EIO fails every one.
     void fail(std::string const& error, std::string const& calls, std::string const& path);
-    // A full disk under the file: its writes fail with ENOSPC.
-    void fill(std::string const& path) { fail("ENOSPC", "write", path); }
+    // A full disk under the file: what it holds stays writable, what would make it longer takes the
+    // room left (room bytes, and what the file gives back as it shrinks) and then fails with ENOSPC.
+    void fill(std::string const& path, long long room = 0) {
+        fail("ENOSPC", "write", room > 0 ? path + " " + std::to_string(room) : path);
+    }
     void clear();
     std::string controlFile() const { return m_dir.file("rules"); }
 

@@ -1,5 +1,6 @@
 // A slow disk for the programs it is preloaded into (LD_PRELOAD): each fsync and fdatasync first
-// sleeps PAV_SLOW_SYNC_US microseconds, as a phone's flash may take, then syncs. Benchmarks only.
+// sleeps PAV_SLOW_SYNC_US microseconds, as a phone's flash may take, then syncs. Benchmarks
+// and tests only.
 #include <dlfcn.h>
 #include <time.h>
 

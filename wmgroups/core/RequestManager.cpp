@@ -1,25 +1,35 @@
 #include "wmgroups/core/RequestManager.h"
 
 #include "runtime/db/Batch.h"
+#include "runtime/db/Database.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/RequestSummary.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Value.h"
 #include "runtime/json/parser/exceptions.h"
 #include "runtime/log/SlogHelper.h"
+#include "wmgroups/core/Core.h"
 #include "wmgroups/core/Profile.h"
+#include "wmgroups/core/ResponseManager.h"
+#include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/utils/str.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace tuq::core {
 
 namespace {
 char const st_tag[] = "TUQ::core::RequestManager";
-}
+// The requests that tell their own failures (a group text is refused with its words) or by their
+// nature need no answer (typing).
+char const* const st_ownAnswers[] = {"groupMessageSend", "groupConversationTypingStarted"};
+}  // namespace
 
 RequestManager::RequestManager(Core& core, Profile& profile, bool ignoreServiceReady, orv::io::Clock clock)
-    : m_profile(profile),
+    : m_core(core),
+      m_profile(profile),
       m_ignoreServiceReady(ignoreServiceReady),
       m_clock(std::move(clock)),
       m_dispatcher(core, profile, *this) {}
@@ -27,6 +37,20 @@ RequestManager::RequestManager(Core& core, Profile& profile, bool ignoreServiceR
 bool RequestManager::isServiceReady() const { return m_ignoreServiceReady || m_profile.isSetupSuccess(); }
 
 void RequestManager::receive(orv::json::parser::Object const& request, std::string const& from) {
+    std::string const name = request.empty() ? std::string() : request.begin()->key;
+    bool const answers =
+        !name.empty() && std::find(std::begin(st_ownAnswers), std::end(st_ownAnswers), name) == std::end(st_ownAnswers);
+    // What waited in the batch commits first: its failure is none of this request's.
+    if (m_batch) {
+        if (name == "groupMessageSend")
+            m_batch->join();
+        else
+            m_batch->cut();
+    }
+    orv::db::Database& store = m_core.getDatabaseManager().database();
+    ResponseManager& responses = m_core.getResponseManager();
+    std::uint64_t const failures = store.storeFailures();
+    if (answers) responses.hold();
     // No error of one request may reach the loop: it would stop the service for every client.
     try {
         prv_receive(request, from);
@@ -37,6 +61,21 @@ void RequestManager::receive(orv::json::parser::Object const& request, std::stri
     } catch (std::exception const& error) {
         ORV_LOG(2) << st_tag << "::receive: Error handling request: " << error.what();
     }
+    if (!answers) return;
+    if (store.storeFailures() == failures) {
+        responses.release();
+        return;
+    }
+    responses.drop();
+    std::string cookie;
+    auto const& value = *request.begin()->value;
+    try {
+        if (value.isObject()) cookie = HandleRequest::optionalText(value.asObject(), utils::str::cookie).value_or("");
+    } catch (orv::json::parser::exception const&) {
+        // A cookie that is no text is not echoed.
+    }
+    ORV_LOG(2) << st_tag << "::receive: The store failed <" << orv::json::shownName(name) << ">; its client is told";
+    responses.sendRequestError(name, ResponseManager::storageError(store.lastStoreFailure()), cookie, from);
 }
 
 void RequestManager::prv_receive(orv::json::parser::Object const& request, std::string const& from) {
@@ -57,12 +96,6 @@ void RequestManager::prv_receive(orv::json::parser::Object const& request, std::
     RequestContext context;
     context.from = from;
     context.cookie = HandleRequest::optionalText(parameters, utils::str::cookie).value_or(std::string());
-    if (m_batch) {
-        if (name == "groupMessageSend")
-            m_batch->join();
-        else
-            m_batch->cut();
-    }
     std::string const shown = orv::json::shownName(name);
     ORV_LOG(5) << st_tag << " <" << shown << "> from " << from;
     if (m_dispatcher.dispatch(context, name, parameters))

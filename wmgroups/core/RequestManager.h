@@ -1,5 +1,8 @@
 // Entry of every UI request: readiness gate, reply context, dispatch by name; every error of one
-// request is logged and ends only that request.
+// request is logged and ends only that request. A request the store failed (full, failing, busy),
+// though its handler went on, is not done: its replies are dropped and its client hears why
+// ("requestError"), unless it tells its own failures (a group text's refusal) or by its nature
+// needs no answer (typing).
 #ifndef TUQ_CORE_REQUESTMANAGER_H
 #define TUQ_CORE_REQUESTMANAGER_H
 
@@ -43,6 +46,7 @@ public:
 private:
     void prv_receive(orv::json::parser::Object const& request, std::string const& from);
 
+    Core& m_core;
     Profile& m_profile;
     bool m_ignoreServiceReady;
     orv::io::Clock const m_clock;

@@ -1,5 +1,6 @@
 #include "wmgroups/core/ResponseManager.h"
 
+#include "runtime/db/Database.h"
 #include "runtime/json/Object.h"
 #include "runtime/json/escape.h"
 #include "runtime/log/SlogHelper.h"
@@ -115,9 +116,43 @@ bool ResponseManager::sendMessage(std::string const& name, CustomJsonEmitter con
     return prv_sendMessages({text}, to);
 }
 
+bool ResponseManager::sendRequestError(std::string const& request, char const* error, std::string const& cookie,
+                                       std::string const& to) {
+    std::string text;
+    {
+        orv::json::Object message(text);
+        orv::json::Object members = message.beginObject("requestError");
+        members.addString("request", request);
+        members.addString("error", error);
+        if (!cookie.empty()) members.addString(utils::str::cookie, cookie);
+    }
+    return prv_sendMessages({text}, to);
+}
+
+char const* ResponseManager::storageError(int resultCode) {
+    return orv::db::isFull(resultCode) ? "StorageFull" : "StorageError";
+}
+
+void ResponseManager::release() {
+    m_holding = false;
+    std::vector<std::pair<std::string, std::string>> held;
+    held.swap(m_held);
+    for (auto const& [message, to] : held) m_send(message, to);
+}
+
+void ResponseManager::drop() {
+    m_holding = false;
+    if (!m_held.empty()) ORV_LOG(5) << st_tag << "::drop - " << m_held.size() << " replies of a failed request dropped";
+    m_held.clear();
+}
+
 bool ResponseManager::prv_sendMessages(std::vector<std::string> const& messages, std::string const& to) {
     ORV_LOG(5) << st_tag << "::prv_sendMessages - Sending " << messages.size() << " JSON messages to "
                << (to.empty() ? std::string("all") : to);
+    if (m_holding) {
+        for (std::string const& message : messages) m_held.emplace_back(message, to);
+        return true;
+    }
     bool sent = true;
     for (std::string const& message : messages) {
         if (!m_send(message, to)) sent = false;

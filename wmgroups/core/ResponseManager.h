@@ -98,11 +98,24 @@ public:
                          std::string const& cookie, boost::optional<std::string> const& listId, std::string const& to);
     bool sendMessage(std::string const& name, CustomJsonEmitter const& body, std::string const& cookie,
                      std::string const& to);
+    // {"requestError":{"request": name, "error": why, "cookie": ...}} to the client whose request
+    // failed: "StorageFull" or "StorageError" as the store failed it (storageError()).
+    bool sendRequestError(std::string const& request, char const* error, std::string const& cookie,
+                          std::string const& to);
+    static char const* storageError(int resultCode);
+
+    // The replies of a request being served wait: release() sends them in order, drop() forgets
+    // them (the store failed the request, and what they told was not done).
+    void hold() { m_holding = true; }
+    void release();
+    void drop();
 
 private:
     bool prv_sendMessages(std::vector<std::string> const& messages, std::string const& to);
 
     Send m_send;
+    bool m_holding = false;
+    std::vector<std::pair<std::string, std::string>> m_held;
 };
 
 }  // namespace tuq::core

@@ -6,11 +6,10 @@
 #include "protocol/qmt/wmio/service_record.h"
 #include "runtime/db/Batch.h"
 #include "runtime/db/Database.h"
-#include "runtime/db/exceptions.h"
+#include "runtime/db/liveWithStoreFailures.h"
 #include "runtime/http/Curl.h"
 #include "runtime/http/Multi.h"
 #include "runtime/io/AsyncLoop.h"
-#include "runtime/io/detail/Loop.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/main/Config.h"
@@ -64,20 +63,6 @@ namespace {
 
 char const st_tag[] = "TUQ::main::Main";
 
-// A store that fails (full, an I/O error, busy) under a task of the loop ends no service: the task
-// is logged and runs again; anything else ends the service as before.
-bool livesWithFailure(std::string const& what) {
-    try {
-        throw;
-    } catch (orv::db::db_error const& e) {
-        if (!orv::db::isTransient(e.resultCode())) return false;
-        ORV_LOG(2) << st_tag << ": " << what << " met a failing store (" << e.what() << "); it runs again";
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 }  // namespace
 
 Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::string const&)
@@ -89,7 +74,8 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
       m_metrics(std::make_unique<device::CclClient>(
           "wmgroups", m_setup->m_packageVersion, [this](std::uint32_t groupId) { return prv_getGroupName(groupId); },
           m_clock)) {
-    m_loop.loop().setFailureHandler(livesWithFailure, boost::posix_time::seconds(5));
+    // A store that fails (full, an I/O error, busy) under a task of the loop ends no service.
+    orv::db::liveWithStoreFailures(m_loop, st_tag);
     prv_wireDatabase(config);
     prv_buildImageHelper(config);
 
@@ -276,6 +262,9 @@ void Main::prv_wireStart(orv::main::Config const& config) {
 }
 
 Main::~Main() {
+    // The batch a stop left open commits first: its outputs go to the UI server, the sockets and the
+    // queues, which all still live here. From here nothing it holds is left to tell.
+    m_batch->cut();
     m_messageFromPin.reset();
     m_transportStatus.reset();
     m_navigator.reset();

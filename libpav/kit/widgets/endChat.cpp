@@ -34,16 +34,22 @@ void endChat(const SpActivityContext& activityContext, const QSharedPointer<AllS
     const char* text =
         keep ? (conference ? "You left the chat" : "Chat ended")
              : (conference ? "You left the chat. All messages deleted." : "Chat ended. All messages deleted.");
-    if (activityContext)
-        activityContext->showSystemToast(prv_tr(text), QUrl(), wm::system::SystemUiPosition::BottomCenter);
     pav_ccl::PAVCcl(QString()).logEvent(pav_ccl::PAVCcl::Custom, QStringLiteral("onChatEnded"), QStringLiteral("type"),
                                         conference ? QStringLiteral("multiPerson") : QStringLiteral("1:1"));
     const QString uri = conversation.conversationUri();
-    if (!pav || uri.isEmpty()) return;
-    pav->conversationManager()->removeConversation(uri);
-    if (keep || !services->uiServices()) return;
-    const QString folder = conversationTransferDirectory(uri);
-    if (!folder.isEmpty()) services->uiServices()->fileSystemManager()->removeDirectory(folder);
+    // Told, and its files gone, once the core has ended it: a core that could not says so itself.
+    const auto ended = [activityContext, services, keep, text, uri] {
+        if (activityContext)
+            activityContext->showSystemToast(prv_tr(text), QUrl(), wm::system::SystemUiPosition::BottomCenter);
+        if (keep || uri.isEmpty() || !services || !services->uiServices()) return;
+        const QString folder = conversationTransferDirectory(uri);
+        if (!folder.isEmpty()) services->uiServices()->fileSystemManager()->removeDirectory(folder);
+    };
+    if (!pav || uri.isEmpty()) {
+        ended();
+        return;
+    }
+    pav->conversationManager()->removeConversation(uri, ended);
 }
 
 }  // namespace pavui

@@ -32,6 +32,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace pav {
@@ -116,7 +117,9 @@ public:
     // Marks the chat read up to its last message, once per new mark; false while the list loads.
     bool markRead(const QString& conversationUri);
     void setSubject(const QString& conversationUri, const QString& subject);
-    void removeConversation(const QString& conversationUri);
+    // done runs once the core has removed the conversation (its list no longer holds it; at once for
+    // one it never listed), and not at all when the core answers that it could not.
+    void removeConversation(const QString& conversationUri, std::function<void()> done = {});
 
     // The message list's parts.
     Messages createMessageList(const QString& conversationUri);
@@ -161,6 +164,9 @@ private:
     std::unique_ptr<iface::ObservableListImplFunctorAdapter> m_conversationListAdapter;
     MessageId m_lastMarkedRead;
     quint32 m_bulkLoadDepth = 0;
+    // What waits for the core's removal of a conversation, by its URI.
+    QMap<QString, std::function<void()>> m_removals;
+    void prv_settleRemovals();
 };
 
 }  // namespace pav

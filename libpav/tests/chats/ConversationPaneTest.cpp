@@ -133,11 +133,15 @@ protected:
             EXPECT_EQ(dialog->title(), "End chat?");
             EXPECT_EQ(dialog->confirmButton()->label(), "End Chat");
             wm::system::SystemDialog::finish(dialog, wm::system::SystemUiResult::ConfirmButtonSelection);
-            ASSERT_TRUE(m_core.waitFor([&] { return !wm::system::SystemToast::shownToasts().isEmpty(); }));
-            EXPECT_EQ(wm::system::SystemToast::shownToasts().last()->body(), texts[i]);
             m_core.serve();
             const QStringList removals = log.lines.filter("Outgoing JSON (pav): requestListRemove");
             EXPECT_EQ(removals.size(), 1);
+            // Nothing is told or deleted before the core removed the chat.
+            EXPECT_TRUE(wm::system::SystemToast::shownToasts().isEmpty());
+            EXPECT_TRUE(QDir(folder).exists());
+            m_core.remove("conversation", {{"conversationUri", uris[i]}});
+            ASSERT_TRUE(m_core.waitFor([&] { return !wm::system::SystemToast::shownToasts().isEmpty(); }));
+            EXPECT_EQ(wm::system::SystemToast::shownToasts().last()->body(), texts[i]);
             EXPECT_EQ(QDir(folder).exists(), keep);
             pavtest::finishShownToasts();
             m_navigationPane.reset();
@@ -381,6 +385,24 @@ TEST_F(ConversationPaneTest, EndingWithoutKeptHistoryDeletesTheTransferFolder) {
 
 TEST_F(ConversationPaneTest, EndingWithKeptHistoryKeepsTheTransferFolder) {
     endChats(true, {"Chat ended", "You left the chat"});
+}
+
+// A core that could not remove the chat (its store full) answers so: the chat keeps its files, and
+// nothing says it ended.
+TEST_F(ConversationPaneTest, AChatTheCoreCouldNotEndKeepsItsFilesAndIsNotToldEnded) {
+    const QString folder = ConversationPane::transferDirectory(st_chat);
+    ASSERT_TRUE(QFile(folder + "/card.vcf").open(QIODevice::WriteOnly));
+    ConversationPane* pane = open(st_chat);
+    action(pane, "endChat")->trigger();
+    ASSERT_EQ(wm::system::SystemDialog::shownDialogs().size(), 1);
+    wm::system::SystemDialog::finish(wm::system::SystemDialog::shownDialogs().first(),
+                                     wm::system::SystemUiResult::ConfirmButtonSelection);
+    m_core.serve();
+    ASSERT_TRUE(m_core.deliverRaw(R"({"requestError":{"request":"requestListRemove","error":"StorageFull"}})"));
+    m_core.serve();
+    EXPECT_TRUE(wm::system::SystemToast::shownToasts().isEmpty());
+    EXPECT_TRUE(QFile::exists(folder + "/card.vcf"));
+    EXPECT_EQ(conversations().conversationPresence(st_chat), 0) << "the chat is still listed";
 }
 
 // A chat without a message says so where its messages go, until its first comes.

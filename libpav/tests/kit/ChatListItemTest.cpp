@@ -206,6 +206,9 @@ TEST_F(ChatListMenuTest, TheProfileAndEndChatActions) {
     ASSERT_EQ(zel::ccl::Recorder::instance().emitted.size(), 1u);
     EXPECT_EQ(zel::ccl::Recorder::instance().emitted[0].keys.size(), 2u);
     zel::ccl::Recorder::reset();
+    EXPECT_TRUE(wm::system::SystemToast::shownToasts().isEmpty()) << "told once the core removed it";
+    m_core.remove("conversation", {{"conversationUri", "c2"}});
+    ASSERT_TRUE(m_core.waitFor([] { return !wm::system::SystemToast::shownToasts().isEmpty(); }));
     ASSERT_EQ(wm::system::SystemToast::shownToasts().size(), 1);
     EXPECT_EQ(wm::system::SystemToast::shownToasts().first()->body(), "Chat ended. All messages deleted.");
 }

@@ -1,11 +1,13 @@
 // The UI application as a process on a phone whose disk fills while the user writes: a text
 // submitted then is not sent, the page says so in a toast and gives the text back in its field, and
-// submitted again once there is room it goes, once.
+// submitted again once there is room it goes, once. End Chat then says the chat ended only once the
+// core removed it: on a full disk it tells why nothing was done, and the chat keeps its texts.
 #include "GroupPhonesTest.h"
 #include "PavApp.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/FaultyDisk.h"
 #include "testing/phone/GroupScenes.h"
+#include "testing/phone/Json.h"
 #include "testing/phone/Story.h"
 #include "testing/phone/UiApp.h"
 
@@ -69,6 +71,37 @@ protected:
         return b.ui(Service::Core).count({R"({"listAdd":{"type":"message")", R"("message":")" + text + "\""});
     }
 
+    // B writes to A; A's pav starts, finishes its set-up and opens B's chat.
+    void openChat(pav::testing::Script& script) {
+        testing::phone::wholePhonesWithIdentity(script, m_server, m_phones);
+        script
+            .step(
+                "B writes to A", [&] { ASSERT_TRUE(testing::phone::writeToFirstPhone(b, "hi A")); },
+                [&] { return a.ui(Service::Core).saw("\"message\":\"hi A\""); })
+            .step(
+                "A's pav starts",
+                [&] {
+                    m_app.start();
+                    ASSERT_TRUE(m_app.awaitStart()) << m_app.output();
+                },
+                [&] { return scene().dialogTexts.contains("Setup complete"); })
+            .step(
+                "Continue closes the finished set-up; the chats tab lists B's chat",
+                [&] { ASSERT_TRUE(drive("tap Continue")); },
+                [&] { return scene().dialogTexts.isEmpty() && drive("tab chats") && scene().shows("hi A"); })
+            .step(
+                "a tap opens the chat", [&] { ASSERT_TRUE(drive("tap hi A")); },
+                [&] { return scene().shows("End Chat"); });
+    }
+    // A's texts, in and out, as her store holds them once her core stopped.
+    std::string storedTexts() {
+        return testing::phone::Phone::query(a.coreDatabase(), "select count(*) from TextMessages where Type = 0");
+    }
+    void expectCleanExit() {
+        EXPECT_EQ(m_app.output().find("ERROR: AddressSanitizer"), std::string::npos) << m_app.output();
+        EXPECT_EQ(m_app.output().find("runtime error"), std::string::npos) << m_app.output();
+    }
+
     pav::testing::phone::FaultyDisk m_disk;
     pav::test::PavApp m_app{a};
     QTemporaryDir m_shots;
@@ -78,24 +111,8 @@ protected:
 TEST_F(PavFullDiskProcessTest, ATextTypedOnAFullDiskIsShownNotSentAndGoesOnceThereIsRoom) {
     const std::string typed = "Written on a full disk";
     pav::testing::Script script;
-    testing::phone::wholePhonesWithIdentity(script, m_server, m_phones);
+    openChat(script);
     script
-        .step(
-            "B writes to A", [&] { ASSERT_TRUE(testing::phone::writeToFirstPhone(b, "hi A")); },
-            [&] { return a.ui(Service::Core).saw("\"message\":\"hi A\""); })
-        .step(
-            "A's pav starts",
-            [&] {
-                m_app.start();
-                ASSERT_TRUE(m_app.awaitStart()) << m_app.output();
-            },
-            [&] { return scene().dialogTexts.contains("Setup complete"); })
-        .step(
-            "Continue closes the finished set-up; the chats tab lists B's chat",
-            [&] { ASSERT_TRUE(drive("tap Continue")); },
-            [&] { return scene().dialogTexts.isEmpty() && drive("tab chats") && scene().shows("hi A"); })
-        .step(
-            "a tap opens the chat", [&] { ASSERT_TRUE(drive("tap hi A")); }, [&] { return scene().shows("End Chat"); })
         .step(
             "the disk fills; A types and submits a text",
             [&] {
@@ -123,13 +140,67 @@ TEST_F(PavFullDiskProcessTest, ATextTypedOnAFullDiskIsShownNotSentAndGoesOnceThe
     const std::string stuck = script.run(m_loop, 150000);
     EXPECT_EQ(stuck, "") << m_scene << "\n" << testing::phone::logTails(m_phones);
     EXPECT_EQ(1u, atB(typed));
-    EXPECT_EQ(m_app.output().find("ERROR: AddressSanitizer"), std::string::npos) << m_app.output();
-    EXPECT_EQ(m_app.output().find("runtime error"), std::string::npos) << m_app.output();
+    expectCleanExit();
     testing::phone::stopPhones(m_phones);
     EXPECT_EQ(
         "Written on a full disk\n",
         testing::phone::Phone::query(
             a.coreDatabase(), "select Content from TextMessages where IsInbound = 0 and Type = 0 order by Ordinal"));
+}
+
+TEST_F(PavFullDiskProcessTest, EndChatOnAFullDiskSaysWhyNothingWasDoneAndKeepsTheChat) {
+    const QString ended = "Chat ended. All messages deleted.";
+    const QString full = "Not done: the phone's storage is full. Try again once there is room.";
+    pav::testing::Script script;
+    openChat(script);
+    script
+        .step(
+            "the disk fills; A ends the chat",
+            [&] {
+                m_disk.fill(a.coreDatabase());
+                ASSERT_TRUE(drive("trigger End Chat"));
+            },
+            [&] { return scene().dialogTexts.contains("End chat?"); })
+        .step(
+            "End Chat in the question: pav says why nothing was done", [&] { ASSERT_TRUE(drive("tap End Chat")); },
+            [&] { return scene().toasts.contains(full); })
+        .step(
+            "it never said the chat ended: the chat stays open with B's text; her core still lists it",
+            [&] {
+                const Scene now = scene();
+                EXPECT_FALSE(now.toasts.contains(ended));
+                EXPECT_TRUE(now.shows("hi A") && now.shows("End Chat"));
+                const std::string chat =
+                    a.ui(Service::Core).capture(R"re("listAdd":\{"type":"message","id":"([^"]+)")re");
+                a.ui(Service::Core).clearReplies();
+                ASSERT_TRUE(
+                    a.ui(Service::Core)
+                        .request(testing::phone::request("requestListAll", {{"type", "message"}, {"id", chat}})));
+            },
+            [&] {
+                return a.ui(Service::Core).replied({R"("listChunk":{"type":"message")", R"("last":true)"});
+            })
+        .step("",
+              [&] {
+                  EXPECT_TRUE(a.ui(Service::Core).replied({R"("listChunk":{"type":"message")", "hi A"}));
+              })
+        .step(
+            "the disk has room again; End Chat ends it",
+            [&] {
+                m_disk.clear();
+                ASSERT_TRUE(drive("trigger End Chat"));
+                ASSERT_TRUE(drive("tap End Chat"));
+            },
+            [&] {
+                const Scene now = scene();
+                return now.toasts.contains(ended) && !now.shows("hi A");
+            })
+        .step("SIGTERM ends pav", [&] { EXPECT_EQ(m_app.stop(SIGTERM), 0) << m_app.output(); });
+    const std::string stuck = script.run(m_loop, 150000);
+    EXPECT_EQ(stuck, "") << m_scene << "\n" << testing::phone::logTails(m_phones);
+    expectCleanExit();
+    testing::phone::stopPhones(m_phones);
+    EXPECT_EQ("0\n", storedTexts());
 }
 
 }  // namespace

@@ -252,8 +252,12 @@ public:
     void checkServiceStillDisabled();
     // The setup-state driver: from the profile, decides and sends the next account request.
     void checkSetupState();
-    // What the UI request service calls after it changed the setup data of the profile.
-    void updateSetupState() { checkSetupState(); }
+    // The driver as the rest of the core starts it (the UI request service after it changed the
+    // setup data of the profile, the transport once it is up): a store that can't record what the
+    // next request needs (its id, its password) leaves the requests waiting, tried again every
+    // st_storeRetryMs until the store takes them, and says so once.
+    void updateSetupState();
+    static constexpr std::int64_t st_storeRetryMs = 2000;
     // Key negotiation: sends the Nego unless one is in flight.
     boost::optional<SetupError::type> sendKeyNegoNego();
     // E-mail recovery step of the driver.
@@ -583,6 +587,17 @@ private:
         ~DeviceProfileTimers();
     };
     DeviceProfileTimers m_deviceProfileTimers;
+    // The driver waiting for the store: the failure it waits out (0: none) and its next try.
+    void prv_waitForStore(int resultCode);
+    struct StoreWait {
+        int failure = 0;
+        boost::shared_ptr<orv::io::TimerTask> retry;
+        StoreWait() = default;
+        StoreWait(StoreWait const&) = delete;
+        StoreWait& operator=(StoreWait const&) = delete;
+        ~StoreWait();
+    };
+    StoreWait m_storeWait;
 };
 
 std::ostream& operator<<(std::ostream& out, QmtVazozizur::SendResult::type result);

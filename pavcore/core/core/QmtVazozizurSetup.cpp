@@ -20,6 +20,7 @@
 #include "protocol/orv_im/RecoveryRegistrationRequest.h"
 #include "protocol/orv_im/RegistrationResponse.h"
 #include "protocol/orv_im/Serializer.h"
+#include "runtime/db/Database.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
@@ -75,6 +76,41 @@ ResultRow const st_registrationResults[] = {
 }  // namespace
 
 std::int32_t QmtVazozizur::prv_nextRequestId() { return static_cast<std::int32_t>(m_idGenerator.next()); }
+
+QmtVazozizur::StoreWait::~StoreWait() {
+    // The retry holds the link: it may not run after it.
+    if (retry) retry->m_cancelled = true;
+}
+
+void QmtVazozizur::updateSetupState() {
+    try {
+        checkSetupState();
+    } catch (orv::db::db_error const& e) {
+        if (!orv::db::isTransient(e.resultCode())) throw;
+        prv_waitForStore(e.resultCode());
+        return;
+    }
+    if (m_storeWait.failure == 0) return;
+    m_storeWait.failure = 0;
+    ORV_LOG(3) << st_className << ": The phone's storage takes the link's requests again";
+}
+
+void QmtVazozizur::prv_waitForStore(int resultCode) {
+    // Said once, then quietly at each try.
+    bool const full = orv::db::isFull(resultCode);
+    ORV_LOG(m_storeWait.failure == 0 ? 3 : 6)
+        << st_className << ": " << (full ? "The phone's storage is full" : "The phone's storage fails")
+        << ": the link's next request waits until the store can record it, trying again every "
+        << st_storeRetryMs / 1000 << " s";
+    m_storeWait.failure = resultCode;
+    if (m_storeWait.retry) return;
+    m_storeWait.retry = prv_startTimer(
+        [this] {
+            m_storeWait.retry.reset();
+            updateSetupState();
+        },
+        "setup state retry", st_storeRetryMs);
+}
 
 void QmtVazozizur::checkSetupState() {
     data::SetupState::type const state = m_profile.setupState();

@@ -1,5 +1,6 @@
 #include "pavcore/core/core/UiVazozizur.h"
 
+#include "runtime/db/Batch.h"
 #include "runtime/db/Database.h"
 #include "runtime/json/escape.h"
 #include "runtime/log/SlogHelper.h"
@@ -83,7 +84,13 @@ void UiVazozizur::sendRequestError(std::string const& request, boost::optional<s
         orv::json::writeString(text, *cookie);
     }
     text += "}}";
-    sendTo(text, "requestError", clientId);
+    m_errorAnswered = true;
+    prv_logSend("requestError", clientId);
+    auto const deliver = [send = m_send, text, clientId] { send(text, clientId); };
+    if (m_batch && m_batch->holding())
+        m_batch->afterCommit(deliver, deliver);
+    else
+        deliver();
 }
 
 void UiVazozizur::sendStreamError(std::string const& streamId, std::string const& clientId) {

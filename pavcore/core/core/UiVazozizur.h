@@ -163,7 +163,8 @@ public:
     // {"requestError":{"request": name, "error": why, "cookie": ...}} to the client whose request
     // failed, so that its page says so: "StorageFull" or "StorageError" (storageError() of the
     // store's result code), or "Failed"; a set-up that waits for the store: "StorageFullWaits" or
-    // "StorageErrorWaits".
+    // "StorageErrorWaits". It holds whatever becomes of the request's store work: it passes the
+    // texts held for the request's success and goes out even when the batch loses that work.
     void sendRequestError(std::string const& request, boost::optional<std::string> const& cookie, char const* error,
                           std::string const& clientId);
     static char const* storageError(int resultCode);
@@ -357,6 +358,9 @@ private:
         // It shares a batch with the requests waiting beside it: the chat's traffic, which a burst is
         // made of. The rest may need a store outside any transaction, and run alone.
         sharesBatch = 2,
+        // It tells the UI of its own failures in its own words ("textMessageError"), or by its nature
+        // needs no store and no answer (typing): the frame adds no error of its own.
+        ownErrors = 4,
     };
     struct RequestRow {
         char const* name;
@@ -417,9 +421,13 @@ private:
     orv::db::Batch* m_batch = nullptr;
     Schedule m_schedule;
     bool m_setupWaiting = false;
+    // The set-up has waited for the store since it last said so.
+    bool m_setupWaited = false;
     // The schedule's retries do nothing once the service is gone.
     std::shared_ptr<UiVazozizur*> m_alive = std::make_shared<UiVazozizur*>(this);
     bool m_deferring = false;
+    // The request being served has answered with an error: the frame adds none of its own.
+    bool m_errorAnswered = false;
     std::vector<std::pair<std::string, std::string>> m_deferred;
     std::vector<std::function<void()>> m_deferredEffects;
     // Per UI client its unreported NFC invitation.

@@ -155,7 +155,7 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& request) {
          prv_requireNullValue(request.name, request.value);
          ui.prv_startUserInitiatedSetup(request.clientId);
-     }},
+     }, ownTransactions},
     {"requestListAll",
      [](UiVazozizur& ui, Request const& request) { ui.prv_listRequest(request, protocol::ListMessage::listAll); }},
     {"requestListAdd",
@@ -234,17 +234,17 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"textMessage",
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().sendTextMessage(request.object(), false);
-     }, ownTransactions | sharesBatch},
+     }, ownTransactions | sharesBatch | ownErrors},
     {"resendTextMessage",
-     [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().resendTextMessage(request.object()); }, ownTransactions | sharesBatch},
+     [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().resendTextMessage(request.object()); }, ownTransactions | sharesBatch | ownErrors},
     {"pingMessage",
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().sendTextMessage(request.object(), true);
-     }, ownTransactions | sharesBatch},
+     }, ownTransactions | sharesBatch | ownErrors},
     {"typingNotification",
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().sendTypingNotification(request.object());
-     }, ownTransactions | sharesBatch},
+     }, ownTransactions | sharesBatch | ownErrors},
     {"messageStatus",
      [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().setMessageStatus(request.object()); }, ownTransactions | sharesBatch},
     {"clearMessageHistory",
@@ -389,6 +389,13 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
     };
     // A request that failed after a handler ran may have saved the profile in memory.
     bool handled = false;
+    m_errorAnswered = false;
+    // What the store failed while the request was served, though a handler went on: the request is
+    // not done, and its client hears so unless it has heard its own error.
+    orv::db::Database* const store = m_database ? &m_database->m_database : nullptr;
+    std::uint64_t failures = store ? store->storeFailures() : 0;
+    auto const storeFailedSince = [store](std::uint64_t before) { return store && store->storeFailures() != before; };
+    bool answers = true;
     try {
         Value const parsed(text);
         Object const& message = parsed.asObject();
@@ -431,9 +438,22 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
                 transaction.emplace(m_database->m_database);
             Deferral const deferral(*this);
             handled = true;
+            answers = !(row.flags & ownErrors);
+            std::int64_t const changes = store ? store->totalChanges() : 0;
             row.handle(*this, request);
+            if (answers && storeFailedSince(failures) && !m_errorAnswered)
+                throw orv::db::db_error("The store failed the request's work", store->lastStoreFailure());
             if (transaction) transaction->commit();
+            // What it wrote in the batch is lost should the batch's commit fail: then it is told so.
+            if (answers && m_batch && m_batch->holding() && store->totalChanges() != changes)
+                m_batch->afterCommit({}, [this, name, cookie, clientId] {
+                    sendRequestError(name, cookie, storageError(m_batch->lossCode()), clientId);
+                });
+            // Its work after the commit (transfers, channels, history) answers alike.
+            failures = store ? store->storeFailures() : 0;
             deferral.flush();
+            if (answers && storeFailedSince(failures) && !m_errorAnswered)
+                sendRequestError(name, cookie, storageError(store->lastStoreFailure()), clientId);
             return;
         }
         ORV_LOG(4) << st_className << ": Ignoring unknown \"" << orv::json::shownName(name) << "\" message";
@@ -446,9 +466,13 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
         }
         if (handled) prv_restoreProfile();
     } catch (orv::db::db_error const& e) {
-        // A store that failed (full, failing, busy): the client is told, and its user tries again. A
-        // request the store refused for what it asked (no such row, a constraint) ends as any other.
-        bool const storeFailed = orv::db::isTransient(e.resultCode());
+        // A store that failed (full, failing, busy), also beneath an error of the handler's own: the
+        // client is told, and its user tries again. A request the store refused for what it asked
+        // (no such row, a constraint) ends as any other.
+        int const failure = orv::db::isTransient(e.resultCode())    ? e.resultCode()
+                            : answers && storeFailedSince(failures) ? store->lastStoreFailure()
+                                                                    : 0;
+        bool const storeFailed = failure != 0;
         if (orv::log::detail::enabled(2)) {
             orv::log::detail::SlogHelper record(2);
             describe(
@@ -457,7 +481,8 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
                                 << e.what() << ";");
         }
         if (handled) prv_restoreProfile();
-        if (storeFailed && !name.empty()) sendRequestError(name, cookie, storageError(e.resultCode()), clientId);
+        if (storeFailed && !name.empty() && !m_errorAnswered)
+            sendRequestError(name, cookie, storageError(failure), clientId);
     } catch (std::exception const& e) {
         // One failed request ends only itself; both clients go on being served.
         if (orv::log::detail::enabled(2)) {
@@ -465,6 +490,9 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
             describe(record.stream() << st_className << ": Failed to handle request: " << e.what() << ";");
         }
         if (handled) prv_restoreProfile();
+        // An error that followed a failure of the store is that failure's.
+        if (answers && storeFailedSince(failures) && !m_errorAnswered && !name.empty())
+            sendRequestError(name, cookie, storageError(store->lastStoreFailure()), clientId);
     }
 }
 

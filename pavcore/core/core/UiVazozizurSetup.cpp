@@ -11,6 +11,8 @@
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Database.h"
+#include "runtime/db/OwnTransaction.h"
+#include "runtime/db/exceptions.h"
 #include "runtime/json/escape.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
@@ -93,19 +95,32 @@ void UiVazozizur::prv_startUserInitiatedSetup(std::string const& clientId) {
     if (!wired(m_profile, m_link, "setup")) return;
     data::Profile::Update update;
     update.userInitiatedSetup = true;
-    bool const saved = m_profile->save(update);
-    int const failure = saved ? 0 : m_profile->lastSaveFailure() & 0xFF;
-    if (!saved && m_schedule && (failure == SQLITE_FULL || failure == SQLITE_IOERR)) {
+    // The set-up's start is kept before the set-up goes on: a store that fails it (the save or
+    // its commit) leaves nothing asked of the server.
+    int failure = 0;
+    try {
+        orv::db::OwnTransaction transaction(m_profile->database.m_database);
+        if (m_profile->save(update))
+            transaction.commit();
+        else
+            failure = m_profile->lastSaveFailure() != 0 ? m_profile->lastSaveFailure() : SQLITE_ERROR;
+    } catch (orv::db::db_error const& e) {
+        failure = e.resultCode() != 0 ? e.resultCode() : SQLITE_ERROR;
+        prv_restoreProfile();
+    }
+    if (failure != 0 && m_schedule && orv::db::isTransient(failure)) {
+        bool const full = orv::db::isFull(failure);
         // Nothing is wrong with the set-up: it waits for room, and the user reads why.
         if (!clientId.empty())
-            sendRequestError("setupSkip", boost::none,
-                             failure == SQLITE_FULL ? "StorageFullWaits" : "StorageErrorWaits", clientId);
+            sendRequestError("setupSkip", boost::none, full ? "StorageFullWaits" : "StorageErrorWaits", clientId);
         if (m_setupWaiting) return;
         m_setupWaiting = true;
-        ORV_LOG(1) << st_className << ": "
-                   << (failure == SQLITE_FULL ? "The phone's storage is full" : "The phone's storage fails")
-                   << ": the set-up waits until its start can be stored, trying again every " << st_setupRetryMs / 1000
-                   << " s";
+        // Said when the wait starts, not at each try.
+        if (!m_setupWaited)
+            ORV_LOG(3) << st_className << ": " << (full ? "The phone's storage is full" : "The phone's storage fails")
+                       << ": the set-up waits until its start can be stored, trying again every "
+                       << st_setupRetryMs / 1000 << " s";
+        m_setupWaited = true;
         m_schedule(
             [weak = std::weak_ptr<UiVazozizur*>(m_alive)] {
                 auto const self = weak.lock();
@@ -116,11 +131,13 @@ void UiVazozizur::prv_startUserInitiatedSetup(std::string const& clientId) {
             st_setupRetryMs);
         return;
     }
-    if (!saved) {
+    if (failure != 0) {
         ORV_LOG(2) << st_className << ": Error saving userInitiatedSetup flag; failing setup";
         failSetup(SetupError::PermanentServerError);
         return;
     }
+    if (m_setupWaited) ORV_LOG(3) << st_className << ": The phone's storage took the set-up's start: it goes on";
+    m_setupWaited = false;
     m_link->updateSetupState();
 }
 
@@ -150,6 +167,8 @@ void UiVazozizur::prv_handleSetupRestoreFromEmail(std::string const& address, st
         failSetup(SetupError::PermanentServerError);
         return;
     }
+    if (m_setupWaited) ORV_LOG(3) << st_className << ": The phone's storage took the set-up's start: it goes on";
+    m_setupWaited = false;
     m_link->updateSetupState();
 }
 
@@ -200,6 +219,8 @@ void UiVazozizur::prv_handleSetupRestoreFromFile(std::string const& fileName) {
         failSetup(SetupError::PermanentServerError);
         return;
     }
+    if (m_setupWaited) ORV_LOG(3) << st_className << ": The phone's storage took the set-up's start: it goes on";
+    m_setupWaited = false;
     m_link->updateSetupState();
 }
 

@@ -1,5 +1,6 @@
-// Ends a chat, from its pane or a list row: the toast by "keepChatHistory", the usage event, the
-// removal request and, when history is not kept, the conversation's transfer folder.
+// Ends a chat, from its pane or a list row: the usage event and the removal request; once the core
+// has removed it, the toast by "keepChatHistory" and, when history is not kept, the conversation's
+// transfer folder (a core that could not remove it answers so, and the main screen tells why).
 #ifndef PAVUI_ENDCHAT_H
 #define PAVUI_ENDCHAT_H
 
