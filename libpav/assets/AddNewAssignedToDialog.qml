@@ -5,7 +5,7 @@ Dialog {
     objectName: "addNewAssignedToDialog"
     Container {
         objectName: "root"
-        Label { text: qsTr("Assign To") }
+        Label { text: qsTr("Assign To"); textStyle.fontWeight: 2 }
         TextField { objectName: "assignTo"; hintText: qsTr("Name of the person") }
         Container {
             horizontalAlignment: 3

@@ -6,7 +6,7 @@ Dialog {
     property bool rightButtonEnabled: false
     Container {
         objectName: "root"
-        Label { text: qsTr("New Category") }
+        Label { text: qsTr("New Category"); textStyle.fontWeight: 2 }
         Container { objectName: "contentContainer" }
         Container {
             horizontalAlignment: 3

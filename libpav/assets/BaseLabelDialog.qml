@@ -10,6 +10,7 @@ Dialog {
         objectName: "root"
         Label {
             objectName: "dialogTitleLabel"
+            textStyle.fontWeight: 2
             textFormat: 1
             text: dialog.dialogTitle
         }

@@ -8,6 +8,7 @@ Dialog {
         Label {
             textFormat: 1
             text: qsTr("Invite to Channel")
+            textStyle.fontWeight: 2
         }
         Container { objectName: "messageContainer" }
         Container {

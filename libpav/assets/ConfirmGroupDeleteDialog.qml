@@ -9,6 +9,7 @@ Dialog {
         objectName: "root"
         Label {
             objectName: "dialogTitle"
+            textStyle.fontWeight: 2
             textFormat: 1
         }
         Label {

@@ -9,7 +9,7 @@ Dialog {
     property string actionLabel: qsTr("Create")
     Container {
         objectName: "root"
-        Label { text: dialog.dialogTitle }
+        Label { text: dialog.dialogTitle; textStyle.fontWeight: 2 }
         Container { objectName: "contentContainer" }
         Label {
             objectName: "duplicateCategoryNameError"

@@ -9,6 +9,7 @@ Dialog {
         objectName: "root"
         Label {
             objectName: "titleLabel"
+            textStyle.fontWeight: 2
             textFormat: 1
             text: dialog.dialogTitle
         }

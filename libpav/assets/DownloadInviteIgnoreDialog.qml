@@ -12,6 +12,7 @@ Dialog {
         Label {
             textFormat: 1
             text: qsTr("Ignore Invitation")
+            textStyle.fontWeight: 2
         }
         // The names come last on short lines of their own: a check box's text does not wrap.
         Label {

@@ -9,6 +9,7 @@ Dialog {
         Label {
             objectName: "titleLabel"
             text: qsTr("New Chat")
+            textStyle.fontWeight: 2
         }
         Container { objectName: "chatTitleContainer" }
         // Side by side, Start the one the dialog is for.

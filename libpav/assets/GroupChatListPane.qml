@@ -10,8 +10,11 @@ Page {
             actionBarPlacement: 2
         }
     ]
+    // Stacked from the bottom: the group's banner, which the page adds last, heads it as on every
+    // group page; the chats follow it.
     Container {
         objectName: "container"
+        layout: StackLayout { orientation: 1 }
         ListView {
             id: chatList
             objectName: "listView"

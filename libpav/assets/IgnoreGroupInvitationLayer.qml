@@ -10,6 +10,7 @@ Dialog {
         Label {
             textFormat: 1
             text: qsTr("Ignore Invitation")
+            textStyle.fontWeight: 2
         }
         Label {
             objectName: "senderLabel"

@@ -78,6 +78,8 @@ Container {
                 }
                 Button {
                     objectName: "declineButton"
+                    // The choice beside Accept, not the main one.
+                    appearance: 2
                 }
             }
             Button {

@@ -19,10 +19,12 @@ Container {
         }
         Button {
             objectName: "declineButton"
+            appearance: 2
             text: qsTr("Decline")
         }
         Button {
             objectName: "ignoreButton"
+            appearance: 2
             text: qsTr("Ignore")
         }
     }

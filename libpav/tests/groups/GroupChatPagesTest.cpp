@@ -14,6 +14,7 @@
 #include "pavui/groups/GroupDiscussionPickerViewer.h"
 #include "pavui/groups/GroupPaneCallbacks.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
@@ -22,6 +23,7 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/system/SystemToast.h"
 
 #include <QtTest/QSignalSpy>
@@ -443,6 +445,27 @@ TEST_F(GroupChatPagesTest, ChatListOpensRowsDeletesAtOnceAndOpensTheStartedChat)
             compact({chatJson(tripUri, "Trip")}) + "}}");
     ASSERT_TRUE(QTest::qWaitFor([&] { return topChat() == tripUri; }, 5000));
     for (const auto& request : sent()) EXPECT_NE(request.first, "groupClearSplatConversation");
+}
+
+// As on every group page the group's banner heads the chat list, the chats under it.
+TEST_F(GroupChatPagesTest, TheBannerHeadsTheChatList) {
+    twoChats();
+    GroupChatListPane* pane = pushChatList();
+    auto* listView = child<wm::rillwork::ListView>(pane->page(), "listView");
+    ASSERT_NE(listView, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listView->dataModel()->childCount({}) == 2; }, 5000));
+    settle();
+    wm::rillwork::Application::instance()->setScene(m_navigationPane.get());
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    wm::rillwork::Application::instance()->setScene(nullptr);
+    const QRect banner = renderer.rectOf(child<ProfileBannerForGroup>(pane->page(), nullptr));
+    const QRect firstRow = renderer.rectOf(listView->rowAt({0}));
+    ASSERT_FALSE(banner.isNull());
+    ASSERT_FALSE(firstRow.isNull());
+    EXPECT_LE(banner.bottom(), firstRow.top()) << "banner " << banner.top() << ", first row " << firstRow.top();
+    EXPECT_LT(banner.top(), wm::rillwork::SceneRenderer::frameHeight / 4) << "at the top of the page";
+    EXPECT_EQ(renderer.faults(), QStringList());
 }
 
 TEST_F(GroupChatPagesTest, ChatListDeletesOnlyForAnAdministratorAndADeletableChat) {

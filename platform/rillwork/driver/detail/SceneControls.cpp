@@ -79,10 +79,10 @@ int prv_labelWidth(SceneLayout& layout, QObject* node) {
                           : layout.painter().textWidth(text, prv_look(layout, node, label->textStyle())) + 2 * st_inset;
 }
 
-// A label a tap acts on, standing on its own (not a row's text, not the words beside a check box
-// or toggle, which a tap on them turns), is a link.
+// A label a tap acts on (through a tap handler or its own touches), standing on its own (not a
+// row's text, not the words beside a check box or toggle, which a tap on them turns), is a link.
 bool prv_isLink(Label const* label) {
-    bool tapped = false;
+    bool tapped = label->takesTouches();
     for (int i = 0; i < label->gestureHandlerCount() && !tapped; ++i)
         tapped = qobject_cast<TapHandler const*>(label->gestureHandlerAt(i)) != nullptr;
     if (!tapped || SceneLayout::inRow(label) || !label->parent()) return false;

@@ -6,6 +6,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Events.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
@@ -163,6 +164,16 @@ TEST_F(SceneRendererTest, ALabelATapActsOnIsDrawnAsALink) {
     qobject_cast<Container*>(qobject_cast<Page*>(m_pane->top())->content())->insert(0, line);
     image = m_renderer.render();
     EXPECT_EQ(blue(image, m_renderer.rectOf(words)), 0) << "a check box's words";
+
+    // A label that acts on its own touches (a touch-up opens what it names) is a link too.
+    auto* learn = new Label;
+    learn->setText("Learn about administrators");
+    qobject_cast<Container*>(qobject_cast<Page*>(m_pane->top())->content())->add(learn);
+    image = m_renderer.render();
+    EXPECT_EQ(blue(image, m_renderer.rectOf(learn)), 0) << "nothing acts on it yet";
+    QObject::connect(learn, &VisualNode::touch, learn, [](TouchEvent*) {});
+    image = m_renderer.render();
+    EXPECT_GT(blue(image, m_renderer.rectOf(learn)), 0) << "a link";
 }
 
 // A dialog's or sheet's main button is the one that does its job: a Cancel beside Delete is drawn
