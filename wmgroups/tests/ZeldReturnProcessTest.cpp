@@ -99,13 +99,15 @@ TEST_F(ZeldReturnProcessTest, WhatTheServicesPublishedIsThereAgainAndAGroupTextG
                          if (a.readObject(path) != before[path]) return false;
                      return true;
                  })
-        .step(
-            "A writes in the group after the return",
-            [&] { ASSERT_TRUE(groupsUi(a).request(groupText("after the return"))); },
-            [&] {
-                return groupsUi(b).count(R"("listAdd":{"type":"groupMessage")", R"("message":"after the return")",
-                                         R"("incoming":true)") == 1;
-            })
+        // The groups service makes its UI's object again in its own time: a request written before
+        // is refused, and nothing of it goes.
+        .waitFor("A writes in the group once its groups service serves its UI again",
+                 [&] { return groupsUi(a).request(groupText("after the return")); })
+        .waitFor("B has it",
+                 [&] {
+                     return groupsUi(b).count(R"("listAdd":{"type":"groupMessage")", R"("message":"after the return")",
+                                              R"("incoming":true)") == 1;
+                 })
         // A's UI client opened its object again once the groups service served it again; the text
         // is A's only one in the chat.
         .waitFor("Delivered on A",
