@@ -38,9 +38,12 @@ void endChat(const SpActivityContext& activityContext, const QSharedPointer<AllS
                                         conference ? QStringLiteral("multiPerson") : QStringLiteral("1:1"));
     const QString uri = conversation.conversationUri();
     // Told, and its files gone, once the core has ended it: a core that could not says so itself.
-    const auto ended = [activityContext, services, keep, text, uri] {
-        if (activityContext)
-            activityContext->showSystemToast(prv_tr(text), QUrl(), wm::system::SystemUiPosition::BottomCenter);
+    // What waits holds neither the services nor the page's context, which own the waiting list.
+    const auto ended = [context = QWeakPointer<ActivityContext>(activityContext),
+                        weak = QWeakPointer<AllServices>(services), keep, text, uri] {
+        if (const SpActivityContext activity = context.toStrongRef())
+            activity->showSystemToast(prv_tr(text), QUrl(), wm::system::SystemUiPosition::BottomCenter);
+        const QSharedPointer<AllServices> services = weak.toStrongRef();
         if (keep || uri.isEmpty() || !services || !services->uiServices()) return;
         const QString folder = conversationTransferDirectory(uri);
         if (!folder.isEmpty()) services->uiServices()->fileSystemManager()->removeDirectory(folder);

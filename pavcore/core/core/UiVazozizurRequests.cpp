@@ -236,7 +236,7 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
          ui.prv_conversationManager().sendTextMessage(request.object(), false);
      }, ownTransactions | sharesBatch | ownErrors},
     {"resendTextMessage",
-     [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().resendTextMessage(request.object()); }, ownTransactions | sharesBatch | ownErrors},
+     [](UiVazozizur& ui, Request const& request) { ui.prv_conversationManager().resendTextMessage(request.object()); }, ownTransactions | sharesBatch},
     {"pingMessage",
      [](UiVazozizur& ui, Request const& request) {
          ui.prv_conversationManager().sendTextMessage(request.object(), true);
