@@ -116,6 +116,8 @@ void PPSManager::prv_scheduleRetry() {
 }
 
 void PPSManager::reconnect() {
+    // A retry still due would close the connection made now.
+    m_retryTimer.stop();
     prv_close();
     prv_connect();
     if (m_connected->get()) prv_broadcastResynch(QStringLiteral("|@") + m_name);

@@ -42,8 +42,10 @@ void CoreStartWatch::prv_read() {
         return;
     }
     const QVariantMap attributes = wm::PpsObject::decode(frame);
-    if (attributes.contains(QStringLiteral("waitsFor")))
-        m_waitsFor->set(attributes.value(QStringLiteral("waitsFor")).toString());
+    if (!attributes.contains(QStringLiteral("waitsFor"))) return;
+    const QString waitsFor = attributes.value(QStringLiteral("waitsFor")).toString();
+    if (waitsFor.isEmpty() && !m_waitsFor->get().isEmpty()) emit coreRuns();
+    m_waitsFor->set(waitsFor);
 }
 
 }  // namespace pavui

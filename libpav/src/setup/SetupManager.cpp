@@ -82,6 +82,12 @@ SetupManager::SetupManager(const QSharedPointer<AllServices>& services, const QS
     // The pipe opened again: the core starts afresh.
     connect(m_services->pavServices()->coreNotices().data(), &pav::CoreNotices::reopened, this,
             [this] { m_sentCredentials.clear(); });
+    // The core's pipe is there once the core no longer waits for its store: opened now, not at
+    // the pipe's next retry, seconds later.
+    connect(m_services->uiServices()->coreStartWatch().data(), &CoreStartWatch::coreRuns, this, [this] {
+        const QSharedPointer<pav::PPSManager> pipe = m_services->pavServices()->pavPipe();
+        if (!pipe->connected().get()) pipe->reconnect();
+    });
     m_monitor = iface::ObservableMonitor::createShared([this] { prv_run(); }, QString(), true);
 }
 

@@ -221,6 +221,52 @@ TEST_F(SetupProcessTest, AFreshPhoneOnAFullDiskSaysSoAndGoesOnOnceThereIsRoom) {
     pav::testing::phone::stopPhones({&m_phone});
 }
 
+// Once there is room the core's pipe opens as soon as the core says it runs, not at the pipe's next
+// retry (grown long by then): no moment in which the core runs and the UI has lost its connection.
+TEST_F(SetupProcessTest, TheCoreThatRunsAfterAFullDiskIsReachedAtOnce) {
+    pav::testing::phone::FaultyDisk disk;
+    disk.attach(m_phone);
+    bool sawWait = false;
+    bool sawRunningUnreached = false;
+    const auto note = [&] {
+        const QString waitsFor = m_services->uiServices()->coreStartWatch()->waitsFor();
+        if (!waitsFor.isEmpty())
+            sawWait = true;
+        else if (sawWait && !m_services->pavServices()->pavPipe()->connected().get())
+            sawRunningUnreached = true;
+    };
+    pav::testing::Script script;
+    script.step(
+        "the disk is full; the core starts and waits for room",
+        [&] {
+            disk.fill(m_phone.coreDatabase());
+            m_phone.publishPlatformData();
+            m_phone.start({"-g", "6"});
+        },
+        [&] { return m_phone.logged("[STARTUP] The phone's storage is full"); });
+    readIdentity(script);
+    script
+        .step(
+            "the setup screen says the storage is full", [&] { startManager(); }, afterUiEvents([&] {
+                note();
+                return screen() == "setupError" && sawWait;
+            }))
+        .pause(1500)
+        .step(
+            "there is room again: the core runs, its pipe up", [&] { disk.clear(); }, afterUiEvents([&] {
+                note();
+                return pav::testing::phone::coreReady(m_phone, m_server) &&
+                       m_services->pavServices()->pavPipe()->connected().get();
+            }));
+    ASSERT_EQ(run(script), "") << m_screens.join(",").toStdString() << " waits for: "
+                               << m_services->uiServices()->coreStartWatch()->waitsFor().toStdString();
+    EXPECT_TRUE(sawWait);
+    EXPECT_FALSE(sawRunningUnreached);
+    m_manager.reset();
+    m_services.reset();
+    pav::testing::phone::stopPhones({&m_phone});
+}
+
 TEST_F(SetupProcessTest, AFreshAccountSkipsTheRestoreAndTheUserAcknowledgesTheCompletedSetup) {
     pav::testing::server::canned::freshWmidAccounts(m_server.peer());
     pav::testing::Script script;

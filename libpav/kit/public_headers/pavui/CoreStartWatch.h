@@ -28,6 +28,10 @@ public:
     // Records the read.
     QString waitsFor() const { return m_waitsFor.get(); }
 
+signals:
+    // The core said it no longer waits: its objects are there now. Sent before waitsFor() clears.
+    void coreRuns();
+
 private:
     void prv_open();
     void prv_read();
