@@ -463,7 +463,7 @@ std::vector<Row> coreRows() {
          [r](Ids const& ids) {
              return r("nfcInviteSent", {{"id", ids.nfc}});
          },
-         Answer::Unreached, "the cancel before it ended the invitation"},
+         Answer::Fails},
         {Service::Core, "nfcInviteReceived",
          [r](Ids const& ids) {
              return r("nfcInviteReceived", {{"invite", ids.invite}, {"autoAccept", false}});

@@ -318,7 +318,10 @@ private:
     void prv_handleNfcInviteSent(std::string const& clientId, orv::json::parser::Object const& request);
     void prv_handleNfcInviteCancelled(std::string const& clientId, orv::json::parser::Object const& request);
     void prv_handleNfcInviteReceived(orv::json::parser::Object const& request);
-    void prv_removeCachedInvitation(std::int64_t id);
+    // False when the store refused: the invitation stays.
+    bool prv_removeCachedInvitation(std::int64_t id);
+    // The client's NFC invitation, once the request's commit holds.
+    void prv_forgetNfcInvitation(std::string const& clientId, std::int64_t id);
     void prv_clearSystemNotifications(std::string const& clientId);
     void prv_sendAllContacts(std::string const& clientId, orv::json::parser::Object const& request);
     void prv_listAppBoxes(data::ListContext const& context);
