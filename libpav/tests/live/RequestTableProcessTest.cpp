@@ -474,12 +474,12 @@ std::vector<Row> coreRows() {
              return r("channelSubscribe",
                       {{"channelUri", "pavpim://channel/ex/D"}, {"cookie", "s1"}, {"reason", "search"}});
          },
-         Answer::Own, R"("channelSubscribeError":{"channelUri":"pavpim://channel/ex/D","cookie":"s1")"},
+         Answer::Named, R"("channelSubscribeError":{"channelUri":"pavpim://channel/ex/D","cookie":"s1")"},
         {Service::Core, "channelUnsubscribe",
          [r](Ids const& ids) {
              return r("channelUnsubscribe", {{"channelUri", ids.channel}, {"cookie", "u1"}});
          },
-         Answer::Own, R"("channelUnsubscribeError":{"channelUri":"pavpim://channel/ex/C","cookie":"u1")"},
+         Answer::Named, R"("channelUnsubscribeError":{"channelUri":"pavpim://channel/ex/C","cookie":"u1")"},
         {Service::Core, "channelRefresh",
          [r](Ids const& ids) {
              return r("channelRefresh", {{"channelUri", ids.channel}, {"cookie", "r1"}});
