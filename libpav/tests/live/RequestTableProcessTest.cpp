@@ -865,7 +865,8 @@ Phone::Options optionsOf(std::string pin, std::string name) {
 // The names scripts/check-requests lists (the UI's requests), each with the service that takes it.
 std::set<std::string> requestNames() {
     std::set<std::string> names;
-    FILE* const list = ::popen((sourceDir() + "/scripts/check-requests --list").c_str(), "r");
+    // The script reads the tree by paths relative to its root.
+    FILE* const list = ::popen(("cd '" + sourceDir() + "' && scripts/check-requests --list").c_str(), "r");
     if (!list) return names;
     std::array<char, 512> line{};
     while (std::fgets(line.data(), int(line.size()), list)) {
