@@ -151,6 +151,12 @@ ChannelVazozizur::Answer::type ChannelVazozizur::prv_classify(orv::http::Respons
     return Answer::Failure;
 }
 
+std::string ChannelVazozizur::prv_storeError(std::uint64_t failuresBefore) const {
+    orv::db::Database const& store = m_db.m_database;
+    if (store.storeFailures() == failuresBefore) return "GeneralFailure";
+    return core::UiVazozizur::storageError(store.lastStoreFailure());
+}
+
 void ChannelVazozizur::prv_respondWithError(std::string const& message, std::string const& clientId,
                                             boost::optional<std::string> const& cookie,
                                             boost::optional<std::string> const& channelUri, std::string const& error) {

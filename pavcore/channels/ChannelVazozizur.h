@@ -214,6 +214,9 @@ private:
     orv::http::RequestOptions prv_uploadOptions(std::string const& authorization, std::string const& image);
     bool prv_send(Completion const& completion, std::string const& url, orv::http::RequestOptions const& options);
     // UI replies.
+    // Of a request whose store work failed: the store's error ("StorageFull", "StorageError") when
+    // the store failed since failuresBefore, else "GeneralFailure".
+    std::string prv_storeError(std::uint64_t failuresBefore) const;
     void prv_respondWithError(std::string const& message, std::string const& clientId,
                               boost::optional<std::string> const& cookie,
                               boost::optional<std::string> const& channelUri, std::string const& error);

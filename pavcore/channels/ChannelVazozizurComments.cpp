@@ -144,6 +144,7 @@ void ChannelVazozizur::addComment(std::string const& clientId, Value const& requ
     std::string const& postId = object.get("postId").asString();
     std::string const& content = object.get("content").asString();
     auto const cookie = detail::optionalMember<detail::StringKind>(object, "cookie");
+    std::uint64_t const failures = m_db.m_database.storeFailures();
     try {
         if (!data::Channel::existsByExternalId(m_db, externalId)) {
             CHANNELS_LOG(3) << "Can't add comment to channel.; unknown channelId=\"" << externalId << "\"";
@@ -153,7 +154,7 @@ void ChannelVazozizur::addComment(std::string const& clientId, Value const& requ
     } catch (orv::db::db_error const& e) {
         CHANNELS_LOG(2) << "Can't add comment to channel. Failed to lookup channelId=\"" << externalId
                         << "\": " << e.what();
-        prv_respondWithCommentError(clientId, cookie, externalId, "GeneralFailure");
+        prv_respondWithCommentError(clientId, cookie, externalId, prv_storeError(failures));
         return;
     }
     std::uint64_t time = 0;
@@ -204,6 +205,7 @@ void ChannelVazozizur::prv_handleAddCommentAnswer(std::string const& clientId,
         return;
     }
     std::string feedId;
+    std::uint64_t const failures = m_db.m_database.storeFailures();
     try {
         orv::json::parser::Value const body(response.body());
         Object const& accepted = body.asObject();
@@ -239,7 +241,7 @@ void ChannelVazozizur::prv_handleAddCommentAnswer(std::string const& clientId,
         return;
     } catch (orv::db::db_error const& e) {
         CHANNELS_LOG(3) << "Can't lookup channelId=" << externalId << " when processing comment response:" << e.what();
-        prv_respondWithCommentError(clientId, cookie, externalId, "GeneralFailure");
+        prv_respondWithCommentError(clientId, cookie, externalId, prv_storeError(failures));
         return;
     }
     prv_requestPostCounts(externalId, feedId, sequence);

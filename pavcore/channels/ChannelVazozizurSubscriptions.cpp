@@ -61,6 +61,7 @@ void ChannelVazozizur::prv_subscribe(boost::optional<std::string> const& replyTo
     }
     CHANNELS_LOG(5) << "Subscribing to channel=\"" << externalId
                     << "\" isPushedChannel=" << (client.empty() ? "true" : "false");
+    std::uint64_t const failures = m_db.m_database.storeFailures();
     try {
         data::Channel const stored(m_db, externalId);
         if (stored.isSubscriber()) {
@@ -70,7 +71,7 @@ void ChannelVazozizur::prv_subscribe(boost::optional<std::string> const& replyTo
     } catch (data::not_found const&) {
     } catch (orv::db::db_error const& e) {
         CHANNELS_LOG(2) << "Can't load channel=\"" << externalId << "\": " << e.what();
-        reply("GeneralFailure");
+        reply(prv_storeError(failures));
         return;
     }
     std::string method;
@@ -118,6 +119,7 @@ void ChannelVazozizur::prv_handleSubscribeResponse(boost::optional<std::string> 
         }
         return;
     }
+    std::uint64_t const failures = m_db.m_database.storeFailures();
     bool pushed = client.empty();
     bool inserted = false;
     std::int64_t localId = 0;
@@ -132,7 +134,7 @@ void ChannelVazozizur::prv_handleSubscribeResponse(boost::optional<std::string> 
             fields.setIsSubscriber(true);
             if (!data::Channel::apply(m_db, fields)) {
                 CHANNELS_LOG(2) << "Can't record subscription to channelId=\"" << externalId << "\"";
-                reply("GeneralFailure");
+                reply(prv_storeError(failures));
                 return;
             }
             pushed = false;
@@ -156,7 +158,7 @@ void ChannelVazozizur::prv_handleSubscribeResponse(boost::optional<std::string> 
         transaction.commit();
     } catch (std::exception const& e) {
         CHANNELS_LOG(2) << "Can't record subscription to channelId=\"" << externalId << "\": " << e.what();
-        reply("GeneralFailure");
+        reply(prv_storeError(failures));
         return;
     }
     prv_announceAcceptedInvitations(accepted);
@@ -197,6 +199,7 @@ void ChannelVazozizur::unsubscribe(std::string const& clientId, Value const& req
         return;
     }
     CHANNELS_LOG(5) << "Unsubscribing from channel=\"" << externalId << "\"";
+    std::uint64_t const failures = m_db.m_database.storeFailures();
     try {
         data::Channel const stored(m_db, externalId);
         if (!stored.isSubscriber()) {
@@ -207,7 +210,7 @@ void ChannelVazozizur::unsubscribe(std::string const& clientId, Value const& req
         prv_respondWithUnsubscribeError(clientId, cookie, externalId, "AlreadyUnsubscribed");
         return;
     } catch (orv::db::db_error const&) {
-        prv_respondWithUnsubscribeError(clientId, cookie, externalId, "GeneralFailure");
+        prv_respondWithUnsubscribeError(clientId, cookie, externalId, prv_storeError(failures));
         return;
     }
     if (!prv_send(boost::bind(&ChannelVazozizur::prv_handleUnsubscribeResponse, this, clientId, cookie, externalId,
@@ -235,6 +238,7 @@ void ChannelVazozizur::prv_handleUnsubscribeResponse(std::string const& clientId
         }
         return;
     }
+    std::uint64_t const failures = m_db.m_database.storeFailures();
     try {
         boost::optional<data::Channel> channel;
         try {
@@ -252,7 +256,7 @@ void ChannelVazozizur::prv_handleUnsubscribeResponse(std::string const& clientId
             if (!data::Channel::apply(m_db, fields)) {
                 CHANNELS_LOG(2) << "Can't record unsubscription for channelId=\"" << externalId
                                 << "\" after unsubscribing from server; failing unsubscribe anyway";
-                prv_respondWithUnsubscribeError(clientId, cookie, externalId, "GeneralFailure");
+                prv_respondWithUnsubscribeError(clientId, cookie, externalId, prv_storeError(failures));
                 return;
             }
             prv_pushChannelToUi(everyClient, *channel->id(), false);
@@ -261,7 +265,7 @@ void ChannelVazozizur::prv_handleUnsubscribeResponse(std::string const& clientId
         if (!data::Channel::remove(m_db, *channel->id())) {
             CHANNELS_LOG(2) << "Can't remove channelId=\"" << externalId
                             << "\" from database after unsubscribing from server; failing unsubscribe anyway";
-            prv_respondWithUnsubscribeError(clientId, cookie, externalId, "GeneralFailure");
+            prv_respondWithUnsubscribeError(clientId, cookie, externalId, prv_storeError(failures));
             return;
         }
         m_uiVazozizur.updateHasNewChannelPost();
@@ -281,7 +285,7 @@ void ChannelVazozizur::prv_handleUnsubscribeResponse(std::string const& clientId
                                everyClient);
     } catch (orv::db::db_error const& e) {
         CHANNELS_LOG(2) << "Can't record unsubscription for channelId=\"" << externalId << "\": " << e.what();
-        prv_respondWithUnsubscribeError(clientId, cookie, externalId, "GeneralFailure");
+        prv_respondWithUnsubscribeError(clientId, cookie, externalId, prv_storeError(failures));
     }
 }
 

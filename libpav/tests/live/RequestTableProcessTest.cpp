@@ -54,6 +54,10 @@ enum class Answer {
     // Here it cannot reach its store: the core drops it first, on any disk, for what it asks of
     // these phones (the row's piece says why). No answer, unless the store's error for what it wrote.
     Unreached,
+    // Its own words, naming the store's error: the row's piece, then "error" with requestError's word.
+    Named,
+    // Done though what it writes waits for room: no error; A's core logs the row's piece as it goes.
+    Done,
 };
 
 // What the requests act on, learnt while the phones are set up.
@@ -100,7 +104,7 @@ struct Row {
     char const* name;
     std::function<std::string(Ids const&)> text;
     Answer answer;
-    // Own: its words; AsBefore: a piece of its answer ("" when it has none).
+    // Own: its words; AsBefore: a piece of its answer ("" when it has none); Done: A's log line.
     char const* piece = "";
 };
 
@@ -305,7 +309,7 @@ std::vector<Row> coreRows() {
          [r](Ids const& ids) {
              return r("fileTransferCancel", {{"id", ids.transfer}});
          },
-         Answer::Fails},
+         Answer::Done, "Responding with type=RequestDeclined to pin=0b0b0c62"},
         {Service::Core, "fileTransferAccept",
          [r](Ids const& ids) {
              return r("fileTransferAccept", {{"id", ids.transfer}, {"path", "/tmp/"}});
@@ -459,7 +463,7 @@ std::vector<Row> coreRows() {
          [r](Ids const& ids) {
              return r("nfcInviteSent", {{"id", ids.nfc}});
          },
-         Answer::Unreached, "the cancel before it ended the invitation"},
+         Answer::Fails},
         {Service::Core, "nfcInviteReceived",
          [r](Ids const& ids) {
              return r("nfcInviteReceived", {{"invite", ids.invite}, {"autoAccept", false}});
@@ -470,12 +474,12 @@ std::vector<Row> coreRows() {
              return r("channelSubscribe",
                       {{"channelUri", "pavpim://channel/ex/D"}, {"cookie", "s1"}, {"reason", "search"}});
          },
-         Answer::Own, R"("channelSubscribeError":{"channelUri":"pavpim://channel/ex/D","cookie":"s1")"},
+         Answer::Named, R"("channelSubscribeError":{"channelUri":"pavpim://channel/ex/D","cookie":"s1")"},
         {Service::Core, "channelUnsubscribe",
          [r](Ids const& ids) {
              return r("channelUnsubscribe", {{"channelUri", ids.channel}, {"cookie", "u1"}});
          },
-         Answer::Own, R"("channelUnsubscribeError":{"channelUri":"pavpim://channel/ex/C","cookie":"u1")"},
+         Answer::Named, R"("channelUnsubscribeError":{"channelUri":"pavpim://channel/ex/C","cookie":"u1")"},
         {Service::Core, "channelRefresh",
          [r](Ids const& ids) {
              return r("channelRefresh", {{"channelUri", ids.channel}, {"cookie", "r1"}});
@@ -861,7 +865,8 @@ Phone::Options optionsOf(std::string pin, std::string name) {
 // The names scripts/check-requests lists (the UI's requests), each with the service that takes it.
 std::set<std::string> requestNames() {
     std::set<std::string> names;
-    FILE* const list = ::popen((sourceDir() + "/scripts/check-requests --list").c_str(), "r");
+    // The script reads the tree by paths relative to its root.
+    FILE* const list = ::popen(("cd '" + sourceDir() + "' && scripts/check-requests --list").c_str(), "r");
     if (!list) return names;
     std::array<char, 512> line{};
     while (std::fgets(line.data(), int(line.size()), list)) {
@@ -1268,17 +1273,20 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
         std::string const answer = std::string(R"({"requestError":{"request":")") + each->name + R"(","error":")" +
                                    (each->answer == Answer::Waits ? fault.waits : fault.told) + "\"";
         std::string const anyError = std::string(R"({"requestError":{"request":")") + each->name + "\"";
+        std::string const piece = each->answer == Answer::Named
+                                      ? std::string(each->piece) + R"(,"error":")" + fault.told + "\""
+                                      : std::string(each->piece);
         auto const before = std::make_shared<std::map<std::string, std::size_t>>();
         // Each row's answer has a generous limit of its own: a row that gets none fails alone.
         auto const limit = std::make_shared<std::chrono::steady_clock::time_point>();
         script.step(
             std::string(each->name) + " on a store that " + fault.name,
-            [this, each, fault, probe, answer, anyError, before, limit] {
+            [this, each, fault, probe, answer, anyError, piece, before, limit] {
                 *limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
                 UiClient& client = ui(each->service);
                 (*before)[answer] = client.count({answer});
                 (*before)[anyError] = client.count({anyError});
-                (*before)[each->piece] = *each->piece ? client.count({each->piece}) : 0;
+                (*before)[piece] = !piece.empty() && each->answer != Answer::Done ? client.count({piece}) : 0;
                 for (std::string const& store : {a.coreDatabase(), a.groupsDatabase()})
                     m_disk.fail(fault.error, fault.calls, store);
                 ASSERT_TRUE(client.request(each->text(m_ids))) << each->name;
@@ -1288,7 +1296,7 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
                     "requestListElements",
                     {{"type", "global"}, {"cookie", probe}, {"elements", J::array({J::object({{"name", global}})})}})));
             },
-            [this, each, probe, answer, anyError, before, limit] {
+            [this, each, probe, answer, anyError, piece, before, limit] {
                 UiClient& client = ui(each->service);
                 bool const late = std::chrono::steady_clock::now() > *limit;
                 bool const probed = client.replied({R"("cookie":")" + probe + "\""});
@@ -1296,25 +1304,33 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
                 // the fault, also of one that writes only now and then.
                 std::size_t const failed = client.count({answer}) - (*before)[answer];
                 std::size_t const errors = client.count({anyError}) - (*before)[anyError];
-                bool const own = *each->piece && client.count({each->piece}) > (*before)[each->piece];
+                bool const own =
+                    !piece.empty() && each->answer != Answer::Done && client.count({piece}) > (*before)[piece];
                 bool answered = probed;
                 switch (each->answer) {
                 case Answer::Fails:
                 case Answer::Waits: answered = probed && failed > 0; break;
                 case Answer::Own: answered = probed && (own || failed > 0); break;
-                case Answer::AsBefore: answered = probed && (!*each->piece || own || failed > 0); break;
+                case Answer::Named: answered = probed && own; break;
+                case Answer::AsBefore: answered = probed && (piece.empty() || own || failed > 0); break;
+                case Answer::Done: answered = probed && a.logged(Service::Core, piece); break;
                 case Answer::Unreached:
                 case Answer::Nobody: break;
                 }
                 if (answered || late) {
                     if (each->answer == Answer::Nobody)
                         EXPECT_EQ(0u, errors) << each->name << ": no service takes it";
+                    else if (each->answer == Answer::Done)
+                        EXPECT_EQ(0u, errors) << each->name << ": done, yet answered an error";
                     else
                         EXPECT_EQ(failed, errors) << each->name << ": an error other than the store's";
                 }
                 if (late && !answered)
                     ADD_FAILURE() << each->name << ": no "
-                                  << (each->answer == Answer::Own ? each->piece : answer.c_str());
+                                  << (each->answer == Answer::Own || each->answer == Answer::Named ||
+                                              each->answer == Answer::Done
+                                          ? piece
+                                          : answer);
                 return answered || late;
             });
         script.step(std::string(each->name) + ": the store is back", [this] { m_disk.clear(); });

@@ -172,8 +172,9 @@ public:
     void acceptPicture(std::int64_t pictureId);
     void requestHigherQualityPicture(std::int64_t pictureId);
     void acceptHigherQualityPicture(std::int64_t pictureId);
-    void cancelFileTransfer(std::int64_t recordId);
-    void cancelPicture(std::int64_t pictureId);
+    // True once the transfer ended (its peer told); its record may wait for the store.
+    bool cancelFileTransfer(std::int64_t recordId);
+    bool cancelPicture(std::int64_t pictureId);
     // Never inside a database transaction: the clean-up refuses to run in one.
     void cancelAndRemoveUnreferenced(AbortReason::type reason, Filter const& filter);
 
@@ -264,7 +265,7 @@ private:
     void prv_cancelOutgoing(OutgoingMap::iterator entry, boost::optional<AbortReason::type> const& reason, bool notify);
     void prv_cancelIncoming(IncomingMap::iterator entry, boost::optional<AbortReason::type> const& reason, bool notify);
     void prv_recordAborted(std::int64_t recordId, std::int64_t pictureId, AbortReason::type reason, bool notify);
-    void prv_cancel(TransferId const& id);
+    bool prv_cancel(TransferId const& id);
     void prv_receiveCancelled(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
     void prv_receiveError(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
     void prv_timeout(bool incoming, Key const& key, orv::io::TimerTask const* task);

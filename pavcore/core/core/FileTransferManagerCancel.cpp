@@ -84,20 +84,27 @@ void logSenderAnswer(detail::IncomingFile const& file, char const* answer, Blob 
 
 }  // namespace
 
-void FileTransferManager::cancelFileTransfer(std::int64_t recordId) { prv_cancel(TransferId{recordId, 0}); }
+bool FileTransferManager::cancelFileTransfer(std::int64_t recordId) { return prv_cancel(TransferId{recordId, 0}); }
 
-void FileTransferManager::cancelPicture(std::int64_t pictureId) { prv_cancel(TransferId{0, pictureId}); }
+bool FileTransferManager::cancelPicture(std::int64_t pictureId) { return prv_cancel(TransferId{0, pictureId}); }
 
-void FileTransferManager::prv_cancel(TransferId const& id) {
+bool FileTransferManager::prv_cancel(TransferId const& id) {
     try {
         auto const incoming = findTransfer(m_incoming, id);
-        if (incoming != m_incoming.end()) return prv_cancelIncoming(incoming, boost::none, true);
+        if (incoming != m_incoming.end()) {
+            prv_cancelIncoming(incoming, boost::none, true);
+            return true;
+        }
         auto const outgoing = findTransfer(m_outgoing, id);
-        if (outgoing != m_outgoing.end()) return prv_cancelOutgoing(outgoing, boost::none, true);
+        if (outgoing != m_outgoing.end()) {
+            prv_cancelOutgoing(outgoing, boost::none, true);
+            return true;
+        }
         ORV_LOG(5) << className << ": Ignoring request to cancel unknown file transfer " << id;
     } catch (std::exception const& e) {
         ORV_LOG(2) << className << ": Failed to cancel " << id << ": " << e.what();
     }
+    return false;
 }
 
 void FileTransferManager::prv_cancelOutgoing(OutgoingMap::iterator entry,

@@ -318,7 +318,10 @@ private:
     void prv_handleNfcInviteSent(std::string const& clientId, orv::json::parser::Object const& request);
     void prv_handleNfcInviteCancelled(std::string const& clientId, orv::json::parser::Object const& request);
     void prv_handleNfcInviteReceived(orv::json::parser::Object const& request);
-    void prv_removeCachedInvitation(std::int64_t id);
+    // False when the store refused: the invitation stays.
+    bool prv_removeCachedInvitation(std::int64_t id);
+    // The client's NFC invitation, once the request's commit holds.
+    void prv_forgetNfcInvitation(std::string const& clientId, std::int64_t id);
     void prv_clearSystemNotifications(std::string const& clientId);
     void prv_sendAllContacts(std::string const& clientId, orv::json::parser::Object const& request);
     void prv_listAppBoxes(data::ListContext const& context);
@@ -376,6 +379,9 @@ private:
     // A transfer request: its record id, then the manager's call once the request has committed.
     static void prv_transferRequest(UiVazozizur& ui, Request const& request,
                                     void (FileTransferManager::*call)(std::int64_t));
+    // A cancel: done once the transfer ended, though its record waits for the store.
+    static void prv_cancelRequest(UiVazozizur& ui, Request const& request,
+                                  bool (FileTransferManager::*call)(std::int64_t));
     static void prv_channelRequest(UiVazozizur& ui, Request const& request,
                                    void (ChannelReceiver::*call)(std::string const&, orv::json::parser::Value const&));
     // Rows 3 to 7 of the request table: the list context, then the list type's row.
@@ -428,6 +434,8 @@ private:
     bool m_deferring = false;
     // The request being served has answered with an error: the frame adds none of its own.
     bool m_errorAnswered = false;
+    // The request's work is done, and what the store refused of it waits to be written again.
+    bool m_workKept = false;
     std::vector<std::pair<std::string, std::string>> m_deferred;
     std::vector<std::function<void()>> m_deferredEffects;
     // Per UI client its unreported NFC invitation.

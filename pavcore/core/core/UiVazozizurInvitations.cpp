@@ -323,15 +323,20 @@ void UiVazozizur::prv_handleNfcInviteSent(std::string const& clientId, Object co
                    << "; sent invitation will fail to be processed when remote party responds";
         return;
     }
-    m_nfcInvitations.erase(entry);
+    orv::db::Database const& store = m_database->m_database;
+    std::uint64_t const failures = store.storeFailures();
     try {
-        // Listed only once the store took it as sent; the contact limit may refuse it.
+        // Listed only once the store took it as sent; the contact limit may refuse it. A store that
+        // failed keeps it for the UI's next try, and the request answers the store's error.
         if (!data::Invitation::setStatus(*m_database, id, data::Invitation::Status::Accepted)) {
+            if (store.storeFailures() != failures) return;
             ORV_LOG(3) << st_className << ": NFC invitation with id=" << id
                        << " could not be marked as sent; removing it";
+            m_nfcInvitations.erase(entry);
             prv_removeCachedInvitation(id);
             return;
         }
+        prv_forgetNfcInvitation(clientId, id);
         data::Invitation const invitation = data::Invitation::loadById(*m_database, id);
         sendListElement(*this, protocol::ListMessage::listAdd, invitation, protocol::SendArgs());
     } catch (orv::db::db_error const&) {
@@ -348,8 +353,16 @@ void UiVazozizur::prv_handleNfcInviteCancelled(std::string const& clientId, Obje
                    << " for clientId=" << clientId;
         return;
     }
-    prv_removeCachedInvitation(id);
-    m_nfcInvitations.erase(entry);
+    // Kept while the store can't remove it: the request answers the store's error.
+    if (prv_removeCachedInvitation(id)) prv_forgetNfcInvitation(clientId, id);
+}
+
+void UiVazozizur::prv_forgetNfcInvitation(std::string const& clientId, std::int64_t id) {
+    // Once the request's commit holds; a commit that fails keeps the invitation.
+    prv_afterCommit([this, clientId, id] {
+        auto const entry = m_nfcInvitations.find(clientId);
+        if (entry != m_nfcInvitations.end() && entry->second == id) m_nfcInvitations.erase(entry);
+    });
 }
 
 void UiVazozizur::prv_handleNfcInviteReceived(Object const& request) {
@@ -368,10 +381,11 @@ void UiVazozizur::clientDisconnected(std::string const& clientId) {
     m_nfcInvitations.erase(entry);
 }
 
-void UiVazozizur::prv_removeCachedInvitation(std::int64_t id) {
+bool UiVazozizur::prv_removeCachedInvitation(std::int64_t id) {
     boost::optional<data::RemovedUri> removedUser;
-    if (!data::Invitation::remove(*m_database, id, removedUser))
-        ORV_LOG(3) << st_className << ": Failed to remove cached invitation with id=" << id;
+    if (data::Invitation::remove(*m_database, id, removedUser)) return true;
+    ORV_LOG(3) << st_className << ": Failed to remove cached invitation with id=" << id;
+    return false;
 }
 
 }  // namespace pav::core

@@ -268,7 +268,7 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
          ui.prv_afterCommit([&ui, id, path] { ui.prv_fileTransferManager().acceptFileTransfer(id, path); });
      }},
     {"fileTransferCancel",
-     [](UiVazozizur& ui, Request const& r) { prv_transferRequest(ui, r, &FileTransferManager::cancelFileTransfer); }},
+     [](UiVazozizur& ui, Request const& r) { prv_cancelRequest(ui, r, &FileTransferManager::cancelFileTransfer); }},
     {"pictureRequestHigherQuality",
      [](UiVazozizur& ui, Request const& r) {
          prv_transferRequest(ui, r, &FileTransferManager::requestHigherQualityPicture);
@@ -280,7 +280,7 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
     {"pictureAcceptSend",
      [](UiVazozizur& ui, Request const& r) { prv_transferRequest(ui, r, &FileTransferManager::acceptPicture); }},
     {"pictureCancel",
-     [](UiVazozizur& ui, Request const& r) { prv_transferRequest(ui, r, &FileTransferManager::cancelPicture); }},
+     [](UiVazozizur& ui, Request const& r) { prv_cancelRequest(ui, r, &FileTransferManager::cancelPicture); }},
     {"locationSend", [](UiVazozizur& ui, Request const& r) { ui.prv_afterCommit([&ui, &o = r.object()] { ui.prv_handleLocationSend(o); }); }},
     {"contactInvitation", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
     {"contactEmailInvitation", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
@@ -355,6 +355,15 @@ void UiVazozizur::prv_transferRequest(UiVazozizur& ui, Request const& request,
     ui.prv_afterCommit([&manager, call, id] { (manager.*call)(id); });
 }
 
+void UiVazozizur::prv_cancelRequest(UiVazozizur& ui, Request const& request,
+                                    bool (FileTransferManager::*call)(std::int64_t)) {
+    std::int64_t const id = request.object().get("id").asScalar().asInt64FromString();
+    FileTransferManager& manager = ui.prv_fileTransferManager();
+    ui.prv_afterCommit([&ui, &manager, call, id] {
+        if ((manager.*call)(id)) ui.m_workKept = true;
+    });
+}
+
 ChannelReceiver& UiVazozizur::channelReceiver() const {
     if (!m_channels) throw std::runtime_error("no channels client for channel requests");
     return *m_channels;
@@ -390,6 +399,7 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
     // A request that failed after a handler ran may have saved the profile in memory.
     bool handled = false;
     m_errorAnswered = false;
+    m_workKept = false;
     // What the store failed while the request was served, though a handler went on: the request is
     // not done, and its client hears so unless it has heard its own error.
     orv::db::Database* const store = m_database ? &m_database->m_database : nullptr;
@@ -452,7 +462,7 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
             // Its work after the commit (transfers, channels, history) answers alike.
             failures = store ? store->storeFailures() : 0;
             deferral.flush();
-            if (answers && storeFailedSince(failures) && !m_errorAnswered)
+            if (answers && storeFailedSince(failures) && !m_errorAnswered && !m_workKept)
                 sendRequestError(name, cookie, storageError(store->lastStoreFailure()), clientId);
             return;
         }
