@@ -137,6 +137,8 @@ void QmtVazozizur::prv_receiveEmailAuthenticationResponse(im::EmailAuthenticatio
                    << ": Received successful response when requesting authentication email; waiting "
                       "for email";
         m_lastAuthenticationEmailRequest = now;
+        // The mail can come before this answer; its token could not go while the request was open.
+        if (!m_profile.migrationEmailAuthToken.empty()) checkSetupState();
         return;
     }
     if (action == im::EmailAuthenticationAction::VerifyToken) {

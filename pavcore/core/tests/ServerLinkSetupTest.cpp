@@ -509,6 +509,35 @@ TEST_F(ServerLinkSetupTest, emailRecoveryThroughTheTokenToRecoveryRegistration) 
     EXPECT_TRUE(m_profile->migrationEmailAuthToken.empty());
 }
 
+// The mail can overtake the server's answer to the request for it: its token goes once the request
+// is answered.
+TEST_F(ServerLinkSetupTest, aTokenMailedBeforeTheRequestsAnswerIsVerifiedOnceAnswered) {
+    withKey();
+    data::Profile::Update update;
+    update.userInitiatedSetup = true;
+    update.migrationEmailAddress = std::string("ann@example.com");
+    save(update);
+    m_link->checkSetupState();
+    auto const check = sent<im::EmailAuthenticationRequest>();
+    ASSERT_EQ(1u, check.size());
+    answer(im::EmailAuthenticationResponse(im::EmailAuthenticationAction::CheckPresence, im::ResultCode::Ok, "x",
+                                           check[0].requestId(), boost::none, boost::none,
+                                           im::EmailAuthenticationPresenceResponseCode::Found));
+    ASSERT_TRUE(m_listener);
+    auto const mail = sent<im::EmailAuthenticationRequest>();
+    ASSERT_EQ(2u, mail.size());
+
+    m_listener->callback("TOKEN-7");
+    EXPECT_EQ(2u, sent<im::EmailAuthenticationRequest>().size());
+    answer(im::EmailAuthenticationResponse(im::EmailAuthenticationAction::RequestAuthenticationEmail,
+                                           im::ResultCode::Ok, "x", mail[1].requestId()));
+    auto const verify = sent<im::EmailAuthenticationRequest>();
+    ASSERT_EQ(3u, verify.size());
+    EXPECT_EQ(im::EmailAuthenticationAction::VerifyToken, verify[2].action());
+    EXPECT_EQ("TOKEN-7", *verify[2].encryptedAuthToken());
+    EXPECT_TRUE(setupErrors().empty());
+}
+
 TEST_F(ServerLinkSetupTest, authenticationEmailIsRequestedAtMostOncePerRetryDelay) {
     withKey();
     data::Profile::Update update;
