@@ -111,6 +111,14 @@ protected:
         update.userInitiatedSetup = true;
         save(update);
     }
+    // The key, and the restore from e-mail the user asked for, to ann@example.com.
+    void restoreByEmail() {
+        withKey();
+        data::Profile::Update update;
+        update.userInitiatedSetup = true;
+        update.migrationEmailAddress = std::string("ann@example.com");
+        save(update);
+    }
 
     // The server's answer, straight into the receive entry.
     void answer(im::MessageTle const& response) {
@@ -512,11 +520,7 @@ TEST_F(ServerLinkSetupTest, emailRecoveryThroughTheTokenToRecoveryRegistration) 
 // The mail can overtake the server's answer to the request for it: its token goes once the request
 // is answered.
 TEST_F(ServerLinkSetupTest, aTokenMailedBeforeTheRequestsAnswerIsVerifiedOnceAnswered) {
-    withKey();
-    data::Profile::Update update;
-    update.userInitiatedSetup = true;
-    update.migrationEmailAddress = std::string("ann@example.com");
-    save(update);
+    restoreByEmail();
     m_link->checkSetupState();
     auto const check = sent<im::EmailAuthenticationRequest>();
     ASSERT_EQ(1u, check.size());
@@ -539,11 +543,7 @@ TEST_F(ServerLinkSetupTest, aTokenMailedBeforeTheRequestsAnswerIsVerifiedOnceAns
 }
 
 TEST_F(ServerLinkSetupTest, authenticationEmailIsRequestedAtMostOncePerRetryDelay) {
-    withKey();
-    data::Profile::Update update;
-    update.userInitiatedSetup = true;
-    update.migrationEmailAddress = std::string("ann@example.com");
-    save(update);
+    restoreByEmail();
     // Found; requested; confirmed at m_now.
     auto const found = [this] {
         m_link->clearOutstandingRequests(true);
@@ -597,11 +597,7 @@ TEST_F(ServerLinkSetupTest, emailAuthenticationFailuresAsSetupErrors) {
         SCOPED_TRACE(std::to_string(c.action) + " " + std::to_string(c.code));
         m_ui_sent.clear();
         m_link->clearOutstandingRequests(true);
-        withKey();
-        data::Profile::Update update;
-        update.userInitiatedSetup = true;
-        update.migrationEmailAddress = std::string("ann@example.com");
-        save(update);
+        restoreByEmail();
         m_link->checkSetupState();
         auto const requests = sent<im::EmailAuthenticationRequest>();
         answer(im::EmailAuthenticationResponse(c.action, c.code, "x", requests.back().requestId()));
