@@ -75,6 +75,14 @@ protected:
         return std::make_unique<Socket>(m_loop, name, receive, config);
     }
 
+    // A script whose first step opens the socket, done once the peer sees the phone.
+    Script opened(Socket& socket) {
+        Script script;
+        script.step(
+            "open", [&socket] { ASSERT_TRUE(socket.open()); }, [this] { return m_peer.connected(phonePin); });
+        return script;
+    }
+
     std::vector<Entry> sends() const { return m_peer.journal().withVerb("send"); }
     std::vector<Entry> answers() const { return m_peer.journal().withVerb("answer"); }
 
@@ -106,9 +114,7 @@ TEST_F(QmtSocketTest, SendsToOnePinToAGroupAndSetsTheKeyIdOnce) {
         results.push_back(socket->send(message));
     };
     std::string failed =
-        Script()
-            .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
+        opened(*socket)
             .step(
                 "one pin", [&] { send({"2100000A"}, Flags::DeliveryInfo, std::string(zel::wmio::keyId::server)); },
                 [&] { return sends().size() == 1; })
@@ -164,9 +170,7 @@ TEST_F(QmtSocketTest, ReceivesAndAnswersDeliveredOrNotDelivered) {
         return ReceiveResult::Delivered;
     });
     std::string failed =
-        Script()
-            .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
+        opened(*socket)
             .step(
                 "deliver",
                 [&] {
@@ -203,9 +207,7 @@ TEST_F(QmtSocketTest, DeliveryReportsReachTheCallbackOnTheLoopThreadWithTheirDet
     });
     std::string const bodies[] = {"one", "two", "three"};
     std::string failed =
-        Script()
-            .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
+        opened(*socket)
             .step(
                 "send",
                 [&] {
@@ -238,9 +240,7 @@ TEST_F(QmtSocketTest, WithoutReportTextTheDetailsStayEmpty) {
     m_peer.setSendHook([&](Entry const& r) { return m_peer.report(r, Report{5, 0, "\"a\""}); });
     std::string const body = "x";
     std::string failed =
-        Script()
-            .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
+        opened(*socket)
             .step(
                 "send", [&] { socket->send(MessageOut(Endpoint("srv", ""), 5, body.data(), 1, true, boost::none)); },
                 [&] { return m_reports.size() == 1; })
@@ -262,20 +262,17 @@ TEST_F(QmtSocketTest, DatagramsPerReadableEventYieldToAWaitingDescriptor) {
         char byte;
         EXPECT_EQ(1, ::read(other[0], &byte, 1));
     });
-    std::string failed =
-        Script()
-            .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
-            .step(
-                "deliver three",
-                [&] {
-                    ASSERT_EQ(3, ::write(other[1], "abc", 3));
-                    for (int i = 1; i <= 3; ++i) m_peer.deliver(phonePin, "ORV_IM", "d", "srv", "");
-                    // All three wait in the socket before the loop looks again.
-                    ::usleep(200000);
-                },
-                [&] { return answers().size() == 3; })
-            .run(m_loop);
+    std::string failed = opened(*socket)
+                             .step(
+                                 "deliver three",
+                                 [&] {
+                                     ASSERT_EQ(3, ::write(other[1], "abc", 3));
+                                     for (int i = 1; i <= 3; ++i) m_peer.deliver(phonePin, "ORV_IM", "d", "srv", "");
+                                     // All three wait in the socket before the loop looks again.
+                                     ::usleep(200000);
+                                 },
+                                 [&] { return answers().size() == 3; })
+                             .run(m_loop);
     m_loop.unmonitor(other[0]);
     ::close(other[0]);
     ::close(other[1]);
@@ -290,9 +287,7 @@ TEST_F(QmtSocketTest, ThePeerLeavingClosesTheSocketWhichReopensAfterTheDelay) {
     std::string const body = "x";
     MessageOut const message(Endpoint("srv", ""), 1, body.data(), 1, true, boost::none);
     std::string failed =
-        Script()
-            .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
+        opened(*socket)
             .step(
                 "peer leaves", [&] { m_peer.disconnect(); }, [&] { return !socket->isOpen(); })
             .step("send while closed", [&] { EXPECT_EQ(SendResult::TemporaryFailure, socket->send(message)); })
@@ -317,9 +312,7 @@ TEST_F(QmtSocketTest, ASendThatMeetsAVanishedDaemonFailsForNowAndTheSocketIsBack
     std::string const body = "x";
     MessageOut const message(Endpoint("srv", ""), 1, body.data(), 1, true, boost::none);
     std::string failed =
-        Script()
-            .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
+        opened(*socket)
             .step("zeld killed under a send",
                   [&] {
                       m_zeld->kill();
@@ -355,9 +348,7 @@ TEST_F(QmtSocketTest, SendFailuresByTheirResult) {
     MessageOut multicast(Endpoint("g", ""), 7, body.data(), 1, false, boost::none);
     multicast.flags = Flags::Multicast;
     std::string failed =
-        Script()
-            .step(
-                "open", [&] { ASSERT_TRUE(socket->open()); }, [&] { return m_peer.connected(phonePin); })
+        opened(*socket)
             .step("no pins", [&] { EXPECT_EQ(SendResult::PermanentFailure, socket->send(multicast)); })
             .step(
                 "peer leaves", [&] { m_peer.disconnect(); }, [&] { return !socket->isOpen(); })
