@@ -145,6 +145,20 @@ protected:
         iface::testing::turnLoop();
         return m_picker;
     }
+    // The opened picker shown in a sheet, which owns its page from then on; both watched.
+    PageToSheetAdapter* openInSheet() {
+        open();
+        m_page.release();
+        m_sheet = ContactPickerMultiplePageSheetWrapper::show(m_picker);
+        m_sheetPicker = m_picker;
+        return m_sheet;
+    }
+    // Once the deferred deletions ran, the sheet is gone and the picker with it.
+    void expectSheetGone() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(m_sheet.isNull());
+        EXPECT_TRUE(m_sheetPicker.isNull());
+    }
     ListView* list() const { return m_picker->listView(); }
     QVariant property(const char* name) const { return m_page->property(name); }
     void type(const QString& text) { child<wm::rillwork::TextField>(m_page.get(), "searchField")->type(text); }
@@ -158,6 +172,8 @@ protected:
     ContactPickerMultiplePage* m_picker = nullptr;
     std::unique_ptr<wm::rillwork::Page> m_page;
     QStringList m_reports;
+    QPointer<PageToSheetAdapter> m_sheet;
+    QPointer<ContactPickerMultiplePage> m_sheetPicker;
 };
 
 TEST_F(MultiplePickerTest, ThreeChosenThenNoneAndTheTitle) {
@@ -244,35 +260,23 @@ TEST_F(MultiplePickerTest, ATouchDevicePickerWithSelectAllFocusesNothing) {
 }
 
 TEST_F(MultiplePickerTest, TheSheetClosesWhenThePickerReportsAndGoesWithoutParent) {
-    open();
-    m_page.release();
-    PageToSheetAdapter* sheet = ContactPickerMultiplePageSheetWrapper::show(m_picker);
+    PageToSheetAdapter* sheet = openInSheet();
     ASSERT_NE(sheet, nullptr);
-    QPointer<PageToSheetAdapter> watched(sheet);
-    QPointer<ContactPickerMultiplePage> picker(m_picker);
     EXPECT_TRUE(sheet->isOpened());
     EXPECT_TRUE(sheet->peekEnabled());
     trigger("cancelAction");
     EXPECT_FALSE(sheet->isOpened());
     EXPECT_EQ(m_reports, QStringList{""});
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(watched.isNull());
-    EXPECT_TRUE(picker.isNull());
+    expectSheetGone();
 }
 
 // A sheet the user pulls away (peek) closes without the picker reporting: it goes all the same.
 TEST_F(MultiplePickerTest, TheSheetClosedWithoutAReportGoesWithThePicker) {
-    open();
-    m_page.release();
-    PageToSheetAdapter* sheet = ContactPickerMultiplePageSheetWrapper::show(m_picker);
+    PageToSheetAdapter* sheet = openInSheet();
     ASSERT_NE(sheet, nullptr);
-    QPointer<PageToSheetAdapter> watched(sheet);
-    QPointer<ContactPickerMultiplePage> picker(m_picker);
     sheet->close();
     EXPECT_TRUE(m_reports.isEmpty());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(watched.isNull());
-    EXPECT_TRUE(picker.isNull());
+    expectSheetGone();
 }
 
 TEST_F(ContactPickersTest, TheSinglePickerReportsTheTappedContactAndFocusesItsField) {
