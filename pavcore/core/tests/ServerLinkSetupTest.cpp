@@ -130,6 +130,12 @@ protected:
         message.from = orv::qmt::Endpoint(serverGuid, "");
         m_link->receive(message, "ORV_IM");
     }
+    // The server finds the address the presence check asked for.
+    void answerFound(im::EmailAuthenticationRequest const& check) {
+        answer(im::EmailAuthenticationResponse(im::EmailAuthenticationAction::CheckPresence, im::ResultCode::Ok, "x",
+                                               check.requestId(), boost::none, boost::none,
+                                               im::EmailAuthenticationPresenceResponseCode::Found));
+    }
     void keyNego(std::string const& payload, std::string const& qual = "SUID-1") {
         orv::qmt::MessageIn message;
         message.data = payload.data();
@@ -479,9 +485,7 @@ TEST_F(ServerLinkSetupTest, emailRecoveryThroughTheTokenToRecoveryRegistration) 
     EXPECT_EQ("ann@example.com", address);
     EXPECT_EQ("Ann@Example.COM", m_profile->migrationEmailAddress);
 
-    answer(im::EmailAuthenticationResponse(im::EmailAuthenticationAction::CheckPresence, im::ResultCode::Ok, "x",
-                                           check[0].requestId(), boost::none, boost::none,
-                                           im::EmailAuthenticationPresenceResponseCode::Found));
+    answerFound(check[0]);
     ASSERT_TRUE(m_listener);
     auto const mail = sent<im::EmailAuthenticationRequest>();
     ASSERT_EQ(2u, mail.size());
@@ -524,9 +528,7 @@ TEST_F(ServerLinkSetupTest, aTokenMailedBeforeTheRequestsAnswerIsVerifiedOnceAns
     m_link->checkSetupState();
     auto const check = sent<im::EmailAuthenticationRequest>();
     ASSERT_EQ(1u, check.size());
-    answer(im::EmailAuthenticationResponse(im::EmailAuthenticationAction::CheckPresence, im::ResultCode::Ok, "x",
-                                           check[0].requestId(), boost::none, boost::none,
-                                           im::EmailAuthenticationPresenceResponseCode::Found));
+    answerFound(check[0]);
     ASSERT_TRUE(m_listener);
     auto const mail = sent<im::EmailAuthenticationRequest>();
     ASSERT_EQ(2u, mail.size());
@@ -549,9 +551,7 @@ TEST_F(ServerLinkSetupTest, authenticationEmailIsRequestedAtMostOncePerRetryDela
         m_link->clearOutstandingRequests(true);
         m_link->checkSetupState();
         auto const requests = sent<im::EmailAuthenticationRequest>();
-        answer(im::EmailAuthenticationResponse(im::EmailAuthenticationAction::CheckPresence, im::ResultCode::Ok, "x",
-                                               requests.back().requestId(), boost::none, boost::none,
-                                               im::EmailAuthenticationPresenceResponseCode::Found));
+        answerFound(requests.back());
     };
     auto const mails = [this] {
         std::size_t count = 0;
