@@ -408,6 +408,17 @@ inline void teamWithMember(pav::testing::Script& script, Phone& owner, Phone& me
     inviteByPin(script, owner, member, groupUri, ownerName, "i1");
 }
 
+// Whole phones (see wholePhones) and the owner's "Team", their first group, with the member (see
+// teamWithMember, the owner named "Alice"); done once the member's groups service has made the
+// general discussion's table.
+inline void wholeTeamOfTwo(pav::testing::Script& script, pav::testing::phone::Server& server, Phone& owner,
+                           Phone& member, std::string const& groupUri) {
+    wholePhones(script, server, {&owner, &member});
+    teamWithMember(script, owner, member, groupUri, "Alice");
+    script.waitFor("the member has the general discussion",
+                   [&member] { return member.logged(Service::Groups, "<CreateTable> groupId=1 table=IM:"); });
+}
+
 }  // namespace pav::testing::phone
 
 #endif

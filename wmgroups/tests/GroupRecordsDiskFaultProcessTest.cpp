@@ -56,10 +56,7 @@ TEST_P(GroupRecordsDiskFaultProcessTest, RecordsSharedWhileTheReceiversStoreFail
     Fault const fault = GetParam();
     std::size_t logFrom = 0;
     pav::testing::Script script;
-    wholePhones(script, m_server, m_phones);
-    teamWithMember(script, a, b, groupUri, "Alice");
-    script.waitFor("B has the general discussion",
-                   [&] { return b.logged(Service::Groups, "<CreateTable> groupId=1 table=IM:"); });
+    wholeTeamOfTwo(script, m_server, a, b, groupUri);
     script.step("B's disk fails; Alice shares a picture with a caption and starts a list", [&] {
         logFrom = b.log(Service::Groups).size();
         m_disk.fail(fault.error, fault.calls, b.groupsDatabase());

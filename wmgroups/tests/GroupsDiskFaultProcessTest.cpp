@@ -93,10 +93,7 @@ TEST_P(GroupsDiskFaultProcessTest, EveryGroupTextIsKeptAndDeliveredOrRefusedVisi
     std::size_t logFrom = 0;
     std::set<std::string> resent;
     pav::testing::Script script;
-    wholePhones(script, m_server, m_phones);
-    teamWithMember(script, a, b, groupUri, "Alice");
-    script.waitFor("B has the general discussion",
-                   [&] { return b.logged(Service::Groups, "<CreateTable> groupId=1 table=IM:"); });
+    wholeTeamOfTwo(script, m_server, a, b, groupUri);
     // Half the burst before the fault, half during it.
     script.step(
         "burst",

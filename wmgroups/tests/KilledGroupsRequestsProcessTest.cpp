@@ -54,12 +54,7 @@ protected:
     }
 
     // Whole phones A and B in a group; then A's UI writes the burst of texts.
-    void groupAndBurst(pav::testing::Script& script) {
-        wholePhones(script, m_server, m_phones);
-        teamWithMember(script, a, b, groupUri, "Alice");
-        script.waitFor("B has the general discussion",
-                       [&] { return b.logged(Service::Groups, "<CreateTable> groupId=1 table=IM:"); });
-    }
+    void groupAndBurst(pav::testing::Script& script) { wholeTeamOfTwo(script, m_server, a, b, groupUri); }
     void writeBurst() {
         for (int n = 1; n <= total; ++n) ASSERT_TRUE(groupsUi(a).request(groupText(text(n))));
     }

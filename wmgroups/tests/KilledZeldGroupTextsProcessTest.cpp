@@ -88,11 +88,8 @@ TEST_P(KilledZeldGroupTextsProcessTest, EveryGroupTextOnceInOrderAndDeliveredSoo
     std::map<std::pair<Phone*, Service>, pid_t> pids;
     std::chrono::steady_clock::time_point back;
     pav::testing::Script script;
-    wholePhones(script, m_server, m_phones);
-    teamWithMember(script, a, b, groupUri, "Alice");
+    wholeTeamOfTwo(script, m_server, a, b, groupUri);
     script
-        .waitFor("B has the general discussion",
-                 [&] { return b.logged(Service::Groups, "<CreateTable> groupId=1 table=IM:"); })
         .step(
             "A sends a burst",
             [&] {

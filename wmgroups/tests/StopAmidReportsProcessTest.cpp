@@ -67,10 +67,7 @@ protected:
 
 TEST_F(StopAmidReportsProcessTest, AGroupsServiceStoppedAsItsChatArrivesEndsCleanly) {
     pav::testing::Script script;
-    wholePhones(script, m_server, m_phones);
-    teamWithMember(script, a, b, "tuqpim://group/1", "Alice");
-    script.waitFor("B has the general discussion",
-                   [&] { return b.logged(Service::Groups, "<CreateTable> groupId=1 table=IM:"); });
+    wholeTeamOfTwo(script, m_server, a, b, "tuqpim://group/1");
     auto const mark = std::make_shared<std::size_t>(0);
     for (int round = 1; round <= rounds; ++round) {
         std::string const name = "round " + std::to_string(round) + ": ";

@@ -68,11 +68,8 @@ TEST_F(ZeldReturnProcessTest, WhatTheServicesPublishedIsThereAgainAndAGroupTextG
     std::map<std::string, std::string> before;
     std::map<std::pair<Phone*, Service>, pid_t> pids;
     pav::testing::Script script;
-    wholePhones(script, m_server, m_phones);
-    teamWithMember(script, a, b, groupUri, "Alice");
+    wholeTeamOfTwo(script, m_server, a, b, groupUri);
     script
-        .waitFor("B has the general discussion",
-                 [&] { return b.logged(Service::Groups, "<CreateTable> groupId=1 table=IM:"); })
         .step("what A's services published, as a reader finds it",
               [&] {
                   for (std::string const& path : published) before[path] = a.readObject(path);
