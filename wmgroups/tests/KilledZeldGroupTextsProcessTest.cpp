@@ -3,16 +3,11 @@
 // offered to B, datagrams on their way out, the delivery reports owed to A) goes again at once,
 // not after the retry time-outs of hours: B keeps each text once and in order, and every text ends
 // Delivered on A soon after the return, the other services running on.
-#include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
-#include "testing/TempDir.h"
 #include "testing/phone/GroupScenes.h"
-#include "testing/phone/Json.h"
-#include "testing/phone/Listing.h"
 #include "testing/phone/Phone.h"
-#include "testing/phone/PictureCloud.h"
-#include "testing/phone/Server.h"
 #include "testing/phone/Story.h"
+#include "wmgroups/tests/TwoWholePhones.h"
 
 #include <gtest/gtest.h>
 
@@ -49,33 +44,14 @@ std::size_t toldOf(Phone& phone, std::string const& body, bool incoming) {
                                  incoming ? R"("incoming":true)" : R"("incoming":false)");
 }
 
-class KilledZeldGroupTextsProcessTest : public ::testing::TestWithParam<KillCase> {
+class KilledZeldGroupTextsProcessTest : public ::testing::TestWithParam<KillCase>, protected TwoWholePhones {
 protected:
     static constexpr int total = 500;
 
-    KilledZeldGroupTextsProcessTest() {
-        std::int64_t id = 11;
-        for (Phone* phone : m_phones) {
-            m_server.add(*phone, id);
-            id += 11;
-            PictureCloud::trust(*phone);
-        }
-        m_server.cloud(m_cloud.host());
+    KilledZeldGroupTextsProcessTest() : TwoWholePhones("0a0b0c51", 11, "0b0b0c52", 22) {
         // The network keeps what a phone cannot take, as the test server does.
         m_server.peer().holdAsTheNetwork();
     }
-
-    orv::io::AsyncLoop m_loop;
-    pav::testing::TempDir m_emailLink;
-    // Before the phones: their zelds attach to it.
-    Server m_server{m_loop};
-    Phone a{Phone::named("0a0b0c51", "Alice", m_emailLink.file(""))};
-    Phone b{Phone::named("0b0b0c52", "Bob", m_emailLink.file(""))};
-    std::vector<Phone*> const m_phones{&a, &b};
-    PictureCloud m_cloud;
-    Listing m_listing{
-        request("requestListAll", {{"type", "groupMessage"}, {"id", generalDiscussionUri}, {"cookie", "all"}}),
-        R"({"listChunk":{"type":"groupMessage")"};
 };
 
 // B's groups service is paused once the first texts reached it, so that the rest wait on their
@@ -85,7 +61,7 @@ TEST_P(KilledZeldGroupTextsProcessTest, EveryGroupTextOnceInOrderAndDeliveredSoo
     Killed const killed = GetParam().killed;
     pid_t groupsB = -1;
     // Each service's process at the burst: only a killed one starts again.
-    std::map<std::pair<Phone*, Service>, pid_t> pids;
+    Processes pids;
     std::chrono::steady_clock::time_point back;
     pav::testing::Script script;
     wholeTeamOfTwo(script, m_server, a, b, groupUri);
@@ -93,9 +69,7 @@ TEST_P(KilledZeldGroupTextsProcessTest, EveryGroupTextOnceInOrderAndDeliveredSoo
         .step(
             "A sends a burst",
             [&] {
-                for (Phone* phone : m_phones)
-                    for (Service service : {Service::Core, Service::Groups})
-                        pids[{phone, service}] = phone->pid(service);
+                pids = processes();
                 groupsB = b.pid(Service::Groups);
                 for (int n = 1; n <= total; ++n) ASSERT_TRUE(groupsUi(a).request(groupText(text(n))));
             },
@@ -136,11 +110,8 @@ TEST_P(KilledZeldGroupTextsProcessTest, EveryGroupTextOnceInOrderAndDeliveredSoo
     std::printf("%s: every group text Delivered on A %.2f s after the return\n", GetParam().name, seconds);
     ASSERT_EQ("", stuck) << logTails(m_phones);
 
-    for (auto const& [service, pid] : pids) {
-        if (killed == Killed::SendersGroups && service == std::make_pair(&a, Service::Groups)) continue;
-        EXPECT_EQ(pid, service.first->pid(service.second))
-            << service.first->name() << "'s " << programName(service.second) << " started again";
-    }
+    if (killed == Killed::SendersGroups) pids.erase({&a, Service::Groups});
+    expectNoneStartedAgain(pids);
     for (int n = 1; n <= total; ++n) EXPECT_LE(toldOf(b, text(n), true), 1u) << "B's UI told twice of " << text(n);
     stopPhones(m_phones);
     std::string expected;

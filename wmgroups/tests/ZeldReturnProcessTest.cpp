@@ -2,16 +2,11 @@
 // published in the daemon (the core's profile and start objects, the service records of both) is
 // there again for a new reader, and the groups service acts on what it reads: a group text written
 // after the return reaches the member and ends Delivered, no service started again.
-#include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
-#include "testing/TempDir.h"
 #include "testing/phone/GroupScenes.h"
-#include "testing/phone/Json.h"
-#include "testing/phone/Listing.h"
 #include "testing/phone/Phone.h"
-#include "testing/phone/PictureCloud.h"
-#include "testing/phone/Server.h"
 #include "testing/phone/Story.h"
+#include "wmgroups/tests/TwoWholePhones.h"
 
 #include <gtest/gtest.h>
 
@@ -39,34 +34,14 @@ std::vector<std::string> const published = {
     "/pps/services/wmio/sb/srs/TUQD.PAV_P2P",
 };
 
-class ZeldReturnProcessTest : public ::testing::Test {
+class ZeldReturnProcessTest : public ::testing::Test, protected TwoWholePhones {
 protected:
-    ZeldReturnProcessTest() {
-        std::int64_t id = 81;
-        for (Phone* phone : m_phones) {
-            m_server.add(*phone, id);
-            id += 1;
-            PictureCloud::trust(*phone);
-        }
-        m_server.cloud(m_cloud.host());
-    }
-
-    orv::io::AsyncLoop m_loop;
-    pav::testing::TempDir m_emailLink;
-    // Before the phones: their zelds attach to it.
-    Server m_server{m_loop};
-    Phone a{Phone::named("0a0b0c81", "Alice", m_emailLink.file(""))};
-    Phone b{Phone::named("0b0b0c82", "Bob", m_emailLink.file(""))};
-    std::vector<Phone*> const m_phones{&a, &b};
-    PictureCloud m_cloud;
-    Listing m_listing{
-        request("requestListAll", {{"type", "groupMessage"}, {"id", generalDiscussionUri}, {"cookie", "all"}}),
-        R"({"listChunk":{"type":"groupMessage")"};
+    ZeldReturnProcessTest() : TwoWholePhones("0a0b0c81", 81, "0b0b0c82", 82) {}
 };
 
 TEST_F(ZeldReturnProcessTest, WhatTheServicesPublishedIsThereAgainAndAGroupTextGoesAfterTheReturn) {
     std::map<std::string, std::string> before;
-    std::map<std::pair<Phone*, Service>, pid_t> pids;
+    Processes pids;
     pav::testing::Script script;
     wholeTeamOfTwo(script, m_server, a, b, groupUri);
     script
@@ -79,9 +54,7 @@ TEST_F(ZeldReturnProcessTest, WhatTheServicesPublishedIsThereAgainAndAGroupTextG
                       EXPECT_NE(std::string::npos, profile.find(line)) << line << " in " << profile;
                   EXPECT_EQ("@start\nwaitsFor::\n", before["/pps/services/pavcore/start"]);
                   for (std::string const& path : published) EXPECT_NE("", before[path]) << path;
-                  for (Phone* phone : m_phones)
-                      for (Service service : {Service::Core, Service::Groups})
-                          pids[{phone, service}] = phone->pid(service);
+                  pids = processes();
               })
         .step("A's zeld killed and started again", [&] {
             a.killZeld();
@@ -111,9 +84,7 @@ TEST_F(ZeldReturnProcessTest, WhatTheServicesPublishedIsThereAgainAndAGroupTextG
                  [&] { return m_listing.count(groupsUi(a), R"("status":"Delivered")") == std::size_t(1); });
     std::string const stuck = script.run(m_loop, 300000);
     ASSERT_EQ("", stuck) << logTails(m_phones);
-    for (auto const& [service, pid] : pids)
-        EXPECT_EQ(pid, service.first->pid(service.second))
-            << service.first->name() << "'s " << programName(service.second) << " started again";
+    expectNoneStartedAgain(pids);
     stopPhones(m_phones);
 }
 
