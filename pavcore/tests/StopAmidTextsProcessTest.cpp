@@ -27,15 +27,6 @@ protected:
         // The network keeps what B does not take while it is down.
         m_server.peer().setHolding(1000);
     }
-
-    // A's texts in the server's journal since the mark.
-    std::size_t sentByA(std::size_t from) {
-        auto const& entries = m_server.peer().journal().entries();
-        std::size_t count = 0;
-        for (std::size_t i = from; i < entries.size(); ++i)
-            count += entries[i].verb() == "send" && entries[i].pin == m_a.pin() && entries[i].cid() == "ORV_IM";
-        return count;
-    }
 };
 
 TEST_F(StopAmidTextsProcessTest, ACoreStoppedAsTextsArriveEndsCleanly) {
@@ -54,7 +45,7 @@ TEST_F(StopAmidTextsProcessTest, ACoreStoppedAsTextsArriveEndsCleanly) {
                     ASSERT_EQ(0, ::kill(m_b.pid(Service::Core), SIGSTOP));
                     for (int n = 1; n <= burst; ++n) ASSERT_TRUE(sendText(m_a, text(round * 100 + n)));
                 },
-                [this, mark] { return sentByA(*mark) >= window; })
+                [this, mark] { return m_server.peer().journal().sendsAfter(*mark, "ORV_IM", m_a.pin()) >= window; })
             .step(
                 name + "B's core is stopped with the texts waiting",
                 [this, round] {
@@ -62,9 +53,7 @@ TEST_F(StopAmidTextsProcessTest, ACoreStoppedAsTextsArriveEndsCleanly) {
                     ASSERT_EQ(0, ::kill(pid, SIGTERM));
                     ASSERT_EQ(0, ::kill(pid, SIGCONT));
                     EXPECT_EQ(0, m_b.wait()) << "round " << round;
-                    std::string const output = m_b.standardOutput();
-                    EXPECT_EQ(std::string::npos, output.find("ERROR: AddressSanitizer")) << output;
-                    EXPECT_EQ(std::string::npos, output.find("runtime error:")) << output;
+                    pav::testing::phone::expectNoSanitizerReport(m_b.standardOutput());
                     m_b.start({"-g", "6"});
                 },
                 [this] { return pav::testing::phone::coreReady(m_b, m_server) && m_b.openUi(); });

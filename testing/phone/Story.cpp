@@ -96,15 +96,18 @@ void makeContacts(pav::testing::Script& script, Server& server, std::vector<Phon
         });
 }
 
+void expectNoSanitizerReport(std::string const& output) {
+    EXPECT_EQ(std::string::npos, output.find("ERROR: AddressSanitizer")) << output;
+    EXPECT_EQ(std::string::npos, output.find("runtime error:")) << output;
+}
+
 void stopPhones(std::vector<Phone*> const& phones) {
     for (Phone* phone : phones)
         for (Service service : {Service::Groups, Service::Core}) {
             if (!phone->running(service)) continue;
             EXPECT_EQ(0, phone->stop(service)) << phone->pin() << " " << programName(service) << ":\n"
                                                << phone->output(service);
-            std::string const output = phone->output(service);
-            EXPECT_EQ(std::string::npos, output.find("ERROR: AddressSanitizer")) << output;
-            EXPECT_EQ(std::string::npos, output.find("runtime error:")) << output;
+            expectNoSanitizerReport(phone->output(service));
         }
 }
 

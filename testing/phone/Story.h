@@ -37,6 +37,9 @@ bool writeToFirstPhone(Phone& from, std::string const& text);
 // The ends of the phones' logs, for failure messages.
 std::string logTails(std::vector<Phone*> const& phones, std::size_t bytes = 4000);
 
+// No report of AddressSanitizer or UBSan in a service's output.
+void expectNoSanitizerReport(std::string const& output);
+
 // Stops every service of the phones, groups service first, and expects each to end with status 0
 // and no sanitizer report in its output.
 void stopPhones(std::vector<Phone*> const& phones);

@@ -27,6 +27,13 @@ std::vector<Entry> Journal::sends(std::string const& cid, std::string const& fro
     });
 }
 
+std::size_t Journal::sendsAfter(std::size_t mark, std::string const& cid, std::string const& fromPin) const {
+    std::size_t count = 0;
+    for (std::size_t i = mark; i < m_entries.size(); ++i)
+        count += m_entries[i].verb() == "send" && m_entries[i].pin == fromPin && m_entries[i].cid() == cid;
+    return count;
+}
+
 std::vector<Entry> Journal::orvIm(std::uint32_t messageType) const {
     return where([&](Entry const& e) { return e.orvIm && e.orvIm->valid && e.orvIm->messageType == messageType; });
 }

@@ -23,6 +23,9 @@ public:
     std::vector<Entry> withVerb(std::string const& verb) const;
     // "send" packets of one content type ("" for all), optionally from one PIN only.
     std::vector<Entry> sends(std::string const& cid = "", std::string const& fromPin = "") const;
+    // How many "send" packets of the content type from the PIN stand after the first `mark` entries
+    // (a size() taken before).
+    std::size_t sendsAfter(std::size_t mark, std::string const& cid, std::string const& fromPin) const;
     // ORV_IM sends whose body starts with the message type.
     std::vector<Entry> orvIm(std::uint32_t messageType) const;
 

@@ -48,14 +48,6 @@ protected:
     static std::string text(char const* who, int round, int n) {
         return who + std::to_string(round) + "-" + std::to_string(n);
     }
-    // B's group datagrams in the server's journal since the mark.
-    std::size_t sentByB(std::size_t from) {
-        auto const& entries = m_server.peer().journal().entries();
-        std::size_t count = 0;
-        for (std::size_t i = from; i < entries.size(); ++i)
-            count += entries[i].verb() == "send" && entries[i].pin == b.pin() && entries[i].cid() == "TUQD";
-        return count;
-    }
 
     orv::io::AsyncLoop m_loop;
     // Before the phones: their zelds attach to it.
@@ -80,7 +72,7 @@ TEST_F(StopAmidReportsProcessTest, AGroupsServiceStoppedAsItsChatArrivesEndsClea
                     ASSERT_EQ(0, ::kill(a.pid(Service::Groups), SIGSTOP));
                     for (int n = 1; n <= burst; ++n) ASSERT_TRUE(groupsUi(b).request(groupText(text("b", round, n))));
                 },
-                [this, mark] { return sentByB(*mark) >= window; })
+                [this, mark] { return m_server.peer().journal().sendsAfter(*mark, "TUQD", b.pin()) >= window; })
             .step(
                 name + "A's groups service is stopped with the chat waiting",
                 [this, round] {
@@ -88,9 +80,7 @@ TEST_F(StopAmidReportsProcessTest, AGroupsServiceStoppedAsItsChatArrivesEndsClea
                     ASSERT_EQ(0, ::kill(pid, SIGTERM));
                     ASSERT_EQ(0, ::kill(pid, SIGCONT));
                     EXPECT_EQ(0, a.wait(Service::Groups)) << "round " << round;
-                    std::string const output = a.output(Service::Groups);
-                    EXPECT_EQ(std::string::npos, output.find("ERROR: AddressSanitizer")) << output;
-                    EXPECT_EQ(std::string::npos, output.find("runtime error:")) << output;
+                    expectNoSanitizerReport(a.output(Service::Groups));
                     a.start(Service::Groups, {"--logThreshold=5"});
                 },
                 [this] { return groupsReady(a); });
