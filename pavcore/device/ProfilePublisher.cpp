@@ -1,6 +1,7 @@
 #include "pavcore/device/ProfilePublisher.h"
 
 #include "pavcore/core/data/Profile.h"
+#include "pavcore/device/detail/publishedOptions.h"
 #include "runtime/json/escape.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/ScopedFd.h"
@@ -28,14 +29,6 @@ namespace pav::device {
 
 namespace {
 
-// A failure to apply the permissions is only logged.
-orv::pps::ConnectionOptions objectOptions() {
-    orv::pps::ConnectionOptions options;
-    options.deltaBufferSize = 0;
-    options.ignorePermissionErrors = true;
-    return options;
-}
-
 std::string quoted(std::string const& name) {
     std::ostringstream out;
     orv::pps::printQuotedPath(out, name);
@@ -61,14 +54,15 @@ ProfilePublisher::ProfilePublisher(orv::io::AsyncLoop& loop, data::Profile const
     if (!boost::filesystem::path(m_avatarPath).is_absolute())
         throw boost::filesystem::filesystem_error("Not absolute path", m_avatarPath,
                                                   boost::system::error_code(0, boost::system::system_category()));
-    m_publication = std::make_unique<orv::pps::Publication>(loop, m_objectPath, m_objectPermissions, objectOptions());
+    m_publication =
+        std::make_unique<orv::pps::Publication>(loop, m_objectPath, m_objectPermissions, detail::publishedOptions());
     publish(profile);
 }
 
 ProfilePublisher::~ProfilePublisher() = default;
 
 void ProfilePublisher::prv_createObject() const {
-    orv::pps::File(m_objectPath, orv::pps::File::Mode::ReadWrite, m_objectPermissions, objectOptions());
+    orv::pps::File(m_objectPath, orv::pps::File::Mode::ReadWrite, m_objectPermissions, detail::publishedOptions());
 }
 
 void ProfilePublisher::bindReturned(std::function<void()> returned) { m_publication->setReturned(std::move(returned)); }

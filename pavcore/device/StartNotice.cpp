@@ -1,5 +1,6 @@
 #include "pavcore/device/StartNotice.h"
 
+#include "pavcore/device/detail/publishedOptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/Permissions.h"
 #include "runtime/pps/Attribute.h"
@@ -11,24 +12,13 @@
 
 namespace pav::device {
 
-namespace {
-
-orv::pps::ConnectionOptions options() {
-    orv::pps::ConnectionOptions options;
-    options.deltaBufferSize = 0;
-    options.ignorePermissionErrors = true;
-    return options;
-}
-
-}  // namespace
-
 char const* const StartNotice::st_path = "/pps/services/pavcore/start";
 
 // Readable by the UI, which runs as another user.
 StartNotice::StartNotice(orv::io::AsyncLoop& loop, orv::pps::Path const& path)
     : m_name(path.name()),
       m_publication(std::make_unique<orv::pps::Publication>(
-          loop, path, orv::os::Permissions(0644, UINT32_MAX, UINT32_MAX), options())) {}
+          loop, path, orv::os::Permissions(0644, UINT32_MAX, UINT32_MAX), detail::publishedOptions())) {}
 
 StartNotice::~StartNotice() = default;
 
