@@ -78,10 +78,29 @@ protected:
             },
             afterUiEvents([&] { return m_services->uiServices()->wmidManager()->lastName()->get() == "Lee"; }));
     }
+    // The core starts on the full disk and waits for room; then the application reads the identity.
+    void startOnAFullDisk(pav::testing::Script& script, pav::testing::phone::FaultyDisk& disk) {
+        script.step(
+            "the disk is full; the core starts and waits for room",
+            [this, &disk] {
+                disk.fill(m_phone.coreDatabase());
+                m_phone.publishPlatformData();
+                m_phone.start({"-g", "6"});
+            },
+            [this] { return m_phone.logged("[STARTUP] The phone's storage is full"); });
+        readIdentity(script);
+    }
     void startManager() {
         m_manager = std::make_unique<SetupManager>(m_services, QSharedPointer<ActivityContext>(new ActivityContext),
                                                    [this] { ++m_exits; });
         QObject::connect(m_manager.get(), &SetupManager::setupComplete, [this] { ++m_completes; });
+    }
+
+    // The manager and the application's services go, then the phone's services stop.
+    void stopAll() {
+        m_manager.reset();
+        m_services.reset();
+        pav::testing::phone::stopPhones({&m_phone});
     }
 
     // The screen the dialog shows, by its document's root name; noted when it changes.
@@ -168,9 +187,7 @@ TEST_F(SetupProcessTest, AFreshPhoneGetsTheCredentialsOnceAndTheManagerFollowsTh
     EXPECT_EQ(errorEvents(), 1);
     EXPECT_EQ(m_completes, 0);
     EXPECT_EQ(m_exits, 0);
-    m_manager.reset();
-    m_services.reset();
-    pav::testing::phone::stopPhones({&m_phone});
+    stopAll();
 }
 
 // A fresh phone whose disk is full: its core waits for room, and the setup screen says that the
@@ -184,15 +201,7 @@ TEST_F(SetupProcessTest, AFreshPhoneOnAFullDiskSaysSoAndGoesOnOnceThereIsRoom) {
         return label ? label->property("text").toString() : QString();
     };
     pav::testing::Script script;
-    script.step(
-        "the disk is full; the core starts and waits for room",
-        [&] {
-            disk.fill(m_phone.coreDatabase());
-            m_phone.publishPlatformData();
-            m_phone.start({"-g", "6"});
-        },
-        [&] { return m_phone.logged("[STARTUP] The phone's storage is full"); });
-    readIdentity(script);
+    startOnAFullDisk(script, disk);
     script
         .step(
             "the setup screen says the storage is full and that PAV waits", [&] { startManager(); }, afterUiEvents([&] {
@@ -216,9 +225,7 @@ TEST_F(SetupProcessTest, AFreshPhoneOnAFullDiskSaysSoAndGoesOnOnceThereIsRoom) {
     EXPECT_FALSE(m_screens.contains("")) << m_screens.join(',').toStdString();
     EXPECT_EQ(m_completes, 0);
     EXPECT_EQ(m_exits, 0);
-    m_manager.reset();
-    m_services.reset();
-    pav::testing::phone::stopPhones({&m_phone});
+    stopAll();
 }
 
 // Once there is room the core's pipe opens as soon as the core says it runs, not at the pipe's next
@@ -236,15 +243,7 @@ TEST_F(SetupProcessTest, TheCoreThatRunsAfterAFullDiskIsReachedAtOnce) {
             sawRunningUnreached = true;
     };
     pav::testing::Script script;
-    script.step(
-        "the disk is full; the core starts and waits for room",
-        [&] {
-            disk.fill(m_phone.coreDatabase());
-            m_phone.publishPlatformData();
-            m_phone.start({"-g", "6"});
-        },
-        [&] { return m_phone.logged("[STARTUP] The phone's storage is full"); });
-    readIdentity(script);
+    startOnAFullDisk(script, disk);
     script
         .step(
             "the setup screen says the storage is full", [&] { startManager(); }, afterUiEvents([&] {
@@ -262,9 +261,7 @@ TEST_F(SetupProcessTest, TheCoreThatRunsAfterAFullDiskIsReachedAtOnce) {
                                << m_services->uiServices()->coreStartWatch()->waitsFor().toStdString();
     EXPECT_TRUE(sawWait);
     EXPECT_FALSE(sawRunningUnreached);
-    m_manager.reset();
-    m_services.reset();
-    pav::testing::phone::stopPhones({&m_phone});
+    stopAll();
 }
 
 TEST_F(SetupProcessTest, AFreshAccountSkipsTheRestoreAndTheUserAcknowledgesTheCompletedSetup) {
@@ -304,9 +301,7 @@ TEST_F(SetupProcessTest, AFreshAccountSkipsTheRestoreAndTheUserAcknowledgesTheCo
     EXPECT_EQ(credentialsReceived(), 1);
     EXPECT_EQ(errorEvents(), 0);
     EXPECT_EQ(m_exits, 0);
-    m_manager.reset();
-    m_services.reset();
-    pav::testing::phone::stopPhones({&m_phone});
+    stopAll();
     // The core keeps the name from the identity account, the server's registration and a finished setup.
     EXPECT_EQ(m_phone.query("select U.DisplayName, U.RegIdIdent, P.UserInitiatedSetup, P.IsProfileSetup from Profile P "
                             "join Users U on P.UserId = U.UserId"),
@@ -355,9 +350,7 @@ protected:
     void checkMoved() {
         EXPECT_EQ(m_server.accounts().pinsOf(8650), std::vector<std::string>{m_phone.pin()});
         EXPECT_EQ(m_old.wait(), 0);
-        m_manager.reset();
-        m_services.reset();
-        pav::testing::phone::stopPhones({&m_phone});
+        stopAll();
         // The new phone holds the account, its device PIN its one PIN, and nothing left to move.
         EXPECT_EQ(m_phone.query("select U.RegIdIdent, P.UserInitiatedSetup, P.IsProfileSetup, P.MigrationPin is null "
                                 "from Profile P join Users U on P.UserId = U.UserId"),
