@@ -270,6 +270,12 @@ public:
         }
         return out;
     }
+    // The channel of that name the channels mode holds; an empty one when it holds none.
+    Channel channelNamed(std::string const& displayName) {
+        for (Channel const& channel : channelState())
+            if (channel.displayName == displayName) return channel;
+        return Channel();
+    }
 
 private:
     static bool equalNoCase(std::string const& a, std::string const& b) {

@@ -27,11 +27,7 @@ protected:
         channelsAt(m_web.channelsConfig() + "channels.responseTimeout = 3600\n");
     }
 
-    WebServices::Channel kept() {
-        for (const WebServices::Channel& channel : m_web.channelState())
-            if (channel.displayName == st_name) return channel;
-        return WebServices::Channel();
-    }
+    WebServices::Channel kept() { return m_web.channelNamed(st_name); }
     std::vector<std::string> keptPosts() {
         std::vector<std::string> texts;
         for (const auto& post : kept().posts) texts.push_back(post.content);

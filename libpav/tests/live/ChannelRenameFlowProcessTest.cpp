@@ -28,16 +28,6 @@ protected:
     }
 
     QString shot(int i, const char* name) { return QString::fromStdString(phone(i).home()) + "/" + name + ".png"; }
-    // The channel of that name the stand-in keeps; an empty one when it keeps none.
-    WebServices::Channel kept(const std::string& name) {
-        for (const WebServices::Channel& channel : m_web.channelState())
-            if (channel.displayName == name) return channel;
-        return WebServices::Channel();
-    }
-    // A user's Channels tab lists the channel.
-    static bool lists(test::PavUser& user, const QString& name) {
-        return user.look() && user.activeTab() == "channel" && user.pages() == 1 && user.rowShows(name);
-    }
 
     WebServices m_web;
     std::string m_pin;
@@ -64,8 +54,8 @@ TEST_F(ChannelRenameFlowProcessTest, AFollowerSeesTheNameTheOwnerGaveHerChannel)
                 alice.drive("trigger Done");
             },
             [this, &alice] {
-                m_pin = kept("Harbour Notes").id;
-                return !m_pin.empty() && lists(alice, "Harbour Notes");
+                m_pin = m_web.channelNamed("Harbour Notes").id;
+                return !m_pin.empty() && test::channelsTabLists(alice, "Harbour Notes");
             })
         .step(
             "Bob types its PIN on his Discover Channels page, beside a join button he can see",
@@ -85,8 +75,8 @@ TEST_F(ChannelRenameFlowProcessTest, AFollowerSeesTheNameTheOwnerGaveHerChannel)
                 bob.drive("tap joinChannel");
             },
             [this, &bob] {
-                const std::vector<std::string> followers = kept("Harbour Notes").subscribers;
-                return lists(bob, "Harbour Notes") &&
+                const std::vector<std::string> followers = m_web.channelNamed("Harbour Notes").subscribers;
+                return test::channelsTabLists(bob, "Harbour Notes") &&
                        std::find(followers.begin(), followers.end(), phone(1).pin()) != followers.end();
             })
         .step(
@@ -114,16 +104,19 @@ TEST_F(ChannelRenameFlowProcessTest, AFollowerSeesTheNameTheOwnerGaveHerChannel)
                 alice.drive("type Add a channel title", {{"text", "Harbour Daily"}});
                 alice.drive("back");
             },
-            [this] { return !kept("Harbour Daily").id.empty() && kept("Harbour Notes").id.empty(); })
+            [this] {
+                return !m_web.channelNamed("Harbour Daily").id.empty() &&
+                       m_web.channelNamed("Harbour Notes").id.empty();
+            })
         .step(
             "Bob's pav goes away and comes back: his tab shows the new name",
             [&bob] {
                 bob.drive("invisible");
                 bob.drive("fullscreen");
             },
-            [&bob] { return lists(bob, "Harbour Daily") && !bob.rowShows("Harbour Notes"); });
+            [&bob] { return test::channelsTabLists(bob, "Harbour Daily") && !bob.rowShows("Harbour Notes"); });
     EXPECT_EQ(run(script), "");
-    EXPECT_EQ(kept("Harbour Daily").id, m_pin);
+    EXPECT_EQ(m_web.channelNamed("Harbour Daily").id, m_pin);
 }
 
 }  // namespace

@@ -64,19 +64,13 @@ protected:
         if (folder && *folder && QDir().mkpath(folder)) return QString(folder) + "/truth-" + name + ".png";
         return QString::fromStdString(phone(i).home()) + "/" + name + ".png";
     }
-    WebServices::Channel kept() {
-        for (const WebServices::Channel& channel : m_web.channelState())
-            if (channel.displayName == st_name.toStdString()) return channel;
-        return WebServices::Channel();
-    }
+    WebServices::Channel kept() { return m_web.channelNamed(st_name.toStdString()); }
     QList<qint64> postTimes() {
         QList<qint64> times;
         for (const auto& post : kept().posts) times << post.timePosted;
         return times;
     }
-    static bool lists(test::PavUser& user) {
-        return user.look() && user.activeTab() == "channel" && user.pages() == 1 && user.rowShows(st_name);
-    }
+    static bool lists(test::PavUser& user) { return test::channelsTabLists(user, st_name); }
     // The answer to triggering that action says it is disabled.
     static bool disabled(test::PavUser& user, const std::string& action) {
         return user.act("trigger " + action).find("is disabled") != std::string::npos;

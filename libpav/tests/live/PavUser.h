@@ -243,6 +243,11 @@ inline void backToGroupLobby(pav::testing::Script& script, PavUser& user) {
         });
 }
 
+// The user's Channels tab, with no page over it, lists the channel.
+inline bool channelsTabLists(PavUser& user, QString const& name) {
+    return user.look() && user.activeTab() == "channel" && user.pages() == 1 && user.rowShows(name);
+}
+
 // The user opens Create Channel from the Channels tab and goes on past its introduction.
 inline void openCreateChannel(PavUser& user) {
     user.drive("tab channel");
@@ -269,10 +274,7 @@ inline void createChannel(pav::testing::Script& script, PavUser& user, std::stri
                 user.drive("type Full name *", {{"text", owner}});
                 user.drive("trigger Done");
             },
-            [&user, name, made] {
-                return made() && user.look() && user.activeTab() == "channel" && user.pages() == 1 &&
-                       user.rowShows(QString::fromStdString(name));
-            });
+            [&user, name, made] { return made() && channelsTabLists(user, QString::fromStdString(name)); });
 }
 
 // The user follows a channel by its PIN (known when the step runs) on Discover Channels: done when
@@ -287,10 +289,7 @@ inline void followChannel(pav::testing::Script& script, PavUser& user, std::stri
             user.drive("type channelUriField", {{"text", pin}});
             user.drive("tap joinChannel");
         },
-        [&user, name] {
-            return user.look() && user.activeTab() == "channel" && user.pages() == 1 &&
-                   user.rowShows(QString::fromStdString(name));
-        });
+        [&user, name] { return channelsTabLists(user, QString::fromStdString(name)); });
 }
 
 // The greeting of an invitation to pav, as the invitee's Invites tab lists it.
