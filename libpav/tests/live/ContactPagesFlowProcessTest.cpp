@@ -37,10 +37,7 @@ protected:
         script.step(
             "Alice and Bob become each the other's contact",
             [this] { ASSERT_TRUE(addContactPair(m_server, phone(0), "Alice", phone(1), "Bob")); },
-            [this] {
-                return phone(0).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                       phone(1).ui(Service::Core).saw(R"("listAdd":{"type":"contact")");
-            });
+            [this] { return aliceAndBobToldOfAContact(); });
         test::openPav(script, user(0));
         test::openPav(script, user(1));
         script.step(

@@ -44,10 +44,7 @@ protected:
                 ASSERT_TRUE(m_server.addContact(phone(0), phone(1), "Bob", version));
                 ASSERT_TRUE(m_server.addContact(phone(1), phone(0), "Alice", version));
             },
-            [this] {
-                return phone(0).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                       phone(1).ui(Service::Core).saw(R"("listAdd":{"type":"contact")");
-            });
+            [this] { return aliceAndBobToldOfAContact(); });
     }
     // Lake Words asks Bob's pav for its card, Bob picks Alice on it and invites her; done when the
     // game hears that the invitation went.

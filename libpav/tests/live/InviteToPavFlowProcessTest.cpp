@@ -29,10 +29,8 @@ protected:
         script.waitFor("Bob's core lists the invitation as an incoming pending contact", [this] {
             return phone(1).ui(Service::Core).replied({R"("listAdd":{"type":"pendingContact")", R"("incoming":true)"});
         });
-        test::acceptInvitation(script, user(1), "each core lists the other as its contact", [this] {
-            return phone(0).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                   phone(1).ui(Service::Core).saw(R"("listAdd":{"type":"contact")");
-        });
+        test::acceptInvitation(script, user(1), "each core lists the other as its contact",
+                               [this] { return aliceAndBobToldOfAContact(); });
         script.step(
             "Alice's Contacts tab lists Bob", [&alice] { alice.drive("tab contacts"); },
             [&alice] { return alice.look() && alice.rowShows("Bob"); });

@@ -131,6 +131,16 @@ protected:
                        phone(2).ui(testing::phone::Service::Core).saw(R"("listAdd":{"type":"contact")");
             });
     }
+    // Whether Alice's core and Bob's were each told of a contact.
+    bool aliceAndBobToldOfAContact() {
+        return phone(0).ui(testing::phone::Service::Core).saw(R"("listAdd":{"type":"contact")") &&
+               phone(1).ui(testing::phone::Service::Core).saw(R"("listAdd":{"type":"contact")");
+    }
+    // Whether Alice's core and Bob's each logged a contact's key exchange.
+    bool aliceAndBobExchangedKeys() {
+        return phone(0).logged(testing::phone::Service::Core, "ContactKeyExchange") &&
+               phone(1).logged(testing::phone::Service::Core, "ContactKeyExchange");
+    }
     // Alice and Bob become each the other's contact on clients of this version (one that takes
     // files, cards and appointments); done when their cores exchanged their keys.
     void aliceAndBobOfThisVersion(pav::testing::Script& script) {
@@ -141,13 +151,7 @@ protected:
                 ASSERT_TRUE(m_server.addContact(phone(0), phone(1), "Bob", version));
                 ASSERT_TRUE(m_server.addContact(phone(1), phone(0), "Alice", version));
             },
-            [this] {
-                using testing::phone::Service;
-                return phone(0).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                       phone(1).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                       phone(0).logged(Service::Core, "ContactKeyExchange") &&
-                       phone(1).logged(Service::Core, "ContactKeyExchange");
-            });
+            [this] { return aliceAndBobToldOfAContact() && aliceAndBobExchangedKeys(); });
     }
     // The chat the phone's core was told of the text in; empty until it was (a text the capture
     // reads as a pattern).

@@ -83,8 +83,7 @@ TEST_F(PavWindowInviteProcessTest, ClicksAndKeysInTheWindowInviteByPinAndATextAr
                 if (!bob.look()) return false;
                 if (bob.rowShows(greeting)) bob.act("tap " + greeting.toStdString());
                 if (bob.frontIs("receivedRequest") && bob.shows("Accept")) bob.act("trigger Accept");
-                return phone(0).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                       phone(1).ui(Service::Core).saw(R"("listAdd":{"type":"contact")");
+                return aliceAndBobToldOfAContact();
             })
         .step(
             "a click on Alice's Contacts tab lists Bob",

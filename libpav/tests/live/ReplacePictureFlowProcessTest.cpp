@@ -69,12 +69,7 @@ TEST_F(ReplacePictureFlowProcessTest, APictureFileChosenOnReplacePictureBecomesH
                     .request(
                         R"({"requestListChange":{"type":"global","elements":[{"name":"profile","value":{"displayName":"Alice"}}]}})"));
         },
-        [this] {
-            return phone(0).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                   phone(1).ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
-                   phone(0).logged(Service::Core, "ContactKeyExchange") &&
-                   phone(1).logged(Service::Core, "ContactKeyExchange");
-        });
+        [this] { return aliceAndBobToldOfAContact() && aliceAndBobExchangedKeys(); });
     test::openPav(script, alice);
     script
         .step(
