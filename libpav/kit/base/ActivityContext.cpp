@@ -51,6 +51,16 @@ void ActivityContext::showSystemToast(const QString& text, const QUrl& icon,
     showSystemToast(text, icon, position, button, {});
 }
 
+void ActivityContext::withdrawSystemToast(const QString& text) {
+    SystemToast* withdrawn = m_toast;
+    if (!withdrawn || withdrawn->body() != text) return;
+    m_toast.clear();
+    withdrawn->disconnect(this);
+    emit finishToast(SystemUiResult::Other);
+    prv_disconnectReceivers();
+    prv_discard(withdrawn);
+}
+
 void ActivityContext::handleToastFinished(SystemUiResult::Type result) {
     // Taken first: a receiver may show the next toast from its slot.
     SystemToast* finished = m_toast;

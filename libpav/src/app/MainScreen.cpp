@@ -532,7 +532,8 @@ void MainScreen::handleRequestFailed(QString request, QString error) {
     QString text = tr("Not done: something went wrong. Try again.");
     for (const Told& row : st_told)
         if (error == QLatin1String(row.error)) text = tr(row.text);
-    prv_toast(text, 2);
+    // At the top: the page that asked may hold a field and what was typed into it.
+    prv_toast(text, 1);
 }
 
 void MainScreen::prv_toast(const QString& text, int position) {

@@ -159,6 +159,8 @@ void ChannelPage::handleTriggered(QVariantList indexPath) {
     const QSharedPointer<pav::ChannelManager> channels = m_services->pavServices()->channelManager();
     switch (channel.status()) {
     case pav::ChannelCreationStatus::Created:
+        // What a tap on a channel being created said does not stay over a channel opened now.
+        if (m_activityContext) m_activityContext->withdrawSystemToast(tr("Your channel is still being created."));
         prv_open(channel);
         m_listView->clearSelection();
         if (f.isNewPushedChannel) channels->markChannelAcknowledged(f.uri);

@@ -505,8 +505,9 @@ void ConversationPane::prv_tellNotSent() {
     pav->conversationManager()->setConversationState(m_conversationUri, state);
     prv_setText(state.unsentText(), false);
     updateSendAction();
+    // At the top: the field under it holds the text given back.
     if (activityContext())
-        activityContext()->showSystemToast(notSentText(error), QUrl(), wm::system::SystemUiPosition::BottomCenter);
+        activityContext()->showSystemToast(notSentText(error), QUrl(), wm::system::SystemUiPosition::TopCenter);
 }
 
 void ConversationPane::prv_setText(const QString& text, bool armLimit) {

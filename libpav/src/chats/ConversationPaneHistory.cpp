@@ -52,7 +52,7 @@ void ConversationPane::emailChat() {
             if (!AccountServiceHelper::hasDefaultAccount()) {
                 if (self->activityContext())
                     self->activityContext()->showSystemToast(prv_tr("Email accounts haven't been added yet."), QUrl(),
-                                                             wm::system::SystemUiPosition::BottomCenter);
+                                                             wm::system::SystemUiPosition::TopCenter);
                 return;
             }
             const QSharedPointer<pav::PAVServices> services = self->m_services->pavServices();

@@ -305,7 +305,8 @@ void GroupConversationPane::prv_tellNotSent() {
     m_conversations->setConversationState(m_conversationUri, state);
     if (m_input) m_input->setText(text, false);
     prv_enableSend(text);
-    activityContext()->showSystemToast(notSentText(error), QUrl(), wm::system::SystemUiPosition::BottomCenter);
+    // At the top: the field under it holds the text given back.
+    activityContext()->showSystemToast(notSentText(error), QUrl(), wm::system::SystemUiPosition::TopCenter);
 }
 
 void GroupConversationPane::clearChat() {
@@ -316,8 +317,9 @@ void GroupConversationPane::clearChat() {
         handler->handleToastResult(wm::system::SystemUiResult::Other);
         return;
     }
-    activityContext()->showSystemToast(tr("Chat cleared"), QUrl(), wm::system::SystemUiPosition::BottomCenter,
-                                       tr("Undo"), {handler, &SystemToastHandler::handleToastResult});
+    // At the top, clear of the field and what it may hold.
+    activityContext()->showSystemToast(tr("Chat cleared"), QUrl(), wm::system::SystemUiPosition::TopCenter, tr("Undo"),
+                                       {handler, &SystemToastHandler::handleToastResult});
 }
 
 QString GroupConversationPane::prv_transcript() const {
@@ -336,7 +338,7 @@ void GroupConversationPane::emailChat() {
     if (!AccountServiceHelper::hasDefaultAccount()) {
         if (activityContext())
             activityContext()->showSystemToast(tr("Email accounts haven't been added yet."), QUrl(),
-                                               wm::system::SystemUiPosition::BottomCenter);
+                                               wm::system::SystemUiPosition::TopCenter);
         return;
     }
     const QString groupName = m_groupManager->group(m_groupUri).name();

@@ -239,6 +239,7 @@ TEST_F(ChannelPageTest, ATapActsByStatusAndOwnership) {
 
     tap("Own");
     ASSERT_TRUE(pane()->top()->findChild<ChannelSummaryPage*>());
+    EXPECT_EQ(m_activity->currentToast(), nullptr) << "\"still being created\" does not stay over an opened channel";
     EXPECT_FALSE(requests().join(QLatin1Char('\n')).contains("channelMarkAsVisited"))
         << "no visited mark for an owned channel";
     m_tab->navigationContext()->performPop(pane()->top()->findChild<ChannelSummaryPage*>());

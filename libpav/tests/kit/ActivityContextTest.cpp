@@ -1,6 +1,6 @@
 // Toasts through the activity context: the settings reach the system toast, each receiver gets
 // exactly one result (its toast's, or 4 when replaced), late answers of a replaced toast reach no
-// one, and an activity that finishes with a toast.
+// one, a toast no longer true is withdrawn, and an activity that finishes with a toast.
 #include "NavigationSupport.h"
 
 #include "pavui/ActivityContext.h"
@@ -111,6 +111,28 @@ TEST_F(ActivityContextTest, AToastShownFromAReceiverKeepsItsOwnReceiver) {
     turnAndDelete();
     EXPECT_EQ(second.results, QList<int>{4});
     EXPECT_EQ(first.results, QList<int>{1});
+}
+
+// A toast no longer true is taken away: its receiver gets 4 once and a late answer reaches no one;
+// a toast showing another text stays.
+TEST_F(ActivityContextTest, AWithdrawnToastGoesAndItsReceiverGetsFourOnce) {
+    Receiver receiver;
+    show(&receiver, "Still being created");
+    m_toasts->withdrawSystemToast("Something else");
+    ASSERT_NE(m_toasts->currentToast(), nullptr);
+    EXPECT_TRUE(receiver.results.isEmpty());
+
+    QPointer<SystemToast> toast = m_toasts->currentToast();
+    m_toasts->withdrawSystemToast("Still being created");
+    EXPECT_EQ(m_toasts->currentToast(), nullptr);
+    EXPECT_TRUE(SystemToast::shownToasts().isEmpty());
+    EXPECT_EQ(receiver.results, QList<int>{4});
+    if (toast) SystemToast::finish(toast, SystemUiResult::ButtonSelection);
+    turnAndDelete();
+    EXPECT_FALSE(toast);
+    EXPECT_EQ(receiver.results, QList<int>{4});
+    m_toasts->withdrawSystemToast("Still being created");
+    EXPECT_EQ(receiver.results, QList<int>{4});
 }
 
 TEST_F(ActivityContextTest, TheInvokableFormAppliesTheDefaults) {

@@ -1,7 +1,7 @@
 // Test helper: a user's screen as its driver draws it, read from the screenshot's layout report:
-// where a control of that object name was drawn and how large, whether it shows a picture, whether
-// a text of it was drawn whole or cut, and the faults the drawing found. A control a user is to tap
-// must be drawn with a size to tap and something that says what it does.
+// where a control of that object name or a toast was drawn and how large, whether it shows a
+// picture, whether a text of it was drawn whole or cut, and the faults the drawing found. A control
+// a user is to tap must be drawn with a size to tap and something that says what it does.
 #ifndef PAV_LIBPAV_TESTS_LIVE_DRAWNSCREEN_H
 #define PAV_LIBPAV_TESTS_LIVE_DRAWNSCREEN_H
 
@@ -25,18 +25,27 @@ public:
 
     // The user's screen drawn into the PNG at that absolute path; empty when the driver drew none.
     DrawnScreen(PavUser& user, const QString& path) {
-        if (user.act("screenshot " + path.toStdString()) != "ok") return;
-        QString report = path;
-        if (report.endsWith(QLatin1String(".png"))) report.chop(4);
-        QFile layout(report + ".layout.json");
-        if (layout.open(QIODevice::ReadOnly)) m_report = QJsonDocument::fromJson(layout.readAll()).object();
+        if (user.act("screenshot " + path.toStdString()) == "ok") prv_read(path);
     }
+    // The screen a driver already drew into the PNG at that absolute path; empty when it drew none.
+    explicit DrawnScreen(const QString& path) { prv_read(path); }
 
     bool drawn() const { return !m_report.isEmpty(); }
     // The first control of that object name drawn; a null rectangle when none was.
     QRect control(const QString& objectName) const {
         for (const QJsonObject& item : prv_items("control", objectName)) return prv_rect(item);
         return QRect();
+    }
+    // Where the toasts shown were drawn.
+    QList<QRect> toasts() const {
+        QList<QRect> drawn;
+        for (const QJsonValue& value : m_report["items"].toArray()) {
+            const QJsonObject item = value.toObject();
+            if (item["kind"].toString() == QLatin1String("control") &&
+                item["name"].toString().startsWith(QLatin1String("SystemToast")))
+                drawn << prv_rect(item);
+        }
+        return drawn;
     }
     // A control of that object name drawn large enough to tap, with a picture of its own drawn
     // inside it.
@@ -101,6 +110,12 @@ public:
     }
 
 private:
+    void prv_read(const QString& path) {
+        QString report = path;
+        if (report.endsWith(QLatin1String(".png"))) report.chop(4);
+        QFile layout(report + ".layout.json");
+        if (layout.open(QIODevice::ReadOnly)) m_report = QJsonDocument::fromJson(layout.readAll()).object();
+    }
     QList<QJsonObject> prv_items(const char* kind, const QString& objectName) const {
         const QString named = QLatin1Char('"') + objectName + QLatin1Char('"');
         QList<QJsonObject> found;

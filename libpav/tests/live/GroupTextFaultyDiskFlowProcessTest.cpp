@@ -1,7 +1,8 @@
 // A group text typed in pav while the phone's groups store fails (full, or its syncs failing): the
 // groups service refuses it, and the group's chat gives it back in its field with a toast saying
-// why; sent again once the disk is back, it reaches the other member once, and both stores hold
-// it once.
+// why, clear of the field; sent again once the disk is back, it reaches the other member once, and
+// both stores hold it once.
+#include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/TempDir.h"
 #include "testing/phone/FaultyDisk.h"
@@ -63,12 +64,20 @@ TEST_P(GroupTextFaultyDiskFlowProcessTest, ARefusedGroupTextComesBackWithAToastA
                 alice.drive("trigger Send");
             },
             [&] {
-                return alice.look() && alice.toasted(QString::fromUtf8(fault.told)) &&
+                return alice.look() && alice.toasted(QString::fromUtf8(fault.told)) && alice.toastShowing() &&
                        alice.shows(QString::fromStdString(typed));
             })
-        .step("what she sees",
+        .step("what she sees: the toast leaves the field that holds her text in sight",
               [&] {
-                  alice.drive("screenshot " + m_shots.file(std::string(fault.name) + ".png"));
+                  const test::DrawnScreen screen(
+                      alice, QString::fromStdString(m_shots.file(std::string(fault.name) + ".png")));
+                  ASSERT_TRUE(screen.drawn());
+                  const QRect field = screen.control("input");
+                  ASSERT_FALSE(field.isEmpty()) << screen.describe("input");
+                  ASSERT_FALSE(screen.toasts().isEmpty());
+                  for (const QRect& toast : screen.toasts())
+                      EXPECT_FALSE(toast.intersects(field)) << screen.describe("input");
+                  EXPECT_EQ(screen.faults().join(QLatin1Char('\n')).toStdString(), "");
                   EXPECT_EQ(0u, atB(typed));
               })
         .step(

@@ -1,7 +1,9 @@
 // The UI application as a process on a phone whose disk fills while the user writes: a text
-// submitted then is not sent, the page says so in a toast and gives the text back in its field, and
-// submitted again once there is room it goes, once. End Chat then says the chat ended only once the
-// core removed it: on a full disk it tells why nothing was done, and the chat keeps its texts.
+// submitted then is not sent, the page says so in a toast clear of the field it gives the text back
+// in, and submitted again once there is room it goes, once. End Chat then says the chat ended only
+// once the core removed it: on a full disk it tells why nothing was done, and the chat keeps its
+// texts.
+#include "DrawnScreen.h"
 #include "GroupPhonesTest.h"
 #include "PavApp.h"
 #include "testing/LoopRunner.h"
@@ -38,6 +40,8 @@ protected:
     struct Scene {
         QStringList top;
         QStringList toasts;
+        // Those shown now.
+        QStringList toastsShown;
         QStringList dialogTexts;
         bool shows(const QString& text) const { return top.contains(text); }
     };
@@ -48,6 +52,7 @@ protected:
         m_scene = answer.scene;
         const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(answer.scene)).object();
         for (const QJsonValue& toast : json["toasts"].toArray()) out.toasts << toast.toString();
+        for (const QJsonValue& toast : json["toastsShown"].toArray()) out.toastsShown << toast.toString();
         for (const QJsonValue& dialog : json["dialogs"].toArray())
             for (const QJsonValue& text : dialog.toObject()["texts"].toArray()) out.dialogTexts << text.toString();
         QString active;
@@ -122,11 +127,20 @@ TEST_F(PavFullDiskProcessTest, ATextTypedOnAFullDiskIsShownNotSentAndGoesOnceThe
             },
             [&] {
                 const Scene now = scene();
-                return now.toasts.contains(st_notSent) && now.shows(QString::fromStdString(typed));
+                return now.toastsShown.contains(st_notSent) && now.shows(QString::fromStdString(typed));
             })
-        .step("what A sees",
+        .step("what A sees: the toast leaves the field that holds her text in sight",
               [&] {
-                  ASSERT_TRUE(drive("screenshot " + m_shots.filePath("notSent.png").toStdString()));
+                  const QString shot = m_shots.filePath("notSent.png");
+                  ASSERT_TRUE(drive("screenshot " + shot.toStdString()));
+                  const test::DrawnScreen screen(shot);
+                  ASSERT_TRUE(screen.drawn());
+                  const QRect field = screen.control("input");
+                  ASSERT_FALSE(field.isEmpty()) << screen.describe("input");
+                  ASSERT_FALSE(screen.toasts().isEmpty()) << m_scene;
+                  for (const QRect& toast : screen.toasts())
+                      EXPECT_FALSE(toast.intersects(field)) << screen.describe("input");
+                  EXPECT_EQ(screen.faults().join(QLatin1Char('\n')).toStdString(), "");
                   EXPECT_EQ(0u, atB(typed));
               })
         .step(

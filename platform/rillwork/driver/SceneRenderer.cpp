@@ -46,6 +46,9 @@ constexpr int st_icon = 44;
 constexpr int st_tabTitleLargest = 20;
 constexpr int st_tabTitleSmallest = 15;
 constexpr int st_actionTitle = 18;
+// Toasts keep this far from the edge they sit at, and this far from each other.
+constexpr int st_toastMargin = 24;
+constexpr int st_toastGap = 16;
 
 detail::TextLook prv_look(int pixels, QColor const& color, int align, bool bold = false) {
     detail::TextLook look;
@@ -53,6 +56,15 @@ detail::TextLook prv_look(int pixels, QColor const& color, int align, bool bold 
     look.color = color;
     look.align = align;
     return look;
+}
+
+// The edge a toast's position asks for; any other number is the middle, a toast's default.
+system::SystemUiPosition::Type prv_toastEdge(int position) {
+    switch (position) {
+    case system::SystemUiPosition::TopCenter: return system::SystemUiPosition::TopCenter;
+    case system::SystemUiPosition::BottomCenter: return system::SystemUiPosition::BottomCenter;
+    default: return system::SystemUiPosition::MiddleCenter;
+    }
 }
 
 QJsonObject prv_rect(QRect const& rect) {
@@ -74,6 +86,7 @@ QImage SceneRenderer::render() {
     m_layout = &layout;
     QRect const frame(0, 0, frameWidth, frameHeight);
     scene.pushClip(frame, false);
+    m_ceiling = 0;
     m_floor = frameHeight;
     auto* application = Application::instance();
     AbstractPane* root = application ? application->scene() : nullptr;
@@ -218,6 +231,7 @@ void SceneRenderer::prv_drawPage(Page* page, QRect const& rect, bool back) {
     if (QRect const title = prv_drawTitleBar(page, rect); !title.isNull()) content.setTop(title.bottom() + 1);
     QRect const actions = prv_drawActionBar(page, rect, back);
     if (!actions.isNull()) content.setBottom(actions.top() - 1);
+    m_ceiling = content.top();
     m_floor = actions.isNull() ? rect.bottom() + 1 : actions.top();
     Control* root = page->content();
     if (!root || detail::SceneLayout::hidden(root)) return;
@@ -400,20 +414,47 @@ void SceneRenderer::prv_drawSystemDialogs(int& layer) {
 }
 
 void SceneRenderer::prv_drawToasts(int layer) {
-    // Above the action bar of the screen in front, as a phone's toasts are.
-    int bottom = m_floor - 24;
+    // Where each asks to be, as a phone's toasts are: under the title bar of the screen in front,
+    // in its middle, or above its action bar; the newest nearest that edge, the middle's first.
     QList<system::SystemToast*> const toasts = system::SystemToast::shownToasts();
     QPainter& painter = m_painter->painter();
     detail::TextLook const body = prv_look(detail::look::bodyPixels, Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+    auto const labelOf = [](system::SystemToast const* toast) {
+        return toast->button() ? toast->button()->label() : QString();
+    };
+    auto const heightOf = [&](system::SystemToast const* toast) {
+        int const textWidth = labelOf(toast).isEmpty() ? 552 : 392;
+        return std::min(m_painter->textHeight(detail::SceneText{toast->body(), false}, body, textWidth, true) + 40,
+                        400);
+    };
+    int middleHeight = -st_toastGap;
+    for (system::SystemToast const* toast : toasts)
+        if (prv_toastEdge(toast->position()) == system::SystemUiPosition::MiddleCenter)
+            middleHeight += heightOf(toast) + st_toastGap;
+    int top = m_ceiling + st_toastMargin;
+    int bottom = m_floor - st_toastMargin;
+    int middle = std::max(top, (m_ceiling + m_floor - middleHeight) / 2);
     for (int i = int(toasts.size()) - 1; i >= 0; --i) {
         m_painter->setLayer(layer + i);
         system::SystemToast* toast = toasts[i];
-        QString const label = toast->button() ? toast->button()->label() : QString();
+        QString const label = labelOf(toast);
         int const textWidth = label.isEmpty() ? 552 : 392;
-        detail::SceneText const text{toast->body(), false};
-        int const height = std::min(m_painter->textHeight(text, body, textWidth, true) + 40, 400);
-        QRect const box(60, bottom - height, 600, height);
-        bottom = box.top() - 16;
+        int const height = heightOf(toast);
+        QRect box;
+        switch (prv_toastEdge(toast->position())) {
+        case system::SystemUiPosition::TopCenter:
+            box = QRect(60, top, 600, height);
+            top = box.bottom() + 1 + st_toastGap;
+            break;
+        case system::SystemUiPosition::BottomCenter:
+            box = QRect(60, bottom - height, 600, height);
+            bottom = box.top() - st_toastGap;
+            break;
+        default:
+            box = QRect(60, middle, 600, height);
+            middle = box.bottom() + 1 + st_toastGap;
+            break;
+        }
         m_layout->remember(toast, box);
         m_painter->control(toast, box, 0);
         painter.save();
@@ -421,7 +462,8 @@ void SceneRenderer::prv_drawToasts(int layer) {
         painter.setBrush(QColor(0x32, 0x32, 0x32, 0xee));
         painter.drawRoundedRect(box, 16, 16);
         painter.restore();
-        m_painter->text(toast, QRect(box.left() + 24, box.top() + 20, textWidth, height - 40), text, body, true);
+        m_painter->text(toast, QRect(box.left() + 24, box.top() + 20, textWidth, height - 40),
+                        detail::SceneText{toast->body(), false}, body, true);
         if (!label.isEmpty())
             m_painter->text(toast, QRect(box.right() - 170, box.top(), 150, height), label,
                             prv_look(26, QColor(0x64, 0xb5, 0xf6), Qt::AlignRight | Qt::AlignVCenter, true));

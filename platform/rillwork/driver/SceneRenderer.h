@@ -1,7 +1,8 @@
 // Draws the application's visual tree into a phone-sized image: the active pane's top page with
 // its title and action bar, the tab bar with its icons and markers, open sheets and dialogs above
-// it, shown toasts. Controls are laid out as their documents ask (stacks, docks, sizes, margins,
-// alignments, space quotas, visibility) and drawn plainly from what they hold; no theme. Every
+// it, shown toasts where their position asks (top, middle, above the action bar). Controls are
+// laid out as their documents ask (stacks, docks, sizes, margins, alignments, space quotas,
+// visibility) and drawn plainly from what they hold; no theme. Every
 // render also checks what it drew (detail/SceneFaults.h), what a user could not do on it
 // (detail/ControlFaults.h) and what it leaves a reader without (detail/ContentFaults.h). Needs a
 // QGuiApplication for its fonts.
@@ -75,7 +76,9 @@ private:
     QHash<ListView const*, int> m_rows;
     QList<detail::DrawnItem> m_items;
     QStringList m_faults;
-    // Where the last drawn page ends above its action bar (or its bottom): toasts sit higher.
+    // Where the last drawn page's content starts under its title bar (or its top) and ends above
+    // its action bar (or its bottom): toasts sit between.
+    int m_ceiling = 0;
     int m_floor = frameHeight;
 };
 

@@ -36,6 +36,8 @@ public:
 
     // The toast on screen, or null.
     wm::system::SystemToast* currentToast() const { return m_toast; }
+    // Takes the toast on screen away when it shows that text, no longer true; its receiver gets 4.
+    void withdrawSystemToast(const QString& text);
 
 signals:
     void onButtonSelected();

@@ -34,6 +34,9 @@ namespace {
 
 namespace te = wm::extensions::rillwork::tokenentry;
 
+// Antialiased edges may touch: a toast covers a control from this many pixels on.
+constexpr int st_edgeSlack = 2;
+
 bool prv_isInput(QObject const* node) {
     return qobject_cast<AbstractTextControl const*>(node) || qobject_cast<te::TokenEntry const*>(node);
 }
@@ -212,6 +215,25 @@ bool prv_wayOut(SceneRenderer const& renderer, QObject* root) {
     return false;
 }
 
+// A toast over a control of the screen in front that a user may press or type into now: the toast
+// hides it, and takes the taps meant for it, until it ends.
+QStringList prv_underToasts(SceneRenderer const& renderer, int front) {
+    QStringList faults;
+    for (system::SystemToast const* toast : system::SystemToast::shownToasts()) {
+        QRect const over = renderer.rectOf(toast);
+        if (over.isEmpty()) continue;
+        for (DrawnItem const& item : renderer.items()) {
+            if (item.kind != DrawnItem::Control || item.layer != front || !prv_isInteractive(item.node)) continue;
+            QRect const both = over & item.rect & item.clip;
+            if (both.width() <= st_edgeSlack || both.height() <= st_edgeSlack || !user::enabled(item.node, nullptr))
+                continue;
+            faults << QStringLiteral("under the toast: %1 at %2 is covered by the toast \"%3\"")
+                          .arg(item.name, rectText(item.rect), toast->body());
+        }
+    }
+    return faults;
+}
+
 QString prv_name(QObject const* node) {
     QString kind = QString::fromLatin1(node->metaObject()->className());
     kind = kind.mid(kind.lastIndexOf(':') + 1);
@@ -290,6 +312,7 @@ QStringList controlFaults(SceneRenderer const& renderer) {
     }
     faults += prv_twinLabels(renderer);
     faults += prv_crossedIcons(renderer);
+    faults += prv_underToasts(renderer, front);
     for (QObject* screen : prv_leavable())
         if (!prv_wayOut(renderer, screen))
             faults << QStringLiteral("no way out: %1 has no back, cancel or close").arg(prv_name(screen));

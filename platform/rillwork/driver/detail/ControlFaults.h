@@ -7,8 +7,8 @@
 // actions and buttons, those of a list's rows aside) with the same label; a text input or recipients
 // field laid out without height, or one a tap at its centre does not reach (it takes no typing); an
 // input with neither hint nor label; a toggle or drop-down without a label; a sheet, dialog or
-// pushed page without a way out (back, cancel, close, exit); a toast drawn past its time-out. One
-// line each, naming the control.
+// pushed page without a way out (back, cancel, close, exit); a toast drawn past its time-out, or
+// over such a control of the screen in front while it is enabled. One line each, naming the control.
 #ifndef WM_RILLWORK_DETAIL_CONTROLFAULTS_H
 #define WM_RILLWORK_DETAIL_CONTROLFAULTS_H
 

@@ -35,8 +35,8 @@ QString prv_quoted(QString const& text) {
 
 QString prv_at(DrawnItem const& item) { return item.name + QStringLiteral(" at ") + rectText(item.rect); }
 
-// A toast sits above the action bar of the screen in front: one drawn over a bar's action, the back
-// button or the overflow marker hides what a user came to press.
+// A toast sits between the title bar and the action bar of the screen in front: one drawn over a
+// bar's action, the back button or the overflow marker hides what a user came to press.
 QStringList prv_toastsOverBars(QList<DrawnItem> const& items) {
     QList<DrawnItem const*> toasts;
     int front = 0;

@@ -159,6 +159,7 @@ TEST_F(FingerTest, AControlUnderAToastIsPressedOnlyOnceTheToastHasGone) {
     QSignalSpy clicks(send, &Button::clicked);
     wm::system::SystemToast toast;
     toast.setBody(QString("A long notice that wraps over many lines ").repeated(12));
+    toast.setPosition(wm::system::SystemUiPosition::BottomCenter);
     toast.show();
     QString const answer = run("tap Send");
     EXPECT_TRUE(answer.startsWith("Button \"Send\" is under the toast \"A long notice")) << answer.toStdString();

@@ -388,6 +388,15 @@ std::vector<Planted> const& planted() {
              page->add(bubble(false));
          },
          "small background: ", "ImageView \"background\""},
+        {"toast-over-field",
+         [](Container* page) {
+             page->add(field("reply", "Write a reply"));
+             auto* toast = new wm::system::SystemToast(page);
+             toast->setBody(QString("Not sent: the phone's storage is full. ").repeated(4));
+             toast->setPosition(wm::system::SystemUiPosition::TopCenter);
+             toast->show();
+         },
+         "under the toast: ", "TextField \"reply\""},
         {"stale-toast",
          [](Container* page) {
              auto* toast = new wm::system::SystemToast(page);
@@ -489,7 +498,10 @@ TEST_F(SceneFaultsTest, LabelledFormsAndScreensWithAWayOutHaveNoFault) {
     cancel->setTitle("Cancel");
     title->setDismissAction(cancel);
     inner->setTitleBar(title);
-    inner->setContent(field("status", "What's on your mind?"));
+    // At its own height, clear of the toast in the middle.
+    auto* form = new Container;
+    form->add(field("status", "What's on your mind?"));
+    inner->setContent(form);
     sheet->setContent(inner);
     sheet->open();
     m_renderer.render();
@@ -621,6 +633,93 @@ TEST_F(SceneFaultsTest, WhatScrolledUnderTheTitleBarOverlapsNothing) {
     page->setContent(list);
     m_renderer.render();
     EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+}
+
+// A toast over a control of the screen in front is named while the control takes presses: a
+// field or a button, a sheet's field too; not a disabled one, nor the page's under an open sheet.
+TEST_F(SceneFaultsTest, AToastOverAnEnabledControlInFrontIsNamed) {
+    // An open sheet with Cancel on its title bar, showing the content.
+    auto const sheet = [](Container* owner, Control* content) {
+        auto* made = new Sheet(owner);
+        auto* inner = new Page;
+        auto* title = new TitleBar;
+        title->setTitle("Custom Status");
+        auto* cancel = new ActionItem;
+        cancel->setTitle("Cancel");
+        title->setDismissAction(cancel);
+        inner->setTitleBar(title);
+        inner->setContent(content);
+        made->setContent(inner);
+        made->open();
+    };
+    struct Case {
+        char const* name;
+        // Lays out the screen; the control the toast covers.
+        std::function<Control*(Container*)> lay;
+        bool named;
+    };
+    Case const cases[] = {
+        {"field",
+         [](Container* page) {
+             TextField* reply = field("reply", "Write a reply");
+             page->add(reply);
+             return reply;
+         },
+         true},
+        {"button",
+         [](Container* page) {
+             auto* button = new Button;
+             button->setObjectName("retry");
+             button->setText("Retry");
+             page->add(button);
+             return button;
+         },
+         true},
+        {"disabled field",
+         [](Container* page) {
+             TextField* reply = field("reply", "Write a reply");
+             reply->setEnabled(false);
+             page->add(reply);
+             return reply;
+         },
+         false},
+        {"the page's field under a sheet",
+         [&](Container* page) {
+             TextField* reply = field("reply", "Write a reply");
+             page->add(reply);
+             sheet(page, label("note", "Nothing to type here"));
+             return reply;
+         },
+         false},
+        {"a sheet's field",
+         [&](Container* page) {
+             TextField* status = field("status", "What's on your mind?");
+             sheet(page, status);
+             return status;
+         },
+         true},
+    };
+    for (Case const& row : cases) {
+        SCOPED_TRACE(row.name);
+        clearPlanted();
+        m_content->removeAll();
+        sound();
+        Control* covered = row.lay(m_content);
+        auto* toast = new wm::system::SystemToast(m_content);
+        toast->setBody(QString("Not sent: the phone's storage is full. ").repeated(4));
+        toast->setPosition(wm::system::SystemUiPosition::TopCenter);
+        toast->show();
+        m_renderer.render();
+        ASSERT_TRUE(m_renderer.rectOf(toast).intersects(m_renderer.rectOf(covered)));
+        QStringList const under = m_renderer.faults().filter(QRegularExpression("^under the toast: "));
+        if (row.named) {
+            ASSERT_EQ(under.size(), 1) << m_renderer.faults().join('\n').toStdString();
+            EXPECT_TRUE(under[0].contains(covered->objectName())) << under[0].toStdString();
+            EXPECT_TRUE(under[0].contains("covered by the toast \"Not sent:")) << under[0].toStdString();
+        } else {
+            EXPECT_EQ(under, QStringList());
+        }
+    }
 }
 
 // scripts/check-screens on a folder of pictures: its exit status and what it printed.

@@ -25,6 +25,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 using namespace wm::rillwork;
@@ -380,6 +382,65 @@ TEST_F(SceneRendererTest, TabsShowTheirMarkersAndSheetsAndToastsLieAbove) {
     m_pane->setParent(nullptr);
     tabs.at(0)->setContent(nullptr);
     Application::instance()->setScene(m_pane);
+}
+
+// Each toast sits where its position asks, between the page's title bar and its action bar: at the
+// top, in the middle (also for a number no position has) or above the bar; two at one edge stack
+// without touching, the newest nearest it.
+TEST_F(SceneRendererTest, AToastSitsWhereItsPositionAsks) {
+    auto* page = qobject_cast<Page*>(m_pane->top());
+    auto* title = new TitleBar;
+    title->setTitle("Chats");
+    page->setTitleBar(title);
+    auto* send = new ActionItem;
+    send->setTitle("Send");
+    send->setActionBarPlacement(ActionBarPlacement::OnBar);
+    page->addAction(send);
+    struct Case {
+        char const* name;
+        int position;
+    };
+    Case const cases[] = {{"top", wm::system::SystemUiPosition::TopCenter},
+                          {"middle", wm::system::SystemUiPosition::MiddleCenter},
+                          {"bottom", wm::system::SystemUiPosition::BottomCenter},
+                          {"unknown", 7}};
+    for (Case const& row : cases) {
+        SCOPED_TRACE(row.name);
+        wm::system::SystemToast older;
+        older.setBody("Alice was added");
+        older.setPosition(row.position);
+        older.show();
+        wm::system::SystemToast newer;
+        newer.setBody("Bob was added");
+        newer.setPosition(row.position);
+        newer.show();
+        m_renderer.render();
+        QRect const top = m_renderer.rectOf(title);
+        QRect const bar = m_renderer.rectOf(send);
+        QRect const first = m_renderer.rectOf(&older);
+        QRect const second = m_renderer.rectOf(&newer);
+        ASSERT_FALSE(top.isNull() || bar.isNull() || first.isEmpty() || second.isEmpty());
+        for (QRect const& toast : {first, second}) {
+            EXPECT_GT(toast.top(), top.bottom()) << str(toast);
+            EXPECT_LT(toast.bottom(), bar.top()) << str(toast);
+        }
+        EXPECT_FALSE(first.intersects(second)) << str(first) << " and " << str(second);
+        int const middle = (top.bottom() + bar.top()) / 2;
+        QRect const both = first | second;
+        switch (row.position) {
+        case wm::system::SystemUiPosition::TopCenter:
+            EXPECT_LT(both.bottom(), middle) << str(both);
+            EXPECT_LT(second.top(), first.top());
+            break;
+        case wm::system::SystemUiPosition::BottomCenter:
+            EXPECT_GT(both.top(), middle) << str(both);
+            EXPECT_GT(second.top(), first.top());
+            break;
+        default: EXPECT_LT(std::abs(both.center().y() - middle), 40) << str(both); break;
+        }
+        older.cancel();
+        newer.cancel();
+    }
 }
 
 TEST_F(SceneRendererTest, TheDriversScreenshotWritesAPngOfTheFrame) {
