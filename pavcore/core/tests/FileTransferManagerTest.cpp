@@ -10,8 +10,11 @@
 #include "protocol/orv_im/Deserializer.h"
 #include "protocol/orv_im/FileTransferBlob.h"
 #include "runtime/db/Transaction.h"
+#include "testing/FaultyVfs.h"
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +297,40 @@ TEST_F(FileTransferManagerTest, chunksGoOutFiveAtATimeAgainstDeliveryReports) {
     report(blobs[3].id, orv::qmt::DeliveryInfo::Delivered);
     EXPECT_EQ(8u, sent().size());
     EXPECT_EQ(0u, manager().outgoingCount());
+    EXPECT_EQ(0u, stagingFiles());
+}
+
+// The store of this phone under a failing disk, made before the fixture opens it.
+class FileTransferStoreFaultTest : public FileTransferManagerTest {
+protected:
+    pav::testing::FaultyVfs m_disk;
+};
+
+// A chunk that this phone's failing store can't send ends the transfer with the store's reason,
+// recorded and told once the store takes it; the peer hears Interrupted, as of any sender's end.
+TEST_F(FileTransferStoreFaultTest, aChunkTheFailingStoreCantSendEndsTheTransferWithTheStoresReason) {
+    Chat peer = chat(1, 517);
+    sendFile(peer, "long.pdf", std::string(3 * 15360, 'l'));
+    ASSERT_EQ(std::vector<Type::type>{Type::Request}, sentTypes());
+    std::uint32_t const fileId = sent()[0].blob->fileId();
+    long long const record = lastRecord();
+    m_ui_sent.clear();
+    // What the connection holds in memory must come from the disk again.
+    sqlite3_db_release_memory(database().m_database.handle());
+    m_disk.fail(pav::testing::FaultyVfs::Calls::Read, "master.db");
+    receive(peer, answer(fileId, "application/pdf", Type::RequestAccepted));
+    EXPECT_GT(m_disk.failures(), 0);
+    EXPECT_EQ(0u, manager().outgoingCount());
+    m_disk.clear();
+    pav::testing::Script script;
+    script.waitFor("the record and the peer's answer go once the store lets them", [this, record] {
+        return state(record) == State::Aborted && !sent().empty() && sent().back().blob->type() == Type::Error;
+    });
+    ASSERT_EQ("", script.run(m_loop, 10000));
+    EXPECT_EQ(Reason::StorageError, reason(record));
+    EXPECT_TRUE(uiSaw("\"abortReason\":\"StorageError\"")) << ::testing::PrintToString(m_ui_sent);
+    EXPECT_EQ(2u, sent().back().blob->blobId());
+    for (auto const& each : sent()) EXPECT_NE(Type::Chunk, each.blob->type());
     EXPECT_EQ(0u, stagingFiles());
 }
 

@@ -2,6 +2,7 @@
 
 #include "pavcore/core/core/detail/ImageProcessor.h"
 #include "pavcore/core/core/detail/fileSize.h"
+#include "pavcore/core/core/detail/storageReason.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/Permissions.h"
 #include "runtime/os/ScopedTimer.h"
@@ -124,8 +125,9 @@ void OutgoingFile::prv_prepare(ImageProcessor& imageProcessor, std::string const
     std::string staging;
     int fd;
     if (!makeStagingFile(stagingDirectory, "out.XXXXXXXX", staging, fd)) {
-        FILE_LOG(3) << ": Can't create staging file in dir=" << stagingDirectory << ": " << std::strerror(errno);
-        throw prep_failed(AbortReason::GeneralFailure);
+        int const code = errno;
+        FILE_LOG(3) << ": Can't create staging file in dir=" << stagingDirectory << ": " << std::strerror(code);
+        throw prep_failed(isStorageFault(code) ? storageReason(code) : AbortReason::GeneralFailure);
     }
     orv::os::OpenFile stagingFile{orv::os::ScopedFd(fd), staging};
     orv::os::Unlinker removeStaging(staging);
@@ -145,8 +147,11 @@ void OutgoingFile::prv_prepare(ImageProcessor& imageProcessor, std::string const
         }
         fittedType = mimeType;
     }
-    if (!converted && copyFile("source", *source, stagingName, stagingFile) != 0)
-        throw prep_failed(AbortReason::ReadError);
+    if (!converted) {
+        bool writeFailed = false;
+        if (int const code = copyFile("source", *source, stagingName, stagingFile, &writeFailed))
+            throw prep_failed(writeFailed ? storageReason(code) : AbortReason::ReadError);
+    }
     std::uint32_t stagingSize;
     if (!detail::fileSize(stagingFile, stagingSize)) {
         FILE_LOG(3) << ": Can't determine size of staging file=" << staging << ": " << std::strerror(errno);
@@ -162,8 +167,9 @@ void OutgoingFile::prv_prepare(ImageProcessor& imageProcessor, std::string const
     }
     fd = stagingFile.m_fd.release();
     if (orv::os::retryTimed("close", [fd] { return ::close(fd); }) != 0) {
-        FILE_LOG(3) << ": Error closing " << staging << " after copying from source: " << std::strerror(errno);
-        throw prep_failed(AbortReason::GeneralFailure);
+        int const code = errno;
+        FILE_LOG(3) << ": Error closing " << staging << " after copying from source: " << std::strerror(code);
+        throw prep_failed(isStorageFault(code) ? storageReason(code) : AbortReason::GeneralFailure);
     }
     m_fileSize = stagingSize;
     if (fittedType) m_mimeType = *fittedType;
