@@ -168,6 +168,9 @@ public:
                    std::string const& description);
     void receive(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin) override;
     void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) override;
+    // The transport lost the delivery reports of what it had: the chunks in flight go again (the
+    // receiver drops those it has).
+    void resendUnreported();
     void acceptFileTransfer(std::int64_t recordId, std::string const& path);
     void acceptPicture(std::int64_t pictureId);
     void requestHigherQualityPicture(std::int64_t pictureId);

@@ -435,6 +435,7 @@ bool FileTransferManager::prv_sendNextChunk(detail::OutgoingFile& file, Reason::
         return false;
     }
     *slot = id;
+    file.sentAs(id, sequence);
     return true;
 }
 
@@ -468,6 +469,44 @@ void FileTransferManager::receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info
         }
     } catch (std::exception const& e) {
         ORV_LOG(2) << className << ": Failed to handle " << info << ": " << e.what();
+    }
+}
+
+void FileTransferManager::resendUnreported() {
+    for (auto entry = m_outgoing.begin(); entry != m_outgoing.end();) {
+        boost::shared_ptr<detail::OutgoingFile> const file = entry->second;
+        std::vector<std::uint16_t> const sequences = file->takeUnreported();
+        if (!sequences.empty())
+            ORV_LOG(5) << *file << ": Sending again " << sequences.size()
+                       << " chunk(s) whose reports the transport lost";
+        Reason::type failure = Reason::GeneralFailure;
+        bool sent = true;
+        for (std::uint16_t const sequence : sequences) {
+            std::string data;
+            auto const slot = file->readChunkAgain(sequence, data);
+            if (slot == file->inFlight().end()) {
+                failure = Reason::ReadError;
+                sent = false;
+                break;
+            }
+            std::uint32_t const id = prv_sendChunk(file->peer(), file->fileId(), file->mimeType(), data, sequence,
+                                                   file->chunkCount(), &failure);
+            if (id == 0) {
+                sent = false;
+                break;
+            }
+            *slot = id;
+            file->sentAs(id, sequence);
+        }
+        if (!sent) {
+            ORV_LOG(5) << className << ": Can't send chunk again; aborting " << *file
+                       << " with abortReason=" << failure;
+            prv_sendErrorFor(*file, ErrorCode::Interrupted);
+            prv_abortRecord(*file, failure);
+            entry = m_outgoing.erase(entry);
+            continue;
+        }
+        ++entry;
     }
 }
 

@@ -334,6 +334,46 @@ TEST_F(FileTransferStoreFaultTest, aChunkTheFailingStoreCantSendEndsTheTransferW
     EXPECT_EQ(0u, stagingFiles());
 }
 
+// The transport lost the reports of what it had: the chunks in flight go again, each once, with
+// the bytes of its sequence, and the transfer goes on against the new sends' reports.
+TEST_F(FileTransferManagerTest, chunksWhoseReportsTheTransportLostGoAgainAndTheTransferGoesOn) {
+    Chat peer = chat(1, 517);
+    std::string content;
+    for (int i = 0; i < 8 * 15360 + 5; ++i) content += char('a' + i % 23);
+    sendFile(peer, "long.pdf", content);
+    std::uint32_t const fileId = sent()[0].blob->fileId();
+    receive(peer, answer(fileId, "application/pdf", Type::RequestAccepted));
+    ASSERT_EQ(6u, sent().size());
+    // Chunk 1's report came; 0, 2, 3 and 4 died with the transport.
+    report(sent()[2].id, orv::qmt::DeliveryInfo::Delivered);
+    ASSERT_EQ(7u, sent().size());
+    manager().resendUnreported();
+    auto blobs = sent();
+    ASSERT_EQ(12u, blobs.size());
+    std::vector<std::uint32_t> const again{0, 2, 3, 4, 5};
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        Blob const& chunk = *blobs[7 + i].blob;
+        EXPECT_EQ(Type::Chunk, chunk.type());
+        EXPECT_EQ((again[i] << 16) | 9u, chunk.blobId());
+        EXPECT_EQ(content.substr(again[i] * 15360, 15360), chunk.fileSlice()->data());
+    }
+    // A report of a send before the loss moves nothing.
+    report(blobs[1].id, orv::qmt::DeliveryInfo::Delivered);
+    EXPECT_EQ(12u, sent().size());
+    for (std::size_t i = 7; i < 12; ++i) report(blobs[i].id, orv::qmt::DeliveryInfo::Delivered);
+    blobs = sent();
+    ASSERT_EQ(15u, blobs.size());
+    EXPECT_EQ((8u << 16) | 9u, blobs.back().blob->blobId());
+    EXPECT_EQ(content.substr(8 * 15360), blobs.back().blob->fileSlice()->data());
+    // Nothing in flight has nothing to send again.
+    for (std::size_t i = 12; i < 15; ++i) report(blobs[i].id, orv::qmt::DeliveryInfo::Delivered);
+    manager().resendUnreported();
+    EXPECT_EQ(15u, sent().size());
+    receive(peer, answer(fileId, "application/pdf", Type::DatagramReceived));
+    EXPECT_EQ(State::Done, state(lastRecord()));
+    EXPECT_EQ(0u, manager().outgoingCount());
+}
+
 TEST_F(FileTransferManagerTest, autoAcceptedTypesWithinTheConfiguredLimits) {
     Chat peer = chat(1, 2560);
     struct Row {
