@@ -1,6 +1,8 @@
 // A 1 MB file from A to B while one phone's store fails for 5 s (full, or failing its syncs): once
 // the disk is back the transfer ends on both phones without a restart, Done on both where B holds
-// the file whole, Aborted with a reason on both otherwise; the stores say what the UIs were told.
+// the file whole, Aborted with a reason on both otherwise (the sender's own disk's, when its store
+// ended it); the stores say what the UIs were told. A sender whose disk can't take the file's copy
+// ends the transfer with its disk's reason, and the receiver is offered nothing.
 #include "pavcore/tests/ChatPhones.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/FaultyDisk.h"
@@ -26,6 +28,8 @@ struct Fault {
     bool sender;
     char const* error;
     char const* calls;
+    // The sender's reason when the transfer is aborted; null when any.
+    char const* senderReason;
 };
 
 std::string readFile(std::string const& path) {
@@ -48,11 +52,12 @@ std::string lastTold(UiClient& ui, std::string const& name) {
 
 bool ended(std::string const& status) { return status == "Done" || status == "Aborted"; }
 
-class FileTransferDiskFaultProcessTest : public ChatPhones, public ::testing::WithParamInterface<Fault> {
+// A and B under the faulty disk, B taking files into its received folder, A holding a 1 MB file.
+class FaultyDiskChatPhones : public ChatPhones {
 protected:
     static constexpr std::size_t size = 1 << 20;
 
-    FileTransferDiskFaultProcessTest() {
+    FaultyDiskChatPhones() {
         m_disk.attach(m_a);
         m_disk.attach(m_b);
         m_server.peer().setHolding(1000);
@@ -79,6 +84,8 @@ protected:
     std::string m_source;
     std::string m_bytes;
 };
+
+class FileTransferDiskFaultProcessTest : public FaultyDiskChatPhones, public ::testing::WithParamInterface<Fault> {};
 
 TEST_P(FileTransferDiskFaultProcessTest, TheTransferEndsOnBothPhonesAsWhatHappened) {
     Fault const fault = GetParam();
@@ -146,6 +153,7 @@ TEST_P(FileTransferDiskFaultProcessTest, TheTransferEndsOnBothPhonesAsWhatHappen
         EXPECT_EQ("Aborted", toldB);
         EXPECT_FALSE(lastTold(m_a.ui(Service::Core), "abortReason").empty());
         EXPECT_FALSE(lastTold(m_b.ui(Service::Core), "abortReason").empty());
+        if (fault.senderReason) EXPECT_EQ(fault.senderReason, lastTold(m_a.ui(Service::Core), "abortReason"));
         EXPECT_EQ(0u, stateOf(m_a).rfind("2 ", 0)) << stateOf(m_a);
         EXPECT_EQ(0u, stateOf(m_b).rfind("2 ", 0)) << stateOf(m_b);
         EXPECT_FALSE(boost::filesystem::exists(destination)) << "a partial file is left where the user looks";
@@ -157,11 +165,73 @@ TEST_P(FileTransferDiskFaultProcessTest, TheTransferEndsOnBothPhonesAsWhatHappen
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FileTransferDiskFaultProcessTest,
-                         ::testing::Values(Fault{"SenderFull", true, "ENOSPC", "write"},
-                                           Fault{"SenderSyncFails", true, "EIO", "sync"},
-                                           Fault{"ReceiverFull", false, "ENOSPC", "write"},
-                                           Fault{"ReceiverSyncFails", false, "EIO", "sync"}),
+                         ::testing::Values(Fault{"SenderFull", true, "ENOSPC", "write", "StorageFull"},
+                                           Fault{"SenderSyncFails", true, "EIO", "sync", "StorageError"},
+                                           Fault{"ReceiverFull", false, "ENOSPC", "write", nullptr},
+                                           Fault{"ReceiverSyncFails", false, "EIO", "sync", nullptr}),
                          [](::testing::TestParamInfo<Fault> const& info) { return std::string(info.param.name); });
+
+struct StagingFault {
+    char const* name;
+    char const* error;
+    // What the staging folder may still grow by.
+    long long room;
+    // The sender's reason, as told and as stored.
+    char const* told;
+    char const* stored;
+};
+
+class FileTransferStagingFaultProcessTest : public FaultyDiskChatPhones,
+                                            public ::testing::WithParamInterface<StagingFault> {};
+
+TEST_P(FileTransferStagingFaultProcessTest, ACopyTheSendersDiskCantTakeEndsWithItsReasonAndOffersNothing) {
+    StagingFault const fault = GetParam();
+    pav::testing::Script script;
+    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
+    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+    script.step(
+        "contacts, each on a client that takes any file",
+        [this] {
+            auto const version = orv::orv_im::ClientVersion::Version10_0;
+            ASSERT_TRUE(m_server.addContact(m_a, m_b, "N" + m_b.pin(), version));
+            ASSERT_TRUE(m_server.addContact(m_b, m_a, "N" + m_a.pin(), version));
+        },
+        [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); });
+    script.step(
+        "chat", [&] { ASSERT_TRUE(startChat()); }, [&] { return m_a.saw("\"type\":\"conversation\""); });
+    script.step(
+        "A's disk can't take the file's copy; A sends the file",
+        [&] {
+            std::string const staging = m_a.home() + "/fileTransfer/";
+            if (std::string(fault.error) == "ENOSPC")
+                m_disk.fill(staging, fault.room);
+            else
+                m_disk.fail(fault.error, "write", staging);
+            ASSERT_TRUE(m_a.request(pav::testing::phone::request(
+                "fileTransferSend", {{"path", m_source}, {"to", Json::array({chat})}, {"description", "a megabyte"}})));
+        },
+        [&] { return lastTold(m_a.ui(Service::Core), "status") == "Aborted"; });
+    // B hears of nothing afterwards either.
+    script.pause(3000);
+    ASSERT_EQ("", script.run(m_loop, 240000)) << "A told " << lastTold(m_a.ui(Service::Core), "status") << "\n"
+                                              << logTail(m_a) << logTail(m_b);
+    EXPECT_EQ(fault.told, lastTold(m_a.ui(Service::Core), "abortReason"));
+    EXPECT_EQ("", lastTold(m_b.ui(Service::Core), "id"));
+    m_disk.clear();
+    EXPECT_EQ(0, m_a.stop());
+    EXPECT_EQ(0, m_b.stop());
+    EXPECT_EQ(std::string("2 ") + fault.stored + "\n", stateOf(m_a));
+    EXPECT_EQ("", stateOf(m_b));
+    expectNoSanitizerReports();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FileTransferStagingFaultProcessTest,
+                         ::testing::Values(StagingFault{"Full", "ENOSPC", 0, "StorageFull", "18"},
+                                           StagingFault{"FullAfterSome", "ENOSPC", 100000, "StorageFull", "18"},
+                                           StagingFault{"Fails", "EIO", 0, "StorageError", "19"}),
+                         [](::testing::TestParamInfo<StagingFault> const& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace pav::test

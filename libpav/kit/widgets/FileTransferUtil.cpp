@@ -41,6 +41,8 @@ const AbortReasonRow st_abortReasons[] = {
     {"TooMany", QT_TRANSLATE_NOOP("QObject", "Error, too many transfers.")},
     {"ConversationEnded", QT_TRANSLATE_NOOP("QObject", "Conversation ended.")},
     {"RemoteIdentityChanged", QT_TRANSLATE_NOOP("QObject", "Remote's identity changed.")},
+    {"StorageFull", QT_TRANSLATE_NOOP("QObject", "This phone's storage is full.")},
+    {"StorageError", QT_TRANSLATE_NOOP("QObject", "This phone's storage failed.")},
 };
 
 // The noun of a transfer by content type: sentence start, then inside a sentence.

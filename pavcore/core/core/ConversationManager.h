@@ -68,7 +68,8 @@ public:
     // The transport lost the delivery reports of what it had (its socket opened again): the
     // messages handed to it and not seen delivered go again, in order, as at start-up.
     void resendUnreportedTextMessages();
-    void resendUnreported() override { resendUnreportedTextMessages(); }
+    // The same, and the file chunks in flight.
+    void resendUnreported() override;
 
     // The navigator's delete of a conversation by the messages application's reference.
     void removeConversationBySyncId(std::string const& syncId) const;

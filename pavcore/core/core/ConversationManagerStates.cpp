@@ -2,6 +2,7 @@
 // resending on request, on a route failure, at start-up and when the transport lost its reports.
 #include "pavcore/core/core/ConversationManager.h"
 
+#include "pavcore/core/core/FileTransferManager.h"
 #include "pavcore/core/core/sendList.h"
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/exceptions.h"
@@ -176,6 +177,11 @@ void ConversationManager::resendPendingTextMessages() {
     // delivery reports of the last run's sockets never reach this one: a message left Sending or
     // Sent goes again too, in order, and the peer drops what it already has.
     prv_resendUndelivered(true);
+}
+
+void ConversationManager::resendUnreported() {
+    resendUnreportedTextMessages();
+    m_fileTransferManager.resendUnreported();
 }
 
 void ConversationManager::resendUnreportedTextMessages() {

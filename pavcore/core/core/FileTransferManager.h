@@ -168,6 +168,9 @@ public:
                    std::string const& description);
     void receive(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin) override;
     void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) override;
+    // The transport lost the delivery reports of what it had: the chunks in flight go again (the
+    // receiver drops those it has).
+    void resendUnreported();
     void acceptFileTransfer(std::int64_t recordId, std::string const& path);
     void acceptPicture(std::int64_t pictureId);
     void requestHigherQualityPicture(std::int64_t pictureId);
@@ -215,13 +218,17 @@ private:
     OutgoingMap::iterator prv_addOutgoing(boost::shared_ptr<detail::OutgoingFile> const& file, bool notify);
     void prv_acceptedByReceiver(OutgoingMap::iterator entry, boost::optional<std::uint32_t> const& finalSize);
     bool prv_sendChunks(detail::OutgoingFile& file);
-    bool prv_sendNextChunk(detail::OutgoingFile& file);
+    // False with the reason of its end: the staging file's read, this phone's store, or the send.
+    bool prv_sendNextChunk(detail::OutgoingFile& file, AbortReason::type& failure);
     std::uint32_t prv_sendChunk(orv::pin::Pin const& peer, std::uint32_t fileId, std::string const& contentType,
-                                std::string const& data, std::uint16_t sequence, std::uint16_t total);
+                                std::string const& data, std::uint16_t sequence, std::uint16_t total,
+                                AbortReason::type* failure = nullptr);
     void prv_receiveDatagramReceived(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
     void prv_emitPictureSent(std::string const& path, std::uint32_t rawSize, std::uint32_t sentSize);
-    // The message id of a send that went out or was queued; 0 for a failed one.
-    std::uint32_t prv_sendBlob(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
+    // The message id of a send that went out or was queued; 0 for a failed one, and in failure the
+    // reason of one that this phone's store failed (full or failing).
+    std::uint32_t prv_sendBlob(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin,
+                               AbortReason::type* failure = nullptr);
     // An answer to the peer: sent now, or kept until the store lets it go (false when it never can).
     bool prv_answer(std::shared_ptr<orv::orv_im::FileTransferBlob const> const& answer, orv::pin::Pin const& pin);
     detail::StoreBacklog::Outcome prv_trySend(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);

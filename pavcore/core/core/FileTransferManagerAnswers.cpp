@@ -5,6 +5,7 @@
 
 #include "pavcore/core/core/QmtVazozizur.h"
 #include "pavcore/core/core/detail/TransferrableFile.h"
+#include "pavcore/core/core/detail/storageReason.h"
 #include "pavcore/core/core/detail/transferNames.h"
 #include "protocol/orv_im/Address.h"
 #include "protocol/orv_im/FileTransferBlob.h"
@@ -28,12 +29,14 @@ std::uint32_t sentId(QmtVazozizur::SendOutcome const& outcome) {
 
 }  // namespace
 
-std::uint32_t FileTransferManager::prv_sendBlob(Blob const& message, orv::pin::Pin const& pin) {
+std::uint32_t FileTransferManager::prv_sendBlob(Blob const& message, orv::pin::Pin const& pin,
+                                                AbortReason::type* failure) {
     try {
         return sentId(
             m_qmtVazozizur.sendToContact(message, orv::orv_im::Address(pin), false, true, QmtVazozizur::Dequeue()));
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << className << ": Can't send " << message.type() << " to pin=" << pin << ": " << e.what();
+        if (failure) *failure = detail::storageReason(e);
         return 0;
     }
 }

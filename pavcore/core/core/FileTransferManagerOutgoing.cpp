@@ -300,9 +300,10 @@ bool FileTransferManager::prv_sendDatagram(OutgoingOffer& offer, orv::os::OpenFi
     offer.size = static_cast<std::uint32_t>(data.size());
     Blob const blob(offer.contentType, std::uint32_t(data.size()), fileId, 0, Type::Datagram, lastComponent(offer.path),
                     data, offer.conversation.externalId, boost::none, offer.description);
-    if (prv_sendBlob(blob, offer.peer) == 0) {
+    Reason::type failure = Reason::GeneralFailure;
+    if (prv_sendBlob(blob, offer.peer, &failure) == 0) {
         ORV_LOG(2) << className << ": Can't send datagram fileId=" << fileId;
-        offer.fail(Reason::GeneralFailure);
+        offer.fail(failure);
         return false;
     }
     ORV_LOG(5) << className << ": Sent datagram fileId=" << fileId;
@@ -334,9 +335,10 @@ bool FileTransferManager::prv_sendChunked(OutgoingOffer& offer, std::unique_ptr<
     if (entry == m_outgoing.end()) return false;
     Blob const request(file->mimeType(), file->fileSize(), fileId, 0, Type::Request, lastComponent(offer.path),
                        offer.smallPicture, offer.conversation.externalId, boost::none, offer.description);
-    if (prv_sendBlob(request, offer.peer) == 0) {
+    Reason::type failure = Reason::GeneralFailure;
+    if (prv_sendBlob(request, offer.peer, &failure) == 0) {
         ORV_LOG(2) << className << ": Can't send file transfer request for " << *file;
-        prv_abortRecord(*file, Reason::GeneralFailure);
+        prv_abortRecord(*file, failure);
         m_outgoing.erase(entry);
         return false;
     }
@@ -392,10 +394,11 @@ bool FileTransferManager::prv_sendChunks(detail::OutgoingFile& file) {
     std::uint32_t const before = file.nextOffset();
     bool sentAny = false;
     while (file.state() == detail::OutgoingFile::State::Progressing && file.inFlight().size() < 5) {
-        if (!prv_sendNextChunk(file)) {
-            ORV_LOG(5) << className << ": Can't send chunk; aborting " << file;
+        Reason::type failure = Reason::GeneralFailure;
+        if (!prv_sendNextChunk(file, failure)) {
+            ORV_LOG(5) << className << ": Can't send chunk; aborting " << file << " with abortReason=" << failure;
             prv_sendErrorFor(file, ErrorCode::Interrupted);
-            prv_abortRecord(file, Reason::ReadError);
+            prv_abortRecord(file, failure);
             return false;
         }
         sentAny = true;
@@ -413,34 +416,36 @@ bool FileTransferManager::prv_sendChunks(detail::OutgoingFile& file) {
     return true;
 }
 
-bool FileTransferManager::prv_sendNextChunk(detail::OutgoingFile& file) {
+bool FileTransferManager::prv_sendNextChunk(detail::OutgoingFile& file, Reason::type& failure) {
     std::uint32_t const offset = file.nextOffset();
     std::uint16_t sequence = 0;
     std::string data;
     auto slot = file.readNextChunk(sequence, data);
     if (slot == file.inFlight().end()) {
         ORV_LOG(4) << className << ": Can't read chunk from " << file;
+        failure = Reason::ReadError;
         return false;
     }
     ORV_LOG(5) << file << ": Sending " << data.size() << " bytes [" << offset << ", " << offset + data.size()
                << ") as sequence=" << sequence;
     std::uint32_t const id =
-        prv_sendChunk(file.peer(), file.fileId(), file.mimeType(), data, sequence, file.chunkCount());
+        prv_sendChunk(file.peer(), file.fileId(), file.mimeType(), data, sequence, file.chunkCount(), &failure);
     if (id == 0) {
         ORV_LOG(4) << className << ": Can't send chunk sequence=" << sequence << " for " << file;
         return false;
     }
     *slot = id;
+    file.sentAs(id, sequence);
     return true;
 }
 
 std::uint32_t FileTransferManager::prv_sendChunk(orv::pin::Pin const& peer, std::uint32_t fileId,
                                                  std::string const& contentType, std::string const& data,
-                                                 std::uint16_t sequence, std::uint16_t total) {
+                                                 std::uint16_t sequence, std::uint16_t total, Reason::type* failure) {
     Blob const chunk(contentType, 0, fileId, (std::uint32_t(sequence) << 16) | total, Type::Chunk, boost::none,
                      boost::none, boost::none, boost::none, boost::none,
                      std::make_unique<orv::orv_im::FileSlice>(data, 0, std::uint32_t(data.size())));
-    return prv_sendBlob(chunk, peer);
+    return prv_sendBlob(chunk, peer, failure);
 }
 
 void FileTransferManager::receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) {
@@ -464,6 +469,44 @@ void FileTransferManager::receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info
         }
     } catch (std::exception const& e) {
         ORV_LOG(2) << className << ": Failed to handle " << info << ": " << e.what();
+    }
+}
+
+void FileTransferManager::resendUnreported() {
+    for (auto entry = m_outgoing.begin(); entry != m_outgoing.end();) {
+        boost::shared_ptr<detail::OutgoingFile> const file = entry->second;
+        std::vector<std::uint16_t> const sequences = file->takeUnreported();
+        if (!sequences.empty())
+            ORV_LOG(5) << *file << ": Sending again " << sequences.size()
+                       << " chunk(s) whose reports the transport lost";
+        Reason::type failure = Reason::GeneralFailure;
+        bool sent = true;
+        for (std::uint16_t const sequence : sequences) {
+            std::string data;
+            auto const slot = file->readChunkAgain(sequence, data);
+            if (slot == file->inFlight().end()) {
+                failure = Reason::ReadError;
+                sent = false;
+                break;
+            }
+            std::uint32_t const id = prv_sendChunk(file->peer(), file->fileId(), file->mimeType(), data, sequence,
+                                                   file->chunkCount(), &failure);
+            if (id == 0) {
+                sent = false;
+                break;
+            }
+            *slot = id;
+            file->sentAs(id, sequence);
+        }
+        if (!sent) {
+            ORV_LOG(5) << className << ": Can't send chunk again; aborting " << *file
+                       << " with abortReason=" << failure;
+            prv_sendErrorFor(*file, ErrorCode::Interrupted);
+            prv_abortRecord(*file, failure);
+            entry = m_outgoing.erase(entry);
+            continue;
+        }
+        ++entry;
     }
 }
 

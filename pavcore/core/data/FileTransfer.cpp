@@ -49,7 +49,9 @@ char const* const reasonNames[] = {"GeneralFailure",
                                    "TooMany",
                                    "ConversationEnded",
                                    "RemoteIdentityChanged",
-                                   "TooManyMessages"};
+                                   "TooManyMessages",
+                                   "StorageFull",
+                                   "StorageError"};
 
 template <std::size_t N>
 char const* nameOf(char const* const (&names)[N], std::int64_t value) {

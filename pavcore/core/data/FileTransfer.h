@@ -58,6 +58,9 @@ public:
             ConversationEnded = 15,
             RemoteIdentityChanged = 16,
             TooManyMessages = 17,
+            // This phone's own storage: full, or failing.
+            StorageFull = 18,
+            StorageError = 19,
         };
     };
 

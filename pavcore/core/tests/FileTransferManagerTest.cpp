@@ -10,8 +10,11 @@
 #include "protocol/orv_im/Deserializer.h"
 #include "protocol/orv_im/FileTransferBlob.h"
 #include "runtime/db/Transaction.h"
+#include "testing/FaultyVfs.h"
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +298,80 @@ TEST_F(FileTransferManagerTest, chunksGoOutFiveAtATimeAgainstDeliveryReports) {
     EXPECT_EQ(8u, sent().size());
     EXPECT_EQ(0u, manager().outgoingCount());
     EXPECT_EQ(0u, stagingFiles());
+}
+
+// The store of this phone under a failing disk, made before the fixture opens it.
+class FileTransferStoreFaultTest : public FileTransferManagerTest {
+protected:
+    pav::testing::FaultyVfs m_disk;
+};
+
+// A chunk that this phone's failing store can't send ends the transfer with the store's reason,
+// recorded and told once the store takes it; the peer hears Interrupted, as of any sender's end.
+TEST_F(FileTransferStoreFaultTest, aChunkTheFailingStoreCantSendEndsTheTransferWithTheStoresReason) {
+    Chat peer = chat(1, 517);
+    sendFile(peer, "long.pdf", std::string(3 * 15360, 'l'));
+    ASSERT_EQ(std::vector<Type::type>{Type::Request}, sentTypes());
+    std::uint32_t const fileId = sent()[0].blob->fileId();
+    long long const record = lastRecord();
+    m_ui_sent.clear();
+    // What the connection holds in memory must come from the disk again.
+    sqlite3_db_release_memory(database().m_database.handle());
+    m_disk.fail(pav::testing::FaultyVfs::Calls::Read, "master.db");
+    receive(peer, answer(fileId, "application/pdf", Type::RequestAccepted));
+    EXPECT_GT(m_disk.failures(), 0);
+    EXPECT_EQ(0u, manager().outgoingCount());
+    m_disk.clear();
+    pav::testing::Script script;
+    script.waitFor("the record and the peer's answer go once the store lets them", [this, record] {
+        return state(record) == State::Aborted && !sent().empty() && sent().back().blob->type() == Type::Error;
+    });
+    ASSERT_EQ("", script.run(m_loop, 10000));
+    EXPECT_EQ(Reason::StorageError, reason(record));
+    EXPECT_TRUE(uiSaw("\"abortReason\":\"StorageError\"")) << ::testing::PrintToString(m_ui_sent);
+    EXPECT_EQ(2u, sent().back().blob->blobId());
+    for (auto const& each : sent()) EXPECT_NE(Type::Chunk, each.blob->type());
+    EXPECT_EQ(0u, stagingFiles());
+}
+
+// The transport lost the reports of what it had: the chunks in flight go again, each once, with
+// the bytes of its sequence, and the transfer goes on against the new sends' reports.
+TEST_F(FileTransferManagerTest, chunksWhoseReportsTheTransportLostGoAgainAndTheTransferGoesOn) {
+    Chat peer = chat(1, 517);
+    std::string content;
+    for (int i = 0; i < 8 * 15360 + 5; ++i) content += char('a' + i % 23);
+    sendFile(peer, "long.pdf", content);
+    std::uint32_t const fileId = sent()[0].blob->fileId();
+    receive(peer, answer(fileId, "application/pdf", Type::RequestAccepted));
+    ASSERT_EQ(6u, sent().size());
+    // Chunk 1's report came; 0, 2, 3 and 4 died with the transport.
+    report(sent()[2].id, orv::qmt::DeliveryInfo::Delivered);
+    ASSERT_EQ(7u, sent().size());
+    manager().resendUnreported();
+    auto blobs = sent();
+    ASSERT_EQ(12u, blobs.size());
+    std::vector<std::uint32_t> const again{0, 2, 3, 4, 5};
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        Blob const& chunk = *blobs[7 + i].blob;
+        EXPECT_EQ(Type::Chunk, chunk.type());
+        EXPECT_EQ((again[i] << 16) | 9u, chunk.blobId());
+        EXPECT_EQ(content.substr(again[i] * 15360, 15360), chunk.fileSlice()->data());
+    }
+    // A report of a send before the loss moves nothing.
+    report(blobs[1].id, orv::qmt::DeliveryInfo::Delivered);
+    EXPECT_EQ(12u, sent().size());
+    for (std::size_t i = 7; i < 12; ++i) report(blobs[i].id, orv::qmt::DeliveryInfo::Delivered);
+    blobs = sent();
+    ASSERT_EQ(15u, blobs.size());
+    EXPECT_EQ((8u << 16) | 9u, blobs.back().blob->blobId());
+    EXPECT_EQ(content.substr(8 * 15360), blobs.back().blob->fileSlice()->data());
+    // Nothing in flight has nothing to send again.
+    for (std::size_t i = 12; i < 15; ++i) report(blobs[i].id, orv::qmt::DeliveryInfo::Delivered);
+    manager().resendUnreported();
+    EXPECT_EQ(15u, sent().size());
+    receive(peer, answer(fileId, "application/pdf", Type::DatagramReceived));
+    EXPECT_EQ(State::Done, state(lastRecord()));
+    EXPECT_EQ(0u, manager().outgoingCount());
 }
 
 TEST_F(FileTransferManagerTest, autoAcceptedTypesWithinTheConfiguredLimits) {

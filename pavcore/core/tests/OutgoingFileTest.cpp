@@ -156,6 +156,44 @@ TEST_F(OutgoingFileTest, SendsAnEmptyChunkForAnEmptyFile) {
     EXPECT_TRUE(file->receivedByReceiver());
 }
 
+// Chunks whose reports the transport lost are read again, by their sequences; only chunks read
+// once are, and an empty file's one empty chunk is too.
+TEST_F(OutgoingFileTest, ReadsTheChunksInFlightAgainByTheirSequences) {
+    std::string bytes = content(40000);
+    auto file = staged(source(bytes));
+    std::string data;
+    EXPECT_EQ(file->inFlight().end(), file->readChunkAgain(0, data));
+    ASSERT_TRUE(file->acceptedByReceiver());
+    std::uint16_t sequence;
+    for (std::uint32_t id : {51u, 52u, 53u}) {
+        auto const slot = file->readNextChunk(sequence, data);
+        ASSERT_NE(file->inFlight().end(), slot);
+        *slot = id;
+        file->sentAs(id, sequence);
+    }
+    EXPECT_TRUE(file->deliveryReported(52));
+    EXPECT_EQ((std::vector<std::uint16_t>{0, 2}), file->takeUnreported());
+    EXPECT_TRUE(file->inFlight().empty());
+    EXPECT_FALSE(file->deliveryReported(51));
+    ASSERT_NE(file->inFlight().end(), file->readChunkAgain(2, data));
+    EXPECT_EQ(bytes.substr(30720), data);
+    ASSERT_NE(file->inFlight().end(), file->readChunkAgain(0, data));
+    EXPECT_EQ(bytes.substr(0, 15360), data);
+    EXPECT_EQ(2u, file->inFlight().size());
+    EXPECT_EQ(file->inFlight().end(), file->readChunkAgain(3, data));
+    EXPECT_TRUE(m_log.contains(": Asked to read chunk sequence=3 again in wrong state!"));
+
+    auto empty = staged(source(""));
+    ASSERT_TRUE(empty->acceptedByReceiver());
+    auto const slot = empty->readNextChunk(sequence, data);
+    *slot = 61;
+    empty->sentAs(61, sequence);
+    EXPECT_EQ((std::vector<std::uint16_t>{0}), empty->takeUnreported());
+    data = "x";
+    ASSERT_NE(empty->inFlight().end(), empty->readChunkAgain(0, data));
+    EXPECT_TRUE(data.empty());
+}
+
 TEST_F(OutgoingFileTest, NoticesAStagingFileThatShrank) {
     auto file = staged(source(content(40000)));
     ASSERT_TRUE(file->acceptedByReceiver());

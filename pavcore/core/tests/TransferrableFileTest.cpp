@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <boost/filesystem/operations.hpp>
+#include <cerrno>
 #include <sstream>
 
 namespace {
@@ -120,8 +121,29 @@ TEST(TransferrableFileTest, CopiesWholeFilesFromTheirStart) {
     EXPECT_EQ(0, file.copyFile("empty", empty, "to2", to2));
     EXPECT_TRUE(log.contains(": Finished copying file"));
     orv::os::OpenFile readOnly = orv::os::open(dir.file("to2"), O_RDONLY);
-    EXPECT_EQ(EBADF, file.copyFile("from", from, "to2", readOnly));
+    bool writeFailed = false;
+    EXPECT_EQ(EBADF, file.copyFile("from", from, "to2", readOnly, &writeFailed));
+    EXPECT_TRUE(writeFailed);
     EXPECT_TRUE(log.contains(": Can't copy from file=from to to2: Bad file descriptor"));
+}
+
+// Which side failed: a full disk's write keeps its own errno, a read failure is the source's.
+TEST(TransferrableFileTest, ACopyTellsAFailedWriteFromAFailedRead) {
+    pav::testing::TempDir dir;
+    pav::testing::LogCapture log;
+    Staged file(0, "");
+    pav::testing::writeBytes(dir.file("from"), std::string(100000, 'x'));
+    orv::os::OpenFile from = orv::os::open(dir.file("from"), O_RDONLY);
+    orv::os::OpenFile full = orv::os::open("/dev/full", O_WRONLY);
+    bool writeFailed = false;
+    EXPECT_EQ(ENOSPC, file.copyFile("from", from, "full", full, &writeFailed));
+    EXPECT_TRUE(writeFailed);
+    orv::os::OpenFile writeOnly = orv::os::open(dir.file("from"), O_WRONLY);
+    orv::os::OpenFile to = orv::os::openWithMode(dir.file("to"), O_WRONLY | O_CREAT, 0600);
+    EXPECT_EQ(EBADF, file.copyFile("from", writeOnly, "to", to, &writeFailed));
+    EXPECT_FALSE(writeFailed);
+    EXPECT_EQ(0, file.copyFile("from", from, "to", to, &writeFailed));
+    EXPECT_FALSE(writeFailed);
 }
 
 TEST(TransferrableFileTest, WritesEntireFilesInPlace) {

@@ -2,6 +2,7 @@
 
 #include "pavcore/core/core/detail/ImageProcessor.h"
 #include "pavcore/core/core/detail/fileSize.h"
+#include "pavcore/core/core/detail/storageReason.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/Permissions.h"
 #include "runtime/os/ScopedTimer.h"
@@ -124,8 +125,9 @@ void OutgoingFile::prv_prepare(ImageProcessor& imageProcessor, std::string const
     std::string staging;
     int fd;
     if (!makeStagingFile(stagingDirectory, "out.XXXXXXXX", staging, fd)) {
-        FILE_LOG(3) << ": Can't create staging file in dir=" << stagingDirectory << ": " << std::strerror(errno);
-        throw prep_failed(AbortReason::GeneralFailure);
+        int const code = errno;
+        FILE_LOG(3) << ": Can't create staging file in dir=" << stagingDirectory << ": " << std::strerror(code);
+        throw prep_failed(isStorageFault(code) ? storageReason(code) : AbortReason::GeneralFailure);
     }
     orv::os::OpenFile stagingFile{orv::os::ScopedFd(fd), staging};
     orv::os::Unlinker removeStaging(staging);
@@ -145,8 +147,11 @@ void OutgoingFile::prv_prepare(ImageProcessor& imageProcessor, std::string const
         }
         fittedType = mimeType;
     }
-    if (!converted && copyFile("source", *source, stagingName, stagingFile) != 0)
-        throw prep_failed(AbortReason::ReadError);
+    if (!converted) {
+        bool writeFailed = false;
+        if (int const code = copyFile("source", *source, stagingName, stagingFile, &writeFailed))
+            throw prep_failed(writeFailed ? storageReason(code) : AbortReason::ReadError);
+    }
     std::uint32_t stagingSize;
     if (!detail::fileSize(stagingFile, stagingSize)) {
         FILE_LOG(3) << ": Can't determine size of staging file=" << staging << ": " << std::strerror(errno);
@@ -162,8 +167,9 @@ void OutgoingFile::prv_prepare(ImageProcessor& imageProcessor, std::string const
     }
     fd = stagingFile.m_fd.release();
     if (orv::os::retryTimed("close", [fd] { return ::close(fd); }) != 0) {
-        FILE_LOG(3) << ": Error closing " << staging << " after copying from source: " << std::strerror(errno);
-        throw prep_failed(AbortReason::GeneralFailure);
+        int const code = errno;
+        FILE_LOG(3) << ": Error closing " << staging << " after copying from source: " << std::strerror(code);
+        throw prep_failed(isStorageFault(code) ? storageReason(code) : AbortReason::GeneralFailure);
     }
     m_fileSize = stagingSize;
     if (fittedType) m_mimeType = *fittedType;
@@ -200,43 +206,76 @@ OutgoingFile::InFlight::iterator OutgoingFile::readNextChunk(std::uint16_t& sequ
         prv_setState(State::Sent);
         return slot;
     }
-    try {
-        orv::os::OpenFile file = orv::os::open(m_stagingPath, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        int const fd = file.fd();
-        off_t const offset = m_nextOffset;
-        if (orv::os::retryTimed("::lseek", [&] { return ::lseek(fd, offset, SEEK_SET); }) == -1) {
-            FILE_LOG(3) << ": Can't seek to offset=" << offset << " in file=" << m_stagingPath
-                        << " to read chunk: " << std::strerror(errno);
-            return m_inFlight.end();
-        }
-        std::uint32_t const n = std::min(st_chunkSize, m_fileSize - m_nextOffset);
-        std::string chunk(n, '\0');
-        ssize_t got = orv::os::retryTimed("read", [&] { return ::read(fd, &chunk[0], n); });
-        if (got < 0) {
-            FILE_LOG(3) << ": Can't read from offset=" << offset << " in file=" << m_stagingPath
-                        << " to read chunk: " << std::strerror(errno);
-            return m_inFlight.end();
-        }
-        if (got != ssize_t(n)) {
-            FILE_LOG(3) << ": Detected file shrinkage: only read " << got << " bytes from offset=" << offset
-                        << " from file=" << m_stagingPath << " when reading chunk; failing";
-            return m_inFlight.end();
-        }
-        data.swap(chunk);
-        sequence = m_nextSequence++;
-        m_nextOffset += n;
-    } catch (orv::os::system_error const& e) {
-        FILE_LOG(3) << ": Can't open file=" << m_stagingPath << ": " << e.what();
-        return m_inFlight.end();
-    }
+    std::uint32_t const n = std::min(st_chunkSize, m_fileSize - m_nextOffset);
+    if (!prv_read(m_nextOffset, n, data)) return m_inFlight.end();
+    sequence = m_nextSequence++;
+    m_nextOffset += n;
     auto slot = m_inFlight.insert(m_inFlight.end(), 0);
     if (m_nextOffset == m_fileSize) prv_setState(State::Sent);
     return slot;
 }
 
+bool OutgoingFile::prv_read(std::uint32_t offset, std::uint32_t n, std::string& data) {
+    try {
+        orv::os::OpenFile file = orv::os::open(m_stagingPath, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        int const fd = file.fd();
+        if (orv::os::retryTimed("::lseek", [&] { return ::lseek(fd, off_t(offset), SEEK_SET); }) == -1) {
+            FILE_LOG(3) << ": Can't seek to offset=" << offset << " in file=" << m_stagingPath
+                        << " to read chunk: " << std::strerror(errno);
+            return false;
+        }
+        std::string chunk(n, '\0');
+        ssize_t got = orv::os::retryTimed("read", [&] { return ::read(fd, &chunk[0], n); });
+        if (got < 0) {
+            FILE_LOG(3) << ": Can't read from offset=" << offset << " in file=" << m_stagingPath
+                        << " to read chunk: " << std::strerror(errno);
+            return false;
+        }
+        if (got != ssize_t(n)) {
+            FILE_LOG(3) << ": Detected file shrinkage: only read " << got << " bytes from offset=" << offset
+                        << " from file=" << m_stagingPath << " when reading chunk; failing";
+            return false;
+        }
+        data.swap(chunk);
+        return true;
+    } catch (orv::os::system_error const& e) {
+        FILE_LOG(3) << ": Can't open file=" << m_stagingPath << ": " << e.what();
+        return false;
+    }
+}
+
+void OutgoingFile::sentAs(std::uint32_t messageId, std::uint16_t sequence) { m_sequenceOf[messageId] = sequence; }
+
+std::vector<std::uint16_t> OutgoingFile::takeUnreported() {
+    std::vector<std::uint16_t> sequences;
+    for (std::uint32_t const id : m_inFlight) {
+        auto const known = m_sequenceOf.find(id);
+        if (known != m_sequenceOf.end()) sequences.push_back(known->second);
+    }
+    std::sort(sequences.begin(), sequences.end());
+    m_inFlight.clear();
+    m_sequenceOf.clear();
+    return sequences;
+}
+
+OutgoingFile::InFlight::iterator OutgoingFile::readChunkAgain(std::uint16_t sequence, std::string& data) {
+    bool const readBefore = m_fileSize == 0 ? sequence == 0 && m_state == State::Sent : sequence < m_nextSequence;
+    if ((m_state != State::Progressing && m_state != State::Sent) || !readBefore) {
+        FILE_LOG(2) << ": Asked to read chunk sequence=" << sequence << " again in wrong state!";
+        return m_inFlight.end();
+    }
+    std::uint32_t const offset = st_chunkSize * sequence;
+    if (m_fileSize == 0)
+        data.clear();
+    else if (!prv_read(offset, std::min(st_chunkSize, m_fileSize - offset), data))
+        return m_inFlight.end();
+    return m_inFlight.insert(m_inFlight.end(), 0);
+}
+
 bool OutgoingFile::deliveryReported(std::uint32_t messageId) {
     std::size_t before = m_inFlight.size();
     m_inFlight.remove(messageId);
+    m_sequenceOf.erase(messageId);
     std::size_t removed = before - m_inFlight.size();
     if (removed == 0) return false;
     FILE_LOG(6) << ": " << removed << " chunk(s) delivery reported by QMT id=" << messageId;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <list>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -58,6 +59,12 @@ public:
     bool acceptedByReceiver();
     // The slot (holding 0) for the transport id of the chunk read, or the end of the in-flight list.
     InFlight::iterator readNextChunk(std::uint16_t& sequence, std::string& data);
+    // The chunk of that transport id is the one of that sequence.
+    void sentAs(std::uint32_t messageId, std::uint16_t sequence);
+    // The sequences of the chunks in flight, whose reports the transport lost; none is in flight then.
+    std::vector<std::uint16_t> takeUnreported();
+    // Reads a chunk already read once again, to send it again: its slot, as readNextChunk's.
+    InFlight::iterator readChunkAgain(std::uint16_t sequence, std::string& data);
     bool deliveryReported(std::uint32_t messageId);
     bool receivedByReceiver();
 
@@ -83,6 +90,8 @@ private:
                      std::string const& stagingDirectory, orv::os::Permissions const& permissions,
                      std::uint32_t maxSize);
     void prv_setState(State::type state);
+    // The bytes at offset from the staging file, exactly size of them.
+    bool prv_read(std::uint32_t offset, std::uint32_t size, std::string& data);
 
     State::type m_state;
     std::uint32_t m_fileSize;
@@ -90,6 +99,7 @@ private:
     std::uint32_t m_nextOffset;
     std::uint16_t m_nextSequence;
     InFlight m_inFlight;
+    std::map<std::uint32_t, std::uint16_t> m_sequenceOf;
     std::uint32_t m_largePictureRequest;
 };
 

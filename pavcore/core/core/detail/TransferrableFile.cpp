@@ -82,8 +82,9 @@ bool TransferrableFile::unlinkStagingFile() {
 }
 
 int TransferrableFile::copyFile(std::string const& fromName, orv::os::OpenFile const& from, std::string const& toName,
-                                orv::os::OpenFile const& to) const {
+                                orv::os::OpenFile const& to, bool* writeFailed) const {
     int const in = from.fd(), out = to.fd();
+    if (writeFailed) *writeFailed = false;
     if (orv::os::retryTimed("::lseek", [in] { return ::lseek(in, 0, SEEK_SET); }) != 0) {
         int code = errno;
         FILE_LOG(2) << ": Can't seek to start of file=" << fromName << ": " << std::strerror(code);
@@ -101,9 +102,17 @@ int TransferrableFile::copyFile(std::string const& fromName, orv::os::OpenFile c
         if (got < 0) {
             code = errno;
         } else {
-            errno = 0;
-            ssize_t put = orv::os::retryTimed("write", [&] { return ::write(out, buffer.data(), std::size_t(got)); });
-            if (put != got) code = put < 0 && errno ? errno : EIO;
+            // A full disk writes what fits, then fails the rest with its own errno.
+            for (ssize_t done = 0; done < got && !code;) {
+                errno = 0;
+                ssize_t const put = orv::os::retryTimed(
+                    "write", [&] { return ::write(out, buffer.data() + done, std::size_t(got - done)); });
+                if (put <= 0)
+                    code = put < 0 && errno ? errno : EIO;
+                else
+                    done += put;
+            }
+            if (code && writeFailed) *writeFailed = true;
         }
         if (code) {
             FILE_LOG(3) << ": Can't copy from file=" << fromName << " to " << toName << ": " << std::strerror(code);

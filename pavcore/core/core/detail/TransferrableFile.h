@@ -44,10 +44,11 @@ public:
     bool unlinkTemporaryFile(std::string const& path) const;
     // True when there is no staging file afterwards.
     bool unlinkStagingFile();
-    // Copies from's whole content to to's position; 0, or the errno of the first failing step. The
-    // names appear in log lines only.
+    // Copies from's whole content to to's position; 0, or the errno of the first failing step, and
+    // in writeFailed whether that step wrote to (a short write goes on with the rest). The names
+    // appear in log lines only.
     int copyFile(std::string const& fromName, orv::os::OpenFile const& from, std::string const& toName,
-                 orv::os::OpenFile const& to) const;
+                 orv::os::OpenFile const& to, bool* writeFailed = nullptr) const;
     // Replaces the file at path with exactly contents, through a temporary file in the same folder,
     // so that a failure leaves the previous file, and no partial one, behind.
     static bool writeEntireFile(std::string const& path, orv::os::Permissions const& permissions,

@@ -1,0 +1,173 @@
+// A phone's zeld is killed while a 1 MB file goes from A to B, its chunks on their way (offered to
+// B, or waiting for their delivery reports), and started again, the services running on: the
+// transfer goes on once the daemon is back (A sends again the chunks whose reports died with its
+// daemon, B drops those it has) and ends Done on both phones, B holding the file whole, without a
+// restart of either core.
+#include "pavcore/tests/ChatPhones.h"
+#include "testing/LoopRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem/operations.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace pav::test {
+namespace {
+
+using pav::testing::phone::Json;
+
+struct KilledSide {
+    char const* name;
+    bool sender;
+};
+
+std::string readFile(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The value of the last "name":"..." in the UI's fileTransfer list messages; empty when none.
+std::string lastTold(UiClient& ui, std::string const& name) {
+    std::string value;
+    std::string const field = "\"" + name + "\":\"";
+    for (std::string const& reply : ui.replies()) {
+        if (reply.find("\"type\":\"fileTransfer\"") == std::string::npos) continue;
+        for (auto at = reply.find(field); at != std::string::npos; at = reply.find(field, at + 1))
+            value = reply.substr(at + field.size(), reply.find('"', at + field.size()) - at - field.size());
+    }
+    return value;
+}
+
+// The last "currentSize" the UI was told of; 0 when none.
+long lastSize(UiClient& ui) {
+    long size = 0;
+    std::string const field = "\"currentSize\":";
+    for (std::string const& reply : ui.replies()) {
+        if (reply.find("\"type\":\"fileTransfer\"") == std::string::npos) continue;
+        for (auto at = reply.find(field); at != std::string::npos; at = reply.find(field, at + 1))
+            size = std::stol(reply.substr(at + field.size()));
+    }
+    return size;
+}
+
+class KilledZeldTransferProcessTest : public ChatPhones, public ::testing::WithParamInterface<KilledSide> {
+protected:
+    static constexpr std::size_t size = 1 << 20;
+
+    KilledZeldTransferProcessTest() {
+        m_received = m_b.home() + "/received";
+        boost::filesystem::create_directories(m_received);
+        m_b.addConfig(Service::Core, "fileTransfer.receive.directory = " + m_received + "/\n");
+        std::string const outbox = m_a.home() + "/tmp/transfer";
+        boost::filesystem::create_directories(outbox);
+        m_source = outbox + "/megabyte.bin";
+        std::mt19937 random(11);
+        m_bytes.resize(size);
+        for (char& c : m_bytes) c = static_cast<char>(random());
+        std::ofstream(m_source, std::ios::binary) << m_bytes;
+    }
+
+    static std::string listRequest() {
+        return pav::testing::phone::request("requestListAll", {{"type", "fileTransfer"}});
+    }
+    static std::string listChunk() { return "{\"listChunk\":{\"type\":\"fileTransfer\""; }
+    // The stopped phone's record of the file.
+    static std::string stateOf(CorePhone const& phone) {
+        return phone.query("select State from FileTransfers where ContentType = 'application/octet-stream'");
+    }
+
+    pav::testing::phone::Listing m_listA{listRequest(), listChunk()};
+    pav::testing::phone::Listing m_listB{listRequest(), listChunk()};
+    std::string m_received;
+    std::string m_source;
+    std::string m_bytes;
+};
+
+TEST_P(KilledZeldTransferProcessTest, TheTransferGoesOnAndEndsDoneOnBothAfterTheDaemonReturns) {
+    CorePhone& killed = GetParam().sender ? m_a : m_b;
+    m_server.peer().holdAsTheNetwork();
+    std::string const destination = m_received + "/megabyte.bin";
+    pid_t pidA = -1, pidB = -1;
+    std::chrono::steady_clock::time_point back;
+    pav::testing::Script script;
+    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
+    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+    script.step(
+        "contacts, each on a client that takes any file",
+        [this] {
+            auto const version = orv::orv_im::ClientVersion::Version10_0;
+            ASSERT_TRUE(m_server.addContact(m_a, m_b, "N" + m_b.pin(), version));
+            ASSERT_TRUE(m_server.addContact(m_b, m_a, "N" + m_a.pin(), version));
+        },
+        [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); });
+    script.step(
+        "chat", [&] { ASSERT_TRUE(startChat()); }, [&] { return m_a.saw("\"type\":\"conversation\""); });
+    script.step(
+        "A sends the file",
+        [&] {
+            pidA = m_a.pid(Service::Core);
+            pidB = m_b.pid(Service::Core);
+            ASSERT_TRUE(m_a.request(pav::testing::phone::request(
+                "fileTransferSend", {{"path", m_source}, {"to", Json::array({chat})}, {"description", "a megabyte"}})));
+        },
+        [&] { return !lastTold(m_b.ui(Service::Core), "id").empty(); });
+    script.step(
+        "B accepts it; some of it arrives",
+        [&] {
+            ASSERT_TRUE(m_b.request(pav::testing::phone::request(
+                "fileTransferAccept", {{"id", lastTold(m_b.ui(Service::Core), "id")}, {"path", destination}})));
+        },
+        [&] { return lastSize(m_b.ui(Service::Core)) > 0; });
+    script.step(
+        "B paused", [&] { ASSERT_EQ(0, ::kill(pidB, SIGSTOP)); }, [] { return true; });
+    script.pause(500);
+    script.step(std::string(GetParam().name) + "'s zeld killed and started again, B going on", [&] {
+        EXPECT_NE("Done", lastTold(m_b.ui(Service::Core), "status"));
+        killed.killZeld();
+        ASSERT_EQ(0, ::kill(pidB, SIGCONT));
+        killed.startZeld();
+        back = std::chrono::steady_clock::now();
+        killed.publishPlatformData();
+    });
+    // As the UIs list it: a UI client whose daemon died missed what it was told meanwhile.
+    auto const listed = [this](int phone, char const* status) {
+        return (phone == 0 ? m_listA : m_listB)
+            .count((phone == 0 ? m_a : m_b).ui(Service::Core), std::string("\"status\":\"") + status + "\"");
+    };
+    auto const ended = [&](int phone) {
+        auto const done = listed(phone, "Done");
+        auto const aborted = listed(phone, "Aborted");
+        return done && aborted && *done + *aborted > 0;
+    };
+    script.waitFor("the transfer ends on both phones", [&] { return ended(0) && ended(1); });
+    std::string const stuck = script.run(m_loop, 240000);
+    double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count();
+    std::printf("%s's zeld: the transfer ended %.2f s after the daemon returned; file %s\n", GetParam().name, seconds,
+                readFile(destination) == m_bytes ? "whole" : "not whole");
+    ASSERT_EQ("", stuck) << logTail(killed);
+    EXPECT_EQ(1u, listed(0, "Done").value_or(0)) << "Done on A";
+    EXPECT_EQ(1u, listed(1, "Done").value_or(0)) << "Done on B";
+    EXPECT_TRUE(readFile(destination) == m_bytes);
+    EXPECT_EQ(pidA, m_a.pid(Service::Core));
+    EXPECT_EQ(pidB, m_b.pid(Service::Core));
+    EXPECT_EQ(0, m_a.stop());
+    EXPECT_EQ(0, m_b.stop());
+    EXPECT_EQ("3\n", stateOf(m_a));
+    EXPECT_EQ("3\n", stateOf(m_b));
+    expectNoSanitizerReports();
+}
+
+INSTANTIATE_TEST_SUITE_P(Daemons, KilledZeldTransferProcessTest,
+                         ::testing::Values(KilledSide{"receiver", false}, KilledSide{"sender", true}),
+                         [](::testing::TestParamInfo<KilledSide> const& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace pav::test
