@@ -108,7 +108,11 @@ boost::optional<std::string> Main::ServiceBook::readKeyFile(std::string const& p
     return key;
 }
 
-void Main::ServiceBook::manage(time_duration const& delay) {
+void Main::ServiceBook::manage(time_duration const& delay) { prv_run(++m_chain, delay); }
+
+void Main::ServiceBook::prv_run(std::uint64_t chain, time_duration const& delay) {
+    // A later run took over: its retries are the only ones.
+    if (chain != m_chain) return;
     Settings const& s = m_settings;
     if (!s.create) {
         BOOK_LOG(5) << "Not managing service book (by configuration)";
@@ -131,7 +135,7 @@ void Main::ServiceBook::manage(time_duration const& delay) {
         }
     }
     if (!removed) {
-        prv_retry(delay);
+        prv_retry(chain, delay);
         return;
     }
 
@@ -167,17 +171,17 @@ void Main::ServiceBook::manage(time_duration const& delay) {
         if (!installed) BOOK_LOG(2) << "Can't inject PAV server QMT key; error=" << result.code;
     }
     if (installed && created) return;
-    prv_retry(delay);
+    prv_retry(chain, delay);
 }
 
-void Main::ServiceBook::prv_retry(time_duration const& delay) {
+void Main::ServiceBook::prv_retry(std::uint64_t chain, time_duration const& delay) {
     Settings const& s = m_settings;
     time_duration const wait = std::max(s.initialRetryDelay, std::min(delay, s.maxRetryDelay));
     BOOK_LOG(5) << "Will retry service book management in " << printDelay(wait);
     time_duration const next = std::min(wait * 2, s.maxRetryDelay);
     m_schedule(
-        [self = m_self.weak(), next] {
-            if (auto alive = self.lock()) alive->manage(next);
+        [self = m_self.weak(), chain, next] {
+            if (auto alive = self.lock()) alive->prv_run(chain, next);
         },
         "Service Book", wait);
 }

@@ -13,6 +13,7 @@
 #include <boost/optional/optional.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,7 +57,8 @@ public:
     ServiceBook(ServiceBook const&) = delete;
     ServiceBook& operator=(ServiceBook const&) = delete;
 
-    // One run; delay only sets the wait before the next run when this one fails.
+    // One run; delay only sets the wait before the next run when this one fails. A run while a
+    // retry is pending starts over: the pending retry then does nothing.
     void manage(boost::posix_time::time_duration const& delay);
 
     // The stored key: the named file's content when it is a private regular file of this user of
@@ -68,12 +70,15 @@ public:
     Settings const& settings() const { return m_settings; }
 
 private:
-    void prv_retry(boost::posix_time::time_duration const& delay);
+    void prv_run(std::uint64_t chain, boost::posix_time::time_duration const& delay);
+    void prv_retry(std::uint64_t chain, boost::posix_time::time_duration const& delay);
 
     Settings const m_settings;
     Schedule m_schedule;
     InstallKey m_installKey;
     orv::algorithm::Liveness<ServiceBook> m_self;
+    // The run whose retries go on; an older one's scheduled retry ends there.
+    std::uint64_t m_chain = 0;
 };
 
 }  // namespace pav::main

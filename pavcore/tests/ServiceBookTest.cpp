@@ -216,6 +216,30 @@ TEST_F(ServiceBookTest, RetriesWaitDoublingDelaysUpToTheLargest) {
     EXPECT_EQ("00:42:40", ServiceBook::printDelay(pt::seconds(2560)));
 }
 
+// A run while a retry is pending (the daemon came back) starts over: the old retry does nothing,
+// so one chain of retries goes on.
+TEST_F(ServiceBookTest, ARunWhileARetryIsPendingLeavesOneChain) {
+    ServiceBook::Settings settings;
+    settings.directory = unlistable();
+    auto book = makeBook(settings);
+    book->manage(pt::seconds(0));
+    book->manage(pt::seconds(0));
+    ASSERT_EQ(2u, m_scheduled.size());
+    // A copy runs: a retry it schedules grows the list.
+    auto const run = [this](std::size_t i) {
+        std::function<void()> const callback = m_scheduled[i].callback;
+        callback();
+    };
+    m_log.clear();
+    run(0);
+    EXPECT_FALSE(m_log.contains("Seeding"));
+    EXPECT_EQ(2u, m_scheduled.size());
+    run(1);
+    EXPECT_TRUE(m_log.contains("Seeding"));
+    ASSERT_EQ(3u, m_scheduled.size());
+    EXPECT_EQ(pt::seconds(10), m_scheduled[2].delay);
+}
+
 TEST_F(ServiceBookTest, APendingRetryDoesNothingOnceTheBookIsGone) {
     ServiceBook::Settings settings;
     settings.directory = unlistable();

@@ -56,11 +56,14 @@ bool Connection::connect() {
         CONNECTION_LOG(e.code() == m_lastOpenError ? 7 : 2)
             << "Failed to establish connection; will retry: " << e.what();
         m_lastOpenError = e.code();
-        // zeld refuses nothing with it: the daemon is not there.
-        if (e.code() == ECONNREFUSED)
+        // zeld refuses nothing with it: the daemon is not there. An object that was open when the
+        // daemon went is made again by its owner, however late: the watch goes on while it is absent.
+        if (e.code() == ECONNREFUSED) {
             m_watchesLeft = st_watchesAfterReturn;
-        else if (m_watchesLeft > 0)
+            m_lostWithDaemon = m_fileCount > 0;
+        } else if (m_watchesLeft > 0 && !(m_lostWithDaemon && e.code() == ENOENT)) {
             --m_watchesLeft;
+        }
         boost::posix_time::time_duration const delay =
             m_watchesLeft > 0
                 ? std::min(m_retryDelay,
@@ -79,6 +82,7 @@ bool Connection::connect() {
         return true;
     }
     m_watchesLeft = 0;
+    m_lostWithDaemon = false;
     m_lastOpenError = 0;
     m_file->setFrameLogLevel(m_frameLogLevel);
     m_file->setHandledLater(m_batch != nullptr);
@@ -221,6 +225,7 @@ void Connection::prv_reconnectAfterDisconnect() {
 
 void Connection::close() {
     m_wantConnected = false;
+    m_lostWithDaemon = false;
     if (m_retryTimer) {
         m_retryTimer->m_cancelled = true;
         m_retryTimer.reset();

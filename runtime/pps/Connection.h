@@ -1,7 +1,8 @@
 // A PPS object kept open on the event loop: frames to a handler, re-opened whenever it fails. While
 // the daemon cannot be reached (it ended, and is not back yet), the open is tried again every second
 // instead of at the retry delay, and so for a few seconds more once the daemon is back: its object
-// may take a moment more (its server opens it again too).
+// may take a moment more (its server opens it again too). An object that was open when the daemon
+// went keeps that pace while the daemon back lacks it, as its owner may come back later.
 #ifndef ORV_PPS_CONNECTION_H
 #define ORV_PPS_CONNECTION_H
 
@@ -52,7 +53,8 @@ public:
     // Time between open attempts (60 s); tests shorten it.
     void setRetryDelay(boost::posix_time::time_duration const& delay) { m_retryDelay = delay; }
     // Time between open attempts while the daemon is away (at most the retry delay), and how many
-    // failed attempts more, the daemon back, keep that pace.
+    // failed attempts more, the daemon back, keep that pace (an object lost with the daemon: every
+    // attempt that finds it absent).
     static constexpr long st_daemonWatchMs = 1000;
     static constexpr int st_watchesAfterReturn = 10;
     // A server that keeps messages until handled reads the messages waiting in one turn of the batch
@@ -111,6 +113,9 @@ private:
     bool m_wantConnected;
     // Attempts left at the daemon watch's pace since the daemon was found away.
     int m_watchesLeft = 0;
+    // The object was open when the daemon went: while the daemon back lacks it, the watch's pace
+    // holds.
+    bool m_lostWithDaemon = false;
     // The error of the last failed open, so that a repeat is not logged as loudly.
     int m_lastOpenError = 0;
     // A hook posted to the loop and not yet run.

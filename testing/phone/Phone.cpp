@@ -190,6 +190,8 @@ void Phone::startZeld() {
     Environment environment(m_sandbox, m_options);
     m_zeld->start();
     m_zeld->use();
+    // The profile the test published went with the daemon before: it is written anew to this one.
+    m_profile.reset();
 }
 
 std::string Phone::log(Service service) const { return readWhole(logPath(service)); }

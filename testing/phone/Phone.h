@@ -158,7 +158,8 @@ public:
 
     // The test plays the messaging core: its profile object, as the core publishes it once set up.
     void publishProfile(std::string const& registrationId, std::string const& displayName);
-    // Writes the attributes ("name::value" lines) on the profile object; false when it can't.
+    // Writes the attributes ("name::value" lines) on the profile object (made again in a zeld
+    // started again); false when it can't.
     bool writeProfile(std::string const& attributes);
     // The core's side of the private "proxy" object.
     std::unique_ptr<pav::testing::ProxyPeer> proxyPeer(orv::io::AsyncLoop& loop) const;

@@ -53,7 +53,11 @@ bool ServiceBook::prv_update() {
     return true;
 }
 
-void ServiceBook::createServiceRecords(unsigned delay) {
+void ServiceBook::createServiceRecords(unsigned delay) { prv_run(++m_chain, delay); }
+
+void ServiceBook::prv_run(std::uint64_t chain, unsigned delay) {
+    // A later run took over: its retries are the only ones.
+    if (chain != m_chain) return;
     if (!m_settings.create) {
         ORV_LOG(5) << "TUQ::main::Main"
                    << ": Not managing service book (by configuration)";
@@ -61,7 +65,7 @@ void ServiceBook::createServiceRecords(unsigned delay) {
     }
     if (prv_update()) return;
     unsigned const next = std::min(delay > UINT32_MAX / 2 ? UINT32_MAX : 2 * delay, m_settings.maxDelay);
-    m_schedule([this, next] { createServiceRecords(next); }, delay);
+    m_schedule([this, chain, next] { prv_run(chain, next); }, delay);
 }
 
 }  // namespace tuq::main

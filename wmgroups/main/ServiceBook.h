@@ -1,10 +1,12 @@
 // The transport service records of the service's two content types, "TUQK" and "TUQD": removed and
-// made anew at start, retried on a timer with a doubling delay until they are all there.
+// made anew at start, retried on a timer with a doubling delay until they are all there. A run while
+// a retry is pending starts over: the pending retry then does nothing.
 #ifndef TUQ_MAIN_SERVICEBOOK_H
 #define TUQ_MAIN_SERVICEBOOK_H
 
 #include "runtime/os/Permissions.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,12 +36,15 @@ public:
     void createServiceRecords(unsigned delay);
 
 private:
+    void prv_run(std::uint64_t chain, unsigned delay);
     bool prv_update();
 
     Settings m_settings;
     Schedule m_schedule;
     Remove m_remove;
     Create m_create;
+    // The run whose retries go on; an older one's scheduled retry ends there.
+    std::uint64_t m_chain = 0;
 };
 
 }  // namespace tuq::main

@@ -180,7 +180,18 @@ void PersistedProxyConnection::pro_handleOutboundMessageResponse(std::uint64_t i
 
 void PersistedProxyConnection::pro_connectionReady() {
     ORV_LOG(5) << st_tag << "::pro_connectionReady() - resume sending";
-    resumeSending(false, boost::none, boost::none);
+    // The first connection may still bring the answers of what the core took before the start. On a
+    // later one, what waits for the core's status or the server's answer went on an earlier
+    // connection, its answer with that connection's core or daemon: it goes again.
+    bool const again = m_readyBefore;
+    m_readyBefore = true;
+    if (!again) {
+        resumeSending(false, boost::none, boost::none);
+        return;
+    }
+    resetMessageStates(pro_before(m_unsentRetryTimeout), pro_now() + 1, boost::none, true, true, boost::none,
+                       boost::none);
+    prv_retry(false, boost::none, boost::none);
 }
 
 void PersistedProxyConnection::requestDone(std::string const& subtype,

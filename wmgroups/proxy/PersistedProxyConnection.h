@@ -35,6 +35,9 @@ private:
                   boost::optional<std::string> const& foreignKeyData, std::uint32_t sendRetryCounter,
                   std::uint32_t oldId);
     void prv_retry(bool forced, boost::optional<orv::pin::Pin> const& pin, boost::optional<std::string> const& subtype);
+
+    // A connection to the core was ready before this one.
+    bool m_readyBefore = false;
 };
 
 }  // namespace tuq::proxy

@@ -293,4 +293,18 @@ TEST_F(ProxyQueueTest, RestartResendsWhatWasHandedOverAndKeepsWhatWaitsForAnAnsw
     EXPECT_EQ(1u, m_link.sent.size());
 }
 
+// A connection ready again after one was lost (the core or its daemon ended): what waited for the
+// core's status or the server's answer went with it, and goes again.
+TEST_F(ProxyQueueTest, ALaterConnectionResendsWhatWaitsForAnAnswer) {
+    m_proxy->pro_connectionReady();
+    m_sender->sendSharedGroupMembershipRequest(1, "key");
+    m_sender->sendSharedGroupRecoveryPeerHandshake("1a", false, 1, "g", 5u);
+    m_proxy->pro_handleOutboundMessageResponse(m_link.sent.back().id, "Sent");
+    EXPECT_EQ("MEMBERSHIP:Initial:2 HANDSHAKE:Sent:g", rows());
+    m_link.sent.clear();
+    m_proxy->pro_connectionReady();
+    EXPECT_EQ("MEMBERSHIP:Initial:2 HANDSHAKE:Initial:g", rows());
+    EXPECT_EQ(2u, m_link.sent.size());
+}
+
 }  // namespace

@@ -34,6 +34,8 @@
 #include <sstream>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace tuq::main {
 namespace {
@@ -386,6 +388,51 @@ TEST(ServiceBookTest, RemovalFailuresAreRetriedAndAMissingDirectoryIsNone) {
     off.createServiceRecords(5);
     EXPECT_TRUE(log.contains("TUQ::main::Main: Not managing service book (by configuration)"));
     EXPECT_EQ(delays.size(), 1u);
+}
+
+// A run while a retry is pending (the transport came back) starts over: the old retry does
+// nothing, so one chain of retries goes on, and records made are not removed again by it.
+TEST(ServiceBookTest, ARunWhileARetryIsPendingLeavesOneChain) {
+    std::vector<std::pair<unsigned, std::function<void()>>> pending;
+    std::vector<std::string> calls;
+    int createError = EACCES;
+    ServiceBook::Settings settings;
+    settings.guids = {"G"};
+    ServiceBook book(
+        settings, [&](std::function<void()> action, unsigned seconds) { pending.emplace_back(seconds, action); },
+        [&](std::string const& contentType) {
+            calls.push_back("remove " + contentType);
+            return 0;
+        },
+        [&](std::string const& contentType, std::string const&) {
+            calls.push_back("create " + contentType);
+            return createError;
+        });
+    // A copy runs: a retry it schedules grows the list.
+    auto const run = [&](std::size_t i) {
+        std::function<void()> const action = pending[i].second;
+        action();
+    };
+    test::LogCapture log;
+    book.createServiceRecords(5);
+    book.createServiceRecords(5);
+    ASSERT_EQ(2u, pending.size());
+    calls.clear();
+    // The first run's retry: the second run's chain has taken over.
+    run(0);
+    EXPECT_EQ(calls, std::vector<std::string>{});
+    EXPECT_EQ(2u, pending.size());
+    run(1);
+    ASSERT_EQ(3u, pending.size());
+    EXPECT_EQ(10u, pending[2].first);
+
+    // Made by a run while that retry waits: the retry leaves the records alone.
+    createError = 0;
+    book.createServiceRecords(5);
+    calls.clear();
+    run(2);
+    EXPECT_EQ(calls, std::vector<std::string>{});
+    EXPECT_EQ(3u, pending.size());
 }
 
 // scripts/run on the test build starts wmgroups after zeld and pavcore and stops it first; its

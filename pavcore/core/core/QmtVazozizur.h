@@ -188,7 +188,7 @@ public:
     orv::qmt::ReceiveResult::type receive(orv::qmt::MessageIn const& message, std::string const& contentType);
     void receiveOrvImDeliveryInfo(orv::qmt::DeliveryInfo const& info);
     // The ORV_IM socket opened again after the transport went away: the texts it had sent, whose
-    // delivery reports are lost, go again.
+    // delivery reports are lost, go again, and so do the requests to the server still waiting.
     void orvImReportsLost();
     void receiveKeyNegoDeliveryInfo(orv::qmt::DeliveryInfo const& info);
     void receiveCmimeDeliveryInfo(orv::qmt::DeliveryInfo const& info);

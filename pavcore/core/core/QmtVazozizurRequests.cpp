@@ -175,6 +175,12 @@ void QmtVazozizur::receiveOrvImDeliveryInfo(orv::qmt::DeliveryInfo const& info) 
 void QmtVazozizur::orvImReportsLost() {
     ORV_LOG(5) << st_className << ": The ORV_IM socket opened again; what it sent before will not be reported";
     m_conversationManager.resendUnreported();
+    // The requests still waiting lost their answers too: they are forgotten and the next of each
+    // goes again, as after a server reset.
+    if (m_serverRequests.empty() && m_keyNegoRequestTime == 0) return;
+    ORV_LOG(4) << st_className << ": Sending again the requests whose answers went with the transport";
+    clearOutstandingRequests(true);
+    if (!m_profile.isDisabled) updateSetupState();
 }
 
 void QmtVazozizur::receiveKeyNegoDeliveryInfo(orv::qmt::DeliveryInfo const& info) {
