@@ -66,10 +66,11 @@ struct Ids {
     std::string chat = "pavpim://conversation/withb";
     std::string conference;
     std::string category;
-    std::string inboundText;  // the number of B's last text in A's chat
-    std::string failedText;   // A's text B's core refused
-    std::string transfer;     // B's file offered to A
-    std::string picture;      // B's picture offered to A
+    std::string inboundText;   // the number of B's last text in A's chat
+    std::string failedText;    // A's text B's core refused
+    std::string transfer;      // B's file offered to A
+    std::string sentTransfer;  // the same file on B
+    std::string picture;       // B's picture offered to A
     std::string nfc;
     std::string channel;
     std::string recentUpdate;
@@ -99,6 +100,12 @@ struct Ids {
     std::string favoritePicture;  // B's picture A made a favourite
 };
 
+// Where a request's work shows besides A: phone B and the web services' stand-in.
+struct Elsewhere {
+    Phone& b;
+    pav::testing::WebServices& web;
+};
+
 struct Row {
     Service service;
     char const* name;
@@ -106,6 +113,10 @@ struct Row {
     Answer answer;
     // Own: its words; AsBefore: a piece of its answer ("" when it has none); Done: A's log line.
     char const* piece = "";
+    // What B or the web services see of it once it is done (not when it was answered an error).
+    std::function<bool(Elsewhere&, Ids const&)> seen = {};
+    // Named: its answer when the store did not stop it (done, or refused for what it asked).
+    char const* done = "";
 };
 
 using J = Json;
@@ -309,7 +320,12 @@ std::vector<Row> coreRows() {
          [r](Ids const& ids) {
              return r("fileTransferCancel", {{"id", ids.transfer}});
          },
-         Answer::Done, "Responding with type=RequestDeclined to pin=0b0b0c62"},
+         Answer::Done, "Responding with type=RequestDeclined to pin=0b0b0c62",
+         [](Elsewhere& other, Ids const& ids) {
+             return other.b.ui(Service::Core)
+                 .replied({R"("type":"fileTransfer")", R"("id":")" + ids.sentTransfer + "\"", R"("status":"Aborted")",
+                           R"("abortReason":"Declined")"});
+         }},
         {Service::Core, "fileTransferAccept",
          [r](Ids const& ids) {
              return r("fileTransferAccept", {{"id", ids.transfer}, {"path", "/tmp/"}});
@@ -1093,10 +1109,12 @@ void prepare(pav::testing::Script& script, Server& server, Phone& a, Phone& b, P
         },
         [&] {
             ids.transfer = a.ui(Service::Core).capture(R"re("listAdd":\{"type":"fileTransfer".*"id":"([0-9]+)")re");
+            ids.sentTransfer = b.ui(Service::Core).capture(R"re("listAdd":\{"type":"fileTransfer".*"id":"([0-9]+)")re");
             ids.picture = a.ui(Service::Core).capture(R"re("listAdd":\{"type":"picture".*"id":"([0-9]+)")re");
             ids.nfc = a.ui(Service::Core).capture(R"re("nfcInvite":\{"id":"([0-9]+)")re");
             ids.invite = b.ui(Service::Core).capture(R"re("nfcInvite":\{"id":"[0-9]+","invite":"([^"]+)")re");
-            return !ids.transfer.empty() && !ids.picture.empty() && !ids.nfc.empty() && !ids.invite.empty();
+            return !ids.transfer.empty() && !ids.sentTransfer.empty() && !ids.picture.empty() && !ids.nfc.empty() &&
+                   !ids.invite.empty();
         });
 }
 
@@ -1256,16 +1274,13 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
         pav::testing::writeWhole(m_ids.shared,
                                  pav::testing::encodePicture(pav::testing::makePicture(64, 48, true), "jpeg", 90));
     }
-    {
-        pav::testing::Script script;
-        wholePhones(script, m_server, m_phones);
-        startPhones(script, m_server, {&c, &d}, {Service::Core});
-        setUpPhones(script, m_server, {&c, &d});
-        prepare(script, m_server, a, b, c, d, m_ids);
-        prepareGroups(script, a, b, m_ids);
-        ASSERT_EQ("", script.run(m_loop, 300000)) << logTails({&a, &b, &c, &d});
-    }
+    // One script, set-up and rows: a loop that stops forgets what it watched, the network peer among them.
     pav::testing::Script script;
+    wholePhones(script, m_server, m_phones);
+    startPhones(script, m_server, {&c, &d}, {Service::Core});
+    setUpPhones(script, m_server, {&c, &d});
+    prepare(script, m_server, a, b, c, d, m_ids);
+    prepareGroups(script, a, b, m_ids);
     int round = 0;
     for (Row const& row : rows) {
         Row const* const each = &row;
@@ -1276,14 +1291,16 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
         std::string const piece = each->answer == Answer::Named
                                       ? std::string(each->piece) + R"(,"error":")" + fault.told + "\""
                                       : std::string(each->piece);
+        std::string const done = each->done;
         auto const before = std::make_shared<std::map<std::string, std::size_t>>();
         // Each row's answer has a generous limit of its own: a row that gets none fails alone.
         auto const limit = std::make_shared<std::chrono::steady_clock::time_point>();
         script.step(
             std::string(each->name) + " on a store that " + fault.name,
-            [this, each, fault, probe, answer, anyError, piece, before, limit] {
+            [this, each, fault, probe, answer, anyError, piece, done, before, limit] {
                 *limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
                 UiClient& client = ui(each->service);
+                (*before)[done] = done.empty() ? 0 : client.count({done});
                 (*before)[answer] = client.count({answer});
                 (*before)[anyError] = client.count({anyError});
                 (*before)[piece] = !piece.empty() && each->answer != Answer::Done ? client.count({piece}) : 0;
@@ -1296,7 +1313,7 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
                     "requestListElements",
                     {{"type", "global"}, {"cookie", probe}, {"elements", J::array({J::object({{"name", global}})})}})));
             },
-            [this, each, probe, answer, anyError, piece, before, limit] {
+            [this, each, probe, answer, anyError, piece, done, before, limit] {
                 UiClient& client = ui(each->service);
                 bool const late = std::chrono::steady_clock::now() > *limit;
                 bool const probed = client.replied({R"("cookie":")" + probe + "\""});
@@ -1311,12 +1328,20 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
                 case Answer::Fails:
                 case Answer::Waits: answered = probed && failed > 0; break;
                 case Answer::Own: answered = probed && (own || failed > 0); break;
-                case Answer::Named: answered = probed && own; break;
+                case Answer::Named:
+                    answered = probed && (own || (!done.empty() && client.count({done}) > (*before)[done]));
+                    break;
                 case Answer::AsBefore: answered = probed && (piece.empty() || own || failed > 0); break;
                 case Answer::Done: answered = probed && a.logged(Service::Core, piece); break;
                 case Answer::Unreached:
                 case Answer::Nobody: break;
                 }
+                // What is done goes once the store is back (below); the rest shows while it fails,
+                // unless it was answered an error.
+                bool const erred = errors > 0 || (each->answer == Answer::Named && own);
+                Elsewhere other{b, m_web};
+                bool const seen = !each->seen || each->answer == Answer::Done || erred || each->seen(other, m_ids);
+                answered = answered && seen;
                 if (answered || late) {
                     if (each->answer == Answer::Nobody)
                         EXPECT_EQ(0u, errors) << each->name << ": no service takes it";
@@ -1325,7 +1350,9 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
                     else
                         EXPECT_EQ(failed, errors) << each->name << ": an error other than the store's";
                 }
-                if (late && !answered)
+                if (late && !seen)
+                    ADD_FAILURE() << each->name << ": not seen where it was to go";
+                else if (late && !answered)
                     ADD_FAILURE() << each->name << ": no "
                                   << (each->answer == Answer::Own || each->answer == Answer::Named ||
                                               each->answer == Answer::Done
@@ -1333,9 +1360,25 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
                                           : answer);
                 return answered || late;
             });
-        script.step(std::string(each->name) + ": the store is back", [this] { m_disk.clear(); });
+        if (!each->seen || each->answer != Answer::Done) {
+            script.step(std::string(each->name) + ": the store is back", [this] { m_disk.clear(); });
+            continue;
+        }
+        script.step(
+            std::string(each->name) + ": the store is back, and what waited for it goes",
+            [this, limit] {
+                m_disk.clear();
+                *limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+            },
+            [this, each, limit] {
+                Elsewhere other{b, m_web};
+                if (each->seen(other, m_ids)) return true;
+                if (std::chrono::steady_clock::now() < *limit) return false;
+                ADD_FAILURE() << each->name << ": not seen where it was to go once the store was back";
+                return true;
+            });
     }
-    std::string const stuck = script.run(m_loop, 900000);
+    std::string const stuck = script.run(m_loop, 1200000);
     m_disk.clear();
     ASSERT_EQ("", stuck) << logTails({&a, &b, &c, &d});
     EXPECT_TRUE(a.running(Service::Core));
