@@ -106,6 +106,13 @@ struct Elsewhere {
     pav::testing::WebServices& web;
 };
 
+// Whether the stand-in answered a request of that method and path with that status.
+bool journalled(pav::testing::WebServices& web, char const* method, std::string const& path, int status) {
+    for (auto const& request : web.journal())
+        if (request.method == method && request.path == path && request.status == status) return true;
+    return false;
+}
+
 struct Row {
     Service service;
     char const* name;
@@ -505,8 +512,12 @@ std::vector<Row> coreRows() {
          [r](Ids const& ids) {
              return r("postChannelComment", {{"channelUri", ids.channel}, {"postId", st_post}, {"content", "Nice"}});
          },
-         // The channels stand-in takes the comment with an answer the core does not read as one.
-         Answer::Own, R"("postChannelCommentError":{"channelUri":"pavpim://channel/ex/C")"},
+         // Posted when the store lets it read the channel: the comment comes back as the post's.
+         Answer::Named, R"("postChannelCommentError":{"channelUri":"pavpim://channel/ex/C")",
+         [](Elsewhere& other, Ids const&) {
+             return journalled(other.web, "POST", "/pavchannels/channels/C/feeds/11/comments", 201);
+         },
+         R"("sparseElements":{"type":"channelPostComment")"},
         {Service::Core, "channelMarkAsRead",
          [r](Ids const& ids) {
              return r("channelMarkAsRead", {{"channelUri", ids.channel}});
@@ -532,12 +543,17 @@ std::vector<Row> coreRows() {
              return r("channelMarkAsAcknowledged", {{"channelUri", ids.channel}});
          },
          Answer::Fails},
-        {Service::Core, "requestChannelPostDelete",
+        {Service::Core,
+         "requestChannelPostDelete",
          [r](Ids const& ids) {
              return r("requestChannelPostDelete", {{"channelUri", ids.channel}, {"postId", st_post}});
          },
-         // Only its owner deletes a post, and the one channel with posts here is followed.
-         Answer::Own, R"("channelDeletePostError":{"channelUri":"pavpim://channel/ex/C")"},
+         // Only its owner deletes a post, and the one channel with posts here is followed: that is its
+         // answer when the store lets it read the channel.
+         Answer::Named,
+         R"("channelDeletePostError":{"channelUri":"pavpim://channel/ex/C","postId":"1700000000000 11")",
+         {},
+         R"("error":"ChannelNotOwned")"},
         {Service::Core, "requestChannelStatistics",
          [r](Ids const& ids) {
              return r("requestChannelStatistics",
@@ -921,7 +937,9 @@ protected:
             m_web.route("PUT", path, 200, "{}");
             m_web.route("DELETE", path, 200, "{}");
         }
-        m_web.route("POST", "/pavchannels/channels/C/feeds/11/comments", 200, "{}");
+        // The service takes A's comment on the followed channel's post as it takes any: 201 and the comment.
+        m_web.route("POST", "/pavchannels/channels/C/feeds/11/comments", 201,
+                    R"({"id":"c1","postId":"11","feedId":"11","content":"Nice","timePosted":1700000000001})");
         m_web.channels();
         a.addConfig(Service::Core, m_web.channelsConfig());
         m_disk.attach(a);
@@ -1349,6 +1367,9 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
                         EXPECT_EQ(0u, errors) << each->name << ": done, yet answered an error";
                     else
                         EXPECT_EQ(failed, errors) << each->name << ": an error other than the store's";
+                    // Its own words for the store's error are its whole answer.
+                    if (each->answer == Answer::Own || each->answer == Answer::Named)
+                        EXPECT_FALSE(own && errors > 0) << each->name << ": answered its error twice";
                 }
                 if (late && !seen)
                     ADD_FAILURE() << each->name << ": not seen where it was to go";

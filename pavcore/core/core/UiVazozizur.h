@@ -157,6 +157,8 @@ public:
     }
     // One named reply that is not a list message.
     void sendTo(std::string const& text, std::string const& name, std::string const& clientId);
+    // A request's error in its own words: its whole answer, no requestError follows it.
+    void sendErrorTo(std::string const& text, std::string const& name, std::string const& clientId);
     // {"sparseElements":{"type": ..., "id": ..., "cookie": ..., "temporaryError": error}}
     // {"streamError":{"id": stream id}} to the client that asked for the stream.
     void sendStreamError(std::string const& streamId, std::string const& clientId);
