@@ -527,17 +527,22 @@ std::vector<Row> coreRows() {
          [r](Ids const& ids) {
              return r("channelMarkAsVisited", {{"channelUri", ids.channel}});
          },
-         Answer::Unreached, "the channels service's hype wants a token these phones are not given"},
+         // The visit is the service's alone: nothing to store, no answer.
+         Answer::AsBefore, "",
+         [](Elsewhere& other, Ids const&) { return journalled(other.web, "PUT", "/tag/VISIT/C", 200); }},
         {Service::Core, "channelMarkPostsAsRead",
          [r](Ids const& ids) {
              return r("channelMarkPostsAsRead", {{"channelUri", ids.channel}, {"ids", J::array({st_post})}});
          },
-         Answer::Unreached, "the channels service's hype wants a token these phones are not given"},
+         // The service counts the read; the post's mark is the store's.
+         Answer::Fails, "",
+         [](Elsewhere& other, Ids const&) { return journalled(other.web, "POST", "/tag/READ", 200); }},
         {Service::Core, "channelMarkPostAsHyped",
          [r](Ids const& ids) {
              return r("channelMarkPostAsHyped", {{"channelUri", ids.channel}, {"postId", st_post}, {"hype", true}});
          },
-         Answer::Unreached, "the channels service's hype wants a token these phones are not given"},
+         Answer::Fails, "",
+         [](Elsewhere& other, Ids const&) { return journalled(other.web, "PUT", "/tag/HYPED/C_11", 200); }},
         {Service::Core, "channelMarkAsAcknowledged",
          [r](Ids const& ids) {
              return r("channelMarkAsAcknowledged", {{"channelUri", ids.channel}});
@@ -940,8 +945,15 @@ protected:
         // The service takes A's comment on the followed channel's post as it takes any: 201 and the comment.
         m_web.route("POST", "/pavchannels/channels/C/feeds/11/comments", 201,
                     R"({"id":"c1","postId":"11","feedId":"11","content":"Nice","timePosted":1700000000001})");
+        // The followed channel's visits, which the channels mode does not know.
+        m_web.route("PUT", "/tag/VISIT/C", 200, R"({"count":1})");
         m_web.channels();
-        a.addConfig(Service::Core, m_web.channelsConfig());
+        // The identity service's tokens for the channels and promoted-content clients, as often as they ask.
+        std::string tokens;
+        for (int i = 0; i < 12; ++i) tokens += "token-secret:ht:hs;";
+        a.setServiceVariable("ZEL_WMID_OUTCOMES", tokens);
+        a.addConfig(Service::Core, m_web.channelsConfig() + "channels.hypeUrlPrefix = " + m_web.url("") +
+                                       "\nchannels.hypeSharedSecret = shared\n");
         m_disk.attach(a);
         m_ids.shared = a.home() + "/tmp/transfer/shared.jpg";
         m_ids.memberB = memberUri(b);
