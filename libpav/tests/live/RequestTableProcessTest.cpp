@@ -79,6 +79,7 @@ struct Ids {
     std::string list;
     std::string otherList;
     std::string item;
+    std::string unreadItem;  // B's item, unread on A
     std::string deletedItem;
     std::string groupPicture;
     std::string invitation;      // B's invitation to A, to B's group
@@ -609,11 +610,10 @@ std::vector<Row> groupRows() {
          Answer::Fails},
         {Service::Groups, "requestListRemove",
          [r](Ids const& ids) {
-             return r("requestListRemove", {{"type", "groupList"},
-                                            {"id", "tuqpim://group/1"},
-                                            {"elements", J::array({J::object({{"uri", ids.otherList}})})}});
+             return r("requestListRemove", {{"type", "groupRestoreStatus"},
+                                            {"elements", J::array({J::object({{"restoreStatusId", "71"}})})}});
          },
-         Answer::Unreached, "this build removes a list by groupListDelete alone"},
+         Answer::Fails},
         {Service::Groups, "groupCreateNew",
          [r](Ids const&) {
              return r("groupCreateNew", {{"name", "New"}, {"cookie", "n1"}});
@@ -711,9 +711,9 @@ std::vector<Row> groupRows() {
          Answer::Fails},
         {Service::Groups, "groupRestoreManualRetry",
          [r](Ids const&) {
-             return r("groupRestoreManualRetry", {{"restoreStatusId", "1"}});
+             return r("groupRestoreManualRetry", {{"restoreStatusId", "72"}});
          },
-         Answer::Unreached, "no group restore waits on these phones"},
+         Answer::Fails},
         {Service::Groups, "groupMemberInvite",
          [r, team](Ids const&) {
              return r("groupMemberInvite", {{"groupUri", team}, {"invitee", "pavpim://user/pin/0e0b0c66"}});
@@ -873,12 +873,12 @@ std::vector<Row> groupRows() {
          [r](Ids const& ids) {
              return r("groupClearSplatListComments", {{"listUri", ids.list}});
          },
-         Answer::Unreached, "no comment of the list is unread on A"},
+         Answer::Fails},
         {Service::Groups, "groupClearSplatListItem",
          [r](Ids const& ids) {
-             return r("groupClearSplatListItem", {{"itemId", ids.item}, {"listUri", ids.list}});
+             return r("groupClearSplatListItem", {{"itemId", ids.unreadItem}, {"listUri", ids.list}});
          },
-         Answer::Unreached, "A made the item: it is not unread on A"},
+         Answer::Fails},
         {Service::Groups, "groupClearSplatPicture",
          [r](Ids const& ids) {
              return r("groupClearSplatPicture", {{"pictureUri", ids.groupPicture}});
@@ -1197,7 +1197,17 @@ void prepareGroups(pav::testing::Script& script, Phone& a, Phone& b, Ids& ids) {
         [&, itemId] {
             ids.item = itemId(a, "Eggs");
             ids.deletedItem = itemId(a, "Old");
-            return !ids.item.empty() && !ids.deletedItem.empty() && !itemId(a, "Jam").empty();
+            ids.unreadItem = itemId(a, "Jam");
+            return !ids.item.empty() && !ids.deletedItem.empty() && !ids.unreadItem.empty();
+        });
+    script.step(
+        "B discusses the list: a comment unread on A",
+        [&, listUri] {
+            groupsUi(b).request(
+                request("groupListDiscuss", {{"message", "Which jam?"}, {"groupListUri", listUri(b, "Shopping")}}));
+        },
+        [&] {
+            return groupsUi(a).replied({R"("type":"groupListComment")", "Which jam?"});
         });
     script.step(
         "A deletes one",
@@ -1288,6 +1298,22 @@ void prepareGroups(pav::testing::Script& script, Phone& a, Phone& b, Ids& ids) {
                 groupsUi(a).capture(R"re(\{"type":"group",.*"name":"Club","uri":"(tuqpim://group/[0-9]+)")re");
             return !ids.clubGroup.empty();
         });
+    // What no request of the phones makes here: two groups whose restore failed, one the user may retry.
+    script.step("A's groups service stops; its store gets two failed restores", [&] {
+        EXPECT_EQ(0, a.stop(Service::Groups));
+        EXPECT_EQ("",
+                  Phone::query(a.groupsDatabase(),
+                               "insert into RestoreTable (RestoreStatusId, GroupName, GroupUniqueName, RestoreState, "
+                               "PreviousState, TimeStamp) values ('71', 'Lost', 'lost-71', 4, 4, 1700000000000), "
+                               "('72', 'Again', 'again-72', 3, 3, 1700000000000);"));
+        a.start(Service::Groups, {"--logThreshold=5"});
+    });
+    auto const asked = std::make_shared<bool>(false);
+    script.waitFor("A's groups service is back with them", [&a, asked] {
+        if (!groupsReady(a)) return false;
+        if (!*asked) *asked = groupsUi(a).request(request("requestListAll", {{"type", "groupRestoreStatus"}}));
+        return groupsUi(a).replied({R"("restoreStatusId":"72")"});
+    });
 }
 
 TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
