@@ -4,8 +4,9 @@
 // store is served as before, what no service takes stays unanswered as it always was, and what
 // cannot reach its store on these phones says why in its row. Four whole phones: A and B, with what
 // the requests act on (contacts, a category, chats with texts both ways, a conference, a transfer
-// and a picture offered to A, a location, NFC invitations, a followed channel and one of A's own, a
-// group with a second chat, lists and items, pictures and invitations from B), C and D, who ask A.
+// and a picture offered to A, two pictures of A's that B asked the larger of, a location, NFC
+// invitations, a followed channel and one of A's own, a group with a second chat, lists and items,
+// pictures and invitations from B), C and D, who ask A.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
@@ -58,6 +59,9 @@ enum class Answer {
     Named,
     // Done though what it writes waits for room: no error; A's core logs the row's piece as it goes.
     Done,
+    // Done as Done is (seen, no error) where the store still reads; where it fails to read, the
+    // store's error, and what it acts on waits: sent again once the store is back, it is done.
+    Read,
 };
 
 // What the requests act on, learnt while the phones are set up.
@@ -99,6 +103,10 @@ struct Ids {
     std::string groupShared;      // a picture A may share in the group
     std::string ownPicture;       // A's picture in the group
     std::string favoritePicture;  // B's picture A made a favourite
+    // A's pictures B asked the larger of, on A and on B: one A declines, one A sends.
+    std::array<std::string, 2> askedPicture;
+    std::array<std::string, 2> askingPicture;
+    std::string largeSize;  // the bytes of the larger one A sends
 };
 
 // Where a request's work shows besides A: phone B and the web services' stand-in.
@@ -350,12 +358,20 @@ std::vector<Row> coreRows() {
          [r](Ids const& ids) {
              return r("pictureAcceptSend", {{"id", ids.picture}});
          },
-         Answer::Unreached, "B's picture comes by itself: no offer of it waits"},
+         Answer::Unreached,
+         "B's picture comes by itself: only a picture sent in chunks (to a client older than these) waits to be "
+         "accepted"},
         {Service::Core, "pictureCancel",
          [r](Ids const& ids) {
-             return r("pictureCancel", {{"id", ids.picture}});
+             return r("pictureCancel", {{"id", ids.askedPicture[0]}});
          },
-         Answer::Unreached, "B's picture's transfer has ended by then"},
+         // B's request for the larger picture is declined; the record waits for room.
+         Answer::Done, "with indicator=5 and final fileSize=0",
+         [](Elsewhere& other, Ids const& ids) {
+             return other.b.ui(Service::Core)
+                 .replied({R"("type":"picture")", R"("id":")" + ids.askingPicture[0] + "\"",
+                           R"("mostRecentError":"Declined")"});
+         }},
         {Service::Core, "pictureRequestHigherQuality",
          [r](Ids const& ids) {
              return r("pictureRequestHigherQuality", {{"id", ids.picture}});
@@ -363,9 +379,15 @@ std::vector<Row> coreRows() {
          Answer::Fails},
         {Service::Core, "pictureAcceptHigherQuality",
          [r](Ids const& ids) {
-             return r("pictureAcceptHigherQuality", {{"id", ids.picture}});
+             return r("pictureAcceptHigherQuality", {{"id", ids.askedPicture[1]}});
          },
-         Answer::Unreached, "the picture is B's: only its sender accepts a request for more"},
+         // The larger picture goes once its record is read; its records wait for room.
+         Answer::Read, "",
+         [](Elsewhere& other, Ids const& ids) {
+             return other.b.ui(Service::Core)
+                 .replied({R"("type":"picture")", R"("id":")" + ids.askingPicture[1] + "\"",
+                           R"("successfulSize":)" + ids.largeSize});
+         }},
         {Service::Core, "pictureDelete",
          [r](Ids const& ids) {
              return r("pictureDelete", {{"id", ids.picture}});
@@ -921,6 +943,8 @@ struct Fault {
     // requestError's word for it, and the set-up's.
     char const* told;
     char const* waits;
+    // Whether what is stored can still be read.
+    bool reads;
 };
 
 class RequestTableProcessTest : public ::testing::TestWithParam<Fault> {
@@ -1148,6 +1172,53 @@ void prepare(pav::testing::Script& script, Server& server, Phone& a, Phone& b, P
         });
 }
 
+// A sends B two pictures larger than it sends at once; B asks for the larger of each.
+void prepareLargerPictures(pav::testing::Script& script, Phone& a, Phone& b, Ids& ids) {
+    std::array<char const*, 2> const names{"big0", "big1"};
+    script.step(
+        "A sends B two large pictures",
+        [&a, &ids, names] {
+            for (char const* name : names) {
+                std::string const path = a.home() + "/tmp/transfer/" + name + ".jpg";
+                pav::testing::writeWhole(
+                    path, pav::testing::encodePicture(pav::testing::makePicture(1280, 960, true), "jpeg", 90));
+                ids.largeSize = std::to_string(boost::filesystem::file_size(path));
+                ASSERT_TRUE(a.ui(Service::Core)
+                                .request(request("fileTransferSend", {{"path", path},
+                                                                      {"to", J::array({"pavpim://conversation/withb"})},
+                                                                      {"description", name}})));
+            }
+        },
+        [&b, &ids, names] {
+            for (std::size_t i = 0; i < names.size(); ++i)
+                ids.askingPicture[i] =
+                    b.ui(Service::Core)
+                        .capture(
+                            std::string(
+                                R"re("id":"([0-9]+)","incoming":true,[^{}]*"higherQualityAvailable":true[^{}]*"description":")re") +
+                            names[i] + "\"");
+            return !ids.askingPicture[0].empty() && !ids.askingPicture[1].empty();
+        });
+    script.step(
+        "B asks for the larger of each",
+        [&b, &ids] {
+            for (std::string const& id : ids.askingPicture)
+                ASSERT_TRUE(b.ui(Service::Core).request(request("pictureRequestHigherQuality", {{"id", id}})));
+        },
+        [&a, &ids, names] {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                ids.askedPicture[i] =
+                    a.ui(Service::Core)
+                        .capture(
+                            std::string(
+                                R"re("id":"([0-9]+)","incoming":false,[^{}]*"higherQualityRequestReceived":true[^{}]*"description":")re") +
+                            names[i] + "\"");
+                if (ids.askedPicture[i].empty()) return false;
+            }
+            return true;
+        });
+}
+
 // What the groups requests act on: A's group "Team" with B, its second chat, two lists (one with
 // an item, one deleted item and B's item), A's and B's pictures (B's a favourite of A's), B's
 // groups "Club" (A joined) and "Band" (A's invitation waits), and A's invitation nobody answers.
@@ -1336,6 +1407,7 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
     startPhones(script, m_server, {&c, &d}, {Service::Core});
     setUpPhones(script, m_server, {&c, &d});
     prepare(script, m_server, a, b, c, d, m_ids);
+    prepareLargerPictures(script, a, b, m_ids);
     prepareGroups(script, a, b, m_ids);
     int round = 0;
     for (Row const& row : rows) {
@@ -1369,7 +1441,7 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
                     "requestListElements",
                     {{"type", "global"}, {"cookie", probe}, {"elements", J::array({J::object({{"name", global}})})}})));
             },
-            [this, each, probe, answer, anyError, piece, done, before, limit] {
+            [this, each, fault, probe, answer, anyError, piece, done, before, limit] {
                 UiClient& client = ui(each->service);
                 bool const late = std::chrono::steady_clock::now() > *limit;
                 bool const probed = client.replied({R"("cookie":")" + probe + "\""});
@@ -1389,19 +1461,23 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
                     break;
                 case Answer::AsBefore: answered = probed && (piece.empty() || own || failed > 0); break;
                 case Answer::Done: answered = probed && a.logged(Service::Core, piece); break;
+                case Answer::Read: answered = probed && (fault.reads || failed > 0); break;
                 case Answer::Unreached:
                 case Answer::Nobody: break;
                 }
                 // What is done goes once the store is back (below); the rest shows while it fails,
                 // unless it was answered an error.
                 bool const erred = errors > 0 || (each->answer == Answer::Named && own);
+                bool const doneNow = each->answer == Answer::Read && fault.reads;
+                bool const mustSee =
+                    each->seen && each->answer != Answer::Done && (each->answer == Answer::Read ? fault.reads : !erred);
                 Elsewhere other{b, m_web};
-                bool const seen = !each->seen || each->answer == Answer::Done || erred || each->seen(other, m_ids);
+                bool const seen = !mustSee || each->seen(other, m_ids);
                 answered = answered && seen;
                 if (answered || late) {
                     if (each->answer == Answer::Nobody)
                         EXPECT_EQ(0u, errors) << each->name << ": no service takes it";
-                    else if (each->answer == Answer::Done)
+                    else if (each->answer == Answer::Done || doneNow)
                         EXPECT_EQ(0u, errors) << each->name << ": done, yet answered an error";
                     else
                         EXPECT_EQ(failed, errors) << each->name << ": an error other than the store's";
@@ -1419,15 +1495,18 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
                                           : answer);
                 return answered || late;
             });
-        if (!each->seen || each->answer != Answer::Done) {
+        bool const again = each->answer == Answer::Read && !fault.reads;
+        if (!each->seen || (each->answer != Answer::Done && !again)) {
             script.step(std::string(each->name) + ": the store is back", [this] { m_disk.clear(); });
             continue;
         }
         script.step(
-            std::string(each->name) + ": the store is back, and what waited for it goes",
-            [this, limit] {
+            std::string(each->name) + (again ? ": the store is back, and sent again it is done"
+                                             : ": the store is back, and what waited for it goes"),
+            [this, each, again, limit] {
                 m_disk.clear();
                 *limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+                if (again) ASSERT_TRUE(ui(each->service).request(each->text(m_ids))) << each->name;
             },
             [this, each, limit] {
                 Elsewhere other{b, m_web};
@@ -1446,8 +1525,8 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RequestTableProcessTest,
-                         ::testing::Values(Fault{"is full", "ENOSPC", "write", "StorageFull", "StorageFullWaits"},
-                                           Fault{"fails", "EIO", "sync", "StorageError", "StorageErrorWaits"}),
+                         ::testing::Values(Fault{"is full", "ENOSPC", "write", "StorageFull", "StorageFullWaits", true},
+                                           Fault{"fails", "EIO", "sync", "StorageError", "StorageErrorWaits", false}),
                          [](::testing::TestParamInfo<Fault> const& info) {
                              return std::string(info.param.error) + "_" + info.param.calls;
                          });
