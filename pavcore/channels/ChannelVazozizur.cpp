@@ -169,7 +169,7 @@ void ChannelVazozizur::prv_respondWithError(std::string const& message, std::str
         reply.addString("error", error);
     }
     CHANNELS_LOG(4) << "Responding with " << text << " to clientId=" << clientId;
-    m_uiVazozizur.sendTo(text, message, clientId);
+    m_uiVazozizur.sendErrorTo(text, message, clientId);
 }
 
 void ChannelVazozizur::prv_respondWithSubscribeError(std::string const& clientId,
@@ -213,7 +213,7 @@ void ChannelVazozizur::prv_respondWithStatisticsError(std::string const& clientI
         reply.addString("error", error);
     }
     CHANNELS_LOG(4) << "Responding with " << text << " to clientId=" << clientId;
-    m_uiVazozizur.sendTo(text, message, clientId);
+    m_uiVazozizur.sendErrorTo(text, message, clientId);
 }
 
 void ChannelVazozizur::prv_announceRemovedChannels(std::vector<std::string> const& uris, std::string const& clientId) {

@@ -378,9 +378,13 @@ private:
     bool prv_sendTag(Completion const& completion, std::string const& path, orv::http::Method::type method,
                      boost::optional<std::string> const& body, boost::optional<std::string> const& query);
     void prv_handleVisitResponse(orv::http::Response& response);
-    void prv_handleMarkPostsReadResponse(std::string const& externalId,
+    void prv_handleMarkPostsReadResponse(std::string const& clientId, std::string const& externalId,
                                          std::map<std::string, std::string> const& sequences,
                                          orv::http::Response& response);
+    // False when the store failed to keep a post's change (a post not kept here is no failure).
+    bool prv_storePostChange(data::ChannelPost::Fields const& change);
+    // A mark the service took that the store could not keep: the asking client hears the store's error.
+    void prv_respondWithMarkError(std::string const& clientId, char const* request, std::uint64_t failuresBefore);
     void prv_sendHype(std::string const& clientId, std::string const& externalId, std::string const& postId, bool hype);
     void prv_handleHypeResponse(std::string const& clientId, std::string const& externalId, std::string const& postId,
                                 std::string const& postExternalId, bool hype, orv::http::Response& response);

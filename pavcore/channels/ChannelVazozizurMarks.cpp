@@ -7,6 +7,7 @@
 #include "pavcore/channels/isValidExternalId.h"
 #include "pavcore/core/data/channel/keys.h"
 #include "pavcore/core/data/exceptions.h"
+#include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/http/Response.h"
 #include "runtime/json/Array.h"
@@ -110,7 +111,18 @@ void ChannelVazozizur::prv_handleVisitResponse(orv::http::Response& response) {
     if (response.status() == 401) prv_hypeAuthorizationFailed();
 }
 
-void ChannelVazozizur::markPostsAsRead(std::string const&, Value const& request) {
+void ChannelVazozizur::prv_respondWithMarkError(std::string const& clientId, char const* request,
+                                                std::uint64_t failuresBefore) {
+    m_uiVazozizur.sendRequestError(request, boost::none, prv_storeError(failuresBefore).c_str(), clientId);
+}
+
+bool ChannelVazozizur::prv_storePostChange(ChannelPost::Fields const& change) {
+    std::uint64_t const failures = m_db.m_database.storeFailures();
+    ChannelPost::update(m_db, change);
+    return m_db.m_database.storeFailures() == failures;
+}
+
+void ChannelVazozizur::markPostsAsRead(std::string const& clientId, Value const& request) {
     Object const& object = request.asObject();
     orv::json::parser::Array const& ids = object.get("ids").asArray();
     std::string externalId;
@@ -168,13 +180,13 @@ void ChannelVazozizur::markPostsAsRead(std::string const&, Value const& request)
         CHANNELS_LOG(5) << "There is no post to mark as read for  channelId=\"" << externalId << "\": ";
         return;
     }
-    if (!prv_sendTag(boost::bind(&ChannelVazozizur::prv_handleMarkPostsReadResponse, this, externalId, sequences,
-                                 boost::placeholders::_1),
+    if (!prv_sendTag(boost::bind(&ChannelVazozizur::prv_handleMarkPostsReadResponse, this, clientId, externalId,
+                                 sequences, boost::placeholders::_1),
                      "/tag/READ", orv::http::Method::POST, body, std::string("?getCount=true")))
         CHANNELS_LOG(2) << "Can't mark post(s) as read for  channelId=\"" << externalId << "\": ";
 }
 
-void ChannelVazozizur::prv_handleMarkPostsReadResponse(std::string const& externalId,
+void ChannelVazozizur::prv_handleMarkPostsReadResponse(std::string const& clientId, std::string const& externalId,
                                                        std::map<std::string, std::string> const& sequences,
                                                        orv::http::Response& response) {
     if (!prv_tagAccepted(response)) {
@@ -183,6 +195,9 @@ void ChannelVazozizur::prv_handleMarkPostsReadResponse(std::string const& extern
         return;
     }
     std::vector<ChannelPost::Fields> changes;
+    std::uint64_t const failures = m_db.m_database.storeFailures();
+    // A read the service counted that the store could not keep.
+    bool unstored = false;
     try {
         Value const body(response.body());
         for (Value const& element : body.asObject().get("READ").asArray()) {
@@ -198,7 +213,10 @@ void ChannelVazozizur::prv_handleMarkPostsReadResponse(std::string const& extern
                 ChannelPost::Fields change(found->second);
                 change.setReadCount(count);
                 change.setIsRead(true);
-                ChannelPost::update(m_db, change);
+                if (!prv_storePostChange(change)) {
+                    unstored = true;
+                    continue;
+                }
                 changes.push_back(change);
             } catch (data::invalid_sequence const& e) {
                 CHANNELS_LOG(2) << "Can't update channel post in the database:  hypePostId=\"" << tag
@@ -218,6 +236,7 @@ void ChannelVazozizur::prv_handleMarkPostsReadResponse(std::string const& extern
     if (!changes.empty())
         m_uiVazozizur.sendList(protocol::ListMessage::sparseChange, ChannelPost::Fields::listType, changes.begin(),
                                changes.end(), everyClient);
+    if (unstored) prv_respondWithMarkError(clientId, "channelMarkPostsAsRead", failures);
 }
 
 void ChannelVazozizur::markPostAsHyped(std::string const& clientId, Value const& request) {
@@ -275,12 +294,16 @@ void ChannelVazozizur::prv_handleHypeResponse(std::string const& clientId, std::
         if (response.status() == 401) prv_hypeAuthorizationFailed();
         return;
     }
+    std::uint64_t const failures = m_db.m_database.storeFailures();
     if (!hype) {
         // The post is no longer hyped; the answer carries no counts: ask for all three.
         try {
             ChannelPost::Fields change(postId);
             change.setIsLiked(false);
-            ChannelPost::update(m_db, change);
+            if (!prv_storePostChange(change)) {
+                prv_respondWithMarkError(clientId, "channelMarkPostAsHyped", failures);
+                return;
+            }
             std::vector<ChannelPost::Fields> changes{change};
             protocol::SendArgs asker;
             asker.clientId = clientId;
@@ -307,7 +330,10 @@ void ChannelVazozizur::prv_handleHypeResponse(std::string const& clientId, std::
         ChannelPost::Fields change(postId);
         change.setIsLiked(true);
         change.setLikeCount(count);
-        ChannelPost::update(m_db, change);
+        if (!prv_storePostChange(change)) {
+            prv_respondWithMarkError(clientId, "channelMarkPostAsHyped", failures);
+            return;
+        }
         changes.push_back(change);
     } catch (orv::json::parser::exception const& e) {
         CHANNELS_LOG(2) << "Can't parse the response for marking posts as hyped  channelId=" << externalId

@@ -231,6 +231,7 @@ void ChannelVazozizur::removePost(std::string const& clientId, Value const& requ
         CHANNELS_LOG(3) << "Can't remove post from channel for invalid URI: " << e.what();
         return;
     }
+    std::uint64_t const failures = m_db.m_database.storeFailures();
     try {
         data::Channel const channel(m_db, externalId);
         if (!channel.isOwner()) {
@@ -245,7 +246,7 @@ void ChannelVazozizur::removePost(std::string const& clientId, Value const& requ
     } catch (orv::db::db_error const& e) {
         CHANNELS_LOG(2) << "Can't remove post from channel. Failed to lookup channelId=\"" << externalId
                         << "\": " << e.what();
-        prv_respondWithDeletePostError(clientId, cookie, externalId, postId, "GeneralFailure");
+        prv_respondWithDeletePostError(clientId, cookie, externalId, postId, prv_storeError(failures));
         return;
     }
     prv_sendRemovePost(clientId, cookie, externalId, postId);
@@ -314,7 +315,7 @@ void ChannelVazozizur::prv_respondWithDeletePostError(std::string const& clientI
         reply.addString("error", error);
     }
     CHANNELS_LOG(5) << "Responding with " << text << " to clientId=" << clientId;
-    m_uiVazozizur.sendTo(text, message, clientId);
+    m_uiVazozizur.sendErrorTo(text, message, clientId);
 }
 
 void ChannelVazozizur::removePendingPosts(Array const& elements) {

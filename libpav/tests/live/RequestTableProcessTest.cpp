@@ -4,8 +4,9 @@
 // store is served as before, what no service takes stays unanswered as it always was, and what
 // cannot reach its store on these phones says why in its row. Four whole phones: A and B, with what
 // the requests act on (contacts, a category, chats with texts both ways, a conference, a transfer
-// and a picture offered to A, a location, NFC invitations, a followed channel and one of A's own, a
-// group with a second chat, lists and items, pictures and invitations from B), C and D, who ask A.
+// and a picture offered to A, two pictures of A's that B asked the larger of, a location, NFC
+// invitations, a followed channel and one of A's own, a group with a second chat, lists and items,
+// pictures and invitations from B), C and D, who ask A.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
@@ -58,6 +59,9 @@ enum class Answer {
     Named,
     // Done though what it writes waits for room: no error; A's core logs the row's piece as it goes.
     Done,
+    // Done as Done is (seen, no error) where the store still reads; where it fails to read, the
+    // store's error, and what it acts on waits: sent again once the store is back, it is done.
+    Read,
 };
 
 // What the requests act on, learnt while the phones are set up.
@@ -66,10 +70,11 @@ struct Ids {
     std::string chat = "pavpim://conversation/withb";
     std::string conference;
     std::string category;
-    std::string inboundText;  // the number of B's last text in A's chat
-    std::string failedText;   // A's text B's core refused
-    std::string transfer;     // B's file offered to A
-    std::string picture;      // B's picture offered to A
+    std::string inboundText;   // the number of B's last text in A's chat
+    std::string failedText;    // A's text B's core refused
+    std::string transfer;      // B's file offered to A
+    std::string sentTransfer;  // the same file on B
+    std::string picture;       // B's picture offered to A
     std::string nfc;
     std::string channel;
     std::string recentUpdate;
@@ -78,6 +83,7 @@ struct Ids {
     std::string list;
     std::string otherList;
     std::string item;
+    std::string unreadItem;  // B's item, unread on A
     std::string deletedItem;
     std::string groupPicture;
     std::string invitation;      // B's invitation to A, to B's group
@@ -97,7 +103,24 @@ struct Ids {
     std::string groupShared;      // a picture A may share in the group
     std::string ownPicture;       // A's picture in the group
     std::string favoritePicture;  // B's picture A made a favourite
+    // A's pictures B asked the larger of, on A and on B: one A declines, one A sends.
+    std::array<std::string, 2> askedPicture;
+    std::array<std::string, 2> askingPicture;
+    std::string largeSize;  // the bytes of the larger one A sends
 };
+
+// Where a request's work shows besides A: phone B and the web services' stand-in.
+struct Elsewhere {
+    Phone& b;
+    pav::testing::WebServices& web;
+};
+
+// Whether the stand-in answered a request of that method and path with that status.
+bool journalled(pav::testing::WebServices& web, char const* method, std::string const& path, int status) {
+    for (auto const& request : web.journal())
+        if (request.method == method && request.path == path && request.status == status) return true;
+    return false;
+}
 
 struct Row {
     Service service;
@@ -106,6 +129,10 @@ struct Row {
     Answer answer;
     // Own: its words; AsBefore: a piece of its answer ("" when it has none); Done: A's log line.
     char const* piece = "";
+    // What B or the web services see of it once it is done (not when it was answered an error).
+    std::function<bool(Elsewhere&, Ids const&)> seen = {};
+    // Named: its answer when the store did not stop it (done, or refused for what it asked).
+    char const* done = "";
 };
 
 using J = Json;
@@ -309,7 +336,12 @@ std::vector<Row> coreRows() {
          [r](Ids const& ids) {
              return r("fileTransferCancel", {{"id", ids.transfer}});
          },
-         Answer::Done, "Responding with type=RequestDeclined to pin=0b0b0c62"},
+         Answer::Done, "Responding with type=RequestDeclined to pin=0b0b0c62",
+         [](Elsewhere& other, Ids const& ids) {
+             return other.b.ui(Service::Core)
+                 .replied({R"("type":"fileTransfer")", R"("id":")" + ids.sentTransfer + "\"", R"("status":"Aborted")",
+                           R"("abortReason":"Declined")"});
+         }},
         {Service::Core, "fileTransferAccept",
          [r](Ids const& ids) {
              return r("fileTransferAccept", {{"id", ids.transfer}, {"path", "/tmp/"}});
@@ -326,12 +358,20 @@ std::vector<Row> coreRows() {
          [r](Ids const& ids) {
              return r("pictureAcceptSend", {{"id", ids.picture}});
          },
-         Answer::Unreached, "B's picture comes by itself: no offer of it waits"},
+         Answer::Unreached,
+         "B's picture comes by itself: only a picture sent in chunks (to a client older than these) waits to be "
+         "accepted"},
         {Service::Core, "pictureCancel",
          [r](Ids const& ids) {
-             return r("pictureCancel", {{"id", ids.picture}});
+             return r("pictureCancel", {{"id", ids.askedPicture[0]}});
          },
-         Answer::Unreached, "B's picture's transfer has ended by then"},
+         // B's request for the larger picture is declined; the record waits for room.
+         Answer::Done, "with indicator=5 and final fileSize=0",
+         [](Elsewhere& other, Ids const& ids) {
+             return other.b.ui(Service::Core)
+                 .replied({R"("type":"picture")", R"("id":")" + ids.askingPicture[0] + "\"",
+                           R"("mostRecentError":"Declined")"});
+         }},
         {Service::Core, "pictureRequestHigherQuality",
          [r](Ids const& ids) {
              return r("pictureRequestHigherQuality", {{"id", ids.picture}});
@@ -339,9 +379,15 @@ std::vector<Row> coreRows() {
          Answer::Fails},
         {Service::Core, "pictureAcceptHigherQuality",
          [r](Ids const& ids) {
-             return r("pictureAcceptHigherQuality", {{"id", ids.picture}});
+             return r("pictureAcceptHigherQuality", {{"id", ids.askedPicture[1]}});
          },
-         Answer::Unreached, "the picture is B's: only its sender accepts a request for more"},
+         // The larger picture goes once its record is read; its records wait for room.
+         Answer::Read, "",
+         [](Elsewhere& other, Ids const& ids) {
+             return other.b.ui(Service::Core)
+                 .replied({R"("type":"picture")", R"("id":")" + ids.askingPicture[1] + "\"",
+                           R"("successfulSize":)" + ids.largeSize});
+         }},
         {Service::Core, "pictureDelete",
          [r](Ids const& ids) {
              return r("pictureDelete", {{"id", ids.picture}});
@@ -489,8 +535,12 @@ std::vector<Row> coreRows() {
          [r](Ids const& ids) {
              return r("postChannelComment", {{"channelUri", ids.channel}, {"postId", st_post}, {"content", "Nice"}});
          },
-         // The channels stand-in takes the comment with an answer the core does not read as one.
-         Answer::Own, R"("postChannelCommentError":{"channelUri":"pavpim://channel/ex/C")"},
+         // Posted when the store lets it read the channel: the comment comes back as the post's.
+         Answer::Named, R"("postChannelCommentError":{"channelUri":"pavpim://channel/ex/C")",
+         [](Elsewhere& other, Ids const&) {
+             return journalled(other.web, "POST", "/pavchannels/channels/C/feeds/11/comments", 201);
+         },
+         R"("sparseElements":{"type":"channelPostComment")"},
         {Service::Core, "channelMarkAsRead",
          [r](Ids const& ids) {
              return r("channelMarkAsRead", {{"channelUri", ids.channel}});
@@ -500,28 +550,38 @@ std::vector<Row> coreRows() {
          [r](Ids const& ids) {
              return r("channelMarkAsVisited", {{"channelUri", ids.channel}});
          },
-         Answer::Unreached, "the channels service's hype wants a token these phones are not given"},
+         // The visit is the service's alone: nothing to store, no answer.
+         Answer::AsBefore, "",
+         [](Elsewhere& other, Ids const&) { return journalled(other.web, "PUT", "/tag/VISIT/C", 200); }},
         {Service::Core, "channelMarkPostsAsRead",
          [r](Ids const& ids) {
              return r("channelMarkPostsAsRead", {{"channelUri", ids.channel}, {"ids", J::array({st_post})}});
          },
-         Answer::Unreached, "the channels service's hype wants a token these phones are not given"},
+         // The service counts the read; the post's mark is the store's.
+         Answer::Fails, "",
+         [](Elsewhere& other, Ids const&) { return journalled(other.web, "POST", "/tag/READ", 200); }},
         {Service::Core, "channelMarkPostAsHyped",
          [r](Ids const& ids) {
              return r("channelMarkPostAsHyped", {{"channelUri", ids.channel}, {"postId", st_post}, {"hype", true}});
          },
-         Answer::Unreached, "the channels service's hype wants a token these phones are not given"},
+         Answer::Fails, "",
+         [](Elsewhere& other, Ids const&) { return journalled(other.web, "PUT", "/tag/HYPED/C_11", 200); }},
         {Service::Core, "channelMarkAsAcknowledged",
          [r](Ids const& ids) {
              return r("channelMarkAsAcknowledged", {{"channelUri", ids.channel}});
          },
          Answer::Fails},
-        {Service::Core, "requestChannelPostDelete",
+        {Service::Core,
+         "requestChannelPostDelete",
          [r](Ids const& ids) {
              return r("requestChannelPostDelete", {{"channelUri", ids.channel}, {"postId", st_post}});
          },
-         // Only its owner deletes a post, and the one channel with posts here is followed.
-         Answer::Own, R"("channelDeletePostError":{"channelUri":"pavpim://channel/ex/C")"},
+         // Only its owner deletes a post, and the one channel with posts here is followed: that is its
+         // answer when the store lets it read the channel.
+         Answer::Named,
+         R"("channelDeletePostError":{"channelUri":"pavpim://channel/ex/C","postId":"1700000000000 11")",
+         {},
+         R"("error":"ChannelNotOwned")"},
         {Service::Core, "requestChannelStatistics",
          [r](Ids const& ids) {
              return r("requestChannelStatistics",
@@ -572,11 +632,10 @@ std::vector<Row> groupRows() {
          Answer::Fails},
         {Service::Groups, "requestListRemove",
          [r](Ids const& ids) {
-             return r("requestListRemove", {{"type", "groupList"},
-                                            {"id", "tuqpim://group/1"},
-                                            {"elements", J::array({J::object({{"uri", ids.otherList}})})}});
+             return r("requestListRemove", {{"type", "groupRestoreStatus"},
+                                            {"elements", J::array({J::object({{"restoreStatusId", "71"}})})}});
          },
-         Answer::Unreached, "this build removes a list by groupListDelete alone"},
+         Answer::Fails},
         {Service::Groups, "groupCreateNew",
          [r](Ids const&) {
              return r("groupCreateNew", {{"name", "New"}, {"cookie", "n1"}});
@@ -674,9 +733,9 @@ std::vector<Row> groupRows() {
          Answer::Fails},
         {Service::Groups, "groupRestoreManualRetry",
          [r](Ids const&) {
-             return r("groupRestoreManualRetry", {{"restoreStatusId", "1"}});
+             return r("groupRestoreManualRetry", {{"restoreStatusId", "72"}});
          },
-         Answer::Unreached, "no group restore waits on these phones"},
+         Answer::Fails},
         {Service::Groups, "groupMemberInvite",
          [r, team](Ids const&) {
              return r("groupMemberInvite", {{"groupUri", team}, {"invitee", "pavpim://user/pin/0e0b0c66"}});
@@ -836,12 +895,12 @@ std::vector<Row> groupRows() {
          [r](Ids const& ids) {
              return r("groupClearSplatListComments", {{"listUri", ids.list}});
          },
-         Answer::Unreached, "no comment of the list is unread on A"},
+         Answer::Fails},
         {Service::Groups, "groupClearSplatListItem",
          [r](Ids const& ids) {
-             return r("groupClearSplatListItem", {{"itemId", ids.item}, {"listUri", ids.list}});
+             return r("groupClearSplatListItem", {{"itemId", ids.unreadItem}, {"listUri", ids.list}});
          },
-         Answer::Unreached, "A made the item: it is not unread on A"},
+         Answer::Fails},
         {Service::Groups, "groupClearSplatPicture",
          [r](Ids const& ids) {
              return r("groupClearSplatPicture", {{"pictureUri", ids.groupPicture}});
@@ -884,6 +943,8 @@ struct Fault {
     // requestError's word for it, and the set-up's.
     char const* told;
     char const* waits;
+    // Whether what is stored can still be read.
+    bool reads;
 };
 
 class RequestTableProcessTest : public ::testing::TestWithParam<Fault> {
@@ -905,9 +966,18 @@ protected:
             m_web.route("PUT", path, 200, "{}");
             m_web.route("DELETE", path, 200, "{}");
         }
-        m_web.route("POST", "/pavchannels/channels/C/feeds/11/comments", 200, "{}");
+        // The service takes A's comment on the followed channel's post as it takes any: 201 and the comment.
+        m_web.route("POST", "/pavchannels/channels/C/feeds/11/comments", 201,
+                    R"({"id":"c1","postId":"11","feedId":"11","content":"Nice","timePosted":1700000000001})");
+        // The followed channel's visits, which the channels mode does not know.
+        m_web.route("PUT", "/tag/VISIT/C", 200, R"({"count":1})");
         m_web.channels();
-        a.addConfig(Service::Core, m_web.channelsConfig());
+        // The identity service's tokens for the channels and promoted-content clients, as often as they ask.
+        std::string tokens;
+        for (int i = 0; i < 12; ++i) tokens += "token-secret:ht:hs;";
+        a.setServiceVariable("ZEL_WMID_OUTCOMES", tokens);
+        a.addConfig(Service::Core, m_web.channelsConfig() + "channels.hypeUrlPrefix = " + m_web.url("") +
+                                       "\nchannels.hypeSharedSecret = shared\n");
         m_disk.attach(a);
         m_ids.shared = a.home() + "/tmp/transfer/shared.jpg";
         m_ids.memberB = memberUri(b);
@@ -1093,10 +1163,59 @@ void prepare(pav::testing::Script& script, Server& server, Phone& a, Phone& b, P
         },
         [&] {
             ids.transfer = a.ui(Service::Core).capture(R"re("listAdd":\{"type":"fileTransfer".*"id":"([0-9]+)")re");
+            ids.sentTransfer = b.ui(Service::Core).capture(R"re("listAdd":\{"type":"fileTransfer".*"id":"([0-9]+)")re");
             ids.picture = a.ui(Service::Core).capture(R"re("listAdd":\{"type":"picture".*"id":"([0-9]+)")re");
             ids.nfc = a.ui(Service::Core).capture(R"re("nfcInvite":\{"id":"([0-9]+)")re");
             ids.invite = b.ui(Service::Core).capture(R"re("nfcInvite":\{"id":"[0-9]+","invite":"([^"]+)")re");
-            return !ids.transfer.empty() && !ids.picture.empty() && !ids.nfc.empty() && !ids.invite.empty();
+            return !ids.transfer.empty() && !ids.sentTransfer.empty() && !ids.picture.empty() && !ids.nfc.empty() &&
+                   !ids.invite.empty();
+        });
+}
+
+// A sends B two pictures larger than it sends at once; B asks for the larger of each.
+void prepareLargerPictures(pav::testing::Script& script, Phone& a, Phone& b, Ids& ids) {
+    std::array<char const*, 2> const names{"big0", "big1"};
+    script.step(
+        "A sends B two large pictures",
+        [&a, &ids, names] {
+            for (char const* name : names) {
+                std::string const path = a.home() + "/tmp/transfer/" + name + ".jpg";
+                pav::testing::writeWhole(
+                    path, pav::testing::encodePicture(pav::testing::makePicture(1280, 960, true), "jpeg", 90));
+                ids.largeSize = std::to_string(boost::filesystem::file_size(path));
+                ASSERT_TRUE(a.ui(Service::Core)
+                                .request(request("fileTransferSend", {{"path", path},
+                                                                      {"to", J::array({"pavpim://conversation/withb"})},
+                                                                      {"description", name}})));
+            }
+        },
+        [&b, &ids, names] {
+            for (std::size_t i = 0; i < names.size(); ++i)
+                ids.askingPicture[i] =
+                    b.ui(Service::Core)
+                        .capture(
+                            std::string(
+                                R"re("id":"([0-9]+)","incoming":true,[^{}]*"higherQualityAvailable":true[^{}]*"description":")re") +
+                            names[i] + "\"");
+            return !ids.askingPicture[0].empty() && !ids.askingPicture[1].empty();
+        });
+    script.step(
+        "B asks for the larger of each",
+        [&b, &ids] {
+            for (std::string const& id : ids.askingPicture)
+                ASSERT_TRUE(b.ui(Service::Core).request(request("pictureRequestHigherQuality", {{"id", id}})));
+        },
+        [&a, &ids, names] {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                ids.askedPicture[i] =
+                    a.ui(Service::Core)
+                        .capture(
+                            std::string(
+                                R"re("id":"([0-9]+)","incoming":false,[^{}]*"higherQualityRequestReceived":true[^{}]*"description":")re") +
+                            names[i] + "\"");
+                if (ids.askedPicture[i].empty()) return false;
+            }
+            return true;
         });
 }
 
@@ -1149,7 +1268,17 @@ void prepareGroups(pav::testing::Script& script, Phone& a, Phone& b, Ids& ids) {
         [&, itemId] {
             ids.item = itemId(a, "Eggs");
             ids.deletedItem = itemId(a, "Old");
-            return !ids.item.empty() && !ids.deletedItem.empty() && !itemId(a, "Jam").empty();
+            ids.unreadItem = itemId(a, "Jam");
+            return !ids.item.empty() && !ids.deletedItem.empty() && !ids.unreadItem.empty();
+        });
+    script.step(
+        "B discusses the list: a comment unread on A",
+        [&, listUri] {
+            groupsUi(b).request(
+                request("groupListDiscuss", {{"message", "Which jam?"}, {"groupListUri", listUri(b, "Shopping")}}));
+        },
+        [&] {
+            return groupsUi(a).replied({R"("type":"groupListComment")", "Which jam?"});
         });
     script.step(
         "A deletes one",
@@ -1240,6 +1369,22 @@ void prepareGroups(pav::testing::Script& script, Phone& a, Phone& b, Ids& ids) {
                 groupsUi(a).capture(R"re(\{"type":"group",.*"name":"Club","uri":"(tuqpim://group/[0-9]+)")re");
             return !ids.clubGroup.empty();
         });
+    // What no request of the phones makes here: two groups whose restore failed, one the user may retry.
+    script.step("A's groups service stops; its store gets two failed restores", [&] {
+        EXPECT_EQ(0, a.stop(Service::Groups));
+        EXPECT_EQ("",
+                  Phone::query(a.groupsDatabase(),
+                               "insert into RestoreTable (RestoreStatusId, GroupName, GroupUniqueName, RestoreState, "
+                               "PreviousState, TimeStamp) values ('71', 'Lost', 'lost-71', 4, 4, 1700000000000), "
+                               "('72', 'Again', 'again-72', 3, 3, 1700000000000);"));
+        a.start(Service::Groups, {"--logThreshold=5"});
+    });
+    auto const asked = std::make_shared<bool>(false);
+    script.waitFor("A's groups service is back with them", [&a, asked] {
+        if (!groupsReady(a)) return false;
+        if (!*asked) *asked = groupsUi(a).request(request("requestListAll", {{"type", "groupRestoreStatus"}}));
+        return groupsUi(a).replied({R"("restoreStatusId":"72")"});
+    });
 }
 
 TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
@@ -1256,16 +1401,14 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
         pav::testing::writeWhole(m_ids.shared,
                                  pav::testing::encodePicture(pav::testing::makePicture(64, 48, true), "jpeg", 90));
     }
-    {
-        pav::testing::Script script;
-        wholePhones(script, m_server, m_phones);
-        startPhones(script, m_server, {&c, &d}, {Service::Core});
-        setUpPhones(script, m_server, {&c, &d});
-        prepare(script, m_server, a, b, c, d, m_ids);
-        prepareGroups(script, a, b, m_ids);
-        ASSERT_EQ("", script.run(m_loop, 300000)) << logTails({&a, &b, &c, &d});
-    }
+    // One script, set-up and rows: a loop that stops forgets what it watched, the network peer among them.
     pav::testing::Script script;
+    wholePhones(script, m_server, m_phones);
+    startPhones(script, m_server, {&c, &d}, {Service::Core});
+    setUpPhones(script, m_server, {&c, &d});
+    prepare(script, m_server, a, b, c, d, m_ids);
+    prepareLargerPictures(script, a, b, m_ids);
+    prepareGroups(script, a, b, m_ids);
     int round = 0;
     for (Row const& row : rows) {
         Row const* const each = &row;
@@ -1276,14 +1419,16 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
         std::string const piece = each->answer == Answer::Named
                                       ? std::string(each->piece) + R"(,"error":")" + fault.told + "\""
                                       : std::string(each->piece);
+        std::string const done = each->done;
         auto const before = std::make_shared<std::map<std::string, std::size_t>>();
         // Each row's answer has a generous limit of its own: a row that gets none fails alone.
         auto const limit = std::make_shared<std::chrono::steady_clock::time_point>();
         script.step(
             std::string(each->name) + " on a store that " + fault.name,
-            [this, each, fault, probe, answer, anyError, piece, before, limit] {
+            [this, each, fault, probe, answer, anyError, piece, done, before, limit] {
                 *limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
                 UiClient& client = ui(each->service);
+                (*before)[done] = done.empty() ? 0 : client.count({done});
                 (*before)[answer] = client.count({answer});
                 (*before)[anyError] = client.count({anyError});
                 (*before)[piece] = !piece.empty() && each->answer != Answer::Done ? client.count({piece}) : 0;
@@ -1296,7 +1441,7 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
                     "requestListElements",
                     {{"type", "global"}, {"cookie", probe}, {"elements", J::array({J::object({{"name", global}})})}})));
             },
-            [this, each, probe, answer, anyError, piece, before, limit] {
+            [this, each, fault, probe, answer, anyError, piece, done, before, limit] {
                 UiClient& client = ui(each->service);
                 bool const late = std::chrono::steady_clock::now() > *limit;
                 bool const probed = client.replied({R"("cookie":")" + probe + "\""});
@@ -1311,21 +1456,38 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
                 case Answer::Fails:
                 case Answer::Waits: answered = probed && failed > 0; break;
                 case Answer::Own: answered = probed && (own || failed > 0); break;
-                case Answer::Named: answered = probed && own; break;
+                case Answer::Named:
+                    answered = probed && (own || (!done.empty() && client.count({done}) > (*before)[done]));
+                    break;
                 case Answer::AsBefore: answered = probed && (piece.empty() || own || failed > 0); break;
                 case Answer::Done: answered = probed && a.logged(Service::Core, piece); break;
+                case Answer::Read: answered = probed && (fault.reads || failed > 0); break;
                 case Answer::Unreached:
                 case Answer::Nobody: break;
                 }
+                // What is done goes once the store is back (below); the rest shows while it fails,
+                // unless it was answered an error.
+                bool const erred = errors > 0 || (each->answer == Answer::Named && own);
+                bool const doneNow = each->answer == Answer::Read && fault.reads;
+                bool const mustSee =
+                    each->seen && each->answer != Answer::Done && (each->answer == Answer::Read ? fault.reads : !erred);
+                Elsewhere other{b, m_web};
+                bool const seen = !mustSee || each->seen(other, m_ids);
+                answered = answered && seen;
                 if (answered || late) {
                     if (each->answer == Answer::Nobody)
                         EXPECT_EQ(0u, errors) << each->name << ": no service takes it";
-                    else if (each->answer == Answer::Done)
+                    else if (each->answer == Answer::Done || doneNow)
                         EXPECT_EQ(0u, errors) << each->name << ": done, yet answered an error";
                     else
                         EXPECT_EQ(failed, errors) << each->name << ": an error other than the store's";
+                    // Its own words for the store's error are its whole answer.
+                    if (each->answer == Answer::Own || each->answer == Answer::Named)
+                        EXPECT_FALSE(own && errors > 0) << each->name << ": answered its error twice";
                 }
-                if (late && !answered)
+                if (late && !seen)
+                    ADD_FAILURE() << each->name << ": not seen where it was to go";
+                else if (late && !answered)
                     ADD_FAILURE() << each->name << ": no "
                                   << (each->answer == Answer::Own || each->answer == Answer::Named ||
                                               each->answer == Answer::Done
@@ -1333,9 +1495,28 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
                                           : answer);
                 return answered || late;
             });
-        script.step(std::string(each->name) + ": the store is back", [this] { m_disk.clear(); });
+        bool const again = each->answer == Answer::Read && !fault.reads;
+        if (!each->seen || (each->answer != Answer::Done && !again)) {
+            script.step(std::string(each->name) + ": the store is back", [this] { m_disk.clear(); });
+            continue;
+        }
+        script.step(
+            std::string(each->name) + (again ? ": the store is back, and sent again it is done"
+                                             : ": the store is back, and what waited for it goes"),
+            [this, each, again, limit] {
+                m_disk.clear();
+                *limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+                if (again) ASSERT_TRUE(ui(each->service).request(each->text(m_ids))) << each->name;
+            },
+            [this, each, limit] {
+                Elsewhere other{b, m_web};
+                if (each->seen(other, m_ids)) return true;
+                if (std::chrono::steady_clock::now() < *limit) return false;
+                ADD_FAILURE() << each->name << ": not seen where it was to go once the store was back";
+                return true;
+            });
     }
-    std::string const stuck = script.run(m_loop, 900000);
+    std::string const stuck = script.run(m_loop, 1200000);
     m_disk.clear();
     ASSERT_EQ("", stuck) << logTails({&a, &b, &c, &d});
     EXPECT_TRUE(a.running(Service::Core));
@@ -1344,8 +1525,8 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RequestTableProcessTest,
-                         ::testing::Values(Fault{"is full", "ENOSPC", "write", "StorageFull", "StorageFullWaits"},
-                                           Fault{"fails", "EIO", "sync", "StorageError", "StorageErrorWaits"}),
+                         ::testing::Values(Fault{"is full", "ENOSPC", "write", "StorageFull", "StorageFullWaits", true},
+                                           Fault{"fails", "EIO", "sync", "StorageError", "StorageErrorWaits", false}),
                          [](::testing::TestParamInfo<Fault> const& info) {
                              return std::string(info.param.error) + "_" + info.param.calls;
                          });

@@ -174,7 +174,9 @@ public:
     void acceptFileTransfer(std::int64_t recordId, std::string const& path);
     void acceptPicture(std::int64_t pictureId);
     void requestHigherQualityPicture(std::int64_t pictureId);
-    void acceptHigherQualityPicture(std::int64_t pictureId);
+    // True once the larger picture goes (its peer told); its record may wait for the store. A store
+    // that fails to read it leaves the request waiting.
+    bool acceptHigherQualityPicture(std::int64_t pictureId);
     // True once the transfer ended (its peer told); its record may wait for the store.
     bool cancelFileTransfer(std::int64_t recordId);
     bool cancelPicture(std::int64_t pictureId);

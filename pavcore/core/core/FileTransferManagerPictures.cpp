@@ -231,7 +231,7 @@ void FileTransferManager::prv_receiveLargePictureRequest(Blob const& message, or
     ORV_LOG(5) << className << ": Awaiting local response for large pictureId=" << picture->id << " request";
 }
 
-void FileTransferManager::acceptHigherQualityPicture(std::int64_t pictureId) {
+bool FileTransferManager::acceptHigherQualityPicture(std::int64_t pictureId) {
     auto entry = m_outgoing.begin();
     for (; entry != m_outgoing.end(); ++entry)
         if (entry->second->pictureId() == pictureId && entry->second->largePictureRequest()) break;
@@ -240,11 +240,19 @@ void FileTransferManager::acceptHigherQualityPicture(std::int64_t pictureId) {
                    << ": Ignoring request to accept outgoing large picture for unknown or wrong kind of outgoing "
                       "picture transfer pictureId="
                    << pictureId;
-        return;
+        return false;
     }
     boost::shared_ptr<detail::OutgoingFile> const file = entry->second;
     ORV_LOG(5) << className << ": Local user accepted outgoing large pictureId=" << pictureId
                << " with extended picture mechanism for " << *file;
+    // The acceptance goes ahead of the picture's chunks: nothing of the backlog may wait before it.
+    if (m_backlog.kept() != 0) m_backlog.retry();
+    if (m_backlog.kept() != 0) {
+        ORV_LOG(3) << className << ": The store keeps answers waiting; the request for pictureId=" << pictureId
+                   << " waits";
+        return false;
+    }
+    std::uint64_t const failures = m_database.m_database.storeFailures();
     try {
         data::PictureTransfer const picture(m_database, pictureId);
         if (!picture.small->path || !picture.largeAdvertisedSize) {
@@ -279,16 +287,23 @@ void FileTransferManager::acceptHigherQualityPicture(std::int64_t pictureId) {
         prv_sendErrorFor(*file, ErrorCode::Interrupted);
         m_outgoing.erase(entry);
         prv_abortRecord(*file, e.reason);
-        return;
+        return false;
     } catch (orv::db::db_error const& e) {
+        // A store that fails for now ends nothing: the request waits for the user to accept it again.
+        if (m_database.m_database.storeFailures() != failures) {
+            ORV_LOG(3) << className << ": The store can't read pictureId=" << pictureId
+                       << " now; the request for it waits: " << e.what();
+            return false;
+        }
         ORV_LOG(2) << className << ": Can't find (valid) database record of pictureId=" << pictureId
                    << "; ignoring acceptance: " << e.what();
         prv_sendErrorFor(*file, ErrorCode::Interrupted);
         m_outgoing.erase(entry);
         prv_abortRecord(*file, Reason::ReadError);
-        return;
+        return false;
     }
     prv_acceptedByReceiver(entry, file->fileSize());
+    return true;
 }
 
 }  // namespace pav::core

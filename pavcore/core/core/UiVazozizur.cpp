@@ -69,6 +69,11 @@ void UiVazozizur::sendTo(std::string const& text, std::string const& name, std::
     prv_deliver(text, clientId);
 }
 
+void UiVazozizur::sendErrorTo(std::string const& text, std::string const& name, std::string const& clientId) {
+    sendTo(text, name, clientId);
+    m_errorAnswered = true;
+}
+
 char const* UiVazozizur::storageError(int resultCode) {
     return orv::db::isFull(resultCode) ? "StorageFull" : "StorageError";
 }

@@ -157,6 +157,8 @@ public:
     }
     // One named reply that is not a list message.
     void sendTo(std::string const& text, std::string const& name, std::string const& clientId);
+    // A request's error in its own words: its whole answer, no requestError follows it.
+    void sendErrorTo(std::string const& text, std::string const& name, std::string const& clientId);
     // {"sparseElements":{"type": ..., "id": ..., "cookie": ..., "temporaryError": error}}
     // {"streamError":{"id": stream id}} to the client that asked for the stream.
     void sendStreamError(std::string const& streamId, std::string const& clientId);
@@ -379,9 +381,10 @@ private:
     // A transfer request: its record id, then the manager's call once the request has committed.
     static void prv_transferRequest(UiVazozizur& ui, Request const& request,
                                     void (FileTransferManager::*call)(std::int64_t));
-    // A cancel: done once the transfer ended, though its record waits for the store.
-    static void prv_cancelRequest(UiVazozizur& ui, Request const& request,
-                                  bool (FileTransferManager::*call)(std::int64_t));
+    // A cancel, or the acceptance of a request for a larger picture: done once the transfer ended or
+    // went under way (its peer told), though its record waits for the store.
+    static void prv_transferWorkRequest(UiVazozizur& ui, Request const& request,
+                                        bool (FileTransferManager::*call)(std::int64_t));
     static void prv_channelRequest(UiVazozizur& ui, Request const& request,
                                    void (ChannelReceiver::*call)(std::string const&, orv::json::parser::Value const&));
     // Rows 3 to 7 of the request table: the list context, then the list type's row.

@@ -268,19 +268,19 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
          ui.prv_afterCommit([&ui, id, path] { ui.prv_fileTransferManager().acceptFileTransfer(id, path); });
      }},
     {"fileTransferCancel",
-     [](UiVazozizur& ui, Request const& r) { prv_cancelRequest(ui, r, &FileTransferManager::cancelFileTransfer); }},
+     [](UiVazozizur& ui, Request const& r) { prv_transferWorkRequest(ui, r, &FileTransferManager::cancelFileTransfer); }},
     {"pictureRequestHigherQuality",
      [](UiVazozizur& ui, Request const& r) {
          prv_transferRequest(ui, r, &FileTransferManager::requestHigherQualityPicture);
      }},
     {"pictureAcceptHigherQuality",
      [](UiVazozizur& ui, Request const& r) {
-         prv_transferRequest(ui, r, &FileTransferManager::acceptHigherQualityPicture);
+         prv_transferWorkRequest(ui, r, &FileTransferManager::acceptHigherQualityPicture);
      }},
     {"pictureAcceptSend",
      [](UiVazozizur& ui, Request const& r) { prv_transferRequest(ui, r, &FileTransferManager::acceptPicture); }},
     {"pictureCancel",
-     [](UiVazozizur& ui, Request const& r) { prv_cancelRequest(ui, r, &FileTransferManager::cancelPicture); }},
+     [](UiVazozizur& ui, Request const& r) { prv_transferWorkRequest(ui, r, &FileTransferManager::cancelPicture); }},
     {"locationSend", [](UiVazozizur& ui, Request const& r) { ui.prv_afterCommit([&ui, &o = r.object()] { ui.prv_handleLocationSend(o); }); }},
     {"contactInvitation", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
     {"contactEmailInvitation", [](UiVazozizur& ui, Request const& r) { ui.prv_invitationRequest(r.clientId, r.name, r.value); }},
@@ -355,8 +355,8 @@ void UiVazozizur::prv_transferRequest(UiVazozizur& ui, Request const& request,
     ui.prv_afterCommit([&manager, call, id] { (manager.*call)(id); });
 }
 
-void UiVazozizur::prv_cancelRequest(UiVazozizur& ui, Request const& request,
-                                    bool (FileTransferManager::*call)(std::int64_t)) {
+void UiVazozizur::prv_transferWorkRequest(UiVazozizur& ui, Request const& request,
+                                          bool (FileTransferManager::*call)(std::int64_t)) {
     std::int64_t const id = request.object().get("id").asScalar().asInt64FromString();
     FileTransferManager& manager = ui.prv_fileTransferManager();
     ui.prv_afterCommit([&ui, &manager, call, id] {
