@@ -41,13 +41,15 @@ TEST_F(ZeldLostRequestsProcessTest, ARegistrationLostWithTheDaemonGoesAgainOnceI
         });
     // The client of this start of the service.
     auto const ui = [this]() -> UiClient& { return m_a.ui(Service::Core); };
-    // The UI's object went with the daemon: the UI reads the set-up's state once it is served again.
+    // The UI's object went with the daemon: the UI reads the set-up's state once it is served again,
+    // as a UI that connects again does (the set-up may have ended while no UI was there to hear it).
     script
-        .waitFor("A's UI asks for its set-up state once A serves it again",
-                 [&] {
-                     return ui().request(
-                         pav::testing::phone::request("requestListAll", {{"type", "global"}, {"cookie", "again"}}));
-                 })
+        .waitFor(
+            "A's UI asks for its set-up state once A serves it again",
+            [&] {
+                return ui().request(
+                    R"({"requestListElements":{"type":"global","elements":[{"name":"setupState"}],"cookie":"again"}})");
+            })
         .waitFor("A's set-up ends", [&] { return ui().saw("\"state\":\"Success\""); });
     std::string const stuck = script.run(m_loop, 120000);
     ASSERT_EQ("", stuck) << logTail(m_a);
