@@ -237,6 +237,8 @@ private:
 
     // Incoming.
     void prv_receiveRequest(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
+    // A Request for a transfer already received from that peer: answered as it stands, true.
+    bool prv_repeatedRequest(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin, bool extended);
     void prv_receiveDatagram(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
     void prv_receiveChunk(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
     void prv_receiveAccepted(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);

@@ -130,12 +130,13 @@ void FileTransferManager::prv_receiveRequest(Blob const& message, orv::pin::Pin 
     }
     ORV_LOG(5) << className << ": Request " << key << " determined to be using mechanism=" << mechanism
                << " advertising size=" << message.fileSize();
+    bool const extended = mechanism == Mechanism::PictureExtendedSmall || mechanism == Mechanism::PictureExtendedBoth;
+    if (prv_repeatedRequest(message, pin, extended)) return;
     if (!prv_mayOffer(message, pin)) {
         ORV_LOG(4) << className << ": Can't record incoming transfer " << key
                    << ": sender is neither a contact nor a participant";
         return;
     }
-    bool const extended = mechanism == Mechanism::PictureExtendedSmall || mechanism == Mechanism::PictureExtendedBoth;
     bool const isPicture = picture && mechanism != Mechanism::FileChunked;
     Received in;
     boost::optional<data::FileTransfer> small;
@@ -247,6 +248,22 @@ void FileTransferManager::prv_receiveRequest(Blob const& message, orv::pin::Pin 
         prv_acceptIncoming(entry, prv_autoReceivePath(in.record->id), m_autoReceiveWhitelist, m_config.autoReceive,
                            false, boost::none);
     }
+}
+
+bool FileTransferManager::prv_repeatedRequest(Blob const& message, orv::pin::Pin const& pin, bool extended) {
+    auto const entry = m_incoming.find(Key(pin, message.fileId()));
+    if (entry == m_incoming.end()) return false;
+    detail::IncomingFile const& file = *entry->second;
+    if (file.kind() == RequestedLargePicture || file.kind() == StoredDatagram) return false;
+    // The sender offers again what its transport lost: the record stands, its answer goes again.
+    if (file.stagingPath().empty() || extended) {
+        ORV_LOG(5) << file << ": Request received again; still waiting";
+        return true;
+    }
+    ORV_LOG(5) << file << ": Request received again; accepted already, saying so again";
+    if (!prv_respond(file, Type::RequestAccepted, 0))
+        ORV_LOG(3) << className << ": Can't answer repeated request for " << file;
+    return true;
 }
 
 boost::optional<std::string> FileTransferManager::prv_suggestedPath(boost::optional<std::string> const& fileName,

@@ -333,15 +333,18 @@ bool FileTransferManager::prv_sendChunked(OutgoingOffer& offer, std::unique_ptr<
         offer.contentType, m_config.transmit.maxSize));
     auto entry = prv_addOutgoing(file, true);
     if (entry == m_outgoing.end()) return false;
-    Blob const request(file->mimeType(), file->fileSize(), fileId, 0, Type::Request, lastComponent(offer.path),
-                       offer.smallPicture, offer.conversation.externalId, boost::none, offer.description);
+    auto const request = std::make_shared<Blob const>(file->mimeType(), file->fileSize(), fileId, 0, Type::Request,
+                                                      lastComponent(offer.path), offer.smallPicture,
+                                                      offer.conversation.externalId, boost::none, offer.description);
     Reason::type failure = Reason::GeneralFailure;
-    if (prv_sendBlob(request, offer.peer, &failure) == 0) {
+    std::uint32_t const id = prv_sendBlob(*request, offer.peer, &failure);
+    if (id == 0) {
         ORV_LOG(2) << className << ": Can't send file transfer request for " << *file;
         prv_abortRecord(*file, failure);
         m_outgoing.erase(entry);
         return false;
     }
+    file->offeredAs(request, id);
     prv_armTimer(*file, false, m_config.offeredTimeout);
     return true;
 }
@@ -453,6 +456,7 @@ void FileTransferManager::receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info
     try {
         for (auto entry = m_outgoing.begin(); entry != m_outgoing.end();) {
             boost::shared_ptr<detail::OutgoingFile> const file = entry->second;
+            file->offerReported(info.messageId);
             if (file->deliveryReported(info.messageId) && info.type == orv::qmt::DeliveryInfo::Error) {
                 ORV_LOG(4) << *file << ": Transfer aborted by QMT delivery failure: " << info
                            << "; treating as abortReason=" << Reason::GeneralFailure;
@@ -475,6 +479,18 @@ void FileTransferManager::receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info
 void FileTransferManager::resendUnreported() {
     for (auto entry = m_outgoing.begin(); entry != m_outgoing.end();) {
         boost::shared_ptr<detail::OutgoingFile> const file = entry->second;
+        if (auto const request = file->unreportedOffer()) {
+            ORV_LOG(5) << *file << ": Offering again; the transport lost the offer's report";
+            Reason::type failure = Reason::GeneralFailure;
+            std::uint32_t const id = prv_sendBlob(*request, file->peer(), &failure);
+            if (id == 0) {
+                ORV_LOG(2) << className << ": Can't send file transfer request again for " << *file;
+                prv_abortRecord(*file, failure);
+                entry = m_outgoing.erase(entry);
+                continue;
+            }
+            file->offeredAs(request, id);
+        }
         std::vector<std::uint16_t> const sequences = file->takeUnreported();
         if (!sequences.empty())
             ORV_LOG(5) << *file << ": Sending again " << sequences.size()

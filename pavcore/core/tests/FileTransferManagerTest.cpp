@@ -374,6 +374,92 @@ TEST_F(FileTransferManagerTest, chunksWhoseReportsTheTransportLostGoAgainAndTheT
     EXPECT_EQ(0u, manager().outgoingCount());
 }
 
+// The transport lost the report of an offer: the Request goes again, the same, as long as it is
+// neither reported nor answered; then the transfer goes on as one.
+TEST_F(FileTransferManagerTest, anOfferWhoseReportTheTransportLostGoesAgainUntilReportedOrAnswered) {
+    Chat peer = chat(1, 517);
+    std::string const content(2 * 15360, 'q');
+    sendFile(peer, "two.pdf", content, "twice");
+    sendFile(peer, "reported.pdf", content);
+    auto blobs = sent();
+    ASSERT_EQ(2u, blobs.size());
+    std::shared_ptr<Blob> const first = blobs[0].blob;
+    report(blobs[1].id, orv::qmt::DeliveryInfo::Delivered);
+    manager().resendUnreported();
+    blobs = sent();
+    ASSERT_EQ(3u, blobs.size());
+    std::shared_ptr<Blob> const again = blobs[2].blob;
+    EXPECT_EQ(Type::Request, again->type());
+    EXPECT_EQ(first->fileId(), again->fileId());
+    EXPECT_EQ(first->fileSize(), again->fileSize());
+    EXPECT_TRUE(first->fileName() == again->fileName() && first->fileName());
+    EXPECT_TRUE(first->fileDescription() == again->fileDescription());
+    EXPECT_TRUE(first->convId() == again->convId());
+    EXPECT_EQ(std::vector<std::string>{peer.pin}, blobs[2].pins);
+    // Lost again, it goes once more; a report of an earlier send moves nothing.
+    manager().resendUnreported();
+    ASSERT_EQ(4u, sent().size());
+    report(blobs[0].id, orv::qmt::DeliveryInfo::Delivered);
+    manager().resendUnreported();
+    ASSERT_EQ(5u, sent().size());
+    // Answered before its report came, it is not offered again.
+    long long const records = number("select count(*) from FileTransfers");
+    receive(peer, answer(first->fileId(), "application/pdf", Type::RequestAccepted));
+    blobs = sent();
+    ASSERT_EQ(7u, blobs.size());
+    for (std::size_t i = 5; i < 7; ++i) report(blobs[i].id, orv::qmt::DeliveryInfo::Delivered);
+    manager().resendUnreported();
+    EXPECT_EQ((std::vector<Type::type>{Type::Request, Type::Request, Type::Request, Type::Request, Type::Request,
+                                       Type::Chunk, Type::Chunk}),
+              sentTypes());
+    receive(peer, answer(first->fileId(), "application/pdf", Type::DatagramReceived));
+    EXPECT_EQ(records, number("select count(*) from FileTransfers"));
+    EXPECT_EQ(State::Done, number("select State from FileTransfers where Description = 'twice'"));
+}
+
+// A Request the receiver already has (same peer, same file id) is a repeat: one record, one
+// message; unanswered while the user has not accepted, RequestAccepted again once accepted (by the
+// user or on its own), and the transfer ends Done.
+TEST_F(FileTransferManagerTest, aRepeatedRequestKeepsItsRecordAndIsAnsweredAsItStands) {
+    Chat peer = chat(1, 2560);
+    struct Row {
+        char const* contentType;
+        bool userAccepts;
+    };
+    Row const rows[] = {{"application/pdf", true}, {"text/x-vcard", false}};
+    std::uint32_t fileId = 900;
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.contentType);
+        m_sent.clear();
+        long long const records = number("select count(*) from FileTransfers");
+        long long const messages = number("select count(*) from TextMessages");
+        receive(peer, request(++fileId, row.contentType, 5));
+        long long const record = lastRecord();
+        std::vector<Type::type> expected;
+        if (!row.userAccepts) expected.push_back(Type::RequestAccepted);
+        EXPECT_EQ(expected, sentTypes());
+        receive(peer, request(fileId, row.contentType, 5));
+        if (!row.userAccepts) expected.push_back(Type::RequestAccepted);
+        EXPECT_EQ(expected, sentTypes());
+        EXPECT_EQ(row.userAccepts ? State::Offered : State::Progressing, state(record));
+        if (row.userAccepts) {
+            manager().acceptFileTransfer(record, setup().receivePath("got.pdf"));
+            expected.push_back(Type::RequestAccepted);
+            receive(peer, request(fileId, row.contentType, 5));
+            expected.push_back(Type::RequestAccepted);
+            EXPECT_EQ(expected, sentTypes());
+        }
+        for (Sent const& out : sent()) EXPECT_EQ(fileId, out.blob->fileId());
+        EXPECT_EQ(records + 1, number("select count(*) from FileTransfers"));
+        EXPECT_EQ(messages + 1, number("select count(*) from TextMessages"));
+        receive(peer, chunk(fileId, row.contentType, 0, 1, "hello"));
+        EXPECT_EQ(State::Done, state(record));
+        expected.push_back(Type::DatagramReceived);
+        EXPECT_EQ(expected, sentTypes());
+        EXPECT_EQ(0u, manager().incomingCount());
+    }
+}
+
 TEST_F(FileTransferManagerTest, autoAcceptedTypesWithinTheConfiguredLimits) {
     Chat peer = chat(1, 2560);
     struct Row {

@@ -56,7 +56,8 @@ OutgoingFile::OutgoingFile(std::int64_t messageId, std::int64_t recordId, std::i
       m_chunkCount(0),
       m_nextOffset(0),
       m_nextSequence(0),
-      m_largePictureRequest(pictureId == 0 ? 0 : largePictureRequest) {}
+      m_largePictureRequest(pictureId == 0 ? 0 : largePictureRequest),
+      m_offerId(0) {}
 
 OutgoingFile::OutgoingFile(ImageProcessor& imageProcessor, std::int64_t messageId, std::int64_t recordId,
                            std::int64_t pictureId, std::uint32_t largePictureRequest, std::string const& sourcePath,
@@ -280,6 +281,23 @@ bool OutgoingFile::deliveryReported(std::uint32_t messageId) {
     if (removed == 0) return false;
     FILE_LOG(6) << ": " << removed << " chunk(s) delivery reported by QMT id=" << messageId;
     return true;
+}
+
+void OutgoingFile::offeredAs(std::shared_ptr<orv::orv_im::FileTransferBlob const> request, std::uint32_t messageId) {
+    m_offer = std::move(request);
+    m_offerId = messageId;
+}
+
+bool OutgoingFile::offerReported(std::uint32_t messageId) {
+    if (messageId == 0 || messageId != m_offerId) return false;
+    m_offer.reset();
+    m_offerId = 0;
+    return true;
+}
+
+std::shared_ptr<orv::orv_im::FileTransferBlob const> OutgoingFile::unreportedOffer() const {
+    if (m_state != State::Offered) return nullptr;
+    return m_offer;
 }
 
 bool OutgoingFile::receivedByReceiver() {

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+namespace orv::orv_im {
+class FileTransferBlob;
+}
 namespace orv::os {
 class Permissions;
 }
@@ -67,6 +70,12 @@ public:
     InFlight::iterator readChunkAgain(std::uint16_t sequence, std::string& data);
     bool deliveryReported(std::uint32_t messageId);
     bool receivedByReceiver();
+    // The Request that offered the file went as that transport id.
+    void offeredAs(std::shared_ptr<orv::orv_im::FileTransferBlob const> request, std::uint32_t messageId);
+    // True when that report is the offer's.
+    bool offerReported(std::uint32_t messageId);
+    // The Request still Offered whose report never came, or null.
+    std::shared_ptr<orv::orv_im::FileTransferBlob const> unreportedOffer() const;
 
     // Through the transmit whitelist's opener. Throws prep_failed.
     static Source openSource(std::string const& path,
@@ -101,6 +110,8 @@ private:
     InFlight m_inFlight;
     std::map<std::uint32_t, std::uint16_t> m_sequenceOf;
     std::uint32_t m_largePictureRequest;
+    std::shared_ptr<orv::orv_im::FileTransferBlob const> m_offer;
+    std::uint32_t m_offerId;
 };
 
 std::ostream& operator<<(std::ostream& out, OutgoingFile::State::type state);
