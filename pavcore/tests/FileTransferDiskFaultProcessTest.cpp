@@ -153,7 +153,9 @@ TEST_P(FileTransferDiskFaultProcessTest, TheTransferEndsOnBothPhonesAsWhatHappen
         EXPECT_EQ("Aborted", toldB);
         EXPECT_FALSE(lastTold(m_a.ui(Service::Core), "abortReason").empty());
         EXPECT_FALSE(lastTold(m_b.ui(Service::Core), "abortReason").empty());
-        if (fault.senderReason) EXPECT_EQ(fault.senderReason, lastTold(m_a.ui(Service::Core), "abortReason"));
+        if (fault.senderReason) {
+            EXPECT_EQ(fault.senderReason, lastTold(m_a.ui(Service::Core), "abortReason"));
+        }
         EXPECT_EQ(0u, stateOf(m_a).rfind("2 ", 0)) << stateOf(m_a);
         EXPECT_EQ(0u, stateOf(m_b).rfind("2 ", 0)) << stateOf(m_b);
         EXPECT_FALSE(boost::filesystem::exists(destination)) << "a partial file is left where the user looks";
