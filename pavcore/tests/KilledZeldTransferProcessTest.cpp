@@ -249,7 +249,9 @@ TEST_P(KilledZeldOfferProcessTest, TheOfferGoesAgainAndTheFileEndsDoneOnBoth) {
     ASSERT_EQ("", stuck) << logTail(m_a);
     // Each time the transport comes back before the offer's report, the offer goes again.
     EXPECT_LE(2, offers) << "the offer went again";
-    if (GetParam().reachedB) EXPECT_TRUE(m_b.logged(": Request received again; "));
+    if (GetParam().reachedB) {
+        EXPECT_TRUE(m_b.logged(": Request received again; "));
+    }
     EXPECT_EQ(1u, listed(0, "Done").value_or(0)) << "Done on A";
     EXPECT_EQ(1u, listed(1, "Done").value_or(0)) << "Done on B";
     EXPECT_TRUE(readFile(destination) == m_bytes);

@@ -1482,8 +1482,9 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
                     else
                         EXPECT_EQ(failed, errors) << each->name << ": an error other than the store's";
                     // Its own words for the store's error are its whole answer.
-                    if (each->answer == Answer::Own || each->answer == Answer::Named)
+                    if (each->answer == Answer::Own || each->answer == Answer::Named) {
                         EXPECT_FALSE(own && errors > 0) << each->name << ": answered its error twice";
+                    }
                 }
                 if (late && !seen)
                     ADD_FAILURE() << each->name << ": not seen where it was to go";
@@ -1506,7 +1507,9 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
             [this, each, again, limit] {
                 m_disk.clear();
                 *limit = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-                if (again) ASSERT_TRUE(ui(each->service).request(each->text(m_ids))) << each->name;
+                if (again) {
+                    ASSERT_TRUE(ui(each->service).request(each->text(m_ids))) << each->name;
+                }
             },
             [this, each, limit] {
                 Elsewhere other{b, m_web};
