@@ -47,6 +47,9 @@ struct DeliveryInfo {
     Code code = GeneralFailure;
     boost::optional<std::uint32_t> rawCode;
     std::vector<std::string> details;
+    // Set when the datagram never went out because the store lost the work it followed (its
+    // batch's commit failed): SQLite's result code of that loss, 0 when unknown. Never on the wire.
+    boost::optional<int> storeLoss;
 };
 
 std::ostream& operator<<(std::ostream& out, DeliveryInfo::Type type);

@@ -20,6 +20,8 @@
 #include "testing/server/Report.h"
 #include "testing/server/ServerPeer.h"
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -161,6 +163,9 @@ TEST_F(BatchedSocketTest, ABatchThatCannotCommitIsOfferedAgainAndItsSendsReporte
     EXPECT_EQ((std::vector<std::string>{"notdelivered echo orphan uncommitted"}), m_heard);
     ASSERT_EQ(1u, m_reports.size());
     EXPECT_EQ(DeliveryInfo::Error, m_reports[0].type);
+    // The report says the store's loss kept it from going, by the commit's result code.
+    ASSERT_TRUE(m_reports[0].storeLoss);
+    EXPECT_EQ(SQLITE_CONSTRAINT, *m_reports[0].storeLoss & 0xff);
 }
 
 // A report that shares the batch frees the window's slot: the datagram queued for it in that batch

@@ -7,6 +7,7 @@
 #include "pavcore/core/core/detail/ImageProcessor.h"
 #include "pavcore/core/core/detail/OutgoingFile.h"
 #include "pavcore/core/core/detail/fileSize.h"
+#include "pavcore/core/core/detail/storageReason.h"
 #include "pavcore/core/core/detail/transferNames.h"
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/IdGenerator.h"
@@ -458,9 +459,12 @@ void FileTransferManager::receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info
             boost::shared_ptr<detail::OutgoingFile> const file = entry->second;
             file->offerReported(info.messageId);
             if (file->deliveryReported(info.messageId) && info.type == orv::qmt::DeliveryInfo::Error) {
+                // A datagram the store's loss kept from going: this phone's storage ended it.
+                Reason::type const reason =
+                    info.storeLoss ? detail::storeLossReason(*info.storeLoss) : Reason::GeneralFailure;
                 ORV_LOG(4) << *file << ": Transfer aborted by QMT delivery failure: " << info
-                           << "; treating as abortReason=" << Reason::GeneralFailure;
-                prv_abortRecord(*file, Reason::GeneralFailure);
+                           << "; treating as abortReason=" << reason;
+                prv_abortRecord(*file, reason);
                 prv_sendErrorFor(*file, ErrorCode::Interrupted);
                 entry = m_outgoing.erase(entry);
                 continue;

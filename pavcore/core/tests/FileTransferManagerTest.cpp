@@ -131,10 +131,11 @@ protected:
         return types;
     }
     void receive(Chat const& chat, Blob const& blob) { manager().receive(blob, orv::pin::Pin(chat.pin)); }
-    void report(std::uint32_t id, orv::qmt::DeliveryInfo::Type type) {
+    void report(std::uint32_t id, orv::qmt::DeliveryInfo::Type type, boost::optional<int> storeLoss = boost::none) {
         orv::qmt::DeliveryInfo info;
         info.messageId = id;
         info.type = type;
+        info.storeLoss = storeLoss;
         manager().receiveDeliveryInfo(info);
     }
 
@@ -308,6 +309,29 @@ protected:
 
 // A chunk that this phone's failing store can't send ends the transfer with the store's reason,
 // recorded and told once the store takes it; the peer hears Interrupted, as of any sender's end.
+// A chunk that never went out because the store lost its batch's work ends the transfer with this
+// phone's storage as the reason, by the store's result code.
+TEST_F(FileTransferManagerTest, aChunkTheStoresLossKeptFromGoingEndsWithTheStoragesReason) {
+    struct Case {
+        int storeLoss;
+        Reason::type reason;
+    };
+    Case const cases[] = {
+        {SQLITE_FULL, Reason::StorageFull}, {SQLITE_IOERR_WRITE, Reason::StorageError}, {0, Reason::StorageError}};
+    Chat peer = chat(1, 517);
+    for (Case const& c : cases) {
+        sendFile(peer, "long.pdf", std::string(3 * 15360, 'x'));
+        std::size_t const offered = sent().size() - 1;
+        std::uint32_t const fileId = sent()[offered].blob->fileId();
+        receive(peer, answer(fileId, "application/pdf", Type::RequestAccepted));
+        ASSERT_EQ(offered + 4, sent().size());
+        report(sent()[offered + 1].id, orv::qmt::DeliveryInfo::Error, c.storeLoss);
+        EXPECT_EQ(State::Aborted, state(lastRecord())) << c.storeLoss;
+        EXPECT_EQ(c.reason, reason(lastRecord())) << c.storeLoss;
+        EXPECT_EQ(Type::Error, sent().back().blob->type()) << c.storeLoss;
+    }
+}
+
 TEST_F(FileTransferStoreFaultTest, aChunkTheFailingStoreCantSendEndsTheTransferWithTheStoresReason) {
     Chat peer = chat(1, 517);
     sendFile(peer, "long.pdf", std::string(3 * 15360, 'l'));

@@ -507,7 +507,10 @@ SendResult::type Socket::prv_sendAfterCommit(MessageOut const& message) {
             if (result != SendResult::Ok) pro_unsent(held->message, result);
         },
         [this, weak, held] {
-            if (!weak.expired()) pro_unsent(held->message, SendResult::PermanentFailure);
+            if (weak.expired()) return;
+            m_storeLoss = m_batch->lossCode();
+            pro_unsent(held->message, SendResult::PermanentFailure);
+            m_storeLoss.reset();
         });
     return SendResult::Ok;
 }
@@ -518,6 +521,7 @@ void Socket::pro_unsent(MessageOut const& message, SendResult::type) {
     info.messageId = message.id;
     info.type = DeliveryInfo::Error;
     info.code = DeliveryInfo::GeneralFailure;
+    info.storeLoss = m_storeLoss;
     SOCKET_LOG(4) << "Reporting " << info << " for a datagram that did not go out after its batch";
     m_deliveryFunction(info);
 }

@@ -124,6 +124,8 @@ private:
     bool m_reportText;
     bool m_reusePort;
     db::Batch* m_batch;
+    // The store's loss while the failure forms of a lost batch's datagrams run.
+    boost::optional<int> m_storeLoss;
     int m_fd;
     // Counts the sockets opened, so that an answer meant for one never reaches the next.
     std::uint64_t m_opened = 0;

@@ -15,8 +15,12 @@ data::FileTransfer::AbortReason::type storageReason(int code) {
 bool isStorageFault(int code) { return code == ENOSPC || code == EDQUOT || code == EIO || code == EROFS; }
 
 data::FileTransfer::AbortReason::type storageReason(orv::db::db_error const& error) {
+    return storeLossReason(error.resultCode());
+}
+
+data::FileTransfer::AbortReason::type storeLossReason(int resultCode) {
     using Reason = data::FileTransfer::AbortReason;
-    return orv::db::isFull(error.resultCode()) ? Reason::StorageFull : Reason::StorageError;
+    return orv::db::isFull(resultCode) ? Reason::StorageFull : Reason::StorageError;
 }
 
 }  // namespace pav::core::detail

@@ -16,6 +16,8 @@ data::FileTransfer::AbortReason::type storageReason(int code);
 bool isStorageFault(int code);
 // By the store's result code.
 data::FileTransfer::AbortReason::type storageReason(orv::db::db_error const& error);
+// By SQLite's result code of a lost transaction (0, unknown, is StorageError).
+data::FileTransfer::AbortReason::type storeLossReason(int resultCode);
 
 }  // namespace pav::core::detail
 
