@@ -3,7 +3,8 @@
 // each stopped with three Ctrl-C's, the second and third while it stops; and the README's two
 // terminals (the server's phone and another) started in the same moment. Each start gets its
 // phones up, never refused by the one beside it or by the stop before it; each stop ends with
-// "run: stopped" and status 0, and leaves none of the run's processes behind.
+// "run: stopped" and status 0, and leaves none of the run's processes behind. Two two-phone runs
+// started in the same moment: one is refused at once, the other gets ready.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/tests/Terminal.h"
@@ -148,6 +149,58 @@ TEST_F(RunStartsTest, TheServersPhoneAndAnotherStartedInOneMomentBothRun) {
               })
         .waitFor("nothing of them runs", nothingRuns());
     ASSERT_EQ("", script.run(m_loop, 900000)) << report();
+}
+
+// Two two-phone runs started in one moment on one sandbox, ten times: the one that comes second is
+// refused at once, with why, before it touched the phones, the server or their lines; the other
+// gets its phones ready as if alone, and stops whole.
+TEST_F(RunStartsTest, OfTwoTwoPhoneRunsStartedInOneMomentOneIsRefusedAtOnceTheOtherGetsReady) {
+    for (int round = 1; round <= 10; ++round) {
+        std::string const name = "round " + std::to_string(round);
+        Terminal* runs[2] = {};
+        Terminal* refused = nullptr;
+        Terminal* running = nullptr;
+        pav::testing::Script script;
+        script
+            .step(
+                name + ": scripts/run --headless in two terminals at once",
+                [&] {
+                    for (Terminal*& run : runs) run = &open("scripts/run --headless");
+                },
+                [&] { return runs[0]->ended() || runs[1]->ended(); })
+            .step(name + ": one was refused, with why, before the other's phones ran",
+                  [&] {
+                      refused = runs[0]->ended() ? runs[0] : runs[1];
+                      running = refused == runs[0] ? runs[1] : runs[0];
+                      std::string const output = refused->output();
+                      EXPECT_EQ(1, refused->wait()) << report();
+                      EXPECT_NE(std::string::npos,
+                                output.find("run: another scripts/run runs the test server and phones a and b in " +
+                                            sandboxes() + " (pid "))
+                          << report();
+                      for (char const* touched : {"removing", "starts: scripts/run"})
+                          EXPECT_EQ(std::string::npos, output.find(touched)) << touched << "\n" << report();
+                      ASSERT_FALSE(running->ended()) << report();
+                      EXPECT_EQ(std::string::npos, running->output().find("run: phone a runs")) << report();
+                  })
+            .step(name + ": the other gets its phones ready", {},
+                  [&] { return printed(*running, "run: ready: phones a and b")(); })
+            .step(
+                name + ": it runs; Ctrl-C stops it",
+                [&] {
+                    ASSERT_FALSE(running->ended()) << report();
+                    running->interrupt();
+                },
+                [&] { return running->ended(); })
+            .step(name + ": it stopped whole",
+                  [&] {
+                      EXPECT_EQ(0, running->wait()) << report();
+                      EXPECT_NE(std::string::npos, running->output().find("run: stopped")) << report();
+                  })
+            .waitFor(name + ": nothing of it runs", nothingRuns());
+        ASSERT_EQ("", script.run(m_loop, 900000)) << report();
+        if (::testing::Test::HasFailure()) return;
+    }
 }
 
 }  // namespace
