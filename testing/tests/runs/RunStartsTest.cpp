@@ -4,7 +4,8 @@
 // terminals (the server's phone and another) started in the same moment. Each start gets its
 // phones up, never refused by the one beside it or by the stop before it; each stop ends with
 // "run: stopped" and status 0, and leaves none of the run's processes behind. Two two-phone runs
-// started in the same moment: one is refused at once, the other gets ready.
+// started in the same moment: one is refused at once, the other gets ready. And a run on a full or
+// a failing disk says which.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/tests/Terminal.h"
@@ -200,6 +201,52 @@ TEST_F(RunStartsTest, OfTwoTwoPhoneRunsStartedInOneMomentOneIsRefusedAtOnceTheOt
             .waitFor(name + ": nothing of it runs", nothingRuns());
         ASSERT_EQ("", script.run(m_loop, 900000)) << report();
         if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// A run whose core's store meets a full disk, or a failing one, says which and what mends it: room
+// for the one, while freeing space does not mend the other. Ctrl-C stops it as it waits.
+TEST_F(RunStartsTest, ARunOnAFullOrFailingDiskSaysWhichAndWhatMendsIt) {
+    struct Disk {
+        char const* rule;
+        char const* said;
+        char const* unsaid;
+    };
+    Disk const disks[] = {
+        {"ENOSPC write master.db",
+         "run: The phone's storage is full: pavcore waits for room and goes on once the store can be written; "
+         "free some space (logs: ",
+         "the disk fails"},
+        {"EIO write master.db",
+         "run: The phone's storage fails: pavcore waits until the store can be written and goes on then; the disk "
+         "fails, which freeing space does not mend (logs: ",
+         "free some space"},
+    };
+    for (Disk const& disk : disks) {
+        pav::testing::writeWhole(m_top.file("disk"), std::string(disk.rule) + "\n");
+        Terminal* run = nullptr;
+        pav::testing::Script script;
+        script
+            .step(
+                std::string(disk.rule) + ": scripts/run --alone on that disk",
+                [&] { run = &open("PAV_RUN_FAULTY_DISK=disk scripts/run --alone"); },
+                [&] { return printed(*run, "run: The phone's storage")(); })
+            .step(
+                "it says which and what mends it; Ctrl-C stops it",
+                [&] {
+                    ASSERT_FALSE(run->ended()) << report();
+                    EXPECT_NE(std::string::npos, run->output().find(disk.said)) << report();
+                    EXPECT_EQ(std::string::npos, run->output().find(disk.unsaid)) << report();
+                    run->interrupt();
+                },
+                [&] { return run->ended(); })
+            .step("it stopped",
+                  [&] {
+                      EXPECT_EQ(0, run->wait()) << report();
+                      EXPECT_NE(std::string::npos, run->output().find("run: stopped")) << report();
+                  })
+            .waitFor("nothing of it runs", nothingRuns());
+        ASSERT_EQ("", script.run(m_loop, 900000)) << report();
     }
 }
 
