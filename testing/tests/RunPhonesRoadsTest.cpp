@@ -203,8 +203,14 @@ protected:
     std::string phonePath(std::string const& phone, std::string const& fixed) const {
         return m_top.file(".sandbox/" + phone + "/root" + fixed);
     }
-    // The README's first command: the server and phones a and b, set up; done once it is up.
+    // The README's first command: the server and phones a and b, set up; done once it is up. A run
+    // that ends before the road does fails it at once: its phones are gone.
     void startTwoPhones(pav::testing::Script& script) {
+        script.failWhen([this] {
+            for (std::size_t i = 0; i < m_terminals.size(); ++i)
+                if (m_terminals[i]->ended()) return "the run of terminal " + std::to_string(i + 1) + " ended";
+            return std::string();
+        });
         std::size_t const index = m_planned++;
         script.step(
             "scripts/run: the server and phones a and b, set up", [this] { open("scripts/run"); },
