@@ -67,6 +67,17 @@ protected:
     std::function<bool()> nothingRuns() {
         return [this] { return runningIn(sandboxes()).empty(); };
     }
+    // The run (once known) stopped with status 0 and "run: stopped", then nothing of the runs is
+    // left running.
+    pav::testing::Script& stopsWhole(pav::testing::Script& script, std::string const& name, Terminal* const& run) {
+        return script
+            .step(name + ": it stopped whole",
+                  [this, &run] {
+                      EXPECT_EQ(0, run->wait()) << report();
+                      EXPECT_NE(std::string::npos, run->output().find("run: stopped")) << report();
+                  })
+            .waitFor(name + ": nothing of it runs", nothingRuns());
+    }
     std::string report() {
         std::string out = described(runningIn(sandboxes()));
         for (auto const& terminal : m_terminals) out += "--- terminal:\n" + terminal->output() + "\n";
@@ -108,13 +119,8 @@ TEST_F(RunStartsTest, TenTwoPhoneStartsInARowEachStoppedWithThreeCtrlCs) {
                     run->interrupt();
                     run->interrupt();
                 },
-                [&] { return run->ended(); })
-            .step(name + ": it stopped whole",
-                  [&] {
-                      EXPECT_EQ(0, run->wait()) << report();
-                      EXPECT_NE(std::string::npos, run->output().find("run: stopped")) << report();
-                  })
-            .waitFor(name + ": nothing of it runs", nothingRuns());
+                [&] { return run->ended(); });
+        stopsWhole(script, name, run);
         ASSERT_EQ("", script.run(m_loop, 900000)) << report();
     }
 }
@@ -192,13 +198,8 @@ TEST_F(RunStartsTest, OfTwoTwoPhoneRunsStartedInOneMomentOneIsRefusedAtOnceTheOt
                     ASSERT_FALSE(running->ended()) << report();
                     running->interrupt();
                 },
-                [&] { return running->ended(); })
-            .step(name + ": it stopped whole",
-                  [&] {
-                      EXPECT_EQ(0, running->wait()) << report();
-                      EXPECT_NE(std::string::npos, running->output().find("run: stopped")) << report();
-                  })
-            .waitFor(name + ": nothing of it runs", nothingRuns());
+                [&] { return running->ended(); });
+        stopsWhole(script, name, running);
         ASSERT_EQ("", script.run(m_loop, 900000)) << report();
         if (::testing::Test::HasFailure()) return;
     }
@@ -239,13 +240,8 @@ TEST_F(RunStartsTest, ARunOnAFullOrFailingDiskSaysWhichAndWhatMendsIt) {
                     EXPECT_EQ(std::string::npos, run->output().find(disk.unsaid)) << report();
                     run->interrupt();
                 },
-                [&] { return run->ended(); })
-            .step("it stopped",
-                  [&] {
-                      EXPECT_EQ(0, run->wait()) << report();
-                      EXPECT_NE(std::string::npos, run->output().find("run: stopped")) << report();
-                  })
-            .waitFor("nothing of it runs", nothingRuns());
+                [&] { return run->ended(); });
+        stopsWhole(script, disk.rule, run);
         ASSERT_EQ("", script.run(m_loop, 900000)) << report();
     }
 }
