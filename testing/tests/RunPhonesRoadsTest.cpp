@@ -10,7 +10,8 @@
 // (--account a) by the set-up's "Switch", then onto another (--email a) by a restore with a's
 // e-mail address; each time the set-up completes, the old phone's core wipes its data and stops
 // while its run goes on, and the account keeps its contacts: the new phone lists b, and b's text
-// to a reaches it. And what users do with files and pictures there stays on the phones: a file
+// to a reaches it; the old phone's user leaves its pav by Exit, and the server and the other phones
+// run on, writing to each other. And what users do with files and pictures there stays on the phones: a file
 // and a group's picture go from a to b, a picture saved on b lands in b's sandbox.
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/json/parser/Array.h"
@@ -25,6 +26,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -201,8 +203,14 @@ protected:
     std::string phonePath(std::string const& phone, std::string const& fixed) const {
         return m_top.file(".sandbox/" + phone + "/root" + fixed);
     }
-    // The README's first command: the server and phones a and b, set up; done once it is up.
+    // The README's first command: the server and phones a and b, set up; done once it is up. A run
+    // that ends before the road does fails it at once: its phones are gone.
     void startTwoPhones(pav::testing::Script& script) {
+        script.failWhen([this] {
+            for (std::size_t i = 0; i < m_terminals.size(); ++i)
+                if (m_terminals[i]->ended()) return "the run of terminal " + std::to_string(i + 1) + " ended";
+            return std::string();
+        });
         std::size_t const index = m_planned++;
         script.step(
             "scripts/run: the server and phones a and b, set up", [this] { open("scripts/run"); },
@@ -609,8 +617,25 @@ TEST_F(RunPhonesRoadsTest, AnAccountMovesToTheUsersNewPhonesWithItsContacts) {
     script.waitFor("a's old phone's core wiped its data and stopped, its run going on", [this] {
         return goneAway("a", readWhole(m_top.file(".sandbox/a/log/run.log"))) && !m_terminals[0]->ended();
     });
+    // Its user leaves the old phone's pav by the Exit it offers: that pav ends alone; the server
+    // and the other phones run on, and write to each other.
+    script.step(
+        "a's user taps Exit: a's pav ends, and a's run says so", [this] { act("a", "tap Exit"); },
+        [this] {
+            return readWhole(m_top.file(".sandbox/a/log/run.log")).find("ended: its user left it; the others run on") !=
+                       std::string::npos ||
+                   m_terminals[0]->ended();
+        });
+    script.step("(a and b's run goes on, and so does its server)", [this] {
+        ASSERT_FALSE(m_terminals[0]->ended()) << tails();
+        pid_t const server =
+            pav::testing::numberAfter(readWhole(m_top.file(".sandbox/a/log/run.log")), "run: testserver (pid ");
+        ASSERT_GT(server, 0) << tails();
+        EXPECT_EQ(0, ::kill(server, 0)) << tails();
+    });
     listsBOnceSetUp(script, "c");
     writes(script, "b", st_nameA, "c", "Hello after the switch");
+    writes(script, "c", st_nameB, "b", "Hello from a's new phone");
 
     // A restore by e-mail onto another phone of a's user.
     startPhone(script, "d, with a's e-mail address, starts", "scripts/run --phone d --email a");
