@@ -65,6 +65,8 @@ TEST_F(SenderCrashProcessTest, TextsInFlightAtAKilledSenderGoAgainAndEndDelivere
     EXPECT_EQ(expected, stored(m_a, false));
     EXPECT_EQ(std::to_string(total) + "\n",
               m_a.query("select count(*) from TextMessages where IsInbound = 0 and Type = 0 and State = 4"));
+    // B dropped the texts it had: no error.
+    expectNoErrorForADroppedDuplicate();
     expectNoSanitizerReports();
 }
 
