@@ -206,20 +206,8 @@ void ConversationManager::prv_resendUndelivered(bool atStart) {
                        messages.end());
     ORV_LOG(5) << className << ": Resending " << messages.size()
                << (atStart ? " pending TextMessages" : " TextMessages whose delivery reports the transport lost");
-    for (auto const& message : messages) {
-        try {
-            prv_sendAgain(*message, !atStart);
-        } catch (orv::db::db_error const& e) {
-            ORV_LOG(3) << className << ": Can't resend " << *message << ": " << e.what()
-                       << (orv::db::isTransient(e.resultCode()) ? "; trying again later" : "; it will not be resent");
-            if (!orv::db::isTransient(e.resultCode())) continue;
-            DeliveryBacklog::Item item;
-            item.kind = DeliveryBacklog::Item::Kind::Send;
-            item.messageId = message->id;
-            item.externalId = message->externalId;
-            m_backlog.offer(std::move(item));
-        }
-    }
+    for (auto const& message : messages) prv_queueResend(message->id, Resend{message->externalId, false});
+    prv_armResend();
 }
 
 void ConversationManager::prv_sendAgain(data::TextMessage& message, bool announce) {
