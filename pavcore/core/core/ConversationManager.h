@@ -175,8 +175,8 @@ private:
     void prv_refuseText(std::string const& to, std::string const& text, bool ping, char const* error) const;
     void prv_refuseIfLost(std::string const& to, std::string const& text, bool ping) const;
     // A stored outbound message that did not go out (or whose send was not recorded) goes again;
-    // announce: its new state reaches the UI (not at start-up, before the UI asks).
-    void prv_sendAgain(data::TextMessage& message, bool announce);
+    // its new state reaches the UI.
+    void prv_sendAgain(data::TextMessage& message);
     // Every outbound message not seen delivered goes again, in order (in the background); atStart:
     // those left Pending too.
     void prv_resendUndelivered(bool atStart);

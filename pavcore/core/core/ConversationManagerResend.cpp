@@ -79,7 +79,7 @@ bool ConversationManager::prv_resendOne(std::int64_t id, Resend const& resend) {
         if (resend.first)
             prv_sendDeferred(*message);
         else
-            prv_sendAgain(*message, true);
+            prv_sendAgain(*message);
         return true;
     } catch (data::not_found const&) {
         ORV_LOG(6) << className << ": No text message found with id=" << id << " to send again";

@@ -55,7 +55,7 @@ bool ConversationManager::prv_applyDelivery(DeliveryBacklog::Item const& item) {
                 prv_applyDequeue(item);
             else {
                 data::TextMessage message = data::TextMessage::lookupById(m_database, item.messageId);
-                if (message.externalId == item.externalId) prv_sendAgain(message, true);
+                if (message.externalId == item.externalId) prv_sendAgain(message);
             }
         } catch (data::not_found const&) {
             ORV_LOG(6) << className << ": No text message found with id=" << item.messageId
@@ -210,7 +210,7 @@ void ConversationManager::prv_resendUndelivered(bool atStart) {
     prv_armResend();
 }
 
-void ConversationManager::prv_sendAgain(data::TextMessage& message, bool announce) {
+void ConversationManager::prv_sendAgain(data::TextMessage& message) {
     using State = data::TextMessage::State;
     if (message.isInbound || message.state == State::Delivered || message.state == State::Read) return;
     State::type const before = message.state;
@@ -227,7 +227,7 @@ void ConversationManager::prv_sendAgain(data::TextMessage& message, bool announc
         return;
     }
     prv_sendToParticipants(conversation, participants, message, true);
-    if (announce && message.state != before) prv_announceState(message);
+    if (message.state != before) prv_announceState(message);
 }
 
 }  // namespace pav::core
