@@ -76,8 +76,8 @@ protected:
         return b.ui(Service::Core).count({R"({"listAdd":{"type":"message")", R"("message":")" + text + "\""});
     }
 
-    // B writes to A; A's pav starts, finishes its set-up and opens B's chat.
-    void openChat(pav::testing::Script& script) {
+    // B writes to A; A's pav starts and finishes its set-up.
+    void startPav(pav::testing::Script& script) {
         testing::phone::wholePhonesWithIdentity(script, m_server, m_phones);
         script
             .step(
@@ -91,9 +91,16 @@ protected:
                 },
                 [&] { return scene().dialogTexts.contains("Setup complete"); })
             .step(
-                "Continue closes the finished set-up; the chats tab lists B's chat",
-                [&] { ASSERT_TRUE(drive("tap Continue")); },
-                [&] { return scene().dialogTexts.isEmpty() && drive("tab chats") && scene().shows("hi A"); })
+                "Continue closes the finished set-up", [&] { ASSERT_TRUE(drive("tap Continue")); },
+                [&] { return scene().dialogTexts.isEmpty(); });
+    }
+    // The same, and A opens B's chat.
+    void openChat(pav::testing::Script& script) {
+        startPav(script);
+        script
+            .step(
+                "the chats tab lists B's chat", [&] { ASSERT_TRUE(drive("tab chats")); },
+                [&] { return scene().shows("hi A"); })
             .step(
                 "a tap opens the chat", [&] { ASSERT_TRUE(drive("tap hi A")); },
                 [&] { return scene().shows("End Chat"); });
@@ -229,26 +236,8 @@ TEST_F(PavFullDiskProcessTest, AChatOpenedWhileTheStoreFailsIsToldOnceAndPavsOwn
     };
     int before = 0;
     pav::testing::Script script;
-    testing::phone::wholePhonesWithIdentity(script, m_server, m_phones);
-    script
-        .step(
-            "B writes to A", [&] { ASSERT_TRUE(testing::phone::writeToFirstPhone(b, "hi A")); },
-            [&] { return a.ui(Service::Core).saw("\"message\":\"hi A\""); })
-        .step(
-            "A's pav starts",
-            [&] {
-                m_app.start();
-                ASSERT_TRUE(m_app.awaitStart()) << m_app.output();
-            },
-            [&] { return scene().dialogTexts.isEmpty() || scene().dialogTexts.contains("Setup complete"); })
-        .step(
-            "Continue closes the finished set-up; A looks at her contacts",
-            [&] {
-                if (scene().dialogTexts.contains("Setup complete")) {
-                    ASSERT_TRUE(drive("tap Continue"));
-                }
-            },
-            [&] { return scene().dialogTexts.isEmpty() && drive("tab contacts"); })
+    startPav(script);
+    script.step("A looks at her contacts", [&] { ASSERT_TRUE(drive("tab contacts")); })
         .step(
             "B writes again", [&] { ASSERT_TRUE(testing::phone::writeToFirstPhone(b, "again")); },
             [&] { return a.ui(Service::Core).saw("\"message\":\"again\""); })
