@@ -52,6 +52,7 @@
 #include "runtime/db/liveWithStoreFailures.h"
 #include "runtime/device/Properties.h"
 #include "runtime/device/exceptions.h"
+#include "runtime/log/SaidOnce.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/main/Config.h"
 #include "runtime/navigator/NavigatorClient.h"
@@ -611,8 +612,11 @@ std::unique_ptr<Main> newMain(orv::io::AsyncLoop& loop, orv::main::Config const&
     // no stale wait behind once it runs.
     auto notice = std::make_unique<device::StartNotice>(loop, orv::pps::Path(device::StartNotice::st_path));
     std::string waited;
+    // The store's errors of each try are said at the first.
+    orv::log::SaidOnce said;
     for (;;) {
         try {
+            orv::log::SaidOnce::Try const trying(said);
             auto main = std::unique_ptr<Main>(new Main(loop, config, name, [](int status) { std::exit(status); }));
             notice->waitsFor("");
             main->keepStartNotice(std::move(notice));

@@ -7,6 +7,7 @@
 #include "testing/LoopRunner.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Listing.h"
+#include "testing/phone/LogLines.h"
 #include "testing/phone/Story.h"
 #include "testing/phone/TwoCorePhones.h"
 
@@ -93,6 +94,15 @@ protected:
             EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin();
             EXPECT_EQ(std::string::npos, log.find("runtime error:")) << phone->pin();
         }
+    }
+
+    // No error line in either phone's log for a duplicate the store dropped as designed (a text
+    // offered again after a kill).
+    void expectNoErrorForADroppedDuplicate() {
+        for (CorePhone* phone : {&m_a, &m_b})
+            EXPECT_EQ(std::vector<std::string>(),
+                      pav::testing::phone::errorsWith(phone->log(), "UNIQUE constraint failed"))
+                << phone->pin();
     }
 
     // The end of the phone's log, for a failure's message.

@@ -9,6 +9,7 @@
 #include "pavcore/core/protocol/SendArgs.h"
 #include "pavcore/core/protocol/buildListMessage.h"
 #include "protocol/orv_im/Address.h"
+#include "runtime/log/SaidOnce.h"
 #include "runtime/pin/Pin.h"
 
 #include <boost/optional/optional.hpp>
@@ -432,6 +433,8 @@ private:
     bool m_setupWaiting = false;
     // The set-up has waited for the store since it last said so.
     bool m_setupWaited = false;
+    // The store's errors of the set-up's tries while it waits: said at the first.
+    orv::log::SaidOnce m_setupSaid;
     // The schedule's retries do nothing once the service is gone.
     std::shared_ptr<UiVazozizur*> m_alive = std::make_shared<UiVazozizur*>(this);
     bool m_deferring = false;
