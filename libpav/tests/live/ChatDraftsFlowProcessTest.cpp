@@ -106,10 +106,7 @@ TEST_F(ChatDraftsFlowProcessTest, AGroupsDiscussionKeepsItsDraftThroughBack) {
     test::PavUser& alice = user(0);
     const QString row = QStringLiteral("Team: General Discussion");
     pav::testing::Script script;
-    setUpTeam(script, st_group);
-    test::openPav(script, alice);
-    test::openGroupLobby(script, alice, "Team");
-    test::openGroupChat(script, alice, "Chats (1)", "General Discussion");
+    aliceInTeamsDiscussion(script, st_group);
     script
         .step(
             "the discussion opens with an empty field, nothing to send", [] {},
