@@ -121,7 +121,9 @@ Application* Application::instance() { return qobject_cast<Application*>(QCoreAp
 
 void Application::setScene(AbstractPane* scene) {
     if (scene == m_scene) return;
+    QPointer<AbstractPane> left(m_scene);
     m_scene = scene;
+    Control::loseFocusWithin(left);
     SceneActivity::touch();
     emit sceneChanged(scene);
 }

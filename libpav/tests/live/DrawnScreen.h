@@ -65,6 +65,24 @@ public:
             if (!image["placeholder"].toBool()) files << image["file"].toString();
         return files;
     }
+    // The files of the pictures of that object name drawn level with a text showing exactly that (a
+    // row's mark beside its description), in drawing order.
+    QStringList picturesBeside(const QString& objectName, const QString& shown) const {
+        QList<QRect> lines;
+        for (const QJsonValue& value : m_report["items"].toArray())
+            if (value.toObject()["kind"].toString() == QLatin1String("text") && value.toObject()["shown"] == shown)
+                lines << prv_rect(value.toObject());
+        QStringList files;
+        for (const QJsonObject& image : prv_items("image", objectName)) {
+            const QRect drawn = prv_rect(image);
+            for (const QRect& line : lines)
+                if (!image["placeholder"].toBool() && drawn.top() <= line.bottom() && drawn.bottom() >= line.top()) {
+                    files << image["file"].toString();
+                    break;
+                }
+        }
+        return files;
+    }
     // What the texts of that object name were drawn as, each with "…" when it was cut.
     QStringList texts(const QString& objectName) const {
         QStringList shown;

@@ -116,6 +116,13 @@ protected:
         testing::phone::makeContacts(script, m_server, m_phones);
         testing::phone::teamWithMember(script, phone(0), phone(1), groupUri, "Alice");
     }
+    // The team of setUpTeam, and Alice's pav opened on its general discussion from the lobby.
+    void aliceInTeamsDiscussion(pav::testing::Script& script, std::string const& groupUri) {
+        setUpTeam(script, groupUri);
+        openPav(script, user(0));
+        openGroupLobby(script, user(0), "Team");
+        openGroupChat(script, user(0), "Chats (1)", "General Discussion");
+    }
     // Alice becomes a contact of Bob and of Carol (who are no contacts of each other), as the
     // server's lists make them; done when each core lists its contacts.
     void aliceBetweenBobAndCarol(pav::testing::Script& script) {

@@ -24,6 +24,7 @@ namespace {
 namespace te = wm::extensions::rillwork::tokenentry;
 
 QString const st_overflowMarker = QStringLiteral("⋮");
+QString const st_backMarker = QStringLiteral("‹ ");
 
 // Sheets, dialogs and system dialogs cover what is under them; toasts do not.
 int prv_lowestReachableLayer() {
@@ -41,6 +42,12 @@ QRect prv_area(SceneRenderer const& renderer, detail::DrawnItem const& item) {
 bool prv_isOverflowMarker(detail::DrawnItem const& item) {
     return item.kind == detail::DrawnItem::Text && qobject_cast<Page const*>(item.node) &&
            item.shown == st_overflowMarker;
+}
+
+// The bar's back of a page without a back button of its own: the pane's, drawn for the page.
+bool prv_isPaneBack(detail::DrawnItem const& item) {
+    return item.kind == detail::DrawnItem::Text && qobject_cast<Page const*>(item.node) &&
+           item.shown.startsWith(st_backMarker);
 }
 
 QObject* prv_tappable(QObject* node) {
@@ -99,7 +106,7 @@ QObject* SceneInput::targetAt(SceneRenderer const& renderer, QPoint const& point
             top = &item;
     if (!top || !top->node) return nullptr;
     auto* node = const_cast<QObject*>(top->node);
-    QObject* target = prv_isOverflowMarker(*top) ? node : prv_tappable(node);
+    QObject* target = prv_isOverflowMarker(*top) || prv_isPaneBack(*top) ? node : prv_tappable(node);
     return target && user::enabled(target, nullptr) ? target : nullptr;
 }
 
@@ -118,6 +125,8 @@ bool SceneInput::tap(SceneRenderer const& renderer, QPoint const& point) {
 
 bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point) {
     if (auto* page = qobject_cast<Page*>(target)) {
+        for (detail::DrawnItem const& item : renderer.items())
+            if (item.node == page && prv_isPaneBack(item) && item.rect.contains(point)) return user::back().isEmpty();
         m_menuPage = page;
         m_menuActions.clear();
         for (AbstractActionItem* action : user::barActions(page))
@@ -183,7 +192,8 @@ void SceneInput::prv_focus(Control* control) {
 
 Control* SceneInput::focused() const {
     QObject* front = user::front();
-    if (!m_focused || !front || !user::shown(m_focused, front)) return nullptr;
+    // A field whose page left the screen gave its focus up: keys reach it again once it is tapped.
+    if (!m_focused || !m_focused->isFocused() || !front || !user::shown(m_focused, front)) return nullptr;
     for (QObject* at = m_focused; at; at = at->parent())
         if (at == front) return m_focused;
     return nullptr;

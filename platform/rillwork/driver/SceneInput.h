@@ -1,6 +1,7 @@
 // A pointer and keyboard on the drawn scene, as a phone's touch screen and keyboard: a tap reaches
-// the control drawn under it (buttons, list rows, tabs, bar actions, the overflow menu and its
-// actions, toggles, drop-downs and their options, text fields, system dialog and toast buttons) and
+// the control drawn under it (buttons, list rows, tabs, bar actions, the bar's back, the overflow
+// menu and its actions, toggles, drop-downs and their options, text fields, system dialog and toast
+// buttons) and
 // acts on it as the driver's commands do (UserActions.h); keys go to the focused text field or token
 // entry, Return submits it (a token entry's query becomes a token), Escape goes back; the wheel scrolls the list under
 // the pointer by rows. Points are in scene pixels of the renderer's last picture. Nothing hidden, disabled or under an
@@ -27,7 +28,8 @@ class SceneInput {
 public:
     // The control a tap at the point reaches: of what was drawn there, the topmost (highest layer,
     // then last drawn), then the nearest of it and its ancestors that takes taps; the page itself
-    // for its overflow marker. Null when none does or it is disabled.
+    // for its overflow marker and for the pane's back drawn on its bar. Null when none does or it is
+    // disabled.
     static QObject* targetAt(SceneRenderer const& renderer, QPoint const& point);
 
     // Taps what the point reaches (the open overflow menu first); false when nothing took it.
@@ -39,8 +41,8 @@ public:
 
     // The open overflow menu's actions and where each is drawn; empty when it is closed.
     QList<QPair<AbstractActionItem*, QRect>> menu() const;
-    // The text field or token entry keys go to; null when none has been tapped or it is no longer
-    // in front.
+    // The text field or token entry keys go to; null when none has been tapped, it is no longer in
+    // front or it lost its focus since (its page left the screen).
     Control* focused() const;
 
     static constexpr int menuRowHeight = 88;
