@@ -40,19 +40,38 @@ protected:
         }
         return false;
     }
+    // Alice's pav opens on her Contacts tab, which lists Bob and Carol.
+    void openContactsOfBoth(pav::testing::Script& script) {
+        test::PavUser& alice = user(0);
+        setUp(script);
+        aliceBetweenBobAndCarol(script);
+        test::openPav(script, alice);
+        script.step(
+            "her Contacts tab lists both", [&alice] { alice.drive("tab contacts"); },
+            [&alice] { return alice.look() && alice.rowShows("Bob") && alice.rowShows("Carol"); });
+    }
+    // Select More on Bob's row and a tap on Carol's row: done when both are chosen.
+    void chooseBoth(pav::testing::Script& script, const std::string& what) {
+        test::PavUser& alice = user(0);
+        script.step(
+            what,
+            [&alice] {
+                EXPECT_EQ(alice.actOn("Bob: Select More"), "ok") << alice.sceneText();
+                alice.drive("tap Carol");
+            },
+            [&alice] {
+                return alice.look() && alice.shows("+2 Contacts Selected") && chosen(alice, "Bob") &&
+                       chosen(alice, "Carol");
+            });
+    }
 };
 
 TEST_F(ContactsSelectMoreFlowProcessTest, SelectMoreChoosesTheRowAndStartChatOpensAChatWithTheChosen) {
     test::PavUser& alice = user(0);
     auto chatOfBob = std::make_shared<std::string>();
     pav::testing::Script script;
-    setUp(script);
-    aliceBetweenBobAndCarol(script);
-    test::openPav(script, alice);
+    openContactsOfBoth(script);
     script
-        .step(
-            "her Contacts tab lists both", [&alice] { alice.drive("tab contacts"); },
-            [&alice] { return alice.look() && alice.rowShows("Bob") && alice.rowShows("Carol"); })
         .step(
             "Select More on Bob's row chooses him: the count and a Cancel show",
             [&alice] { EXPECT_EQ(alice.actOn("Bob: Select More"), "ok") << alice.sceneText(); },
@@ -70,17 +89,8 @@ TEST_F(ContactsSelectMoreFlowProcessTest, SelectMoreChoosesTheRowAndStartChatOpe
             [&alice] {
                 return alice.look() && !alice.shows("+1 Contact Selected") && !chosen(alice, "Bob") &&
                        alice.controlIndex("Cancel") < 0 && alice.controlIndex("Invite to PAV") >= 0;
-            })
-        .step(
-            "Select More on Bob's row again and a tap on Carol's row choose both",
-            [&alice] {
-                EXPECT_EQ(alice.actOn("Bob: Select More"), "ok") << alice.sceneText();
-                alice.drive("tap Carol");
-            },
-            [&alice] {
-                return alice.look() && alice.shows("+2 Contacts Selected") && chosen(alice, "Bob") &&
-                       chosen(alice, "Carol");
             });
+    chooseBoth(script, "Select More on Bob's row again and a tap on Carol's row choose both");
     test::drawnWhole(script, alice, "the page choosing two is drawn whole", shot("contacts-two-chosen"));
     script
         .step(
@@ -123,20 +133,8 @@ void deleteContact(pav::testing::Script& script, test::PavUser& alice, const QSt
 TEST_F(ContactsSelectMoreFlowProcessTest, AChosenContactDeletedIsChosenNoLonger) {
     test::PavUser& alice = user(0);
     pav::testing::Script script;
-    setUp(script);
-    aliceBetweenBobAndCarol(script);
-    test::openPav(script, alice);
-    script
-        .step(
-            "her Contacts tab lists both", [&alice] { alice.drive("tab contacts"); },
-            [&alice] { return alice.look() && alice.rowShows("Bob") && alice.rowShows("Carol"); })
-        .step(
-            "Select More on Bob's row and a tap on Carol's row choose both",
-            [&alice] {
-                EXPECT_EQ(alice.actOn("Bob: Select More"), "ok") << alice.sceneText();
-                alice.drive("tap Carol");
-            },
-            [&alice] { return alice.look() && alice.shows("+2 Contacts Selected"); });
+    openContactsOfBoth(script);
+    chooseBoth(script, "Select More on Bob's row and a tap on Carol's row choose both");
     deleteContact(script, alice, "Bob", "Delete Bob from his row's menu",
                   [&alice] { EXPECT_EQ(alice.actOn("Bob: Delete Bob"), "ok") << alice.sceneText(); });
     script.step(
