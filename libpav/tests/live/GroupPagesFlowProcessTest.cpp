@@ -45,10 +45,33 @@ protected:
             EXPECT_FALSE(screen.pictures(action).isEmpty()) << action.toStdString() << " has no icon";
         EXPECT_EQ(screen.faults(), QStringList());
     }
-    // The Add Picture sheet in front shows the picture made ready to share (drawn into "add-picture").
-    bool pictureReady(test::PavUser& user) {
-        if (!user.look() || !user.frontIs("groupPictureShareInfoSheet")) return false;
-        return !test::DrawnScreen(user, shot("add-picture")).pictures("imageViewPictureToShare").isEmpty();
+    // The phones' team set up, Alice's pav opens its lobby.
+    void openTeamLobby(pav::testing::Script& script) {
+        setUpTeam(script, st_group);
+        test::openPav(script, user(0));
+        test::openGroupLobby(script, user(0), "Team");
+    }
+    // A picture in Alice's shared folder, where her file picker finds it: its path.
+    std::string sharedPicture(const std::string& name, const std::string& bytes) {
+        const std::string path = phone(0).home() + "/shared/" + name;
+        QDir().mkpath(QString::fromStdString(phone(0).home() + "/shared"));
+        pav::testing::writeWhole(path, bytes);
+        return path;
+    }
+    // In the group's lobby, Add Picture with the picture she picks: done when its sheet shows the
+    // picture made ready to share (drawn into "add-picture").
+    void addPicture(pav::testing::Script& script, const std::string& path) {
+        test::PavUser& alice = user(0);
+        script.step(
+            "Add Picture with the picture she picks opens its sheet, the picture made ready to share",
+            [&alice, path] {
+                alice.drive("pick file", {{"path", path}});
+                alice.drive("trigger Add Picture");
+            },
+            [this, &alice] {
+                if (!alice.look() || !alice.frontIs("groupPictureShareInfoSheet")) return false;
+                return !test::DrawnScreen(alice, shot("add-picture")).pictures("imageViewPictureToShare").isEmpty();
+            });
     }
     // The user acts on the first row of that kind (its provider's item type) in front.
     static std::string actOnRow(test::PavUser& user, const QString& kind) {
@@ -64,18 +87,13 @@ protected:
 };
 
 TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroupsPagesReachTheOtherMember) {
-    Phone& a = phone(0);
     Phone& b = phone(1);
     test::PavUser& alice = user(0);
-    // A picture in Alice's shared folder, where her file picker finds it.
-    const std::string photo = a.home() + "/shared/harbour.jpg";
-    QDir().mkpath(QString::fromStdString(a.home() + "/shared"));
-    pav::testing::writeWhole(photo, pav::testing::encodePicture(pav::testing::makePicture(800, 600, true), "jpeg", 85));
+    const std::string photo = sharedPicture(
+        "harbour.jpg", pav::testing::encodePicture(pav::testing::makePicture(800, 600, true), "jpeg", 85));
     auto syncId = std::make_shared<std::string>();
     pav::testing::Script script;
-    setUpTeam(script, st_group);
-    test::openPav(script, alice);
-    test::openGroupLobby(script, alice, "Team");
+    openTeamLobby(script);
 
     script
         .step(
@@ -106,14 +124,8 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
                 [&b, item] { return everyoneListed({&b}, "groupListItem", "itemName", item); });
 
     test::backToGroupLobby(script, alice);
+    addPicture(script, photo);
     script
-        .step(
-            "Add Picture with the picture she picks opens its sheet, the picture made ready to share",
-            [&alice, photo] {
-                alice.drive("pick file", {{"path", photo}});
-                alice.drive("trigger Add Picture");
-            },
-            [this, &alice] { return pictureReady(alice); })
         .step(
             "she types a caption and, once the picture is ready, uploads it",
             [&alice] {
@@ -215,17 +227,13 @@ TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroup
 }
 
 TEST_F(GroupPagesFlowProcessTest, TheLobbyItsChatAndAPictureAreDrawnAsAUserReadsThem) {
-    Phone& a = phone(0);
     Phone& b = phone(1);
     test::PavUser& alice = user(0);
-    // A picture without a background in Alice's shared folder, where her file picker finds it.
-    const std::string badge = a.home() + "/shared/badge.png";
-    QDir().mkpath(QString::fromStdString(a.home() + "/shared"));
-    pav::testing::writeWhole(badge, pav::testing::encodePicture(pav::testing::makeTransparentPicture(400, 400), "png"));
+    // A picture without a background.
+    const std::string badge =
+        sharedPicture("badge.png", pav::testing::encodePicture(pav::testing::makeTransparentPicture(400, 400), "png"));
     pav::testing::Script script;
-    setUpTeam(script, st_group);
-    test::openPav(script, alice);
-    test::openGroupLobby(script, alice, "Team");
+    openTeamLobby(script);
     script
         .step(
             "the chats tile counts the general discussion and, with no message in it, says \"No chats\"", [] {},
@@ -253,19 +261,13 @@ TEST_F(GroupPagesFlowProcessTest, TheLobbyItsChatAndAPictureAreDrawnAsAUserReads
                 return alice.look() && alice.frontIs("groupLobbyPane") && alice.shows("Chats (2)") &&
                        alice.shows("No chats");
             });
-    sendChatMessage(script, b, a, "Saturday at the lake?");
+    sendChatMessage(script, b, phone(0), "Saturday at the lake?");
     script.step(
         "Bob's text shows on her tile with his name", [] {},
         [&alice] { return alice.look() && alice.shows("Saturday at the lake?") && alice.shows("Bob"); });
 
+    addPicture(script, badge);
     script
-        .step(
-            "Add Picture with the picture she picks opens its sheet with the picture's preview",
-            [&alice, badge] {
-                alice.drive("pick file", {{"path", badge}});
-                alice.drive("trigger Add Picture");
-            },
-            [this, &alice] { return pictureReady(alice); })
         .step("the preview shows the picture's transparent corners white, as the page it stands on",
               [this] {
                   const test::DrawnScreen screen(shot("add-picture"));
