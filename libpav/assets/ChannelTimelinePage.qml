@@ -22,13 +22,16 @@ Page {
         ActionItem {
             objectName: "viewProfileAction"
             title: qsTr("View Profile")
+            imageSource: "asset:///images/ic_view_channel.png"
         },
         ActionItem {
             objectName: "inviteAction"
             title: qsTr("Invite to Channel")
+            imageSource: "file:///usr/share/icons/ic_invite_to_pav.png"
         },
         DeleteActionItem {
             objectName: "deleteChannelAction"
+            imageSource: "asset:///images/GroupsGeneral/ic_chat_leave.png"
         }
     ]
     Container {

@@ -104,9 +104,12 @@ TEST_F(GroupPictureShareInfoSheetTest, TheViewWaitsForALargestSizeOfAtLeastOneMe
     GroupPictureShareInfoSheet* sheet = open();
     maxSize(999);
     auto* title = sheet->sheet()->findChild<TitleBar*>("titleBar");
-    EXPECT_EQ(title->title(), "") << "no refresh below 1000 KiB";
+    // Its title and the caption's hint show from the start; what the refresh shows waits.
+    EXPECT_EQ(title->title(), "Add Picture");
+    EXPECT_EQ(sheet->captionField()->hintText(), "Enter a caption");
+    EXPECT_FALSE(child<Container>(sheet, "containerGroupName")->isVisible());
     resizeAnswer(picture, "FailedPictureTooBig");
-    EXPECT_FALSE(child<Label>(sheet, "errorInfoLabel")->isVisible());
+    EXPECT_FALSE(child<Label>(sheet, "errorInfoLabel")->isVisible()) << "no refresh below 1000 KiB";
     maxSize(1500, "listChange");
     EXPECT_EQ(title->title(), "Add Picture");
     EXPECT_EQ(upload(sheet)->title(), "Upload");
