@@ -1,7 +1,10 @@
 // An account switched onto a new phone, as its user takes it, each pav driven only through its
 // controls: Alice's new phone reads her identity account, its set-up offers the switch and she
 // switches. Her old phone's pav, which had shown another application's share card, then says once
-// that it lost its connection, and its Exit ends it.
+// that it lost its connection, and its Exit ends it. On the new phone, once her group "Team" is
+// back, what she wrote there on her old phone reads as hers: the lobby names her, the chat shows
+// her bubble as her own.
+#include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Story.h"
@@ -18,7 +21,9 @@ namespace {
 
 using namespace pav::testing::phone;
 
-// Phones, a switch and, for a group, its recovery through another member (which waits 30 s).
+const std::string st_group = "tuqpim://group/1";
+const char st_text[] = "Picnic at noon on Saturday";
+// Three phones, a switch and the group's recovery through another member (which waits 30 s).
 const int st_budgetMs = 360000;
 
 class DeviceSwitchFlowProcessTest : public test::PavFlowPhonesTest {
@@ -105,6 +110,58 @@ TEST_F(DeviceSwitchFlowProcessTest, TheOldPhonesPavSaysOnceItLostItsConnectionAn
             EXPECT_EQ(oldPav().app().exitStatus(), 0) << output;
             for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error"})
                 EXPECT_EQ(output.find(report), std::string::npos) << output;
+        });
+    EXPECT_EQ(run(script, st_budgetMs), "");
+}
+
+TEST_F(DeviceSwitchFlowProcessTest, WhatSheWroteInAGroupOnTheOldPhoneReadsAsHersOnTheNewOne) {
+    pav::testing::Script script;
+    startPhones(script, m_server, m_phones, {Service::Core, Service::Groups});
+    setUpPhonesWithIdentities(script, m_server, {&oldPhone(), &phone(1)});
+    makeContacts(script, m_server, {&oldPhone(), &phone(1)});
+    teamWithMember(script, oldPhone(), phone(1), st_group, "Alice");
+    test::openPav(script, oldPav());
+    test::openGroupLobby(script, oldPav(), "Team");
+    test::openGroupChat(script, oldPav(), "Chats (1)", "General Discussion");
+    script.step(
+        "on her old phone she writes to the group: Bob's groups service has it",
+        [this] {
+            oldPav().drive("type Write a message", {{"text", st_text}});
+            oldPav().drive("trigger Send");
+        },
+        [this] {
+            return groupsUi(phone(1)).replied(
+                {R"("type":"groupMessage")", std::string(R"("message":")") + st_text + "\""});
+        });
+    switchOntoTheNewPhone(script);
+    script.step(
+        "the group comes back to her new phone through Bob's: her Groups tab lists Team",
+        [this] { newPav().drive("tab groups"); }, [this] { return newPav().look() && newPav().shows("Team"); });
+    test::openGroupLobby(script, newPav(), "Team");
+    script.step(
+        "the lobby's chat tile has her text, named as hers, not by her old phone's PIN", [] {},
+        [this] {
+            if (!newPav().look() || !newPav().shows(st_text)) return false;
+            const QString path = shot("switched-group-lobby");
+            const test::DrawnScreen lobby(newPav(), path);
+            EXPECT_EQ(lobby.texts("contactName"), QStringList{"Alice"}) << lobby.describe("contactName");
+            const QString oldPin = QString::fromStdString(oldPhone().pin());
+            for (const QString& pin : {oldPin, oldPin.toUpper()})
+                EXPECT_FALSE(newPav().sceneText().find(pin.toStdString()) != std::string::npos) << newPav().sceneText();
+            return lobby.drawn();
+        });
+    test::openGroupChat(script, newPav(), "Chats (1)", "General Discussion");
+    script.step(
+        "her bubble in the chat is her own: a sent text's state, no stranger's mark", [] {},
+        [this] {
+            if (!newPav().look() || !newPav().rowShows(st_text)) return false;
+            const QString path = shot("switched-group-chat");
+            const test::DrawnScreen screen(newPav(), path);
+            const QStringList marks = screen.pictures("statusIcon");
+            EXPECT_FALSE(marks.isEmpty()) << path.toStdString();
+            for (const QString& mark : marks)
+                EXPECT_FALSE(mark.endsWith("grey_pellet.png")) << mark.toStdString() << "\n" << newPav().sceneText();
+            return screen.drawn();
         });
     EXPECT_EQ(run(script, st_budgetMs), "");
 }
