@@ -82,7 +82,7 @@ TEST_F(ChannelInvitationBubblesProcessTest, BJoinsAChannelAInvitedItTo) {
             "B joins",
             [&] {
                 ChannelInvitationIncomingMessage* bubble = received();
-                EXPECT_EQ(label(bubble, "inviteMessageLabel"), "I would like to invite you to my PAV channel.");
+                EXPECT_EQ(label(bubble, "inviteMessageLabel"), "I would like to invite you to my PAV Channel");
                 EXPECT_EQ(bubble->root()->property("showJoinedLabel").toBool(), false);
                 EXPECT_EQ(label(sent(), "inviteMessageLabel"), "");
                 EXPECT_EQ(pav::test::requestsLogged(m_b.log(), "channelInvitationAccept"), 0);

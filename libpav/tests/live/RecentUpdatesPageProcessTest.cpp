@@ -52,8 +52,8 @@ using namespace pav::testing::phone;
 using test::afterUiEvents;
 
 const QString group = "tuqpim://group/1";
-const QString saidFishing = "<html><b>Bob</b> said \"Out fishing\".</html>";
-const QString saidHome = "<html><b>Bob</b> said \"Back home\".</html>";
+const QString saidFishing = "<html><b>Bob</b> said \"Out fishing\"</html>";
+const QString saidHome = "<html><b>Bob</b> said \"Back home\"</html>";
 // The groups service may name the new member by PIN until it knows the name.
 const QString joined = "</b> joined group <b>Hikers</b>.</html>";
 const QString followed = "pavpim://channel/ex/C";
