@@ -85,6 +85,8 @@ public:
     void handlePavProfileUpdate(unsigned changes);
 
 private:
+    // Former PINs the groups name join the profile's, which are stored and named in every group.
+    void prv_formerPinsChanged(unsigned changes);
 };
 
 }  // namespace tuq::core
