@@ -71,11 +71,7 @@ TEST_P(FileTransferDiskFaultProcessTest, TheTransferEndsOnBothPhonesAsWhatHappen
     std::string const destination = m_received + "/megabyte.bin";
     std::shared_ptr<orv::io::TimePoint> const back = std::make_shared<orv::io::TimePoint>(0, 0);
     pav::testing::Script script;
-    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
-    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
-    pav::testing::phone::contactsTakingFiles(script, m_server, m_a, m_b);
-    script.step(
-        "chat", [&] { ASSERT_TRUE(startChat()); }, [&] { return m_a.saw("\"type\":\"conversation\""); });
+    setupForTransfers(script);
     script.step(
         "A sends the file",
         [&] {
@@ -160,11 +156,7 @@ class FileTransferStagingFaultProcessTest : public FaultyDiskChatPhones,
 TEST_P(FileTransferStagingFaultProcessTest, ACopyTheSendersDiskCantTakeEndsWithItsReasonAndOffersNothing) {
     StagingFault const fault = GetParam();
     pav::testing::Script script;
-    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
-    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
-    pav::testing::phone::contactsTakingFiles(script, m_server, m_a, m_b);
-    script.step(
-        "chat", [&] { ASSERT_TRUE(startChat()); }, [&] { return m_a.saw("\"type\":\"conversation\""); });
+    setupForTransfers(script);
     script.step(
         "A's disk can't take the file's copy; A sends the file",
         [&] {

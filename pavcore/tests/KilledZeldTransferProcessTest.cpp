@@ -20,7 +20,6 @@
 namespace pav::test {
 namespace {
 
-using pav::testing::phone::contactsTakingFiles;
 using pav::testing::phone::Json;
 using pav::testing::phone::lastNumber;
 using pav::testing::phone::lastTold;
@@ -69,11 +68,7 @@ TEST_P(KilledZeldTransferProcessTest, TheTransferGoesOnAndEndsDoneOnBothAfterThe
     pid_t pidA = -1, pidB = -1;
     std::chrono::steady_clock::time_point back;
     pav::testing::Script script;
-    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
-    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
-    contactsTakingFiles(script, m_server, m_a, m_b);
-    script.step(
-        "chat", [&] { ASSERT_TRUE(startChat()); }, [&] { return m_a.saw("\"type\":\"conversation\""); });
+    setupForTransfers(script);
     script.step(
         "A sends the file",
         [&] {
@@ -164,11 +159,7 @@ TEST_P(KilledZeldOfferProcessTest, TheOfferGoesAgainAndTheFileEndsDoneOnBoth) {
     });
     pid_t pidA = -1, pidB = -1;
     pav::testing::Script script;
-    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
-    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
-    contactsTakingFiles(script, m_server, m_a, m_b);
-    script.step(
-        "chat", [&] { ASSERT_TRUE(startChat()); }, [&] { return m_a.saw("\"type\":\"conversation\""); });
+    setupForTransfers(script);
     script.step(
         "A sends the file; its zeld dies with the offer",
         [&] {

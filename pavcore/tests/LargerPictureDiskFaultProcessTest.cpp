@@ -83,11 +83,7 @@ TEST_P(LargerPictureDiskFaultProcessTest, TheAcceptanceIsAnsweredTheStoragesErro
     ASSERT_LT(m_source.size(), 6291456u) << "sent as it is, not made smaller";
     std::size_t since = 0;
     pav::testing::Script script;
-    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
-    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
-    pav::testing::phone::contactsTakingFiles(script, m_server, m_a, m_b);
-    script.step(
-        "chat", [&] { ASSERT_TRUE(startChat()); }, [&] { return m_a.saw("\"type\":\"conversation\""); });
+    setupForTransfers(script);
     script.step(
         "A sends the picture; B has the small one",
         [&] {
