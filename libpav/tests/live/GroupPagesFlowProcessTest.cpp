@@ -9,11 +9,8 @@
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/Pictures.h"
-#include "testing/Process.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Story.h"
-
-#include <QtCore/QDir>
 
 #include <gtest/gtest.h>
 
@@ -33,13 +30,10 @@ protected:
 };
 
 TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroupsPagesReachTheOtherMember) {
-    Phone& a = phone(0);
     Phone& b = phone(1);
     test::PavUser& alice = user(0);
-    // A picture in Alice's shared folder, where her file picker finds it.
-    const std::string photo = a.home() + "/shared/harbour.jpg";
-    QDir().mkpath(QString::fromStdString(a.home() + "/shared"));
-    pav::testing::writeWhole(photo, pav::testing::encodePicture(pav::testing::makePicture(800, 600, true), "jpeg", 85));
+    const std::string photo = inSharedFolder(
+        0, "harbour.jpg", pav::testing::encodePicture(pav::testing::makePicture(800, 600, true), "jpeg", 85));
     auto syncId = std::make_shared<std::string>();
     pav::testing::Script script;
     setUpTeam(script, st_group);

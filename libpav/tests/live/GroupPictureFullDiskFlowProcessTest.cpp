@@ -5,12 +5,9 @@
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/Pictures.h"
-#include "testing/Process.h"
 #include "testing/phone/FaultyDisk.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Story.h"
-
-#include <QtCore/QDir>
 
 #include <gtest/gtest.h>
 
@@ -35,10 +32,8 @@ TEST_F(GroupPictureFullDiskFlowProcessTest, TheSheetSaysThePhonesStorageIsFullAn
     Phone& a = phone(0);
     Phone& b = phone(1);
     test::PavUser& alice = user(0);
-    // A picture in Alice's shared folder, where her file picker finds it.
-    const std::string photo = a.home() + "/shared/harbour.jpg";
-    QDir().mkpath(QString::fromStdString(a.home() + "/shared"));
-    pav::testing::writeWhole(photo, pav::testing::encodePicture(pav::testing::makePicture(800, 600, true), "jpeg", 85));
+    const std::string photo = inSharedFolder(
+        0, "harbour.jpg", pav::testing::encodePicture(pav::testing::makePicture(800, 600, true), "jpeg", 85));
     const QString shotPath = shot("groupPictureFullDisk");
     pav::testing::Script script;
     setUpTeam(script, st_group);
