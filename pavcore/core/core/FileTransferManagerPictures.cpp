@@ -244,6 +244,12 @@ FileTransferManager::Acceptance FileTransferManager::acceptHigherQualityPicture(
         return {};
     }
     boost::shared_ptr<detail::OutgoingFile> const file = entry->second;
+    // Let go twice (a second tap, a second UI): the first goes on.
+    if (file->state() != detail::OutgoingFile::State::Offered) {
+        ORV_LOG(5) << className << ": Ignoring late request to accept outgoing large pictureId=" << pictureId
+                   << " already under way: " << *file;
+        return {true, boost::none};
+    }
     ORV_LOG(5) << className << ": Local user accepted outgoing large pictureId=" << pictureId
                << " with extended picture mechanism for " << *file;
     // The acceptance goes ahead of the picture's chunks: nothing of the backlog may wait before it.

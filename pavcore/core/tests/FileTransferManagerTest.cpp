@@ -952,7 +952,8 @@ TEST_F(LargerPictureStoreFaultTest, aPictureWhoseIdsTheStoreCantRecordWaitsToBeL
 }
 
 // A chunk of the picture that never went out because the store lost its batch's work: the picture
-// waits to be let go again, as when the store can't record a chunk's id.
+// waits to be let go again, as when the store can't record a chunk's id. Let go twice while it
+// goes, the second changes nothing, and who let it go first is told.
 TEST_F(LargerPictureStoreFaultTest, aChunkTheStoresLossKeptFromGoingLetsThePictureWaitAgain) {
     m_peer = chat(1, 2560);
     AskedPicture const asked = askedLarger(m_peer);
@@ -960,6 +961,8 @@ TEST_F(LargerPictureStoreFaultTest, aChunkTheStoresLossKeptFromGoingLetsThePictu
     ASSERT_TRUE(
         manager().acceptHigherQualityPicture(asked.picture, [&told](Reason::type why) { told.push_back(why); }).goes);
     ASSERT_EQ(6u, sent().size());
+    EXPECT_TRUE(manager().acceptHigherQualityPicture(asked.picture).goes) << "let go twice, the first goes on";
+    EXPECT_EQ(6u, sent().size());
     report(sent()[2].id, orv::qmt::DeliveryInfo::Error, SQLITE_FULL);
     EXPECT_EQ(std::vector<Reason::type>{Reason::StorageFull}, told);
     EXPECT_EQ(State::Offered, state(large(asked)));
