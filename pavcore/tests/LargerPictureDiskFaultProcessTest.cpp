@@ -61,12 +61,13 @@ protected:
                 return true;
         return false;
     }
-    // Where B keeps the larger picture once it is Done; empty before.
-    std::string largerOnB() {
-        return m_b.ui(Service::Core)
-            .capture(R"re("id":")re" + m_onB + R"re(",[^{}]*"successfulSize":)re" + std::to_string(m_source.size()) +
+    // Where the phone keeps the larger picture once it is Done there; empty before.
+    std::string larger(CorePhone& phone, std::string const& id) {
+        return phone.ui(Service::Core)
+            .capture(R"re("id":")re" + id + R"re(",[^{}]*"successfulSize":)re" + std::to_string(m_source.size()) +
                      R"re([^{}]*"largestPicturePath":"([^"]+)")re");
     }
+    std::string largerOnB() { return larger(m_b, m_onB); }
 
     FaultyDisk m_disk;
     std::string m_source;
@@ -134,14 +135,14 @@ TEST_P(LargerPictureDiskFaultProcessTest, TheAcceptanceIsAnsweredTheStoragesErro
     // Nothing ends meanwhile.
     script.pause(2000);
     script.step(
-        "A's disk is back; A lets it go again, and B has it whole",
+        "A's disk is back; A lets it go again: B has it whole, and A hears so",
         [&] {
             EXPECT_FALSE(m_b.ui(Service::Core).saw("\"mostRecentError\"")) << "B was told nothing";
             EXPECT_FALSE(m_a.ui(Service::Core).saw("\"mostRecentError\""));
             m_disk.clear();
             ASSERT_TRUE(accept("again"));
         },
-        [&] { return !largerOnB().empty(); });
+        [&] { return !largerOnB().empty() && !larger(m_a, m_onA).empty(); });
     ASSERT_EQ("", script.run(m_loop, 600000)) << logTail(m_a) << logTail(m_b);
     EXPECT_TRUE(pav::testing::phone::readFile(largerOnB()) == m_source) << "the larger picture whole on B";
     EXPECT_EQ(0u, errorsOf("again"));
