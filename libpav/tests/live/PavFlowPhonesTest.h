@@ -9,6 +9,7 @@
 #include "protocol/orv_im/ClientVersion.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
+#include "testing/Process.h"
 #include "testing/TempDir.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
@@ -199,6 +200,13 @@ protected:
     std::string storedTextsOnceStopped() {
         testing::phone::stopPhones(m_phones);
         return testing::phone::Phone::query(phone(0).coreDatabase(), "select count(*) from TextMessages");
+    }
+    // The file in that phone's shared folder, where its user's file picker finds it: its path.
+    std::string inSharedFolder(int i, std::string const& name, std::string const& bytes) {
+        std::string const folder = phone(i).home() + "/shared";
+        QDir().mkpath(QString::fromStdString(folder));
+        testing::writeWhole(folder + "/" + name, bytes);
+        return folder + "/" + name;
     }
     // Where a picture of Alice's screen goes: beside the test's kept logs when it has them.
     QString shot(char const* name) {
