@@ -45,6 +45,7 @@
 #include "pavcore/main/Sockets.h"
 #include "pavcore/main/expandPathVariables.h"
 #include "pavcore/platform/PlatformVazozizur.h"
+#include "platform/sysroot/sysroot.h"
 #include "protocol/qmt/MessageOut.h"
 #include "protocol/qmt/wmio/WmioStatusMonitor.h"
 #include "runtime/db/Batch.h"
@@ -63,6 +64,7 @@
 #include "runtime/pps/RemoteProcess.h"
 #include "runtime/pps/exceptions.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 
 #include <sqlite3.h>
@@ -87,9 +89,16 @@ namespace pt = boost::posix_time;
 
 #define MAIN_LOG(severity) ORV_LOG(severity) << "pav::main::Main: "
 
+// Where the phone's platform keeps the CA certificates it trusts, as a hashed folder.
+char const* const st_trustedCertificates = "/etc/ssl/certs";
+
 orv::http::Multi::Options multiOptions(orv::main::Config const& config) {
     orv::http::Multi::Options options;
     options.m_maxConnects = config.get<unsigned>("http.maxCachedConnections", 6);
+    // The web requests trust what the platform trusts (a phone's own folder below its sysroot).
+    std::string const trusted = zel::sysroot::path(st_trustedCertificates);
+    boost::system::error_code missing;
+    if (boost::filesystem::is_directory(trusted, missing)) options.m_defaultCaPath = trusted;
     return options;
 }
 
