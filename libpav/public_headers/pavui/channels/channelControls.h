@@ -54,8 +54,13 @@ void contactActionsTo(const QObject* page, const Receiver* receiver) {
     triggerTo(childOf(page, "copyLocationAction"), receiver, &Receiver::handleCopyLocation);
 }
 // Shows the contact block: name, description, status, PIN, phone, e-mail, web address, address
-// and map; a detail the channel lacks is hidden with its heading.
-void showContactDetails(const QObject* page, const pav::ChannelFields& fields, ChannelMapLoader* map);
+// and map; a detail the channel lacks is hidden with its heading, and the page (a
+// wm::rillwork::Page) offers a copy action only for each detail the channel has.
+void showContactDetails(QObject* page, const pav::ChannelFields& fields, ChannelMapLoader* map);
+// The details of the contact block that its copy actions copy.
+enum class Detail { Pin, PhoneNumber, Email, Website, Location };
+// Puts the channel's detail, as stored, on the clipboard and says so in a toast.
+void copyDetail(const pav::ChannelFields& fields, Detail detail);
 // Sets the text control's text, never read as markup.
 void setText(QObject* control, const QString& text);
 // A row's highlight shows while its context menu is compact and goes when the menu hides.
