@@ -26,7 +26,6 @@
 #include "pavui/channels/ChannelProfilePage.h"
 #include "pavui/channels/ChannelSettingsPage.h"
 #include "pavui/channels/ChatAgeClock.h"
-#include "pavui/channels/deleteOwnChannel.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Label.h"
@@ -129,8 +128,17 @@ void ChannelChatListPage::prv_update() {
     m_page->setProperty("channelDescription", f.description);
     m_page->setProperty("channelInfo", f.additionalInfo);
     if (auto* empty = prv_child<Control>("noContentLabel")) empty->setVisible(m_elements.size() == 0);
-    if (auto* action = prv_child<AbstractActionItem>("deleteChannelAction"))
+    if (auto* action = prv_child<AbstractActionItem>("deleteChannelAction")) {
         action->setTitle(f.isOwner ? tr("Delete") : tr("Leave Channel"));
+        // The service keeps an own channel once made (or while it is made): only one whose creation
+        // failed can be deleted, so for any other the page offers no Delete.
+        if (!f.isOwner || channel.status() == pav::ChannelCreationStatus::Failed) {
+            m_page->addAction(action);
+        } else {
+            m_page->removeAction(action);
+            action->setParent(m_page);
+        }
+    }
 }
 
 void ChannelChatListPage::handleChatListTriggered(QVariantList indexPath) {
@@ -146,12 +154,7 @@ void ChannelChatListPage::handleChatListTriggered(QVariantList indexPath) {
 
 void ChannelChatListPage::onDeleteChannel() {
     PAV_USER_EVENT("deleteChannel");
-    const QSharedPointer<pav::ChannelManager> channels = m_services->pavServices()->channelManager();
-    if (channels->channel(m_channelUri).fields().isOwner) {
-        if (channelPage::deleteOwnChannel(pageContext(m_services), m_channelUri)) finish();
-        return;
-    }
-    channels->leaveChannel(m_channelUri);
+    m_services->pavServices()->channelManager()->leaveChannel(m_channelUri);
     finish();
 }
 

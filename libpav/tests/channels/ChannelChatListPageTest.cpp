@@ -221,28 +221,24 @@ TEST_F(ChannelChatListPageTest, ThePageShowsTheChannelAsTextAndOffersDeleteOrLea
     }
 }
 
-// The service keeps a channel once made: the owner's Delete removes only one whose creation
-// failed, and says why of any other, offering its settings.
-TEST_F(ChannelChatListPageTest, TheOwnersDeleteRemovesAFailedChannelAndSaysWhyOfAnother) {
+// The service keeps a channel once made: the owner's page offers no Delete for it, nor for one still
+// being made; for one whose creation failed, Delete removes it.
+TEST_F(ChannelChatListPageTest, TheOwnerDeletesOnlyAFailedChannel) {
     chats({});
-    open(true);
-    requests();
-    m_chats->page()->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction")->trigger();
-    wm::rillwork::Dialog* dialog = nullptr;
-    for (wm::rillwork::AbstractDialog* open : wm::rillwork::AbstractDialog::openSheets())
-        if (auto* d = qobject_cast<wm::rillwork::Dialog*>(open)) dialog = d;
-    ASSERT_TRUE(dialog) << "a made channel: why it stays";
-    EXPECT_EQ(dialog->property("dialogTitle").toString(), "Delete Channel");
-    EXPECT_TRUE(dialog->property("labelText").toString().contains("can't be deleted"));
-    EXPECT_EQ(dialog->property("actionLabel").toString(), "Channel Settings");
-    EXPECT_TRUE(requests().isEmpty());
-    EXPECT_EQ(m_navigationPane->top(), m_chats->page()) << "the page stays";
-    dialog->findChild<wm::rillwork::Button*>("actionButton")->click();
-    auto* settings = m_navigationPane->top()->findChild<ChannelSettingsPage*>();
-    ASSERT_TRUE(settings) << "its settings open";
-    m_navigation->performPop(settings);
-    m_navigation->performPop(m_chats);
-    pavtest::turnAndDelete();
+    for (const char* status : {"Created", "Pending"}) {
+        QJsonObject made = channelRecord(true);
+        made["status"] = status;
+        open(true, made);
+        wm::rillwork::Page* page = m_chats->page();
+        auto* remove = page->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction");
+        ASSERT_TRUE(remove);
+        bool offered = false;
+        for (int i = 0; i < page->actionCount(); ++i) offered = offered || page->actionAt(i) == remove;
+        EXPECT_FALSE(offered) << status;
+        EXPECT_EQ(page->actionCount(), 2) << status << ": View Profile and Invite to Channel";
+        m_navigation->performPop(m_chats);
+        pavtest::turnAndDelete();
+    }
 
     QJsonObject failed = channelRecord(true);
     failed["status"] = "Failed";
