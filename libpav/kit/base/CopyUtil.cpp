@@ -47,7 +47,8 @@ void CopyUtil::copyMessage(const QString& text) { copyAndSay(text, prv_tr("Messa
 
 void CopyUtil::copyAndSay(const QString& text, const QString& said) {
     copyToClipboard(text);
-    auto* toast = new wm::system::SystemToast;
+    // The application's, so that one still shown when the application ends goes with it.
+    auto* toast = new wm::system::SystemToast(QCoreApplication::instance());
     toast->setPosition(wm::system::SystemUiPosition::MiddleCenter);
     toast->setBody(said);
     toast->setModality(wm::system::SystemUiModality::Application);
