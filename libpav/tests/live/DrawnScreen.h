@@ -13,7 +13,10 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QRect>
 #include <QtCore/QStringList>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 
+#include <cstdlib>
 #include <string>
 
 namespace pav::test {
@@ -65,6 +68,25 @@ public:
             if (!image["placeholder"].toBool()) files << image["file"].toString();
         return files;
     }
+    // Whether a picture at least that many pixels on each side was drawn whose middle is of that
+    // colour (give or take a little): the picture the user sees, of whatever control.
+    bool drewPictureOf(QRgb colour, int side = st_tapSide) const {
+        const QImage screen(m_path);
+        for (const QJsonValue& value : m_report["items"].toArray()) {
+            const QJsonObject item = value.toObject();
+            const QRect rect = prv_rect(item);
+            if (item["kind"].toString() != QLatin1String("image") || item["placeholder"].toBool() ||
+                rect.width() < side || rect.height() < side || !screen.rect().contains(rect.center()))
+                continue;
+            const QColor drawn = screen.pixelColor(rect.center());
+            const QColor wanted(colour);
+            if (std::abs(drawn.red() - wanted.red()) + std::abs(drawn.green() - wanted.green()) +
+                    std::abs(drawn.blue() - wanted.blue()) <=
+                12)
+                return true;
+        }
+        return false;
+    }
     // What the texts of that object name were drawn as, each with "…" when it was cut.
     QStringList texts(const QString& objectName) const {
         QStringList shown;
@@ -111,6 +133,7 @@ public:
 
 private:
     void prv_read(const QString& path) {
+        m_path = path;
         QString report = path;
         if (report.endsWith(QLatin1String(".png"))) report.chop(4);
         QFile layout(report + ".layout.json");
@@ -140,6 +163,7 @@ private:
         return QRect(rect["x"].toInt(), rect["y"].toInt(), rect["width"].toInt(), rect["height"].toInt());
     }
 
+    QString m_path;
     QJsonObject m_report;
 };
 
