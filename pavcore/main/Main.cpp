@@ -89,14 +89,11 @@ namespace pt = boost::posix_time;
 
 #define MAIN_LOG(severity) ORV_LOG(severity) << "pav::main::Main: "
 
-// Where the phone's platform keeps the CA certificates it trusts, as a hashed folder.
-char const* const st_trustedCertificates = "/etc/ssl/certs";
-
 orv::http::Multi::Options multiOptions(orv::main::Config const& config) {
     orv::http::Multi::Options options;
     options.m_maxConnects = config.get<unsigned>("http.maxCachedConnections", 6);
     // The web requests trust what the platform trusts (a phone's own folder below its sysroot).
-    std::string const trusted = zel::sysroot::path(st_trustedCertificates);
+    std::string const trusted = zel::sysroot::path(zel::sysroot::trustedCertificates);
     boost::system::error_code missing;
     if (boost::filesystem::is_directory(trusted, missing)) options.m_defaultCaPath = trusted;
     return options;
