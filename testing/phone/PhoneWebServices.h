@@ -8,6 +8,8 @@
 #include "testing/phone/Phone.h"
 #include "testing/webservices/WebServices.h"
 
+#include <string>
+
 namespace pav::testing::phone {
 
 class PhoneWebServices : public WebServices {
@@ -15,8 +17,13 @@ public:
     PhoneWebServices() : WebServices(ca().certificate(), ca().key()) {}
 
     // The phone's core reaches these web services (channels, promoted content, profile) as a run's
-    // phone does; before it starts.
-    void serve(Phone& phone) const { phone.reachWebServices(port(), ca().caDir()); }
+    // phone does; before it starts. Further lines of its configuration come after.
+    void serve(Phone& phone) const { phone.reachWebServices(port(), authority()); }
+    // The hashed folder of the CA their certificate is of: what a phone's platform trusts, and a
+    // test's own UI (wm::rillwork::trustCertificates) when it downloads what they serve.
+    static std::string authority() { return ca().caDir(); }
+    // The promoted-content service's shared secret of a phone they serve.
+    static std::string hypeSharedSecret() { return Sandbox::hypeSharedSecret(); }
 
 private:
     static TestCa& ca() {

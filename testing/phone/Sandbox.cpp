@@ -127,7 +127,7 @@ std::vector<Sandbox::Setting> Sandbox::prv_settings(std::string const& service) 
         {"channels.urlPrefix", served(web + "/pavchannels/")},
         {"channels.verifyCertificate", served(checked)},
         {"channels.hypeUrlPrefix", served(web)},
-        {"channels.hypeSharedSecret", served("run-hype-shared")},
+        {"channels.hypeSharedSecret", served(hypeSharedSecret())},
         {"bus.urlPrefix", served(web + "/pavuser/resources/")},
         {"bus.verifyCertificate", served(checked)},
     };

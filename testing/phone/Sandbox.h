@@ -17,6 +17,8 @@
 #ifndef PAV_TESTING_PHONE_SANDBOX_H
 #define PAV_TESTING_PHONE_SANDBOX_H
 
+#include "platform/sysroot/sysroot.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,8 +101,10 @@ public:
     // The core reaches the web services' stand-in on that port over https, the platform trusting
     // the CA folder (empty: none, and then the core does not check their certificate).
     void reachWebServices(int port, std::string const& authority);
+    // The promoted-content service's shared secret that a phone reaching the web services has.
+    static std::string hypeSharedSecret() { return "run-hype-shared"; }
     // Where the platform keeps the certificates it trusts.
-    std::string trustedCertificates() const { return root() + "/etc/ssl/certs"; }
+    std::string trustedCertificates() const { return root() + zel::sysroot::trustedCertificates; }
     // The lines this definition writes in a new configuration file of the service, "key = value"
     // each (what any phone's service needs here, then what the options add).
     std::string configLines(std::string const& service) const;

@@ -30,9 +30,8 @@ class ChannelPictureFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     ChannelPictureFlowProcessTest() : PavFlowPhonesTest("2c03", 771) {
         m_web.channels();
-        channelsAt("");
+        channelsAt(m_web);
         for (int i = 0; i < 2; ++i) {
-            m_web.serve(phone(i));
             // Discover Channels features the channels of the phone's country.
             phone(i).setZeldVariable("ZEL_COUNTRY", "CA");
             phone(i).restartZeld();
