@@ -19,14 +19,11 @@
 #include "runtime/json/parser/Value.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/UiApp.h"
+#include "testing/phone/drawnPicture.h"
 #include "testing/tests/Terminal.h"
 
 #include "platform/pps/client.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonObject>
 #include <QtGui/QImage>
 
 #include <boost/filesystem/operations.hpp>
@@ -211,25 +208,8 @@ protected:
     // that colour.
     bool drawsColour(std::string const& phone, QRgb colour) {
         std::string const shot = m_top.file(phone + "-screen-" + std::to_string(++m_ids) + ".png");
-        if (act(phone, "screenshot " + shot) != "ok") return false;
-        QFile layout(QString::fromStdString(shot.substr(0, shot.size() - 4) + ".layout.json"));
-        QImage const screen(QString::fromStdString(shot));
-        if (!layout.open(QIODevice::ReadOnly) || screen.isNull()) return false;
-        for (QJsonValue const& value : QJsonDocument::fromJson(layout.readAll()).object()["items"].toArray()) {
-            QJsonObject const item = value.toObject();
-            QJsonObject const rect = item["rect"].toObject();
-            QPoint const middle(rect["x"].toInt() + rect["width"].toInt() / 2,
-                                rect["y"].toInt() + rect["height"].toInt() / 2);
-            if (item["kind"].toString() != "image" || item["placeholder"].toBool() || rect["width"].toInt() < 44 ||
-                rect["height"].toInt() < 44 || !screen.rect().contains(middle))
-                continue;
-            QColor const drawn = screen.pixelColor(middle);
-            if (std::abs(drawn.red() - qRed(colour)) + std::abs(drawn.green() - qGreen(colour)) +
-                    std::abs(drawn.blue() - qBlue(colour)) <=
-                12)
-                return true;
-        }
-        return false;
+        return act(phone, "screenshot " + shot) == "ok" &&
+               pav::testing::phone::drewPictureOf(QString::fromStdString(shot), colour, 44);
     }
     // a gives its channel the picture of that colour on its Edit Channel page (from its channel's
     // page): Change Picture with the file picked, the crop done, the page left.

@@ -6,6 +6,7 @@
 #define PAV_LIBPAV_TESTS_LIVE_DRAWNSCREEN_H
 
 #include "PavUser.h"
+#include "testing/phone/drawnPicture.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
@@ -13,10 +14,8 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QRect>
 #include <QtCore/QStringList>
-#include <QtGui/QColor>
 #include <QtGui/QImage>
 
-#include <cstdlib>
 #include <string>
 
 namespace pav::test {
@@ -71,21 +70,7 @@ public:
     // Whether a picture at least that many pixels on each side was drawn whose middle is of that
     // colour (give or take a little): the picture the user sees, of whatever control.
     bool drewPictureOf(QRgb colour, int side = st_tapSide) const {
-        const QImage screen(m_path);
-        for (const QJsonValue& value : m_report["items"].toArray()) {
-            const QJsonObject item = value.toObject();
-            const QRect rect = prv_rect(item);
-            if (item["kind"].toString() != QLatin1String("image") || item["placeholder"].toBool() ||
-                rect.width() < side || rect.height() < side || !screen.rect().contains(rect.center()))
-                continue;
-            const QColor drawn = screen.pixelColor(rect.center());
-            const QColor wanted(colour);
-            if (std::abs(drawn.red() - wanted.red()) + std::abs(drawn.green() - wanted.green()) +
-                    std::abs(drawn.blue() - wanted.blue()) <=
-                12)
-                return true;
-        }
-        return false;
+        return pav::testing::phone::drewPictureOf(QImage(m_path), m_report, colour, side);
     }
     // What the texts of that object name were drawn as, each with "…" when it was cut.
     QStringList texts(const QString& objectName) const {
