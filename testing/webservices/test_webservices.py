@@ -255,6 +255,18 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(201, answered[0][0])
         self.assertEqual("Wait", answered[0][1]["content"])
 
+    def test_a_scripted_channel_followed_is_among_the_followers_channels(self):
+        # As phone.routes scripts Town Bakery: its (un)subscription answered by routes of its own.
+        for method in ("PUT", "DELETE"):
+            self.command({"cmd": "route", "method": method, "path": "/pavchannels/channels/CAFE01/subscriptions/asserted",
+                          "status": 200, "body": "{}"})
+        subscriptions = "/pavchannels/subscribers/asserted/channels"
+        self.assertEqual(200, self.http("PUT", "/pavchannels/channels/CAFE01/subscriptions/asserted", "bb", {})[0])
+        self.assertEqual((200, {"channels": ["CAFE01"]}), self.http("GET", subscriptions, "bb"))
+        self.assertEqual((200, {"channels": []}), self.http("GET", subscriptions, "aa"))
+        self.assertEqual(200, self.http("DELETE", "/pavchannels/channels/CAFE01/subscriptions/asserted", "bb")[0])
+        self.assertEqual((200, {"channels": []}), self.http("GET", subscriptions, "bb"))
+
 
 class SecureProgramTest(ProgramTest):
     """The same over https alone, as scripts/run's phones reach it: a held post whose phone gave up

@@ -172,6 +172,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             if route and route["left"] > 0:
                 route["left"] -= 1
+            if route and channel_services is not None and 200 <= route.get("status", 200) < 300:
+                channel_services.scripted_subscription(self.command, url.path, self.headers)
             answer = None
             if route is None and channel_services is not None:
                 scheme = "https" if isinstance(self.connection, ssl.SSLSocket) else "http"
