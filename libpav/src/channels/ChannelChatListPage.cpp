@@ -26,6 +26,7 @@
 #include "pavui/channels/ChannelProfilePage.h"
 #include "pavui/channels/ChannelSettingsPage.h"
 #include "pavui/channels/ChatAgeClock.h"
+#include "pavui/channels/channelControls.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Label.h"
@@ -130,14 +131,7 @@ void ChannelChatListPage::prv_update() {
     if (auto* empty = prv_child<Control>("noContentLabel")) empty->setVisible(m_elements.size() == 0);
     if (auto* action = prv_child<AbstractActionItem>("deleteChannelAction")) {
         action->setTitle(f.isOwner ? tr("Delete") : tr("Leave Channel"));
-        // The service keeps an own channel once made (or while it is made): only one whose creation
-        // failed can be deleted, so for any other the page offers no Delete.
-        if (!f.isOwner || channel.status() == pav::ChannelCreationStatus::Failed) {
-            m_page->addAction(action);
-        } else {
-            m_page->removeAction(action);
-            action->setParent(m_page);
-        }
+        channelPage::offerRemoval(m_page, action, channel);
     }
 }
 

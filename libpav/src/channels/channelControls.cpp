@@ -28,6 +28,16 @@ QObject* childOf(const QObject* page, const char* name) {
     return page ? page->findChild<QObject*>(QLatin1String(name)) : nullptr;
 }
 
+void offerRemoval(wm::rillwork::Page* page, wm::rillwork::AbstractActionItem* action, const pav::Channel& channel) {
+    if (!page || !action) return;
+    if (!channel.fields().isOwner || channel.status() == pav::ChannelCreationStatus::Failed) {
+        page->addAction(action);
+    } else {
+        page->removeAction(action);
+        action->setParent(page);
+    }
+}
+
 namespace {
 
 // Each detail of the contact block: the container under its heading, its text, its copy action and

@@ -112,6 +112,9 @@ TEST_F(ChannelTimelinePageTest, ActionItemsWaitForTheRecordThenFollowOwnership) 
         EXPECT_EQ(child<wm::rillwork::Label>("channelNameLabel")->textFormat(), wm::rillwork::TextFormat::Plain);
         delete m_page.data();
     }
+    // The owner deletes a channel whose creation failed from its summary page, not here.
+    open(record(true, 3));
+    EXPECT_EQ(pageActions(), QStringList({"viewProfileAction", "inviteAction", "composeUpdateAction"}));
 }
 
 TEST_F(ChannelTimelinePageTest, CreationStateAndItsErrorText) {

@@ -12,9 +12,13 @@
 #include <QtCore/QString>
 
 namespace pav {
+class Channel;
 class Location;
 struct ChannelFields;
 }  // namespace pav
+namespace wm::rillwork {
+class Page;
+}
 
 namespace pavui {
 class ChannelMapLoader;
@@ -38,6 +42,10 @@ void triggerTo(QObject* action, const Receiver* receiver, Slot slot) {
     if (auto* item = qobject_cast<wm::rillwork::AbstractActionItem*>(action))
         QObject::connect(item, &wm::rillwork::AbstractActionItem::triggered, receiver, slot);
 }
+// Offers the page's removal action (an owner's Delete, a follower's leave) only where it can be
+// carried out: the service keeps an own channel once made, or while it is made, so for an own
+// channel only when its creation failed. The action stays the page's child either way.
+void offerRemoval(wm::rillwork::Page* page, wm::rillwork::AbstractActionItem* action, const pav::Channel& channel);
 // The page's child of that object name; null without a page.
 QObject* childOf(const QObject* page, const char* name);
 
