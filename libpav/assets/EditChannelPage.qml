@@ -12,9 +12,13 @@ Page {
             imageSource: "asset:///images/QRCode.png"
         }
     ]
-    // Taller than the screen: it scrolls.
+    // Taller than the screen: it scrolls. Its content keeps the page's margin.
     ScrollView {
         Container {
+            leftPadding: 20
+            rightPadding: 20
+            topPadding: 16
+            bottomPadding: 16
             Container {
                 Container {
                     horizontalAlignment: 3

@@ -81,6 +81,8 @@ protected:
                           << screen.describe("avatarImageTracker");
                       EXPECT_EQ(screen.texts("changePictureButton"), QStringList({"Change Picture"}))
                           << screen.describe("changePictureButton");
+                      // The picture keeps the page's margin, as its texts do.
+                      EXPECT_GE(screen.control("channelAvatar").left(), 16) << screen.describe("channelAvatar");
                       EXPECT_EQ(screen.faults(), QStringList());
                   })
             .step(
