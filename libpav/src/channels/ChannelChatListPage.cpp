@@ -133,6 +133,9 @@ void ChannelChatListPage::prv_update() {
         action->setTitle(f.isOwner ? tr("Delete") : tr("Leave Channel"));
         channelPage::offerRemoval(m_page, action, channel);
     }
+    // The owner's opens the channel's settings, a follower's its profile.
+    if (auto* view = prv_child<AbstractActionItem>("viewProfileAction"))
+        view->setTitle(f.isOwner ? tr("Settings") : tr("View Profile"));
 }
 
 void ChannelChatListPage::handleChatListTriggered(QVariantList indexPath) {

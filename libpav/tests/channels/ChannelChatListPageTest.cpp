@@ -201,6 +201,11 @@ TEST_F(ChannelChatListPageTest, ThePageShowsTheChannelAsTextAndOffersDeleteOrLea
         EXPECT_TRUE(page->findChild<wm::rillwork::Control*>("noContentLabel")->isVisible());
         auto* remove = page->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction");
         EXPECT_EQ(remove->title(), owner ? "Delete" : "Leave Channel");
+        EXPECT_EQ(page->findChild<wm::rillwork::AbstractActionItem*>("viewProfileAction")->title(),
+                  owner ? "Settings" : "View Profile")
+            << "what it opens";
+        const QString empty = page->findChild<wm::rillwork::Label*>("noContentLabel")->text();
+        EXPECT_TRUE(empty.startsWith("No chats yet.")) << empty.toStdString();
         EXPECT_TRUE(page->findChild<ChannelProfileBanner*>());
         page->findChild<wm::rillwork::AbstractActionItem*>("viewProfileAction")->trigger();
         Activity* opened = owner ? static_cast<Activity*>(m_navigationPane->top()->findChild<ChannelSettingsPage*>())
@@ -235,7 +240,7 @@ TEST_F(ChannelChatListPageTest, TheOwnerDeletesOnlyAFailedChannel) {
         bool offered = false;
         for (int i = 0; i < page->actionCount(); ++i) offered = offered || page->actionAt(i) == remove;
         EXPECT_FALSE(offered) << status;
-        EXPECT_EQ(page->actionCount(), 2) << status << ": View Profile and Invite to Channel";
+        EXPECT_EQ(page->actionCount(), 2) << status << ": Settings and Invite to Channel";
         m_navigation->performPop(m_chats);
         pavtest::turnAndDelete();
     }
