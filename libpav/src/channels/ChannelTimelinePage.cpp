@@ -208,6 +208,7 @@ void ChannelTimelinePage::prv_refreshStep() {
         break;
     default: break;
     }
+    m_page->setProperty("noPosts", !m_postElements.data() || m_postElements.size() == 0);
     const QList<pav::PendingChannelPost> pending = prv_pendingPosts();
     if (pending.isEmpty()) {
         m_page->setProperty("pendingPost", false);
