@@ -66,13 +66,15 @@ ChannelChatListPage::ChannelChatListPage(const QString& channelUri, const PageCo
         connect(action, &AbstractActionItem::triggered, this, &ChannelChatListPage::onViewProfile);
     if (auto* action = prv_child<AbstractActionItem>("inviteAction"))
         connect(action, &AbstractActionItem::triggered, this, &ChannelChatListPage::onInviteToChannel);
-    if (auto* action = prv_child<AbstractActionItem>("deleteChannelAction"))
-        connect(action, &AbstractActionItem::triggered, this, &ChannelChatListPage::onDeleteChannel);
+    m_removeAction = prv_child<AbstractActionItem>("deleteChannelAction");
+    if (m_removeAction)
+        connect(m_removeAction, &AbstractActionItem::triggered, this, &ChannelChatListPage::onDeleteChannel);
     prv_buildModel();
     iface::ObservableMonitor::create([this] { prv_update(); }, this, QStringLiteral("channelChatListPage"), true);
 }
 
 ChannelChatListPage::~ChannelChatListPage() {
+    channelPage::dropRemoval(m_removeAction);
     // A page never pushed goes with its activity.
     if (m_page && !m_page->parent()) delete m_page.data();
 }
@@ -129,7 +131,7 @@ void ChannelChatListPage::prv_update() {
     m_page->setProperty("channelDescription", f.description);
     m_page->setProperty("channelInfo", f.additionalInfo);
     if (auto* empty = prv_child<Control>("noContentLabel")) empty->setVisible(m_elements.size() == 0);
-    if (auto* action = prv_child<AbstractActionItem>("deleteChannelAction")) {
+    if (AbstractActionItem* action = m_removeAction) {
         action->setTitle(f.isOwner ? tr("Delete") : tr("Leave Channel"));
         channelPage::offerRemoval(m_page, action, channel);
     }

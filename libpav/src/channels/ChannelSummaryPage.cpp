@@ -67,8 +67,8 @@ ChannelSummaryPage::ChannelSummaryPage(const QString& channelUri, const PageCont
     channelPage::triggerTo(m_page->findChild<QObject*>(QStringLiteral("inviteAction")), this,
                            &ChannelSummaryPage::invitePavContact);
 
-    if (auto* remove = m_page->findChild<DeleteActionItem*>(QStringLiteral("deleteChannelAction")))
-        connect(remove, &DeleteActionItem::triggered, this, &ChannelSummaryPage::deleteChannel);
+    m_removeAction = m_page->findChild<DeleteActionItem*>(QStringLiteral("deleteChannelAction"));
+    if (m_removeAction) connect(m_removeAction, &DeleteActionItem::triggered, this, &ChannelSummaryPage::deleteChannel);
     iface::ObservableMonitor::create([this] { prv_lastPostStep(); }, this, QStringLiteral("channelSummaryLastPost"),
                                      true);
     iface::ObservableMonitor::create([this] { prv_titleStep(); }, this, QStringLiteral("channelSummaryTitle"), true);
@@ -85,6 +85,7 @@ void ChannelSummaryPage::prv_requestStatistics() {
 
 ChannelSummaryPage::~ChannelSummaryPage() {
     m_inviteSheet.reset();
+    channelPage::dropRemoval(m_removeAction);
     // A page never pushed goes with its activity.
     if (m_page && !m_page->parent()) delete m_page.data();
 }
@@ -132,7 +133,7 @@ void ChannelSummaryPage::prv_pictureStep() {
 
 void ChannelSummaryPage::prv_titleStep() {
     const QSharedPointer<pav::ChannelManager> channels = prv_channels();
-    if (auto* remove = m_page ? m_page->findChild<DeleteActionItem*>(QStringLiteral("deleteChannelAction")) : nullptr) {
+    if (AbstractActionItem* remove = m_removeAction) {
         const pav::Channel channel = channels ? channels->channel(m_channelUri) : pav::Channel();
         const bool owner = channel.fields().isOwner;
         remove->setTitle(owner ? tr("Delete") : tr("Unsubscribe"));

@@ -34,8 +34,12 @@ void offerRemoval(wm::rillwork::Page* page, wm::rillwork::AbstractActionItem* ac
         page->addAction(action);
     } else {
         page->removeAction(action);
-        action->setParent(page);
+        action->setParent(nullptr);
     }
+}
+
+void dropRemoval(wm::rillwork::AbstractActionItem* action) {
+    if (action && !action->parent()) delete action;
 }
 
 namespace {

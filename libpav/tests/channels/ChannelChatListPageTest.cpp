@@ -200,7 +200,11 @@ TEST_F(ChannelChatListPageTest, ThePageShowsTheChannelAsTextAndOffersDeleteOrLea
         EXPECT_EQ(page->property("channelInfo").toString(), "Daily");
         EXPECT_TRUE(page->findChild<wm::rillwork::Control*>("noContentLabel")->isVisible());
         auto* remove = page->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction");
-        EXPECT_EQ(remove->title(), owner ? "Delete" : "Leave Channel");
+        // A made channel stays: its owner's Delete has a test of its own.
+        EXPECT_EQ(remove != nullptr, !owner);
+        if (remove) {
+            EXPECT_EQ(remove->title(), "Leave Channel");
+        }
         EXPECT_EQ(page->findChild<wm::rillwork::AbstractActionItem*>("viewProfileAction")->title(),
                   owner ? "Settings" : "View Profile")
             << "what it opens";
@@ -235,12 +239,9 @@ TEST_F(ChannelChatListPageTest, TheOwnerDeletesOnlyAFailedChannel) {
         made["status"] = status;
         open(true, made);
         wm::rillwork::Page* page = m_chats->page();
-        auto* remove = page->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction");
-        ASSERT_TRUE(remove);
-        bool offered = false;
-        for (int i = 0; i < page->actionCount(); ++i) offered = offered || page->actionAt(i) == remove;
-        EXPECT_FALSE(offered) << status;
-        EXPECT_EQ(page->actionCount(), 2) << status << ": Settings and Invite to Channel";
+        EXPECT_EQ(offered(page), QStringList({"Settings", "Invite to Channel"})) << status;
+        EXPECT_FALSE(page->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction"))
+            << status << ": nothing of it shows";
         m_navigation->performPop(m_chats);
         pavtest::turnAndDelete();
     }
@@ -249,7 +250,10 @@ TEST_F(ChannelChatListPageTest, TheOwnerDeletesOnlyAFailedChannel) {
     failed["status"] = "Failed";
     open(true, failed);
     requests();
-    m_chats->page()->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction")->trigger();
+    auto* remove = m_chats->page()->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction");
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->title(), "Delete");
+    remove->trigger();
     const QStringList sent = requests();
     ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
     EXPECT_EQ(kind(sent[0]), "requestListRemove");

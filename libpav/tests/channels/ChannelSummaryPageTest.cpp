@@ -130,7 +130,12 @@ TEST_F(ChannelSummaryPageTest, OnlyAFailedCreationCanBeDeleted) {
         open(record(c.owner, c.status));
         const QStringList actions = offered(m_page->page());
         EXPECT_EQ(actions.contains("Delete") || actions.contains("Unsubscribe"), c.title != nullptr) << c.status;
-        if (c.title) EXPECT_TRUE(actions.contains(c.title)) << actions.join(", ").toStdString();
+        if (c.title) {
+            EXPECT_TRUE(actions.contains(c.title)) << actions.join(", ").toStdString();
+        } else {
+            EXPECT_FALSE(m_page->page()->findChild<AbstractActionItem*>("deleteChannelAction"))
+                << "nothing of it shows";
+        }
         delete m_page.data();
     }
     // Being made, then failed: Delete comes, and removes the channel.

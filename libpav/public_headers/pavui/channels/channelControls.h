@@ -44,8 +44,11 @@ void triggerTo(QObject* action, const Receiver* receiver, Slot slot) {
 }
 // Offers the page's removal action (an owner's Delete, a follower's leave) only where it can be
 // carried out: the service keeps an own channel once made, or while it is made, so for an own
-// channel only when its creation failed. The action stays the page's child either way.
+// channel only when its creation failed. One not offered belongs to nothing meanwhile, so that the
+// page shows nothing of it: the caller deletes it then (dropRemoval) when it goes.
 void offerRemoval(wm::rillwork::Page* page, wm::rillwork::AbstractActionItem* action, const pav::Channel& channel);
+// Deletes the removal action when no page holds it.
+void dropRemoval(wm::rillwork::AbstractActionItem* action);
 // The page's child of that object name; null without a page.
 QObject* childOf(const QObject* page, const char* name);
 
