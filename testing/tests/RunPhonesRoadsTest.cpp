@@ -212,31 +212,36 @@ protected:
                pav::testing::phone::drewPictureOf(QString::fromStdString(shot), colour, 44);
     }
     // a gives its channel the picture of that colour on its Edit Channel page (from its channel's
-    // page): Change Picture with the file picked, the crop done, the page left.
+    // page, whose banner shows the new name once a's core has it): Change Picture with the file
+    // picked, the crop done, the page left.
     void givesPicture(pav::testing::Script& script, std::string const& name, QRgb colour) {
         std::string const file = m_top.file("a-" + name + ".png");
         script.step(
             "a picks a " + name + " picture with Change Picture on its Edit Channel page",
-            [this, file, colour] {
+            [file, colour] {
                 QImage square(320, 320, QImage::Format_RGB32);
                 square.fill(colour);
                 ASSERT_TRUE(square.save(QString::fromStdString(file), "PNG"));
-                drive("a", "tap Al's Greenhouse");
             },
             [this, file] {
-                if (act("a", "dump") != "ok" || !showing("a", "editChannelPage")) return false;
+                if (act("a", "dump") != "ok") return false;
+                if (!showing("a", "editChannelPage")) {
+                    act("a", "tap Al's Greenhouse");
+                    return false;
+                }
                 drive("a", "pick file", {{"path", file}});
                 drive("a", "tap Change Picture");
                 return true;
             });
+        // Each once the step before is drawn: a Back while the cropper still closes closes only it.
+        script.waitFor("(the cropper opens)",
+                       [this] { return act("a", "dump") == "ok" && showing("a", "pictureCropperSheet"); });
         script.step(
-            "(it crops it and leaves the page)", [] {},
-            [this] {
-                if (act("a", "dump") != "ok" || !showing("a", "pictureCropperSheet")) return false;
-                drive("a", "trigger Done");
-                drive("a", "back");
-                return true;
-            });
+            "(it crops it)", [this] { drive("a", "trigger Done"); },
+            [this] { return act("a", "dump") == "ok" && !showing("a", "pictureCropperSheet"); });
+        script.step(
+            "(and leaves the page, which sends the picture)", [this] { drive("a", "back"); },
+            [this] { return act("a", "dump") == "ok" && !showing("a", "editChannelPage"); });
     }
     // The phone's fixed path ("/accounts/1000/...") below its sysroot.
     std::string phonePath(std::string const& phone, std::string const& fixed) const {
