@@ -14,6 +14,7 @@
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Phone.h"
+#include "testing/phone/PhoneWebServices.h"
 #include "testing/phone/PictureCloud.h"
 #include "testing/phone/Server.h"
 #include "testing/phone/Story.h"
@@ -96,13 +97,15 @@ protected:
                                     {testing::phone::Service::Core, testing::phone::Service::Groups});
         testing::phone::setUpPhonesWithIdentities(script, m_server, m_phones);
     }
-    // Each phone's core keeps its channels where that configuration says, with the identity
-    // service's channels tokens as often as the cores ask. Before the phones start.
-    void channelsAt(std::string const& config) {
+    // Each phone's core reaches those web services as a run's phone does, with the further lines of
+    // its configuration and the identity service's channels tokens as often as the cores ask. Before
+    // the phones start.
+    void channelsAt(testing::phone::PhoneWebServices const& web, std::string const& more = "") {
         std::string tokens;
         for (int i = 0; i < 12; ++i) tokens += "token-secret:ct:cs;";
         for (testing::phone::Phone* each : m_phones) {
-            each->addConfig(testing::phone::Service::Core, config);
+            web.serve(*each);
+            each->addConfig(testing::phone::Service::Core, more);
             each->setServiceVariable("ZEL_WMID_OUTCOMES", tokens);
         }
     }
