@@ -504,9 +504,11 @@ TEST_F(GroupSyncTest, TheUsersFormerPhoneIsNoOtherMember) {
     joinedGroup();
     EXPECT_TRUE(b.record(m_groupB, Names::GroupMembers, a.pin()));
     std::string const former = "tuqpim://groupContact/0A0A0A0A";
-    for (std::string const& reply : b.m_ui)
-        if (reply.find(R"("type":"groupMember")") != std::string::npos)
+    for (std::string const& reply : b.m_ui) {
+        if (reply.find(R"("type":"groupMember")") != std::string::npos) {
             EXPECT_EQ(std::string::npos, reply.find(former)) << reply;
+        }
+    }
     auto const listed = [this] {
         b.m_ui.clear();
         b.request(R"({"requestListAll":{"type":"groupMember","id":")" + uri(m_groupB) + R"("}})");
