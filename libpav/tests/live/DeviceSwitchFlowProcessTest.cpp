@@ -334,6 +334,12 @@ TEST_F(TwoSwitchesFlowProcessTest, WhatSheWroteTwoPhonesAgoReadsAsHersOnTheThird
         [this] { return everyoneListed({&phone(1)}, "groupMessage", "message", st_text); });
     switchOnto(script, phone(0), user(2), phone(0));
     teamComesBack(script, user(2));
+    // Its row is there while the group is restored; she moves on once the group opens, back on
+    // her second phone.
+    test::openGroupLobby(script, user(2), "Team");
+    script.step(
+        "the lobby on her second phone has her text", [] {},
+        [this] { return user(2).look() && user(2).shows(st_text); });
     switchOnto(script, phone(2), user(3), phone(0));
     teamComesBack(script, user(3));
     test::PavUser& third = user(3);
