@@ -4,7 +4,6 @@
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/Profile.h"
-#include "wmgroups/core/ProfileSubscriber.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/data/Contact.h"
 #include "wmgroups/data/Group.h"
@@ -19,9 +18,6 @@
 #include "wmgroups/veridia/ImageHelper.h"
 
 #include <boost/filesystem/operations.hpp>
-
-#include <functional>
-#include <utility>
 
 namespace tuq::core {
 
@@ -141,21 +137,8 @@ bool ContactManager::updateProfile(unsigned flag) {
     database::Record record(own);
     Op::Type operation = Op::Update;
     boost::optional<std::uint64_t> avatarTime;
-    // A group that holds the record as it is already.
-    std::function<bool(data::Group const&)> holds = [](data::Group const&) { return false; };
     switch (flag) {
     case 0x4: record = database::Record(own + "/N", m_profile.m_displayName); break;
-    case ProfileSubscriber::FormerPins: {
-        auto former = m_core.getGroupManager().formerPinsRecord();
-        if (!former) return true;
-        record = std::move(*former);
-        operation = Op::AddOrUpdate;
-        holds = [this, &record, &table](data::Group const& group) {
-            auto const stored = m_core.getDatabaseManager().getRecord(group.id, table, record.key);
-            return stored && stored->m_string == record.m_string;
-        };
-        break;
-    }
     case 0x1: {
         std::vector<std::uint8_t> bytes;
         utils::uint64ToBytes(std::uint64_t(m_profile.m_registrationId), bytes);
@@ -204,7 +187,6 @@ bool ContactManager::updateProfile(unsigned flag) {
     }
     sync::GroupSyncSender& sender = m_core.getGroupSyncSender();
     for (auto const& group : groups) {
-        if (holds(*group)) continue;
         database::Record copy = record;
         sender.processRecordForGroup(group->id, table, copy, operation, true);
     }

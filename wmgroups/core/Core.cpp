@@ -4,7 +4,6 @@
 #include "wmgroups/core/BackupManager.h"
 #include "wmgroups/core/ContactManager.h"
 #include "wmgroups/core/GlobalsManager.h"
-#include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/PersistedPictureTransferManager.h"
 #include "wmgroups/core/PictureManager.h"
 #include "wmgroups/core/Profile.h"
@@ -109,6 +108,10 @@ void Core::handlePavProfileUpdate(unsigned changes) {
     database::DatabaseManager& database = getDatabaseManager();
     database.setProfileSettings(profile.m_registrationId, profile.m_displayName, profile.m_personalMessage,
                                 profile.m_avatarHash, profile.m_setupState, profile.m_blocked);
+    if (changes & ProfileSubscriber::FormerPins) {
+        ORV_LOG(5) << st_tag << ": former PINs of the user: " << profile.formerPinsText();
+        database.setFormerPins(profile.formerPinsText());
+    }
     if (changes & 0x01) {
         ORV_LOG(5) << st_tag << ": registrationId changed to " << profile.m_registrationId;
         if (profile.m_registrationId == 0) {
@@ -124,7 +127,6 @@ void Core::handlePavProfileUpdate(unsigned changes) {
         // Server requests held for want of a registration go now.
         withManager([&] { getPersistedProxyConnection().resumeSending(false, boost::none, boost::none); });
     }
-    if (changes & (ProfileSubscriber::FormerPins | ProfileSubscriber::Validated)) prv_formerPinsChanged(changes);
     if (changes & 0x04) {
         ORV_LOG(5) << st_tag << ": display name changed.";
         ORV_LOG(6) << st_tag << ": display name changed to NAME=" << profile.m_displayName;
@@ -150,21 +152,6 @@ void Core::handlePavProfileUpdate(unsigned changes) {
         });
         if (profile.isSetupSuccess()) withManager([&] { getBackupManager().startRecoveryStep1(); });
     }
-}
-
-void Core::prv_formerPinsChanged(unsigned changes) {
-    Profile& profile = getProfile();
-    // What the user's phones named in the groups joins what the core named.
-    withManager([&] {
-        if (getGroupManager().learnFormerPins()) changes |= ProfileSubscriber::FormerPins;
-    });
-    if (changes & ProfileSubscriber::FormerPins) {
-        ORV_LOG(5) << st_tag << ": former PINs of the user: " << profile.formerPinsText();
-        getDatabaseManager().setFormerPins(profile.formerPinsText());
-    }
-    // This phone names them all in each group, for the phone the account moves to next.
-    if (!profile.m_formerPins.empty())
-        withManager([&] { getContactManager().updateProfile(ProfileSubscriber::FormerPins); });
 }
 
 }  // namespace tuq::core

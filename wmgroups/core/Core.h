@@ -85,8 +85,6 @@ public:
     void handlePavProfileUpdate(unsigned changes);
 
 private:
-    // Former PINs the groups name join the profile's, which are stored and named in every group.
-    void prv_formerPinsChanged(unsigned changes);
 };
 
 }  // namespace tuq::core

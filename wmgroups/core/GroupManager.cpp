@@ -31,8 +31,6 @@
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/filesystem.hpp>
 
-#include <utility>
-
 namespace tuq::core {
 
 namespace {
@@ -197,7 +195,6 @@ GroupManager::GroupPtr GroupManager::createGroup(std::string const& name, std::s
     Bytes avatar;
     if (!m_profile.m_avatarFile.empty() && utils::file::readFromFile(m_profile.m_avatarFile, avatar) && !avatar.empty())
         add(Names::MemberInfo, database::Record(ownPin + "/A", avatar));
-    if (auto former = formerPinsRecord()) add(Names::MemberInfo, std::move(*former));
     add(Names::StatusMessage, database::Record(ownPin));
     add(Names::Photos_S, database::Record(ownPin, std::to_string(m_profile.m_screenWidth) + "x" +
                                                       std::to_string(m_profile.m_screenHeight) + ",640"));
@@ -413,9 +410,6 @@ std::unique_ptr<data::GroupMember> GroupManager::addGroupMember(data::Group cons
     Bytes avatar;
     if (contact.avatar && utils::file::readFromFile(*contact.avatar, avatar) && !avatar.empty())
         add(Names::MemberInfo, database::Record(pin + "/A", avatar));
-    // The own member names the phones the account moved from, as the own name goes with it.
-    if (contact.pin == orv::pin::Pin(m_profile.m_pin))
-        if (auto former = formerPinsRecord()) add(Names::MemberInfo, std::move(*former));
     add(Names::StatusMessage, database::Record(pin));
     if (isAdmin) add(Names::Admin, database::Record(AdminKey::AdminPrefix + pin, std::string()));
     if (!m_core.getGroupSyncSender().processRecordsForGroup(group.id, names, records, {}, Op::AddOrUpdate, false)) {

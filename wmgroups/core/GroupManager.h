@@ -119,12 +119,6 @@ public:
     GroupPtr updateGroupFromInvitation(data::GroupInvitationData const& invitation);
     std::unique_ptr<data::GroupMember> addGroupMemberKey(data::Group const& group, data::Contact const& contact);
 
-    // The user's former PINs (GroupManagerFormerPins.cpp): the own "/F" of "MemberInfo" that names
-    // them, none without any; and those that the user's phones named in the groups' records, added
-    // to the profile's (also those of the phones learned so), true when any was new.
-    boost::optional<database::Record> formerPinsRecord() const;
-    bool learnFormerPins();
-
     // The records of the member-key value: 0x01 signing key, 0x02 encryption key.
     static Bytes memberKeys(Bytes const& signingKey, Bytes const& encryptionKey);
     void emitGroupJoinEvent(data::Group const& group, orv::pin::Pin const& pin);

@@ -56,14 +56,8 @@ std::string Profile::formerPinsText() const {
 
 void Profile::setFormerPins(std::string const& text) {
     m_formerPins.clear();
-    addFormerPins(text);
-}
-
-bool Profile::addFormerPins(std::string const& text) {
-    bool added = false;
     std::istringstream words(text);
-    for (std::string pin; words >> pin;) added = addFormerPin(pin) || added;
-    return added;
+    for (std::string pin; words >> pin;) addFormerPin(pin);
 }
 
 bool Profile::isValid() const {

@@ -50,8 +50,6 @@ struct Profile {
     // The former PINs as they are stored: their texts, one blank between two.
     std::string formerPinsText() const;
     void setFormerPins(std::string const& text);
-    // Notes the PINs of such a text; true when any was new.
-    bool addFormerPins(std::string const& text);
 };
 
 }  // namespace tuq::core

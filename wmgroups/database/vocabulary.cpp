@@ -108,9 +108,6 @@ std::string const SigningPrivateKey = "KeyS";
 std::string const EncryptingPrivateKey = "KeyE";
 std::string const CustomGroupIconPath = "CustomGroupIconPath";
 }  // namespace DataTableRecordKey
-namespace MemberInfoKeySuffix {
-std::string const FormerPins = "/F";
-}  // namespace MemberInfoKeySuffix
 namespace SplatTableRecordKeySuffix {
 std::string const Comment = "/COMMENT";
 std::string const GroupLobbyChats = "/GROUPLOBBYCHAT";

@@ -76,12 +76,6 @@ extern std::string const SigningPrivateKey;
 extern std::string const EncryptingPrivateKey;
 extern std::string const CustomGroupIconPath;
 }  // namespace DataTableRecordKey
-// Keys of "MemberInfo" are the member's PIN and one of these.
-namespace MemberInfoKeySuffix {
-// The PINs of the phones the member's account moved from, as the member's own phone wrote them:
-// their texts, one blank between two.
-extern std::string const FormerPins;
-}  // namespace MemberInfoKeySuffix
 namespace SplatTableRecordKeySuffix {
 extern std::string const Comment;
 extern std::string const GroupLobbyChats;

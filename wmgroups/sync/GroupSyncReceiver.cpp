@@ -16,7 +16,6 @@
 #include "wmgroups/core/PersistedPictureTransferManager.h"
 #include "wmgroups/core/PictureManager.h"
 #include "wmgroups/core/Profile.h"
-#include "wmgroups/core/ProfileSubscriber.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/core/TaskManager.h"
 #include "wmgroups/core/TypingManager.h"
@@ -539,12 +538,6 @@ bool GroupSyncReceiver::prv_handleMembershipMessage(std::string const&, database
         return true;
     }
     std::string const suffix = key.substr(8);
-    if (suffix == database::MemberInfoKeySuffix::FormerPins) {
-        // A phone of the user's names the phones its account moved from: they are the user's too.
-        if (m_profile.isOwnPin(pin) && m_core.getGroupManager().learnFormerPins())
-            m_core.handlePavProfileUpdate(core::ProfileSubscriber::FormerPins);
-        return true;
-    }
     core::ContactManager& contacts = m_core.getContactManager();
     // The time of the avatar file when one was written (ms, from its modification time).
     auto const writeAvatar = [&]() -> boost::optional<std::uint64_t> {

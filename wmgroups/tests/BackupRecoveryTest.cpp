@@ -14,15 +14,12 @@
 #include "testing/LoopRunner.h"
 #include "testing/server/SharedGroupServer.h"
 #include "wmgroups/core/BackupManager.h"
-#include "wmgroups/core/ProfileSubscriber.h"
 #include "wmgroups/core/QmtProxyCallbacks.h"
-#include "wmgroups/data/GroupConversation.h"
 #include "wmgroups/proxy/Connection.h"
 #include "wmgroups/proxy/MessageSender.h"
 #include "wmgroups/proxy/PersistedProxyConnection.h"
 #include "wmgroups/tests/GroupPhone.h"
 #include "wmgroups/tests/LogCapture.h"
-#include "wmgroups/utils/Const.h"
 
 #include <gtest/gtest.h>
 
@@ -276,72 +273,6 @@ TEST_F(RecoveryTest, WipedOrReplacedPhoneGetsItsGroupBackInNineSteps) {
         m_roads.erase(fresh.pin());
         m_invitations = RecoveryInvitations();
     }
-}
-
-// Carl's account moves twice, from 0c0c0c0c to 0d0d0d0d and on to 0e0e0e0e, each new phone told only
-// of the phone it moves from (the core's migration PIN) and getting the group back through the
-// recovery. Each phone names its former PINs in the group, where the record stays after the phone
-// left: the third learns the first PIN there, and what Carl wrote on his first phone is his own on
-// it. A former PIN named by anyone but that phone itself names no phone of Carl's.
-TEST_F(RecoveryTest, FormerPinsOfEachSwitchTravelWithTheGroup) {
-    auto carl = std::make_unique<GroupPhone>(m_air, m_library, m_loop, "0c0c0c0c", "Carl", 33);
-    equip(*carl);
-    std::uint32_t const group = createGroup(m_a, "Hikers");
-    ASSERT_NE(0u, m_a.addMember(*carl, group));
-    pump();
-    std::string const uniqueName = m_a.m_database->getGroup(group)->uniqueName;
-    auto const chatOf = [&uniqueName](GroupPhone& phone) {
-        return data::GroupConversation::generateConversationUri(phone.m_database->getGroup(uniqueName)->id,
-                                                                utils::Const::GeneralDiscussion);
-    };
-    ASSERT_TRUE(carl->m_chats->sendChatMessage(chatOf(*carl), "from the first phone", core::RequestContext()));
-    pump();
-    // The joiner's last steps of the invitation: its own member records, sent to the inviter.
-    m_invitations.join = [&](GroupPhone& joiner) {
-        std::uint32_t const joined = m_a.addMember(joiner, group);
-        ASSERT_NE(0u, joined);
-        auto const mine = joiner.m_database->getGroup(joined);
-        data::Contact const self("Carl", orv::pin::Pin(joiner.pin()), boost::none, boost::none, false);
-        ASSERT_TRUE(joiner.m_groups->addGroupMember(*mine, self, false));
-        joiner.m_sender->sendGroupTables(*mine, 0, 0, 3, orv::pin::Pin(m_a.pin()), true, false);
-        joiner.getBackupManager().groupJoined(*mine);
-    };
-    for (char const* next : {"0d0d0d0d", "0e0e0e0e"}) {
-        SCOPED_TRACE(next);
-        std::string const old = carl->pin();
-        m_roads.erase(old);
-        carl.reset();
-        carl = std::make_unique<GroupPhone>(m_air, m_library, m_loop, next, "Carl", 33);
-        equip(*carl);
-        ASSERT_TRUE(carl->m_profile.addFormerPin(old));
-        carl->handlePavProfileUpdate(core::ProfileSubscriber::FormerPins);
-        carl->handlePavProfileUpdate(0x40);
-        pump();
-        ASSERT_EQ(1u, m_a.fireTimers(core::BackupManager::st_proceedTimerName));
-        pump();
-        ASSERT_TRUE(carl->m_database->getGroup(uniqueName));
-        EXPECT_FALSE(m_a.record(group, Names::GroupMembers, old));
-        auto const named = m_a.record(group, Names::MemberInfo, std::string(next) + "/F");
-        ASSERT_TRUE(named && named->m_string);
-        EXPECT_EQ(carl->m_profile.formerPinsText(), *named->m_string);
-        EXPECT_EQ(orv::pin::Pin(next), named->author);
-    }
-    EXPECT_EQ((std::vector<std::string>{"0d0d0d0d", "0c0c0c0c"}), carl->m_profile.m_formerPins);
-    carl->m_ui.clear();
-    carl->request(R"({"requestListAll":{"type":"groupMessage","id":")" + chatOf(*carl) + R"("}})");
-    auto const listed = orv::json::parser::Value::parse(elementsOf(carl->m_ui, "listAll", "groupMessage"));
-    ASSERT_EQ(1u, listed.asArray().size());
-    auto const& text = listed.asArray()[0].asObject();
-    EXPECT_EQ("from the first phone", text.get("message").asString());
-    EXPECT_FALSE(text.get("incoming").asScalar().asBool());
-    EXPECT_EQ("tuqpim://groupContact/0E0E0E0E", text.get("senderUri").asString());
-
-    // Alice's phone naming itself a former phone of Carl's makes it none.
-    database::Record forged(std::string("0d0d0d0d/F"), std::string("0a0a0a0a"));
-    ASSERT_TRUE(m_a.m_sender->processRecordForGroup(group, Names::MemberInfo, forged,
-                                                    sync::RecordOperation::AddOrUpdate, true));
-    pump();
-    EXPECT_EQ((std::vector<std::string>{"0d0d0d0d", "0c0c0c0c"}), carl->m_profile.m_formerPins);
 }
 
 TEST_F(RecoveryTest, RecoveryResponsesEndInTheirStates) {

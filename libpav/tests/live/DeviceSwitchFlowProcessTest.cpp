@@ -29,41 +29,6 @@ const char st_text[] = "Picnic at noon on Saturday";
 // Three phones, a switch and the group's recovery through another member (which waits 30 s).
 const int st_budgetMs = 360000;
 
-// The pav of the phone Alice takes next starts with her identity account (the one her first phone
-// opened); its set-up offers the switch, she switches and continues past the completed set-up.
-// Done once the phone she leaves wiped its data and stopped and the next phone's tabs are in front.
-void switchOnto(pav::testing::Script& script, Phone& leaving, test::PavUser& next, Phone& first) {
-    script
-        .step(
-            "the pav of the phone she takes next starts with her identity account: its set-up offers the switch",
-            [&next, &first] {
-                const std::string pin = first.pin();
-                next.app().start({"ZEL_WMID_OUTCOMES=token-secret:new-token:new-secret;properties:eco-" + pin + "," +
-                                  pin + "@example.com,Alice,Zel"});
-                ASSERT_TRUE(next.app().awaitStart()) << next.app().output();
-                // Shown full-screen, as a phone shows the application it started: it reads the account.
-                next.drive("fullscreen");
-            },
-            [&next] { return next.look() && next.shows("Switch PAV to This Phone"); })
-        .step(
-            "she switches: the set-up completes", [&next] { next.drive("tap Switch"); },
-            [&next] { return next.look() && next.shows("Setup complete"); })
-        .step(
-            "she continues: her tabs are in front", [&next] { next.drive("tap Continue"); },
-            [&next] { return next.look() && !next.dialogOpen() && !next.activeTab().isEmpty(); })
-        .waitFor("the phone she leaves wiped its data and stopped", [&leaving] {
-            return leaving.logged(Service::Core, "Completed PAV data wipe, stopping pavcore") &&
-                   leaving.ended(Service::Core);
-        });
-}
-
-// The group comes back to the phone she took through Bob's: her Groups tab lists Team.
-void teamComesBack(pav::testing::Script& script, test::PavUser& user) {
-    script.step(
-        "the group comes back through Bob's: her Groups tab on " + user.phone().pin() + " lists Team",
-        [&user] { user.drive("tab groups"); }, [&user] { return user.look() && user.rowShows("Team"); });
-}
-
 class DeviceSwitchFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     // Alice's old phone, Bob's, and Alice's new phone, whose user gives no name of her own.
@@ -91,7 +56,30 @@ protected:
     // The new phone's pav starts with Alice's identity account; its set-up offers the switch, she
     // switches and continues past the completed set-up. Done once the old phone's core wiped its
     // data and stopped and the new phone's tabs are in front.
-    void switchOntoTheNewPhone(pav::testing::Script& script) { switchOnto(script, oldPhone(), newPav(), oldPhone()); }
+    void switchOntoTheNewPhone(pav::testing::Script& script) {
+        script
+            .step(
+                "Alice's new phone's pav starts with her identity account: its set-up offers the switch",
+                [this] {
+                    const std::string pin = oldPhone().pin();
+                    newPav().app().start({"ZEL_WMID_OUTCOMES=token-secret:new-token:new-secret;properties:eco-" + pin +
+                                          "," + pin + "@example.com,Alice,Zel"});
+                    ASSERT_TRUE(newPav().app().awaitStart()) << newPav().app().output();
+                    // Shown full-screen, as a phone shows the application it started: it reads the account.
+                    newPav().drive("fullscreen");
+                },
+                [this] { return newPav().look() && newPav().shows("Switch PAV to This Phone"); })
+            .step(
+                "she switches: the set-up completes", [this] { newPav().drive("tap Switch"); },
+                [this] { return newPav().look() && newPav().shows("Setup complete"); })
+            .step(
+                "she continues: her tabs are in front", [this] { newPav().drive("tap Continue"); },
+                [this] { return newPav().look() && !newPav().dialogOpen() && !newPav().activeTab().isEmpty(); })
+            .waitFor("the old phone's core wiped its data and stopped", [this] {
+                return oldPhone().logged(Service::Core, "Completed PAV data wipe, stopping pavcore") &&
+                       oldPhone().ended(Service::Core);
+            });
+    }
 
     // What Alice makes in Team on her old phone, through its groups service: a text, the list
     // Picnic with the item Bread assigned to her and her comment on the list, a picture with her
@@ -204,7 +192,9 @@ TEST_F(DeviceSwitchFlowProcessTest, WhatSheWroteInAGroupOnTheOldPhoneReadsAsHers
                 {R"("type":"groupMessage")", std::string(R"("message":")") + st_text + "\""});
         });
     switchOntoTheNewPhone(script);
-    teamComesBack(script, newPav());
+    script.step(
+        "the group comes back to her new phone through Bob's: her Groups tab lists Team",
+        [this] { newPav().drive("tab groups"); }, [this] { return newPav().look() && newPav().shows("Team"); });
     test::openGroupLobby(script, newPav(), "Team");
     script.step(
         "the lobby's chat tile has her text, named as hers, not by her old phone's PIN", [] {},
@@ -245,7 +235,9 @@ TEST_F(DeviceSwitchFlowProcessTest, WhatSheMadeInAGroupOnTheOldPhoneIsHersOnTheN
     teamWithMember(script, oldPhone(), phone(1), st_group, "Alice");
     madeOnTheOldPhone(script, listUri, pictureUri, *calendar);
     switchOntoTheNewPhone(script);
-    teamComesBack(script, newPav());
+    script.step(
+        "the group comes back to her new phone through Bob's: her Groups tab lists Team",
+        [this] { newPav().drive("tab groups"); }, [this] { return newPav().look() && newPav().rowShows("Team"); });
     test::openGroupLobby(script, newPav(), "Team");
     looksAt(script, "the lobby: her text is hers in the chat tile", "switched-lobby-all",
             [this](test::DrawnScreen& lobby) {
@@ -313,70 +305,6 @@ TEST_F(DeviceSwitchFlowProcessTest, WhatSheMadeInAGroupOnTheOldPhoneIsHersOnTheN
     looksAt(script, "no update names her old phone", "switched-updates", [](test::DrawnScreen&) { return true; });
     EXPECT_EQ(run(script, st_budgetMs), "");
     calendar.reset();
-}
-
-// Alice's account moves twice: from her first phone to a second, and on to a third, each told by
-// the switch of the phone it moves from only.
-class TwoSwitchesFlowProcessTest : public test::PavFlowPhonesTest {
-protected:
-    TwoSwitchesFlowProcessTest() : PavFlowPhonesTest("5e93", 2301, 4, {"Alice", "Bob", "", ""}) { m_server.accounts(); }
-};
-
-TEST_F(TwoSwitchesFlowProcessTest, WhatSheWroteTwoPhonesAgoReadsAsHersOnTheThird) {
-    pav::testing::Script script;
-    startPhones(script, m_server, m_phones, {Service::Core, Service::Groups});
-    setUpPhonesWithIdentities(script, m_server, {&phone(0), &phone(1)});
-    makeContacts(script, m_server, {&phone(0), &phone(1)});
-    teamWithMember(script, phone(0), phone(1), st_group, "Alice");
-    script.step(
-        "on her first phone she writes to the group",
-        [this] { ASSERT_TRUE(groupsUi(phone(0)).request(groupText(st_text))); },
-        [this] { return everyoneListed({&phone(1)}, "groupMessage", "message", st_text); });
-    switchOnto(script, phone(0), user(2), phone(0));
-    teamComesBack(script, user(2));
-    // Its row is there while the group is restored; she moves on once the group opens, back on
-    // her second phone.
-    test::openGroupLobby(script, user(2), "Team");
-    script.step(
-        "the lobby on her second phone has her text", [] {},
-        [this] { return user(2).look() && user(2).shows(st_text); });
-    switchOnto(script, phone(2), user(3), phone(0));
-    teamComesBack(script, user(3));
-    test::PavUser& third = user(3);
-    test::openGroupLobby(script, third, "Team");
-    auto const noFormerPin = [this](test::PavUser& user, test::DrawnScreen const& screen) {
-        for (int i : {0, 2}) {
-            QString const pin = QString::fromStdString(phone(i).pin());
-            for (QString const& shown : {pin, pin.toUpper()}) {
-                EXPECT_EQ(user.sceneText().find(shown.toStdString()), std::string::npos) << user.sceneText();
-                EXPECT_EQ(screen.allTexts().filter(shown), QStringList());
-            }
-        }
-    };
-    script.step(
-        "the lobby's chat tile on her third phone has her text, named as hers", [] {},
-        [this, &third, noFormerPin] {
-            if (!third.look() || !third.shows(st_text)) return false;
-            const test::DrawnScreen lobby(third, shot("twice-switched-lobby"));
-            EXPECT_EQ(lobby.texts("contactName"), QStringList{"Alice"}) << lobby.describe("contactName");
-            noFormerPin(third, lobby);
-            return lobby.drawn();
-        });
-    test::openGroupChat(script, third, "Chats (1)", "General Discussion");
-    script.step(
-        "her bubble in the chat is her own: a sent text's state, no stranger's mark", [] {},
-        [this, &third, noFormerPin] {
-            if (!third.look() || !third.rowShows(st_text)) return false;
-            const QString path = shot("twice-switched-chat");
-            const test::DrawnScreen screen(third, path);
-            const QStringList marks = screen.pictures("statusIcon");
-            EXPECT_FALSE(marks.isEmpty()) << path.toStdString();
-            for (const QString& mark : marks)
-                EXPECT_FALSE(mark.endsWith("grey_pellet.png")) << mark.toStdString() << "\n" << third.sceneText();
-            noFormerPin(third, screen);
-            return screen.drawn();
-        });
-    EXPECT_EQ(run(script, 2 * st_budgetMs), "");
 }
 
 }  // namespace
