@@ -3,8 +3,8 @@
 // each lobby and each chat of the group counts two; Bob leaves from his lobby, and Alice's chat,
 // open meanwhile, counts one, as her lobby, her group profile (banner and members) and the group
 // picker of her Contacts tab do; she invites him again from that picker, he accepts on his Invites
-// tab, and her chat, open meanwhile, counts two again, as her lobby and profile and his lobby do.
-// Each count is read where it is drawn.
+// tab, and her chat, open meanwhile, counts two again, as her lobby and profile and his lobby do;
+// her picker then offers no group for him, and says why. Each count is read where it is drawn.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/phone/GroupScenes.h"
@@ -132,6 +132,24 @@ TEST_F(GroupMemberCountFlowProcessTest, EveryPageCountsTheMembersAlikeAndFollows
     profileCounts(script, "alice-profile-joined", "2 members", 2);
     test::openGroupLobby(script, bob, "Team");
     countDrawn(script, bob, "bob-lobby-joined", "groupLobbyPane", {"2 members"});
+    script.step(
+        "Alice's picker for Bob now lists no group, and says why",
+        [&alice] {
+            alice.drive("tab contacts");
+            EXPECT_EQ(alice.actOn("Bob: Invite to Group"), "ok");
+        },
+        [this, &alice] {
+            const QString why =
+                "No group to invite to. This contact is already a member of every group you can "
+                "invite into.";
+            if (!alice.look() || !alice.frontIs("groupPicker") || !alice.shows(why)) return false;
+            EXPECT_TRUE(alice.rows().isEmpty());
+            const test::DrawnScreen screen(alice, shot("alice-picker-joined"));
+            const QStringList drawn = screen.texts("noGroupLabel");
+            EXPECT_FALSE(drawn.isEmpty() || drawn.join(' ').contains("(cut)")) << screen.describe("noGroupLabel");
+            EXPECT_EQ(screen.faults(), QStringList());
+            return true;
+        });
     EXPECT_EQ(run(script), "");
 }
 
