@@ -18,6 +18,8 @@ Page {
     property string failureReason
     // The count of pending posts in words, with their plural forms.
     property string pendingText
+    // The channel has no post to list.
+    property bool noPosts: false
     actions: [
         ActionItem {
             objectName: "viewProfileAction"
@@ -97,6 +99,16 @@ Page {
                     appearance: 2
                 }
             }
+        }
+        // An empty list says why.
+        Label {
+            objectName: "noPostsLabel"
+            leftMargin: 20
+            rightMargin: 20
+            topMargin: 16
+            multiline: true
+            text: channelIsOwner ? qsTr("No posts yet. Add Post shares one with your followers.") : qsTr("No posts yet.")
+            visible: noPosts && !channelPending && !channelFailed
         }
         ListView { objectName: "listView" }
     }

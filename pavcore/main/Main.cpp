@@ -45,6 +45,7 @@
 #include "pavcore/main/Sockets.h"
 #include "pavcore/main/expandPathVariables.h"
 #include "pavcore/platform/PlatformVazozizur.h"
+#include "platform/sysroot/sysroot.h"
 #include "protocol/qmt/MessageOut.h"
 #include "protocol/qmt/wmio/WmioStatusMonitor.h"
 #include "runtime/db/Batch.h"
@@ -64,6 +65,7 @@
 #include "runtime/pps/RemoteProcess.h"
 #include "runtime/pps/exceptions.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 
 #include <sqlite3.h>
@@ -91,6 +93,10 @@ namespace pt = boost::posix_time;
 orv::http::Multi::Options multiOptions(orv::main::Config const& config) {
     orv::http::Multi::Options options;
     options.m_maxConnects = config.get<unsigned>("http.maxCachedConnections", 6);
+    // The web requests trust what the platform trusts (a phone's own folder below its sysroot).
+    std::string const trusted = zel::sysroot::path(zel::sysroot::trustedCertificates);
+    boost::system::error_code missing;
+    if (boost::filesystem::is_directory(trusted, missing)) options.m_defaultCaPath = trusted;
     return options;
 }
 

@@ -9,6 +9,7 @@
 #include "testing/phone/Listing.h"
 #include "testing/phone/LogLines.h"
 #include "testing/phone/Story.h"
+#include "testing/phone/Transfers.h"
 #include "testing/phone/TwoCorePhones.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,16 @@ protected:
                 }
             },
             [this, withB] { return m_a.saw("\"type\":\"contact\"") && (!withB || m_b.saw("\"type\":\"contact\"")); });
+    }
+
+    // Both cores start, run setup and become contacts on a client that takes any file (and asks for
+    // larger pictures); then A starts its chat with B.
+    void setupForTransfers(pav::testing::Script& script) {
+        pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
+        pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+        pav::testing::phone::contactsTakingFiles(script, m_server, m_a, m_b);
+        script.step(
+            "chat", [this] { ASSERT_TRUE(startChat()); }, [this] { return m_a.saw("\"type\":\"conversation\""); });
     }
 
     // A's chat with B, as A's UI starts it.

@@ -17,6 +17,7 @@
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/pickers/ContactPicker.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
+#include "platform/rillwork/trustCertificates.h"
 
 #include <QSocketNotifier>
 
@@ -90,6 +91,7 @@ Application::Application(int& argc, char** argv)
     : QGuiApplication(prv_headless(argc), argv), m_window(new Window(this)), m_theme(new ThemeSupport(this)) {
     registerMetaTypes();
     prv_quitOnTerminate();
+    trustPlatformCertificates();
 }
 
 Application::~Application() {

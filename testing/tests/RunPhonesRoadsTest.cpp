@@ -4,9 +4,10 @@
 // featured channels of the phone's country; Email Chat goes to the e-mail composer of the phone's
 // e-mail account instead of saying there is none; a card of a person in a's address book arrives
 // at b with its bytes; a follower's comment on the owner's post reaches the owner's open post,
-// pushed, and the owner's rename of the channel and removal of the post reach the follower's open
-// timeline; a restore with the new phone's e-mail address is answered by the server (no account
-// has that address) instead of waiting for good. And a's account moves: onto a phone of a's user
+// pushed, and the owner's rename of the channel, the picture she gives it and then changes (over
+// https, as every web request of the run's phones) and removal of the post reach the follower's
+// open timeline, and his Channels tab draws the picture; a restore with the new phone's e-mail address is answered by
+// the server (no account has that address) instead of waiting for good. And a's account moves: onto a phone of a's user
 // (--account a) by the set-up's "Switch", then onto another (--email a) by a restore with a's
 // e-mail address; each time the set-up completes, the old phone's core wipes its data and stops
 // while its run goes on, and the account keeps its contacts: the new phone lists b, and b's text
@@ -19,9 +20,12 @@
 #include "runtime/json/parser/Value.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/UiApp.h"
+#include "testing/phone/drawnPicture.h"
 #include "testing/tests/Terminal.h"
 
 #include "platform/pps/client.h"
+
+#include <QtGui/QImage>
 
 #include <boost/filesystem/operations.hpp>
 
@@ -50,6 +54,9 @@ char const st_nameB[] = "b Zel";
 // A road takes seconds; a stalled one fails within its program's time-out, with the step and the
 // phones' last lines.
 int const st_budgetMs = 300000;
+// The pictures the owner gives her channel.
+QRgb const st_green = qRgb(0x2e, 0x7d, 0x32);
+QRgb const st_blue = qRgb(0x15, 0x65, 0xc0);
 
 // The one file below the folder whose name ends so, or that holds the text; "" when there is none.
 std::string fileBelow(std::string const& folder, std::string const& ending, std::string const& holding = "") {
@@ -198,6 +205,45 @@ protected:
                 return act(phone, "act " + std::to_string(i));
         }
         return "no row of " + rowKind;
+    }
+    // A new picture of the phone's screen draws a picture (a tap's size at least) whose middle is of
+    // that colour.
+    bool drawsColour(std::string const& phone, QRgb colour) {
+        std::string const shot = m_top.file(phone + "-screen-" + std::to_string(++m_ids) + ".png");
+        return act(phone, "screenshot " + shot) == "ok" &&
+               pav::testing::phone::drewPictureOf(QString::fromStdString(shot), colour, 44);
+    }
+    // a gives its channel the picture of that colour on its Edit Channel page (from its channel's
+    // page, whose banner shows the new name once a's core has it): Change Picture with the file
+    // picked, the crop done, the page left.
+    void givesPicture(pav::testing::Script& script, std::string const& name, QRgb colour) {
+        std::string const file = m_top.file("a-" + name + ".png");
+        script.step(
+            "a picks a " + name + " picture with Change Picture on its Edit Channel page",
+            [file, colour] {
+                QImage square(320, 320, QImage::Format_RGB32);
+                square.fill(colour);
+                ASSERT_TRUE(square.save(QString::fromStdString(file), "PNG"));
+            },
+            [this, file] {
+                if (act("a", "dump") != "ok") return false;
+                if (!showing("a", "editChannelPage")) {
+                    act("a", "tap Al's Greenhouse");
+                    return false;
+                }
+                drive("a", "pick file", {{"path", file}});
+                drive("a", "tap Change Picture");
+                return true;
+            });
+        // Each once the step before is drawn: a Back while the cropper still closes closes only it.
+        script.waitFor("(the cropper opens)",
+                       [this] { return act("a", "dump") == "ok" && showing("a", "pictureCropperSheet"); });
+        script.step(
+            "(it crops it)", [this] { drive("a", "trigger Done"); },
+            [this] { return act("a", "dump") == "ok" && !showing("a", "pictureCropperSheet"); });
+        script.step(
+            "(and leaves the page, which sends the picture)", [this] { drive("a", "back"); },
+            [this] { return act("a", "dump") == "ok" && !showing("a", "editChannelPage"); });
     }
     // The phone's fixed path ("/accounts/1000/...") below its sysroot.
     std::string phonePath(std::string const& phone, std::string const& fixed) const {
@@ -397,6 +443,19 @@ TEST_F(RunPhonesRoadsTest, WhatTheTestsPhonesReachTheRunsPhonesReachToo) {
         });
     script.waitFor("b's open timeline shows the new name",
                    [this] { return sees("b", "Al's Greenhouse") && showing("b", "channelTimelinePage"); });
+    givesPicture(script, "green", st_green);
+    script.waitFor("b's open timeline draws the channel's picture",
+                   [this] { return showing("b", "channelTimelinePage") && drawsColour("b", st_green); });
+    givesPicture(script, "blue", st_blue);
+    script.waitFor("b's open timeline draws its new picture", [this] {
+        return showing("b", "channelTimelinePage") && drawsColour("b", st_blue) && !drawsColour("b", st_green);
+    });
+    script.step(
+        "b's Channels tab draws it too", [this] { drive("b", "back"); },
+        [this] { return listed("b", "Al's Greenhouse") && drawsColour("b", st_blue); });
+    script.step(
+        "(b opens the timeline again)", [this] { drive("b", "tap Al's Greenhouse"); },
+        [this] { return act("b", "dump") == "ok" && showing("b", "channelTimelinePage"); });
     script.step(
         "a deletes the post from its timeline", [this] { drive("a", "tap Timeline"); },
         [this] {

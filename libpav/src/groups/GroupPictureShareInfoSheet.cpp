@@ -53,6 +53,10 @@ QString resizeErrorText(const QString& status, int maxSize) {
          QT_TRANSLATE_NOOP("pavui::GroupPictureShareInfoSheet", "Unsupported picture format.")},
         {"FailedResizeError",
          QT_TRANSLATE_NOOP("pavui::GroupPictureShareInfoSheet", "Couldn't resize. Please try again.")},
+        // The resized copy could not be written.
+        {"FailedStorageFull",
+         QT_TRANSLATE_NOOP("pavui::GroupPictureShareInfoSheet",
+                           "This phone's storage is full. Make room, then add the picture again.")},
     };
     for (const auto& entry : st_texts)
         if (status == QLatin1String(entry.status)) {
@@ -206,6 +210,8 @@ void GroupPictureShareInfoSheet::handlePictureResizeResponse(QString picturePath
         if (auto* upload = prv_child<wm::rillwork::ActionItem>("buttonUpload"))
             connect(upload, &wm::rillwork::ActionItem::triggered, this, &GroupPictureShareInfoSheet::onUploadClicked,
                     Qt::UniqueConnection);
+        // A caption typed while the picture was made ready may go with it now.
+        if (!m_uploading && m_captionField && !m_captionField->text().isEmpty()) prv_setUploadEnabled(true);
     }
     // The view waits for the largest picture size.
     if (m_maxSize >= 1) prv_refresh();

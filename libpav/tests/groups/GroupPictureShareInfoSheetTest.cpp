@@ -128,6 +128,7 @@ TEST_F(GroupPictureShareInfoSheetTest, EachResizeStatusShowsItsText) {
                  {"FailedFileAccessError", "Unable to access picture."},
                  {"FailedWrongPictureType", "Unsupported picture format."},
                  {"FailedResizeError", "Couldn't resize. Please try again."},
+                 {"FailedStorageFull", "This phone's storage is full. Make room, then add the picture again."},
                  {"FailedSomethingNew", ""}};
     for (const auto& c : cases) {
         GroupPictureShareInfoSheet* sheet = open();
@@ -196,6 +197,19 @@ TEST_F(GroupPictureShareInfoSheetTest, ACaptionIsRequiredAndOnlyTheOwnAnswerCoun
     EXPECT_EQ(toast(), "Picture added");
     EXPECT_EQ(m_activity->currentToast()->position(), 1);
     EXPECT_FALSE(sheet->sheet()->isOpened());
+}
+
+TEST_F(GroupPictureShareInfoSheetTest, ACaptionTypedWhileThePictureIsMadeReadyGoesWithItOnceReady) {
+    GroupPictureShareInfoSheet* sheet = open();
+    maxSize(2048);
+    type(sheet, "Sunset");
+    EXPECT_FALSE(upload(sheet)->isEnabled()) << "not prepared yet";
+    resizeAnswer(picture, "Succeeded");
+    ASSERT_TRUE(upload(sheet)->isEnabled());
+    upload(sheet)->trigger();
+    const QList<QJsonObject> shares = sent("groupPictureShare");
+    ASSERT_EQ(shares.size(), 1);
+    EXPECT_EQ(shares[0].value("caption").toString(), "Sunset");
 }
 
 TEST_F(GroupPictureShareInfoSheetTest, TwoSheetsHearOnlyTheirOwnAnswers) {

@@ -14,11 +14,9 @@
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/Pictures.h"
-#include "testing/Process.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Story.h"
 
-#include <QtCore/QDir>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
@@ -51,13 +49,6 @@ protected:
         test::openPav(script, user(0));
         test::openGroupLobby(script, user(0), "Team");
     }
-    // A picture in Alice's shared folder, where her file picker finds it: its path.
-    std::string sharedPicture(const std::string& name, const std::string& bytes) {
-        const std::string path = phone(0).home() + "/shared/" + name;
-        QDir().mkpath(QString::fromStdString(phone(0).home() + "/shared"));
-        pav::testing::writeWhole(path, bytes);
-        return path;
-    }
     // In the group's lobby, Add Picture with the picture she picks: done when its sheet shows the
     // picture made ready to share (drawn into "add-picture").
     void addPicture(pav::testing::Script& script, const std::string& path) {
@@ -89,8 +80,8 @@ protected:
 TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroupsPagesReachTheOtherMember) {
     Phone& b = phone(1);
     test::PavUser& alice = user(0);
-    const std::string photo = sharedPicture(
-        "harbour.jpg", pav::testing::encodePicture(pav::testing::makePicture(800, 600, true), "jpeg", 85));
+    const std::string photo = inSharedFolder(
+        0, "harbour.jpg", pav::testing::encodePicture(pav::testing::makePicture(800, 600, true), "jpeg", 85));
     auto syncId = std::make_shared<std::string>();
     pav::testing::Script script;
     openTeamLobby(script);
@@ -230,8 +221,8 @@ TEST_F(GroupPagesFlowProcessTest, TheLobbyItsChatAndAPictureAreDrawnAsAUserReads
     Phone& b = phone(1);
     test::PavUser& alice = user(0);
     // A picture without a background.
-    const std::string badge =
-        sharedPicture("badge.png", pav::testing::encodePicture(pav::testing::makeTransparentPicture(400, 400), "png"));
+    const std::string badge = inSharedFolder(
+        0, "badge.png", pav::testing::encodePicture(pav::testing::makeTransparentPicture(400, 400), "png"));
     pav::testing::Script script;
     openTeamLobby(script);
     script

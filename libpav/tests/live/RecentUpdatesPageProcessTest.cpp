@@ -35,8 +35,8 @@
 #include "platform/zeld/tests/RawPeer.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
+#include "testing/phone/PhoneWebServices.h"
 #include "testing/phone/Story.h"
-#include "testing/webservices/WebServices.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ protected:
         m_web.route("GET", "/pavchannels/channels/C", 200,
                     R"({"id":"C","displayName":"Trails","location":{"city":"Town"}})");
         m_web.route("GET", "/pavchannels/channels/C/feeds", 200, "[]");
-        a.addConfig(testing::phone::Service::Core, m_web.channelsConfig());
+        m_web.serve(a);
     }
 
     // The titles of the rows the tab shows, in order.
@@ -150,7 +150,7 @@ protected:
     }
 
     test::TemporaryHome m_home;
-    pav::testing::WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     const test::AssetDir m_assets{"libpav/assets"};
     QSharedPointer<pavui::AllServices> m_alice;
     QSharedPointer<PAVServices> m_bob;

@@ -8,7 +8,8 @@
 // front's shown lists with each row's texts in the list's order; "document" the QML document the
 // front was made from, "documents" those of the front and what it shows; "controls" what the last
 // "controls" listed; "invocations" what the application asked other applications to do (target,
-// action, mime, uri and data of each, oldest first), as the calendar it asks to make an event sees it.
+// action, mime, uri and data of each, oldest first), as the calendar it asks to make an event sees it;
+// "clipboard" the clipboard's text ("text/plain"), as a paste would give it.
 //
 // A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
 // "uri", "data", "source", "installId", "reason", "path", "id" and a place's fields complete it
