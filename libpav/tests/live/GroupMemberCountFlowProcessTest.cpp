@@ -26,7 +26,7 @@ protected:
     GroupMemberCountFlowProcessTest() : PavFlowPhonesTest("6e21", 1901) {}
 
     // A step: the user's screen, drawn into NAME.png, is the page, its counts (the banner's, and a
-    // members view's) drawn whole as those texts, with no fault.
+    // members view's) drawn whole as those texts, no toast over the banner's, with no fault.
     void countDrawn(pav::testing::Script& script, test::PavUser& user, const char* name, const QString& page,
                     const QStringList& counts) {
         script.step(
@@ -35,6 +35,8 @@ protected:
                 if (!user.look() || !user.frontIs(page) || !user.shows(counts.first())) return false;
                 const test::DrawnScreen screen(user, shot(name));
                 if (screen.texts("numberOfMembers") != counts) return false;
+                for (const QRect& toast : screen.toasts())
+                    if (toast.intersects(screen.control("numberOfMembers"))) return false;
                 EXPECT_EQ(screen.faults(), QStringList()) << name;
                 return true;
             });
