@@ -9,14 +9,16 @@ its layout check) and recorded with the road to it.
 
 What it does not press: a way out (it backs out itself), a title bar's accept action (it would
 commit a form), a text field (typing opens nothing), and, in a sheet, what would commit or destroy;
-on a page, what destroys comes last. A dialog's other buttons (its confirmations: Delete, Leave)
-are pressed last of all, each by taking its road again, once nothing else is left to crawl: what
-they remove no later step needs. What it writes, in OUTDIR: NNN-NAME.png and NNN-NAME.layout.json
-per screen, crawl.json (the screens, the documents reached and not reached), documents.txt and
-index.html. PAV_CRAWL_PICTURES names the folder (one the phone's services send from) where the
-pictures the pickers answer with are put; else OUTDIR. PAV_CRAWL_APPLICATION is the group id of a
-third-party application the phone runs, PAV_CRAWL_PLATFORM_APPLICATION that of one of the platform's
-own: the crawl opens their invitation cards as they would.
+on a page, what destroys comes last; what destroys without asking (a member removed from a group) is
+recorded, as what the screens drawn after it show changed. A dialog's other buttons (its
+confirmations: Delete, Leave) are pressed last of all, each by taking its road again, once nothing
+else is left to crawl: what they remove no later step needs. What it writes, in OUTDIR: NNN-NAME.png
+and NNN-NAME.layout.json per screen, crawl.json (the screens, the documents reached and not reached,
+the changes done without asking), documents.txt and index.html. PAV_CRAWL_PICTURES names the folder
+(one the phone's services send from) where the pictures the pickers answer with are put; else
+OUTDIR. PAV_CRAWL_APPLICATION is the group id of a third-party application the phone runs,
+PAV_CRAWL_PLATFORM_APPLICATION that of one of the platform's own: the crawl opens their invitation
+cards as they would.
 """
 import html
 import itertools
@@ -134,6 +136,8 @@ class Crawl:
         self.variants = {}
         # A dialog's confirmations, pressed once all else is crawled: (road to the dialog, button).
         self.confirmations = []
+        # What destroyed without asking: {"after": the number of screens drawn before it, "change"}.
+        self.changes = []
         self.verbose = bool(os.environ.get("PAV_CRAWL_VERBOSE"))
         # The phone's core store: each screen is checked against the names it keeps.
         self.store = os.environ.get("PAV_CRAWL_STORE")
@@ -273,6 +277,8 @@ class Crawl:
                 self.errors.append("%s: act %s: %s" % (page, step_text(control), result))
                 continue
             after = self.settled()
+            if destroyed_at_once(control, before, after):
+                self.changes.append({"after": len(self.screens), "change": page + ": " + step_text(control)})
             if signature(after) != base:
                 self.walk(road + [control], depth + 1)
                 if not self.back_to(base, road):
@@ -559,7 +565,10 @@ class Crawl:
         with open(os.path.join(self.out, "crawl.json"), "w", encoding="utf-8") as out:
             json.dump({"screens": self.screens, "pages": sorted(pages), "reached": reached, "unreached": unreached,
                        "skipped": [{"screen": p, "control": c, "why": w} for p, c, w in self.skipped],
-                       "notes": self.notes, "errors": self.errors}, out, indent=1, ensure_ascii=False)
+                       "notes": self.notes, "errors": self.errors,
+                       "changes": [{"before": self.screens[c["after"]]["file"] if c["after"] < len(self.screens)
+                                    else None, "change": c["change"]} for c in self.changes]},
+                      out, indent=1, ensure_ascii=False)
         with open(os.path.join(self.out, "documents.txt"), "w", encoding="utf-8") as out:
             out.write("reached %d of %d page, sheet and dialog documents\n" % (len(reached), len(pages)))
             for document in reached:
@@ -570,10 +579,14 @@ class Crawl:
             out.write('<!DOCTYPE html>\n<html><head><meta charset="utf-8"><title>pav: a crawl of phone a</title>'
                       "<style>body{font-family:sans-serif;background:#eee}figure{display:inline-block;margin:12px;"
                       "vertical-align:top}img{width:240px;border:1px solid #888;background:#fff}figcaption"
-                      "{max-width:240px;font-size:12px}.fault{color:#b00}</style></head><body>\n")
+                      "{max-width:240px;font-size:12px}.fault{color:#b00}.change{font-weight:bold;color:#a50}"
+                      "</style></head><body>\n")
             out.write("<h1>pav: %d screens, %d of %d documents</h1>\n" % (len(self.screens), len(reached),
                                                                         len(pages)))
-            for screen in self.screens:
+            for number, screen in enumerate(self.screens):
+                for change in (c for c in self.changes if c["after"] == number):
+                    out.write('<p class="change">From here on, done without asking: %s</p>\n' %
+                              html.escape(change["change"]))
                 caption = html.escape(" > ".join(screen["road"]) or screen["key"])
                 faults = "".join('<br><span class="fault">%s</span>' % html.escape(f) for f in screen["faults"])
                 out.write('<figure><a href="%s"><img src="%s" alt="%s"></a><figcaption>%s<br>%s%s</figcaption>'
@@ -628,6 +641,19 @@ def skip(control, sheet):
     if sheet and (COMMITS.match(label) or DESTROYS.search(label)):
         return "commits or destroys in a sheet"
     return None
+
+
+def destroyed_at_once(control, before, after):
+    """Whether the control pressed between the scenes destroys and did so without asking: it opened
+    no dialog, sheet or page of its own."""
+    if control["kind"] not in ("action", "button", "context", "menu") or not DESTROYS.search(control["label"]):
+        return False
+    return all(later <= earlier for earlier, later in zip(layers(before), layers(after)))
+
+
+def layers(scene):
+    """How many dialogs, sheets and pages of the tab in front the scene shows."""
+    return (len(scene.get("dialogs", [])), len(scene.get("sheets", [])), len(active_pane(scene).get("pages", [])))
 
 
 def few_choices(listed):
