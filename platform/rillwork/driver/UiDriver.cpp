@@ -666,6 +666,7 @@ QJsonObject UiDriver::scene() const {
         if (control.selected) listed.insert("selected", true);
         if (!control.role.isEmpty()) listed.insert("role", control.role);
         if (!control.rowKind.isEmpty()) listed.insert("rowKind", control.rowKind);
+        if (!control.part.isEmpty()) listed.insert("part", control.part);
         controls.append(listed);
     }
     scene.insert("controls", controls);

@@ -32,7 +32,8 @@
 //                             button, option (selecting it) or tap-handled control showing TEXT
 //   back                      cancels the newest system dialog (its Cancel), else closes the front sheet or
 //                             dialog, else ends a front list's multi-select mode (dropping its
-//                             choice), else pops the active pane's top page
+//                             choice), else presses the active pane's top page's own back
+//                             button (a chat's Back) or, without one, pops the page
 //   thumbnail | fullscreen | invisible | asleep | awake | swipedown   window states
 //   invoke TARGET             delivers an invocation (action, mime, uri, data attributes) from the
 //                             application of group id source::GID (its install id installId::ID),

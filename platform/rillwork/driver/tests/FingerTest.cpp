@@ -16,6 +16,7 @@
 #include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/driver/UiDriver.h"
 #include "platform/rillwork/tests/support.h"
+#include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
 
 #include <QJsonArray>
@@ -46,6 +47,69 @@ public:
         item->findChild<Label*>("name")->setText(data.toString());
     }
     int joined = 0;
+};
+
+// Rows of a check box and the name beside it, as a list's items are.
+class CheckRows : public ListItemProvider {
+public:
+    VisualNode* createItem(ListView*, QString const&) override {
+        auto* row = new Container;
+        auto* line = new StackLayout;
+        line->setOrientation(LayoutOrientation::LeftToRight);
+        row->setLayout(line);
+        auto* done = new CheckBox;
+        done->setObjectName("done");
+        row->add(done);
+        auto* name = new Label;
+        name->setObjectName("name");
+        row->add(name);
+        return row;
+    }
+    void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&, QVariant const& data) override {
+        item->findChild<Label*>("name")->setText(data.toString());
+    }
+};
+
+// Rows of one kind, a file's name and the button its state offers, as a chat's file bubbles are.
+class FileRows : public ListItemProvider {
+public:
+    VisualNode* createItem(ListView*, QString const&) override {
+        auto* row = new Container;
+        auto* name = new Label;
+        name->setObjectName("name");
+        row->add(name);
+        auto* button = new Button;
+        button->setObjectName("fileAction");
+        QObject::connect(button, &Button::clicked,
+                         [this, name, button] { pressed << name->text() + ": " + button->text(); });
+        row->add(button);
+        return row;
+    }
+    void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&, QVariant const& data) override {
+        QVariantMap const file = data.toMap();
+        item->findChild<Label*>("name")->setText(file["name"].toString());
+        item->findChild<Button*>("fileAction")->setText(file["button"].toString());
+    }
+    QStringList pressed;
+};
+
+namespace te = wm::rillwork::tokenentry;
+
+// Completes a query to the names it starts.
+class Names : public te::AbstractTokenHandler {
+public:
+    using AbstractTokenHandler::AbstractTokenHandler;
+    void provideCompletions(te::TokenEntryEvent* event) override {
+        QList<te::TokenData*> tokens;
+        for (QString name : {"Bea Lake", "Ben Hill"})
+            if (name.startsWith(event->query(), Qt::CaseInsensitive)) {
+                auto* token = new te::TokenData;
+                token->setTitle(name);
+                tokens << token;
+            }
+        event->setReplyTokens(tokens, true);
+    }
+    te::TokenData* validateAndProvideToken(const QString&) override { return nullptr; }
 };
 
 // One page in a tab: a column of controls the tests add to.
@@ -361,6 +425,86 @@ TEST_F(FingerTest, ACompositeFieldTakesTypingByItsNameAndAPasswordIsNeverShown) 
     QByteArray const scene = QJsonDocument(m_driver.scene()).toJson();
     EXPECT_TRUE(scene.contains("Hello"));
     EXPECT_FALSE(scene.contains("hunter2"));
+}
+
+// Every control a finger presses is listed, each acted on by its number: the back button a page
+// has of its own, a recipients field's completions, the check boxes of a list's rows and the
+// buttons of every row, not only of the first of its kind.
+TEST_F(FingerTest, ControlsListEveryControlAFingerPresses) {
+    auto* chat = new Page;
+    chat->setObjectName("chatPage");
+    auto* back = new ActionItem;
+    back->setTitle("Back");
+    chat->setNavigationBackButton(back);
+    auto* column = new Container;
+    chat->setContent(column);
+    auto* entry = new te::TokenEntry;
+    entry->setObjectName("recipients");
+    entry->setHintText("To");
+    entry->setTokenHandler(new Names(entry));
+    column->add(entry);
+    auto* tasks = new ListView;
+    tasks->setListItemProvider(new CheckRows);
+    auto* taskModel = new ArrayDataModel;
+    taskModel->append(QVariantList{"Buy milk", "Bake bread"});
+    tasks->setDataModel(taskModel);
+    column->add(tasks);
+    auto* files = new ListView;
+    auto* fileRows = new FileRows;
+    files->setListItemProvider(fileRows);
+    auto* fileModel = new ArrayDataModel;
+    fileModel->append(QVariantMap{{"name", "minutes.pdf"}, {"button", "Save"}});
+    fileModel->append(QVariantMap{{"name", "plan.pdf"}, {"button", "Open"}});
+    files->setDataModel(fileModel);
+    column->add(files);
+    auto* pane = qobject_cast<NavigationPane*>(m_tabs->at(0)->content());
+    pane->push(chat);
+    QSignalSpy backs(back, &ActionItem::triggered);
+    QObject::connect(back, &ActionItem::triggered, pane, [pane] { pane->pop(); });
+
+    EXPECT_EQ(run("type recipients", {{"text", "Be"}}), "");
+    QStringList const all = listed();
+    EXPECT_EQ(all, (QStringList{"action Back", "field To", "completion Bea Lake", "completion Ben Hill", "row Buy milk",
+                                "toggle Buy milk: done", "row Bake bread", "toggle Bake bread: done", "row minutes.pdf",
+                                "button minutes.pdf: Save", "row plan.pdf", "button plan.pdf: Open"}));
+    // The parts of rows of one kind say so, and what each is in its row.
+    QJsonArray const controls = m_driver.scene()["controls"].toArray();
+    QJsonObject const save = controls[all.indexOf("button minutes.pdf: Save")].toObject();
+    QJsonObject const open = controls[all.indexOf("button plan.pdf: Open")].toObject();
+    EXPECT_FALSE(save["rowKind"].toString().isEmpty());
+    EXPECT_EQ(save["rowKind"], open["rowKind"]);
+    EXPECT_EQ(save["part"].toString(), "Save");
+    EXPECT_EQ(open["part"].toString(), "Open");
+
+    auto const act = [&](QString const& control) { return run(QStringLiteral("act %1").arg(all.indexOf(control))); };
+    EXPECT_EQ(act("button plan.pdf: Open"), "");
+    EXPECT_EQ(fileRows->pressed, QStringList{"plan.pdf: Open"});
+    EXPECT_EQ(act("toggle Bake bread: done"), "");
+    EXPECT_TRUE(tasks->rowAt({1})->findChild<CheckBox*>("done")->isChecked());
+    EXPECT_FALSE(tasks->rowAt({0})->findChild<CheckBox*>("done")->isChecked());
+    EXPECT_EQ(act("completion Ben Hill"), "");
+    ASSERT_EQ(entry->tokens().size(), 1);
+    EXPECT_EQ(entry->tokens()[0]->title(), "Ben Hill");
+    EXPECT_EQ(act("action Back"), "");
+    EXPECT_EQ(backs.size(), 1);
+    EXPECT_EQ(pane->top(), m_page);
+}
+
+// The driver's back is the bar's: a page's own back button is pressed, not passed by.
+TEST_F(FingerTest, BackPressesAPagesOwnBackButton) {
+    auto* chat = new Page;
+    auto* back = new ActionItem;
+    back->setTitle("Back");
+    chat->setNavigationBackButton(back);
+    auto* pane = qobject_cast<NavigationPane*>(m_tabs->at(0)->content());
+    pane->push(chat);
+    QSignalSpy backs(back, &ActionItem::triggered);
+    QObject::connect(back, &ActionItem::triggered, pane, [pane] { pane->pop(); });
+    EXPECT_EQ(run("back"), "");
+    EXPECT_EQ(backs.size(), 1);
+    EXPECT_EQ(pane->top(), m_page);
+    EXPECT_EQ(run("back"), "nothing to go back from");
+    EXPECT_EQ(backs.size(), 1);
 }
 
 }  // namespace
