@@ -2,10 +2,12 @@
 
 From each tab's first page it acts on everything the driver lists in front ("controls": actions of
 the bar, the overflow and the title bar, the application menu, buttons, toggles and check boxes,
-every segment and choice, tiles, the first row of each kind of every list), and on every page, sheet
-or dialog that opens, depth-bounded, each distinct screen once, backing out each time. A toggle is
-turned back once its effect is drawn. Each screen reached is drawn (the driver's screenshot, with
-its layout check) and recorded with the road to it.
+every segment and choice, tiles, the first row of each kind of every list and, of the rows of a
+kind, the first of each control they hold, a recipients field's completions of a name typed into
+it), and on every page, sheet or dialog that opens, depth-bounded, each distinct screen once,
+backing out each time (through a page's own Back, as the driver's back does). A toggle is turned
+back once its effect is drawn. Each screen reached is drawn (the driver's screenshot, with its
+layout check) and recorded with the road to it.
 
 What it does not press: a way out (it backs out itself), a title bar's accept action (it would
 commit a form), a text field (typing opens nothing), and, in a sheet, what would commit or destroy;
@@ -36,6 +38,10 @@ from uidriver import Failure, front, press  # noqa: E402
 MAX_DEPTH = 6
 # Of a long drop-down (the countries), its first and last values stand for the others.
 MOST_CHOICES = 12
+# What is typed into a recipients field, each in turn until one is completed: the start of names
+# the phones' people (Bea, Cy) and address book (Ben Moss, Cleo Reed) have. Of its completions, the first few are picked.
+QUERIES = ("B", "C")
+MOST_COMPLETIONS = 3
 # How long a screen may take to settle after an action, and how often it is read meanwhile.
 SETTLE_S = 6.0
 POLL_S = 0.12
@@ -292,6 +298,8 @@ class Crawl:
             if control["kind"] == "choice":
                 # The value the page was found with: a drop-down that filters a list shows all of it again.
                 self.restore(listed, control)
+        for field in (c for c in listed if c["kind"] == "field" and c.get("role") == "recipients"):
+            self.recipients(road, page, base, field, depth)
         self.extra(scene, road, page, base)
         # The view it was found in, for the next road through this page.
         for control in listed:
@@ -354,15 +362,8 @@ class Crawl:
             for tab in self.tabs:
                 self.to_tab(tab)
             self.to_tab(road[0]["label"])
-            reached = True
             # Each step of a road opened what the next is on: none is left out.
-            for step in road[1:]:
-                index = find_again(self.controls(), step)
-                if index is None:
-                    reached = False
-                    break
-                self.command("act %d" % index)
-                self.settled()
+            reached = all(self.take(step) for step in road[1:])
             index = find(self.controls(), control) if reached else None
             if index is None:
                 self.notes.append("no road any more to %s after %s" % (step_text(control), " > ".join(
@@ -385,6 +386,56 @@ class Crawl:
                 time.sleep(POLL_S / 2)
             after = self.settled()
             self.shoot(after, road + [control], self.page_key(after, self.controls()))
+
+    def recipients(self, road, page, base, field, depth):
+        """Types a name into a recipients field and picks each of the first completions it offers,
+        typed again for each: what the field then shows is drawn, what a pick opens walked."""
+        if (page, field["label"]) in self.extras or (signature(self.settled()) != base and
+                                                     not self.back_to(base, road)):
+            return
+        self.extras.add((page, field["label"]))
+        offered, typed = [], None
+        for query in QUERIES:
+            typed = dict(field, query=query)
+            result, _ = self.command("type " + field["label"], text=query)
+            if result != "ok":
+                self.errors.append("%s: type %s into %s: %s" % (page, query, field["label"], result))
+                return
+            self.settled()
+            offered = [c for c in numbered(self.controls()) if c["kind"] == "completion"]
+            if offered:
+                break
+        if not offered:
+            self.notes.append("%s: %s completes none of %s" % (page, field["label"], ", ".join(QUERIES)))
+            return
+        self.shoot(self.settled(), road + [typed], "%s [%s: %s]" % (page, field["label"], typed["query"]))
+        for completion in offered[:MOST_COMPLETIONS]:
+            if signature(self.settled()) != base and not self.back_to(base, road):
+                return
+            if not self.take(typed) or not self.take(completion):
+                self.notes.append("%s: %s no longer offered" % (page, step_text(completion)))
+                continue
+            after = self.settled()
+            steps = road + [typed, completion]
+            if signature(after) != base:
+                self.walk(steps, depth + 1)
+                self.back_to(base, road)
+            else:
+                self.shoot(after, steps, "%s [%s]" % (page, completion["label"]))
+
+    def take(self, step):
+        """Takes a step of a road again: types its query into its field, else acts on the control of
+        its place; whether it could."""
+        if "query" in step:
+            result, _ = self.command("type " + step["label"], text=step["query"])
+            self.settled()
+            return result == "ok"
+        index = find_again(self.controls(), step)
+        if index is None:
+            return False
+        self.command("act %d" % index)
+        self.settled()
+        return True
 
     def extra(self, scene, road, page, base):
         """Takes the screen's extra row (EXTRAS) with its file, and draws what that opens."""
@@ -453,11 +504,8 @@ class Crawl:
         for step in road[1:]:
             if step["kind"] in ("segment", "choice"):
                 continue
-            index = find_again(self.controls(), step)
-            if index is None:
+            if not self.take(step):
                 return False
-            self.command("act %d" % index)
-            self.settled()
         return signature(self.settled()) == base
 
     def to_tab(self, tab):
@@ -672,14 +720,16 @@ def write_gif(path, width, height):
 
 
 def first_of_kind(listed):
-    """The list with only the first row of each kind of each list: the others are alike."""
+    """The list with only the first row of each kind of each list and, of what rows of a kind hold,
+    the first of each part (a file bubble's Save, another's Open): the others are alike."""
     kinds = set()
     kept = []
     for control in listed:
-        if control["kind"] == "row":
-            if control.get("rowKind", "") in kinds:
+        if control.get("rowKind"):
+            kind = (control["rowKind"], control["kind"], control.get("part", ""))
+            if kind in kinds:
                 continue
-            kinds.add(control.get("rowKind", ""))
+            kinds.add(kind)
         kept.append(control)
     return kept
 
@@ -733,6 +783,8 @@ def numbered(listed):
 
 
 def step_text(step):
+    if "query" in step:
+        return "type %s into %s" % (step["query"], step.get("label", ""))
     return "%s %s" % (step.get("kind", "?"), step.get("label", ""))
 
 

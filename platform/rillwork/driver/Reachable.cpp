@@ -30,10 +30,12 @@ bool prv_reaches(Finger const& finger, QObject const* object, bool longPress = f
     return finger.reachable(object, nullptr, longPress).isEmpty() || finger.swipeableTo(object);
 }
 
-// Rows are reached as rows, not by what they hold.
+// Rows are reached as rows, not by what they hold; a list's leading visual (a filter over its
+// rows) is no row.
 bool prv_inRow(QObject const* object, QObject const* root) {
-    for (QObject const* at = object ? object->parent() : nullptr; at && at != root; at = at->parent())
-        if (qobject_cast<ListView const*>(at)) return true;
+    for (QObject const* at = object; at && at != root && at->parent(); at = at->parent())
+        if (auto const* list = qobject_cast<ListView const*>(at->parent()); list && at != list->leadingVisual())
+            return true;
     return false;
 }
 
@@ -207,7 +209,7 @@ void prv_options(QList<Reachable>& found, OptionList* options, Holder const& hol
 // alike, the same by its object name.
 void prv_tile(QList<Reachable>& found, QObject* tile, QObject* pressed, Holder const& holder, Finger const& finger) {
     if (!holder.reaches(finger, tile)) return;
-    QStringList const texts = shownTexts(tile);
+    QStringList const texts = shownTexts(tile, false);
     QString const part =
         tile->objectName().isEmpty() ? QString::fromLatin1(tile->metaObject()->className()) : tile->objectName();
     holder.add(found, "tile", prv_label(tile, texts.mid(0, 2).join(QStringLiteral(" / "))), pressed, part);

@@ -11,6 +11,8 @@
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ValueControls.h"
@@ -428,8 +430,8 @@ TEST_F(FingerTest, ACompositeFieldTakesTypingByItsNameAndAPasswordIsNeverShown) 
 }
 
 // Every control a finger presses is listed, each acted on by its number: the back button a page
-// has of its own, a recipients field's completions, the check boxes of a list's rows and the
-// buttons of every row, not only of the first of its kind.
+// has of its own, a recipients field's completions, the filter over a list's rows, the check boxes
+// of its rows and the buttons of every row, not only of the first of its kind.
 TEST_F(FingerTest, ControlsListEveryControlAFingerPresses) {
     auto* chat = new Page;
     chat->setObjectName("chatPage");
@@ -448,6 +450,15 @@ TEST_F(FingerTest, ControlsListEveryControlAFingerPresses) {
     auto* taskModel = new ArrayDataModel;
     taskModel->append(QVariantList{"Buy milk", "Bake bread"});
     tasks->setDataModel(taskModel);
+    auto* show = new DropDown;
+    show->setTitle("Show");
+    for (QString text : {"All", "Done"}) {
+        auto* option = new Option;
+        option->setText(text);
+        show->add(option);
+    }
+    show->setSelectedIndex(0);
+    tasks->setLeadingVisual(show);
     column->add(tasks);
     auto* files = new ListView;
     auto* fileRows = new FileRows;
@@ -464,8 +475,9 @@ TEST_F(FingerTest, ControlsListEveryControlAFingerPresses) {
 
     EXPECT_EQ(run("type recipients", {{"text", "Be"}}), "");
     QStringList const all = listed();
-    EXPECT_EQ(all, (QStringList{"action Back", "field To", "completion Bea Lake", "completion Ben Hill", "row Buy milk",
-                                "toggle Buy milk: done", "row Bake bread", "toggle Bake bread: done", "row minutes.pdf",
+    EXPECT_EQ(all, (QStringList{"action Back", "field To", "completion Bea Lake", "completion Ben Hill",
+                                "choice Show: All", "choice Show: Done", "row Buy milk", "toggle Buy milk: done",
+                                "row Bake bread", "toggle Bake bread: done", "row minutes.pdf",
                                 "button minutes.pdf: Save", "row plan.pdf", "button plan.pdf: Open"}));
     // The parts of rows of one kind say so, and what each is in its row.
     QJsonArray const controls = m_driver.scene()["controls"].toArray();
@@ -477,6 +489,8 @@ TEST_F(FingerTest, ControlsListEveryControlAFingerPresses) {
     EXPECT_EQ(open["part"].toString(), "Open");
 
     auto const act = [&](QString const& control) { return run(QStringLiteral("act %1").arg(all.indexOf(control))); };
+    EXPECT_EQ(act("choice Show: Done"), "");
+    EXPECT_EQ(show->selectedIndex(), 1);
     EXPECT_EQ(act("button plan.pdf: Open"), "");
     EXPECT_EQ(fileRows->pressed, QStringList{"plan.pdf: Open"});
     EXPECT_EQ(act("toggle Bake bread: done"), "");
