@@ -9,6 +9,7 @@
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
@@ -82,9 +83,12 @@ struct Holder {
 
 void prv_actions(QList<Reachable>& found, Page* page, Finger const& finger) {
     if (!page) return;
-    // The page's own back button takes the bar's back slot.
-    if (ActionItem* back = page->navigationBackButton(); back && enabled(back, page) && prv_reaches(finger, back)) {
-        found << prv_found("action", back->title().trimmed().isEmpty() ? QStringLiteral("Back") : back->title(), back);
+    // The bar's back: the page's own back button, else its pane's.
+    ActionItem* own = page->navigationBackButton();
+    QObject* back = own ? static_cast<QObject*>(own) : qobject_cast<NavigationPane*>(page->parent());
+    if (back && enabled(back, page) && prv_reaches(finger, back)) {
+        found << prv_found("action", own && !own->title().trimmed().isEmpty() ? own->title() : QStringLiteral("Back"),
+                           back);
         found.last().role = "back";
     }
     if (TitleBar* bar = page->titleBar())
@@ -285,6 +289,12 @@ QList<Reachable> reachable(QObject* front, Finger& finger) {
     page.root = front;
     prv_controls(found, page, finger);
     prv_rows(found, front, finger);
+    // A shown toast's button (its Undo), while it shows.
+    for (system::SystemToast* toast : system::SystemToast::shownToasts())
+        if (toast->button() && !toast->button()->label().isEmpty() && prv_reaches(finger, toast)) {
+            found << prv_found("button", toast->body() + QStringLiteral(": ") + toast->button()->label(), toast);
+            found.last().role = "toast";
+        }
     return found;
 }
 

@@ -5,7 +5,8 @@
 // was typed, each option of every segmented control, drop-down and radio group, every control a
 // tap handler or its own touches act on (a tile), every row of each list (up to rowBound a list;
 // those out of view a swipe brings in) and, of every row, its context menu's actions and the
-// controls it holds ("ROW: BUTTON"); with a system dialog in front, its buttons alone.
+// controls it holds ("ROW: BUTTON"), and a shown toast's button ("BODY: BUTTON"); with a system
+// dialog in front, its buttons alone.
 // Only what a finger reaches (Finger.h) is listed: nothing hidden, disabled, drawn without a size,
 // off the screen or under a sheet, dialog or toast.
 #ifndef WM_RILLWORK_REACHABLE_H
@@ -34,7 +35,8 @@ struct Reachable {
     // An option that is the one selected; a toggle that is on.
     bool selected = false;
     // A title bar's action: "accept" or "dismiss"; a page's own back button: "back"; a system
-    // dialog's button: "confirm" or "cancel"; a token entry's field: "recipients".
+    // dialog's button: "confirm" or "cancel"; a token entry's field: "recipients"; a toast's
+    // button: "toast".
     QString role;
     // Of a context menu's action shown by a context menu handler (the object): the action's title.
     QString menuAction;

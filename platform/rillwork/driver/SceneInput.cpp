@@ -45,10 +45,12 @@ bool prv_isOverflowMarker(detail::DrawnItem const& item) {
 
 QObject* prv_tappable(QObject* node) {
     for (QObject* at = node; at; at = at->parent()) {
-        if (qobject_cast<Tab*>(at) || qobject_cast<AbstractActionItem*>(at) || qobject_cast<AbstractShortcut*>(at) ||
-            qobject_cast<Button*>(at) || qobject_cast<ImageButton*>(at) || qobject_cast<AbstractToggleButton*>(at) ||
-            qobject_cast<Option*>(at) || qobject_cast<DropDown*>(at) || qobject_cast<AbstractTextControl*>(at) ||
-            qobject_cast<te::TokenEntry*>(at) || qobject_cast<system::SystemUiButton*>(at))
+        // A navigation pane draws only its back.
+        if (qobject_cast<NavigationPane*>(at) || qobject_cast<Tab*>(at) || qobject_cast<AbstractActionItem*>(at) ||
+            qobject_cast<AbstractShortcut*>(at) || qobject_cast<Button*>(at) || qobject_cast<ImageButton*>(at) ||
+            qobject_cast<AbstractToggleButton*>(at) || qobject_cast<Option*>(at) || qobject_cast<DropDown*>(at) ||
+            qobject_cast<AbstractTextControl*>(at) || qobject_cast<te::TokenEntry*>(at) ||
+            qobject_cast<system::SystemUiButton*>(at))
             return at;
         // A completion offered under a token entry's query.
         if (auto* completion = qobject_cast<te::TokenData*>(at); completion && completion->parent())
@@ -124,6 +126,13 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
             if (renderer.rectOf(action).isNull()) m_menuActions << action;
         for (detail::DrawnItem const& item : renderer.items())
             if (item.node == page && prv_isOverflowMarker(item) && item.rect.contains(point)) m_menuAnchor = item.rect;
+        return true;
+    }
+    if (auto* pane = qobject_cast<NavigationPane*>(target)) {
+        // The pane in front goes back as the driver's back does; one in a sheet pops its page.
+        if (pane == user::activePane()) return user::back().isEmpty();
+        if (pane->count() < 2) return false;
+        pane->pop();
         return true;
     }
     if (auto* tab = qobject_cast<Tab*>(target)) {

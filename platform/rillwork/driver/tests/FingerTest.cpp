@@ -235,6 +235,21 @@ TEST_F(FingerTest, AControlUnderAToastIsPressedOnlyOnceTheToastHasGone) {
     EXPECT_EQ(clicks.size(), 1);
 }
 
+// A toast's button is listed while the toast shows, and pressed as a tap on it answers.
+TEST_F(FingerTest, AToastsButtonIsListedWhileItShows) {
+    wm::system::SystemToast toast;
+    toast.setBody("Attachment deleted");
+    toast.button()->setLabel("Undo");
+    toast.show();
+    EXPECT_EQ(listed(), QStringList{"button Attachment deleted: Undo"});
+    EXPECT_EQ(m_driver.scene()["controls"].toArray()[0].toObject()["role"].toString(), "toast");
+    QSignalSpy finished(&toast, &wm::system::SystemToast::finished);
+    EXPECT_EQ(run("act 0"), "");
+    ASSERT_TRUE(finished.wait(2000));
+    EXPECT_EQ(finished[0][0].toInt(), wm::system::SystemUiResult::ButtonSelection);
+    EXPECT_EQ(listed(), QStringList());
+}
+
 // A system dialog covers the page: its buttons answer it, any of them, and nothing else is pressed.
 TEST_F(FingerTest, ASystemDialogIsAnsweredWithAnyOfItsButtonsAndCoversThePage) {
     Button* start = button("Start chat");
@@ -519,6 +534,20 @@ TEST_F(FingerTest, BackPressesAPagesOwnBackButton) {
     EXPECT_EQ(pane->top(), m_page);
     EXPECT_EQ(run("back"), "nothing to go back from");
     EXPECT_EQ(backs.size(), 1);
+}
+
+// A pushed page's bar shows Back: it is listed and a tap on it goes back; the first page has none.
+TEST_F(FingerTest, ThePushedPagesBackIsListedAndATapOnItGoesBack) {
+    auto* pane = qobject_cast<NavigationPane*>(m_tabs->at(0)->content());
+    EXPECT_EQ(listed(), QStringList());
+    pane->push(new Page);
+    EXPECT_EQ(listed(), QStringList{"action Back"});
+    EXPECT_EQ(m_driver.scene()["controls"].toArray()[0].toObject()["role"].toString(), "back");
+    EXPECT_EQ(run("act 0"), "");
+    EXPECT_EQ(pane->top(), m_page);
+    pane->setBackButtonsVisible(false);
+    pane->push(new Page);
+    EXPECT_EQ(listed(), QStringList());
 }
 
 }  // namespace

@@ -270,6 +270,25 @@ TEST_F(SceneInputTest, EscapeGoesBack) {
     EXPECT_FALSE(m_input.key(Qt::Key_Escape, QString()));
 }
 
+// A tap on the bar's Back goes back, as Escape does; a page's own back button takes it instead.
+TEST_F(SceneInputTest, ATapOnTheBarsBackGoesBack) {
+    auto* pane = qobject_cast<NavigationPane*>(m_tabs->at(0)->content());
+    pane->push(new Page);
+    m_renderer.render();
+    QPoint const back = centre(pane);
+    ASSERT_FALSE(m_renderer.rectOf(pane).isNull());
+    EXPECT_TRUE(tap(back));
+    EXPECT_EQ(pane->top(), m_page);
+    auto* chat = new Page;
+    auto* own = new ActionItem;
+    chat->setNavigationBackButton(own);
+    pane->push(chat);
+    QSignalSpy pressed(own, &ActionItem::triggered);
+    EXPECT_TRUE(tap(back));
+    EXPECT_EQ(pressed.size(), 1);
+    EXPECT_EQ(pane->top(), chat);
+}
+
 TEST_F(SceneInputTest, TheWheelScrollsTheListUnderThePointerByRows) {
     // Rows 0 to 3 show whole; one row down shows row 4 at the bottom.
     EXPECT_TRUE(m_input.scroll(m_renderer, {360, 160}, 1));
