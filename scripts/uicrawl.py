@@ -4,7 +4,7 @@ From each tab's first page it acts on everything the driver lists in front ("con
 the bar, the overflow and the title bar, the application menu, buttons, toggles and check boxes,
 every segment and choice, tiles, the first row of each kind of every list and, of the rows of a
 kind, the first of each control they hold, a recipients field's completions of a name typed into
-it), and on every page, sheet or dialog that opens, depth-bounded, each distinct screen once,
+it, the button of a toast a step showed), and on every page, sheet or dialog that opens, depth-bounded, each distinct screen once,
 backing out each time (through a page's own Back, as the driver's back does). A toggle is turned
 back once its effect is drawn. Each screen reached is drawn (the driver's screenshot, with its
 layout check) and recorded with the road to it.
@@ -215,7 +215,8 @@ class Crawl:
         """A distinct screen: the document its front was made from (else its class and object name),
         told apart by what it offers (a contact's profile and the own one are one document)."""
         base = screen_key(scene)
-        offers = tuple(sorted(c["label"] for c in listed if c["kind"] in ("action", "button")))
+        offers = tuple(sorted(c["label"] for c in listed if c["kind"] in ("action", "button") and
+                              c.get("role") != "back"))
         variants = self.variants.setdefault(base, [])
         if offers not in variants:
             variants.append(offers)
@@ -279,6 +280,8 @@ class Crawl:
                 self.errors.append("%s: act %s: %s" % (page, step_text(control), result))
                 continue
             after = self.settled()
+            if self.toast_button(road + [control], page):
+                after = self.settled()
             if signature(after) != base:
                 self.walk(road + [control], depth + 1)
                 if not self.back_to(base, road):
@@ -307,6 +310,23 @@ class Crawl:
                 index = find(self.controls(), control)
                 if index is not None:
                     self.command("act %d" % index)
+
+    def toast_button(self, road, page):
+        """Presses the button of a toast the step showed (its Undo) while it shows: the toast and
+        what its button did are drawn. Whether there was one."""
+        result, scene = self.command("controls")
+        listed = scene.get("controls", []) if result == "ok" else []
+        index = next((i for i, c in enumerate(listed) if c.get("role") == "toast"), None)
+        if index is None:
+            return False
+        button = listed[index]
+        self.shoot(scene, road, "%s [toast %s]" % (page, button["label"]))
+        result, _ = self.command("act %d" % index)
+        if result != "ok":
+            self.errors.append("%s: act %s: %s" % (page, step_text(button), result))
+            return False
+        self.shoot(self.settled(), road + [button], "%s [%s]" % (page, button["label"]))
+        return True
 
     def flip_back(self, control):
         """Turns a toggle the crawl turned back to what it was. Where turning it back asks first (a
@@ -394,6 +414,12 @@ class Crawl:
                                                      not self.back_to(base, road)):
             return
         self.extras.add((page, field["label"]))
+        # What the page did before may have taken the field away (a sheet that shows another view
+        # under the same title): the road is taken again.
+        if find(self.controls(), field) is None and (not self.retake(base, road) or
+                                                     find(self.controls(), field) is None):
+            self.notes.append("%s: %s no longer listed" % (page, step_text(field)))
+            return
         offered, typed = [], None
         for query in QUERIES:
             typed = dict(field, query=query)
