@@ -544,7 +544,8 @@ class Crawl:
         for _ in range(10):
             scene = self.settled()
             pane = active_pane(scene)
-            if len(pane.get("pages", [])) <= 1:
+            # A list left choosing rows chooses no more.
+            if len(pane.get("pages", [])) <= 1 and not scene.get("choosing"):
                 break
             self.command("back")
 
@@ -662,7 +663,8 @@ def signature(scene):
     pane = active_pane(scene)
     return (len(scene.get("sheets", [])), len(scene.get("dialogs", [])), len(pane.get("pages", [])),
             top.get("class", ""), top.get("objectName", ""), scene.get("document", ""),
-            next((t.get("objectName") for t in scene.get("tabs", []) if t.get("active")), ""))
+            next((t.get("objectName") for t in scene.get("tabs", []) if t.get("active")), ""),
+            bool(scene.get("choosing")))
 
 
 def screen_key(scene):

@@ -7,6 +7,7 @@
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -101,8 +102,11 @@ void prv_actions(QList<Reachable>& found, Page* page, Finger const& finger) {
     for (AbstractActionItem* action : barActions(page)) {
         if (!shown(action, page) || !enabled(action, page)) continue;
         bool const onBar = !finger.renderer().rectOf(action).isNull();
-        if (onBar ? prv_reaches(finger, action) : overflow)
-            found << prv_found("action", prv_label(action, action->title()), action);
+        if (!(onBar ? prv_reaches(finger, action) : overflow)) continue;
+        found << prv_found("action", prv_label(action, action->title()), action);
+        // Where Back goes while a list chooses rows: it ends choosing.
+        if (MultiSelectHandler* handler = choosing(page); handler && action == handler->cancelAction())
+            found.last().role = "cancel";
     }
 }
 

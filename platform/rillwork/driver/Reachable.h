@@ -34,9 +34,9 @@ struct Reachable {
     int option = -1;
     // An option that is the one selected; a toggle that is on.
     bool selected = false;
-    // A title bar's action: "accept" or "dismiss"; a page's own back button: "back"; a system
-    // dialog's button: "confirm" or "cancel"; a token entry's field: "recipients"; a toast's
-    // button: "toast".
+    // A title bar's action: "accept" or "dismiss"; the bar's back: "back"; the Cancel of a list
+    // choosing rows and a system dialog's cancel button: "cancel"; the dialog's other: "confirm";
+    // a token entry's field: "recipients"; a toast's button: "toast".
     QString role;
     // Of a context menu's action shown by a context menu handler (the object): the action's title.
     QString menuAction;

@@ -658,6 +658,8 @@ QJsonObject UiDriver::scene() const {
     for (system::SystemToast const* toast : system::SystemToast::shownToasts()) shownToasts << toast->body();
     scene.insert("toastsShown", QJsonArray::fromStringList(shownToasts));
     scene.insert("lists", prv_lists(user::front()));
+    // A list of the front page choosing rows (after a row's Select More).
+    if (user::choosing(qobject_cast<Page*>(user::front()))) scene.insert("choosing", true);
     scene.insert("document", prv_document(user::front()));
     scene.insert("documents", prv_documents(user::front()));
     QJsonArray controls;

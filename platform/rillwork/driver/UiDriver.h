@@ -6,7 +6,8 @@
 // texts, open sheets and dialogs (a system dialog's title, body and buttons), recent toasts and, in
 // "toastsShown", those shown now). Tabs carry their description; "lists" holds the
 // front's shown lists with each row's texts in the list's order; "document" the QML document the
-// front was made from, "documents" those of the front and what it shows; "controls" what the last
+// front was made from, "documents" those of the front and what it shows; "choosing" true while a
+// list of the front page chooses rows; "controls" what the last
 // "controls" listed; "invocations" what the application asked other applications to do (target,
 // action, mime, uri and data of each, oldest first), as the calendar it asks to make an event sees it.
 //

@@ -230,7 +230,14 @@ TEST_F(UiDriverTest, SelectMoreOnARowChoosesItAndBackOrCancelEndsIt) {
     EXPECT_TRUE(drawn.contains("✕ Cancel")) << drawn.join(", ").toStdString();
     EXPECT_TRUE(drawn.contains("2 chosen")) << drawn.join(", ").toStdString();
     EXPECT_FALSE(drawn.contains("Compose")) << "the page's own action is off the bar while choosing";
+    // The scene says the page chooses; its Cancel is listed as the way out of it.
+    EXPECT_EQ(run("controls"), "");
+    EXPECT_TRUE(m_driver.scene()["choosing"].toBool());
+    QJsonObject const cancel = m_driver.scene()["controls"].toArray()[0].toObject();
+    EXPECT_EQ(cancel["label"].toString(), "Cancel");
+    EXPECT_EQ(cancel["role"].toString(), "cancel");
     EXPECT_EQ(run("back"), "");
+    EXPECT_FALSE(m_driver.scene().contains("choosing"));
     EXPECT_FALSE(m_list->multiSelectHandler()->isActive());
     EXPECT_TRUE(m_list->selectionList().isEmpty());
     EXPECT_EQ(run("trigger Select More"), "");
