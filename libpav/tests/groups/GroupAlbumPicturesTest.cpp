@@ -11,6 +11,7 @@
 #include "pavui/groups/PictureCommentPage.h"
 #include "pavui/groups/PictureFiles.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/ImageView.h"
@@ -18,6 +19,7 @@
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/sysroot/sysroot.h"
 #include "platform/wm/device/DeviceInfo.h"
 
@@ -112,6 +114,23 @@ TEST_F(GroupAlbumPicturesTest, SectionsHoldTheThreeLatestCommentedAndAllPictures
         EXPECT_EQ(list()->verify(), "");
         EXPECT_FALSE(child<wm::rillwork::Container>(m_albumPane->page(), "tapToStartContainer")->isVisible());
     }
+}
+
+// An empty album says there is nothing in it yet, not only what to do: a blank list is not left
+// unexplained.
+TEST_F(GroupAlbumPicturesTest, AnEmptyAlbumSaysItHasNoPictureYet) {
+    openAlbum();
+    wm::rillwork::Application::instance()->setScene(m_pane.get());
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    EXPECT_EQ(renderer.faults(), QStringList());
+    QStringList drawn;
+    for (const wm::rillwork::detail::DrawnItem& item : renderer.items())
+        if (item.kind == wm::rillwork::detail::DrawnItem::Text) drawn << item.shown;
+    wm::rillwork::Application::instance()->setScene(nullptr);
+    // Whole, over as many lines as it takes.
+    EXPECT_TRUE(drawn.join(' ').simplified().contains("No pictures yet. Tap Add to share a picture with the group."))
+        << drawn.join(" | ").toStdString();
 }
 
 TEST_F(GroupAlbumPicturesTest, AFirstCommentMovesThePictureIntoRecentCommentsAndItsBubbleCounts) {
