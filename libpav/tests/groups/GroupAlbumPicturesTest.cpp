@@ -3,6 +3,7 @@
 // viewer and leaving; the invocations the handler takes or refuses; where a saved picture goes.
 #include "groups/GroupPicturesSupport.h"
 #include "iface/MapUtil.h"
+#include "live/DrawnTexts.h"
 #include "pavui/ImageRotator.h"
 #include "pavui/app/bindPageOpeners.h"
 #include "pavui/chats/PictureHandler.h"
@@ -11,7 +12,6 @@
 #include "pavui/groups/PictureCommentPage.h"
 #include "pavui/groups/PictureFiles.h"
 #include "platform/rillwork/Actions.h"
-#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/ImageView.h"
@@ -19,7 +19,6 @@
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
-#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/sysroot/sysroot.h"
 #include "platform/wm/device/DeviceInfo.h"
 
@@ -120,17 +119,11 @@ TEST_F(GroupAlbumPicturesTest, SectionsHoldTheThreeLatestCommentedAndAllPictures
 // unexplained.
 TEST_F(GroupAlbumPicturesTest, AnEmptyAlbumSaysItHasNoPictureYet) {
     openAlbum();
-    wm::rillwork::Application::instance()->setScene(m_pane.get());
-    wm::rillwork::SceneRenderer renderer;
-    renderer.render();
-    EXPECT_EQ(renderer.faults(), QStringList());
-    QStringList drawn;
-    for (const wm::rillwork::detail::DrawnItem& item : renderer.items())
-        if (item.kind == wm::rillwork::detail::DrawnItem::Text) drawn << item.shown;
-    wm::rillwork::Application::instance()->setScene(nullptr);
+    pav::test::DrawnScene scene(m_pane.get());
     // Whole, over as many lines as it takes.
-    EXPECT_TRUE(drawn.join(' ').simplified().contains("No pictures yet. Tap Add to share a picture with the group."))
-        << drawn.join(" | ").toStdString();
+    const QString drawn = scene.texts().join(' ').simplified();
+    EXPECT_EQ(scene.faults(), QStringList());
+    EXPECT_TRUE(drawn.contains("No pictures yet. Tap Add to share a picture with the group.")) << drawn.toStdString();
 }
 
 TEST_F(GroupAlbumPicturesTest, AFirstCommentMovesThePictureIntoRecentCommentsAndItsBubbleCounts) {

@@ -17,6 +17,7 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/driver/UiDriver.h"
+#include "platform/rillwork/driver/tests/NameCompletions.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
@@ -30,26 +31,6 @@
 using namespace wm::rillwork;
 
 namespace {
-
-// Rows of a name and a Join button, as an invitation's bubble is.
-class JoinRows : public ListItemProvider {
-public:
-    VisualNode* createItem(ListView*, QString const&) override {
-        auto* row = new Container;
-        auto* name = new Label;
-        name->setObjectName("name");
-        row->add(name);
-        auto* join = new Button;
-        join->setText("Join");
-        QObject::connect(join, &Button::clicked, [this] { ++joined; });
-        row->add(join);
-        return row;
-    }
-    void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&, QVariant const& data) override {
-        item->findChild<Label*>("name")->setText(data.toString());
-    }
-    int joined = 0;
-};
 
 // Rows of a check box and the name beside it, as a list's items are.
 class CheckRows : public ListItemProvider {
@@ -72,8 +53,9 @@ public:
     }
 };
 
-// Rows of one kind, a file's name and the button its state offers, as a chat's file bubbles are.
-class FileRows : public ListItemProvider {
+// Rows of one kind, a name and the button its state offers, as a chat's bubbles are (an
+// invitation's Join, a file's Save or Open); each press is noted as "NAME: BUTTON".
+class ButtonRows : public ListItemProvider {
 public:
     VisualNode* createItem(ListView*, QString const&) override {
         auto* row = new Container;
@@ -96,23 +78,6 @@ public:
 };
 
 namespace te = wm::rillwork::tokenentry;
-
-// Completes a query to the names it starts.
-class Names : public te::AbstractTokenHandler {
-public:
-    using AbstractTokenHandler::AbstractTokenHandler;
-    void provideCompletions(te::TokenEntryEvent* event) override {
-        QList<te::TokenData*> tokens;
-        for (QString name : {"Bea Lake", "Ben Hill"})
-            if (name.startsWith(event->query(), Qt::CaseInsensitive)) {
-                auto* token = new te::TokenData;
-                token->setTitle(name);
-                tokens << token;
-            }
-        event->setReplyTokens(tokens, true);
-    }
-    te::TokenData* validateAndProvideToken(const QString&) override { return nullptr; }
-};
 
 // One page in a tab: a column of controls the tests add to.
 class FingerTest : public ::testing::Test {
@@ -311,19 +276,19 @@ TEST_F(FingerTest, AButtonBelowAScrollViewsViewportIsScrolledToAndTapped) {
 // A button a row holds takes the tap on it, the row the taps beside it.
 TEST_F(FingerTest, AButtonInARowTakesTheTapOnItAndTheRowTheRest) {
     auto* list = new ListView;
-    auto* provider = new JoinRows;
+    auto* provider = new ButtonRows;
     list->setListItemProvider(provider);
     auto* model = new ArrayDataModel;
-    model->append(QVariantList{"Lake Cafe"});
+    model->append(QVariantMap{{"name", "Lake Cafe"}, {"button", "Join"}});
     list->setDataModel(model);
     m_content->add(list);
     QSignalSpy rows(list, &ListView::triggered);
     EXPECT_EQ(run("tap Join"), "");
-    EXPECT_EQ(provider->joined, 1);
+    EXPECT_EQ(provider->pressed, QStringList{"Lake Cafe: Join"});
     EXPECT_EQ(rows.size(), 0);
     EXPECT_EQ(run("tap Lake Cafe"), "");
     EXPECT_EQ(rows.size(), 1);
-    EXPECT_EQ(provider->joined, 1);
+    EXPECT_EQ(provider->pressed.size(), 1);
 }
 
 // An action the bar has no slot for is pressed in the overflow menu its marker opens.
@@ -458,7 +423,7 @@ TEST_F(FingerTest, ControlsListEveryControlAFingerPresses) {
     auto* entry = new te::TokenEntry;
     entry->setObjectName("recipients");
     entry->setHintText("To");
-    entry->setTokenHandler(new Names(entry));
+    entry->setTokenHandler(new tests::NameCompletions(entry));
     column->add(entry);
     auto* tasks = new ListView;
     tasks->setListItemProvider(new CheckRows);
@@ -476,7 +441,7 @@ TEST_F(FingerTest, ControlsListEveryControlAFingerPresses) {
     tasks->setLeadingVisual(show);
     column->add(tasks);
     auto* files = new ListView;
-    auto* fileRows = new FileRows;
+    auto* fileRows = new ButtonRows;
     files->setListItemProvider(fileRows);
     auto* fileModel = new ArrayDataModel;
     fileModel->append(QVariantMap{{"name", "minutes.pdf"}, {"button", "Save"}});
