@@ -228,6 +228,10 @@ class Crawl:
         walked again, as another application's card of the same look holds what it was given)."""
         scene = self.settled()
         listed = first_of_kind(numbered(few_choices(self.controls())))
+        if scene.get("choosing"):
+            # Rows being chosen: what the choosing offers is its bar's actions and the rows; the
+            # rest of the page is the page's own, walked without choosing.
+            listed = [c for c in listed if c["kind"] in ("action", "row")]
         page = self.page_key(scene, listed)
         if fresh:
             self.walked.discard(page)
