@@ -138,7 +138,8 @@ class Crawl:
         self.completed = set()
         self.extras = set()
         self.variants = {}
-        # A dialog's confirmations, pressed once all else is crawled: (road to the dialog, button).
+        # A dialog's confirmations, pressed once all else is crawled: [the roads that reached the
+        # dialog, the button, the dialog's screen].
         self.confirmations = []
         self.verbose = bool(os.environ.get("PAV_CRAWL_VERBOSE"))
         # The phone's core store: each screen is checked against the names it keeps.
@@ -242,6 +243,8 @@ class Crawl:
             self.complete(road, listed)
             return
         if page in self.walked:
+            if is_dialog(scene):
+                self.another_road(page, road)
             return
         self.walked.add(page)
         self.shoot(scene, road, page)
@@ -375,23 +378,37 @@ class Crawl:
                     self.shoot(after, road + [control], "%s [%s]" % (page, control["label"]))
                     self.flip_back(control)
             elif control["kind"] in ("button", "action") and road and road[0].get("kind") == "tab":
-                self.confirmations.append((list(road), control))
+                self.confirmations.append([[list(road)], control, page])
+
+    def another_road(self, page, road):
+        """Another road to a dialog walked before: its confirmations may take it when the first road
+        is gone (a group's chat ended before the group is deleted)."""
+        if not road or road[0].get("kind") != "tab":
+            return
+        for roads, _, dialog in self.confirmations:
+            if dialog == page and road not in roads:
+                roads.append(list(road))
 
     def confirm_all(self):
         """Presses each dialog's confirmations, taking its road again from its tab; draws what each
         opens while it shows (an activity's indicator) and what it leaves."""
         # What a contact's or a group's confirmation removes, the others may still need.
         order = {tab: i for i, tab in enumerate(CONFIRM_LAST)}
-        for road, control in sorted(self.confirmations, key=lambda c: order.get(c[0][0]["label"], -1)):
-            for tab in self.tabs:
-                self.to_tab(tab)
-            self.to_tab(road[0]["label"])
-            # Each step of a road opened what the next is on: none is left out.
-            reached = all(self.take(step) for step in road[1:])
-            index = find(self.controls(), control) if reached else None
+        for roads, control, _ in sorted(self.confirmations,
+                                        key=lambda c: max(order.get(road[0]["label"], -1) for road in c[0])):
+            index = None
+            for road in roads:
+                for tab in self.tabs:
+                    self.to_tab(tab)
+                self.to_tab(road[0]["label"])
+                # Each step of a road opened what the next is on: none is left out.
+                if all(self.take(step) for step in road[1:]):
+                    index = find(self.controls(), control)
+                if index is not None:
+                    break
             if index is None:
-                self.notes.append("no road any more to %s after %s" % (step_text(control), " > ".join(
-                    step_text(step) for step in road)))
+                self.notes.append("no road any more to %s after %s" % (step_text(control), " or ".join(
+                    " > ".join(step_text(step) for step in road) for road in roads)))
                 continue
             before = signature(self.dump())
             result, _ = self.command("act %d" % index)
