@@ -37,16 +37,27 @@ public:
             [deadline] { return !(orv::io::TimePoint::now() < *deadline); });
     }
 
-    // Runs the steps; returns "" when all completed, else the name of the step that timed out. The
-    // default wait is long: a step that is due may be late on a loaded machine. A condition that
-    // does not hold is looked at again after 1 ms, then less and less often up to every 16 ms, so
-    // that a long wait leaves the loop (and the machine) mostly asleep.
+    // A reason the story cannot go on (a process it needs ended), looked at before each look at a
+    // step: once it says one, the run fails at once with it, instead of at the end of its budget.
+    Script& failWhen(std::function<std::string()> reason) {
+        m_failWhen = std::move(reason);
+        return *this;
+    }
+
+    // Runs the steps; returns "" when all completed, else the name of the step that timed out (or
+    // that failWhen's reason stopped, then ": " and the reason). The default wait is long: a step
+    // that is due may be late on a loaded machine. A condition that does not hold is looked at
+    // again after 1 ms, then less and less often up to every 16 ms, so that a long wait leaves the
+    // loop (and the machine) mostly asleep.
     std::string run(orv::io::AsyncLoop& loop, int timeoutMs = 30000) {
         std::size_t index = 0;
         bool started = false;
         int delayMs = 1;
+        std::string failed;
         std::function<void()> turn = [&] {
             while (index < m_steps.size()) {
+                if (m_failWhen) failed = m_failWhen();
+                if (!failed.empty()) break;
                 Step& s = m_steps[index];
                 if (!started) {
                     started = true;
@@ -69,6 +80,11 @@ public:
         // The story's last steps, for the output of a failed test.
         std::string done;
         for (std::size_t i = index > 3 ? index - 3 : 0; i < index; ++i) done += "\n  done: " + m_steps[i].name;
+        if (!failed.empty()) {
+            std::fprintf(stderr, "script: step %zu of %zu cannot finish: %s: %s%s\n", index + 1, m_steps.size(),
+                         m_steps[index].name.c_str(), failed.c_str(), done.c_str());
+            return m_steps[index].name + ": " + failed;
+        }
         std::fprintf(stderr, "script: step %zu of %zu did not finish in %d ms: %s%s\n", index + 1, m_steps.size(),
                      timeoutMs, m_steps[index].name.c_str(), done.c_str());
         return m_steps[index].name;
@@ -83,6 +99,7 @@ private:
         std::function<bool()> until;
     };
     std::vector<Step> m_steps;
+    std::function<std::string()> m_failWhen;
 };
 
 }  // namespace pav::testing

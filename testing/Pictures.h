@@ -47,6 +47,21 @@ inline QImage makePicture(int width, int height, bool noisy = false, unsigned se
     return image;
 }
 
+// A blue disc across the picture on transparency: its corners hold no colour (alpha 0 over black),
+// as a drawn icon's do.
+inline QImage makeTransparentPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    double const rx = width / 2.0, ry = height / 2.0;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            double const dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry;
+            line[x] = dx * dx + dy * dy <= 1.0 ? qRgba(20, 20, 230, 255) : qRgba(0, 0, 0, 0);
+        }
+    }
+    return image;
+}
+
 // format is Qt's name: "jpeg", "png", "gif", "bmp", "tiff".
 inline std::string encodePicture(QImage const& image, char const* format, int quality = -1) {
     QByteArray bytes;

@@ -53,11 +53,14 @@ int elementCount(const iface::JsonReaderNode& value) {
     return iface::JsonReaderAttribute(value, "elements").toNode().length();
 }
 
-void sendListRequest(JsonPipe& pipe, const QSharedPointer<JsonWriter>& request, const QString& type,
-                     const QString& id) {
+void sendListRequest(JsonPipe& pipe, const QSharedPointer<JsonWriter>& request, const QString& type, const QString& id,
+                     bool own) {
     request->addAttribute(QStringLiteral("type"), type);
     if (!id.isEmpty()) request->addAttribute(QStringLiteral("id"), id);
-    pipe.requests().send(request);
+    if (own)
+        pipe.requests().sendOwn(request);
+    else
+        pipe.requests().send(request);
 }
 
 bool wellFormed(const iface::JsonReaderNode& value, int members, const char* collection, const QString& type,

@@ -37,8 +37,8 @@ Sheet {
             }
             Label {
                 horizontalAlignment: 1
-                text: sheet.ownBarcode ? qsTr("A contact can scan your barcode to add you to PAV.")
-                                       : qsTr("Scan this barcode to add this contact to PAV.")
+                text: sheet.ownBarcode ? qsTr("A contact can scan your barcode to add you to PAV")
+                                       : qsTr("Scan this barcode to add this contact to PAV")
                 multiline: true
             }
             Container {

@@ -17,16 +17,34 @@ Page {
     Container {
         objectName: "content"
         Container { objectName: "channelProfileBanner" }
+        // The page's margin; a text the channel lacks takes no room.
         Container {
             objectName: "leadingVisualContainer"
-            Label { objectName: "channelNameLabel"; text: page.channelName; textFormat: 1 }
-            Label { objectName: "channelDescriptionLabel"; text: page.channelDescription; textFormat: 1 }
-            Label { objectName: "channelInfoLabel"; text: page.channelInfo; textFormat: 1 }
-        }
-        Label {
-            objectName: "noContentLabel"
-            text: qsTr("No chats yet")
-            visible: false
+            leftPadding: 20
+            rightPadding: 20
+            topPadding: 8
+            Label { objectName: "channelNameLabel"; text: page.channelName; textFormat: 1; multiline: true }
+            Label {
+                objectName: "channelDescriptionLabel"
+                text: page.channelDescription
+                visible: page.channelDescription.length > 0
+                textFormat: 1
+                multiline: true
+            }
+            Label {
+                objectName: "channelInfoLabel"
+                text: page.channelInfo
+                visible: page.channelInfo.length > 0
+                textFormat: 1
+                multiline: true
+            }
+            Label {
+                objectName: "noContentLabel"
+                topMargin: 16
+                text: qsTr("No chats yet. A follower's chat with the channel shows here.")
+                multiline: true
+                visible: false
+            }
         }
         ListView { objectName: "chatListView" }
     }

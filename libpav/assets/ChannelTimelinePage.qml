@@ -18,17 +18,22 @@ Page {
     property string failureReason
     // The count of pending posts in words, with their plural forms.
     property string pendingText
+    // The channel has no post to list.
+    property bool noPosts: false
     actions: [
         ActionItem {
             objectName: "viewProfileAction"
             title: qsTr("View Profile")
+            imageSource: "asset:///images/ic_view_channel.png"
         },
         ActionItem {
             objectName: "inviteAction"
             title: qsTr("Invite to Channel")
+            imageSource: "file:///usr/share/icons/ic_invite_to_pav.png"
         },
         DeleteActionItem {
             objectName: "deleteChannelAction"
+            imageSource: "asset:///images/GroupsGeneral/ic_chat_leave.png"
         }
     ]
     Container {
@@ -94,6 +99,16 @@ Page {
                     appearance: 2
                 }
             }
+        }
+        // An empty list says why.
+        Label {
+            objectName: "noPostsLabel"
+            leftMargin: 20
+            rightMargin: 20
+            topMargin: 16
+            multiline: true
+            text: channelIsOwner ? qsTr("No posts yet. Add Post shares one with your followers.") : qsTr("No posts yet.")
+            visible: noPosts && !channelPending && !channelFailed
         }
         ListView { objectName: "listView" }
     }

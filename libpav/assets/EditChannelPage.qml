@@ -12,15 +12,21 @@ Page {
             imageSource: "asset:///images/QRCode.png"
         }
     ]
-    // Taller than the screen: it scrolls.
+    // Taller than the screen: it scrolls. Its content keeps the page's margin.
     ScrollView {
         Container {
+            leftPadding: 20
+            rightPadding: 20
+            topPadding: 16
+            bottomPadding: 16
             Container {
                 Container {
                     horizontalAlignment: 3
                     layout: StackLayout { orientation: 2 }
-                    ImageView { objectName: "channelAvatar" }
-                    ImageView { objectName: "avatarImageTracker" }
+                    // The picture the channel will have: its own, or the one just cropped.
+                    ImageView { objectName: "channelAvatar"; preferredWidth: 160; preferredHeight: 160; scalingMethod: 1 }
+                    // Holds the cropped picture, which the avatar shows.
+                    ImageView { objectName: "avatarImageTracker"; visible: false }
                     Button {
                         objectName: "changePictureButton"
                         text: qsTr("Change Picture")

@@ -9,12 +9,13 @@ Page {
             actionBarPlacement: 2
             enabled: false
         },
-        ActionItem { objectName: "clearChat" },
-        ActionItem { objectName: "copyChat" },
-        ActionItem { objectName: "emailChat" },
+        ActionItem { objectName: "clearChat"; imageSource: "asset:///images/GroupsGeneral/ic_clear_chat.png" },
+        ActionItem { objectName: "copyChat"; imageSource: "asset:///images/ic_copy.png" },
+        ActionItem { objectName: "emailChat"; imageSource: "asset:///images/MainScreen/overflow/email.png" },
         ActionItem {
             objectName: "messageHistory"
             title: qsTr("Chat History")
+            imageSource: "asset:///images/GroupsGeneral/ic_chat_history.png"
         }
     ]
     Container {

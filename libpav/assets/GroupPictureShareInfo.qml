@@ -16,8 +16,10 @@ Sheet {
         }
         Container {
             objectName: "root"
+            // Never shown: the sheet shares into the group it was opened from.
             Container {
                 objectName: "containerGroupName"
+                visible: false
                 DropDown { objectName: "groupChooser" }
             }
             ImageView { objectName: "imageViewPictureToShare"; horizontalAlignment: 1 }

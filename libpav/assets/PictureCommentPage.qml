@@ -12,6 +12,7 @@ Page {
         ActionItem {
             objectName: "sendComment"
             title: qsTr("Post")
+            imageSource: "asset:///images/MainScreen/ConversationPane/ConversationPaneSend.png"
             actionBarPlacement: 2
             enabled: false
         },
@@ -22,6 +23,7 @@ Page {
         ActionItem {
             objectName: "SavePicture"
             title: qsTr("Save Picture")
+            imageSource: "asset:///images/GroupsGeneral/ic_save.png"
         }
     ]
     Container {

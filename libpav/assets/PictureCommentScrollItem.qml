@@ -1,6 +1,7 @@
 import wm.rillwork 1.0
 
 Container {
+    id: item
     objectName: "pictureCommentScrollItem"
     property int nbComments: 0
     property bool isFavourite: false
@@ -21,6 +22,14 @@ Container {
         Label { objectName: "imageCaption"; multiline: true }
     }
     Label { objectName: "postedBy"; textStyle.fontSize: 80; leftMargin: 20; rightMargin: 20; bottomMargin: 8 }
+    Label {
+        objectName: "noCommentsLabel"
+        text: qsTr("No comments yet.")
+        visible: item.nbComments == 0
+        textStyle.fontSize: 80
+        leftMargin: 20
+        rightMargin: 20
+    }
     ListView { objectName: "commentListView" }
     Container { objectName: "ciaPaddingContainer" }
     attachedObjects: [

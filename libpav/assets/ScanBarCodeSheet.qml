@@ -22,7 +22,7 @@ Container {
     Label {
         objectName: "barCodeScannerHintLabel"
         multiline: true
-        text: qsTr("Move your device so that the barcode is in the viewer and hold still.")
+        text: qsTr("Move your device so that the barcode is in the viewer and hold still")
     }
     Button {
         objectName: "btnToggleMode"

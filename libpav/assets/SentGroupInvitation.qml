@@ -7,14 +7,20 @@ Page {
     property string contactName
     property string dateSent
     property bool declined: false
+    titleBar: TitleBar { title: qsTr("Group Invitation") }
     Container {
         objectName: "content"
+        leftPadding: 20
+        rightPadding: 20
+        topPadding: 20
         ImageView {
             objectName: "avatar"
+            bottomMargin: 12
         }
         Label {
             objectName: "contactNameLabel"
             textFormat: 1
+            textStyle.fontWeight: 2
             text: page.contactName
         }
         Label {

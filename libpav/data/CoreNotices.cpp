@@ -3,6 +3,7 @@
 #include "iface/JsonReaderAttribute.h"
 #include "iface/JsonReaderNode.h"
 #include "pav/JsonPipe.h"
+#include "pav/Log.h"
 
 namespace pav {
 
@@ -21,7 +22,13 @@ CoreNotices::CoreNotices(QSharedPointer<JsonPipe> pipe)
                           QString request, error;
                           iface::JsonReaderAttribute(value, "request").read(request);
                           iface::JsonReaderAttribute(value, "error").read(error);
-                          emit static_cast<CoreNotices*>(receiver)->requestFailed(request, error);
+                          auto* notices = static_cast<CoreNotices*>(receiver);
+                          // No tap of the user's made it: the log says so, the user is not told.
+                          if (notices->m_pipe->requests().answeredOwn(request)) {
+                              PAV_LOG(3) << "pav's own request " << request << " failed: " << error;
+                              return;
+                          }
+                          emit notices->requestFailed(request, error);
                       });
     m_pipe->subscribe(this, QString::fromLatin1(resynchMessage),
                       [](QObject* receiver, const iface::JsonReaderAttribute&) {

@@ -114,11 +114,11 @@ bool GlobalsManager::hasPendingGlobals() {
     return false;
 }
 
-void GlobalsManager::prv_request(const GlobalVar& global) {
+void GlobalsManager::prv_request(const GlobalVar& global, bool own) {
     const QSharedPointer<JsonWriter> request = Requests::make("requestListChange");
     if (const QSharedPointer<JsonWriter> elements = request->addChild(QStringLiteral("elements"), JsonWriter::Array))
         m_adapter->toJson(global, elements);
-    detail::sendListRequest(*m_multiplexer->pipe(), request, st_listType, QString());
+    detail::sendListRequest(*m_multiplexer->pipe(), request, st_listType, QString(), own);
 }
 
 void GlobalsManager::setKeepChatHistory(bool value) { prv_request({QStringLiteral("keepChatHistory"), value}); }
@@ -128,7 +128,8 @@ void GlobalsManager::setNowPlayingMessageEnabled(bool value) {
 }
 
 void GlobalsManager::prv_clearFlag(const QString& name) {
-    if (prv_flag(name)) prv_request({name, false});
+    // Pav clears what the user has seen: its own request.
+    if (prv_flag(name)) prv_request({name, false}, true);
 }
 
 void GlobalsManager::clearHasNewMessage() { prv_clearFlag(QStringLiteral("hasNewMessage")); }
@@ -136,15 +137,15 @@ void GlobalsManager::clearHasNewUpdate() { prv_clearFlag(QStringLiteral("hasNewU
 void GlobalsManager::clearHasNewInvite() { prv_clearFlag(QStringLiteral("hasNewInvite")); }
 void GlobalsManager::clearHasNewChannelUpdate() { prv_clearFlag(QStringLiteral("hasNewChannelUpdate")); }
 
-void GlobalsManager::sendWindowState(const QString& state) { m_requests.send("windowState", {{"state", state}}); }
+void GlobalsManager::sendWindowState(const QString& state) { m_requests.sendOwn("windowState", {{"state", state}}); }
 
 void GlobalsManager::sendBarcodeScreenState(const QString& hash, bool visible) {
-    m_requests.send("barcodeScreenState",
-                    {{"hash", hash}, {"state", visible ? QStringLiteral("Visible") : QStringLiteral("Closed")}});
+    m_requests.sendOwn("barcodeScreenState",
+                       {{"hash", hash}, {"state", visible ? QStringLiteral("Visible") : QStringLiteral("Closed")}});
 }
 
 void GlobalsManager::clearSystemNotifications() {
-    m_requests.send(Requests::make("clearSystemNotifications", JsonWriter::Null));
+    m_requests.sendOwn(Requests::make("clearSystemNotifications", JsonWriter::Null));
 }
 
 void GlobalsManager::setStatusMessageId(int id) { prv_request({st_statusMessageId, id}); }

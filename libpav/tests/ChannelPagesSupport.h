@@ -8,6 +8,8 @@
 #include "iface/ObservableMonitor.h"
 #include "libpav/tests/ShownToasts.h"
 #include "pav/ChannelManager.h"
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Page.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/SystemToast.h"
 
@@ -69,6 +71,13 @@ protected:
         QStringList bodies;
         for (wm::system::SystemToast* toast : wm::system::SystemToast::shownToasts()) bodies << toast->body();
         return bodies;
+    }
+    // The titles of the actions the page offers, in their order.
+    static QStringList offered(const wm::rillwork::Page* page) {
+        QStringList titles;
+        for (int i = 0; page && i < page->actionCount(); ++i)
+            if (page->actionAt(i)) titles << page->actionAt(i)->title();
+        return titles;
     }
 
     QList<QSharedPointer<iface::ObservableMonitor>> m_watched;

@@ -6,15 +6,8 @@
     <message numerus="yes">
         <source>%n Member(s)</source>
         <translation>
-            <numerusform>%n member</numerusform>
-            <numerusform>%n members</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n members (this group is full)</source>
-        <translation>
-            <numerusform>%n member (this group is full)</numerusform>
-            <numerusform>%n members (this group is full)</numerusform>
+            <numerusform>%n Member</numerusform>
+            <numerusform>%n Members</numerusform>
         </translation>
     </message>
 </context>

@@ -127,6 +127,9 @@ std::unique_ptr<orv::pps::Object> ProfilePublisher::buildObject(data::Profile co
     object->add(std::make_unique<Attribute>("displayName", Attribute::Encoding::json, escaped(profile.displayName)));
     object->add(std::make_unique<Attribute>("setupState", setupState.str()));
     object->add(std::make_unique<Attribute>("blocked", "b", profile.isBlocked ? "true" : "false"));
+    // While a device switch moves the account here, the phone it moves from: the groups service
+    // keeps it, so that what the user wrote there stays the user's own.
+    object->add(std::make_unique<Attribute>("migrationPin", profile.migrationPin ? profile.migrationPin->text() : ""));
     return object;
 }
 

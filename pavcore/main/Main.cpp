@@ -45,6 +45,7 @@
 #include "pavcore/main/Sockets.h"
 #include "pavcore/main/expandPathVariables.h"
 #include "pavcore/platform/PlatformVazozizur.h"
+#include "platform/sysroot/sysroot.h"
 #include "protocol/qmt/MessageOut.h"
 #include "protocol/qmt/wmio/WmioStatusMonitor.h"
 #include "runtime/db/Batch.h"
@@ -52,6 +53,7 @@
 #include "runtime/db/liveWithStoreFailures.h"
 #include "runtime/device/Properties.h"
 #include "runtime/device/exceptions.h"
+#include "runtime/log/SaidOnce.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/main/Config.h"
 #include "runtime/navigator/NavigatorClient.h"
@@ -63,6 +65,7 @@
 #include "runtime/pps/RemoteProcess.h"
 #include "runtime/pps/exceptions.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 
 #include <sqlite3.h>
@@ -90,6 +93,10 @@ namespace pt = boost::posix_time;
 orv::http::Multi::Options multiOptions(orv::main::Config const& config) {
     orv::http::Multi::Options options;
     options.m_maxConnects = config.get<unsigned>("http.maxCachedConnections", 6);
+    // The web requests trust what the platform trusts (a phone's own folder below its sysroot).
+    std::string const trusted = zel::sysroot::path(zel::sysroot::trustedCertificates);
+    boost::system::error_code missing;
+    if (boost::filesystem::is_directory(trusted, missing)) options.m_defaultCaPath = trusted;
     return options;
 }
 
@@ -611,8 +618,11 @@ std::unique_ptr<Main> newMain(orv::io::AsyncLoop& loop, orv::main::Config const&
     // no stale wait behind once it runs.
     auto notice = std::make_unique<device::StartNotice>(loop, orv::pps::Path(device::StartNotice::st_path));
     std::string waited;
+    // The store's errors of each try are said at the first.
+    orv::log::SaidOnce said;
     for (;;) {
         try {
+            orv::log::SaidOnce::Try const trying(said);
             auto main = std::unique_ptr<Main>(new Main(loop, config, name, [](int status) { std::exit(status); }));
             notice->waitsFor("");
             main->keepStartNotice(std::move(notice));

@@ -7,7 +7,9 @@
 #include "testing/LoopRunner.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Listing.h"
+#include "testing/phone/LogLines.h"
 #include "testing/phone/Story.h"
+#include "testing/phone/Transfers.h"
 #include "testing/phone/TwoCorePhones.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,16 @@ protected:
             [this, withB] { return m_a.saw("\"type\":\"contact\"") && (!withB || m_b.saw("\"type\":\"contact\"")); });
     }
 
+    // Both cores start, run setup and become contacts on a client that takes any file (and asks for
+    // larger pictures); then A starts its chat with B.
+    void setupForTransfers(pav::testing::Script& script) {
+        pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
+        pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
+        pav::testing::phone::contactsTakingFiles(script, m_server, m_a, m_b);
+        script.step(
+            "chat", [this] { ASSERT_TRUE(startChat()); }, [this] { return m_a.saw("\"type\":\"conversation\""); });
+    }
+
     // A's chat with B, as A's UI starts it.
     bool startChat() {
         return m_a.request(
@@ -93,6 +105,15 @@ protected:
             EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer")) << phone->pin();
             EXPECT_EQ(std::string::npos, log.find("runtime error:")) << phone->pin();
         }
+    }
+
+    // No error line in either phone's log for a duplicate the store dropped as designed (a text
+    // offered again after a kill).
+    void expectNoErrorForADroppedDuplicate() {
+        for (CorePhone* phone : {&m_a, &m_b})
+            EXPECT_EQ(std::vector<std::string>(),
+                      pav::testing::phone::errorsWith(phone->log(), "UNIQUE constraint failed"))
+                << phone->pin();
     }
 
     // The end of the phone's log, for a failure's message.

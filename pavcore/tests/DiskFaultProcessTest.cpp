@@ -5,14 +5,15 @@
 #include "pavcore/tests/ChatPhones.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/FaultyDisk.h"
+#include "testing/phone/LogLines.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -212,19 +213,8 @@ protected:
     pav::testing::phone::FaultyDisk m_disk;
 };
 
-// How many lines of the log hold the text, and how many of them at that severity.
-std::pair<int, int> linesOf(std::string const& log, std::string const& text, int severity) {
-    std::pair<int, int> found{0, 0};
-    std::istringstream lines(log);
-    std::string const at = " " + std::to_string(severity) + " ";
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find(text) == std::string::npos) continue;
-        ++found.first;
-        // "HH:MM:SS.mmm code severity text"
-        if (line.find(at) == line.find(' ', line.find(' ') + 1)) ++found.second;
-    }
-    return found;
-}
+using pav::testing::phone::linesOf;
+using pav::testing::phone::repeatedErrors;
 
 // A new phone whose disk is full: its core says so in words a user reads, once however long it
 // waits, and starts once there is room, saying that too; then its set-up, its contact and a text go
@@ -243,8 +233,10 @@ TEST_F(DiskFaultStartProcessTest, ANewPhoneOnAFullDiskStartsOnceThereIsRoom) {
         [&] { return m_a.logged(waits); });
     // Long enough for a few of its tries.
     script.pause(7000);
-    script.step("it said so once, as a warning",
-                [&] { EXPECT_EQ(std::make_pair(1, 1), linesOf(m_a.log(), waits, 3)); });
+    script.step("it said so once, as a warning, and each of its store's errors once", [&] {
+        EXPECT_EQ(std::make_pair(1, 1), linesOf(m_a.log(), waits, 3));
+        EXPECT_EQ((std::map<std::string, int>()), repeatedErrors(m_a.log()));
+    });
     script.step(
         "the disk has room again", [&] { m_disk.clear(); },
         [&] { return pav::testing::phone::coreReady(m_a, m_server); });
@@ -311,9 +303,13 @@ TEST_F(DiskFaultStartProcessTest, AnExistingPhoneOnAFullDiskFinishesItsSetUpOnce
                 if (log.find(handled, logFrom) != std::string::npos) return true;
             return false;
         });
+    // Long enough for a few of the waits' tries.
+    script.pause(5000);
     script.step(
         "the disk has room again: A's set-up goes on by itself",
         [&] {
+            // Each store error of the waits' tries said once.
+            EXPECT_EQ((std::map<std::string, int>()), repeatedErrors(m_a.log(), logFrom));
             // The core waited at its start, or its set-up waits.
             EXPECT_TRUE(m_a.logged(st_setupWaits) || m_a.logged("[STARTUP] The phone's storage is full"));
             EXPECT_FALSE(m_a.saw("setupError"));

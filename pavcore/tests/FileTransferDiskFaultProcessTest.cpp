@@ -6,14 +6,12 @@
 #include "pavcore/tests/ChatPhones.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/FaultyDisk.h"
+#include "testing/phone/Transfers.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/filesystem/operations.hpp>
 
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 
 namespace pav::test {
@@ -32,22 +30,9 @@ struct Fault {
     char const* senderReason;
 };
 
-std::string readFile(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<missing>";
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The value of the last "name":"..." in the UI's fileTransfer list messages; empty when none.
+// What the UI was told of the file last.
 std::string lastTold(UiClient& ui, std::string const& name) {
-    std::string value;
-    std::string const field = "\"" + name + "\":\"";
-    for (std::string const& reply : ui.replies()) {
-        if (reply.find("\"type\":\"fileTransfer\"") == std::string::npos) continue;
-        for (auto at = reply.find(field); at != std::string::npos; at = reply.find(field, at + 1))
-            value = reply.substr(at + field.size(), reply.find('"', at + field.size()) - at - field.size());
-    }
-    return value;
+    return pav::testing::phone::lastTold(ui, "fileTransfer", name);
 }
 
 bool ended(std::string const& status) { return status == "Done" || status == "Aborted"; }
@@ -57,20 +42,13 @@ class FaultyDiskChatPhones : public ChatPhones {
 protected:
     static constexpr std::size_t size = 1 << 20;
 
-    FaultyDiskChatPhones() {
+    FaultyDiskChatPhones()
+        : m_received(pav::testing::phone::receiveFolder(m_b)),
+          m_bytes(pav::testing::phone::randomBytes(size, 7)),
+          m_source(pav::testing::phone::writeOutboxFile(m_a, "megabyte.bin", m_bytes)) {
         m_disk.attach(m_a);
         m_disk.attach(m_b);
         m_server.peer().setHolding(1000);
-        m_received = m_b.home() + "/received";
-        boost::filesystem::create_directories(m_received);
-        m_b.addConfig(Service::Core, "fileTransfer.receive.directory = " + m_received + "/\n");
-        std::string const outbox = m_a.home() + "/tmp/transfer";
-        boost::filesystem::create_directories(outbox);
-        m_source = outbox + "/megabyte.bin";
-        std::mt19937 random(7);
-        m_bytes.resize(size);
-        for (char& c : m_bytes) c = static_cast<char>(random());
-        std::ofstream(m_source, std::ios::binary) << m_bytes;
     }
 
     std::string stateOf(CorePhone const& phone) const {
@@ -81,8 +59,8 @@ protected:
 
     FaultyDisk m_disk;
     std::string m_received;
-    std::string m_source;
     std::string m_bytes;
+    std::string m_source;
 };
 
 class FileTransferDiskFaultProcessTest : public FaultyDiskChatPhones, public ::testing::WithParamInterface<Fault> {};
@@ -93,18 +71,7 @@ TEST_P(FileTransferDiskFaultProcessTest, TheTransferEndsOnBothPhonesAsWhatHappen
     std::string const destination = m_received + "/megabyte.bin";
     std::shared_ptr<orv::io::TimePoint> const back = std::make_shared<orv::io::TimePoint>(0, 0);
     pav::testing::Script script;
-    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
-    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
-    script.step(
-        "contacts, each on a client that takes any file",
-        [this] {
-            auto const version = orv::orv_im::ClientVersion::Version10_0;
-            ASSERT_TRUE(m_server.addContact(m_a, m_b, "N" + m_b.pin(), version));
-            ASSERT_TRUE(m_server.addContact(m_b, m_a, "N" + m_a.pin(), version));
-        },
-        [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); });
-    script.step(
-        "chat", [&] { ASSERT_TRUE(startChat()); }, [&] { return m_a.saw("\"type\":\"conversation\""); });
+    setupForTransfers(script);
     script.step(
         "A sends the file",
         [&] {
@@ -140,7 +107,7 @@ TEST_P(FileTransferDiskFaultProcessTest, TheTransferEndsOnBothPhonesAsWhatHappen
 
     std::string const toldA = lastTold(m_a.ui(Service::Core), "status");
     std::string const toldB = lastTold(m_b.ui(Service::Core), "status");
-    bool const whole = readFile(destination) == m_bytes;
+    bool const whole = pav::testing::phone::readFile(destination) == m_bytes;
     EXPECT_EQ(0, m_a.stop());
     EXPECT_EQ(0, m_b.stop());
     if (whole) {
@@ -189,18 +156,7 @@ class FileTransferStagingFaultProcessTest : public FaultyDiskChatPhones,
 TEST_P(FileTransferStagingFaultProcessTest, ACopyTheSendersDiskCantTakeEndsWithItsReasonAndOffersNothing) {
     StagingFault const fault = GetParam();
     pav::testing::Script script;
-    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
-    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
-    script.step(
-        "contacts, each on a client that takes any file",
-        [this] {
-            auto const version = orv::orv_im::ClientVersion::Version10_0;
-            ASSERT_TRUE(m_server.addContact(m_a, m_b, "N" + m_b.pin(), version));
-            ASSERT_TRUE(m_server.addContact(m_b, m_a, "N" + m_a.pin(), version));
-        },
-        [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); });
-    script.step(
-        "chat", [&] { ASSERT_TRUE(startChat()); }, [&] { return m_a.saw("\"type\":\"conversation\""); });
+    setupForTransfers(script);
     script.step(
         "A's disk can't take the file's copy; A sends the file",
         [&] {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -56,6 +57,16 @@ TEST_F(FullAnswerQueueProcessTest, EveryTextOfTheBurstIsDeliveredOnce) {
     bool const filled = log.find("the queue toward the network peer is full") != std::string::npos ||
                         log.find("the queue toward the network peer is past its limit") != std::string::npos;
     bool const dropped = log.find("dropping a socket whose answer failed") != std::string::npos;
+    auto const count = [&log](std::string const& text) {
+        std::size_t found = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
+        return found;
+    };
+    std::size_t const past = count("the queue toward the network peer is past its limit");
+    std::size_t const drained = count("the queue toward the network peer has drained");
+    std::string const went = "it went past its limit ";
+    std::size_t const at = log.find(went);
+    long const crossings = at == std::string::npos ? 0 : std::atol(log.c_str() + at + went.size());
     EXPECT_EQ(0, m_a.stop());
     EXPECT_EQ(0, m_b.stop());
     std::string const received = stored(m_b, true);
@@ -65,10 +76,14 @@ TEST_F(FullAnswerQueueProcessTest, EveryTextOfTheBurstIsDeliveredOnce) {
     std::set<std::string> const distinct(lines.begin(), lines.end());
     std::printf(
         "burst: %zu of %d Delivered on A, %zu received by B (%zu distinct); %zu stretched answers; "
-        "queue full %s, socket dropped %s\n",
-        told, total, lines.size(), distinct.size(), m_proxy.answers(), filled ? "yes" : "no", dropped ? "yes" : "no");
+        "queue full %s, socket dropped %s; past its limit told %zu times, drained %zu times (it went past %ld times)\n",
+        told, total, lines.size(), distinct.size(), m_proxy.answers(), filled ? "yes" : "no", dropped ? "yes" : "no",
+        past, drained, crossings);
     ASSERT_EQ("", failed) << logTail(m_b);
     EXPECT_TRUE(filled) << "the answers never filled the queue past its limit";
+    // Told once each time it fills, however often it goes under and past its limit again before
+    // it has drained; and once it has drained, how often that was.
+    EXPECT_EQ(drained, past) << log.substr(0, 4000);
     EXPECT_EQ(std::size_t(total), lines.size());
     EXPECT_EQ(std::size_t(total), distinct.size());
     EXPECT_EQ(std::to_string(total) + "\n",

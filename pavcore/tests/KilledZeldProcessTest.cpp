@@ -90,6 +90,7 @@ TEST_P(KilledZeldProcessTest, EveryTextOnceInOrderAndDeliveredSoonAfterTheDaemon
     EXPECT_EQ(std::to_string(total) + "\n",
               m_a.query("select count(*) from TextMessages where IsInbound = 0 and Type = 0 and State = 4"));
     EXPECT_EQ("0\n", m_a.query("select count(*) from TextMessages where IsInbound = 0 and State = 1")) << "none Failed";
+    expectNoErrorForADroppedDuplicate();
     expectNoSanitizerReports();
 }
 

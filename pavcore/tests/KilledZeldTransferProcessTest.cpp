@@ -7,76 +7,40 @@
 #include "protocol/orv_im/FileTransferBlob.h"
 #include "protocol/orv_im/FileTransferType.h"
 #include "testing/LoopRunner.h"
+#include "testing/phone/Transfers.h"
 #include "testing/server/Entry.h"
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem/operations.hpp>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 
 namespace pav::test {
 namespace {
 
 using pav::testing::phone::Json;
+using pav::testing::phone::lastNumber;
+using pav::testing::phone::lastTold;
+using pav::testing::phone::randomBytes;
+using pav::testing::phone::readFile;
+using pav::testing::phone::receiveFolder;
+using pav::testing::phone::writeOutboxFile;
 
 struct KilledSide {
     char const* name;
     bool sender;
 };
 
-std::string readFile(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<missing>";
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The value of the last "name":"..." in the UI's fileTransfer list messages; empty when none.
-std::string lastTold(UiClient& ui, std::string const& name) {
-    std::string value;
-    std::string const field = "\"" + name + "\":\"";
-    for (std::string const& reply : ui.replies()) {
-        if (reply.find("\"type\":\"fileTransfer\"") == std::string::npos) continue;
-        for (auto at = reply.find(field); at != std::string::npos; at = reply.find(field, at + 1))
-            value = reply.substr(at + field.size(), reply.find('"', at + field.size()) - at - field.size());
-    }
-    return value;
-}
-
-// The last "currentSize" the UI was told of; 0 when none.
-long lastSize(UiClient& ui) {
-    long size = 0;
-    std::string const field = "\"currentSize\":";
-    for (std::string const& reply : ui.replies()) {
-        if (reply.find("\"type\":\"fileTransfer\"") == std::string::npos) continue;
-        for (auto at = reply.find(field); at != std::string::npos; at = reply.find(field, at + 1))
-            size = std::stol(reply.substr(at + field.size()));
-    }
-    return size;
-}
-
 class KilledZeldTransferFixture : public ChatPhones {
 protected:
     static constexpr std::size_t size = 1 << 20;
 
-    KilledZeldTransferFixture() {
-        m_received = m_b.home() + "/received";
-        boost::filesystem::create_directories(m_received);
-        m_b.addConfig(Service::Core, "fileTransfer.receive.directory = " + m_received + "/\n");
-        std::string const outbox = m_a.home() + "/tmp/transfer";
-        boost::filesystem::create_directories(outbox);
-        m_source = outbox + "/megabyte.bin";
-        std::mt19937 random(11);
-        m_bytes.resize(size);
-        for (char& c : m_bytes) c = static_cast<char>(random());
-        std::ofstream(m_source, std::ios::binary) << m_bytes;
-    }
+    KilledZeldTransferFixture()
+        : m_received(receiveFolder(m_b)),
+          m_bytes(randomBytes(size, 11)),
+          m_source(writeOutboxFile(m_a, "megabyte.bin", m_bytes)) {}
 
     static std::string listRequest() {
         return pav::testing::phone::request("requestListAll", {{"type", "fileTransfer"}});
@@ -90,8 +54,8 @@ protected:
     pav::testing::phone::Listing m_listA{listRequest(), listChunk()};
     pav::testing::phone::Listing m_listB{listRequest(), listChunk()};
     std::string m_received;
-    std::string m_source;
     std::string m_bytes;
+    std::string m_source;
 };
 
 class KilledZeldTransferProcessTest : public KilledZeldTransferFixture,
@@ -104,18 +68,7 @@ TEST_P(KilledZeldTransferProcessTest, TheTransferGoesOnAndEndsDoneOnBothAfterThe
     pid_t pidA = -1, pidB = -1;
     std::chrono::steady_clock::time_point back;
     pav::testing::Script script;
-    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
-    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
-    script.step(
-        "contacts, each on a client that takes any file",
-        [this] {
-            auto const version = orv::orv_im::ClientVersion::Version10_0;
-            ASSERT_TRUE(m_server.addContact(m_a, m_b, "N" + m_b.pin(), version));
-            ASSERT_TRUE(m_server.addContact(m_b, m_a, "N" + m_a.pin(), version));
-        },
-        [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); });
-    script.step(
-        "chat", [&] { ASSERT_TRUE(startChat()); }, [&] { return m_a.saw("\"type\":\"conversation\""); });
+    setupForTransfers(script);
     script.step(
         "A sends the file",
         [&] {
@@ -124,19 +77,20 @@ TEST_P(KilledZeldTransferProcessTest, TheTransferGoesOnAndEndsDoneOnBothAfterThe
             ASSERT_TRUE(m_a.request(pav::testing::phone::request(
                 "fileTransferSend", {{"path", m_source}, {"to", Json::array({chat})}, {"description", "a megabyte"}})));
         },
-        [&] { return !lastTold(m_b.ui(Service::Core), "id").empty(); });
+        [&] { return !lastTold(m_b.ui(Service::Core), "fileTransfer", "id").empty(); });
     script.step(
         "B accepts it; some of it arrives",
         [&] {
             ASSERT_TRUE(m_b.request(pav::testing::phone::request(
-                "fileTransferAccept", {{"id", lastTold(m_b.ui(Service::Core), "id")}, {"path", destination}})));
+                "fileTransferAccept",
+                {{"id", lastTold(m_b.ui(Service::Core), "fileTransfer", "id")}, {"path", destination}})));
         },
-        [&] { return lastSize(m_b.ui(Service::Core)) > 0; });
+        [&] { return lastNumber(m_b.ui(Service::Core), "fileTransfer", "currentSize") > 0; });
     script.step(
         "B paused", [&] { ASSERT_EQ(0, ::kill(pidB, SIGSTOP)); }, [] { return true; });
     script.pause(500);
     script.step(std::string(GetParam().name) + "'s zeld killed and started again, B going on", [&] {
-        EXPECT_NE("Done", lastTold(m_b.ui(Service::Core), "status"));
+        EXPECT_NE("Done", lastTold(m_b.ui(Service::Core), "fileTransfer", "status"));
         killed.killZeld();
         ASSERT_EQ(0, ::kill(pidB, SIGCONT));
         killed.startZeld();
@@ -205,18 +159,7 @@ TEST_P(KilledZeldOfferProcessTest, TheOfferGoesAgainAndTheFileEndsDoneOnBoth) {
     });
     pid_t pidA = -1, pidB = -1;
     pav::testing::Script script;
-    pav::testing::phone::startPhones(script, m_server, {&m_a, &m_b}, {Service::Core});
-    pav::testing::phone::setUpPhones(script, m_server, {&m_a, &m_b});
-    script.step(
-        "contacts, each on a client that takes any file",
-        [this] {
-            auto const version = orv::orv_im::ClientVersion::Version10_0;
-            ASSERT_TRUE(m_server.addContact(m_a, m_b, "N" + m_b.pin(), version));
-            ASSERT_TRUE(m_server.addContact(m_b, m_a, "N" + m_a.pin(), version));
-        },
-        [this] { return m_a.saw("\"type\":\"contact\"") && m_b.saw("\"type\":\"contact\""); });
-    script.step(
-        "chat", [&] { ASSERT_TRUE(startChat()); }, [&] { return m_a.saw("\"type\":\"conversation\""); });
+    setupForTransfers(script);
     script.step(
         "A sends the file; its zeld dies with the offer",
         [&] {
@@ -230,10 +173,12 @@ TEST_P(KilledZeldOfferProcessTest, TheOfferGoesAgainAndTheFileEndsDoneOnBoth) {
         m_a.startZeld();
         m_a.publishPlatformData();
     });
-    script.waitFor("B is offered the file", [&] { return !lastTold(m_b.ui(Service::Core), "id").empty(); });
+    script.waitFor("B is offered the file",
+                   [&] { return !lastTold(m_b.ui(Service::Core), "fileTransfer", "id").empty(); });
     script.step("B accepts it", [&] {
         ASSERT_TRUE(m_b.request(pav::testing::phone::request(
-            "fileTransferAccept", {{"id", lastTold(m_b.ui(Service::Core), "id")}, {"path", destination}})));
+            "fileTransferAccept",
+            {{"id", lastTold(m_b.ui(Service::Core), "fileTransfer", "id")}, {"path", destination}})));
     });
     auto const listed = [this](int phone, char const* status) {
         return (phone == 0 ? m_listA : m_listB)

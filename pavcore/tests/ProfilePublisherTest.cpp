@@ -80,7 +80,7 @@ TEST_F(ProfilePublisherTest, EveryPublishWritesTheAvatarThenAllAttributes) {
     EXPECT_EQ("@profile\nregistrationId::\nencryptedRegistrationKey::key-\x01-bytes\navatarFile::" + m_avatar +
                   "\navatarHash:b64:Zm9vYmFy\npersonalMessage:json:tab\\there \\u007f\n"
                   "displayName:json:Ann \\\"A\\\" \\\\ \\n\xc3\xa9\nsetupState::" +
-                  setupState() + "\nblocked:b:false\n",
+                  setupState() + "\nblocked:b:false\nmigrationPin::\n",
               object());
     EXPECT_EQ(std::string("\x00\xff\x0a\x0d\x41", 5), avatarFile());
     struct stat info {};
@@ -97,7 +97,13 @@ TEST_F(ProfilePublisherTest, EveryPublishWritesTheAvatarThenAllAttributes) {
     EXPECT_NE(std::string::npos, text.find("\nregistrationId::-42\n")) << text;
     EXPECT_NE(std::string::npos, text.find("\navatarHash:b64:\n")) << text;
     EXPECT_NE(std::string::npos, text.find("\nblocked:b:true\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("\nmigrationPin::\n")) << text;
     EXPECT_EQ("", avatarFile());
+
+    // While a device switch moves the account here: the phone it moves from.
+    m_profile->migrationPin = orv::pin::Pin("0a0b0c0d");
+    p->publish(*m_profile);
+    EXPECT_NE(std::string::npos, object().find("\nmigrationPin::0a0b0c0d\n")) << object();
     EXPECT_EQ(std::vector<std::string>{"avatar"}, directory());
 }
 

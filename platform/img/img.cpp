@@ -35,18 +35,20 @@ struct Codec {
     char const* extension;
     char const* mimeType;
     char const* qtFormat;
+    // Whether the files it writes keep transparency.
+    bool alpha;
 };
 
 // Codec numbers are positions in this table plus one.
 Codec const st_codecs[] = {
-    {"bmp", "image/bmp", "bmp"},
-    {"gif", "image/gif", "gif"},
-    {"jpg", "image/jpeg", "jpeg"},
-    {"png", "image/png", "png"},
-    {"tif", "image/tiff", "tiff"},
-    {"ppm", "image/x-portable-pixmap", "ppm"},
-    {"pgm", "image/x-portable-graymap", "pgm"},
-    {"pbm", "image/x-portable-bitmap", "pbm"},
+    {"bmp", "image/bmp", "bmp", false},
+    {"gif", "image/gif", "gif", true},
+    {"jpg", "image/jpeg", "jpeg", false},
+    {"png", "image/png", "png", true},
+    {"tif", "image/tiff", "tiff", true},
+    {"ppm", "image/x-portable-pixmap", "ppm", false},
+    {"pgm", "image/x-portable-graymap", "pgm", false},
+    {"pbm", "image/x-portable-bitmap", "pbm", false},
 };
 std::size_t const st_codecCount = sizeof st_codecs / sizeof st_codecs[0];
 
@@ -152,10 +154,28 @@ bool view(img_t const* img, QImage& out) {
     return !out.isNull();
 }
 
+// The picture as it shows on a white page: what a transparent pixel holds is no colour, most often
+// black.
+QImage onWhite(QImage const& image) {
+    QImage const straight = image.convertToFormat(QImage::Format_ARGB32);
+    QImage flat(straight.size(), QImage::Format_RGB32);
+    for (int y = 0; y < straight.height(); ++y) {
+        auto const* from = reinterpret_cast<QRgb const*>(straight.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(flat.scanLine(y));
+        for (int x = 0; x < straight.width(); ++x) {
+            int const a = qAlpha(from[x]);
+            auto const mix = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+            to[x] = qRgb(mix(qRed(from[x])), mix(qGreen(from[x])), mix(qBlue(from[x])));
+        }
+    }
+    return flat;
+}
+
 int encode(Codec const* c, img_t* img, QByteArray& bytes) {
     QImage image;
     if (!c || !view(img, image)) return IMG_ERR_PARM;
     if (!QImageWriter::supportedImageFormats().contains(c->qtFormat)) return IMG_ERR_NOTIMPL;
+    if (!c->alpha && image.hasAlphaChannel()) image = onWhite(image);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, c->qtFormat);

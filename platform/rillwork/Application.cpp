@@ -17,6 +17,7 @@
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/pickers/ContactPicker.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
+#include "platform/rillwork/trustCertificates.h"
 
 #include <QSocketNotifier>
 
@@ -90,6 +91,7 @@ Application::Application(int& argc, char** argv)
     : QGuiApplication(prv_headless(argc), argv), m_window(new Window(this)), m_theme(new ThemeSupport(this)) {
     registerMetaTypes();
     prv_quitOnTerminate();
+    trustPlatformCertificates();
 }
 
 Application::~Application() {
@@ -121,7 +123,9 @@ Application* Application::instance() { return qobject_cast<Application*>(QCoreAp
 
 void Application::setScene(AbstractPane* scene) {
     if (scene == m_scene) return;
+    QPointer<AbstractPane> left(m_scene);
     m_scene = scene;
+    Control::loseFocusWithin(left);
     SceneActivity::touch();
     emit sceneChanged(scene);
 }

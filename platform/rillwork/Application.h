@@ -24,7 +24,8 @@ public:
 
     static Application* instance();
 
-    // Does not take ownership of the pane (the app keeps its pages); 0 = none.
+    // Does not take ownership of the pane (the app keeps its pages); 0 = none. The pane replaced
+    // gives up its focus.
     void setScene(AbstractPane* scene);
     AbstractPane* scene() const;
     // Takes the cover and the menu (reparents).

@@ -17,6 +17,17 @@ void Control::setLayoutProperties(LayoutProperties* properties) {
 void Control::requestFocus() { prv_setFocused(true); }
 void Control::loseFocus() { prv_setFocused(false); }
 
+void Control::loseFocusWithin(QObject* root) {
+    if (!root) return;
+    QList<QPointer<Control>> focused;
+    if (auto* control = qobject_cast<Control*>(root); control && control->isFocused()) focused << control;
+    for (Control* control : root->findChildren<Control*>())
+        if (control->isFocused()) focused << control;
+    // A commit's handler may delete what follows it.
+    for (QPointer<Control> const& control : focused)
+        if (control) control->loseFocus();
+}
+
 void Control::prv_setFocused(bool focused) {
     if (m_focused == focused) return;
     m_focused = focused;

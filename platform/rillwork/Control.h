@@ -67,6 +67,9 @@ public:
     bool isFocused() const { return m_focused; }
     void requestFocus();
     void loseFocus();
+    // What leaves the screen gives up its focus, as on a touch screen: every focused control in
+    // the tree under root (root too) loses it, so a text control commits what was typed.
+    static void loseFocusWithin(QObject* root);
 
     void setContextMenuHandler(ContextMenuHandler* handler);
     ContextMenuHandler* contextMenuHandler() const;

@@ -37,6 +37,8 @@ void AbstractDialog::close() {
     if (!m_opened) return;
     m_opened = false;
     prv_open().removeAll(this);
+    // The sheet's page leaves the screen with it.
+    if (auto* sheet = qobject_cast<Sheet*>(this)) Control::loseFocusWithin(sheet->content());
     emit closed();
 }
 

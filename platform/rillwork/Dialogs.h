@@ -1,5 +1,6 @@
 // Sheets and dialogs. open/close act and signal at once; close never deletes (owners connect
-// closed() to deleteLater). openSheets() is the test hook listing what is open.
+// closed() to deleteLater), and a sheet's page gives up its focus before closed().
+// openSheets() is the test hook listing what is open.
 #ifndef WM_RILLWORK_DIALOGS_H
 #define WM_RILLWORK_DIALOGS_H
 

@@ -1,5 +1,6 @@
 #include "platform/rillwork/NavigationPane.h"
 
+#include "platform/rillwork/Control.h"
 #include "platform/rillwork/detail/QmlList.h"
 
 #include <QTimer>
@@ -25,8 +26,10 @@ void NavigationPane::prv_later(void (NavigationPane::*signal)(Page*), Page* page
 
 void NavigationPane::push(Page* page) {
     if (!page || m_pages.contains(page)) return;
+    QPointer<Page> covered(top());
     page->setParent(this);
     m_pages.append(page);
+    Control::loseFocusWithin(covered);
     prv_later(&NavigationPane::pushTransitionEnded, page);
 }
 
@@ -34,8 +37,10 @@ Page* NavigationPane::pop() {
     // Pages deleted while in the stack leave null entries; they are not a top.
     while (!m_pages.isEmpty() && !m_pages.last()) m_pages.removeLast();
     if (m_pages.isEmpty()) return nullptr;
-    Page* page = m_pages.takeLast();
-    prv_later(&NavigationPane::popTransitionEnded, page);
+    QPointer<Page> page(m_pages.takeLast());
+    // Out of the stack first: what the commit does sees the page gone.
+    Control::loseFocusWithin(page);
+    if (page) prv_later(&NavigationPane::popTransitionEnded, page);
     return page;
 }
 
@@ -46,7 +51,11 @@ void NavigationPane::insert(int index, Page* page) {
     m_pages.insert(index, page);
 }
 
-bool NavigationPane::remove(Page* page) { return page && m_pages.removeOne(page); }
+bool NavigationPane::remove(Page* page) {
+    if (!page || !m_pages.removeOne(page)) return false;
+    Control::loseFocusWithin(page);
+    return true;
+}
 
 Page* NavigationPane::at(int index) const { return index >= 0 && index < m_pages.size() ? m_pages[index] : nullptr; }
 
@@ -75,7 +84,9 @@ Tab* TabbedPane::at(int index) const { return index >= 0 && index < m_tabs.size(
 
 void TabbedPane::setActiveTab(Tab* tab) {
     if (!tab || tab == m_active || !m_tabs.contains(tab)) return;
+    QPointer<Tab> left(m_active);
     m_active = tab;
+    if (left) Control::loseFocusWithin(left->content());
     emit activeTabChanged(tab);
 }
 

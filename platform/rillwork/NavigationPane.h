@@ -1,5 +1,7 @@
 // A stack of pages. push/pop change the stack at once; their transition-ended signals arrive on
-// the next event-loop turn (or at once with setTransitionsImmediate, a test hook).
+// the next event-loop turn (or at once with setTransitionsImmediate, a test hook). A page that
+// leaves the screen (popped, removed, covered by a push, its tab left) gives up its focus at once
+// (Control::loseFocusWithin).
 #ifndef WM_RILLWORK_NAVIGATIONPANE_H
 #define WM_RILLWORK_NAVIGATIONPANE_H
 
@@ -18,14 +20,15 @@ class NavigationPane : public AbstractPane {
 public:
     explicit NavigationPane(QObject* parent = nullptr) : AbstractPane(parent) {}
 
-    // Appends and parents the page; pushTransitionEnded(page) follows.
+    // Appends and parents the page; the page it covers gives up its focus; pushTransitionEnded(page)
+    // follows.
     void push(Page* page);
-    // Removes the top (it stays alive: the caller deletes it); popTransitionEnded(page) follows.
-    // Null on an empty pane.
+    // Removes the top, which gives up its focus (it stays alive: the caller deletes it);
+    // popTransitionEnded(page) follows. Null on an empty pane.
     Page* pop();
     // Places the page without transition or signal; index clamped to [0, count()].
     void insert(int index, Page* page);
-    // False when the page is not in the stack. Never deletes.
+    // False when the page is not in the stack; else it gives up its focus. Never deletes.
     bool remove(Page* page);
     Page* top() const { return m_pages.isEmpty() ? nullptr : m_pages.last().data(); }
     int count() const { return m_pages.size(); }
@@ -100,7 +103,8 @@ public:
     int count() const { return m_tabs.size(); }
     Tab* at(int index) const;
     Tab* activeTab() const { return m_active; }
-    // Emits activeTabChanged only on change; a tab not in the pane is ignored.
+    // Emits activeTabChanged only on change, once the tab left gave up its focus; a tab not in the
+    // pane is ignored.
     void setActiveTab(Tab* tab);
     RW_STORED(bool, showTabsOnActionBar, setShowTabsOnActionBar, false)
 

@@ -12,6 +12,9 @@ constexpr char const* environmentName = "ZEL_SYSROOT";
 // Where an application's package keeps its compiled translations (.qm files), below the root.
 constexpr char const* translationFolder = "app/native/translations/qm";
 
+// Where the platform keeps the CA certificates its web requests trust, as a hashed folder.
+constexpr char const* trustedCertificates = "/etc/ssl/certs";
+
 // The folder itself, without a trailing "/" ("" for the real root).
 std::string root();
 

@@ -52,6 +52,9 @@ public:
     int lastStoreFailure() const { return m_storeFailures->last; }
     std::string errorMessage() const;
     std::int64_t userVersion();
+    // The DuplicateExpected guards alive on the connection.
+    int duplicatesExpected() const { return *m_duplicatesExpected; }
+    void setDuplicatesExpected(int count) { *m_duplicatesExpected = count; }
 
     sqlite3* handle() const { return m_handle.get(); }
     std::string const& path() const { return m_path; }
@@ -83,6 +86,7 @@ private:
     // Shared by copies, as the connection.
     std::shared_ptr<Batch*> m_batch = std::make_shared<Batch*>(nullptr);
     std::shared_ptr<int> m_lastFailure = std::make_shared<int>(0);
+    std::shared_ptr<int> m_duplicatesExpected = std::make_shared<int>(0);
     struct StoreFailures {
         std::uint64_t count = 0;
         int last = 0;

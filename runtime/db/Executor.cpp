@@ -2,6 +2,7 @@
 
 #include "runtime/db/Batch.h"
 #include "runtime/db/Database.h"
+#include "runtime/db/DuplicateExpected.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -153,8 +154,9 @@ bool Executor::nextRow() {
     }
     std::string const reason = m_database->errorMessage();
     m_database->noteFailure(result);
-    ORV_LOG(2) << "orv::db::Executor: Error getting next row from statement; result=" << result
-               << "; reason: " << reason << ": " << m_statement->sql();
+    ORV_LOG(DuplicateExpected::severityOf(*m_database, result))
+        << "orv::db::Executor: Error getting next row from statement; result=" << result << "; reason: " << reason
+        << ": " << m_statement->sql();
     throw db_error("Error getting next row: " + reason, result);
 }
 
@@ -173,10 +175,10 @@ void Executor::run() {
     int result = sqlite3_step(m_statement->handle());
     if (result == SQLITE_DONE) return;
     if (result != SQLITE_ROW) m_database->noteFailure(result);
-    ORV_LOG(2) << "orv::db::Executor: Error running statement; result=" << result
-               << "; reason: " << m_database->errorMessage() << ": " << m_statement->sql()
-               << (result == SQLITE_ROW ? "; did you call run() instead of nextRow() against a select statement?"
-                                        : ".");
+    ORV_LOG(DuplicateExpected::severityOf(*m_database, result))
+        << "orv::db::Executor: Error running statement; result=" << result << "; reason: " << m_database->errorMessage()
+        << ": " << m_statement->sql()
+        << (result == SQLITE_ROW ? "; did you call run() instead of nextRow() against a select statement?" : ".");
     char const* sql = sqlite3_sql(m_statement->handle());
     throw db_error(std::string("Statement execution failed: ") + (sql ? sql : "<null statement>"),
                    result == SQLITE_ROW ? 0 : result);

@@ -1,6 +1,7 @@
 #include "runtime/log/SlogHelper.h"
 
 #include "platform/slog/slog2.h"
+#include "runtime/log/SaidOnce.h"
 #include "runtime/string/utf8.h"
 
 #include <ctime>
@@ -96,14 +97,20 @@ SlogHelper::~SlogHelper() {
         s.put('\0');
     }
     auto const length = static_cast<std::size_t>(b.end() - 1 - b.begin());
-    if (printable(b.begin(), length)) {
-        m_writer(m_severity, b.begin(), b.end() - 1);
-    } else {
-        // The writer reads up to a terminating NUL, which a std::string keeps after its end.
-        std::string text = escaped(b.begin(), length);
-        m_writer(m_severity, text.data(), text.data() + text.size());
-    }
+    // An error a wait said before goes out as a debug line, or not at all below the threshold.
+    int const severity = SaidOnce::severityOf(m_severity, b.begin(), length);
+    if (enabled(severity)) prv_write(severity, b.begin(), length);
     s.reset();
+}
+
+void SlogHelper::prv_write(int severity, char const* text, std::size_t length) {
+    if (printable(text, length)) {
+        m_writer(severity, text, text + length);
+        return;
+    }
+    // The writer reads up to a terminating NUL, which a std::string keeps after its end.
+    std::string const shown = escaped(text, length);
+    m_writer(severity, shown.data(), shown.data() + shown.size());
 }
 
 void setThreshold(int threshold) { SlogHelper::m_logThreshold = threshold; }

@@ -2,6 +2,7 @@
 #ifndef ORV_LOG_SLOGHELPER_H
 #define ORV_LOG_SLOGHELPER_H
 
+#include <cstddef>
 #include <ostream>
 
 namespace orv::log::detail {
@@ -23,6 +24,8 @@ public:
     static Writer m_writer;
 
 private:
+    static void prv_write(int severity, char const* text, std::size_t length);
+
     int m_severity;
     std::ostream& m_stream;
 };

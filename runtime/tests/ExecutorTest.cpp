@@ -1,14 +1,18 @@
 #include "runtime/db/exceptions.h"
 
 #include "platform/slog/SlogCapture.h"
+#include "runtime/db/DuplicateExpected.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/tests/DbFixture.h"
 #include "testing/FaultyVfs.h"
 
 #include <sqlite3.h>
 
+#include <boost/optional.hpp>
+
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 using orv::db::Executor;
 using orv::db::Statement;
@@ -146,6 +150,55 @@ TEST_F(ExecutorTest, RunOnASelectThatReturnsARow) {
         EXPECT_STREQ("orv::db::db_error: Statement execution failed: select 1;", ex.what());
     }
     EXPECT_TRUE(capture.contains("; did you call run() instead of nextRow() against a select statement?"));
+}
+
+// A duplicate the caller expects (and drops) is a debug line; any other refusal, and a duplicate
+// nobody expects, stays an error. The error is raised either way, with its code.
+TEST_F(ExecutorTest, AnExpectedDuplicateIsLoggedAsDebugOnly) {
+    exec(*m_db, "create table u (k integer primary key, v text not null unique);");
+    exec(*m_db, "insert into u (k, v) values (1, 'a');");
+    struct Case {
+        char const* insert;
+        bool expected;
+        int code;
+        int severity;
+    } const cases[] = {
+        {"insert into u (k, v) values (2, 'a');", true, SQLITE_CONSTRAINT_UNIQUE, 6},
+        {"insert into u (k, v) values (1, 'b');", true, SQLITE_CONSTRAINT_PRIMARYKEY, 6},
+        {"insert into u (k, v) values (3, null);", true, SQLITE_CONSTRAINT_NOTNULL, 2},
+        {"insert into u (k, v) values (2, 'a');", false, SQLITE_CONSTRAINT_UNIQUE, 2},
+        {"insert into u (k, v) values (1, 'b');", false, SQLITE_CONSTRAINT_PRIMARYKEY, 2},
+    };
+    for (Case const& c : cases) {
+        zel::slog::SlogCapture capture;
+        int code = 0;
+        {
+            boost::optional<orv::db::DuplicateExpected> expecting;
+            if (c.expected) expecting.emplace(*m_db);
+            Statement insert(*m_db, c.insert);
+            try {
+                Executor(insert).run();
+            } catch (orv::db::db_error const& e) {
+                code = e.resultCode();
+            }
+        }
+        EXPECT_EQ(c.code, code) << c.insert;
+        std::vector<zel::slog::Record> const records = capture.records();
+        int lines = 0;
+        for (zel::slog::Record const& record : records) {
+            if (record.text.find("orv::db::Executor: Error running statement; result=") != 0) continue;
+            ++lines;
+            EXPECT_EQ(c.severity, record.severity) << c.insert << " expected=" << c.expected;
+        }
+        EXPECT_EQ(1, lines) << c.insert;
+    }
+    // The guard's end: a duplicate is an error again.
+    zel::slog::SlogCapture capture;
+    Statement insert(*m_db, "insert into u (k, v) values (2, 'a');");
+    EXPECT_THROW(Executor(insert).run(), orv::db::db_error);
+    ASSERT_FALSE(capture.records().empty());
+    EXPECT_EQ(2, capture.records().back().severity);
+    EXPECT_EQ(1, count(*m_db, "u"));
 }
 
 TEST_F(ExecutorTest, EmptyResult) {

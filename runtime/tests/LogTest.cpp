@@ -1,4 +1,5 @@
 #include "platform/slog/SlogCapture.h"
+#include "runtime/log/SaidOnce.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/os/printSignal.h"
 #include "runtime/string/Print.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,50 @@ TEST(LogTest, RecordsAboveTheThresholdAreNeverFormatted) {
     EXPECT_EQ(formatted, 1);
     ASSERT_EQ(capture.records().size(), 1u);
     EXPECT_EQ(capture.records()[0].severity, 5);
+}
+
+// A wait's tries say each of their errors once: the same text again is a debug line (dropped below
+// the threshold), another text is said; outside a try, and after clear(), every error is said.
+TEST(LogTest, AWaitsTriesSayEachErrorOnce) {
+    ThresholdGuard guard;
+    orv::log::detail::setThreshold(7);
+    zel::slog::SlogCapture capture;
+    auto const severities = [&capture] {
+        std::vector<int> out;
+        for (auto const& record : capture.records()) out.push_back(record.severity);
+        capture.clear();
+        return out;
+    };
+    orv::log::SaidOnce said;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        orv::log::SaidOnce::Try const trying(said);
+        ORV_LOG(2) << "orv::x::Y: the store is full";
+        ORV_LOG(3) << "orv::x::Y: can't record it";
+        ORV_LOG(5) << "orv::x::Y: trying";
+    }
+    EXPECT_EQ(severities(), std::vector<int>({2, 3, 5, 6, 6, 5, 6, 6, 5}));
+    {
+        orv::log::SaidOnce::Try const trying(said);
+        ORV_LOG(2) << "orv::x::Y: the store fails";
+        ORV_LOG(1) << "orv::x::Y: the store is full";
+    }
+    EXPECT_EQ(severities(), std::vector<int>({2, 6}));
+    // Outside a try nothing is held back.
+    ORV_LOG(2) << "orv::x::Y: the store is full";
+    EXPECT_EQ(severities(), std::vector<int>({2}));
+    // Below the threshold, a repeat is not written at all.
+    orv::log::detail::setThreshold(5);
+    {
+        orv::log::SaidOnce::Try const trying(said);
+        ORV_LOG(2) << "orv::x::Y: the store is full";
+    }
+    EXPECT_EQ(severities(), std::vector<int>());
+    said.clear();
+    {
+        orv::log::SaidOnce::Try const trying(said);
+        ORV_LOG(2) << "orv::x::Y: the store is full";
+    }
+    EXPECT_EQ(severities(), std::vector<int>({2}));
 }
 
 TEST(LogTest, OneTrailingNewlineIsDropped) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace pav::testing::phone {
 
@@ -19,17 +20,21 @@ public:
     // request: the listing's request (JSON); chunk: what starts each of its answer's chunks.
     Listing(std::string request, std::string chunk) : m_request(std::move(request)), m_chunk(std::move(chunk)) {}
 
-    // How often the piece occurs in the last complete answer; none until one is complete.
+    // How often the piece occurs in the last complete answer; none until one is complete. Pieces
+    // asked for one after the other are counted in the same answer, whichever call completed it.
     boost::optional<std::size_t> count(UiClient& ui, std::string const& piece);
 
 private:
+    // Takes in what the UI was told: the answer on its way, or the request again.
+    void prv_follow(UiClient& ui);
+
     std::string m_request;
     std::string m_chunk;
     // Where the answer to the request on its way starts among the replies.
     boost::optional<std::size_t> m_from;
-    // The replies up to the last complete answer's end, and what it showed.
+    // The replies up to the last complete answer's end, and that answer's chunks.
     std::size_t m_seen = 0;
-    boost::optional<std::size_t> m_last;
+    boost::optional<std::vector<std::string>> m_last;
 };
 
 }  // namespace pav::testing::phone

@@ -92,6 +92,9 @@ public:
     void manifest(std::string const& text);
     // The core trusts this server certificate (DER) in its key negotiation.
     void trustServer(std::string const& certificate);
+    // The core reaches the web services' stand-in on that port over https as scripts/run's phones
+    // do, the phone trusting the CA folder; before the core starts.
+    void reachWebServices(int port, std::string const& authority) { m_sandbox.reachWebServices(port, authority); }
 
     pav::testing::ZeldProcess& zeld() { return *m_zeld; }
     // Makes this phone's zeld the one that the test's PPS opens reach.

@@ -113,18 +113,23 @@ std::string Sandbox::configPath(std::string const& service) const { return m_top
 
 std::vector<Sandbox::Setting> Sandbox::prv_settings(std::string const& service) const {
     Options const& o = m_options;
-    std::string const web = "http://127.0.0.1:" + std::to_string(o.webServices);
+    // Over https, as the phones reach the web services; checked when the platform trusts their CA.
+    std::string const web = "https://127.0.0.1:" + std::to_string(o.webServices);
+    std::string const checked = o.webAuthority.empty() ? "false" : "true";
     auto const given = [](std::string const& value) {
         return value.empty() ? std::vector<std::string>() : std::vector<std::string>{value};
     };
+    auto const served = [&](std::string const& value) { return given(o.webServices ? value : ""); };
     // Each key with its values; a key without values is written in no new line (and its old lines go).
     std::vector<Setting> const core{
         {"fileTransfer.receive.group", {receiveGroup()}},
         {"keynego.serverCertificate", given(o.serverCertificate)},
-        {"channels.urlPrefix", given(o.webServices ? web + "/pavchannels/" : "")},
-        {"channels.verifyCertificate", given(o.webServices ? "false" : "")},
-        {"channels.hypeUrlPrefix", given(o.webServices ? web : "")},
-        {"channels.hypeSharedSecret", given(o.webServices ? "run-hype-shared" : "")},
+        {"channels.urlPrefix", served(web + "/pavchannels/")},
+        {"channels.verifyCertificate", served(checked)},
+        {"channels.hypeUrlPrefix", served(web)},
+        {"channels.hypeSharedSecret", served(hypeSharedSecret())},
+        {"bus.urlPrefix", served(web + "/pavuser/resources/")},
+        {"bus.verifyCertificate", served(checked)},
     };
     std::vector<Setting> const groups{
         {"data.dir", {"$HOME/data"}},
@@ -171,6 +176,15 @@ void Sandbox::layOut() {
     if (!m_options.checkout.empty()) layOutUi(m_options.checkout, m_options.translations);
     if (!m_options.pushFolder.empty() && !m_options.runtime.empty())
         pointLink(m_options.runtime, m_options.pushFolder + "/" + m_options.pin);
+    prv_trustWebAuthority();
+}
+
+void Sandbox::prv_trustWebAuthority() const {
+    boost::system::error_code ignored;
+    if (m_options.webAuthority.empty())
+        fs::remove(trustedCertificates(), ignored);
+    else
+        pointLink(fs::absolute(m_options.webAuthority).string(), trustedCertificates());
 }
 
 void Sandbox::layOutUi(std::string const& checkout, std::string const& translations) {
@@ -185,6 +199,17 @@ void Sandbox::layOutUi(std::string const& checkout, std::string const& translati
 void Sandbox::trustServer(std::string const& certificate) {
     m_options.serverCertificate = certificate;
     prv_configure("pavcore", {{"keynego.serverCertificate", {certificate}}});
+}
+
+void Sandbox::reachWebServices(int port, std::string const& authority) {
+    m_options.webServices = port;
+    m_options.webAuthority = authority;
+    std::vector<Setting> web;
+    for (Setting const& setting : prv_settings("pavcore"))
+        if (setting.key.compare(0, 9, "channels.") == 0 || setting.key.compare(0, 4, "bus.") == 0)
+            web.push_back(setting);
+    prv_configure("pavcore", web);
+    prv_trustWebAuthority();
 }
 
 void Sandbox::trustCloud(std::string const& authority) {

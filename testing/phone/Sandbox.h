@@ -6,8 +6,9 @@
 //   app/META-INF/  the package's manifest
 //   root/          the sysroot ($ZEL_SYSROOT) with the platform's fixed files: etc/os.version,
 //                  base/, apps/gid2app/, the user's shared folder accounts/1000/shared/, the
-//                  address book var/pim/contacts.json (when it has one) and, for pav, its
-//                  translations and the platform's icons
+//                  address book var/pim/contacts.json (when it has one), the certificates the
+//                  platform trusts etc/ssl/certs/ (when it trusts the web services') and, for pav,
+//                  its translations and the platform's icons
 //   tmp/           pav's temporary folder ($TMPDIR), where the groups service takes shared pictures
 //   log/           the programs' logs
 // and the variables each program of the phone starts with: zeld, the services and pav. What one
@@ -15,6 +16,8 @@
 // trusts) is an option below; a test's phone leaves the options it does not need off.
 #ifndef PAV_TESTING_PHONE_SANDBOX_H
 #define PAV_TESTING_PHONE_SANDBOX_H
+
+#include "platform/sysroot/sysroot.h"
 
 #include <string>
 #include <utility>
@@ -39,9 +42,12 @@ public:
         std::string serverCertificate;
         // The hashed CA folder the groups service trusts the picture cloud by; empty: none.
         std::string cloudAuthority;
-        // The port of the web services' stand-in on 127.0.0.1 that the core's channels and
-        // promoted-content clients reach; 0: none.
+        // The port of the web services' stand-in on 127.0.0.1 that the core's channels,
+        // promoted-content and profile clients reach over https; 0: none.
         int webServices = 0;
+        // The hashed CA folder the phone's platform trusts (its etc/ssl/certs/), so that the core
+        // checks the web services' certificate, and the pictures they name download; empty: none.
+        std::string webAuthority;
         // The web services' push folder: the phone's runtime folder is linked there by its PIN, so
         // that what they push reaches its push agent; empty: none.
         std::string pushFolder;
@@ -92,6 +98,13 @@ public:
     // CA folder.
     void trustServer(std::string const& certificate);
     void trustCloud(std::string const& authority);
+    // The core reaches the web services' stand-in on that port over https, the platform trusting
+    // the CA folder (empty: none, and then the core does not check their certificate).
+    void reachWebServices(int port, std::string const& authority);
+    // The promoted-content service's shared secret that a phone reaching the web services has.
+    static std::string hypeSharedSecret() { return "run-hype-shared"; }
+    // Where the platform keeps the certificates it trusts.
+    std::string trustedCertificates() const { return root() + zel::sysroot::trustedCertificates; }
     // The lines this definition writes in a new configuration file of the service, "key = value"
     // each (what any phone's service needs here, then what the options add).
     std::string configLines(std::string const& service) const;
@@ -117,6 +130,8 @@ private:
     std::vector<Setting> prv_settings(std::string const& service) const;
     // Writes the settings into the service's file, in place of the lines of their keys.
     void prv_configure(std::string const& service, std::vector<Setting> const& settings) const;
+    // The platform's trusted certificates: the web services' CA folder, or none.
+    void prv_trustWebAuthority() const;
 
     std::string m_top;
     Options m_options;

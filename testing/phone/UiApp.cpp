@@ -69,17 +69,14 @@ pid_t UiApp::start(std::vector<std::string> const& more) {
     for (char const* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
         if (char const* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
     environment.insert(environment.end(), more.begin(), more.end());
+    m_exitStatus = -1;
     m_pid = spawn(m_program, {}, std::move(environment), m_phone.sandbox().logs() + "/pav.out");
     return m_pid;
 }
 
 bool UiApp::awaitStart() {
     while (ppsAttribute(prv_scene(), "seq").empty()) {
-        int status = 0;
-        if (m_pid <= 0 || ::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            return false;
-        }
+        if (m_pid <= 0 || ended()) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
@@ -114,9 +111,18 @@ bool driverCommand(std::string const& folder, std::string const& id, std::string
 int UiApp::stop(int signal) {
     if (m_pid <= 0) return -1;
     ::kill(m_pid, signal);
-    int const status = waitExit(m_pid);
+    m_exitStatus = waitExit(m_pid);
     m_pid = -1;
-    return status;
+    return m_exitStatus;
+}
+
+bool UiApp::ended() {
+    if (m_pid <= 0) return m_exitStatus >= 0;
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
+    m_exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    m_pid = -1;
+    return true;
 }
 
 }  // namespace pav::testing::phone

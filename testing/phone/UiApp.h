@@ -40,6 +40,10 @@ public:
     bool command(std::string const& lines, Answer* answer = nullptr, int timeoutMs = 30000);
     // Sends the signal and waits: the exit status (a signal's death is 1000 + the signal).
     int stop(int signal = SIGTERM);
+    // Whether the program ended by itself by now; exitStatus() then gives its status.
+    bool ended();
+    // The status of the run that ended (as stop's), -1 while none did.
+    int exitStatus() const { return m_exitStatus; }
 
     // The phone's shared folder as the application finds it, below the phone's sysroot: its voice
     // notes, contact cards and appointments go there.
@@ -57,6 +61,7 @@ private:
     std::string m_checkout;
     std::string m_translations;
     pid_t m_pid = -1;
+    int m_exitStatus = -1;
     int m_nextId = 0;
 };
 

@@ -4,13 +4,15 @@
 // featured channels of the phone's country; Email Chat goes to the e-mail composer of the phone's
 // e-mail account instead of saying there is none; a card of a person in a's address book arrives
 // at b with its bytes; a follower's comment on the owner's post reaches the owner's open post,
-// pushed, and the owner's rename of the channel and removal of the post reach the follower's open
-// timeline; a restore with the new phone's e-mail address is answered by the server (no account
-// has that address) instead of waiting for good. And a's account moves: onto a phone of a's user
+// pushed, and the owner's rename of the channel, the picture she gives it and then changes (over
+// https, as every web request of the run's phones) and removal of the post reach the follower's
+// open timeline, and his Channels tab draws the picture; a restore with the new phone's e-mail address is answered by
+// the server (no account has that address) instead of waiting for good. And a's account moves: onto a phone of a's user
 // (--account a) by the set-up's "Switch", then onto another (--email a) by a restore with a's
 // e-mail address; each time the set-up completes, the old phone's core wipes its data and stops
 // while its run goes on, and the account keeps its contacts: the new phone lists b, and b's text
-// to a reaches it. And what users do with files and pictures there stays on the phones: a file
+// to a reaches it; the old phone's user leaves its pav by Exit, and the server and the other phones
+// run on, writing to each other. And what users do with files and pictures there stays on the phones: a file
 // and a group's picture go from a to b, a picture saved on b lands in b's sandbox.
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/json/parser/Array.h"
@@ -18,13 +20,17 @@
 #include "runtime/json/parser/Value.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/UiApp.h"
+#include "testing/phone/drawnPicture.h"
 #include "testing/tests/Terminal.h"
 
 #include "platform/pps/client.h"
 
+#include <QtGui/QImage>
+
 #include <boost/filesystem/operations.hpp>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -48,6 +54,9 @@ char const st_nameB[] = "b Zel";
 // A road takes seconds; a stalled one fails within its program's time-out, with the step and the
 // phones' last lines.
 int const st_budgetMs = 300000;
+// The pictures the owner gives her channel.
+QRgb const st_green = qRgb(0x2e, 0x7d, 0x32);
+QRgb const st_blue = qRgb(0x15, 0x65, 0xc0);
 
 // The one file below the folder whose name ends so, or that holds the text; "" when there is none.
 std::string fileBelow(std::string const& folder, std::string const& ending, std::string const& holding = "") {
@@ -197,12 +206,57 @@ protected:
         }
         return "no row of " + rowKind;
     }
+    // A new picture of the phone's screen draws a picture (a tap's size at least) whose middle is of
+    // that colour.
+    bool drawsColour(std::string const& phone, QRgb colour) {
+        std::string const shot = m_top.file(phone + "-screen-" + std::to_string(++m_ids) + ".png");
+        return act(phone, "screenshot " + shot) == "ok" &&
+               pav::testing::phone::drewPictureOf(QString::fromStdString(shot), colour, 44);
+    }
+    // a gives its channel the picture of that colour on its Edit Channel page (from its channel's
+    // page, whose banner shows the new name once a's core has it): Change Picture with the file
+    // picked, the crop done, the page left.
+    void givesPicture(pav::testing::Script& script, std::string const& name, QRgb colour) {
+        std::string const file = m_top.file("a-" + name + ".png");
+        script.step(
+            "a picks a " + name + " picture with Change Picture on its Edit Channel page",
+            [file, colour] {
+                QImage square(320, 320, QImage::Format_RGB32);
+                square.fill(colour);
+                ASSERT_TRUE(square.save(QString::fromStdString(file), "PNG"));
+            },
+            [this, file] {
+                if (act("a", "dump") != "ok") return false;
+                if (!showing("a", "editChannelPage")) {
+                    act("a", "tap Al's Greenhouse");
+                    return false;
+                }
+                drive("a", "pick file", {{"path", file}});
+                drive("a", "tap Change Picture");
+                return true;
+            });
+        // Each once the step before is drawn: a Back while the cropper still closes closes only it.
+        script.waitFor("(the cropper opens)",
+                       [this] { return act("a", "dump") == "ok" && showing("a", "pictureCropperSheet"); });
+        script.step(
+            "(it crops it)", [this] { drive("a", "trigger Done"); },
+            [this] { return act("a", "dump") == "ok" && !showing("a", "pictureCropperSheet"); });
+        script.step(
+            "(and leaves the page, which sends the picture)", [this] { drive("a", "back"); },
+            [this] { return act("a", "dump") == "ok" && !showing("a", "editChannelPage"); });
+    }
     // The phone's fixed path ("/accounts/1000/...") below its sysroot.
     std::string phonePath(std::string const& phone, std::string const& fixed) const {
         return m_top.file(".sandbox/" + phone + "/root" + fixed);
     }
-    // The README's first command: the server and phones a and b, set up; done once it is up.
+    // The README's first command: the server and phones a and b, set up; done once it is up. A run
+    // that ends before the road does fails it at once: its phones are gone.
     void startTwoPhones(pav::testing::Script& script) {
+        script.failWhen([this] {
+            for (std::size_t i = 0; i < m_terminals.size(); ++i)
+                if (m_terminals[i]->ended()) return "the run of terminal " + std::to_string(i + 1) + " ended";
+            return std::string();
+        });
         std::size_t const index = m_planned++;
         script.step(
             "scripts/run: the server and phones a and b, set up", [this] { open("scripts/run"); },
@@ -389,6 +443,19 @@ TEST_F(RunPhonesRoadsTest, WhatTheTestsPhonesReachTheRunsPhonesReachToo) {
         });
     script.waitFor("b's open timeline shows the new name",
                    [this] { return sees("b", "Al's Greenhouse") && showing("b", "channelTimelinePage"); });
+    givesPicture(script, "green", st_green);
+    script.waitFor("b's open timeline draws the channel's picture",
+                   [this] { return showing("b", "channelTimelinePage") && drawsColour("b", st_green); });
+    givesPicture(script, "blue", st_blue);
+    script.waitFor("b's open timeline draws its new picture", [this] {
+        return showing("b", "channelTimelinePage") && drawsColour("b", st_blue) && !drawsColour("b", st_green);
+    });
+    script.step(
+        "b's Channels tab draws it too", [this] { drive("b", "back"); },
+        [this] { return listed("b", "Al's Greenhouse") && drawsColour("b", st_blue); });
+    script.step(
+        "(b opens the timeline again)", [this] { drive("b", "tap Al's Greenhouse"); },
+        [this] { return act("b", "dump") == "ok" && showing("b", "channelTimelinePage"); });
     script.step(
         "a deletes the post from its timeline", [this] { drive("a", "tap Timeline"); },
         [this] {
@@ -609,8 +676,25 @@ TEST_F(RunPhonesRoadsTest, AnAccountMovesToTheUsersNewPhonesWithItsContacts) {
     script.waitFor("a's old phone's core wiped its data and stopped, its run going on", [this] {
         return goneAway("a", readWhole(m_top.file(".sandbox/a/log/run.log"))) && !m_terminals[0]->ended();
     });
+    // Its user leaves the old phone's pav by the Exit it offers: that pav ends alone; the server
+    // and the other phones run on, and write to each other.
+    script.step(
+        "a's user taps Exit: a's pav ends, and a's run says so", [this] { act("a", "tap Exit"); },
+        [this] {
+            return readWhole(m_top.file(".sandbox/a/log/run.log")).find("ended: its user left it; the others run on") !=
+                       std::string::npos ||
+                   m_terminals[0]->ended();
+        });
+    script.step("(a and b's run goes on, and so does its server)", [this] {
+        ASSERT_FALSE(m_terminals[0]->ended()) << tails();
+        pid_t const server =
+            pav::testing::numberAfter(readWhole(m_top.file(".sandbox/a/log/run.log")), "run: testserver (pid ");
+        ASSERT_GT(server, 0) << tails();
+        EXPECT_EQ(0, ::kill(server, 0)) << tails();
+    });
     listsBOnceSetUp(script, "c");
     writes(script, "b", st_nameA, "c", "Hello after the switch");
+    writes(script, "c", st_nameB, "b", "Hello from a's new phone");
 
     // A restore by e-mail onto another phone of a's user.
     startPhone(script, "d, with a's e-mail address, starts", "scripts/run --phone d --email a");

@@ -39,6 +39,8 @@ TEST(SandboxTest, ANewSandboxHasWhatEveryPhoneHasAndWhatItsOptionsName) {
     options.runtime = top.file("run");
     options.serverCertificate = top.file("peer.der");
     options.webServices = 8123;
+    options.webAuthority = top.file("ca");
+    boost::filesystem::create_directories(options.webAuthority);
     options.identity = "a";
     options.addressBook = true;
     Sandbox sandbox(top.file("p"), options);
@@ -50,11 +52,17 @@ TEST(SandboxTest, ANewSandboxHasWhatEveryPhoneHasAndWhatItsOptionsName) {
     EXPECT_EQ("10.3.2.1\n", readWhole(top.file("p/root/etc/os.version")));
     EXPECT_NE(std::string::npos, readWhole(sandbox.manifestPath()).find("Package-Version: 1.4.0.27\n"));
     std::string const core = readWhole(sandbox.configPath("pavcore"));
-    for (std::string const& line : {"fileTransfer.receive.group = " + Sandbox::receiveGroup() + "\n",
-                                    "keynego.serverCertificate = " + top.file("peer.der") + "\n",
-                                    std::string("channels.urlPrefix = http://127.0.0.1:8123/pavchannels/\n"),
-                                    std::string("channels.hypeUrlPrefix = http://127.0.0.1:8123\n")})
+    for (std::string const& line :
+         {"fileTransfer.receive.group = " + Sandbox::receiveGroup() + "\n",
+          "keynego.serverCertificate = " + top.file("peer.der") + "\n",
+          std::string("channels.urlPrefix = https://127.0.0.1:8123/pavchannels/\n"),
+          std::string("channels.hypeUrlPrefix = https://127.0.0.1:8123\n"),
+          std::string("bus.urlPrefix = https://127.0.0.1:8123/pavuser/resources/\n"),
+          std::string("channels.verifyCertificate = true\n"), std::string("bus.verifyCertificate = true\n")})
         EXPECT_NE(std::string::npos, core.find(line)) << line << core;
+    EXPECT_EQ(std::string::npos, core.find("http://")) << core;
+    // The platform trusts the web services' CA, where the core looks for what it trusts.
+    EXPECT_TRUE(boost::filesystem::equivalent(top.file("ca"), sandbox.trustedCertificates()));
     // Its folders are the core's defaults, below the sysroot.
     EXPECT_EQ(std::string::npos, core.find("fileTransfer.transmit.directory")) << core;
     std::string const groups = readWhole(sandbox.configPath("wmgroups"));
@@ -116,6 +124,14 @@ TEST(SandboxTest, AKeptSandboxKeepsTheUsersLinesAndGetsTheDefinitionsAnew) {
     EXPECT_EQ(std::string::npos, core.find("channels.")) << core;
     // Each of the definition's lines once.
     EXPECT_EQ(core.find("fileTransfer.receive.group"), core.rfind("fileTransfer.receive.group")) << core;
+    EXPECT_EQ(std::string::npos, core.find("bus.")) << core;
+    // A test's phone reaches its web services later, as a run's does.
+    boost::filesystem::create_directories(top.file("ca"));
+    again.reachWebServices(8124, top.file("ca"));
+    std::string const reached = readWhole(again.configPath("pavcore"));
+    EXPECT_NE(std::string::npos, reached.find("channels.urlPrefix = https://127.0.0.1:8124/pavchannels/\n")) << reached;
+    EXPECT_NE(std::string::npos, reached.find("keynego.serverCertificate = /new/peer.der\n")) << reached;
+    EXPECT_TRUE(boost::filesystem::equivalent(top.file("ca"), again.trustedCertificates()));
     again.trustCloud("/cloud/ca");
     EXPECT_NE(std::string::npos, readWhole(again.configPath("wmgroups")).find("veridia.caPath = /cloud/ca\n"));
 }

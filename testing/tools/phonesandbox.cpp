@@ -38,6 +38,7 @@ Flag const st_flags[] = {
     {"--server", &Sandbox::Options::server},
     {"--server-certificate", &Sandbox::Options::serverCertificate},
     {"--cloud-authority", &Sandbox::Options::cloudAuthority},
+    {"--web-authority", &Sandbox::Options::webAuthority},
     {"--push-folder", &Sandbox::Options::pushFolder},
     {"--country", &Sandbox::Options::country},
     {"--model", &Sandbox::Options::model},
@@ -118,8 +119,9 @@ int main(int argc, char** argv) {
         std::cerr
             << "usage: phonesandbox [--pin PIN] [--email-link FOLDER] [--email-address ADDRESS | --email-of PIN]\n"
                "         [--runtime FOLDER] [--server SOCKET] [--server-certificate FILE] [--cloud-authority FOLDER]\n"
-               "         [--web-services PORT] [--push-folder FOLDER] [--country CC] [--model NAME]\n"
-               "         [--identity NAME] [--address-book] [--checkout DIR] [--translations DIR] SANDBOX\n"
+               "         [--web-services PORT] [--web-authority FOLDER] [--push-folder FOLDER] [--country CC]\n"
+               "         [--model NAME] [--identity NAME] [--address-book] [--checkout DIR] [--translations DIR] "
+               "SANDBOX\n"
                "       phonesandbox --publish"
             << std::endl;
         return 2;

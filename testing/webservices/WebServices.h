@@ -1,6 +1,7 @@
 // The web services' stand-in (webservices.py) as a child process on 127.0.0.1: routes scripted
 // per test, the channels mode that answers from what the callers made, the journal of every
-// request it got with its answer's status, plain HTTP or HTTPS with a test certificate.
+// request it got with its answer's status, HTTPS with a test certificate (as the phones reach it,
+// testing/phone/PhoneWebServices.h) or plain HTTP for a client whose scheme is the point.
 #ifndef PAV_TESTING_WEBSERVICES_WEBSERVICES_H
 #define PAV_TESTING_WEBSERVICES_WEBSERVICES_H
 
@@ -129,11 +130,6 @@ public:
     // "http://127.0.0.1:<port>" + path, or https.
     std::string url(std::string const& path) const {
         return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) + path;
-    }
-
-    // A core's configuration lines that send its channels client here.
-    std::string channelsConfig() const {
-        return "channels.urlPrefix = " + url("/pavchannels/") + "\nchannels.verifyCertificate = false\n";
     }
 
     void route(Route const& r) {

@@ -248,6 +248,18 @@ class Channels:
             address.update({key: body["address"][key] for key in ADDRESS_MEMBERS if key in body["address"]})
         return json_answer(200, self.prv_owner_document(request["pin"]))
 
+    def scripted_subscription(self, method, path, headers):
+        """A phone's (un)subscription that a scripted route answered (a channel of the routes, not
+        of this mode): the phone's subscriptions list it as the service's would."""
+        match = re.fullmatch(self.CHANNELS + "/subscriptions/asserted", path)
+        pin = caller(headers, "X-PAVChannels-Client")
+        if not match or not pin:
+            return
+        if method == "PUT":
+            self.subscriptions.setdefault(match.group(1), {})[pin] = ""
+        elif method == "DELETE":
+            self.subscriptions.get(match.group(1), {}).pop(pin, None)
+
     def subscribed(self, request):
         return json_answer(200, {"channels": [c for c, pins in self.subscriptions.items() if request["pin"] in pins]})
 

@@ -1,9 +1,11 @@
 """The web services' stand-in beyond its routes: the channels mode's featured channels, its held
-posts and what it pushes (channels.py), and the whole program over http with its push gateway
-(push.py) reaching phones through a zelpps that records what it was asked to write."""
+posts and what it pushes (channels.py), and the whole program over http, and over https with a
+certificate as scripts/run gives it, with its push gateway (push.py) reaching phones through a
+zelpps that records what it was asked to write."""
 
 import json
 import os
+import ssl
 import stat
 import subprocess
 import sys
@@ -132,12 +134,37 @@ class ChannelsModeTest(unittest.TestCase):
         self.assertEqual([1000], [p["timePosted"] for p in self.service.state()[0]["posts"] if p["id"] == first["id"]])
 
 
+def make_certificate(top):
+    """A CA and a certificate for 127.0.0.1 it signed, as scripts/run makes them: (CA, cert, key)."""
+    ca, cert, key = (os.path.join(top, name) for name in ("ca.pem", "cert.pem", "cert.key"))
+    ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+    extensions = os.path.join(top, "cert.ext")
+    with open(extensions, "w") as out:
+        out.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n")
+    for command in (["req", "-x509"] + ec + ["-keyout", ca + ".key", "-out", ca, "-days", "2", "-subj", "/CN=Test CA",
+                                            "-addext", "basicConstraints=critical,CA:TRUE"],
+                    ["req"] + ec + ["-keyout", key, "-out", cert + ".csr", "-subj", "/CN=127.0.0.1"],
+                    ["x509", "-req", "-in", cert + ".csr", "-CA", ca, "-CAkey", ca + ".key", "-set_serial", "7",
+                     "-days", "2", "-extfile", extensions, "-out", cert]):
+        subprocess.run(["openssl"] + command, check=True, capture_output=True)
+    return ca, cert, key
+
+
 class ProgramTest(unittest.TestCase):
-    """webservices.py as scripts/run starts it, with its push gateway."""
+    """webservices.py as scripts/run starts it, with its push gateway; over http here."""
+
+    # Over https with a certificate of a CA the client trusts, or plain http.
+    secure = False
 
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         top = self.folder.name
+        tls = []
+        self.context = None
+        if self.secure:
+            ca, cert, key = make_certificate(top)
+            tls = ["--cert", cert, "--key", key]
+            self.context = ssl.create_default_context(cafile=ca)
         # The phones' zelds: bb's is linked, aa's is not (its phone is off).
         os.makedirs(os.path.join(top, "push"))
         os.makedirs(os.path.join(top, "bb-run"))
@@ -150,7 +177,7 @@ class ProgramTest(unittest.TestCase):
         os.chmod(self.zelpps, stat.S_IRWXU)
         self.process = subprocess.Popen(
             [sys.executable, os.path.join(HERE, "webservices.py"), "--push-dir", os.path.join(top, "push"),
-             "--zelpps", self.zelpps], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+             "--zelpps", self.zelpps] + tls, stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.port = int(self.process.stdout.readline().split()[1])
         self.command({"cmd": "channels"})
 
@@ -167,11 +194,12 @@ class ProgramTest(unittest.TestCase):
 
     def http(self, method, path, pin, body=None, timeout=10):
         data = json.dumps(body).encode() if body is not None else None
-        call = urllib.request.Request("http://127.0.0.1:%d%s" % (self.port, path), data=data, method=method,
+        scheme = "https" if self.secure else "http"
+        call = urllib.request.Request("%s://127.0.0.1:%d%s" % (scheme, self.port, path), data=data, method=method,
                                       headers={"X-PAVChannels-Client": "pin=" + pin,
                                                "Authorization": 'Digest username="x"'})
         try:
-            with urllib.request.urlopen(call, timeout=timeout) as answer:
+            with urllib.request.urlopen(call, timeout=timeout, context=self.context) as answer:
                 return answer.status, json.loads(answer.read().decode() or "null")
         except urllib.error.HTTPError as error:
             return error.code, None
@@ -226,6 +254,29 @@ class ProgramTest(unittest.TestCase):
         sending.join(10)
         self.assertEqual(201, answered[0][0])
         self.assertEqual("Wait", answered[0][1]["content"])
+
+    def test_a_scripted_channel_followed_is_among_the_followers_channels(self):
+        # As phone.routes scripts Town Bakery: its (un)subscription answered by routes of its own.
+        for method in ("PUT", "DELETE"):
+            self.command({"cmd": "route", "method": method, "path": "/pavchannels/channels/CAFE01/subscriptions/asserted",
+                          "status": 200, "body": "{}"})
+        subscriptions = "/pavchannels/subscribers/asserted/channels"
+        self.assertEqual(200, self.http("PUT", "/pavchannels/channels/CAFE01/subscriptions/asserted", "bb", {})[0])
+        self.assertEqual((200, {"channels": ["CAFE01"]}), self.http("GET", subscriptions, "bb"))
+        self.assertEqual((200, {"channels": []}), self.http("GET", subscriptions, "aa"))
+        self.assertEqual(200, self.http("DELETE", "/pavchannels/channels/CAFE01/subscriptions/asserted", "bb")[0])
+        self.assertEqual((200, {"channels": []}), self.http("GET", subscriptions, "bb"))
+
+
+class SecureProgramTest(ProgramTest):
+    """The same over https alone, as scripts/run's phones reach it: a held post whose phone gave up
+    is still seen through the TLS layer."""
+
+    secure = True
+
+    def test_plain_http_is_not_served(self):
+        with self.assertRaises(OSError):
+            urllib.request.urlopen("http://127.0.0.1:%d/pavchannels/channels/x" % self.port, timeout=5)
 
 
 if __name__ == "__main__":

@@ -27,8 +27,8 @@ and output, one JSON object a line each way:
 --push-dir DIR with --zelpps PATH plays the push gateway for the channels mode: a phone whose zeld's
 runtime folder DIR/PIN names (a link the phone's run makes) is pushed what the mode pushes (see
 channels.py), through its zeld's push agent, as the push service would reach it.
---tls-cert FILE and --tls-key FILE also serve the same routes over https on a second port, printed
-as "TLS PORT <n>" after "PORT <n>" (the groups' picture cloud beside plain-http channels).
+--cert FILE and --key FILE serve every route over https alone, with that certificate chain and key
+(the phones reach the channels, profile and pictures as they reach the picture cloud).
 --routes FILE scripts the routes of FILE (route commands, one a line; "{base}" in a body stands for
 the server's own "http://127.0.0.1:<port>") before it listens; --stay keeps serving when standard
 input ends, until it is stopped (scripts/run's phones).
@@ -172,6 +172,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
             if route and route["left"] > 0:
                 route["left"] -= 1
+            if route and channel_services is not None and 200 <= route.get("status", 200) < 300:
+                channel_services.scripted_subscription(self.command, url.path, self.headers)
             answer = None
             if route is None and channel_services is not None:
                 scheme = "https" if isinstance(self.connection, ssl.SSLSocket) else "http"
@@ -223,6 +225,10 @@ def client_gone(connection):
     """Whether the client closed its end of the connection."""
     try:
         readable, _, _ = select.select([connection], [], [], 0)
+        if isinstance(connection, ssl.SSLSocket):
+            # A client waiting for its answer sends nothing more: what comes is its close (TLS's
+            # close_notify, then the end), which can't be peeked at through the TLS layer.
+            return bool(readable)
         return bool(readable) and not connection.recv(1, socket.MSG_PEEK)
     except (OSError, ValueError):
         return True
@@ -302,8 +308,6 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cert")
     parser.add_argument("--key")
-    parser.add_argument("--tls-cert")
-    parser.add_argument("--tls-key")
     parser.add_argument("--routes")
     parser.add_argument("--stay", action="store_true")
     parser.add_argument("--hold-posts", action="store_true")
@@ -332,13 +336,6 @@ def main():
                     command(json.dumps(route))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     print("PORT %d" % port, flush=True)
-    if args.tls_cert:
-        secure = Server(("127.0.0.1", 0), Handler)
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(args.tls_cert, args.tls_key)
-        secure.socket = context.wrap_socket(secure.socket, server_side=True)
-        threading.Thread(target=secure.serve_forever, daemon=True).start()
-        print("TLS PORT %d" % secure.server_address[1], flush=True)
     # The test owns the server: it ends with the test's end of the pipe.
     for line in sys.stdin:
         if line.strip():

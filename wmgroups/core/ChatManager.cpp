@@ -159,8 +159,7 @@ void ChatManager::prv_loadLatestMsg(std::uint32_t groupId, std::uint32_t tableId
         return;
     }
     try {
-        data::GroupMessage const message =
-            data::GroupMessage::fromRecord(latest->creator != orv::pin::Pin(m_profile.m_pin), *latest);
+        data::GroupMessage const message = prv_message(*latest, latest->creator);
         std::uint64_t const lifetime = data::GroupConversation::lifetimeMillis(conversation.keepMessagesFor);
         // "Forever" never expires, whatever the clock says.
         if (lifetime == data::GroupConversation::ForeverTtl ||
@@ -171,6 +170,13 @@ void ChatManager::prv_loadLatestMsg(std::uint32_t groupId, std::uint32_t tableId
     } catch (utils::data_error const&) {
         ORV_LOG(2) << st_tag << "::prv_loadLatestMsg Couldn't parse chat record";
     }
+}
+
+data::GroupMessage ChatManager::prv_message(database::Record const& record, orv::pin::Pin const& writer) const {
+    data::GroupMessage message = data::GroupMessage::fromRecord(!m_profile.isOwnPin(writer), record);
+    orv::pin::Pin const own(m_profile.m_pin);
+    if (!message.incoming && message.senderPin != own) message.shownSender = own;
+    return message;
 }
 
 bool ChatManager::listConversations(std::uint32_t groupId, Conversations& out) {
@@ -210,12 +216,10 @@ bool ChatManager::listMessages(data::GroupConversation& conversation, Messages& 
     std::vector<database::DatabaseGroupTable::RecordPtr> records;
     loaded->getRecords(records);
     if (records.empty() && before > 0) prv_finishClearingConversation(conversation);
-    orv::pin::Pin const own(m_profile.m_pin);
     Messages messages;
     try {
         for (auto const& record : records)
-            messages.push_back(
-                std::make_unique<data::GroupMessage>(data::GroupMessage::fromRecord(record->author != own, *record)));
+            messages.push_back(std::make_unique<data::GroupMessage>(prv_message(*record, record->author)));
     } catch (utils::data_error const& error) {
         ORV_LOG(2) << st_tag << "::listMessages: " << error.what();
         return false;
@@ -418,7 +422,7 @@ bool ChatManager::handleIncomingChatMessage(database::Record const& record, std:
     if (tableOperation == Op::TableCreated) handleIncomingConversationCreated(record.author, chatTable(id), groupId);
     Messages messages;
     try {
-        messages.push_back(std::make_unique<data::GroupMessage>(data::GroupMessage::fromRecord(true, record)));
+        messages.push_back(std::make_unique<data::GroupMessage>(prv_message(record, record.author)));
     } catch (utils::data_error const&) {
         ORV_LOG(3) << "ChatManager::handleIncomingChatMessage - Unable to get groupMessage from Record";
         return false;

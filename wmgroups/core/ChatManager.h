@@ -119,6 +119,9 @@ private:
     ConversationPtr prv_makeConversation(std::uint32_t groupId, std::string const& conversationId, bool canDelete);
     ConversationPtr prv_createConversation(std::string const& groupUri, std::string const& name, bool sendToMembers);
     void prv_loadLatestMsg(std::uint32_t groupId, std::uint32_t tableId, data::GroupConversation& conversation);
+    // The stored text by the PIN that wrote it: the user's own when that is this phone's PIN or a
+    // former one of the user's, then shown as sent from this phone. Raises utils::data_error.
+    data::GroupMessage prv_message(database::Record const& record, orv::pin::Pin const& writer) const;
     bool prv_clearConversation(data::GroupConversation& conversation);
     bool prv_finishClearingConversation(data::GroupConversation& conversation);
     ConversationPtr prv_clearConversationByUri(std::string const& uri);

@@ -7,6 +7,7 @@
 #include "wmgroups/core/PersistedPictureTransferManager.h"
 #include "wmgroups/core/PictureManager.h"
 #include "wmgroups/core/Profile.h"
+#include "wmgroups/core/ProfileSubscriber.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/data/Global.h"
 #include "wmgroups/database/DatabaseManager.h"
@@ -107,6 +108,10 @@ void Core::handlePavProfileUpdate(unsigned changes) {
     database::DatabaseManager& database = getDatabaseManager();
     database.setProfileSettings(profile.m_registrationId, profile.m_displayName, profile.m_personalMessage,
                                 profile.m_avatarHash, profile.m_setupState, profile.m_blocked);
+    if (changes & ProfileSubscriber::FormerPins) {
+        ORV_LOG(5) << st_tag << ": former PINs of the user: " << profile.formerPinsText();
+        database.setFormerPins(profile.formerPinsText());
+    }
     if (changes & 0x01) {
         ORV_LOG(5) << st_tag << ": registrationId changed to " << profile.m_registrationId;
         if (profile.m_registrationId == 0) {
@@ -114,6 +119,8 @@ void Core::handlePavProfileUpdate(unsigned changes) {
             // The pictures go with the groups whose records named them.
             withManager([&] { getPictureManager().deleteAllFiles(); });
             database.eraseAndRestartDatabase();
+            // The account left this phone: what its former phones wrote is no one's here.
+            profile.m_formerPins.clear();
             return;
         }
         withManager([&] { getContactManager().updateProfile(0x01); });

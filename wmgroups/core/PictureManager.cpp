@@ -298,6 +298,7 @@ bool PictureManager::makeTemporaryThumbnailPicture(std::string const& source, st
         status = data::GroupPictureResponseBase::FailedFileAccessError;
     } else {
         // One random letter as the name's mark, made unique by a random tail and exclusive creation.
+        bool full = false;
         for (int attempt = 0; attempt < 16 && destination.empty(); ++attempt) {
             char tail[16];
             std::snprintf(tail, sizeof tail, "%08x", utils::randomUint32());
@@ -306,13 +307,17 @@ bool PictureManager::makeTemporaryThumbnailPicture(std::string const& source, st
                  (std::string(1, char('A' + utils::randomInRange(0, 25))) + tail + THUMB_SUFFIX + JPEG_EXT))
                     .string();
             int const fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd < 0) continue;
+            if (fd < 0) {
+                full = errno == ENOSPC || errno == EDQUOT;
+                continue;
+            }
             ::close(fd);
             destination = candidate;
         }
         if (destination.empty()) {
-            ORV_LOG(2) << prefix << "no temporary file in " << *directory;
-            status = data::GroupPictureResponseBase::FailedFileAccessError;
+            ORV_LOG(2) << prefix << "no temporary file in " << *directory << (full ? ": the disk is full" : "");
+            status = full ? data::GroupPictureResponseBase::FailedStorageFull
+                          : data::GroupPictureResponseBase::FailedFileAccessError;
         }
     }
     if (status == data::GroupPictureResponseBase::Succeeded) {
@@ -320,6 +325,10 @@ bool PictureManager::makeTemporaryThumbnailPicture(std::string const& source, st
         try {
             m_core.getImageHelper().makeThumbnailPicture(*sourcePath, destination,
                                                          prv_extractMaxResolution(data::Group::getIdFromUri(groupUri)));
+        } catch (veridia::img_storage_full const& error) {
+            ORV_LOG(2) << prefix << "The disk is full: " << error.what() << " while attempting to resize image "
+                       << source << " and save it in temp image " << destination;
+            status = data::GroupPictureResponseBase::FailedStorageFull;
         } catch (veridia::img_file_permission const& error) {
             ORV_LOG(2) << prefix << "Caught img_file_permission exception: " << error.what() << "\""
                        << " while attempting to resize image " << source << "and save it in temp image " << destination;

@@ -1,5 +1,10 @@
 #include "wmgroups/core/Profile.h"
 
+#include "runtime/pin/Pin.h"
+
+#include <algorithm>
+#include <sstream>
+
 namespace tuq::core {
 
 void Profile::resetStoredValues() {
@@ -9,6 +14,33 @@ void Profile::resetStoredValues() {
     m_avatarHash.clear();
     m_setupState.clear();
     m_blocked = false;
+    m_formerPins.clear();
+}
+
+bool Profile::isOwnPin(orv::pin::Pin const& pin) const {
+    std::string const& text = pin.text();
+    return text == m_pin || std::find(m_formerPins.begin(), m_formerPins.end(), text) != m_formerPins.end();
+}
+
+bool Profile::addFormerPin(std::string const& pin) {
+    std::optional<orv::pin::Pin> const parsed = orv::pin::Pin::parse(pin);
+    if (!parsed || *parsed == orv::pin::Pin::m_zero) return false;
+    std::string const& text = parsed->text();
+    if (text == m_pin || std::find(m_formerPins.begin(), m_formerPins.end(), text) != m_formerPins.end()) return false;
+    m_formerPins.push_back(text);
+    return true;
+}
+
+std::string Profile::formerPinsText() const {
+    std::string text;
+    for (std::string const& pin : m_formerPins) text += (text.empty() ? "" : " ") + pin;
+    return text;
+}
+
+void Profile::setFormerPins(std::string const& text) {
+    m_formerPins.clear();
+    std::istringstream words(text);
+    for (std::string pin; words >> pin;) addFormerPin(pin);
 }
 
 bool Profile::isValid() const {

@@ -4,6 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+namespace orv::pin {
+class Pin;
+}
 
 namespace tuq::core {
 
@@ -21,6 +26,9 @@ struct Profile {
     bool m_blocked = false;
     std::uint32_t m_screenWidth = 0;
     std::uint32_t m_screenHeight = 0;
+    // The PINs of the phones the user's account moved from onto this one (the core's migration
+    // PIN during a device switch): what the user wrote there is the user's own here too.
+    std::vector<std::string> m_formerPins;
 
     // The values copied from the database's settings back to their empty state.
     void resetStoredValues();
@@ -28,6 +36,13 @@ struct Profile {
     bool isValid() const;
     bool isSetupSuccess() const { return m_setupState == "Success"; }
     bool isBlocked() const { return m_blocked; }
+    // This phone's PIN or a former one of the user's.
+    bool isOwnPin(orv::pin::Pin const& pin) const;
+    // Notes a former PIN (8 hexadecimal digits, not this phone's); false when it is none or known.
+    bool addFormerPin(std::string const& pin);
+    // The former PINs as they are stored: their texts, one blank between two.
+    std::string formerPinsText() const;
+    void setFormerPins(std::string const& text);
 };
 
 }  // namespace tuq::core

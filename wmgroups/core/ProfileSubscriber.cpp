@@ -26,7 +26,7 @@ ProfileSubscriber::ProfileSubscriber(Profile& profile, Callback callback)
 void ProfileSubscriber::update(std::int64_t registrationId, std::string const& encryptedRegistrationKey,
                                std::string const& displayName, std::string const& personalMessage,
                                std::string const& avatarHash, std::string const& avatarFile,
-                               std::string const& setupState, bool blocked) {
+                               std::string const& setupState, bool blocked, std::string const& migrationPin) {
     unsigned changes = store(m_profile.m_registrationId, registrationId, RegistrationId);
     changes |= store(m_profile.m_encryptedRegistrationKey, encryptedRegistrationKey, EncryptedRegistrationKey);
     changes |= store(m_profile.m_displayName, displayName, DisplayName);
@@ -42,6 +42,7 @@ void ProfileSubscriber::update(std::int64_t registrationId, std::string const& e
         }
     }
     changes |= store(m_profile.m_blocked, blocked, Blocked);
+    if (!migrationPin.empty() && m_profile.addFormerPin(migrationPin)) changes |= FormerPins;
     if (!m_validated && m_profile.isValid()) {
         m_validated = true;
         changes |= Validated;

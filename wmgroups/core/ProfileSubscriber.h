@@ -22,15 +22,18 @@ public:
         SetupState = 0x40,
         Blocked = 0x80,
         Validated = 0x100,
+        FormerPins = 0x200,
     };
     using Callback = std::function<void(unsigned changes)>;
 
     ProfileSubscriber(Profile& profile, Callback callback);
 
-    // Stores what differs, then reports the bits (also none); Validated once per run.
+    // Stores what differs, then reports the bits (also none); Validated once per run. A migration
+    // PIN (the phone a device switch moves the account from) joins the former PINs.
     void update(std::int64_t registrationId, std::string const& encryptedRegistrationKey,
                 std::string const& displayName, std::string const& personalMessage, std::string const& avatarHash,
-                std::string const& avatarFile, std::string const& setupState, bool blocked);
+                std::string const& avatarFile, std::string const& setupState, bool blocked,
+                std::string const& migrationPin = std::string());
     // Whether the profile has been valid once in this run.
     bool validatedOnce() const { return m_validated; }
 

@@ -72,7 +72,7 @@ void GroupMessage::writeJson(std::string& out) const {
     object.addString(utils::str::timestamp, utils::millisToSecondsText(timestamp));
     object.addString(utils::str::message, message);
     object.addBool(utils::str::incoming, incoming);
-    object.addString(utils::str::senderUri, utils::Uri::makeGroupContactUri(senderPin.text()));
+    object.addString(utils::str::senderUri, utils::Uri::makeGroupContactUri(shownSender.value_or(senderPin).text()));
     object.addString(utils::str::messageId, messageId());
     if (!incoming) object.addString(utils::str::status, delivered ? "Delivered" : "Sent");
 }

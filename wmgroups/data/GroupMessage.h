@@ -46,6 +46,9 @@ public:
     std::string message;
     bool incoming;
     orv::pin::Pin senderPin;
+    // Who the UI is told sent it, when that is not senderPin: the user's own PIN for a text the
+    // user wrote on a phone the account moved from.
+    boost::optional<orv::pin::Pin> shownSender;
     // An own message that reached every member it was sent to; the UI shows own messages as
     // "Delivered" or "Sent" by it.
     bool delivered = false;

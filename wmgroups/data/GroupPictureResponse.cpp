@@ -1,13 +1,12 @@
 #include "wmgroups/data/GroupPictureResponse.h"
 
 #include "runtime/json/Object.h"
+#include "wmgroups/data/vocabulary.h"
 #include "wmgroups/utils/str.h"
 
 namespace tuq::data {
 
-char const* const GroupPictureResponseBase::StatusStrings[6] = {
-    "Succeeded",           "FailedFileAccessError", "FailedFileDoesNotExist",
-    "FailedPictureTooBig", "FailedResizeError",     "FailedWrongPictureType"};
+std::string const& GroupPictureResponseBase::statusText() const { return PictureStatusStrings.at(m_status); }
 
 char const* const GroupPictureResizeForUploadResponse::name = "groupPictureResizeForUploadResponse";
 char const* const GroupPictureShareResponse::name = "groupPictureShareResponse";

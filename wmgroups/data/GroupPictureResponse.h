@@ -20,12 +20,14 @@ public:
         FailedPictureTooBig = 3,
         FailedResizeError = 4,
         FailedWrongPictureType = 5,
+        // The disk that takes the resized copy is full.
+        FailedStorageFull = 6,
     };
-    static char const* const StatusStrings[6];
 
     explicit GroupPictureResponseBase(Status status) : m_status(status) {}
     Status status() const { return m_status; }
-    std::string statusText() const { return StatusStrings[m_status]; }
+    // As the vocabulary names it.
+    std::string const& statusText() const;
 
 protected:
     Status m_status;

@@ -113,8 +113,8 @@ std::string const& toName(std::uint32_t number) { return number < names.size() ?
 }  // namespace updateType
 
 std::vector<std::string> const PictureStatusStrings = {
-    "Succeeded",           "FailedFileAccessError", "FailedFileDoesNotExist",
-    "FailedPictureTooBig", "FailedResizeError",     "FailedWrongPictureType"};
+    "Succeeded",         "FailedFileAccessError",  "FailedFileDoesNotExist", "FailedPictureTooBig",
+    "FailedResizeError", "FailedWrongPictureType", "FailedStorageFull"};
 std::string const PictureTransferSuccess = "Success";
 std::string const PictureTransferInProgress = "InProgress";
 std::string const PictureTransferFailedResize = "FailedResizeUnsuccessful";

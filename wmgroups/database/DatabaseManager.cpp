@@ -160,6 +160,8 @@ void DatabaseManager::setProfileSettings(std::int64_t registrationId, std::strin
     prv_setSetting(16, blocked ? "true" : "false");
 }
 
+void DatabaseManager::setFormerPins(std::string const& pins) { prv_setSetting(18, pins); }
+
 std::int32_t DatabaseManager::prv_getSetting(std::int32_t key) const {
     auto const found = m_settings->find(key);
     if (found == m_settings->end()) return st_absentSetting;

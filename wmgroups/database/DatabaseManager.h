@@ -109,6 +109,8 @@ public:
     void setProfileSettings(std::int64_t registrationId, std::string const& userName,
                             std::string const& personalMessage, std::string const& avatarHash,
                             std::string const& setupState, bool blocked);
+    // The user's former PINs (key 18), as Profile::formerPinsText writes them.
+    void setFormerPins(std::string const& pins);
 
     bool addGlobalSplat(std::string const& key, boost::optional<std::int32_t> count = boost::none);
     bool hasGlobalSplat(std::string const& key);

@@ -1,5 +1,6 @@
 #include "wmgroups/database/DatabaseManager.h"
 
+#include "runtime/db/DuplicateExpected.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "wmgroups/database/detail/guarded.h"
@@ -19,6 +20,8 @@ std::string uriPrefix(std::string const& type) { return utils::Uri::tuqPrefix + 
 
 bool DatabaseManager::addNotification(std::string const& uri, std::uint32_t groupId) {
     try {
+        // One added already is no error; the caller goes on.
+        orv::db::DuplicateExpected const again(*m_database);
         Record record(uri);
         m_shared->insertRecord(groupId, GroupTableName::InternalSplat, record);
         return true;
@@ -110,6 +113,8 @@ bool DatabaseManager::hasInvitationNotifications(boost::optional<std::string> co
 
 bool DatabaseManager::addHello(orv::pin::Pin const& pin, std::uint32_t groupId) {
     try {
+        // A hello received again is no error; the caller goes on.
+        orv::db::DuplicateExpected const again(*m_database);
         Record record(pin.text());
         m_shared->insertRecord(groupId, GroupTableName::InternalHello, record);
         return true;

@@ -1,5 +1,6 @@
 #include "wmgroups/database/DatabaseManager.h"
 
+#include "runtime/db/DuplicateExpected.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "wmgroups/database/detail/guarded.h"
@@ -12,12 +13,15 @@ using namespace detail;
 
 bool DatabaseManager::addUpdate(std::uint32_t groupId, std::string const& key, Bytes const& encoded) {
     try {
+        // An update received again is dropped: its line is not an error.
+        orv::db::DuplicateExpected const again(*m_database);
         Record record(key, encoded);
         m_shared->insertRecord(groupId, GroupTableName::InternalUpdates, record);
         return true;
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(2) << st_tag << "::addUpdate: Error adding update in database for groupId=" << groupId
-                   << " Error: " << e.what();
+        ORV_LOG(orv::db::isDuplicate(e.resultCode()) ? 6 : 2)
+            << st_tag << "::addUpdate: Error adding update in database for groupId=" << groupId
+            << " Error: " << e.what();
         return false;
     }
 }

@@ -92,6 +92,11 @@ ProfileSetting const st_profileSettings[] = {
          log << (p.m_blocked ? "true" : "false");
          p.m_blocked = v == "true";
      }},
+    {18, ": former PINs (key=",
+     [](core::Profile& p, std::string const& v, std::ostream& log) {
+         log << p.formerPinsText();
+         p.setFormerPins(v);
+     }},
 };
 
 }  // namespace

@@ -137,6 +137,7 @@ void PpsProfileSubscriber::pro_handleFrame(orv::pps::Object const& object) {
     std::string avatarFile = profile.m_avatarFile;
     std::string setupState = profile.m_setupState;
     bool blocked = profile.m_blocked;
+    std::string migrationPin;
     for (auto const& attribute : object.m_attributes) {
         std::string const& name = attribute->m_name;
         std::string const& value = attribute->m_value;
@@ -162,9 +163,12 @@ void PpsProfileSubscriber::pro_handleFrame(orv::pps::Object const& object) {
             setupState = value;
         } else if (name == "blocked") {
             blocked = value == "true";
+        } else if (name == "migrationPin") {
+            migrationPin = value;
         }
     }
-    update(registrationId, encryptedKey, displayName, personalMessage, avatarHash, avatarFile, setupState, blocked);
+    update(registrationId, encryptedKey, displayName, personalMessage, avatarHash, avatarFile, setupState, blocked,
+           migrationPin);
 }
 
 }  // namespace tuq::device

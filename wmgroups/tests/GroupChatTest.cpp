@@ -524,6 +524,43 @@ TEST_F(GroupChatTest, ListRequestsForConversationsMessagesAndMembers) {
     EXPECT_EQ(before, b.uiMessages("listAll", "groupMessage").size());
 }
 
+// B's account came to this phone from A's PIN (a device switch: the core told the former PIN):
+// what was written from that PIN is B's own, listed and arriving as sent from this phone, under its
+// stored id.
+TEST_F(GroupChatTest, TextsOfTheUsersFormerPhoneAreTheUsersOwn) {
+    a.m_now += 1000;
+    ASSERT_TRUE(send("from the old phone"));
+    settle();
+    ASSERT_TRUE(b.m_profile.addFormerPin("0a0a0a0a"));
+    b.m_ui.clear();
+    b.request(R"({"requestListAll":{"type":"groupMessage","id":")" + chat(m_groupB) + R"("}})");
+    Json const listed = lastElements(b, "listAll", "groupMessage");
+    ASSERT_EQ(1u, listed.asArray().size());
+    auto const& own = listed.asArray()[0].asObject();
+    EXPECT_FALSE(own.get("incoming").asScalar().asBool());
+    EXPECT_EQ("tuqpim://groupContact/0B0B0B0B", own.get("senderUri").asString());
+    EXPECT_EQ("18bcfe56be8/0a0a0a0a", own.get("messageId").asString());
+    EXPECT_EQ("Sent", own.get("status").asString());
+
+    a.m_now += 1000;
+    ASSERT_TRUE(send("and another"));
+    settle();
+    Json const added = lastElements(b, "listAdd", "groupMessage");
+    ASSERT_EQ(1u, added.asArray().size());
+    EXPECT_FALSE(added.asArray()[0].asObject().get("incoming").asScalar().asBool());
+    EXPECT_EQ("tuqpim://groupContact/0B0B0B0B", added.asArray()[0].asObject().get("senderUri").asString());
+
+    // Another member's texts stay theirs.
+    b.m_profile.m_formerPins.clear();
+    b.request(R"({"requestListAll":{"type":"groupMessage","id":")" + chat(m_groupB) + R"("}})");
+    Json const theirs = lastElements(b, "listAll", "groupMessage");
+    ASSERT_EQ(2u, theirs.asArray().size());
+    for (auto const& message : theirs.asArray()) {
+        EXPECT_TRUE(message.asObject().get("incoming").asScalar().asBool());
+        EXPECT_EQ("tuqpim://groupContact/0A0A0A0A", message.asObject().get("senderUri").asString());
+    }
+}
+
 // The server acknowledges a datagram as soon as it has it and reports it delivered, naming no
 // member, once every destination took it.
 void reportAsTheServer(GroupPhone& phone, std::uint32_t id, orv::qmt::DeliveryInfo::Type type) {

@@ -1,6 +1,7 @@
 // The groups store on a real database file: groups with their tables, keys and owner rows, the
 // table-id cache, records and the special queries, members, contacts and indicators. The sqlite3
 // shell reads the file afterwards as the oracle.
+#include "platform/slog/SlogCapture.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/Transaction.h"
@@ -18,6 +19,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <sstream>
 
 namespace tuq::database {
@@ -602,6 +604,32 @@ TEST_F(GroupsStoreTest, NotificationsMatchTheirPatternsLiterally) {
     EXPECT_TRUE(db().getNotification("tuqpim://groupList/ax1/c", made->id));
     EXPECT_FALSE(db().hasGroupNotifications(made->id, "tuqpim://groupList/a\\_1%"));
     EXPECT_TRUE(db().hasGroupNotifications(made->id, "tuqpim://groupList/a_1%"));
+}
+
+// A notification, hello or update received again is dropped as the design wants: the store's
+// refusal of the duplicate is no error line.
+TEST_F(GroupsStoreTest, ADuplicateDroppedIsNoErrorLine) {
+    auto made = group();
+    db().setSelfJoinTimeForGroup(made->id);
+    struct Add {
+        char const* name;
+        std::function<bool()> add;
+    } const adds[] = {
+        {"notification", [&] { return db().addNotification("tuqpim://conversation/5", made->id); }},
+        {"hello", [&] { return db().addHello(Pin("2100000a"), made->id); }},
+        {"update", [&] { return db().addUpdate(made->id, "u1", Bytes{1}); }},
+    };
+    for (Add const& a : adds) {
+        ASSERT_TRUE(a.add()) << a.name;
+        zel::slog::SlogCapture capture;
+        EXPECT_FALSE(a.add()) << a.name;
+        bool refused = false;
+        for (zel::slog::Record const& record : capture.records()) {
+            EXPECT_GT(record.severity, 2) << a.name << ": " << record.text;
+            refused = refused || record.text.find("UNIQUE constraint failed") != std::string::npos;
+        }
+        EXPECT_TRUE(refused) << a.name << ": the store's refusal is still a debug line";
+    }
 }
 
 TEST_F(GroupsStoreTest, UpdatesPicturesAndJoinTime) {

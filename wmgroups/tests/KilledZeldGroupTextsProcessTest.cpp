@@ -5,6 +5,7 @@
 // Delivered on A soon after the return, the other services running on.
 #include "testing/LoopRunner.h"
 #include "testing/phone/GroupScenes.h"
+#include "testing/phone/LogLines.h"
 #include "testing/phone/Phone.h"
 #include "testing/phone/Story.h"
 #include "wmgroups/tests/TwoWholePhones.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tuq::test {
 namespace {
@@ -117,6 +119,12 @@ TEST_P(KilledZeldGroupTextsProcessTest, EveryGroupTextOnceInOrderAndDeliveredSoo
     std::string expected;
     for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
     for (Phone* phone : m_phones) EXPECT_EQ(expected, storedGroupTexts(*phone, a, "t___")) << phone->name();
+    // What came again and was dropped is no error.
+    for (Phone* phone : m_phones)
+        for (Service service : {Service::Core, Service::Groups})
+            EXPECT_EQ(std::vector<std::string>(),
+                      pav::testing::phone::errorsWith(phone->log(service), "UNIQUE constraint failed"))
+                << phone->name();
     EXPECT_EQ("0\n", Phone::query(a.groupsDatabase(),
                                   "select count(*) from UnsentMessages where MessageType = 'TUQD' and "
                                   "MessageSubtype = 'IM' and State != 'Deleted';"))

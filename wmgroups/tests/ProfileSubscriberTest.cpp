@@ -5,11 +5,13 @@
 
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "runtime/io/AsyncLoop.h"
+#include "runtime/pin/Pin.h"
 #include "runtime/pps/Attribute.h"
 #include "runtime/pps/Object.h"
 #include "testing/LoopRunner.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/Profile.h"
+#include "wmgroups/core/ProfileSubscriber.h"
 #include "wmgroups/tests/GroupsDbFixture.h"
 #include "wmgroups/tests/LogCapture.h"
 #include "wmgroups/utils/exceptions.h"
@@ -75,6 +77,13 @@ TEST_F(ProfileSubscriberTest, EachAttributeReportsItsBitAndValidationComesOnce) 
         {{{"registrationId", "9223372036854775808"}}, 0},
         {{{"registrationId", "-5"}}, 0x01},
         {{{"other", "1"}}, 0},
+        // The phone a device switch moves the account from joins the former PINs once.
+        {{{"migrationPin", "0A0B0C0D"}}, 0x200},
+        {{{"migrationPin", "0a0b0c0d"}}, 0},
+        {{{"migrationPin", ""}}, 0},
+        {{{"migrationPin", "2a3b4c5d"}}, 0},
+        {{{"migrationPin", "not a pin"}}, 0},
+        {{{"migrationPin", "00000000"}}, 0},
     };
     // One script: stopping the loop would forget the connection's watch.
     pav::testing::Script script;
@@ -100,6 +109,10 @@ TEST_F(ProfileSubscriberTest, EachAttributeReportsItsBitAndValidationComesOnce) 
     EXPECT_EQ(m_profile.m_personalMessage, "x\xC3\xA9\\");
     EXPECT_EQ(m_profile.m_setupState, "Success");
     EXPECT_FALSE(m_profile.m_blocked);
+    EXPECT_EQ(m_profile.m_formerPins, std::vector<std::string>{"0a0b0c0d"});
+    EXPECT_TRUE(m_profile.isOwnPin(orv::pin::Pin("0a0b0c0d")));
+    EXPECT_TRUE(m_profile.isOwnPin(orv::pin::Pin("2a3b4c5d")));
+    EXPECT_FALSE(m_profile.isOwnPin(orv::pin::Pin("0a0b0c0e")));
     EXPECT_TRUE(log.contains("registrationId is not a number, kept 42"));
     for (auto const& line : log.lines()) EXPECT_EQ(line.find("secret-key"), std::string::npos) << line;
 }
@@ -179,6 +192,29 @@ TEST_F(ProfileReactionTest, EveryCallStoresTheProfileValues) {
     close();
     EXPECT_EQ(tool("select Key, Value from Settings where Key between 11 and 16 order by Key;"),
               "11|77\n12|Me\n13|\n14|\n15|\n16|true\n");
+}
+
+// The user's former PINs are stored with the profile and read back when the service starts again;
+// a wipe forgets them with the rest.
+TEST_F(ProfileReactionTest, FormerPinsAreKeptAcrossARestart) {
+    open();
+    {
+        TestCore core(db(), m_profile);
+        m_profile.m_registrationId = 77;
+        ASSERT_TRUE(m_profile.addFormerPin("0a0b0c0d"));
+        ASSERT_TRUE(m_profile.addFormerPin("0e0f0a0b"));
+        core.handlePavProfileUpdate(core::ProfileSubscriber::FormerPins);
+    }
+    close();
+    EXPECT_EQ(tool("select Value from Settings where Key = 18;"), "0a0b0c0d 0e0f0a0b\n");
+    m_profile.m_formerPins.clear();
+    open();
+    EXPECT_EQ(m_profile.m_formerPins, (std::vector<std::string>{"0a0b0c0d", "0e0f0a0b"}));
+    TestCore core(db(), m_profile);
+    m_profile.m_registrationId = 0;
+    core.handlePavProfileUpdate(0x01);
+    EXPECT_TRUE(m_profile.m_formerPins.empty());
+    close();
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ std::string workPathFor(std::string const& destination) {
     return (target.parent_path() / ("." + target.stem().string() + "-resize" + target.extension().string())).string();
 }
 
+bool fullDisk(int error) { return error == ENOSPC || error == EDQUOT; }
+
 // Removes the attempt's file on every way out but success.
 class WorkFile {
 public:
@@ -104,9 +106,13 @@ void ImageHelper::ResizePolicy::resize(std::string const& source, std::string co
     WorkFile work(workPathFor(destination));
     for (;;) {
         resizeTo(*image, work.path(), quality);
+        errno = 0;
         if (exif && !m_helper.prv_setExifData(exif, work.path())) {
+            int const error = errno;
             ORV_LOG(2) << st_tag << "::resize: Could not save jpeg with new exif data";
-            throw img_file_permission("Could not save jpeg with new exif data" + destination);
+            std::string const why = "Could not save jpeg with new exif data" + destination;
+            if (fullDisk(error)) throw img_storage_full(why);
+            throw img_file_permission(why);
         }
         std::uint64_t const size = m_helper.findFileSize(work.path());
         if (isAcceptable(size, quality)) {
@@ -139,11 +145,12 @@ void ImageHelper::ResizePolicy::pro_resizePicture(Image const& image, std::strin
     result = img_write_file(m_helper.m_library, destination.c_str(), &output.m_img);
     if (result != IMG_ERR_OK) {
         // A full disk is no permission fault: say what the file system said.
-        int const error = errno;
-        throw img_file_permission("Could not write the picture to " + destination + ": " +
-                                  (result == IMG_ERR_IO && error != 0
-                                       ? std::string(std::strerror(error))
-                                       : "image library error " + std::to_string(result)));
+        int const error = result == IMG_ERR_IO ? errno : 0;
+        std::string const why =
+            "Could not write the picture to " + destination + ": " +
+            (error != 0 ? std::string(std::strerror(error)) : "image library error " + std::to_string(result));
+        if (fullDisk(error)) throw img_storage_full(why);
+        throw img_file_permission(why);
     }
     if (!m_helper.setFilePermissions(destination)) throw img_file_permission("Could not fix Picture file permissions");
     ORV_LOG(6) << st_tag << "::pro_resizePicture: DONE file=" << QuotedPath{destination};

@@ -24,6 +24,11 @@ struct img_file_permission : img_error {
     explicit img_file_permission(std::string const& detail) : img_error("img_file_permission: ", detail) {}
 };
 
+// The file can't be written: the disk that holds it is full, or its quota (ENOSPC, EDQUOT).
+struct img_storage_full : img_file_permission {
+    explicit img_storage_full(std::string const& detail) : img_file_permission(detail) {}
+};
+
 // The source is larger than allowed.
 struct img_excess_size : img_error {
     explicit img_excess_size(std::string const& detail) : img_error("img_excess_size: ", detail) {}

@@ -242,6 +242,15 @@ def badge_plus(c, color):
     plus(c, WHITE, 0.76, 0.74, 0.09, 0.06)
 
 
+def with_badge_plus(glyph):
+    """A glyph with a plus at its lower right, a gap around the plus."""
+    def draw(c):
+        glyph(c, INK)
+        c.circle(0.76, 0.74, 0.24, HOLE)
+        badge_plus(c, INK)
+    return draw
+
+
 def clock(c, color):
     c.ring(0.5, 0.5, 0.34, STROKE, color)
     c.line([(0.5, 0.28), (0.5, 0.5), (0.66, 0.6)], STROKE, color)
@@ -346,6 +355,24 @@ def picture(c, color, hole=HOLE, x0=0.14, y0=0.22, x1=0.86, y1=0.78):
     c.polygon([(x0 + 0.06, y1 - 0.06), (x0 + 0.26, y1 - 0.3), (x0 + 0.4, y1 - 0.16), (x0 + 0.5, y1 - 0.24),
                (x1 - 0.06, y1 - 0.06)], color)
     c.circle(x1 - 0.18, y0 + 0.16, 0.06, color)
+
+
+def gear(c, color, hole=HOLE):
+    c.circle(0.5, 0.5, 0.27, color)
+    for i in range(8):
+        a = math.radians(i * 45)
+        tooth = []
+        for r, spread in ((0.24, 14), (0.4, 9), (0.4, -9), (0.24, -14)):
+            b = a + math.radians(spread)
+            tooth.append((0.5 + r * math.cos(b), 0.5 + r * math.sin(b)))
+        c.polygon(tooth, color)
+    c.circle(0.5, 0.5, 0.11, hole)
+
+
+def checklist(c, color):
+    for y in (0.26, 0.5, 0.74):
+        c.frame(0.14, y - 0.07, 0.28, y + 0.07, 0.05, color)
+        c.line([(0.4, y), (0.84, y)], STROKE, color)
 
 
 def calendar(c, color):
@@ -911,6 +938,16 @@ PICTURES = [
     ("GroupsGeneral/ic_remove.png", 81, icon(minus_circle)),
     ("GroupsGeneral/ic_save.png", 81, icon(floppy)),
     ("GroupsGeneral/ic_view_image.png", 81, icon(picture)),
+    ("GroupsGeneral/ic_chat_history.png", 81, icon(clock)),
+    ("GroupsGeneral/ic_clear_chat.png", 81,
+     lambda c: (bubble(c, INK, filled=False), c.circle(0.76, 0.74, 0.24, HOLE), c.circle(0.76, 0.74, 0.18, INK),
+                c.line([(0.67, 0.74), (0.85, 0.74)], 0.06, WHITE))),
+    # The group lobby's actions.
+    ("GroupLobbyPage/ic_add_list.png", 81, with_badge_plus(checklist)),
+    ("GroupLobbyPage/ic_add_event.png", 81, with_badge_plus(calendar)),
+    ("GroupLobbyPage/ic_group_profile.png", 81,
+     lambda c: (c.ring(0.5, 0.5, 0.42, STROKE, INK), people(c.view(0.2, 0.16, 0.8, 0.76), INK))),
+    ("GroupLobbyPage/ic_group_settings.png", 81, icon(gear)),
     ("GroupsGeneral/Retry.png", 81, icon(circular_arrow, BLUE)),
     ("GroupsGeneral/Unrecoverable.png", 81, icon(warning, RED)),
     ("GroupsGeneral/Restore-in-progress.png", 81, icon(hourglass, BLUE)),

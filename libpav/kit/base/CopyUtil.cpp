@@ -43,11 +43,14 @@ void CopyUtil::copyToClipboard(const QString& text) {
     clipboard.insert(QStringLiteral("text/plain"), text.toUtf8());
 }
 
-void CopyUtil::copyMessage(const QString& text) {
+void CopyUtil::copyMessage(const QString& text) { copyAndSay(text, prv_tr("Message Copied")); }
+
+void CopyUtil::copyAndSay(const QString& text, const QString& said) {
     copyToClipboard(text);
-    auto* toast = new wm::system::SystemToast;
+    // The application's, so that one still shown when the application ends goes with it.
+    auto* toast = new wm::system::SystemToast(QCoreApplication::instance());
     toast->setPosition(wm::system::SystemUiPosition::MiddleCenter);
-    toast->setBody(prv_tr("Message Copied"));
+    toast->setBody(said);
     toast->setModality(wm::system::SystemUiModality::Application);
     QObject::connect(toast, &wm::system::SystemUiBase::finished, toast, &QObject::deleteLater);
     toast->show();

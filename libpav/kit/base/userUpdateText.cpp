@@ -10,11 +10,8 @@ namespace pavui {
 QString userUpdateText(const pav::RecentUpdate& update, const QString& name, bool isSelf, bool withName,
                        const QStringList& pins) {
     const QString you = QObject::tr("You");
-    // Whoever an update names first reads alike in every kind: in bold where the actor is named.
-    const auto named = [withName](const QString& who) {
-        return withName ? QStringLiteral("<b>") + who.toHtmlEscaped() + QStringLiteral("</b>") : who.toHtmlEscaped();
-    };
-    const QString actor = withName ? named(isSelf ? you : name) : QString();
+    const QString actor =
+        withName ? QStringLiteral("<b>") + (isSelf ? you : name).toHtmlEscaped() + QStringLiteral("</b>") : QString();
     const QString data = update.newData().toHtmlEscaped();
     const QString oldName =
         pins.contains(update.oldData(), Qt::CaseInsensitive) ? update.oldData().toUpper() : update.oldData();
@@ -22,14 +19,15 @@ QString userUpdateText(const pav::RecentUpdate& update, const QString& name, boo
     switch (recentUpdateType(update.type())) {
     case RecentUpdateType::DisplayPicture: body = QObject::tr("%1 changed display picture.").arg(actor); break;
     case RecentUpdateType::DisplayName:
-        body = QObject::tr("%1 changed display name to <b>%2</b>.")
-                   .arg(named(isSelf ? you : oldName), update.newData().isEmpty() ? name.toHtmlEscaped() : data);
+        body =
+            QObject::tr("%1 changed display name to <b>%2</b>.")
+                .arg(isSelf ? you : oldName.toHtmlEscaped(), update.newData().isEmpty() ? name.toHtmlEscaped() : data);
         break;
     case RecentUpdateType::NewContact: body = QObject::tr("%1 is now a contact.").arg(actor); break;
-    case RecentUpdateType::PersonalMessage: body = QObject::tr("%1 said \"%2\".").arg(actor, data); break;
+    case RecentUpdateType::PersonalMessage: body = QObject::tr("%1 said \"%2\"").arg(actor, data); break;
     case RecentUpdateType::NowPlaying:
-        body = isSelf ? QObject::tr("%1 are listening to \"%2\".").arg(actor, data)
-                      : QObject::tr("%1 is listening to \"%2\".").arg(actor, data);
+        body = isSelf ? QObject::tr("%1 are listening to \"%2\"").arg(actor, data)
+                      : QObject::tr("%1 is listening to \"%2\"").arg(actor, data);
         break;
     case RecentUpdateType::Other: break;
     }

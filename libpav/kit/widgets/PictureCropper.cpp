@@ -112,7 +112,7 @@ PictureCropper::PictureCropper(const QString& originalUrl, bool resize) : m_orig
         connect(m_tracker, &wm::rillwork::ImageTracker::stateChanged, this, &PictureCropper::onStateChanged);
     if (!isSupported(m_originalUrl)) {
         m_toast.reset(new wm::system::SystemToast);
-        m_toast->setBody(tr("This picture is used whole: pictures of its format are not cropped."));
+        m_toast->setBody(tr("This format is not supported for cropping."));
         m_toast->setPosition(wm::system::SystemUiPosition::BottomCenter);
         m_toast->setModality(wm::system::SystemUiModality::Global);
         m_toast->show();

@@ -137,13 +137,13 @@ void ScanBarCodeSheet::toggleBarcodeMode() {
             iface::ObservableMonitor::create([this] { monitorBarcode(); }, this, QStringLiteral("myBarcode"), false);
         m_myBarcodeMonitor->evaluate();
         if (m_titleBar) m_titleBar->setTitle(tr("My PAV Barcode"));
-        prv_setHint(tr("A contact can scan your barcode to add you to PAV."));
+        prv_setHint(tr("A contact can scan your barcode to add you to PAV"));
     } else {
         delete m_myBarcodeMonitor;
         m_myBarcodeMonitor = nullptr;
         if (m_titleBar) m_titleBar->setTitle(tr("Scan to Invite"));
         prv_setQrCodeVisible(false);
-        prv_setHint(tr("Move your device so that the barcode is in the viewer and hold still."));
+        prv_setHint(tr("Move your device so that the barcode is in the viewer and hold still"));
         if (m_camera) m_camera->open(CameraUnit::Rear);
         if (const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr)
             sendBarcodeScreenState(*pav, m_hash, false);

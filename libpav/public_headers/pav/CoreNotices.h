@@ -1,6 +1,6 @@
 // What the core announces beyond its lists, read off its pipe for the pages: a message that arrived
 // in a conversation, a "goAway" (the account moved to another device), the pipe opened again and a
-// request of this client that failed ("requestError").
+// request of this client's user that failed ("requestError"; one of pav's own is only logged).
 // UI thread only.
 #ifndef PAV_CORENOTICES_H
 #define PAV_CORENOTICES_H
@@ -35,7 +35,7 @@ signals:
     // The pipe opened again: the core starts afresh, and what was sent to it before is forgotten.
     // Emitted before goneAway() turns false.
     void reopened();
-    // A request of this client failed: its name and why ("StorageFull", "StorageError", "Failed").
+    // A request the user made failed: its name and why ("StorageFull", "StorageError", "Failed").
     void requestFailed(QString request, QString error);
 
 private:

@@ -109,7 +109,8 @@ private:
     QVariant prv_read(const QString& name);
     Map::Loader::Value prv_held(const QString& name);
     bool prv_flag(const QString& name);
-    void prv_request(const GlobalVar& global);
+    // own: pav's own change (a marker cleared), not the user's.
+    void prv_request(const GlobalVar& global, bool own = false);
     void prv_clearFlag(const QString& name);
     Contact prv_withStatus(Contact contact);
     void prv_setupError(const iface::JsonReaderAttribute& message);

@@ -186,6 +186,9 @@ void InvocationRouter::invoked(const InvokeRequest& request) {
     connect(m_invokeManager, &wm::system::InvokeManager::cardPooled, this, &InvocationRouter::handleCardPooled,
             Qt::UniqueConnection);
     onUIloaded();
+    // The launched application's main screen watches the set-up already: a second watcher would
+    // show each of its dialogs twice, the one in front with an Exit that ends no card.
+    if (m_mainScreen) return;
     m_setupWatcher.reset(new SetupManager(m_services, m_activityContext,
                                           [this] { sendCardDone(QStringLiteral("PAV setup not completed")); }));
 }

@@ -65,6 +65,9 @@ struct KnownContacts {
 // answer brings it soon after the contact list does; one that never names itself is named by PIN.
 const int st_nameWaitMs = 8000;
 
+// Failures told within this time of the same one are one: a tap's requests fail together.
+const int st_failureQuietMs = 3000;
+
 // Process-wide: shared by every main screen.
 KnownContacts& knownContacts() {
     static KnownContacts st_known;
@@ -532,6 +535,10 @@ void MainScreen::handleRequestFailed(QString request, QString error) {
     QString text = tr("Not done: something went wrong. Try again.");
     for (const Told& row : st_told)
         if (error == QLatin1String(row.error)) text = tr(row.text);
+    // A tap's requests fail together: she reads it once.
+    if (text == m_failureTold && m_failureToldAt.isValid() && m_failureToldAt.elapsed() < st_failureQuietMs) return;
+    m_failureTold = text;
+    m_failureToldAt.start();
     // At the top: the page that asked may hold a field and what was typed into it.
     prv_toast(text, 1);
 }

@@ -35,12 +35,12 @@ void ChannelInvitationIncomingMessage::update() {
     const pav::ChannelInvitation invitation =
         m_channelManager->channelInvitation(pro_row().message.channelInvitationId());
     channelInvitation::Drawn drawn;
+    drawn.inviteText = invitation.inviteMessage();
+    if (drawn.inviteText.isEmpty()) drawn.inviteText = tr("I would like to invite you to my PAV Channel");
     m_channelUri = invitation.channelUri();
     const pav::Channel channel = m_channelManager->channel(m_channelUri);
     drawn.channelUri = m_channelUri;
     drawn.channelName = channel.name();
-    drawn.inviteText = invitation.inviteMessage();
-    if (drawn.inviteText.isEmpty()) drawn.inviteText = channelInvitation::defaultText(drawn.channelName);
     drawn.description = channel.fields().description;
     channelInvitation::draw(this, *services(), pro_row(), drawn, true);
 

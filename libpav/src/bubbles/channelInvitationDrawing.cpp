@@ -13,8 +13,6 @@
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 
-#include <QtCore/QCoreApplication>
-
 namespace pavui::channelInvitation {
 
 namespace {
@@ -31,14 +29,6 @@ void setText(wm::rillwork::Control* bubble, const char* name, const QString& tex
 }
 
 }  // namespace
-
-QString defaultText(const QString& channelName) {
-    const char* const context = "pavui::channelInvitation";
-    if (channelName.isEmpty())
-        return QCoreApplication::translate(context, "I would like to invite you to my PAV channel.");
-    return QCoreApplication::translate(context, "I would like to invite you to my PAV channel \"%1\".")
-        .arg(channelName);
-}
 
 void loadDocument(wm::rillwork::CustomControl* bubble, const QString& name) {
     if (auto* root =

@@ -26,7 +26,7 @@
 #include "pavui/channels/ChannelProfilePage.h"
 #include "pavui/channels/ChannelSettingsPage.h"
 #include "pavui/channels/ChatAgeClock.h"
-#include "pavui/channels/deleteOwnChannel.h"
+#include "pavui/channels/channelControls.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Label.h"
@@ -66,13 +66,15 @@ ChannelChatListPage::ChannelChatListPage(const QString& channelUri, const PageCo
         connect(action, &AbstractActionItem::triggered, this, &ChannelChatListPage::onViewProfile);
     if (auto* action = prv_child<AbstractActionItem>("inviteAction"))
         connect(action, &AbstractActionItem::triggered, this, &ChannelChatListPage::onInviteToChannel);
-    if (auto* action = prv_child<AbstractActionItem>("deleteChannelAction"))
-        connect(action, &AbstractActionItem::triggered, this, &ChannelChatListPage::onDeleteChannel);
+    m_removeAction = prv_child<AbstractActionItem>("deleteChannelAction");
+    if (m_removeAction)
+        connect(m_removeAction, &AbstractActionItem::triggered, this, &ChannelChatListPage::onDeleteChannel);
     prv_buildModel();
     iface::ObservableMonitor::create([this] { prv_update(); }, this, QStringLiteral("channelChatListPage"), true);
 }
 
 ChannelChatListPage::~ChannelChatListPage() {
+    channelPage::dropRemoval(m_removeAction);
     // A page never pushed goes with its activity.
     if (m_page && !m_page->parent()) delete m_page.data();
 }
@@ -129,8 +131,13 @@ void ChannelChatListPage::prv_update() {
     m_page->setProperty("channelDescription", f.description);
     m_page->setProperty("channelInfo", f.additionalInfo);
     if (auto* empty = prv_child<Control>("noContentLabel")) empty->setVisible(m_elements.size() == 0);
-    if (auto* action = prv_child<AbstractActionItem>("deleteChannelAction"))
+    if (AbstractActionItem* action = m_removeAction) {
         action->setTitle(f.isOwner ? tr("Delete") : tr("Leave Channel"));
+        channelPage::offerRemoval(m_page, action, channel);
+    }
+    // The owner's opens the channel's settings, a follower's its profile.
+    if (auto* view = prv_child<AbstractActionItem>("viewProfileAction"))
+        view->setTitle(f.isOwner ? tr("Settings") : tr("View Profile"));
 }
 
 void ChannelChatListPage::handleChatListTriggered(QVariantList indexPath) {
@@ -146,12 +153,7 @@ void ChannelChatListPage::handleChatListTriggered(QVariantList indexPath) {
 
 void ChannelChatListPage::onDeleteChannel() {
     PAV_USER_EVENT("deleteChannel");
-    const QSharedPointer<pav::ChannelManager> channels = m_services->pavServices()->channelManager();
-    if (channels->channel(m_channelUri).fields().isOwner) {
-        if (channelPage::deleteOwnChannel(pageContext(m_services), m_channelUri)) finish();
-        return;
-    }
-    channels->leaveChannel(m_channelUri);
+    m_services->pavServices()->channelManager()->leaveChannel(m_channelUri);
     finish();
 }
 

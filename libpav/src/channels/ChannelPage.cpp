@@ -1,5 +1,6 @@
 #include "pavui/channels/ChannelPage.h"
 
+#include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableMonitor.h"
 #include "pav/Channel.h"
 #include "pav/ChannelManager.h"
@@ -60,7 +61,13 @@ ChannelPage::ChannelPage(QSharedPointer<AllServices> services, SpActivityContext
     connect(channels, &pav::ChannelManager::unSubscribedChannel, this, &ChannelPage::showUnsubscribedChannelToast);
     connect(pav->globalsManager().data(), &pav::GlobalsManager::channelOwnerProfileError, this,
             &ChannelPage::reportOwnerProfileErrors);
-    iface::ObservableMonitor::create([this] { prv_rememberNames(); }, this, QStringLiteral("channelNames"), true);
+    // Each change of the list or of a record it shows.
+    m_channels = channels->channelList();
+    const auto follow = [this](int) { prv_followChannels(); };
+    new iface::ObservableListImplFunctorAdapter(
+        m_channels.data(), follow, follow, follow,
+        [this](const QSharedPointer<iface::ObservableListBase::IndexMapper>&) { prv_followChannels(); }, this);
+    prv_followChannels();
 }
 
 ChannelPage::~ChannelPage() {
@@ -127,12 +134,29 @@ void ChannelPage::activate() {
             &ChannelPage::handleTopPageVisibilityChanged);
 }
 
-void ChannelPage::prv_rememberNames() {
-    const pav::ChannelManager::Channels channels = m_services->pavServices()->channelManager()->channelList();
+void ChannelPage::prv_followChannels() {
+    const pav::ChannelManager::Channels& channels = m_channels;
+    QSet<QString> pending;
+    bool settled = false;
     for (int i = 0, n = channels->size(); i < n; ++i) {
         const pav::Channel channel = channels->at(i);
-        if (!channel.uri().isEmpty()) m_names.insert(channel.uri(), channel.fields().displayName);
+        if (channel.uri().isEmpty()) continue;
+        const bool listed = m_names.contains(channel.uri());
+        m_names.insert(channel.uri(), channel.fields().displayName);
+        if (channel.status() == pav::ChannelCreationStatus::Pending)
+            pending.insert(channel.uri());
+        else if (m_pending.contains(channel.uri()) || (!listed && channel.fields().isOwner))
+            settled = true;
     }
+    // An own channel once being created and now made or failed, or one that came made.
+    if (settled) prv_withdrawCreationToasts();
+    m_pending = pending;
+}
+
+void ChannelPage::prv_withdrawCreationToasts() {
+    if (!m_activityContext) return;
+    m_activityContext->withdrawSystemToast(CreateChannel::creatingText());
+    m_activityContext->withdrawSystemToast(tr("Your channel is still being created."));
 }
 
 void ChannelPage::prv_updateEmptyState() {
@@ -145,6 +169,8 @@ void ChannelPage::prv_updateEmptyState() {
 void ChannelPage::handleProfileBannerTapped() { emit profileBannerTapped(m_navigationContext); }
 
 void ChannelPage::handleTopPageVisibilityChanged(bool visible) {
+    // What the tab said of a channel being created does not stay over another page.
+    if (!visible) prv_withdrawCreationToasts();
     if (!m_profileBanner) return;
     if (visible)
         m_profileBanner->startAvatarAnimation(true);
@@ -159,8 +185,6 @@ void ChannelPage::handleTriggered(QVariantList indexPath) {
     const QSharedPointer<pav::ChannelManager> channels = m_services->pavServices()->channelManager();
     switch (channel.status()) {
     case pav::ChannelCreationStatus::Created:
-        // What a tap on a channel being created said does not stay over a channel opened now.
-        if (m_activityContext) m_activityContext->withdrawSystemToast(tr("Your channel is still being created."));
         prv_open(channel);
         m_listView->clearSelection();
         if (f.isNewPushedChannel) channels->markChannelAcknowledged(f.uri);

@@ -7,13 +7,11 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/CopyUtil.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/channels/ChannelBarcodeSheet.h"
 #include "pavui/channels/ChannelMapLoader.h"
 #include "pavui/channels/channelControls.h"
-#include "pavui/locationAddressText.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Page.h"
@@ -94,27 +92,27 @@ void ChannelProfilePage::handlePavDetailClicked(TapEvent*) { PAV_USER_EVENT("han
 
 void ChannelProfilePage::handleCopyPavPin() {
     PAV_USER_EVENT("handleCopyPavPin");
-    CopyUtil::copyToClipboard(prv_channel().fields().pin);
+    channelPage::copyDetail(prv_channel().fields(), channelPage::Detail::Pin);
 }
 
 void ChannelProfilePage::handleCopyPhoneNumber() {
     PAV_USER_EVENT("handleCopyPhoneNumber");
-    CopyUtil::copyToClipboard(prv_channel().fields().phoneNumber);
+    channelPage::copyDetail(prv_channel().fields(), channelPage::Detail::PhoneNumber);
 }
 
 void ChannelProfilePage::handleCopyEmail() {
     PAV_USER_EVENT("handleCopyEmail");
-    CopyUtil::copyToClipboard(prv_channel().fields().contactEmailAddress);
+    channelPage::copyDetail(prv_channel().fields(), channelPage::Detail::Email);
 }
 
 void ChannelProfilePage::handleCopyWebsite() {
     PAV_USER_EVENT("handleCopyWebsite");
-    CopyUtil::copyToClipboard(prv_channel().fields().webAddress);
+    channelPage::copyDetail(prv_channel().fields(), channelPage::Detail::Website);
 }
 
 void ChannelProfilePage::handleCopyLocation() {
     PAV_USER_EVENT("handleCopyLocation");
-    CopyUtil::copyToClipboard(locationAddressText(prv_channel().fields().location));
+    channelPage::copyDetail(prv_channel().fields(), channelPage::Detail::Location);
 }
 
 void ChannelProfilePage::handleMapImageTapped(TapEvent*) {

@@ -16,7 +16,6 @@
 #include "pavui/channels/ChannelTimelinePage.h"
 #include "pavui/channels/channelControls.h"
 #include "pavui/channels/channelCounts.h"
-#include "pavui/channels/deleteOwnChannel.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -68,15 +67,8 @@ ChannelSummaryPage::ChannelSummaryPage(const QString& channelUri, const PageCont
     channelPage::triggerTo(m_page->findChild<QObject*>(QStringLiteral("inviteAction")), this,
                            &ChannelSummaryPage::invitePavContact);
 
-    if (auto* remove = m_page->findChild<DeleteActionItem*>(QStringLiteral("deleteChannelAction"))) {
-        const pav::Channel channel = channels ? channels->channel(m_channelUri) : pav::Channel();
-        if (channel.fields().isOwner && channel.status() != pav::ChannelCreationStatus::Failed) {
-            m_page->removeAction(remove);
-            delete remove;
-        } else {
-            connect(remove, &DeleteActionItem::triggered, this, &ChannelSummaryPage::deleteChannel);
-        }
-    }
+    m_removeAction = m_page->findChild<DeleteActionItem*>(QStringLiteral("deleteChannelAction"));
+    if (m_removeAction) connect(m_removeAction, &DeleteActionItem::triggered, this, &ChannelSummaryPage::deleteChannel);
     iface::ObservableMonitor::create([this] { prv_lastPostStep(); }, this, QStringLiteral("channelSummaryLastPost"),
                                      true);
     iface::ObservableMonitor::create([this] { prv_titleStep(); }, this, QStringLiteral("channelSummaryTitle"), true);
@@ -93,6 +85,7 @@ void ChannelSummaryPage::prv_requestStatistics() {
 
 ChannelSummaryPage::~ChannelSummaryPage() {
     m_inviteSheet.reset();
+    channelPage::dropRemoval(m_removeAction);
     // A page never pushed goes with its activity.
     if (m_page && !m_page->parent()) delete m_page.data();
 }
@@ -140,9 +133,11 @@ void ChannelSummaryPage::prv_pictureStep() {
 
 void ChannelSummaryPage::prv_titleStep() {
     const QSharedPointer<pav::ChannelManager> channels = prv_channels();
-    if (auto* remove = m_page ? m_page->findChild<DeleteActionItem*>(QStringLiteral("deleteChannelAction")) : nullptr) {
-        const bool owner = channels && channels->channel(m_channelUri).fields().isOwner;
+    if (AbstractActionItem* remove = m_removeAction) {
+        const pav::Channel channel = channels ? channels->channel(m_channelUri) : pav::Channel();
+        const bool owner = channel.fields().isOwner;
         remove->setTitle(owner ? tr("Delete") : tr("Unsubscribe"));
+        channelPage::offerRemoval(m_page, remove, channel);
     }
     LocaleManager::trackLocale();
 }
@@ -169,12 +164,7 @@ void ChannelSummaryPage::showChannelSettings() {
 
 void ChannelSummaryPage::deleteChannel() {
     PAV_USER_EVENT("deleteChannel");
-    const QSharedPointer<pav::ChannelManager> channels = prv_channels();
-    if (channels && channels->channel(m_channelUri).fields().isOwner) {
-        if (channelPage::deleteOwnChannel(pageContext(m_services), m_channelUri)) finish();
-        return;
-    }
-    if (channels) channels->leaveChannel(m_channelUri);
+    if (const QSharedPointer<pav::ChannelManager> channels = prv_channels()) channels->leaveChannel(m_channelUri);
     finish();
 }
 

@@ -25,7 +25,6 @@
 #include "pavui/channels/EditChannel.h"
 #include "pavui/channels/channelControls.h"
 #include "pavui/channels/channelErrorText.h"
-#include "pavui/channels/deleteOwnChannel.h"
 #include "pavui/listSupport.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
@@ -209,6 +208,7 @@ void ChannelTimelinePage::prv_refreshStep() {
         break;
     default: break;
     }
+    m_page->setProperty("noPosts", !m_postElements.data() || m_postElements.size() == 0);
     const QList<pav::PendingChannelPost> pending = prv_pendingPosts();
     if (pending.isEmpty()) {
         m_page->setProperty("pendingPost", false);
@@ -286,10 +286,6 @@ void ChannelTimelinePage::onComposeUpdate() {
 
 void ChannelTimelinePage::onDeleteChannel() {
     PAV_USER_EVENT("onDeleteChannel");
-    if (prv_channel().fields().isOwner) {
-        if (channelPage::deleteOwnChannel(pageContext(m_services), m_channelUri)) finish();
-        return;
-    }
     m_leaveDialog->setTitle(tr("Leave Channel?"));
     m_leaveDialog->setBody(tr("Are you sure you want to unsubscribe from this channel?"));
     m_leaveDialog->confirmButton()->setLabel(tr("Yes"));

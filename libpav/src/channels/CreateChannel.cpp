@@ -240,7 +240,7 @@ void CreateChannel::onDone() {
 
 void CreateChannel::sendCreateChannelRequest() {
     if (!prv_nameAccepted()) return;
-    prv_toast(tr("Creating channel..."));
+    prv_toast(creatingText());
     const auto text = [this](const char* name) {
         const SmartTextField* f = field(QLatin1String(name));
         return f ? f->text() : QString();

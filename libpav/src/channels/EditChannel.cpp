@@ -178,11 +178,7 @@ void EditChannel::prv_showChannel() {
     });
     prv_openFields({"phoneNumber", "emailAddress", "websiteAddress"}, m_detailsOpen);
     prv_openFields({"streetAddress", "city"}, m_locationOpen);
-    if (auto* avatar = prv_find<wm::rillwork::ImageView>("channelAvatar")) {
-        const pav::ChannelImageManager::ImagePtr image =
-            m_services->pavServices()->channelImageManager()->channelImage(m_channelUri);
-        if (image) avatar->setImage(*image);
-    }
+    prv_showStoredPicture();
     prv_showName();
     if (auto* pin = prv_find<wm::rillwork::Label>("pin")) pin->setText(channel.fields().pin);
     if (auto* address = prv_find<wm::rillwork::Label>("address")) address->setText(channelAddressText(location));
@@ -193,6 +189,15 @@ void EditChannel::prv_showChannel() {
     address.setCity(location.city());
     m_map->update(address, true);
     LocaleManager::trackLocale();
+}
+
+void EditChannel::prv_showStoredPicture() {
+    // A picture cropped here stays shown until the page is left and sends it.
+    auto* avatar = prv_find<wm::rillwork::ImageView>("channelAvatar");
+    if (!avatar || !m_picturePath.isEmpty()) return;
+    const pav::ChannelImageManager::ImagePtr image =
+        m_services->pavServices()->channelImageManager()->channelImage(m_channelUri);
+    if (image) avatar->setImage(*image);
 }
 
 void EditChannel::prv_showName() {
@@ -261,21 +266,25 @@ void EditChannel::handlePictureCropped(QString croppedUrl) {
     if (image.isNull()) {
         PAV_LOG(pav::LogFilter::Warning) << "Could not read file " << croppedUrl;
         m_picturePath.clear();
+        prv_showStoredPicture();
         return;
     }
     if (QObject* tracker = prv_find<QObject>("avatarImageTracker"))
         tracker->setProperty("image", QVariant::fromValue(image));
+    if (auto* avatar = prv_find<wm::rillwork::ImageView>("channelAvatar")) avatar->setImage(image);
     m_picturePath = croppedUrl;
 }
 
 void EditChannel::handlePictureCropperFailed(QString message) {
     PAV_LOG(pav::LogFilter::Info) << message;
     m_picturePath.clear();
+    prv_showStoredPicture();
 }
 
 void EditChannel::handlePictureCropperCanceled() {
     PAV_USER_EVENT("handlePictureCropperCanceled");
     m_picturePath.clear();
+    prv_showStoredPicture();
     if (m_root) m_root->setProperty("showIndicator", false);
 }
 

@@ -7,13 +7,11 @@
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
-#include "pavui/CopyUtil.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/channels/ChannelMapLoader.h"
 #include "pavui/channels/channelControls.h"
-#include "pavui/locationAddressText.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
@@ -103,26 +101,29 @@ void ExternalChannelPreview::handlePavDetailClicked(TapEvent*) {
                                            wm::system::SystemUiModality::Type(1));
 }
 
-void ExternalChannelPreview::handleCopyPavPin() { PAV_USER_EVENT("handleCopyPavPin"); }
+void ExternalChannelPreview::handleCopyPavPin() {
+    PAV_USER_EVENT("handleCopyPavPin");
+    channelPage::copyDetail(prv_channel().fields(), channelPage::Detail::Pin);
+}
 
 void ExternalChannelPreview::handleCopyPhoneNumber() {
     PAV_USER_EVENT("handleCopyPhoneNumber");
-    CopyUtil::copyToClipboard(prv_channel().fields().phoneNumber);
+    channelPage::copyDetail(prv_channel().fields(), channelPage::Detail::PhoneNumber);
 }
 
 void ExternalChannelPreview::handleCopyEmail() {
     PAV_USER_EVENT("handleCopyEmail");
-    CopyUtil::copyToClipboard(prv_channel().fields().contactEmailAddress);
+    channelPage::copyDetail(prv_channel().fields(), channelPage::Detail::Email);
 }
 
 void ExternalChannelPreview::handleCopyWebsite() {
     PAV_USER_EVENT("handleCopyWebsite");
-    CopyUtil::copyToClipboard(prv_channel().fields().webAddress);
+    channelPage::copyDetail(prv_channel().fields(), channelPage::Detail::Website);
 }
 
 void ExternalChannelPreview::handleCopyLocation() {
     PAV_USER_EVENT("handleCopyLocation");
-    CopyUtil::copyToClipboard(locationAddressText(prv_channel().fields().location));
+    channelPage::copyDetail(prv_channel().fields(), channelPage::Detail::Location);
 }
 
 void ExternalChannelPreview::handleMapImageTapped(TapEvent*) {

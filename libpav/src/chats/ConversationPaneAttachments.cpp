@@ -125,12 +125,10 @@ void ConversationPane::stageAttachment(bool isPicture, const QString& path) {
     const qint64 size = QFileInfo(staged).size();
     if (!ConversationAttachmentFiles::isTooLarge(staged, size)) return;
     const QString name = QFileInfo(staged).fileName();
-    // The limit in the size format the strip shows the file's size in.
-    const QString limit = FileTransferUtil::formatFileSize(ConversationAttachmentFiles::sizeLimit(staged));
     const QString text =
         FileTransferUtil::fileType(staged) == FileTransferUtil::Picture
-            ? prv_tr("%1 is too large. The maximum allowed file size for image transfers is %2.").arg(name, limit)
-            : prv_tr("%1 is too large. The maximum file size is %2.").arg(name, limit);
+            ? prv_tr("%1 is too large. The maximum allowed file size for image transfers is 20MB.").arg(name)
+            : prv_tr("%1 is too large. The maximum file size is 6MB.").arg(name);
     const QPointer<ConversationPane> self(this);
     new InformationDialog(
         text, prv_tr("File Transfer Canceled"), prv_tr("OK"),

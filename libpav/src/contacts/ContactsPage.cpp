@@ -48,6 +48,7 @@
 #include "platform/wm/device/DeviceInfo.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtCore/QTimer>
 
 namespace pavui {
 namespace {
@@ -108,6 +109,7 @@ void ContactsPage::prv_updateChoosing() {
     wm::rillwork::MultiSelectHandler* handler = m_listView->multiSelectHandler();
     if (!handler->isActive()) return;
     const int chosen = selectedContactUris().size();
+    m_chosenCount = chosen;
     handler->setStatus(tr("+%n Contacts Selected", nullptr, chosen));
     for (int i = 0; i < handler->actionCount(); ++i)
         if (wm::rillwork::AbstractActionItem* action = handler->actionAt(i)) action->setEnabled(chosen > 0);
@@ -115,6 +117,27 @@ void ContactsPage::prv_updateChoosing() {
 
 void ContactsPage::prv_endChoosing() {
     if (m_listView) m_listView->multiSelectHandler()->cancel();
+}
+
+void ContactsPage::prv_rowsChanged() {
+    prv_updateEmptyText();
+    if (m_recountDue) return;
+    // Once the list has the change too: the rows that went took their choice with them.
+    m_recountDue = true;
+    QTimer::singleShot(0, this, [this] {
+        m_recountDue = false;
+        prv_keepChoosing();
+    });
+}
+
+void ContactsPage::prv_keepChoosing() {
+    if (!m_listView || !m_listView->multiSelectHandler()->isActive()) return;
+    // The chosen contacts that went (deleted, out of the view) are chosen no longer; when none is
+    // left, there is nothing to act on and choosing ends.
+    if (m_chosenCount > 0 && selectedContactUris().isEmpty())
+        prv_endChoosing();
+    else
+        prv_updateChoosing();
 }
 
 void ContactsPage::activate() {
@@ -348,9 +371,10 @@ void ContactsPage::prv_setView(wm::rillwork::DataModel* model) {
     delete previous;
     using wm::rillwork::DataModel;
     for (auto signal : {&DataModel::itemAdded, &DataModel::itemRemoved})
-        connect(model, signal, this, &ContactsPage::prv_updateEmptyText);
-    connect(model, &DataModel::itemsChanged, this, &ContactsPage::prv_updateEmptyText);
-    prv_updateEmptyText();
+        connect(model, signal, this, &ContactsPage::prv_rowsChanged);
+    connect(model, &DataModel::itemsChanged, this, &ContactsPage::prv_rowsChanged);
+    // Another view's rows hold none of the choice.
+    prv_rowsChanged();
 }
 
 void ContactsPage::prv_updateEmptyText() {

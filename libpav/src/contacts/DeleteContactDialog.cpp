@@ -52,12 +52,12 @@ void DeleteContactDialog::prv_updateTexts() {
     if (n == 1) {
         const QString name = m_services->pavServices()->contactManager()->contact(m_userUris.first()).name();
         description =
-            (block ? tr("%1 will be added to your Blocked list.") : tr("%1 will be removed from your contacts."))
+            (block ? tr("%1 will be added to your Blocked list") : tr("%1 will be removed from your contacts"))
                 .arg(name);
         title = tr("Delete %1").arg(name);
     } else if (n > 1) {
-        description = block ? tr("Contacts will be added to your Blocked list.")
-                            : tr("The chosen contacts will be removed from your contacts.");
+        description = block ? tr("Contacts will be added to your Blocked list")
+                            : tr("The chosen contacts will be removed from your contacts");
         title = tr("Delete %n contacts", nullptr, n);
     }
     if (m_dialog) {

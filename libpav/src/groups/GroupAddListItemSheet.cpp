@@ -286,14 +286,14 @@ void GroupAddListItemSheet::refresh() {
         QString name = contacts->displayName(contacts->groupContact(m_item.creatorUri()).uri());
         if (name.isEmpty()) name = m_item.creatorString();
         label->setTextFormat(wm::rillwork::TextFormat::Plain);
-        label->setText(tr("Added by: %1").arg(name));
+        label->setText(tr("Added by:  %1").arg(name));
         label->setVisible(!name.isEmpty());
     }
     if (auto* label = prv_child<wm::rillwork::Label>("lastEditedBy")) {
         QString name = contacts->groupContact(m_item.lastEditorUri()).name();
         if (name.isEmpty()) name = m_item.lastEditorString();
         label->setTextFormat(wm::rillwork::TextFormat::Plain);
-        label->setText(tr("Last edited by: %1").arg(name));
+        label->setText(tr("Last edited by:  %1").arg(name));
         label->setVisible(!name.isEmpty());
     }
     prv_setActionTitles();

@@ -203,6 +203,7 @@ void GroupConversationPane::prv_refreshConversationState() {
             auto* deleteAction = new wm::rillwork::DeleteActionItem;
             deleteAction->setTitle(tr("Delete Chat"));
             deleteAction->setObjectName(QStringLiteral("deleteChat"));
+            deleteAction->setImageSource(QUrl(QStringLiteral("asset:///images/bin.png")));
             m_page->addAction(deleteAction);
             connect(deleteAction, &wm::rillwork::DeleteActionItem::triggered, this,
                     &GroupConversationPane::confirmDeleteChat);

@@ -234,9 +234,8 @@ void GroupLobbyPane::updateChatTile() {
         setText(chatName, latestChat);
     }
     if (latest.text().isEmpty()) {
-        // Chats without a message yet are still chats: the tile names a lone one rather than deny it.
-        setText(prv_in(m_chatTile, "chatText"), count == 0 ? tr("No chats") : tr("No messages yet"));
-        setText(prv_in(m_chatTile, "contactName"), count == 1 ? m_chats.at(0).name() : QString());
+        setText(prv_in(m_chatTile, "chatText"), tr("No chats"));
+        setText(prv_in(m_chatTile, "contactName"), QString());
         if (avatar) {
             avatar->resetImage();
             avatar->setImageSource(QUrl(QStringLiteral("asset:///images/GroupLobbyPage/ChatLiveTileAvatar.png")));

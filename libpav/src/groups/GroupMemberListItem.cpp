@@ -212,7 +212,7 @@ void GroupMemberListItem::handleRemoveFromGroup() {
     const pav::GroupMemberContact record = prv_record();
     m_allservices->groupManager()->removeMember(m_group.uri(), record.member().uri());
     if (m_activityContext)
-        m_activityContext->showSystemToast(tr("%1 was removed from the group.").arg(record.contact().name()), QUrl(),
+        m_activityContext->showSystemToast(tr("%1 is removed from the group").arg(record.contact().name()), QUrl(),
                                            wm::system::SystemUiPosition::Type(0), QString(), {},
                                            wm::system::SystemUiModality::Type(1));
 }

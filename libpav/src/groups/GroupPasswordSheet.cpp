@@ -116,11 +116,10 @@ void GroupPasswordSheet::prv_refreshTexts() {
     if (m_groupManager) m_group = m_groupManager->group(m_groupUri);
     LocaleManager::trackLocale();
     if (!m_sheet) return;
-    // "Create" or "Change" alone would not say what is made.
     if (auto* title = childOf<wm::rillwork::TitleBar>(m_sheet, "titleBar"))
         title->setTitle(!m_setMode                            ? tr("Password")
-                        : m_group.canRequestAdminByPassword() ? tr("Change Password")
-                                                              : tr("Create Password"));
+                        : m_group.canRequestAdminByPassword() ? tr("Change")
+                                                              : tr("Create"));
     if (auto* send = childOf<wm::rillwork::ActionItem>(m_sheet, "sendAction"))
         send->setTitle(m_setMode ? tr("Save") : tr("Enter"));
     if (auto* label = childOf<wm::rillwork::Label>(m_sheet, "passwordLabel"))

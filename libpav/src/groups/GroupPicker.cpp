@@ -69,8 +69,8 @@ private:
         const Room room{memberCount(m_members), m_groups->groupGlobalsManager()->maxGroupMembersPerGroup()};
         m_row->setEnabled(!room.full());
         m_row->setDescription(
-            room.full() ? QCoreApplication::translate("GroupPickerListItemRenderer", "%n members (this group is full)",
-                                                      "", room.count)
+            room.full() ? QCoreApplication::translate("GroupPickerListItemRenderer", "%1 Members (This group is full)")
+                              .arg(room.count)
                         : QCoreApplication::translate("GroupPickerListItemRenderer", "%n Member(s)", "", room.count),
             false);
     }

@@ -53,6 +53,10 @@ QString resizeErrorText(const QString& status, int maxSize) {
          QT_TRANSLATE_NOOP("pavui::GroupPictureShareInfoSheet", "Unsupported picture format.")},
         {"FailedResizeError",
          QT_TRANSLATE_NOOP("pavui::GroupPictureShareInfoSheet", "Couldn't resize. Please try again.")},
+        // The resized copy could not be written.
+        {"FailedStorageFull",
+         QT_TRANSLATE_NOOP("pavui::GroupPictureShareInfoSheet",
+                           "This phone's storage is full. Make room, then add the picture again.")},
     };
     for (const auto& entry : st_texts)
         if (status == QLatin1String(entry.status)) {
@@ -108,6 +112,8 @@ GroupPictureShareInfoSheet::GroupPictureShareInfoSheet(QSharedPointer<pav::Group
         connect(voiceNote, &wm::rillwork::Button::clicked, this, &GroupPictureShareInfoSheet::onAddVoiceNoteClicked);
     if (auto* cancel = prv_child<wm::rillwork::ActionItem>("cancelAction"))
         connect(cancel, &wm::rillwork::ActionItem::triggered, this, &GroupPictureShareInfoSheet::uploadCanceled);
+    // Shown before the largest picture size is known, as the refresh shows them after.
+    prv_setTexts();
     pictures->resizePictureForUpload(m_picturePath, QDir::tempPath() + QDir::separator(), m_groupUri);
     if (m_sheet) m_sheet->open();
     m_captionField->requestFocus();
@@ -148,13 +154,17 @@ bool GroupPictureShareInfoSheet::prv_readMaxSize() {
     return true;
 }
 
+void GroupPictureShareInfoSheet::prv_setTexts() {
+    if (m_captionField) m_captionField->setHintText(tr("Enter a caption"));
+    if (auto* titleBar = prv_child<wm::rillwork::TitleBar>("titleBar"))
+        titleBar->setTitle(m_editMode ? tr("Edit Picture") : tr("Add Picture"));
+    if (auto* upload = prv_child<wm::rillwork::ActionItem>("buttonUpload"))
+        upload->setTitle(m_editMode ? tr("Save") : tr("Upload"));
+}
+
 void GroupPictureShareInfoSheet::prv_refresh() {
     LocaleManager::trackLocale();
-    if (m_captionField) m_captionField->setHintText(tr("Enter a caption"));
-    auto* titleBar = prv_child<wm::rillwork::TitleBar>("titleBar");
-    auto* upload = prv_child<wm::rillwork::ActionItem>("buttonUpload");
-    if (titleBar) titleBar->setTitle(m_editMode ? tr("Edit Picture") : tr("Add Picture"));
-    if (upload) upload->setTitle(m_editMode ? tr("Save") : tr("Upload"));
+    prv_setTexts();
     if (m_editMode && m_captionField) m_captionField->setText(m_caption);
     auto* indicator = prv_child<wm::rillwork::ActivityIndicator>("activityIndicator");
     auto* error = prv_child<wm::rillwork::Label>("errorInfoLabel");
@@ -200,6 +210,8 @@ void GroupPictureShareInfoSheet::handlePictureResizeResponse(QString picturePath
         if (auto* upload = prv_child<wm::rillwork::ActionItem>("buttonUpload"))
             connect(upload, &wm::rillwork::ActionItem::triggered, this, &GroupPictureShareInfoSheet::onUploadClicked,
                     Qt::UniqueConnection);
+        // A caption typed while the picture was made ready may go with it now.
+        if (!m_uploading && m_captionField && !m_captionField->text().isEmpty()) prv_setUploadEnabled(true);
     }
     // The view waits for the largest picture size.
     if (m_maxSize >= 1) prv_refresh();

@@ -265,6 +265,7 @@ void PictureCommentPage::setupControls() {
         if (!remove) {
             remove = new wm::rillwork::DeleteActionItem;
             remove->setObjectName(QStringLiteral("deletePictureAction"));
+            remove->setImageSource(QUrl(QStringLiteral("asset:///images/bin.png")));
             connect(remove, &wm::rillwork::ActionItem::triggered, this,
                     &PictureCommentPage::handleDeletePictureClicked);
             m_page->addAction(remove);

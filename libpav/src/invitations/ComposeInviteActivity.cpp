@@ -436,7 +436,7 @@ void ComposeInviteActivity::onNfcShown() {
     if (!m_services->pavServices()->nfcManager()->startSharing(false)) {
         QPointer<ComposeInviteActivity> self(this);
         new OkCancelDialog(
-            tr("NFC Is Off"), tr("Do you want to turn on NFC?"), tr("No"), tr("Yes"),
+            tr("NFC radio is Off"), tr("Do you want to turn on the NFC?"), tr("No"), tr("Yes"),
             [self] {
                 if (self) self->turnNfcOn();
             },

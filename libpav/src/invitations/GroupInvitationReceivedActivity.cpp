@@ -112,9 +112,7 @@ void GroupInvitationReceivedActivity::refresh() {
     }
 
     if (auto* titleBar = m_page->findChild<TitleBar*>(QStringLiteral("titleBar")))
-        // An invitation the user received: "Invite to" would read as an action of inviting others.
-        titleBar->setTitle(m_invitation.groupName().isEmpty() ? tr("Group Invitation")
-                                                              : tr("Invitation to %1").arg(m_invitation.groupName()));
+        titleBar->setTitle(tr("Invite to %1").arg(m_invitation.groupName()));
     if (Label* date = label("dateReceived"))
         date->setText(
             m_services->uiServices()->timestampManager()->formatRelativeTime(qint64(m_invitation.timestamp()), 2));

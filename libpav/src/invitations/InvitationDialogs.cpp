@@ -16,7 +16,6 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
-#include "pavui/bubbles/channelInvitationDrawing.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -190,11 +189,9 @@ public:
         connectDialog(m_dialog, this, &ChannelInvitationDialog::onSend, onConfirm);
         m_dialog->open();
         field->requestFocus();
-        // Read once: a change of the channel must not take what the user typed.
-        const QString channelName = m_channels->channel(m_channelUri).name();
-        liveText(this, [field, channelName] {
+        liveText(this, [field] {
             if (field) {
-                field->setText(channelInvitation::defaultText(channelName), false);
+                field->setText(tr("I would like to invite you to my PAV Channel"), false);
                 field->setHintText(tr("Enter message here (optional)"));
             }
             LocaleManager::trackLocale();

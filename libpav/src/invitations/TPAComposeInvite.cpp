@@ -160,7 +160,7 @@ void TPAComposeInvite::onNfcShown() {
     const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr;
     if (pav && !pav->nfcManager()->startSharing(false))
         new OkCancelDialog(
-            tr("NFC Is Off"), tr("Do you want to turn on NFC?"), tr("No"), tr("Yes"),
+            tr("NFC radio is Off"), tr("Do you want to turn on the NFC?"), tr("No"), tr("Yes"),
             [self = QPointer<TPAComposeInvite>(this)] {
                 if (self) self->turnNfcOn();
             },

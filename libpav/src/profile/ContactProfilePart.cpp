@@ -162,10 +162,10 @@ void ContactProfilePart::prv_refreshActions() {
             prv_placeAction(m_startChatAction, true);
         }
     }
-    if (m_barcodeAction) m_barcodeAction->setTitle(tr("Show Barcode"));
+    if (m_barcodeAction) m_barcodeAction->setTitle(tr("Show"));
     if (m_inviteAction) m_inviteAction->setTitle(tr("Invite"));
     if (m_startChatAction) m_startChatAction->setTitle(tr("Open Chat"));
-    if (m_contactCardAction) m_contactCardAction->setTitle(tr("Contact Card"));
+    if (m_contactCardAction) m_contactCardAction->setTitle(tr("Open"));
 }
 
 void ContactProfilePart::prv_refreshTpa(const pav::Contact& contact) {

@@ -161,7 +161,8 @@ TEST_F(ApplicationInvitationsTest, WithNfcOffNoClosesTheSheetAndYesTurnsItOn) {
         ASSERT_FALSE(open.isEmpty());
         auto* dialog = qobject_cast<wm::rillwork::Dialog*>(open.last());
         ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->property("dialogTitle").toString(), "NFC Is Off");
+        EXPECT_EQ(dialog->property("dialogTitle").toString(), "NFC radio is Off");
+        EXPECT_EQ(dialog->property("labelText").toString(), "Do you want to turn on the NFC?");
         test::ContactsUiTest::click<wm::rillwork::Button>(dialog, yes ? "actionButton" : "cancelButton");
         if (yes) {
             EXPECT_TRUE(wm::system::NfcFake::calls().contains("nfc_set_setting 0 true"));

@@ -117,6 +117,8 @@ TEST_F(InvocationRouterTest, InTheLaunchedApplicationTheSetupIncompletePageEndsO
     setupComplete(true);
     InvokeManager::deliverInvocation(request("sys.pav.barcode", "wm.action.VIEW"));
     EXPECT_EQ(app()->scene(), m_router->navigationPane());
+    EXPECT_EQ(m_router->setupWatcher(), nullptr)
+        << "the main screen watches the set-up: one dialog, whose Exit ends pav";
     wm::system::CardDoneMessage pooled;
     pooled.setReason("closed");
     InvokeManager::poolCard(pooled);

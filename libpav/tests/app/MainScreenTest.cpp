@@ -312,6 +312,28 @@ TEST_F(MainScreenTest, ARequestTheCoreFailedIsToastedWithWhy) {
     }
 }
 
+// The requests of one tap fail together: the user reads it once (no toast replaces the first); a
+// failure in other words is told.
+TEST_F(MainScreenTest, FailuresThatComeTogetherAreToastedOnce) {
+    const QString failed = "Not done: the phone's storage failed. Try again.";
+    const QString full = "Not done: the phone's storage is full. Try again once there is room.";
+    const auto fail = [this](const char* request, const char* error) {
+        deliver(QString(R"({"requestError":{"request":"%1","error":"%2"}})").arg(request, error));
+    };
+    makeScreen();
+    fail("messageStatus", "StorageError");
+    ASSERT_TRUE(waitFor([&] { return toast() == failed; })) << toast().toStdString();
+    wm::system::SystemToast* const first = m_context->currentToast();
+    const int shown = wm::system::SystemToast::recentBodies().size();
+    fail("requestListChange", "StorageError");
+    fail("messageStatus", "StorageError");
+    iface::testing::turnLoop();
+    EXPECT_EQ(first, m_context->currentToast());
+    EXPECT_EQ(shown, wm::system::SystemToast::recentBodies().size());
+    fail("startChat", "StorageFull");
+    EXPECT_TRUE(waitFor([&] { return toast() == full; })) << toast().toStdString();
+}
+
 TEST_F(MainScreenTest, OnlyOthersUnreadUpdatesLightTheUpdatesTab) {
     users({user(st_ann, "Ann", "aa01")});
     deliver(

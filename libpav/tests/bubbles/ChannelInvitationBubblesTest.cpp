@@ -48,11 +48,10 @@ TEST_F(ChannelInvitationBubblesTest, ReceivedShowsTheInvitationAndFollowsItsStat
     putChannel("");
     ChannelInvitationIncomingMessage bubble(m_services);
     bubble.setData(invitationRow(true));
-    EXPECT_TRUE(text(&bubble, "inviteMessageLabel").startsWith("I would like to invite you to my PAV channel"));
+    EXPECT_EQ(text(&bubble, "inviteMessageLabel"), "I would like to invite you to my PAV Channel");
     ASSERT_TRUE(m_core.waitFor([&] { return text(&bubble, "channelNameLabel") == "C0FFEE01"; }))
         << "the PIN of a channel without name";
-    // Without a message of its own, the invitation names the channel it is for.
-    EXPECT_EQ(text(&bubble, "inviteMessageLabel"), "I would like to invite you to my PAV channel \"C0FFEE01\".");
+    EXPECT_EQ(text(&bubble, "inviteMessageLabel"), "I would like to invite you to my PAV Channel");
     EXPECT_EQ(text(&bubble, "contact"), "Bea");
     EXPECT_EQ(text(&bubble, "channelDescriptionLabel"), "News");
     EXPECT_TRUE(shown(&bubble, "channelDescriptionLabel"));

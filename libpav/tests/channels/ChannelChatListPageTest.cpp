@@ -200,7 +200,16 @@ TEST_F(ChannelChatListPageTest, ThePageShowsTheChannelAsTextAndOffersDeleteOrLea
         EXPECT_EQ(page->property("channelInfo").toString(), "Daily");
         EXPECT_TRUE(page->findChild<wm::rillwork::Control*>("noContentLabel")->isVisible());
         auto* remove = page->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction");
-        EXPECT_EQ(remove->title(), owner ? "Delete" : "Leave Channel");
+        // A made channel stays: its owner's Delete has a test of its own.
+        EXPECT_EQ(remove != nullptr, !owner);
+        if (remove) {
+            EXPECT_EQ(remove->title(), "Leave Channel");
+        }
+        EXPECT_EQ(page->findChild<wm::rillwork::AbstractActionItem*>("viewProfileAction")->title(),
+                  owner ? "Settings" : "View Profile")
+            << "what it opens";
+        const QString empty = page->findChild<wm::rillwork::Label*>("noContentLabel")->text();
+        EXPECT_TRUE(empty.startsWith("No chats yet.")) << empty.toStdString();
         EXPECT_TRUE(page->findChild<ChannelProfileBanner*>());
         page->findChild<wm::rillwork::AbstractActionItem*>("viewProfileAction")->trigger();
         Activity* opened = owner ? static_cast<Activity*>(m_navigationPane->top()->findChild<ChannelSettingsPage*>())
@@ -221,34 +230,30 @@ TEST_F(ChannelChatListPageTest, ThePageShowsTheChannelAsTextAndOffersDeleteOrLea
     }
 }
 
-// The service keeps a channel once made: the owner's Delete removes only one whose creation
-// failed, and says why of any other, offering its settings.
-TEST_F(ChannelChatListPageTest, TheOwnersDeleteRemovesAFailedChannelAndSaysWhyOfAnother) {
+// The service keeps a channel once made: the owner's page offers no Delete for it, nor for one still
+// being made; for one whose creation failed, Delete removes it.
+TEST_F(ChannelChatListPageTest, TheOwnerDeletesOnlyAFailedChannel) {
     chats({});
-    open(true);
-    requests();
-    m_chats->page()->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction")->trigger();
-    wm::rillwork::Dialog* dialog = nullptr;
-    for (wm::rillwork::AbstractDialog* open : wm::rillwork::AbstractDialog::openSheets())
-        if (auto* d = qobject_cast<wm::rillwork::Dialog*>(open)) dialog = d;
-    ASSERT_TRUE(dialog) << "a made channel: why it stays";
-    EXPECT_EQ(dialog->property("dialogTitle").toString(), "Delete Channel");
-    EXPECT_TRUE(dialog->property("labelText").toString().contains("can't be deleted"));
-    EXPECT_EQ(dialog->property("actionLabel").toString(), "Channel Settings");
-    EXPECT_TRUE(requests().isEmpty());
-    EXPECT_EQ(m_navigationPane->top(), m_chats->page()) << "the page stays";
-    dialog->findChild<wm::rillwork::Button*>("actionButton")->click();
-    auto* settings = m_navigationPane->top()->findChild<ChannelSettingsPage*>();
-    ASSERT_TRUE(settings) << "its settings open";
-    m_navigation->performPop(settings);
-    m_navigation->performPop(m_chats);
-    pavtest::turnAndDelete();
+    for (const char* status : {"Created", "Pending"}) {
+        QJsonObject made = channelRecord(true);
+        made["status"] = status;
+        open(true, made);
+        wm::rillwork::Page* page = m_chats->page();
+        EXPECT_EQ(offered(page), QStringList({"Settings", "Invite to Channel"})) << status;
+        EXPECT_FALSE(page->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction"))
+            << status << ": nothing of it shows";
+        m_navigation->performPop(m_chats);
+        pavtest::turnAndDelete();
+    }
 
     QJsonObject failed = channelRecord(true);
     failed["status"] = "Failed";
     open(true, failed);
     requests();
-    m_chats->page()->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction")->trigger();
+    auto* remove = m_chats->page()->findChild<wm::rillwork::AbstractActionItem*>("deleteChannelAction");
+    ASSERT_TRUE(remove);
+    EXPECT_EQ(remove->title(), "Delete");
+    remove->trigger();
     const QStringList sent = requests();
     ASSERT_EQ(sent.size(), 1) << sent.join('\n').toStdString();
     EXPECT_EQ(kind(sent[0]), "requestListRemove");

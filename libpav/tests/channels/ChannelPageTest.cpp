@@ -249,6 +249,35 @@ TEST_F(ChannelPageTest, ATapActsByStatusAndOwnership) {
     EXPECT_TRUE(requests().join('\n').contains("channelMarkAsVisited"));
 }
 
+// What a toast says of a channel being created goes once the channel is made (or failed), and once
+// another page covers the tab.
+TEST_F(ChannelPageTest, ACreationToastGoesWithTheCreationOrTheTab) {
+    for (const char* outcome : {"Created", "Failed"}) {
+        activate({channel("AA01", "Bakery", true, false, "Pending")});
+        for (const char* text : {"Creating channel...", "Your channel is still being created."}) {
+            m_activity->showSystemToast(text);
+            changeChannel(channel("AA01", "Bakery", true, false, "Pending"));
+            ASSERT_TRUE(m_activity->currentToast()) << text << ": still being created";
+            changeChannel(channel("AA01", "Bakery", true, false, outcome));
+            EXPECT_EQ(m_activity->currentToast(), nullptr) << text << ", " << outcome;
+            changeChannel(channel("AA01", "Bakery", true, false, "Pending"));
+        }
+        delete m_tab.data();
+    }
+
+    activate({channel("AA01", "Bakery", true, false, "Pending")});
+    tap("Bakery");
+    ASSERT_TRUE(m_activity->currentToast());
+    EXPECT_EQ(m_activity->currentToast()->body(), "Your channel is still being created.");
+    m_tab->page()->findChild<wm::rillwork::AbstractActionItem*>("discoverChannelsAction")->trigger();
+    ASSERT_TRUE(pane()->top()->findChild<DiscoverChannelsActivity*>());
+    EXPECT_EQ(m_activity->currentToast(), nullptr) << "it does not stay over Discover Channels";
+    m_tab->navigationContext()->performPop(pane()->top()->findChild<DiscoverChannelsActivity*>());
+    m_activity->showSystemToast("Creating channel...");
+    m_tab->page()->findChild<wm::rillwork::AbstractActionItem*>("discoverChannelsAction")->trigger();
+    EXPECT_EQ(m_activity->currentToast(), nullptr) << "nor does \"Creating channel...\"";
+}
+
 TEST_F(ChannelPageTest, DiscoverOpensOnTheTabAndItsBannerTapIsTheTabs) {
     activate({});
     QList<SpNavigationContext> tapped;

@@ -110,23 +110,28 @@ TEST_F(ChannelProfilePageTest, DetailsShowTrimmedAsTextAndCopyAsStored) {
     EXPECT_EQ(text("emailAddress"), "hi@bakery.example");
     EXPECT_EQ(text("websiteAddress"), "bakery.example");
     EXPECT_EQ(text("address"), "Main St 1\nBerlin\nGermany");
+    // Each copy puts the detail as stored on the clipboard and says so.
     const struct {
         const char* action;
         const char* copied;
-    } copies[] = {{"copyPavPinAction", "C0FFEE12"},
-                  {"copyPhoneNumberAction", " +49 30 1234"},
-                  {"copyEmailAction", " hi@bakery.example"},
-                  {"copyWebsiteAction", "bakery.example "},
-                  {"copyLocationAction", "Main St 1\nBerlin\nGermany"}};
+        const char* said;
+    } copies[] = {{"copyPavPinAction", "C0FFEE12", "PIN Copied"},
+                  {"copyPhoneNumberAction", " +49 30 1234", "Phone Number Copied"},
+                  {"copyEmailAction", " hi@bakery.example", "Email Copied"},
+                  {"copyWebsiteAction", "bakery.example ", "Website Copied"},
+                  {"copyLocationAction", "Main St 1\nBerlin\nGermany", "Location Copied"}};
     for (const auto& c : copies) {
         trigger(c.action);
         EXPECT_EQ(clipboard(), c.copied) << c.action;
+        ASSERT_FALSE(toasts().isEmpty()) << c.action;
+        EXPECT_EQ(toasts().last(), c.said) << c.action;
     }
+    const int said = toasts().size();
     child<wm::rillwork::Container>("pavDetail")->findChild<wm::rillwork::TapHandler*>()->tap();
     EXPECT_EQ(clipboard(), "Main St 1\nBerlin\nGermany") << "the PIN row only logs";
-    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_EQ(toasts().size(), said);
     trigger("startChatAction");
-    EXPECT_EQ(toasts(), QStringList{"Chat feature is coming soon."});
+    EXPECT_EQ(toasts().last(), "Chat feature is coming soon.");
 }
 
 TEST_F(ChannelProfilePageTest, TheAddressIsOneLinePerPartWithTheCountrysNameLast) {

@@ -118,6 +118,8 @@ TEST_F(ChannelSummaryPageTest, TheStatisticsTileOpensTheStatisticsWithTheLastAns
     EXPECT_EQ(topPage()->findChild<ChannelStatsPage*>()->lastStats(), (QHash<QString, int>{{"VISIT_COUNT", 4}}));
 }
 
+// The service keeps an own channel once made: the page offers Delete only while its creation has
+// failed, as the channel's record says now, and a follower's Unsubscribe.
 TEST_F(ChannelSummaryPageTest, OnlyAFailedCreationCanBeDeleted) {
     const struct {
         bool owner;
@@ -126,17 +128,26 @@ TEST_F(ChannelSummaryPageTest, OnlyAFailedCreationCanBeDeleted) {
     } cases[] = {{true, 2, nullptr}, {true, 1, nullptr}, {true, 3, "Delete"}, {false, 2, "Unsubscribe"}};
     for (const auto& c : cases) {
         open(record(c.owner, c.status));
-        auto* remove = m_page->page()->findChild<AbstractActionItem*>("deleteChannelAction");
-        if (!c.title) {
-            EXPECT_FALSE(remove) << c.status;
+        const QStringList actions = offered(m_page->page());
+        EXPECT_EQ(actions.contains("Delete") || actions.contains("Unsubscribe"), c.title != nullptr) << c.status;
+        if (c.title) {
+            EXPECT_TRUE(actions.contains(c.title)) << actions.join(", ").toStdString();
         } else {
-            ASSERT_TRUE(remove) << c.status;
-            EXPECT_EQ(remove->title(), c.title);
+            EXPECT_FALSE(m_page->page()->findChild<AbstractActionItem*>("deleteChannelAction"))
+                << "nothing of it shows";
         }
         delete m_page.data();
     }
-    open(record(true, 3));
+    // Being made, then failed: Delete comes, and removes the channel.
+    open(record(true, 1));
+    EXPECT_FALSE(offered(m_page->page()).contains("Delete"));
+    changeChannel(record(true, 3));
+    ASSERT_TRUE(offered(m_page->page()).contains("Delete")) << offered(m_page->page()).join(", ").toStdString();
+    changeChannel(record(true, 2));
+    EXPECT_FALSE(offered(m_page->page()).contains("Delete")) << "made after all";
+    changeChannel(record(true, 3));
     const int pages = m_navigationPane->count();
+    requests();
     m_page->page()->findChild<AbstractActionItem*>("deleteChannelAction")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_navigationPane->count() == pages - 1; }, 5000));
     const QStringList sent = ofKind(requests(), "requestListRemove");

@@ -3,6 +3,8 @@
 // reader further down, leaving the channel.
 #include "channels/ChannelTimelineSupport.h"
 
+#include "NavigationSupport.h"
+
 #include "pavui/ApplicationStateMonitor.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/UiServices.h"
@@ -112,6 +114,9 @@ TEST_F(ChannelTimelinePageTest, ActionItemsWaitForTheRecordThenFollowOwnership) 
         EXPECT_EQ(child<wm::rillwork::Label>("channelNameLabel")->textFormat(), wm::rillwork::TextFormat::Plain);
         delete m_page.data();
     }
+    // The owner deletes a channel whose creation failed from its summary page, not here.
+    open(record(true, 3));
+    EXPECT_EQ(pageActions(), QStringList({"viewProfileAction", "inviteAction", "composeUpdateAction"}));
 }
 
 TEST_F(ChannelTimelinePageTest, CreationStateAndItsErrorText) {
@@ -311,6 +316,23 @@ TEST_F(ChannelTimelinePageTest, RowTypesFollowThePendingFlag) {
     EXPECT_EQ(ChannelPostListItemProvider::itemType(ChannelPostElement(pendingPost, st_channel).toVariant()),
               "pav::PendingChannelPost");
     EXPECT_EQ(ChannelPostListItemProvider::itemType(QVariant(QStringLiteral("other"))), "pav::ChannelPost");
+}
+
+// An empty timeline says so (the owner how to fill it), and stops saying it once a post came.
+TEST_F(ChannelTimelinePageTest, AnEmptyTimelineSaysSo) {
+    for (const bool owner : {false, true}) {
+        open(record(owner));
+        posts({});
+        auto* empty = child<wm::rillwork::Label>("noPostsLabel");
+        ASSERT_TRUE(empty);
+        EXPECT_TRUE(empty->isVisible()) << owner;
+        EXPECT_EQ(empty->text(), owner ? "No posts yet. Add Post shares one with your followers." : "No posts yet.");
+        if (owner) continue;
+        m_navigation->performPop(m_page);
+        pavtest::turnAndDelete();
+    }
+    posts({post("p1")});
+    EXPECT_FALSE(child<wm::rillwork::Label>("noPostsLabel")->isVisible());
 }
 
 TEST_F(ChannelTimelinePageTest, TheOwnerComposesAPost) {

@@ -117,23 +117,24 @@ TEST_F(ExternalChannelPreviewTest, DetailsShowTrimmedAsTextAndCopyAsStored) {
     EXPECT_TRUE(child<wm::rillwork::Control>("mapDetail")->isVisible());
     EXPECT_FALSE(map()->isVisible()) << "no geocoding provider: no map";
 
+    // Each copy puts the detail as stored on the clipboard and says so.
     const struct {
         const char* action;
         const char* copied;
-    } copies[] = {{"copyPhoneNumberAction", " +49 30 1234 "},
-                  {"copyEmailAction", "hi@bakery.example "},
-                  {"copyWebsiteAction", " bakery.example"},
-                  {"copyLocationAction", "Main St 1\nBerlin\nGermany"}};
+        const char* said;
+    } copies[] = {{"copyPhoneNumberAction", " +49 30 1234 ", "Phone Number Copied"},
+                  {"copyEmailAction", "hi@bakery.example ", "Email Copied"},
+                  {"copyWebsiteAction", " bakery.example", "Website Copied"},
+                  {"copyLocationAction", "Main St 1\nBerlin\nGermany", "Location Copied"},
+                  {"copyPavPinAction", "C0FFEE12", "PIN Copied"}};
     for (const auto& c : copies) {
         trigger(c.action);
         EXPECT_EQ(clipboard(), c.copied) << c.action;
+        ASSERT_FALSE(toasts().isEmpty()) << c.action;
+        EXPECT_EQ(toasts().last(), c.said) << c.action;
     }
-    wm::system::Clipboard().insert("text/plain", "before");
-    trigger("copyPavPinAction");
-    EXPECT_EQ(clipboard(), "before") << "the preview's PIN action only logs";
-    EXPECT_TRUE(toasts().isEmpty());
     child<wm::rillwork::Container>("pavDetail")->findChild<wm::rillwork::TapHandler*>()->tap();
-    EXPECT_EQ(toasts(), QStringList{"Feature has not been implemented yet."});
+    EXPECT_EQ(toasts().last(), "Feature has not been implemented yet.");
     map()->findChild<wm::rillwork::TapHandler*>()->tap();
     const auto invoked = wm::platform::LocationMapInvoker::invocations();
     ASSERT_EQ(invoked.size(), 1);
@@ -143,6 +144,24 @@ TEST_F(ExternalChannelPreviewTest, DetailsShowTrimmedAsTextAndCopyAsStored) {
     EXPECT_TRUE(invoked[0]["geocodeLocationEnabled"].toBool());
 }
 
+// A copy action is offered only for a detail the channel has (blanks are none), and comes once the
+// channel has it.
+TEST_F(ExternalChannelPreviewTest, ItOffersToCopyOnlyTheDetailsTheChannelHas) {
+    QGeoServiceProvider::setAvailableServiceProviders({});
+    QJsonObject bare = record(false);
+    bare["phoneNumber"] = "  ";
+    bare["contactEmailAddress"] = "";
+    bare["webAddress"] = "";
+    bare["location"] = QJsonObject();
+    open(bare);
+    EXPECT_EQ(offered(m_preview->page()), QStringList({"Subscribe", "Copy PIN"}));
+    bare["phoneNumber"] = "+49 30 1234";
+    bare["location"] = QJsonObject{{"city", "Berlin"}};
+    changeChannel(bare);
+    EXPECT_EQ(offered(m_preview->page()), QStringList({"Subscribe", "Copy PIN", "Copy Phone Number", "Copy Location"}));
+    trigger("copyPhoneNumberAction");
+    EXPECT_EQ(clipboard(), "+49 30 1234");
+}
 TEST_F(ExternalChannelPreviewTest, NoMapMeansNoSearch) {
     open(record(false));
     EXPECT_FALSE(child<wm::rillwork::Control>("mapDetail")->isVisible());

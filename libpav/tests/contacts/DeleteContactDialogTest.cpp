@@ -32,16 +32,16 @@ TEST_F(DeleteContactDialogTest, OneContactIsNamedAndFollowsARenameAndTheBlockCho
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isOpened());
     EXPECT_EQ(d->property("dialogTitle").toString(), "Delete Ann");
-    EXPECT_EQ(d->property("descriptionLabel").toString(), "Ann will be removed from your contacts.")
+    EXPECT_EQ(d->property("descriptionLabel").toString(), "Ann will be removed from your contacts")
         << "a plain delete blocks nobody";
     auto* toggle = d->findChild<wm::rillwork::AbstractToggleButton*>("ignore");
     ASSERT_NE(toggle, nullptr);
     toggle->click();
-    EXPECT_EQ(d->property("descriptionLabel").toString(), "Ann will be added to your Blocked list.");
+    EXPECT_EQ(d->property("descriptionLabel").toString(), "Ann will be added to your Blocked list");
 
     changeUser(user("u:a", "Anna", "aa01"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return d->property("dialogTitle").toString() == "Delete Anna"; }, 5000));
-    EXPECT_EQ(d->property("descriptionLabel").toString(), "Anna will be added to your Blocked list.");
+    EXPECT_EQ(d->property("descriptionLabel").toString(), "Anna will be added to your Blocked list");
 
     d->close();
     iface::testing::turnLoop();
@@ -57,8 +57,8 @@ TEST_F(DeleteContactDialogTest, EveryContactIsRemovedIgnoredOnlyWithTheToggle) {
         EXPECT_EQ(d->property("dialogTitle").toString(), "Delete 3 contacts");
         d->findChild<wm::rillwork::AbstractToggleButton*>("ignore")->setChecked(ignore);
         EXPECT_EQ(d->property("descriptionLabel").toString(),
-                  ignore ? "Contacts will be added to your Blocked list."
-                         : "The chosen contacts will be removed from your contacts.");
+                  ignore ? "Contacts will be added to your Blocked list"
+                         : "The chosen contacts will be removed from your contacts");
         click<wm::rillwork::Button>(d, "actionButton");
 
         const QStringList sent = requests();

@@ -129,14 +129,14 @@ TEST_F(GridAndUpdateRenderersTest, ContactUpdateRowFollowsTheContactsName) {
     update.editFields().newData = "on <holiday>";
     update.editFields().timestamp = 1781092800;
     renderer->setData(QVariant::fromValue(toUpdatesElement(update)));
-    EXPECT_EQ(text(item, "name"), "<html><b>Ann</b> said \"on &lt;holiday&gt;\".</html>");
+    EXPECT_EQ(text(item, "name"), "<html><b>Ann</b> said \"on &lt;holiday&gt;\"</html>");
     EXPECT_EQ(item->findChild<wm::rillwork::Label*>("name")->textFormat(), wm::rillwork::TextFormat::Html)
         << "drawn styled, not as markup";
     EXPECT_FALSE(text(item, "description").isEmpty()) << "the time";
 
     changeUser({{"uri", "pav:ann"}, {"displayName", "Ann & Co"}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return text(item, "name").contains("Co"); }, 5000));
-    EXPECT_EQ(text(item, "name"), "<html><b>Ann &amp; Co</b> said \"on &lt;holiday&gt;\".</html>");
+    EXPECT_EQ(text(item, "name"), "<html><b>Ann &amp; Co</b> said \"on &lt;holiday&gt;\"</html>");
 
     // A row of the feed is a section; its first update is drawn, and a name change of the earlier
     // contact no longer reaches the row.

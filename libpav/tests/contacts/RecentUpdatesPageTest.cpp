@@ -197,7 +197,7 @@ TEST_F(RecentUpdatesPageTest, ThreeSourcesNewestFirstWithTheirTexts) {
     listPosts({post("P1", st_now - 200, true)});
     listGroupUpdate("SomebodyNewJoinsTheGroup", st_now - 50);
     EXPECT_EQ(shown(), QStringList({"<html><b>Cy</b> joined group <b>Hikers</b>.</html>",
-                                    "<html><b>Ann &lt;3</b> said \"Gone &lt;fishing&gt;\".</html>", "",
+                                    "<html><b>Ann &lt;3</b> said \"Gone &lt;fishing&gt;\"</html>", "",
                                     "<html><b>Bob</b> is now a contact.</html>"}))
         << "the empty personal message is not shown; the post waits for its channel's name";
     EXPECT_FALSE(m_page->page()->property("showEmptyContainer").toBool());
@@ -210,10 +210,10 @@ TEST_F(RecentUpdatesPageTest, NowPlayingUpdatesLessThanFiveMinutesApartShareARow
                  recentUpdate("3", st_ann, "NowPlayingMessage", "Song 2", st_now - 299),
                  recentUpdate("4", st_ann, "NowPlayingMessage", "Song 3", st_now - 299 - 300),
                  recentUpdate("5", st_ann, "NOW_PLAYING_MESSAGE", "Song 4", st_now - 700)});
-    EXPECT_EQ(shown(), QStringList({"<html><b>Ann &lt;3</b> is listening to \"Song 1\".</html>",
-                                    "<html><b>Bob</b> said \"Hi\".</html>",
-                                    "<html><b>Ann &lt;3</b> is listening to \"Song 3\".</html>",
-                                    "<html><b>Ann &lt;3</b> is listening to \"Song 4\".</html>"}));
+    EXPECT_EQ(shown(), QStringList({"<html><b>Ann &lt;3</b> is listening to \"Song 1\"</html>",
+                                    "<html><b>Bob</b> said \"Hi\"</html>",
+                                    "<html><b>Ann &lt;3</b> is listening to \"Song 3\"</html>",
+                                    "<html><b>Ann &lt;3</b> is listening to \"Song 4\"</html>"}));
     const auto chevron = [&](const QVariantList& path) {
         return row(path)->findChild<wm::rillwork::Control*>("expandIconContainer");
     };
@@ -223,9 +223,9 @@ TEST_F(RecentUpdatesPageTest, NowPlayingUpdatesLessThanFiveMinutesApartShareARow
 
     row({0})->onExpandCollapseTapped();
     settle();
-    EXPECT_EQ(shown().mid(0, 3), QStringList({"<html><b>Ann &lt;3</b> is listening to \"Song 1\".</html>",
-                                              "<html><b>Ann &lt;3</b> is listening to \"Song 2\".</html>",
-                                              "<html><b>Bob</b> said \"Hi\".</html>"}));
+    EXPECT_EQ(shown().mid(0, 3), QStringList({"<html><b>Ann &lt;3</b> is listening to \"Song 1\"</html>",
+                                              "<html><b>Ann &lt;3</b> is listening to \"Song 2\"</html>",
+                                              "<html><b>Bob</b> said \"Hi\"</html>"}));
     EXPECT_EQ(m_page->rowType({0, 0}), "pav::RecentUpdate");
     row({0})->onExpandCollapseTapped();
     settle();
@@ -283,7 +283,7 @@ TEST_F(RecentUpdatesPageTest, TheDropDownAlwaysShowsTheFilterItApplies) {
     const auto chosen = [dropDown] {
         return dropDown->selectedOption() ? dropDown->selectedOption()->text() : QStringLiteral("(no value)");
     };
-    const QStringList bobs({"<html><b>Bob</b> said \"B\".</html>"});
+    const QStringList bobs({"<html><b>Bob</b> said \"B\"</html>"});
     EXPECT_EQ(chosen(), "All");
     EXPECT_EQ(shown().size(), 2);
     filter(4);
@@ -308,7 +308,7 @@ TEST_F(RecentUpdatesPageTest, AChosenCategoryFollowsItsMembers) {
     EXPECT_EQ(shown(), QStringList());
     members(1, {st_bob});
     settle();
-    EXPECT_EQ(shown(), QStringList({"<html><b>Bob</b> said \"B\".</html>"}));
+    EXPECT_EQ(shown(), QStringList({"<html><b>Bob</b> said \"B\"</html>"}));
     members(1, {st_bob, st_ann});
     settle();
     EXPECT_EQ(shown().size(), 2);
@@ -361,7 +361,7 @@ TEST_F(RecentUpdatesPageTest, AContactRowsMenuHidesItsUpdatesAndUndoShowsThem) {
     changeUser(QJsonObject{
         {"uri", st_ann}, {"displayName", "Ann <3"}, {"pins", QJsonArray{"aa01"}}, {"blockRecentUpdates", true}});
     settle();
-    EXPECT_EQ(shown(), QStringList({"<html><b>Bob</b> said \"B\".</html>"}));
+    EXPECT_EQ(shown(), QStringList({"<html><b>Bob</b> said \"B\"</html>"}));
     finishToast(wm::system::SystemUiResult::ButtonSelection);
     const QStringList undo = requests();
     ASSERT_EQ(undo.size(), 1);
@@ -432,7 +432,7 @@ TEST_F(RecentUpdatesPageTest, AProfileTimelineRowShowsTheUpdateAndOneLiveApplica
     settle();
     list("tpa", {R"({"uri":"tpa:chess","appName":"Chess","bazaarlyId":"77"})"});
     EXPECT_EQ(item->root()->property("updateText").toString(),
-              "<html><b>Bob</b> is listening to \"Song &lt;1&gt;\".</html>");
+              "<html><b>Bob</b> is listening to \"Song &lt;1&gt;\"</html>");
     EXPECT_FALSE(item->root()->property("timeText").toString().isEmpty());
     auto* tpa = item->root()->findChild<wm::rillwork::Label*>("tpaText");
     ASSERT_NE(tpa, nullptr);

@@ -1,18 +1,26 @@
-// Channel picture downloads against the web services' stand-in on 127.0.0.1: the URL and header
+// Channel picture downloads against the web services' stand-in on 127.0.0.1 over https, as the
+// phones reach it, the application trusting its CA as it trusts the platform's: the URL and header
 // tables, one GET per pending URL text whoever asks, failures keeping the default picture, the last
-// holder's release aborting, a redirected reply and a stalled server.
+// holder's release aborting, a redirected reply, a stalled server and a certificate not trusted.
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
 #include "libpav/tests/TemporaryHome.h"
 #include "pav/ImageDownloadManager.h"
 #include "pav/qstringHash.h"
+#include "platform/rillwork/trustCertificates.h"
+#include "platform/sysroot/sysroot.h"
 #include "testing/Pictures.h"
+#include "testing/TestCa.h"
 #include "testing/webservices/WebServices.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QSettings>
+#include <QtCore/QTemporaryDir>
+#include <QtNetwork/QSslConfiguration>
 
 #include <functional>
 
@@ -66,7 +74,14 @@ class ImageDownloadTest : public ::testing::Test {
 protected:
     ImageDownloadTest() {
         QSettings("ORV", "PAV").setValue(ImageDownloadManager::authenticationKey, "s3cr3t");
+        EXPECT_TRUE(wm::rillwork::trustCertificates(QString::fromStdString(ca().caDir())));
         m_manager.reset(new ImageDownloadManager);
+    }
+    ~ImageDownloadTest() override { QSslConfiguration::setDefaultConfiguration(m_trusted); }
+
+    static const testing::TestCa& ca() {
+        static const testing::TestCa authority;
+        return authority;
     }
 
     // Runs the Qt events until the condition holds; false after ten seconds.
@@ -104,8 +119,10 @@ protected:
     }
     QString url(const std::string& path) const { return QString::fromStdString(m_web.url(path)); }
 
+    // What the application trusted before the test.
+    const QSslConfiguration m_trusted = QSslConfiguration::defaultConfiguration();
     test::TemporaryHome m_home;
-    WebServices m_web;
+    WebServices m_web{ca().certificate(), ca().key()};
     iface::testing::LogCapture m_log;
     QSharedPointer<ImageDownloadManager> m_manager;
 };
@@ -209,6 +226,34 @@ TEST_F(ImageDownloadTest, AStalledServerRunsIntoTheTimeOut) {
     EXPECT_EQ(m_manager->downloader().pendingCount(), 0);
     iface::testing::turnLoop();
     EXPECT_EQ(QSet<int>(seen.begin(), seen.end()), QSet<int>({-1}));
+}
+
+// A certificate of a CA the application does not trust shows no picture; the platform's own
+// folder, below the phone's root, is what the application trusts from its start.
+TEST_F(ImageDownloadTest, OnlyACertificateOfATrustedCaServesThePicture) {
+    routePicture("/a.png", 16);
+    EXPECT_TRUE(wm::rillwork::trustCertificates(QString::fromStdString(ca().otherCaDir())));
+    QList<int> refused;
+    auto first = show(url("/a.png"), 0, 0, &refused);
+    ASSERT_TRUE(waitFor([&] { return m_manager->downloader().pendingCount() == 0; }));
+    iface::testing::turnLoop();
+    EXPECT_EQ(lastOf(refused), -1);
+    EXPECT_EQ(gets("/a.png"), 0) << "no request reached the server";
+    EXPECT_FALSE(wm::rillwork::trustCertificates(QStringLiteral("/nonexistent"))) << "no certificates there";
+
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath("etc/ssl"));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(ca().caDir()),
+                            root.path() + QString::fromLatin1(zel::sysroot::trustedCertificates)));
+    qputenv(zel::sysroot::environmentName, QFile::encodeName(root.path()));
+    wm::rillwork::trustPlatformCertificates();
+    qunsetenv(zel::sysroot::environmentName);
+    // As the application's downloads start after its start.
+    m_manager.reset(new ImageDownloadManager);
+    routePicture("/b.png", 16);
+    QList<int> seen;
+    auto second = show(url("/b.png"), 0, 0, &seen);
+    ASSERT_TRUE(waitFor([&] { return lastOf(seen) == 16; }));
 }
 
 }  // namespace

@@ -467,6 +467,20 @@ TEST_F(GroupListItemEditingTest, EditSheetActionsAndDueDateFollowTheItem) {
     }
 }
 
+// The edit sheet names who added the item and who edited it last, by the names the item carries
+// while their group contacts are not known.
+TEST_F(GroupListItemEditingTest, EditSheetNamesWhoAddedAndWhoEditedTheItem) {
+    pav::GroupListItem shown = item("1", "rake");
+    shown.setCreatorString("Zed");
+    shown.setLastEditorString("Ann");
+    m_sheet = std::make_unique<GroupAddListItemSheet>(m_services, m_activity, st_groupUri,
+                                                      list("tuqpim://groupList/1", "Chores"), true, shown);
+    wm::rillwork::Sheet* sheet = m_sheet->sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(child<wm::rillwork::Label>(sheet, "createdBy")->text(), "Added by:  Zed");
+    EXPECT_EQ(child<wm::rillwork::Label>(sheet, "lastEditedBy")->text(), "Last edited by:  Ann");
+}
+
 TEST_F(GroupListItemEditingTest, NewCategoryFromTheDialogIsSelectedAndKept) {
     listItems({itemJson("1", "a", "Garden", "")});
     m_sheet = std::make_unique<GroupAddListItemSheet>(

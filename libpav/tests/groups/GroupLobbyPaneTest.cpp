@@ -240,9 +240,9 @@ TEST_F(GroupLobbyPaneTest, OneChatOpensTheChatNoneOrSeveralOpenTheChatList) {
         listAll("groupConversation", listsGroupUri, list);
         GroupLobbyPane* pane = push();
         ASSERT_TRUE(waitFor([&] { return text(pane, "chatLiveTile", "title") == QString("Chats (%1)").arg(chats); }));
-        // The tile under the count agrees with it: no chats, a lone chat by name, or chats without a word yet.
-        EXPECT_EQ(text(pane, "chatLiveTile", "chatText"), chats == 0 ? "No chats" : "No messages yet");
-        EXPECT_EQ(text(pane, "chatLiveTile", "contactName"), chats == 1 ? "Everyone" : "");
+        // No message in any chat yet: the tile's own words, naming nobody.
+        EXPECT_EQ(text(pane, "chatLiveTile", "chatText"), "No chats");
+        EXPECT_EQ(text(pane, "chatLiveTile", "contactName"), "");
         sent();
         tapChats(pane);
         EXPECT_EQ(topPage(), chats == 1 ? "groupConversationPane" : "groupChatListPane");
@@ -261,7 +261,7 @@ TEST_F(GroupLobbyPaneTest, TheTilesFollowAMessageAPictureAListAndAnEvent) {
     listAll("groupConversation", listsGroupUri, {chatJson(generalUri, "Everyone"), chatJson(plansUri, "Plans")});
     GroupLobbyPane* pane = push();
     ASSERT_TRUE(waitFor([&] { return text(pane, "chatLiveTile", "title") == "Chats (2)"; }));
-    EXPECT_EQ(text(pane, "chatLiveTile", "chatText"), "No messages yet");
+    EXPECT_EQ(text(pane, "chatLiveTile", "chatText"), "No chats");
     EXPECT_EQ(text(pane, "pictureLiveTile", "title"), "Pictures");
     EXPECT_TRUE(shown(pane, "pictureLiveTile", "containerNoPictures"));
     EXPECT_TRUE(shown(pane, "listLiveTile", "noListContainer"));

@@ -9,6 +9,7 @@
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/system/SystemToast.h"
 
 #include <QtCore/QJsonDocument>
@@ -78,8 +79,8 @@ TEST_F(GroupPasswordSheetTest, TextsFollowTheModeAndWhetherTheGroupHasAPassword)
         bool confirmShown;
     };
     const Case cases[] = {
-        {true, false, "Create Password", "Save", "Must be at least 4 characters", true},
-        {true, true, "Change Password", "Save", "Must be at least 4 characters", true},
+        {true, false, "Create", "Save", "Must be at least 4 characters", true},
+        {true, true, "Change", "Save", "Must be at least 4 characters", true},
         {false, true, "Password", "Enter", "Enter the password", false},
     };
     for (const Case& c : cases) {
@@ -98,6 +99,10 @@ TEST_F(GroupPasswordSheetTest, TextsFollowTheModeAndWhetherTheGroupHasAPassword)
         EXPECT_EQ(password->input()->flags(), 128);
         EXPECT_EQ(child<Label>("confirmPasswordLabel")->isVisible(), c.confirmShown);
         EXPECT_EQ(child<Label>("aboutPasswordLabel")->isVisible(), c.setMode);
+        // The sheet as drawn: its title whole, nothing a user could not read or press.
+        wm::rillwork::SceneRenderer renderer;
+        renderer.render();
+        EXPECT_TRUE(renderer.faults().isEmpty()) << renderer.faults().join("\n").toStdString();
         SmartTextField* confirm = field("confirmPasswordInput");
         ASSERT_EQ(confirm != nullptr, c.setMode);
         if (confirm) {

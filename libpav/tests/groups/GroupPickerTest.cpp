@@ -75,7 +75,7 @@ TEST_F(GroupPickerTest, FullGroupsAreDisabledAndTheSelectionCountsOnlyGroupsWith
     listMembers("tuqpim://group/3", {"ME*", "X", "Y"});
     limit(3);
     EXPECT_EQ(rows(),
-              (QStringList{"a: 2 Member(s)", "b: 2 Member(s)", "C: 3 members (this group is full) (disabled)"}));
+              (QStringList{"a: 2 Member(s)", "b: 2 Member(s)", "C: 3 Members (This group is full) (disabled)"}));
     EXPECT_FALSE(titleBar()->acceptAction()->isEnabled());
     list()->select({2});
     EXPECT_EQ(titleBar()->title(), "Select Groups") << "a full group changes nothing";

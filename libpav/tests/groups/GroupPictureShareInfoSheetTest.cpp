@@ -104,9 +104,12 @@ TEST_F(GroupPictureShareInfoSheetTest, TheViewWaitsForALargestSizeOfAtLeastOneMe
     GroupPictureShareInfoSheet* sheet = open();
     maxSize(999);
     auto* title = sheet->sheet()->findChild<TitleBar*>("titleBar");
-    EXPECT_EQ(title->title(), "") << "no refresh below 1000 KiB";
+    // Its title and the caption's hint show from the start; what the refresh shows waits.
+    EXPECT_EQ(title->title(), "Add Picture");
+    EXPECT_EQ(sheet->captionField()->hintText(), "Enter a caption");
+    EXPECT_FALSE(child<Container>(sheet, "containerGroupName")->isVisible());
     resizeAnswer(picture, "FailedPictureTooBig");
-    EXPECT_FALSE(child<Label>(sheet, "errorInfoLabel")->isVisible());
+    EXPECT_FALSE(child<Label>(sheet, "errorInfoLabel")->isVisible()) << "no refresh below 1000 KiB";
     maxSize(1500, "listChange");
     EXPECT_EQ(title->title(), "Add Picture");
     EXPECT_EQ(upload(sheet)->title(), "Upload");
@@ -125,6 +128,7 @@ TEST_F(GroupPictureShareInfoSheetTest, EachResizeStatusShowsItsText) {
                  {"FailedFileAccessError", "Unable to access picture."},
                  {"FailedWrongPictureType", "Unsupported picture format."},
                  {"FailedResizeError", "Couldn't resize. Please try again."},
+                 {"FailedStorageFull", "This phone's storage is full. Make room, then add the picture again."},
                  {"FailedSomethingNew", ""}};
     for (const auto& c : cases) {
         GroupPictureShareInfoSheet* sheet = open();
@@ -193,6 +197,19 @@ TEST_F(GroupPictureShareInfoSheetTest, ACaptionIsRequiredAndOnlyTheOwnAnswerCoun
     EXPECT_EQ(toast(), "Picture added");
     EXPECT_EQ(m_activity->currentToast()->position(), 1);
     EXPECT_FALSE(sheet->sheet()->isOpened());
+}
+
+TEST_F(GroupPictureShareInfoSheetTest, ACaptionTypedWhileThePictureIsMadeReadyGoesWithItOnceReady) {
+    GroupPictureShareInfoSheet* sheet = open();
+    maxSize(2048);
+    type(sheet, "Sunset");
+    EXPECT_FALSE(upload(sheet)->isEnabled()) << "not prepared yet";
+    resizeAnswer(picture, "Succeeded");
+    ASSERT_TRUE(upload(sheet)->isEnabled());
+    upload(sheet)->trigger();
+    const QList<QJsonObject> shares = sent("groupPictureShare");
+    ASSERT_EQ(shares.size(), 1);
+    EXPECT_EQ(shares[0].value("caption").toString(), "Sunset");
 }
 
 TEST_F(GroupPictureShareInfoSheetTest, TwoSheetsHearOnlyTheirOwnAnswers) {

@@ -301,7 +301,7 @@ TEST_F(GroupProfilePaneTest, MemberRowsFollowTheRelationAndOpenWhatFits) {
     const QList<QJsonObject> removed = sentToGroups("groupMemberRemove");
     ASSERT_EQ(removed.size(), 1);
     EXPECT_EQ(removed[0]["contactUri"].toString(), memberUri("0000000b"));
-    EXPECT_EQ(toast(), "Bea was removed from the group.");
+    EXPECT_EQ(toast(), "Bea is removed from the group");
 
     // The rows' own chat and invite actions.
     pane->inviteSheet()->close();

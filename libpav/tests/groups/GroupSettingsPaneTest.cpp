@@ -237,8 +237,7 @@ TEST_F(GroupSettingsPaneTest, SavingAPasswordToastsSavedThenChanged) {
         settle();
         GroupPasswordSheet* sheet = m_pane->passwordSheet();
         ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->sheet()->findChild<TitleBar*>("titleBar")->title(),
-                  hadPassword ? "Change Password" : "Create Password");
+        EXPECT_EQ(sheet->sheet()->findChild<TitleBar*>("titleBar")->title(), hadPassword ? "Change" : "Create");
         sheet->sheet()->findChild<SmartTextField*>("passwordInput")->textField()->type("secret");
         sheet->sheet()->findChild<SmartTextField*>("confirmPasswordInput")->textField()->type("secret");
         sheet->sheet()->findChild<ActionItem*>("sendAction")->trigger();

@@ -187,7 +187,7 @@ TEST_F(BarcodeSheetsTest, TheOwnBarcodeComesAndGoesWithOneHash) {
     EXPECT_TRUE(code->isVisible());
     EXPECT_EQ(title(), "My PAV Barcode");
     EXPECT_EQ(part<wm::rillwork::Label>("barCodeScannerHintLabel")->text(),
-              "A contact can scan your barcode to add you to PAV.");
+              "A contact can scan your barcode to add you to PAV");
     EXPECT_EQ(screenStates(), QStringList({"Visible " + hash}));
     EXPECT_EQ(qrCodeDisplayed(), QStringList({"shown " + code->data()}));
 

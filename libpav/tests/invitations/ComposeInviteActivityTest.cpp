@@ -321,7 +321,8 @@ TEST_F(ComposeInviteActivityTest, WithNfcOffNoClosesThePageAndYesTurnsItOnUntilT
         EXPECT_EQ(m_activity->page()->content()->objectName(), "nfcTapSheet");
         wm::rillwork::Dialog* dialog = openDialog();
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->property("dialogTitle").toString(), "NFC Is Off");
+        EXPECT_EQ(dialog->property("dialogTitle").toString(), "NFC radio is Off");
+        EXPECT_EQ(dialog->property("labelText").toString(), "Do you want to turn on the NFC?");
         dialog->findChild<wm::rillwork::Button*>(yes ? "actionButton" : "cancelButton")->click();
         if (yes) {
             EXPECT_TRUE(wm::system::NfcFake::calls().contains("nfc_set_setting 0 true"));

@@ -94,7 +94,7 @@ TEST_F(GroupInvitationReceivedActivityTest, ShowsTheInviterTheGroupAndANewInvita
     EXPECT_EQ(find<Label>("invitorName")->textFormat(), int(wm::rillwork::TextFormat::Plain));
     EXPECT_EQ(text("invitorPin"), "PIN bb02cc03");
     EXPECT_EQ(text("invitorName"), "Bo <i>") << "until the PIN's owner is known";
-    EXPECT_EQ(find<wm::rillwork::TitleBar>("titleBar")->title(), "Invitation to Hikers <b>");
+    EXPECT_EQ(find<wm::rillwork::TitleBar>("titleBar")->title(), "Invite to Hikers <b>");
     EXPECT_EQ(text("dateReceived"), m_services->uiServices()->timestampManager()->formatRelativeTime(1700000000, 2));
     EXPECT_FALSE(find<Label>("invitationStatus")->isVisible());
     EXPECT_TRUE(enabled("acceptAction"));
@@ -132,7 +132,7 @@ TEST_F(GroupInvitationReceivedActivityTest, AnIdNotInTheListShowsNothingToAnswer
     EXPECT_EQ(text("invitationStatus"), "");
     EXPECT_FALSE(enabled("acceptAction"));
     EXPECT_FALSE(enabled("ignoreAction"));
-    EXPECT_EQ(find<wm::rillwork::TitleBar>("titleBar")->title(), "Group Invitation");
+    EXPECT_EQ(find<wm::rillwork::TitleBar>("titleBar")->title(), "Invite to ");
 }
 
 TEST_F(GroupInvitationReceivedActivityTest, TheStatusByState) {

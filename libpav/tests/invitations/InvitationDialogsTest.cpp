@@ -150,7 +150,7 @@ TEST_F(InvitationDialogsTest, EachDialogSendsItsRequestThenTheCallerIsToldAndThe
          R"({"groupInvitationResponse":{"invitationId":"gi9","responseType":"DeclineSendResponse"}})"},
         {"channel invitation, default message", channel, nothing, false,
          R"({"channelInvitationSend":{"channelUri":"channel://1",)"
-         R"("inviteMessage":"I would like to invite you to my PAV channel.","to":["u:a","u:c"]}})"},
+         R"("inviteMessage":"I would like to invite you to my PAV Channel","to":["u:a","u:c"]}})"},
         {"channel invitation, blank message", channel, [](Dialog* d) { field(d, "message")->textArea()->type("   "); },
          false, R"({"channelInvitationSend":{"channelUri":"channel://1","to":["u:a","u:c"]}})"},
         {"download ignore, no box", ignoreDownload, nothing, false, R"({"tpaDownloadDecline":{"id":"d1"}})"},
@@ -314,17 +314,15 @@ TEST_F(InvitationDialogsTest, ALanguageChangePutsTheDefaultChannelMessageBack) {
     SmartTextArea* message = field(d, "message");
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->max(), 250);
-    // A channel the phone does not know yet: its name is not known either.
-    EXPECT_EQ(message->text(), "I would like to invite you to my PAV channel.");
+    EXPECT_EQ(message->text(), "I would like to invite you to my PAV Channel");
     EXPECT_EQ(message->hintText(), "Enter message here (optional)");
     message->textArea()->type("Come along");
 
-    const QByteArray context("pavui::channelInvitation");
+    const QByteArray context(d->parent()->metaObject()->className());
     const QString folder = root.path() + "/app/native/translations/qm";
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(pav::test::writeTranslationFile(
-        folder + "/pav_de_DE.qm",
-        {{context, "I would like to invite you to my PAV channel.", "Komm in meinen Kanal"}}));
+        folder + "/pav_de_DE.qm", {{context, "I would like to invite you to my PAV Channel", "Komm in meinen Kanal"}}));
     wm::system::LocaleHandler::setSystemLocale(QLocale("de_DE"));
     const bool reset = QTest::qWaitFor([&] { return message->text() == "Komm in meinen Kanal"; }, 5000);
     const QString seen = message->text();

@@ -213,7 +213,7 @@ TEST_F(PictureCropperTest, AGifShowsTheToastAndComesBackUncroppedAtOnce) {
     ASSERT_EQ(wm::system::SystemToast::shownToasts().size(), toastsBefore + 1);
     EXPECT_TRUE(m_cropper->currentUrl().endsWith("_moving.png")) << "shown as a prepared PNG";
     const wm::system::SystemToast* toast = m_cropper->toast().data();
-    EXPECT_EQ(toast->body(), "This picture is used whole: pictures of its format are not cropped.");
+    EXPECT_EQ(toast->body(), "This format is not supported for cropping.");
     EXPECT_EQ(toast->position(), 2);
     EXPECT_EQ(toast->modality(), 2);
     QSignalSpy cropped(m_cropper, &PictureCropper::imageCropped);

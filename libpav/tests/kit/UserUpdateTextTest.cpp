@@ -30,16 +30,16 @@ TEST(UserUpdateTextTest, EveryKindAsOthersAndOwnWithAndWithoutTheActor) {
         {"AVATAR", "", "", false, false, "<html>changed display picture.</html>"},
         {"Avatar", "", "", true, true, "<html><b>You</b> changed display picture.</html>"},
         {"DisplayName", "New & Co", "Old<", false, true,
-         "<html><b>Old&lt;</b> changed display name to <b>New &amp; Co</b>.</html>"},
-        {"DISPLAY_NAME", "", "Old", false, true, "<html><b>Old</b> changed display name to <b>A&lt;b&gt;</b>.</html>"},
+         "<html>Old&lt; changed display name to <b>New &amp; Co</b>.</html>"},
+        {"DISPLAY_NAME", "", "Old", false, true, "<html>Old changed display name to <b>A&lt;b&gt;</b>.</html>"},
         {"DisplayName", "Me2", "Me", true, false, "<html>You changed display name to <b>Me2</b>.</html>"},
         {"NewContact", "", "", false, true, "<html><b>A&lt;b&gt;</b> is now a contact.</html>"},
         {"NEW_CONTACT", "", "", false, false, "<html>is now a contact.</html>"},
-        {"PersonalMessage", "hi %2 <3", "", false, true, "<html><b>A&lt;b&gt;</b> said \"hi %2 &lt;3\".</html>"},
-        {"PERSONAL_MESSAGE", "yo", "", true, true, "<html><b>You</b> said \"yo\".</html>"},
-        {"NowPlayingMessage", "Song", "", false, true, "<html><b>A&lt;b&gt;</b> is listening to \"Song\".</html>"},
-        {"NOW_PLAYING_MESSAGE", "Song", "", true, true, "<html><b>You</b> are listening to \"Song\".</html>"},
-        {"NowPlayingMessage", "Song", "", true, false, "<html>are listening to \"Song\".</html>"},
+        {"PersonalMessage", "hi %2 <3", "", false, true, "<html><b>A&lt;b&gt;</b> said \"hi %2 &lt;3\"</html>"},
+        {"PERSONAL_MESSAGE", "yo", "", true, true, "<html><b>You</b> said \"yo\"</html>"},
+        {"NowPlayingMessage", "Song", "", false, true, "<html><b>A&lt;b&gt;</b> is listening to \"Song\"</html>"},
+        {"NOW_PLAYING_MESSAGE", "Song", "", true, true, "<html><b>You</b> are listening to \"Song\"</html>"},
+        {"NowPlayingMessage", "Song", "", true, false, "<html>are listening to \"Song\"</html>"},
         {"Status", "x", "", false, true, "<html></html>"},
         {"avatar", "", "", false, true, "<html></html>"},
     };
@@ -53,11 +53,11 @@ TEST(UserUpdateTextTest, EveryKindAsOthersAndOwnWithAndWithoutTheActor) {
 TEST(UserUpdateTextTest, AnOldDisplayNameThatWasThePinReadsAsThePin) {
     const QStringList pins{"2e7d2c03"};
     EXPECT_EQ(userUpdateText(update("DisplayName", "Cy", "2e7d2c03"), "Cy", false, true, pins),
-              "<html><b>2E7D2C03</b> changed display name to <b>Cy</b>.</html>");
+              "<html>2E7D2C03 changed display name to <b>Cy</b>.</html>");
     EXPECT_EQ(userUpdateText(update("DisplayName", "Cy", "deadbeef"), "Cy", false, true, pins),
-              "<html><b>deadbeef</b> changed display name to <b>Cy</b>.</html>");
+              "<html>deadbeef changed display name to <b>Cy</b>.</html>");
     EXPECT_EQ(userUpdateText(update("DisplayName", "Cy", "2e7d2c03"), "Cy", false, true),
-              "<html><b>2e7d2c03</b> changed display name to <b>Cy</b>.</html>");
+              "<html>2e7d2c03 changed display name to <b>Cy</b>.</html>");
 }
 
 TEST(UserUpdateTextTest, KindsByEitherSpelling) {

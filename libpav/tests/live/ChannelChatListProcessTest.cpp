@@ -16,8 +16,8 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "testing/phone/PhoneWebServices.h"
 #include "testing/server/ChannelRelay.h"
-#include "testing/webservices/WebServices.h"
 
 #include <QtCore/QDateTime>
 
@@ -41,8 +41,8 @@ protected:
         m_web.route("GET", "/pavchannels/channels/C0FFEE", 200,
                     R"({"id":"C0FFEE","location":{"city":"Waterloo"},"displayName":"Daily News"})");
         m_web.route("PUT", "/pavchannels/channels/C0FFEE/subscriptions/asserted", 200, "{}");
-        m_a.addConfig(Service::Core, m_web.channelsConfig());
-        m_b.addConfig(Service::Core, m_web.channelsConfig());
+        m_web.serve(m_a);
+        m_web.serve(m_b);
     }
     ~ChannelChatListProcessTest() override { delete m_chats.data(); }
 
@@ -68,7 +68,7 @@ protected:
         return out;
     }
 
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     std::unique_ptr<pav::testing::server::ChannelRelay> m_relay;
     wm::rillwork::NavigationPane::ImmediateTransitions m_immediate;
     std::unique_ptr<wm::rillwork::NavigationPane> m_pane{new wm::rillwork::NavigationPane};

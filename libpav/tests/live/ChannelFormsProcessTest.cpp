@@ -14,7 +14,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/TextControls.h"
-#include "testing/webservices/WebServices.h"
+#include "testing/phone/PhoneWebServices.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -44,7 +44,8 @@ protected:
                         m_web.url("/media") + R"(","authHeader":"Bearer media"}})");
         m_web.route("PUT", "/pavchannels/channels/C0FFEE", 200, "{}");
         // A's core may read the pictures the UI stages in its own home.
-        m_a.addConfig(Service::Core, m_web.channelsConfig() + "fileTransfer.transmit.directory = " +
+        m_web.serve(m_a);
+        m_a.addConfig(Service::Core, "fileTransfer.transmit.directory = " +
                                          pav::FileSystemManager::transferDirectory().toStdString() + "/\n");
     }
     ~ChannelFormsProcessTest() override { delete m_edit.data(); }
@@ -77,7 +78,7 @@ protected:
         field->textField()->type(text);
     }
 
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     SpActivityContext m_activity{new ActivityContext};
     QPointer<EditChannel> m_edit;
 };

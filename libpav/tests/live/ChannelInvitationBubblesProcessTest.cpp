@@ -11,7 +11,7 @@
 #include "pavui/bubbles/ChannelInvitationOutgoingMessage.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Label.h"
-#include "testing/webservices/WebServices.h"
+#include "testing/phone/PhoneWebServices.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ protected:
     ChannelInvitationBubblesProcessTest() {
         m_web.route("PUT", "/pavchannels/channels/AB12CD/subscriptions/asserted", 200, "{}");
         m_web.route("GET", "/pavchannels/channels/AB12CD", 200, R"({"id":"AB12CD","location":{"city":"Town"}})");
-        for (auto* phone : {&m_a, &m_b}) phone->addConfig(Service::Core, m_web.channelsConfig());
+        for (auto* phone : {&m_a, &m_b}) m_web.serve(*phone);
     }
     static QString label(wm::rillwork::Control* bubble, const char* name) {
         auto* label = bubble ? bubble->findChild<wm::rillwork::Label*>(QLatin1String(name)) : nullptr;
@@ -52,7 +52,7 @@ protected:
         return n;
     }
 
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
 };
 
 TEST_F(ChannelInvitationBubblesProcessTest, BJoinsAChannelAInvitedItTo) {
@@ -82,7 +82,7 @@ TEST_F(ChannelInvitationBubblesProcessTest, BJoinsAChannelAInvitedItTo) {
             "B joins",
             [&] {
                 ChannelInvitationIncomingMessage* bubble = received();
-                EXPECT_EQ(label(bubble, "inviteMessageLabel"), "I would like to invite you to my PAV channel.");
+                EXPECT_EQ(label(bubble, "inviteMessageLabel"), "I would like to invite you to my PAV Channel");
                 EXPECT_EQ(bubble->root()->property("showJoinedLabel").toBool(), false);
                 EXPECT_EQ(label(sent(), "inviteMessageLabel"), "");
                 EXPECT_EQ(pav::test::requestsLogged(m_b.log(), "channelInvitationAccept"), 0);

@@ -21,7 +21,7 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/Clipboard.h"
-#include "testing/webservices/WebServices.h"
+#include "testing/phone/PhoneWebServices.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QSignalSpy>
@@ -46,7 +46,7 @@ protected:
                     R"("customStatus":"open","phoneNumber":"+49 30 1234","contactEmailAddress":"hi@bakery.example",)"
                     R"("webAddress":"bakery.example","showMap":false,)"
                     R"("location":{"address":"Main St 1","city":"Berlin","country":"DE"}})");
-        for (auto* phone : {&m_a, &m_b}) phone->addConfig(Service::Core, m_web.channelsConfig());
+        for (auto* phone : {&m_a, &m_b}) m_web.serve(*phone);
     }
     ~ChannelInvitationStoryProcessTest() override {
         delete m_compose.data();
@@ -75,7 +75,7 @@ protected:
     static QString clipboard() { return QString::fromUtf8(wm::system::Clipboard().value("text/plain")); }
 
     wm::rillwork::NavigationPane::ImmediateTransitions m_immediate;
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     QPointer<ChannelComposeInvite> m_compose;
     std::unique_ptr<wm::rillwork::NavigationPane> m_paneB{new wm::rillwork::NavigationPane};
     SpNavigationContext m_navigationB{new NavigationContext(m_paneB.get())};

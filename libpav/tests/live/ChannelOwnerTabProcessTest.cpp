@@ -22,7 +22,7 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/SystemToast.h"
-#include "testing/webservices/WebServices.h"
+#include "testing/phone/PhoneWebServices.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ protected:
         m_web.route("GET", "/pavchannels/channels/C0FFEE/feeds", 200,
                     R"([{"id":"p1","channelId":"C0FFEE","title":"Morning","content":"first","timePosted":100},)"
                     R"({"id":"p2","channelId":"C0FFEE","title":"Evening","content":"latest","timePosted":200}])");
-        m_a.addConfig(Service::Core, m_web.channelsConfig());
+        m_web.serve(m_a);
     }
     ~ChannelOwnerTabProcessTest() override { delete m_tab.data(); }
 
@@ -79,7 +79,7 @@ protected:
         return container ? container->property(property) : QVariant();
     }
 
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     wm::rillwork::NavigationPane::ImmediateTransitions m_immediate;
     SpActivityContext m_activity{new ActivityContext};
     QPointer<ChannelPage> m_tab;

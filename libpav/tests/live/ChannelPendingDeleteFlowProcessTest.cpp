@@ -7,7 +7,7 @@
 // the deleted one.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
-#include "testing/webservices/WebServices.h"
+#include "testing/phone/PhoneWebServices.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ class ChannelPendingDeleteFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     ChannelPendingDeleteFlowProcessTest() : PavFlowPhonesTest("2d19", 1701) {
         m_web.channels();
-        channelsAt(m_web.channelsConfig() + "channels.responseTimeout = 3600\n");
+        channelsAt(m_web, "channels.responseTimeout = 3600\n");
     }
 
     WebServices::Channel kept() { return m_web.channelNamed(st_name); }
@@ -52,7 +52,7 @@ protected:
         alice.drive("trigger Post");
     }
 
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     std::string m_pin;
 };
 

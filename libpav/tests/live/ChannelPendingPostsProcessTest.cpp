@@ -18,7 +18,7 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
-#include "testing/webservices/WebServices.h"
+#include "testing/phone/PhoneWebServices.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -71,7 +71,8 @@ protected:
             m_web.route(post);
         }
         // A's core may read the pictures the UI stages in its own home.
-        m_a.addConfig(Service::Core, m_web.channelsConfig() + "fileTransfer.transmit.directory = " +
+        m_web.serve(m_a);
+        m_a.addConfig(Service::Core, "fileTransfer.transmit.directory = " +
                                          pav::FileSystemManager::transferDirectory().toStdString() + "/\n");
     }
     ~ChannelPendingPostsProcessTest() override {
@@ -131,7 +132,7 @@ protected:
         m_page->page()->findChild<wm::rillwork::AbstractActionItem*>(action)->trigger();
     }
 
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     SpActivityContext m_activity{new ActivityContext};
     QPointer<ComposeChannelUpdate> m_compose;
     QPointer<ChannelPendingPostsPage> m_page;

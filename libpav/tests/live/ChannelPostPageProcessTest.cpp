@@ -17,9 +17,10 @@
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Image.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/trustCertificates.h"
 #include "platform/system/InvokeManager.h"
 #include "testing/Pictures.h"
-#include "testing/webservices/WebServices.h"
+#include "testing/phone/PhoneWebServices.h"
 
 #include <QtCore/QFile>
 
@@ -30,20 +31,21 @@ namespace {
 
 using pav::test::afterUiEvents;
 using pav::testing::WebServices;
+using pav::testing::phone::PhoneWebServices;
 using pav::testing::phone::Service;
 
 const QString st_channel = "pavpim://channel/ex/C";
 const char* const st_hypeToken = "ht";
 const char* const st_hypeSecret = "hs";
-const char* const st_hypeShared = "shared";
 
 class ChannelPostPageProcessTest : public pav::test::BubblePhonesTest {
 protected:
     ChannelPostPageProcessTest() {
         m_picture = pav::testing::encodePicture(pav::testing::makePicture(40, 30), "png");
         routeChannel(true);
-        m_b.addConfig(Service::Core, m_web.channelsConfig() + "channels.hypeUrlPrefix = " + m_web.url("") +
-                                         "\nchannels.hypeSharedSecret = " + st_hypeShared + "\n");
+        m_web.serve(m_b);
+        // B's UI, here in the test, downloads the post's picture from them as the phone's would.
+        wm::rillwork::trustCertificates(QString::fromStdString(PhoneWebServices::authority()));
         // The identity service's tokens for the channels and hype clients, as often as they ask.
         std::string tokens;
         for (int i = 0; i < 12; ++i) tokens += "token-secret:" + std::string(st_hypeToken) + ":" + st_hypeSecret + ";";
@@ -78,7 +80,8 @@ protected:
         tag.method = method;
         tag.path = path;
         tag.body = body;
-        tag.wmidDigest = WebServices::WmidDigest{"hype", "n1", "o1", st_hypeShared, st_hypeSecret, st_hypeToken, ""};
+        tag.wmidDigest = WebServices::WmidDigest{
+            "hype", "n1", "o1", PhoneWebServices::hypeSharedSecret(), st_hypeSecret, st_hypeToken, ""};
         m_web.route(tag);
     }
     bool journalled(const std::string& method, const std::string& path) {
@@ -126,7 +129,7 @@ protected:
         return texts;
     }
 
-    WebServices m_web;
+    PhoneWebServices m_web;
     std::string m_picture;
     SpActivityContext m_activity{new ActivityContext};
     QPointer<ChannelViewPostPage> m_page;

@@ -18,7 +18,7 @@
 #include "platform/rillwork/Page.h"
 #include "platform/system/LocaleHandler.h"
 #include "testing/TestPaths.h"
-#include "testing/webservices/WebServices.h"
+#include "testing/phone/PhoneWebServices.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +37,7 @@ class ChannelPostStoryProcessTest : public pav::test::BubblePhonesTest {
 protected:
     ChannelPostStoryProcessTest() {
         m_web.routesFrom(pav::testing::sourceDir() + "/testing/webservices/phone.routes");
-        m_b.addConfig(Service::Core, m_web.channelsConfig() + "channels.hypeUrlPrefix = " + m_web.url("") +
-                                         "\nchannels.hypeSharedSecret = run-hype-shared\n");
+        m_web.serve(m_b);
         // The identity service's tokens for the channels and hype clients, as often as they ask.
         std::string tokens;
         for (int i = 0; i < 12; ++i) tokens += "token-secret:ct:cs;";
@@ -62,7 +61,7 @@ protected:
         return view ? screen.listTexts(view) : screen.texts();
     }
 
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     SpActivityContext m_activity{new ActivityContext};
     std::unique_ptr<wm::rillwork::NavigationPane> m_pane{new wm::rillwork::NavigationPane};
     SpNavigationContext m_navigation{new NavigationContext(m_pane.get())};

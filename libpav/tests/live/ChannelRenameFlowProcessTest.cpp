@@ -6,8 +6,8 @@
 // name once his pav comes back to the front. Each button tapped is drawn with its picture.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
+#include "testing/phone/PhoneWebServices.h"
 #include "testing/phone/Story.h"
-#include "testing/webservices/WebServices.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +24,12 @@ class ChannelRenameFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     ChannelRenameFlowProcessTest() : PavFlowPhonesTest("2b01", 765) {
         m_web.channels();
-        channelsAt(m_web.channelsConfig());
+        channelsAt(m_web);
     }
 
     QString shot(int i, const char* name) { return QString::fromStdString(phone(i).home()) + "/" + name + ".png"; }
 
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     std::string m_pin;
 };
 

@@ -11,7 +11,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
-#include "testing/webservices/WebServices.h"
+#include "testing/phone/PhoneWebServices.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -37,7 +37,7 @@ protected:
         m_web.route("PUT", "/pavchannels/channelOwners/asserted", 200, R"({"name":"Ann Owner"})");
         m_web.route("POST", "/pavchannels/channels/", 201,
                     R"({"id":"C0FFEE","displayName":"Daily News","location":{"city":"Waterloo","country":"CA"}})");
-        m_a.addConfig(Service::Core, m_web.channelsConfig());
+        m_web.serve(m_a);
     }
     ~ChannelSettingsProcessTest() override {
         delete m_settings.data();
@@ -115,7 +115,7 @@ protected:
         button->click();
     }
 
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     SpActivityContext m_activity{new ActivityContext};
     QPointer<ChannelSettingsPage> m_settings;
     QPointer<ChannelStatsPage> m_stats;

@@ -15,7 +15,7 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/system/SystemToast.h"
-#include "testing/webservices/WebServices.h"
+#include "testing/phone/PhoneWebServices.h"
 
 #include <QtCore/QPointer>
 
@@ -49,7 +49,7 @@ protected:
                     R"({"id":"CAFE01","displayName":"Bakery","description":"Fresh bread"})");
         m_web.route("GET", "/pavchannels/channels/CAFE01/feeds", 200,
                     "[" + feed("p2", 200) + "," + feed("p1", 100) + "]");
-        for (auto* phone : {&m_a, &m_b}) phone->addConfig(Service::Core, m_web.channelsConfig());
+        for (auto* phone : {&m_a, &m_b}) m_web.serve(*phone);
     }
     ~ChannelTimelineStoryProcessTest() override { m_paneB.reset(); }
 
@@ -84,7 +84,7 @@ protected:
     }
 
     wm::rillwork::NavigationPane::ImmediateTransitions m_immediate;
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     std::unique_ptr<wm::rillwork::NavigationPane> m_paneB{new wm::rillwork::NavigationPane};
     SpNavigationContext m_navigationB{new NavigationContext(m_paneB.get())};
     SpActivityContext m_activityB{new ActivityContext};

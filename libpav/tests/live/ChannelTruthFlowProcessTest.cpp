@@ -7,8 +7,8 @@
 #include "DrawnScreen.h"
 #include "EarlierYearDates.h"
 #include "PavFlowPhonesTest.h"
+#include "testing/phone/PhoneWebServices.h"
 #include "testing/phone/Story.h"
-#include "testing/webservices/WebServices.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -56,7 +56,7 @@ class ChannelTruthFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     ChannelTruthFlowProcessTest() : PavFlowPhonesTest("2c07", 812) {
         m_web.channels();
-        channelsAt(m_web.channelsConfig());
+        channelsAt(m_web);
     }
 
     QString shot(int i, const char* name) {
@@ -84,7 +84,7 @@ protected:
         alice.drive("trigger Post");
     }
 
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     std::string m_pin;
     qint64 m_lastYear = 0;
 };

@@ -8,7 +8,7 @@
 #include "libpav/tests/TemporaryHome.h"
 #include "pav/ChannelManager.h"
 #include "pav/FileSystemManager.h"
-#include "testing/webservices/WebServices.h"
+#include "testing/phone/PhoneWebServices.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ protected:
         m_web.route("GET", "/pavchannels/channels/S", 200,
                     R"({"id":"S","metrics":[{"name":"JOIN_METHOD_PC","values":[{"name":"NFC","values":[3]},)"
                     R"({"name":"SEARCH","values":[7]}]}]})");
-        m_phone.addConfig(Service::Core, m_web.channelsConfig());
+        m_web.serve(m_phone);
     }
     // The UI's channel manager on its own pipe to the core.
     void openManager() {
@@ -75,7 +75,7 @@ protected:
     }
 
     test::TemporaryHome m_home;
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     std::unique_ptr<test::UiPipe> m_pipe;
     QSharedPointer<ChannelManager> m_manager;
     QStringList m_signals;

@@ -20,7 +20,7 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/system/SystemToast.h"
-#include "testing/webservices/WebServices.h"
+#include "testing/phone/PhoneWebServices.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ protected:
         m_web.route("GET", "/pavchannels/channels/C0FFEE", 200,
                     R"({"id":"C0FFEE","location":{"city":"Town"},"displayName":"Daily News"})");
         m_web.route("PUT", "/pavchannels/channels/BAD0/subscriptions/asserted", 500, "{}");
-        m_b.addConfig(Service::Core, m_web.channelsConfig());
+        m_web.serve(m_b);
     }
     ~ChannelsTabProcessTest() override {
         delete m_tab.data();
@@ -59,7 +59,7 @@ protected:
     }
     QString toast() const { return m_activity->currentToast() ? m_activity->currentToast()->body() : QString(); }
 
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     wm::rillwork::NavigationPane::ImmediateTransitions m_immediate;
     SpActivityContext m_activity{new ActivityContext};
     QPointer<ChannelPage> m_tab;

@@ -1,8 +1,8 @@
 // Ending several chats of the Chats list at once, on three whole phones whose users are contacts,
 // Alice's pav driven only through its controls: Select More on Bob's row starts choosing with his
-// chat, a tap on Carol's row chooses hers, End Chats asks first naming how many, Cancel keeps
-// every message of both in her core's store, and only End Chats in the question ends both chats
-// and empties them.
+// chat, a tap on Carol's row chooses hers (each row's tick drawn clear of its time), End Chats
+// asks first naming how many, Cancel keeps every message of both in her core's store, and only
+// End Chats in the question ends both chats and empties them.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/phone/Json.h"
@@ -59,6 +59,12 @@ TEST_F(ChatsListSelectionEndFlowProcessTest, EndChatsOnTwoChosenChatsAsksFirstAn
             alice.drive("tap Carol");
         },
         [&alice] { return alice.look() && alice.shows("+2 Chats Selected") && alice.shows("End Chats"); });
+    script.step("each chosen row shows its tick beside its time, not over it", [this, &alice] {
+        const test::DrawnScreen screen(alice, shot("chats-two-chosen"));
+        ASSERT_TRUE(screen.drawn());
+        EXPECT_EQ(screen.allTexts().count("✓"), 2) << screen.allTexts().join(", ").toStdString();
+        EXPECT_EQ(screen.faults(), QStringList());
+    });
     script.step(
         "End Chats asks before anything goes, naming the two", [&alice] { alice.drive("trigger End Chats"); },
         [&alice] {

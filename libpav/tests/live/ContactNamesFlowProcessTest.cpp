@@ -142,7 +142,7 @@ TEST_F(UnnamedContactFlowProcessTest, AContactNamingHimselfIsToldWithTheOldNameA
             })
         .step("naming him as her pages did, by his PIN in upper case, and by his new name", [this, &alice, pin] {
             EXPECT_TRUE(alice.rowShows(
-                QString::fromStdString("<html><b>" + pin + "</b> changed display name to <b>Bobby</b>.</html>")))
+                QString::fromStdString("<html>" + pin + " changed display name to <b>Bobby</b>.</html>")))
                 << alice.sceneText();
             // The notice of his adding named him by his PIN when that was all there was.
             std::vector<std::string> faults = pinsForNames(0);

@@ -109,12 +109,12 @@ TEST_F(ContactPagesFlowProcessTest, ABlockedContactsInvitationsAndTextsStopUntil
             [&alice] { ASSERT_EQ(alice.actOn("Bob: Delete Bob"), "ok"); },
             [&alice] {
                 return alice.look() && alice.frontIs("deleteContactLayer") && alice.shows("Delete Bob") &&
-                       alice.shows("Bob will be removed from your contacts.");
+                       alice.shows("Bob will be removed from your contacts");
             })
         .step(
             "she checks Add to Blocked list: the dialog says Bob will be blocked",
             [&alice] { alice.drive("tap Add to Blocked list"); },
-            [&alice] { return alice.look() && alice.shows("Bob will be added to your Blocked list."); })
+            [&alice] { return alice.look() && alice.shows("Bob will be added to your Blocked list"); })
         .step(
             "Delete: Bob leaves her contacts and her core lists him as blocked",
             [&alice] { alice.drive("tap Delete"); },

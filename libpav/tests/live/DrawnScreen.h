@@ -6,6 +6,7 @@
 #define PAV_LIBPAV_TESTS_LIVE_DRAWNSCREEN_H
 
 #include "PavUser.h"
+#include "testing/phone/drawnPicture.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
@@ -13,6 +14,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QRect>
 #include <QtCore/QStringList>
+#include <QtGui/QImage>
 
 #include <string>
 
@@ -65,6 +67,29 @@ public:
             if (!image["placeholder"].toBool()) files << image["file"].toString();
         return files;
     }
+    // The files of the pictures of that object name drawn level with a text showing exactly that (a
+    // row's mark beside its description), in drawing order.
+    QStringList picturesBeside(const QString& objectName, const QString& shown) const {
+        QList<QRect> lines;
+        for (const QJsonValue& value : m_report["items"].toArray())
+            if (value.toObject()["kind"].toString() == QLatin1String("text") && value.toObject()["shown"] == shown)
+                lines << prv_rect(value.toObject());
+        QStringList files;
+        for (const QJsonObject& image : prv_items("image", objectName)) {
+            const QRect drawn = prv_rect(image);
+            for (const QRect& line : lines)
+                if (!image["placeholder"].toBool() && drawn.top() <= line.bottom() && drawn.bottom() >= line.top()) {
+                    files << image["file"].toString();
+                    break;
+                }
+        }
+        return files;
+    }
+    // Whether a picture at least that many pixels on each side was drawn whose middle is of that
+    // colour (give or take a little): the picture the user sees, of whatever control.
+    bool drewPictureOf(QRgb colour, int side = st_tapSide) const {
+        return pav::testing::phone::drewPictureOf(QImage(m_path), m_report, colour, side);
+    }
     // What the texts of that object name were drawn as, each with "…" when it was cut.
     QStringList texts(const QString& objectName) const {
         QStringList shown;
@@ -111,6 +136,7 @@ public:
 
 private:
     void prv_read(const QString& path) {
+        m_path = path;
         QString report = path;
         if (report.endsWith(QLatin1String(".png"))) report.chop(4);
         QFile layout(report + ".layout.json");
@@ -140,6 +166,7 @@ private:
         return QRect(rect["x"].toInt(), rect["y"].toInt(), rect["width"].toInt(), rect["height"].toInt());
     }
 
+    QString m_path;
     QJsonObject m_report;
 };
 

@@ -2,11 +2,9 @@
 // failing): her chat's bubble says her storage ended it, Bob's core is offered nothing; sent again
 // once the disk is back, it is offered to Bob once.
 #include "PavFlowPhonesTest.h"
-#include "testing/Process.h"
 #include "testing/phone/FaultyDisk.h"
 #include "testing/phone/Story.h"
-
-#include <QtCore/QDir>
+#include "testing/phone/Transfers.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +28,6 @@ class FileTransferDiskFaultFlowProcessTest : public test::PavFlowPhonesTest,
 protected:
     FileTransferDiskFaultFlowProcessTest() : PavFlowPhonesTest("1f71", 787) { m_disk.attach(phone(0)); }
 
-    std::string outbox() { return phone(0).home() + "/tmp/transfer"; }
     // The files Bob's core was offered, by that name.
     int offeredToBob(const QString& name) {
         int count = 0;
@@ -68,12 +65,7 @@ TEST_P(FileTransferDiskFaultFlowProcessTest, TheBubbleSaysTheSendersStorageEnded
     const Fault fault = GetParam();
     Phone& a = phone(0);
     test::PavUser& alice = user(0);
-    const std::string folder = outbox();
-    QDir().mkpath(QString::fromStdString(folder));
-    std::string bytes;
-    for (int i = 0; i < 1 << 20; ++i) bytes += char(i * 13 % 251);
-    const std::string path = folder + "/report.bin";
-    pav::testing::writeWhole(path, bytes);
+    const std::string path = writeOutboxFile(a, "report.bin", randomBytes(1 << 20, 13));
     // Her core copies what she sends into its staging folder, on her disk.
     const std::string staging = a.home() + "/fileTransfer/";
     pav::testing::Script script;

@@ -5,11 +5,8 @@
 // Bob's groups service tells of it.
 #include "PavFlowPhonesTest.h"
 #include "testing/Pictures.h"
-#include "testing/Process.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Story.h"
-
-#include <QtCore/QDir>
 
 #include <gtest/gtest.h>
 
@@ -113,13 +110,10 @@ TEST_F(GroupAdminFlowProcessTest, TheAdministratorPicksBobInHerListsPickerAndBob
 }
 
 TEST_F(GroupAdminFlowProcessTest, TheAdministratorTouchesTheGroupsPictureOnItsProfileAndPicksOneOfHersThatBobGets) {
-    Phone& a = phone(0);
     Phone& b = phone(1);
     test::PavUser& alice = user(0);
-    // A picture in Alice's shared folder, where her file picker finds it.
-    const std::string photo = a.home() + "/shared/team.jpg";
-    QDir().mkpath(QString::fromStdString(a.home() + "/shared"));
-    pav::testing::writeWhole(photo, pav::testing::encodePicture(pav::testing::makePicture(640, 480, true), "jpeg", 85));
+    const std::string photo = inSharedFolder(
+        0, "team.jpg", pav::testing::encodePicture(pav::testing::makePicture(640, 480, true), "jpeg", 85));
     pav::testing::Script script;
     aliceInHerLobby(script);
     script

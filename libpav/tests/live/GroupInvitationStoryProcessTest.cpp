@@ -175,7 +175,7 @@ void GroupInvitationStoryProcessTest::story(const QString& answer, const QString
             [&] {
                 EXPECT_EQ(labelText(page(), "invitationMessage"),
                           "Alice would like to invite you to the group called \"Climbers\".");
-                EXPECT_EQ(child<wm::rillwork::TitleBar>(page(), "titleBar")->title(), "Invitation to Climbers");
+                EXPECT_EQ(child<wm::rillwork::TitleBar>(page(), "titleBar")->title(), "Invite to Climbers");
                 EXPECT_EQ(labelText(page(), "invitorPin"), "PIN " + QString::fromStdString(a.pin()).toUpper());
                 EXPECT_EQ(shown->invitation().state(), "New");
                 EXPECT_EQ(shown->invitation().securityQuestion(), answer.isEmpty() ? "" : "Where did we meet?");

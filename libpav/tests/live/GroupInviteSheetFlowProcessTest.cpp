@@ -1,8 +1,10 @@
 // A group's Invite sheet as a user takes it, on two whole phones whose users are contacts: in her
 // group's lobby Alice triggers Invite, types Bob's name into the recipients field, taps the
-// completion her address book offers (Bob with his PIN) and sends; Bob's Invites tab lists the
-// group invitation, his Accept makes him a member, and each phone's groups service then lists the
-// other as a member of the group, Alice's lobby counting two.
+// completion her address book offers (Bob with his PIN) and sends; her Invites tab lists it among
+// those she sent, and it opens under its title; Bob's Invites tab lists the group invitation, his
+// Accept makes him a member, and each phone's groups service then lists the other as a member of
+// the group, Alice's lobby counting two.
+#include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/Process.h"
 #include "testing/phone/GroupScenes.h"
@@ -59,6 +61,20 @@ TEST_F(GroupInviteSheetFlowProcessTest, AContactTypedOnTheGroupsInviteSheetBecom
                            {R"("listAdd":{"type":"groupInvitation")", R"("inviterDisplayName":"Alice")"});
             })
         .step(
+            "Alice's Invites tab lists it among those she sent; a tap opens it under its title",
+            [&alice] {
+                alice.drive("tab invitations");
+                alice.drive("tap Sent (1)");
+            },
+            [&alice] {
+                if (!alice.look()) return false;
+                if (alice.rowShows("Pending: Team")) alice.act("tap Pending: Team");
+                return alice.look() && alice.frontIs("sentGroupInvitation") && alice.shows("Group Invitation") &&
+                       alice.shows("Invited to Team");
+            });
+    test::drawnWhole(script, alice, "the sent invitation is drawn whole", shot("sent-group-invitation"));
+    script
+        .step(
             "Bob's Invites tab shows it; a tap opens it with Accept", [&bob] { bob.drive("tab invitations"); },
             [&bob] {
                 if (!bob.look()) return false;
@@ -74,7 +90,8 @@ TEST_F(GroupInviteSheetFlowProcessTest, AContactTypedOnTheGroupsInviteSheetBecom
                        groupsUi(b).replied({R"("listAdd":{"type":"groupMember")", memberUri(a)});
             })
         .step(
-            "Alice's lobby counts two members", [] {}, [&alice] { return alice.look() && alice.shows("2 members"); });
+            "back on her Groups tab, Alice's lobby counts two members", [&alice] { alice.drive("tab groups"); },
+            [&alice] { return alice.look() && alice.shows("2 members"); });
     EXPECT_EQ(run(script), "");
 }
 

@@ -138,7 +138,7 @@ TEST_F(GroupLobbyProcessTest, BothLobbiesFollowTheGroupAndCloseWhenTheAdministra
                 lobbyB = uiB.lobby();
                 return lobbyA && lobbyB && uiA.tileText("chatLiveTile", "title") == "Chats (1)" &&
                        uiB.tileText("chatLiveTile", "title") == "Chats (1)" &&
-                       uiB.tileText("chatLiveTile", "chatText") == "No messages yet";
+                       uiB.tileText("chatLiveTile", "chatText") == "No chats";
             }));
     sendChatMessage(script, a, b, "Hello Bob");
     script.step(

@@ -60,10 +60,7 @@ TEST_F(GroupMemberCoverageFlowProcessTest, ATextBobsPhoneTookShowsDeliveredAndBo
     Phone& b = phone(1);
     test::PavUser& alice = user(0);
     pav::testing::Script script;
-    setUpTeam(script, st_group);
-    test::openPav(script, alice);
-    test::openGroupLobby(script, alice, "Team");
-    test::openGroupChat(script, alice, "Chats (1)", "General Discussion");
+    aliceInTeamsDiscussion(script, st_group);
     script
         .step(
             "she writes to the group and sends it",

@@ -3,7 +3,8 @@
 // address) into the recipients field, taps the completion it offers (or enters what she typed) and
 // sends; Bob's Invites tab lists the invitation (his core's pending contact), his Accept makes each
 // the other's contact on both cores, and a text Alice then types in their chat reaches Bob's core.
-// The e-mail invitation goes through the phones' linked e-mail services.
+// The e-mail invitation goes through the phones' linked e-mail services. NFC asks to tap the other
+// device, after turning the radio on.
 #include "PavFlowPhonesTest.h"
 #include "testing/phone/Story.h"
 
@@ -88,6 +89,32 @@ TEST_F(InviteToPavFlowProcessTest, AnEmailAddressTypedOnInviteToPavIsMailedAndAc
     script.waitFor("the acceptance went back by e-mail", [this] {
         return phone(1).logged(Service::Core, "Sending Invite type=Accept via email to " + phone(0).email());
     });
+    EXPECT_EQ(run(script), "");
+}
+
+// NFC on Invite to PAV: with the phone's radio off, a question first; Yes turns it on, and the page
+// asks to tap the other device.
+TEST_F(InviteToPavFlowProcessTest, NfcOnInviteToPavAsksToTapTheOtherDevice) {
+    test::PavUser& alice = user(0);
+    pav::testing::Script script;
+    setUp(script);
+    test::openPav(script, alice);
+    script
+        .step(
+            "Invite to PAV from the Invites tab, then NFC: the radio is off, so she is asked first",
+            [&alice] {
+                alice.drive("tab invitations");
+                alice.drive("trigger Invite to PAV");
+                alice.drive("trigger NFC");
+            },
+            [&alice] { return alice.look() && alice.dialogOpen() && alice.shows("Yes"); })
+        .step(
+            "Yes: the page asks her to tap the back of her device to the other one",
+            [&alice] { alice.drive("tap Yes"); },
+            [&alice] {
+                return alice.look() && !alice.dialogOpen() && alice.shows("Tap to Invite") &&
+                       alice.shows("Tap the back of your device to the other device.");
+            });
     EXPECT_EQ(run(script), "");
 }
 

@@ -16,7 +16,7 @@
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/GroupsPhone.h"
-#include "testing/webservices/WebServices.h"
+#include "testing/phone/PhoneWebServices.h"
 
 #include <gtest/gtest.h>
 
@@ -144,12 +144,12 @@ TEST_F(LiveCollectionsProcessTest, TheCategoryListFollowsTheCore) {
 }
 
 TEST_F(LiveCollectionsProcessTest, TheChannelMapAndAChannelsPostsFromTheCore) {
-    pav::testing::WebServices web;
+    pav::testing::phone::PhoneWebServices web;
     web.route("GET", "/pavchannels/channels/C/feeds", 200,
               R"([{"id":"p3","channelId":"C","title":"Three","content":"text 3","timePosted":300},)"
               R"({"id":"p1","channelId":"C","content":"text 1","timePosted":100},)"
               R"({"id":"p2","channelId":"C","content":"text 2","timePosted":200}])");
-    m_phone.addConfig(Service::Core, web.channelsConfig());
+    web.serve(m_phone);
     const QString uri = "pavpim://channel/ex/C";
     std::unique_ptr<UiPipe> pipe;
     QSharedPointer<ListApiMultiplexer> lists;

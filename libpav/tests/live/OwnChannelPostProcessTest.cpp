@@ -9,10 +9,10 @@
 #include "PavApp.h"
 #include "testing/LoopRunner.h"
 #include "testing/TestPaths.h"
+#include "testing/phone/PhoneWebServices.h"
 #include "testing/phone/Story.h"
 #include "testing/phone/UiApp.h"
 #include "testing/phone/UiScene.h"
-#include "testing/webservices/WebServices.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,7 @@ protected:
         std::string tokens;
         for (int i = 0; i < 12; ++i) tokens += "token-secret:ct:cs;";
         for (testing::phone::Phone* phone : m_phones) {
-            phone->addConfig(Service::Core, m_web.channelsConfig() + "channels.hypeUrlPrefix = " + m_web.url("") +
-                                                "\nchannels.hypeSharedSecret = run-hype-shared\n");
+            m_web.serve(*phone);
             phone->setServiceVariable("ZEL_WMID_OUTCOMES", tokens);
         }
     }
@@ -101,7 +100,7 @@ protected:
         return std::string();
     }
 
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     test::PavApp m_appA{a};
     test::PavApp m_appB{b};
     std::map<test::PavApp*, std::string> m_last;

@@ -9,10 +9,12 @@
 #include "protocol/orv_im/ClientVersion.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
+#include "testing/Process.h"
 #include "testing/TempDir.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Phone.h"
+#include "testing/phone/PhoneWebServices.h"
 #include "testing/phone/PictureCloud.h"
 #include "testing/phone/Server.h"
 #include "testing/phone/Story.h"
@@ -95,13 +97,15 @@ protected:
                                     {testing::phone::Service::Core, testing::phone::Service::Groups});
         testing::phone::setUpPhonesWithIdentities(script, m_server, m_phones);
     }
-    // Each phone's core keeps its channels where that configuration says, with the identity
-    // service's channels tokens as often as the cores ask. Before the phones start.
-    void channelsAt(std::string const& config) {
+    // Each phone's core reaches those web services as a run's phone does, with the further lines of
+    // its configuration and the identity service's channels tokens as often as the cores ask. Before
+    // the phones start.
+    void channelsAt(testing::phone::PhoneWebServices const& web, std::string const& more = "") {
         std::string tokens;
         for (int i = 0; i < 12; ++i) tokens += "token-secret:ct:cs;";
         for (testing::phone::Phone* each : m_phones) {
-            each->addConfig(testing::phone::Service::Core, config);
+            web.serve(*each);
+            each->addConfig(testing::phone::Service::Core, more);
             each->setServiceVariable("ZEL_WMID_OUTCOMES", tokens);
         }
     }
@@ -115,6 +119,13 @@ protected:
         setUp(script);
         testing::phone::makeContacts(script, m_server, m_phones);
         testing::phone::teamWithMember(script, phone(0), phone(1), groupUri, "Alice");
+    }
+    // The team of setUpTeam, and Alice's pav opened on its general discussion from the lobby.
+    void aliceInTeamsDiscussion(pav::testing::Script& script, std::string const& groupUri) {
+        setUpTeam(script, groupUri);
+        openPav(script, user(0));
+        openGroupLobby(script, user(0), "Team");
+        openGroupChat(script, user(0), "Chats (1)", "General Discussion");
     }
     // Alice becomes a contact of Bob and of Carol (who are no contacts of each other), as the
     // server's lists make them; done when each core lists its contacts.
@@ -192,6 +203,13 @@ protected:
     std::string storedTextsOnceStopped() {
         testing::phone::stopPhones(m_phones);
         return testing::phone::Phone::query(phone(0).coreDatabase(), "select count(*) from TextMessages");
+    }
+    // The file in that phone's shared folder, where its user's file picker finds it: its path.
+    std::string inSharedFolder(int i, std::string const& name, std::string const& bytes) {
+        std::string const folder = phone(i).home() + "/shared";
+        QDir().mkpath(QString::fromStdString(folder));
+        testing::writeWhole(folder + "/" + name, bytes);
+        return folder + "/" + name;
     }
     // Where a picture of Alice's screen goes: beside the test's kept logs when it has them.
     QString shot(char const* name) {

@@ -2,7 +2,7 @@
 // submitted then is not sent, the page says so in a toast clear of the field it gives the text back
 // in, and submitted again once there is room it goes, once. End Chat then says the chat ended only
 // once the core removed it: on a full disk it tells why nothing was done, and the chat keeps its
-// texts.
+// texts. A chat opened while the store fails is told once, and pav's own requests not at all.
 #include "DrawnScreen.h"
 #include "GroupPhonesTest.h"
 #include "PavApp.h"
@@ -76,8 +76,8 @@ protected:
         return b.ui(Service::Core).count({R"({"listAdd":{"type":"message")", R"("message":")" + text + "\""});
     }
 
-    // B writes to A; A's pav starts, finishes its set-up and opens B's chat.
-    void openChat(pav::testing::Script& script) {
+    // B writes to A; A's pav starts and finishes its set-up.
+    void startPav(pav::testing::Script& script) {
         testing::phone::wholePhonesWithIdentity(script, m_server, m_phones);
         script
             .step(
@@ -91,9 +91,16 @@ protected:
                 },
                 [&] { return scene().dialogTexts.contains("Setup complete"); })
             .step(
-                "Continue closes the finished set-up; the chats tab lists B's chat",
-                [&] { ASSERT_TRUE(drive("tap Continue")); },
-                [&] { return scene().dialogTexts.isEmpty() && drive("tab chats") && scene().shows("hi A"); })
+                "Continue closes the finished set-up", [&] { ASSERT_TRUE(drive("tap Continue")); },
+                [&] { return scene().dialogTexts.isEmpty(); });
+    }
+    // The same, and A opens B's chat.
+    void openChat(pav::testing::Script& script) {
+        startPav(script);
+        script
+            .step(
+                "the chats tab lists B's chat", [&] { ASSERT_TRUE(drive("tab chats")); },
+                [&] { return scene().shows("hi A"); })
             .step(
                 "a tap opens the chat", [&] { ASSERT_TRUE(drive("tap hi A")); },
                 [&] { return scene().shows("End Chat"); });
@@ -215,6 +222,49 @@ TEST_F(PavFullDiskProcessTest, EndChatOnAFullDiskSaysWhyNothingWasDoneAndKeepsTh
     expectCleanExit();
     testing::phone::stopPhones(m_phones);
     EXPECT_EQ("0\n", storedTexts());
+}
+
+// While A's store fails, she goes to her chats and opens B's chat: pav's own request (it clears the
+// new-message marker she has seen) fails and she is not told; the chat's read mark fails and pav
+// says once that it was not done.
+TEST_F(PavFullDiskProcessTest, AChatOpenedWhileTheStoreFailsIsToldOnceAndPavsOwnRequestsNotAtAll) {
+    const QString failed = "Not done: the phone's storage failed. Try again.";
+    const auto notDone = [](const QStringList& toasts) {
+        int count = 0;
+        for (const QString& toast : toasts) count += toast.startsWith(QLatin1String("Not done"));
+        return count;
+    };
+    int before = 0;
+    pav::testing::Script script;
+    startPav(script);
+    script.step("A looks at her contacts", [&] { ASSERT_TRUE(drive("tab contacts")); })
+        .step(
+            "B writes again", [&] { ASSERT_TRUE(testing::phone::writeToFirstPhone(b, "again")); },
+            [&] { return a.ui(Service::Core).saw("\"message\":\"again\""); })
+        .step(
+            "A's store fails; she goes to her chats, which list B's",
+            [&] {
+                before = notDone(scene().toasts);
+                m_disk.fail("EIO", "write", a.coreDatabase());
+                ASSERT_TRUE(drive("tab chats"));
+            },
+            [&] { return scene().shows("again"); })
+        .step(
+            "a tap opens the chat", [&] { ASSERT_TRUE(drive("tap again")); },
+            [&] { return scene().shows("End Chat") && scene().toasts.contains(failed); });
+    // Long enough for what the opening and pav itself asked meanwhile to be answered.
+    script.pause(4000);
+    script.step("pav said once that it was not done, and nothing of its own request", [&] {
+        const Scene now = scene();
+        EXPECT_EQ(1, notDone(now.toasts) - before) << now.toasts.join(QLatin1Char('\n')).toStdString();
+        EXPECT_NE(std::string::npos, m_app.log().find("pav's own request requestListChange failed: StorageError"))
+            << "pav's own request met the failing store";
+    });
+    script.step("SIGTERM ends pav", [&] { EXPECT_EQ(m_app.stop(SIGTERM), 0) << m_app.output(); });
+    const std::string stuck = script.run(m_loop, 150000);
+    EXPECT_EQ(stuck, "") << m_scene << "\n" << m_app.log() << "\n" << testing::phone::logTails(m_phones);
+    expectCleanExit();
+    testing::phone::stopPhones(m_phones);
 }
 
 }  // namespace

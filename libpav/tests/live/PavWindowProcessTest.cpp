@@ -1,8 +1,8 @@
 // The UI application in a window on an X server of its own, on the first of two whole phones:
 // clicks of the X pointer at the places the driver's layout names reach the controls drawn there
 // (the setup's Continue, the chats tab, the chat, its text input), typed keys and Return send a
-// text that reaches the other phone's core, and the screen shows what the driver draws, pixel for
-// pixel.
+// text that reaches the other phone's core, keys typed and Escape leave the chat with them as its
+// draft, and the screen shows what the driver draws, pixel for pixel.
 #include "GroupPhonesTest.h"
 #include "PavApp.h"
 #include "PavWindow.h"
@@ -73,6 +73,19 @@ protected:
             if (pane.toObject()["tab"].toString() == title) active.second = pane.toObject()["pages"].toArray().size();
         return active;
     }
+    // The texts of the active tab's top page.
+    QStringList frontTexts() {
+        QJsonObject const shown = scene();
+        QString title;
+        for (QJsonValue const& tab : shown["tabs"].toArray())
+            if (tab.toObject()["active"].toBool()) title = tab.toObject()["title"].toString();
+        QStringList texts;
+        for (QJsonValue const& pane : shown["panes"].toArray())
+            if (pane.toObject()["tab"].toString() == title && !pane.toObject()["pages"].toArray().isEmpty())
+                for (QJsonValue const& text : pane.toObject()["pages"].toArray().last().toObject()["texts"].toArray())
+                    texts << text.toString();
+        return texts;
+    }
     // The texts of the front's lists' rows.
     QStringList rows() {
         QStringList texts;
@@ -134,6 +147,18 @@ TEST_F(PavWindowProcessTest, ClicksAndKeysOnTheWindowSendATextAndTheScreenShowsW
             [&] {
                 return b.ui(Service::Core).replied({R"("type":"message")", R"("message":"See you there")"});
             })
+        .step(
+            "keys typed, then Escape: the chat goes and its row shows them as its draft",
+            [&] {
+                ASSERT_TRUE(m_window.clickControl("SmartTextArea \"input\"")) << m_window.drawn();
+                m_window.type("Back soon");
+                m_window.key("Escape");
+            },
+            [&] { return activeTab().second == 1 && rows().contains("Back soon"); })
+        .step(
+            "a click on the row opens the chat with them in its field",
+            [&] { ASSERT_TRUE(m_window.clickText("Back soon")) << m_window.drawn(); },
+            [&] { return activeTab().second == 2 && frontTexts().contains("Back soon"); })
         .step(
             "the screen shows what the driver draws, pixel for pixel", [] {},
             [&] {

@@ -218,7 +218,7 @@ TEST_F(ProfilePagesProcessTest, TheSelectedSegmentIsTheListDrawnOnBothProfiles) 
     };
     auto drawn = [this] { return pav::test::DrawnScene(m_pane.get()).texts().join("\n"); };
     // B's update as the updates list draws it; the page's details show the message itself too.
-    const QString saidFishing = "Bea said \"Out fishing\".";
+    const QString saidFishing = "Bea said \"Out fishing\"";
     pav::testing::Script script;
     openChat(script, chat);
     writeFishing(script);

@@ -35,8 +35,8 @@
 #include "platform/zeld/tests/RawPeer.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
+#include "testing/phone/PhoneWebServices.h"
 #include "testing/phone/Story.h"
-#include "testing/webservices/WebServices.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,8 @@ using namespace pav::testing::phone;
 using test::afterUiEvents;
 
 const QString group = "tuqpim://group/1";
-const QString saidFishing = "<html><b>Bob</b> said \"Out fishing\".</html>";
-const QString saidHome = "<html><b>Bob</b> said \"Back home\".</html>";
+const QString saidFishing = "<html><b>Bob</b> said \"Out fishing\"</html>";
+const QString saidHome = "<html><b>Bob</b> said \"Back home\"</html>";
 // The groups service may name the new member by PIN until it knows the name.
 const QString joined = "</b> joined group <b>Hikers</b>.</html>";
 const QString followed = "pavpim://channel/ex/C";
@@ -68,7 +68,7 @@ protected:
         m_web.route("GET", "/pavchannels/channels/C", 200,
                     R"({"id":"C","displayName":"Trails","location":{"city":"Town"}})");
         m_web.route("GET", "/pavchannels/channels/C/feeds", 200, "[]");
-        a.addConfig(testing::phone::Service::Core, m_web.channelsConfig());
+        m_web.serve(a);
     }
 
     // The titles of the rows the tab shows, in order.
@@ -150,7 +150,7 @@ protected:
     }
 
     test::TemporaryHome m_home;
-    pav::testing::WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     const test::AssetDir m_assets{"libpav/assets"};
     QSharedPointer<pavui::AllServices> m_alice;
     QSharedPointer<PAVServices> m_bob;

@@ -133,8 +133,8 @@ TEST_F(ReplacePictureFlowProcessTest, APictureFileChosenOnReplacePictureBecomesH
     EXPECT_EQ(run(script), "");
 }
 
-// A GIF chosen on Replace Picture: the cropper says it is used whole, not that it can't be used,
-// and Done makes it her picture.
+// A GIF chosen on Replace Picture: the cropper says its format is not cropped, the sheet is titled
+// to use it whole, and Done makes it her picture.
 TEST_F(ReplacePictureFlowProcessTest, AGifChosenOnReplacePictureIsUsedWhole) {
     test::PavUser& alice = user(0);
     const std::string picked = phone(0).home() + "/wave-1d07.gif";
@@ -169,14 +169,14 @@ TEST_F(ReplacePictureFlowProcessTest, AGifChosenOnReplacePictureIsUsedWhole) {
             "her picture opens Replace Picture", [&alice] { EXPECT_EQ(alice.actOn("avatarImageView"), "ok"); },
             [&alice] { return alice.look() && alice.frontIs("replacePicturePane"); })
         .step(
-            "Choose Picture File with the GIF opens the cropper, which says the picture is used whole",
+            "Choose Picture File with the GIF opens the cropper, which says its format is not cropped",
             [&alice, picked] {
                 alice.drive("pick file", {{"path", picked}});
                 alice.drive("tap Choose Picture File");
             },
             [&alice] {
                 return alice.look() && alice.frontIs("pictureCropperSheet") &&
-                       alice.toasted("This picture is used whole: pictures of its format are not cropped.");
+                       alice.toasted("This format is not supported for cropping.");
             })
         .step(
             "the sheet is titled for what it does; Done: it is her picture now and the page closes",

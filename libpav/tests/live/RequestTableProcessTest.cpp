@@ -16,10 +16,10 @@
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Json.h"
 #include "testing/phone/Phone.h"
+#include "testing/phone/PhoneWebServices.h"
 #include "testing/phone/PictureCloud.h"
 #include "testing/phone/Server.h"
 #include "testing/phone/Story.h"
-#include "testing/webservices/WebServices.h"
 
 #include <gtest/gtest.h>
 
@@ -976,8 +976,7 @@ protected:
         std::string tokens;
         for (int i = 0; i < 12; ++i) tokens += "token-secret:ht:hs;";
         a.setServiceVariable("ZEL_WMID_OUTCOMES", tokens);
-        a.addConfig(Service::Core, m_web.channelsConfig() + "channels.hypeUrlPrefix = " + m_web.url("") +
-                                       "\nchannels.hypeSharedSecret = shared\n");
+        m_web.serve(a);
         m_disk.attach(a);
         m_ids.shared = a.home() + "/tmp/transfer/shared.jpg";
         m_ids.memberB = memberUri(b);
@@ -998,7 +997,7 @@ protected:
     Phone d{optionsOf("0d0b0c64", "Dan")};
     std::vector<Phone*> const m_phones{&a, &b};
     PictureCloud m_cloud;
-    WebServices m_web;
+    pav::testing::phone::PhoneWebServices m_web;
     FaultyDisk m_disk;
     Ids m_ids;
 };

@@ -437,7 +437,7 @@ TEST_F(ProfilePageTest, ContactPageSetsAndResetsTheNickname) {
     auto* reset = editor->page()->findChild<wm::rillwork::ImageButton*>("resetDisplayName");
     ASSERT_NE(reset, nullptr);
     EXPECT_FALSE(reset->isVisible());
-    EXPECT_EQ(actionTitles(), QStringList({"Show Barcode", "Contact Card", "Open Chat"}));
+    EXPECT_EQ(actionTitles(), QStringList({"Show", "Open", "Open Chat"}));
     requests();
 
     commit(editor->nameField(), "Bobby :)");
@@ -496,13 +496,13 @@ TEST_F(ProfilePageTest, StrangersGetTheInviteActionUnlessAnInvitationIsPending) 
     users({user(st_bob, "Bob", "2B3BC4D5")});
     ProfilePage* editor = open(st_stranger);
     ASSERT_TRUE(QTest::qWaitFor([&] { return actionTitles().contains("Invite"); }, 5000));
-    EXPECT_EQ(actionTitles(), QStringList({"Show Barcode", "Invite"}));
+    EXPECT_EQ(actionTitles(), QStringList({"Show", "Invite"}));
     deliver(R"({"listAll":{"type":"pendingContact"}})");
     deliver(QString(R"({"listChunk":{"type":"pendingContact","elements":[{"id":"pavpim://invitation/1",)"
                     R"("userUri":"%1","status":"Pending","incoming":false}],"last":true}})")
                 .arg(st_stranger));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !actionTitles().contains("Invite"); }, 5000));
-    EXPECT_EQ(actionTitles(), QStringList({"Show Barcode"}));
+    EXPECT_EQ(actionTitles(), QStringList({"Show"}));
     Q_UNUSED(editor);
 }
 

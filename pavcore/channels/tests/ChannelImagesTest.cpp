@@ -40,7 +40,6 @@ protected:
         m_filesMode = 0640;
         m_maxImageSize = static_cast<std::uint32_t>(m_jpeg.size());
     }
-    bool secure() const override { return true; }
     void SetUp() override {
         ChannelOpsFixture::SetUp();
         m_pictures = m_dir.file("pictures");
@@ -286,7 +285,7 @@ TEST_F(ChannelImagesTest, ReadersDownloadTheChosenRenditionOnce) {
 TEST_F(ChannelImagesTest, DownloadsVerifyTheCertificateWhateverTheSettingSays) {
     // The channels requests skip the check; the server's CA is not trusted.
     m_verifyCertificate = false;
-    start(m_ca.get(), m_ca->otherCaDir());
+    start(&testCa(), testCa().otherCaDir());
     peer().handleChannelsToken(std::string("tok"), std::string("sec"));
     serve("GET", "/pavchannels/channels/R", 200, "{}");
     ASSERT_TRUE(send(m_server->url("/pavchannels/channels/R"), orv::http::Method::GET));

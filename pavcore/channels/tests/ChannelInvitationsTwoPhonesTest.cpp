@@ -11,6 +11,7 @@
 #include "runtime/http/Curl.h"
 #include "runtime/http/Multi.h"
 #include "testing/LoopRunner.h"
+#include "testing/TestCa.h"
 #include "testing/server/ServerPeer.h"
 #include "testing/webservices/WebServices.h"
 
@@ -124,8 +125,12 @@ struct ChannelPhone : PhoneStore {
 class ChannelInvitationsTwoPhonesTest : public MasterDbFixture {
 protected:
     void SetUp() override {
-        m_server = std::make_unique<WebServices>();
-        m_multi = std::make_unique<orv::http::Multi>(m_curl, m_loop, orv::http::Multi::Options());
+        // Over HTTPS, as the phones reach the web services, their CA trusted.
+        static pav::testing::TestCa const st_ca;
+        m_server = std::make_unique<WebServices>(st_ca.certificate(), st_ca.key());
+        orv::http::Multi::Options options;
+        options.m_defaultCaPath = st_ca.caDir();
+        m_multi = std::make_unique<orv::http::Multi>(m_curl, m_loop, options);
         m_peer = std::make_unique<ServerPeer>(m_loop);
         m_a = startPhone("0a0b0c01", m_zeldA);
         m_b = startPhone("0b0b0c02", m_zeldB);

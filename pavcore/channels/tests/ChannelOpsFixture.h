@@ -29,12 +29,9 @@ class ChannelOpsFixture : public ChannelsFixture {
 protected:
     void SetUp() override {
         ChannelsFixture::SetUp();
-        if (secure()) m_ca = std::make_unique<pav::testing::TestCa>();
-        start(m_ca.get());
+        start();
         peer().handleChannelsToken(std::string("tok"), std::string("sec"));
     }
-    // HTTPS with a test CA instead of plain HTTP.
-    virtual bool secure() const { return false; }
     // A channel row: owned (OwnerId 0) or followed (no owner), with its flags and status.
     void row(std::string const& id, bool owned, bool subscriber, int status) {
         exec(
@@ -105,8 +102,6 @@ protected:
             }
         };
     }
-
-    std::unique_ptr<pav::testing::TestCa> m_ca;
 };
 
 }  // namespace pav::test

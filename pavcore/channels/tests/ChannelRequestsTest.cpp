@@ -128,7 +128,7 @@ TEST_F(ChannelRequestsTest, GetAndPutCarryTheClientHeadersAndDigestCredentials) 
 
 TEST_F(ChannelRequestsTest, CredentialsNeverFollowARedirectToAnotherHost) {
     start();
-    WebServices elsewhere;
+    WebServices elsewhere(testCa().certificate(), testCa().key());
     elsewhere.route("GET", "/pavchannels/channels/C1", 200, "{}");
     peer().handleChannelsToken(std::string("tok-1"), std::string("sec-1"));
     WebServices::Route moved;

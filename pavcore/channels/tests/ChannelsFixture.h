@@ -1,5 +1,5 @@
-// A channels client on a real store, a real HTTP client and the web services' stand-in; the UI's
-// messages and the log are recorded.
+// A channels client on a real store, a real HTTP client and the web services' stand-in over HTTPS;
+// the UI's messages and the log are recorded.
 #ifndef PAV_CHANNELS_TESTS_CHANNELSFIXTURE_H
 #define PAV_CHANNELS_TESTS_CHANNELSFIXTURE_H
 
@@ -70,11 +70,13 @@ protected:
         return m_master->m_database.lastInsertRowId();
     }
 
-    // Plain HTTP unless a CA is given (then HTTPS, the CA directory trusted by default).
+    // The stand-in over HTTPS, as the phones reach it, with a certificate of that CA (the tests' own
+    // by default), the client trusting the CA's folder (or another folder instead).
     void start(pav::testing::TestCa const* ca = nullptr, std::string const& trusted = "") {
-        m_server = ca ? std::make_unique<WebServices>(ca->certificate(), ca->key()) : std::make_unique<WebServices>();
+        if (!ca) ca = &testCa();
+        m_server = std::make_unique<WebServices>(ca->certificate(), ca->key());
         orv::http::Multi::Options options;
-        if (ca) options.m_defaultCaPath = trusted.empty() ? ca->caDir() : trusted;
+        options.m_defaultCaPath = trusted.empty() ? ca->caDir() : trusted;
         m_multi = std::make_unique<orv::http::Multi>(m_curl, m_loop, options);
         m_profileVazozizur = std::make_unique<channels::ProfileVazozizur>(
             *m_multi, boost::posix_time::seconds(30), 524288, m_server->url("/pavuser/resources/"), true, *m_profile);
@@ -126,6 +128,11 @@ protected:
         script.waitFor("answer", [this] { return m_status.has_value(); });
         EXPECT_EQ("", script.run(m_loop));
         return true;
+    }
+    // The CA of the stand-in's certificate unless a test gives another.
+    static pav::testing::TestCa& testCa() {
+        static pav::testing::TestCa authority;
+        return authority;
     }
     // The service's private steps, checked here one by one.
     channels::ChannelVazozizurTestPeer peer() { return channels::ChannelVazozizurTestPeer(*m_channels); }

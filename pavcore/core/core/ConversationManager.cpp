@@ -87,6 +87,11 @@ void ConversationManager::prv_sendText(orv::json::parser::Object const& request,
             stored = true;
             prv_refuseIfLost(to, text, ping);
             processCollateralChanges(*conversation, *message, true);
+            // Behind a resend in the background: it goes after the texts stored before it.
+            if (!m_resend.empty() && !conversation->channelId) {
+                prv_queueResend(message->id, Resend{message->externalId, true});
+                continue;
+            }
             orv::db::Transaction transaction(m_database.m_database);
             data::TextMessage::State::type const before = message->state;
             sendStoredMessage(*conversation, participants, *message);

@@ -13,7 +13,10 @@
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/TextMessage.h"
 #include "protocol/qmt/RateLimiter.h"
+#include "runtime/algorithm/Liveness.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,13 +64,24 @@ public:
     void textMessageDequeued(long long id, orv::qmt::RateLimiter::DequeueReason::type reason,
                              boost::optional<std::uint32_t> packetId = boost::none);
     void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) override;
-    void setSchedule(DeliveryBacklog::Schedule schedule) { m_backlog.setSchedule(std::move(schedule)); }
+    // And the slices of the resend in the background; without one, a resend goes whole at once.
+    void setSchedule(DeliveryBacklog::Schedule schedule) {
+        m_resendSchedule = schedule;
+        m_backlog.setSchedule(std::move(schedule));
+    }
     DeliveryBacklog& deliveryBacklog() { return m_backlog; }
-    // Once at start-up: the messages the previous run did not see delivered.
+    // Once at start-up: the messages the previous run did not see delivered. They go in the
+    // background, in slices on the loop, so that the UI is served meanwhile; a text the UI sends
+    // meanwhile goes after them.
     void resendPendingTextMessages();
     // The transport lost the delivery reports of what it had (its socket opened again): the
     // messages handed to it and not seen delivered go again, in order, as at start-up.
     void resendUnreportedTextMessages();
+    // The messages the resend in the background has still to send.
+    std::size_t resending() const { return m_resend.size(); }
+    // At most this many messages, or this long, per slice of the resend.
+    static constexpr std::size_t st_resendSlice = 50;
+    static constexpr long st_resendSliceMs = 20;
     // The same, and the file chunks in flight.
     void resendUnreported() override;
 
@@ -161,11 +175,26 @@ private:
     void prv_refuseText(std::string const& to, std::string const& text, bool ping, char const* error) const;
     void prv_refuseIfLost(std::string const& to, std::string const& text, bool ping) const;
     // A stored outbound message that did not go out (or whose send was not recorded) goes again;
-    // announce: its new state reaches the UI (not at start-up, before the UI asks).
-    void prv_sendAgain(data::TextMessage& message, bool announce);
-    // Every outbound message not seen delivered goes again, in order; atStart: those left Pending
-    // too, and the UI is not told (it asks).
+    // its new state reaches the UI.
+    void prv_sendAgain(data::TextMessage& message);
+    // Every outbound message not seen delivered goes again, in order (in the background); atStart:
+    // those left Pending too.
     void prv_resendUndelivered(bool atStart);
+    // A stored message that goes in the background: first, a text the UI sent while a resend
+    // went, which goes as it would have then; else a message sent before, which goes again.
+    struct Resend {
+        boost::optional<std::int32_t> externalId;
+        bool first = false;
+    };
+    void prv_queueResend(std::int64_t id, Resend resend);
+    void prv_armResend();
+    void prv_resendSlice();
+    // True when the message's work is done in the store's transaction.
+    bool prv_resendOne(std::int64_t id, Resend const& resend);
+    // The store could not take the message's send: it goes again once it does (see DeliveryBacklog).
+    void prv_keepForLater(std::int64_t id, Resend const& resend);
+    // The deferred first send of a text the UI sent while a resend went.
+    void prv_sendDeferred(data::TextMessage& message);
     void prv_sendBroadcast(orv::json::parser::Object const& request);
     bool prv_sendToParticipants(data::Conversation const& conversation, Participants const& participants,
                                 data::TextMessage& message, bool resend);
@@ -191,6 +220,12 @@ private:
     bool const m_resendOnRouteFailure;
     std::string m_channelServiceJid = st_defaultChannelServiceJid;
     DeliveryBacklog m_backlog;
+    // What the resend in the background has still to send, by id: the order the messages were stored.
+    std::map<std::int64_t, Resend> m_resend;
+    std::size_t m_resent = 0;
+    DeliveryBacklog::Schedule m_resendSchedule;
+    bool m_resendArmed = false;
+    orv::algorithm::Liveness<ConversationManager> m_alive{this};
 };
 
 }  // namespace pav::core

@@ -19,6 +19,7 @@
 #include "protocol/orv_im/TextMessage.h"
 #include "protocol/orv_im/exceptions.h"
 #include "runtime/db/Database.h"
+#include "runtime/db/DuplicateExpected.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -134,6 +135,8 @@ void ConversationManager::receiveChannelTextMessage(orv::orv_im::TextMessage con
                 m_database, sender, *message.externalChannelId(), *message.convId(), &from));
             std::int64_t const externalId = static_cast<std::int32_t>(message.messageId());
             try {
+                // A message offered again is dropped below, and said so there.
+                orv::db::DuplicateExpected const again(m_database.m_database);
                 stored =
                     std::make_unique<data::TextMessage>(m_database, *conversation, *from, true,
                                                         data::TextMessage::Type::Text, message.message(), externalId);

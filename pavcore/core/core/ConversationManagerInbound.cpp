@@ -14,6 +14,7 @@
 #include "protocol/orv_im/Address.h"
 #include "protocol/orv_im/TextMessage.h"
 #include "runtime/db/Database.h"
+#include "runtime/db/DuplicateExpected.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -170,6 +171,8 @@ bool ConversationManager::prv_storeTextMessage(orv::orv_im::TextMessage const& m
     }
     std::int64_t const externalId = static_cast<std::int32_t>(message.messageId());
     try {
+        // A message offered again is dropped below, and said so there.
+        orv::db::DuplicateExpected const again(m_database.m_database);
         text.messages.push_back(std::make_unique<data::TextMessage>(m_database, conversation, *text.from, true,
                                                                     text.type, message.message(), externalId));
     } catch (orv::db::db_error const&) {

@@ -55,7 +55,7 @@ bool ConversationManager::prv_applyDelivery(DeliveryBacklog::Item const& item) {
                 prv_applyDequeue(item);
             else {
                 data::TextMessage message = data::TextMessage::lookupById(m_database, item.messageId);
-                if (message.externalId == item.externalId) prv_sendAgain(message, true);
+                if (message.externalId == item.externalId) prv_sendAgain(message);
             }
         } catch (data::not_found const&) {
             ORV_LOG(6) << className << ": No text message found with id=" << item.messageId
@@ -206,23 +206,11 @@ void ConversationManager::prv_resendUndelivered(bool atStart) {
                        messages.end());
     ORV_LOG(5) << className << ": Resending " << messages.size()
                << (atStart ? " pending TextMessages" : " TextMessages whose delivery reports the transport lost");
-    for (auto const& message : messages) {
-        try {
-            prv_sendAgain(*message, !atStart);
-        } catch (orv::db::db_error const& e) {
-            ORV_LOG(3) << className << ": Can't resend " << *message << ": " << e.what()
-                       << (orv::db::isTransient(e.resultCode()) ? "; trying again later" : "; it will not be resent");
-            if (!orv::db::isTransient(e.resultCode())) continue;
-            DeliveryBacklog::Item item;
-            item.kind = DeliveryBacklog::Item::Kind::Send;
-            item.messageId = message->id;
-            item.externalId = message->externalId;
-            m_backlog.offer(std::move(item));
-        }
-    }
+    for (auto const& message : messages) prv_queueResend(message->id, Resend{message->externalId, false});
+    prv_armResend();
 }
 
-void ConversationManager::prv_sendAgain(data::TextMessage& message, bool announce) {
+void ConversationManager::prv_sendAgain(data::TextMessage& message) {
     using State = data::TextMessage::State;
     if (message.isInbound || message.state == State::Delivered || message.state == State::Read) return;
     State::type const before = message.state;
@@ -239,7 +227,7 @@ void ConversationManager::prv_sendAgain(data::TextMessage& message, bool announc
         return;
     }
     prv_sendToParticipants(conversation, participants, message, true);
-    if (announce && message.state != before) prv_announceState(message);
+    if (message.state != before) prv_announceState(message);
 }
 
 }  // namespace pav::core

@@ -174,9 +174,16 @@ public:
     void acceptFileTransfer(std::int64_t recordId, std::string const& path);
     void acceptPicture(std::int64_t pictureId);
     void requestHigherQualityPicture(std::int64_t pictureId);
-    // True once the larger picture goes (its peer told); its record may wait for the store. A store
-    // that fails to read it leaves the request waiting.
-    bool acceptHigherQualityPicture(std::int64_t pictureId);
+    // How the user's letting a larger picture go went: it goes (its peer told; its records may wait
+    // for the store), or the request waits to be let go again: this phone's storage refused its
+    // copy or its first chunks (storage: StorageFull or StorageError), or the store failed to read it.
+    struct Acceptance {
+        bool goes = false;
+        boost::optional<AbortReason::type> storage;
+    };
+    // Should its chunks meet this phone's storage's fault later, the picture waits to be let go
+    // again, its peer told nothing, and `later` hears why.
+    Acceptance acceptHigherQualityPicture(std::int64_t pictureId, std::function<void(AbortReason::type)> later = {});
     // True once the transfer ended (its peer told); its record may wait for the store.
     bool cancelFileTransfer(std::int64_t recordId);
     bool cancelPicture(std::int64_t pictureId);
@@ -219,7 +226,12 @@ private:
     bool prv_sendExtendedPicture(OutgoingOffer& offer, std::uint32_t fileId, std::uint32_t sourceSize);
     OutgoingMap::iterator prv_addOutgoing(boost::shared_ptr<detail::OutgoingFile> const& file, bool notify);
     void prv_acceptedByReceiver(OutgoingMap::iterator entry, boost::optional<std::uint32_t> const& finalSize);
+    // False when the transfer ended (its entry to be erased); a larger picture this phone's storage
+    // interrupted goes on, waiting to be let go again.
     bool prv_sendChunks(detail::OutgoingFile& file);
+    // A larger picture whose send met this phone's storage's fault (reason) waits to be let go again,
+    // its peer told nothing: true, or false for any other file or reason.
+    bool prv_awaitAcceptanceAgain(detail::OutgoingFile& file, AbortReason::type reason);
     // False with the reason of its end: the staging file's read, this phone's store, or the send.
     bool prv_sendNextChunk(detail::OutgoingFile& file, AbortReason::type& failure);
     std::uint32_t prv_sendChunk(orv::pin::Pin const& peer, std::uint32_t fileId, std::string const& contentType,
@@ -265,8 +277,11 @@ private:
     void prv_failUnknown(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
     bool prv_respond(detail::TransferrableFile const& file, std::uint32_t type, std::uint32_t code);
     void prv_sendErrorFor(detail::TransferrableFile const& file, ErrorCode::type code);
+    // Through the backlog; or, with failure, now or never, failure holding the reason of a send
+    // this phone's store failed.
     bool prv_respondWithIndicator(detail::TransferrableFile const& file, std::uint32_t type,
-                                  PictureIndicator::type indicator, std::uint32_t totalSize);
+                                  PictureIndicator::type indicator, std::uint32_t totalSize,
+                                  AbortReason::type* failure = nullptr);
 
     // Higher-quality pictures.
     void prv_receiveLargePictureRequest(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin,

@@ -96,15 +96,21 @@ void FileTransferManager::prv_sendErrorFor(detail::TransferrableFile const& file
 }
 
 bool FileTransferManager::prv_respondWithIndicator(detail::TransferrableFile const& file, std::uint32_t type,
-                                                   PictureIndicator::type indicator, std::uint32_t totalSize) {
+                                                   PictureIndicator::type indicator, std::uint32_t totalSize,
+                                                   AbortReason::type* failure) {
     auto const kind = static_cast<Type::type>(type);
     ORV_LOG(5) << className << ": Responding with type=" << kind << " to pin=" << file.peer()
                << " for fileId=" << file.fileId() << " with indicator=" << indicator
                << " and final fileSize=" << totalSize;
     std::uint32_t const size = indicator == PictureIndicator::LargeAccepted ? totalSize : 0;
-    return prv_answer(std::make_shared<Blob const>(file.mimeType(), size, file.fileId(), 0, kind, boost::none,
-                                                   std::string(1, static_cast<char>(indicator))),
-                      file.peer());
+    auto const answer = std::make_shared<Blob const>(file.mimeType(), size, file.fileId(), 0, kind, boost::none,
+                                                     std::string(1, static_cast<char>(indicator)));
+    if (!failure) return prv_answer(answer, file.peer());
+    AbortReason::type const before = *failure;
+    if (prv_sendBlob(*answer, file.peer(), failure) != 0) return true;
+    // A send the store failed is logged as it failed.
+    if (*failure == before) ORV_LOG(2) << className << ": Can't respond with type=" << kind;
+    return false;
 }
 
 }  // namespace pav::core

@@ -377,8 +377,12 @@ void FileTransferManager::prv_acceptedByReceiver(OutgoingMap::iterator entry,
         return;
     }
     boost::shared_ptr<detail::OutgoingFile> const keep = entry->second;
+    // A larger picture's acceptance goes now, ahead of its chunks, or the picture waits again.
+    Reason::type failure = Reason::GeneralFailure;
     if (file.largePictureRequest() &&
-        !prv_respondWithIndicator(file, Type::RequestAccepted, PictureIndicator::LargeAccepted, file.fileSize())) {
+        !prv_respondWithIndicator(file, Type::RequestAccepted, PictureIndicator::LargeAccepted, file.fileSize(),
+                                  &failure)) {
+        if (prv_awaitAcceptanceAgain(file, failure)) return;
         prv_abortRecord(file, Reason::GeneralFailure);
         m_outgoing.erase(entry);
         return;
@@ -391,7 +395,20 @@ void FileTransferManager::prv_acceptedByReceiver(OutgoingMap::iterator entry,
         m_outgoing.erase(Key(file.peer(), file.fileId()));
         return;
     }
-    prv_armTimer(file, false, m_config.progressingTimeout);
+    if (file.state() != detail::OutgoingFile::State::Offered) prv_armTimer(file, false, m_config.progressingTimeout);
+}
+
+bool FileTransferManager::prv_awaitAcceptanceAgain(detail::OutgoingFile& file, Reason::type reason) {
+    if (!file.largePictureRequest() || (reason != Reason::StorageFull && reason != Reason::StorageError)) return false;
+    // What the peer has of it stays: sent again from the first chunk, the peer drops what it has.
+    detail::OutgoingFile::Accepter const accepter = file.awaitAcceptance(reason);
+    data::FileTransfer::Update update(file.recordId());
+    update.setState(State::Offered);
+    update.bytesTransferred = 0;
+    prv_updateRecord(update, file.pictureId());
+    prv_armTimer(file, false, m_config.offeredTimeout);
+    if (accepter) accepter(reason);
+    return true;
 }
 
 bool FileTransferManager::prv_sendChunks(detail::OutgoingFile& file) {
@@ -400,6 +417,7 @@ bool FileTransferManager::prv_sendChunks(detail::OutgoingFile& file) {
     while (file.state() == detail::OutgoingFile::State::Progressing && file.inFlight().size() < 5) {
         Reason::type failure = Reason::GeneralFailure;
         if (!prv_sendNextChunk(file, failure)) {
+            if (prv_awaitAcceptanceAgain(file, failure)) return true;
             ORV_LOG(5) << className << ": Can't send chunk; aborting " << file << " with abortReason=" << failure;
             prv_sendErrorFor(file, ErrorCode::Interrupted);
             prv_abortRecord(file, failure);
@@ -462,6 +480,10 @@ void FileTransferManager::receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info
                 // A datagram the store's loss kept from going: this phone's storage ended it.
                 Reason::type const reason =
                     info.storeLoss ? detail::storeLossReason(*info.storeLoss) : Reason::GeneralFailure;
+                if (prv_awaitAcceptanceAgain(*file, reason)) {
+                    ++entry;
+                    continue;
+                }
                 ORV_LOG(4) << *file << ": Transfer aborted by QMT delivery failure: " << info
                            << "; treating as abortReason=" << reason;
                 prv_abortRecord(*file, reason);
@@ -517,6 +539,10 @@ void FileTransferManager::resendUnreported() {
             }
             *slot = id;
             file->sentAs(id, sequence);
+        }
+        if (!sent && prv_awaitAcceptanceAgain(*file, failure)) {
+            ++entry;
+            continue;
         }
         if (!sent) {
             ORV_LOG(5) << className << ": Can't send chunk again; aborting " << *file

@@ -231,7 +231,8 @@ void FileTransferManager::prv_receiveLargePictureRequest(Blob const& message, or
     ORV_LOG(5) << className << ": Awaiting local response for large pictureId=" << picture->id << " request";
 }
 
-bool FileTransferManager::acceptHigherQualityPicture(std::int64_t pictureId) {
+FileTransferManager::Acceptance FileTransferManager::acceptHigherQualityPicture(
+    std::int64_t pictureId, std::function<void(AbortReason::type)> later) {
     auto entry = m_outgoing.begin();
     for (; entry != m_outgoing.end(); ++entry)
         if (entry->second->pictureId() == pictureId && entry->second->largePictureRequest()) break;
@@ -240,9 +241,15 @@ bool FileTransferManager::acceptHigherQualityPicture(std::int64_t pictureId) {
                    << ": Ignoring request to accept outgoing large picture for unknown or wrong kind of outgoing "
                       "picture transfer pictureId="
                    << pictureId;
-        return false;
+        return {};
     }
     boost::shared_ptr<detail::OutgoingFile> const file = entry->second;
+    // Let go twice (a second tap, a second UI): the first goes on.
+    if (file->state() != detail::OutgoingFile::State::Offered) {
+        ORV_LOG(5) << className << ": Ignoring late request to accept outgoing large pictureId=" << pictureId
+                   << " already under way: " << *file;
+        return {true, boost::none};
+    }
     ORV_LOG(5) << className << ": Local user accepted outgoing large pictureId=" << pictureId
                << " with extended picture mechanism for " << *file;
     // The acceptance goes ahead of the picture's chunks: nothing of the backlog may wait before it.
@@ -250,8 +257,10 @@ bool FileTransferManager::acceptHigherQualityPicture(std::int64_t pictureId) {
     if (m_backlog.kept() != 0) {
         ORV_LOG(3) << className << ": The store keeps answers waiting; the request for pictureId=" << pictureId
                    << " waits";
-        return false;
+        return {};
     }
+    // Who let it go last hears what becomes of it.
+    file->setAccepter({});
     std::uint64_t const failures = m_database.m_database.storeFailures();
     try {
         data::PictureTransfer const picture(m_database, pictureId);
@@ -282,28 +291,38 @@ bool FileTransferManager::acceptHigherQualityPicture(std::int64_t pictureId) {
         file->stage(m_imageProcessor, path, std::move(source), m_config.stagingDirectory,
                     m_config.transmit.permissions(), m_config.transmit.maxSize);
     } catch (detail::OutgoingFile::prep_failed const& e) {
+        // A copy this phone's storage refuses ends nothing: the request waits to be let go again.
+        if (e.reason == Reason::StorageFull || e.reason == Reason::StorageError) {
+            ORV_LOG(4) << className << ": This phone's storage can't take pictureId=" << pictureId
+                       << " for sending now (abortReason=" << e.reason << "); the request for it waits";
+            return {false, e.reason};
+        }
         ORV_LOG(2) << className << ": Can't open and prepare pictureId=" << pictureId
                    << " for outgoing transfer: " << e.what();
         prv_sendErrorFor(*file, ErrorCode::Interrupted);
         m_outgoing.erase(entry);
         prv_abortRecord(*file, e.reason);
-        return false;
+        return {};
     } catch (orv::db::db_error const& e) {
         // A store that fails for now ends nothing: the request waits for the user to accept it again.
         if (m_database.m_database.storeFailures() != failures) {
             ORV_LOG(3) << className << ": The store can't read pictureId=" << pictureId
                        << " now; the request for it waits: " << e.what();
-            return false;
+            return {};
         }
         ORV_LOG(2) << className << ": Can't find (valid) database record of pictureId=" << pictureId
                    << "; ignoring acceptance: " << e.what();
         prv_sendErrorFor(*file, ErrorCode::Interrupted);
         m_outgoing.erase(entry);
         prv_abortRecord(*file, Reason::ReadError);
-        return false;
+        return {};
     }
     prv_acceptedByReceiver(entry, file->fileSize());
-    return true;
+    // Its acceptance or its first chunks met this phone's storage's fault: it waits again.
+    if (file->state() == detail::OutgoingFile::State::Offered && file->interruption())
+        return {false, file->interruption()};
+    file->setAccepter(std::move(later));
+    return {true, boost::none};
 }
 
 }  // namespace pav::core

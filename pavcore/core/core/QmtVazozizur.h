@@ -23,6 +23,7 @@
 #include "runtime/io/Clock.h"
 #include "runtime/io/TimePoint.h"
 #include "runtime/io/TimerTask.h"
+#include "runtime/log/SaidOnce.h"
 #include "runtime/pin/Pin.h"
 
 #include <boost/optional/optional.hpp>
@@ -592,6 +593,8 @@ private:
     struct StoreWait {
         int failure = 0;
         boost::shared_ptr<orv::io::TimerTask> retry;
+        // The store's errors of the tries: said at the first.
+        orv::log::SaidOnce said;
         StoreWait() = default;
         StoreWait(StoreWait const&) = delete;
         StoreWait& operator=(StoreWait const&) = delete;

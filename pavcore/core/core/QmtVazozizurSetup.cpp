@@ -84,12 +84,17 @@ QmtVazozizur::StoreWait::~StoreWait() {
 
 void QmtVazozizur::updateSetupState() {
     try {
+        orv::log::SaidOnce::Try const trying(m_storeWait.said);
         checkSetupState();
     } catch (orv::db::db_error const& e) {
-        if (!orv::db::isTransient(e.resultCode())) throw;
-        prv_waitForStore(e.resultCode());
-        return;
+        if (orv::db::isTransient(e.resultCode())) {
+            prv_waitForStore(e.resultCode());
+            return;
+        }
+        m_storeWait.said.clear();
+        throw;
     }
+    m_storeWait.said.clear();
     if (m_storeWait.failure == 0) return;
     m_storeWait.failure = 0;
     ORV_LOG(3) << st_className << ": The phone's storage takes the link's requests again";

@@ -9,6 +9,7 @@
 #include "pavcore/core/protocol/SendArgs.h"
 #include "pavcore/core/protocol/buildListMessage.h"
 #include "protocol/orv_im/Address.h"
+#include "runtime/log/SaidOnce.h"
 #include "runtime/pin/Pin.h"
 
 #include <boost/optional/optional.hpp>
@@ -381,10 +382,12 @@ private:
     // A transfer request: its record id, then the manager's call once the request has committed.
     static void prv_transferRequest(UiVazozizur& ui, Request const& request,
                                     void (FileTransferManager::*call)(std::int64_t));
-    // A cancel, or the acceptance of a request for a larger picture: done once the transfer ended or
-    // went under way (its peer told), though its record waits for the store.
+    // A cancel: done once the transfer ended (its peer told), though its record waits for the store.
     static void prv_transferWorkRequest(UiVazozizur& ui, Request const& request,
                                         bool (FileTransferManager::*call)(std::int64_t));
+    // The acceptance of a request for a larger picture: done once it went under way, as a cancel is;
+    // one this phone's storage refuses, then or midway through its chunks, answers the storage's error.
+    void prv_acceptHigherQualityPicture(Request const& request);
     static void prv_channelRequest(UiVazozizur& ui, Request const& request,
                                    void (ChannelReceiver::*call)(std::string const&, orv::json::parser::Value const&));
     // Rows 3 to 7 of the request table: the list context, then the list type's row.
@@ -432,6 +435,8 @@ private:
     bool m_setupWaiting = false;
     // The set-up has waited for the store since it last said so.
     bool m_setupWaited = false;
+    // The store's errors of the set-up's tries while it waits: said at the first.
+    orv::log::SaidOnce m_setupSaid;
     // The schedule's retries do nothing once the service is gone.
     std::shared_ptr<UiVazozizur*> m_alive = std::make_shared<UiVazozizur*>(this);
     bool m_deferring = false;

@@ -273,10 +273,7 @@ UiVazozizur::RequestRow const UiVazozizur::st_requests[] = {
      [](UiVazozizur& ui, Request const& r) {
          prv_transferRequest(ui, r, &FileTransferManager::requestHigherQualityPicture);
      }},
-    {"pictureAcceptHigherQuality",
-     [](UiVazozizur& ui, Request const& r) {
-         prv_transferWorkRequest(ui, r, &FileTransferManager::acceptHigherQualityPicture);
-     }},
+    {"pictureAcceptHigherQuality", [](UiVazozizur& ui, Request const& r) { ui.prv_acceptHigherQualityPicture(r); }},
     {"pictureAcceptSend",
      [](UiVazozizur& ui, Request const& r) { prv_transferRequest(ui, r, &FileTransferManager::acceptPicture); }},
     {"pictureCancel",
@@ -361,6 +358,35 @@ void UiVazozizur::prv_transferWorkRequest(UiVazozizur& ui, Request const& reques
     FileTransferManager& manager = ui.prv_fileTransferManager();
     ui.prv_afterCommit([&ui, &manager, call, id] {
         if ((manager.*call)(id)) ui.m_workKept = true;
+    });
+}
+
+void UiVazozizur::prv_acceptHigherQualityPicture(Request const& request) {
+    std::int64_t const id = request.object().get("id").asScalar().asInt64FromString();
+    FileTransferManager& manager = prv_fileTransferManager();
+    std::string const name = request.name;
+    // As the frame answers its errors.
+    boost::optional<std::string> const cookie = loggedString(request.object(), "cookie");
+    std::string const clientId = request.clientId;
+    auto const errorOf = [](FileTransferManager::AbortReason::type reason) {
+        return reason == FileTransferManager::AbortReason::StorageFull ? "StorageFull" : "StorageError";
+    };
+    // Its chunks meeting the storage's fault later: an answer of its own, which leaves the request
+    // being served then as it was.
+    auto later = [alive = std::weak_ptr<UiVazozizur*>(m_alive), name, cookie, clientId,
+                  errorOf](FileTransferManager::AbortReason::type reason) {
+        auto const ui = alive.lock();
+        if (!ui || !*ui) return;
+        bool const answered = (*ui)->m_errorAnswered;
+        (*ui)->sendRequestError(name, cookie, errorOf(reason), clientId);
+        (*ui)->m_errorAnswered = answered;
+    };
+    prv_afterCommit([this, &manager, id, name, cookie, clientId, errorOf, later = std::move(later)]() mutable {
+        FileTransferManager::Acceptance const acceptance = manager.acceptHigherQualityPicture(id, std::move(later));
+        if (acceptance.storage)
+            sendRequestError(name, cookie, errorOf(*acceptance.storage), clientId);
+        else if (acceptance.goes)
+            m_workKept = true;
     });
 }
 

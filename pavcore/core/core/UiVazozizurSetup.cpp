@@ -99,6 +99,7 @@ void UiVazozizur::prv_startUserInitiatedSetup(std::string const& clientId) {
     // its commit) leaves nothing asked of the server.
     int failure = 0;
     try {
+        orv::log::SaidOnce::Try const trying(m_setupSaid);
         orv::db::OwnTransaction transaction(m_profile->database.m_database);
         if (m_profile->save(update))
             transaction.commit();
@@ -131,6 +132,7 @@ void UiVazozizur::prv_startUserInitiatedSetup(std::string const& clientId) {
             st_setupRetryMs);
         return;
     }
+    m_setupSaid.clear();
     if (failure != 0) {
         ORV_LOG(2) << st_className << ": Error saving userInitiatedSetup flag; failing setup";
         failSetup(SetupError::PermanentServerError);

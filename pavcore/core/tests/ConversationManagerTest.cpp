@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace pav::test {
 namespace {
@@ -476,7 +478,11 @@ TEST_F(ConversationManagerTest, startUpResendsMessagesNotSeenDelivered) {
     EXPECT_NE(oldPacketId, TextMessage::lookupById(database(), sending).packetId);
     EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), delivered).state);
     EXPECT_EQ(State::Failed, TextMessage::lookupById(database(), failed).state);
-    EXPECT_TRUE(uiTexts().empty());
+    // The UI, which may have listed them before they went in the background, hears the states that
+    // changed (the one Sending before is Sending again).
+    std::vector<std::string> const told = uiTexts();
+    EXPECT_EQ(3u, told.size());
+    for (std::string const& text : told) EXPECT_NE(std::string::npos, text.find("\"status\":\"Sending\"")) << text;
 
     // Their reports now reach them.
     report(m_sent[1].out.id, orv::qmt::DeliveryInfo::Delivered);
@@ -520,6 +526,75 @@ TEST_F(ConversationManagerTest, aTransportThatLostItsReportsHasTheUnreportedSent
                       [](std::string const& text) { return text.find("\"status\":\"Sending\"") != std::string::npos; }))
         << "the Sent one is Sending again";
     EXPECT_TRUE(m_log.contains(": Resending 2 TextMessages whose delivery reports the transport lost"));
+}
+
+// The resend at start-up goes in the background: nothing before the loop turns, then slices of at
+// most st_resendSlice messages, in the order stored; a text the UI sends meanwhile is stored and
+// told at once, and goes after them.
+class BackgroundResendTest : public ConversationManagerTest {
+protected:
+    void SetUp() override {
+        MasterDbFixture::m_config.maxMessages = 500;
+        ServerLinkFixture::SetUp();
+        completeSetup();
+        buildManager(false);
+        m_manager->setSchedule([this](std::function<void()> run, boost::posix_time::time_duration const&) {
+            m_scheduled.push_back(std::move(run));
+        });
+    }
+    // Runs what the loop has to run next; false when nothing waits.
+    bool turn() {
+        if (m_scheduled.empty()) return false;
+        std::function<void()> const next = m_scheduled.front();
+        m_scheduled.erase(m_scheduled.begin());
+        next();
+        return true;
+    }
+    std::vector<std::function<void()>> m_scheduled;
+};
+
+TEST_F(BackgroundResendTest, AStartsResendGoesInSlicesAndALaterTextAfterIt) {
+    std::string const uri = startChat(*contact(1));
+    constexpr std::size_t count = 2 * core::ConversationManager::st_resendSlice + 20;
+    std::vector<long long> ids;
+    for (std::size_t n = 0; n < count; ++n) {
+        sendText(uri, "t" + std::to_string(n));
+        ids.push_back(lastMessage().id);
+    }
+    m_sent.clear();
+    uiTexts();
+
+    m_manager->resendPendingTextMessages();
+    EXPECT_TRUE(m_sent.empty()) << "nothing goes before the loop turns";
+    EXPECT_EQ(count, m_manager->resending());
+    ASSERT_TRUE(turn());
+    EXPECT_GT(m_sent.size(), 0u);
+    EXPECT_LE(m_sent.size(), core::ConversationManager::st_resendSlice);
+    std::size_t const first = m_sent.size();
+
+    // The UI is served between the slices: its text is stored and told now, and waits its turn.
+    sendText(uri, "late");
+    long long const late = lastMessage().id;
+    EXPECT_EQ(first, m_sent.size());
+    std::vector<std::string> const told = uiTexts();
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](std::string const& text) {
+        return text.find("\"listAdd\"") != std::string::npos && text.find("late") != std::string::npos;
+    }));
+
+    std::size_t turns = 1;
+    while (turn()) ++turns;
+    EXPECT_GE(turns, 3u);
+    EXPECT_EQ(0u, m_manager->resending());
+    ids.push_back(late);
+    expectSentAgain(ids);
+    EXPECT_EQ("late", decoded<im::TextMessage>(m_sent.back()).message());
+    EXPECT_TRUE(
+        m_log.contains(": Sent the " + std::to_string(count + 1) + " TextMessages of the resend in the background"));
+    // With nothing going in the background, a text goes at once.
+    m_sent.clear();
+    sendText(uri, "now");
+    EXPECT_EQ(1u, m_sent.size());
+    EXPECT_FALSE(turn());
 }
 
 TEST_F(ConversationManagerTest, broadcastToOlderAndNewerContacts) {

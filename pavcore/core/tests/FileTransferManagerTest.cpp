@@ -21,6 +21,8 @@
 #include <boost/filesystem/operations.hpp>
 #include <boost/optional/optional_io.hpp>
 
+#include <set>
+
 namespace pav::test {
 namespace {
 
@@ -830,6 +832,147 @@ TEST_F(FileTransferManagerTest, aRequestedLargePictureThatNeverComesTimesOut) {
     EXPECT_EQ(State::Aborted, state(large));
     EXPECT_EQ(Reason::Timeout, reason(large));
     EXPECT_EQ(0u, stagingFiles());
+}
+
+// A larger picture the peer asked for, this phone's user letting it go: the picture's id (its
+// sender's record) and the peer's file id of the request.
+struct AskedPicture {
+    long long picture;
+    std::uint32_t fileId;
+};
+
+class LargerPictureStoreFaultTest : public FileTransferStoreFaultTest {
+protected:
+    // The picture goes to the peer, which takes the small one and asks for the larger.
+    AskedPicture askedLarger(Chat& peer) {
+        m_source = largeJpeg();
+        m_sent.clear();
+        sendFile(peer, "photo.jpg", m_source);
+        std::shared_ptr<Blob> const offer = sent().at(0).blob;
+        std::string const description = offer->fileDescription().value_or("");
+        std::string const largeUri = description.substr(description.find(zwsp) + zwsp.size());
+        receive(peer, answer(offer->fileId(), "image/jpeg", Type::DatagramReceived));
+        receive(peer, Blob("image/jpeg", std::uint32_t(m_source.size()), 90, 0, Type::Request, std::string("photo.jpg"),
+                           std::string(1, '\x03'), boost::none, boost::none, largeUri));
+        EXPECT_EQ(1u, manager().outgoingCount());
+        m_sent.clear();
+        return {number("select max(PictureTransferId) from PictureTransfers"), 90};
+    }
+    // The next id the generator hands out that needs its block stored: after `left` more.
+    void idsLeftInBlock(std::uint32_t left) {
+        std::uint32_t id = m_ids->next();
+        while (((id + 1 + left) & 0xff) != 0) id = m_ids->next();
+    }
+    // Every chunk reported delivered as it goes, then the peer's receipt: the picture's sending done.
+    std::string deliverAll(AskedPicture const& asked) {
+        std::set<std::uint32_t> reported;
+        for (bool more = true; more;) {
+            more = false;
+            for (auto const& each : sent())
+                if (each.blob->type() == Type::Chunk && reported.insert(each.id).second) {
+                    report(each.id, orv::qmt::DeliveryInfo::Delivered);
+                    more = true;
+                }
+        }
+        std::string content(m_source.size(), '\0');
+        for (auto const& each : sent()) {
+            if (each.blob->type() != Type::Chunk) continue;
+            std::string const& data = each.blob->fileSlice()->data();
+            content.replace(std::size_t(each.blob->blobId() >> 16) * 15360, data.size(), data);
+        }
+        receive(m_peer, answer(asked.fileId, "image/jpeg", Type::DatagramReceived));
+        return content;
+    }
+    long long large(AskedPicture const& asked) {
+        return number("select LargeFileTransferId from PictureTransfers where PictureTransferId = " +
+                      std::to_string(asked.picture));
+    }
+
+    std::string m_source;
+    Chat m_peer;
+};
+
+// The store can't record the id of the acceptance, of a chunk the acceptance sends, or of a chunk
+// sent later against a report (full, failing): the picture waits to be let go again, its peer told
+// nothing, and who let it go hears the storage's reason, then or later. Let go again once the store
+// is back, it goes from its first chunk and ends Done, the peer holding it whole.
+TEST_F(LargerPictureStoreFaultTest, aPictureWhoseIdsTheStoreCantRecordWaitsToBeLetGoAgain) {
+    struct Case {
+        char const* name;
+        pav::testing::FaultyVfs::Calls calls;
+        // Sends before the one whose id needs the store: the acceptance, then its five chunks.
+        std::uint32_t sends;
+        Reason::type reason;
+    };
+    Case const cases[] = {
+        {"acceptance, full", pav::testing::FaultyVfs::Calls::Write, 0, Reason::StorageFull},
+        {"its chunks, failing", pav::testing::FaultyVfs::Calls::WriteError, 3, Reason::StorageError},
+        {"later chunks, full", pav::testing::FaultyVfs::Calls::Write, 6, Reason::StorageFull},
+        {"later chunks, failing", pav::testing::FaultyVfs::Calls::WriteError, 6, Reason::StorageError},
+    };
+    int n = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_peer = chat(++n, 2560);
+        AskedPicture const asked = askedLarger(m_peer);
+        std::vector<Reason::type> told;
+        idsLeftInBlock(c.sends);
+        m_disk.fail(c.calls, "master.db");
+        Manager::Acceptance const acceptance =
+            manager().acceptHigherQualityPicture(asked.picture, [&told](Reason::type why) { told.push_back(why); });
+        bool const later = c.sends > 5;
+        if (later) {
+            EXPECT_TRUE(acceptance.goes);
+            EXPECT_EQ(boost::none, acceptance.storage);
+            ASSERT_EQ(6u, sent().size());
+            EXPECT_TRUE(told.empty());
+            report(sent()[1].id, orv::qmt::DeliveryInfo::Delivered);
+            EXPECT_EQ(std::vector<Reason::type>{c.reason}, told);
+        } else {
+            EXPECT_FALSE(acceptance.goes);
+            EXPECT_EQ(c.reason, acceptance.storage);
+            EXPECT_EQ(c.sends, sent().size());
+            EXPECT_TRUE(told.empty()) << "answered as the request's own error";
+        }
+        for (auto const& each : sent()) EXPECT_NE(Type::Error, each.blob->type());
+        EXPECT_EQ(1u, manager().outgoingCount());
+        EXPECT_EQ(0u, stagingFiles());
+        m_disk.clear();
+        m_sent.clear();
+        Manager::Acceptance const again = manager().acceptHigherQualityPicture(asked.picture);
+        EXPECT_TRUE(again.goes);
+        ASSERT_FALSE(sent().empty());
+        EXPECT_EQ(Type::RequestAccepted, sent()[0].blob->type());
+        EXPECT_EQ(0u, sent().at(1).blob->blobId() >> 16) << "from its first chunk";
+        EXPECT_TRUE(deliverAll(asked) == m_source);
+        EXPECT_EQ(State::Done, state(large(asked)));
+        EXPECT_EQ(0u, manager().outgoingCount());
+        EXPECT_EQ(std::vector<Reason::type>(later ? 1 : 0, c.reason), told) << "told once";
+    }
+}
+
+// A chunk of the picture that never went out because the store lost its batch's work: the picture
+// waits to be let go again, as when the store can't record a chunk's id. Let go twice while it
+// goes, the second changes nothing, and who let it go first is told.
+TEST_F(LargerPictureStoreFaultTest, aChunkTheStoresLossKeptFromGoingLetsThePictureWaitAgain) {
+    m_peer = chat(1, 2560);
+    AskedPicture const asked = askedLarger(m_peer);
+    std::vector<Reason::type> told;
+    ASSERT_TRUE(
+        manager().acceptHigherQualityPicture(asked.picture, [&told](Reason::type why) { told.push_back(why); }).goes);
+    ASSERT_EQ(6u, sent().size());
+    EXPECT_TRUE(manager().acceptHigherQualityPicture(asked.picture).goes) << "let go twice, the first goes on";
+    EXPECT_EQ(6u, sent().size());
+    report(sent()[2].id, orv::qmt::DeliveryInfo::Error, SQLITE_FULL);
+    EXPECT_EQ(std::vector<Reason::type>{Reason::StorageFull}, told);
+    EXPECT_EQ(State::Offered, state(large(asked)));
+    EXPECT_TRUE(uiSaw("\"higherQualityRequestReceived\":true")) << "its request bubble asks again";
+    report(sent()[3].id, orv::qmt::DeliveryInfo::Delivered);
+    EXPECT_EQ(6u, sent().size()) << "nothing more goes while it waits";
+    m_sent.clear();
+    ASSERT_TRUE(manager().acceptHigherQualityPicture(asked.picture).goes);
+    EXPECT_TRUE(deliverAll(asked) == m_source);
+    EXPECT_EQ(State::Done, state(large(asked)));
 }
 
 TEST_F(FileTransferManagerTest, tooManyTransfersAreRefused) {

@@ -213,6 +213,33 @@ TEST_F(Img, WritesJpegAtAQuality) {
     img_free(&img);
 }
 
+// JPEG keeps no transparency: a transparent pixel is written as it shows on a white page, not as
+// the black its colour holds; PNG keeps it.
+TEST_F(Img, ATransparentPictureWrittenAsJpegIsWhiteWhereItWasTransparent) {
+    int in = openWith(encodePicture(pav::testing::makeTransparentPicture(120, 90), "png"));
+    io_stream_t* io = io_open(IO_FD, IO_READ, in);
+    img_t img = blank();
+    ASSERT_EQ(IMG_ERR_OK, img_load(m_lib, io, nullptr, &img));
+    io_close(io);
+    ::close(in);
+    std::string const jpeg = m_dir.file("a.jpg");
+    ASSERT_EQ(IMG_ERR_OK, img_write_file(m_lib, jpeg.c_str(), &img));
+    Decoded decoded;
+    ASSERT_TRUE(pav::testing::decodeJpeg(pav::testing::readBytes(jpeg), decoded));
+    for (auto const& [x, y] : {std::pair{1, 1}, std::pair{118, 1}, std::pair{118, 88}, std::pair{1, 88}}) {
+        std::uint8_t const* corner = decoded.at(x, y);
+        EXPECT_GT(int(corner[0]) + corner[1] + corner[2], 3 * 240) << x << "," << y;
+    }
+    std::uint8_t const* centre = decoded.at(60, 45);
+    EXPECT_LT(centre[0], 60);
+    EXPECT_GT(centre[2], 190);
+
+    std::string const png = m_dir.file("b.png");
+    ASSERT_EQ(IMG_ERR_OK, img_write_file(m_lib, png.c_str(), &img));
+    EXPECT_EQ(0, qAlpha(QImage(QString::fromStdString(png)).pixel(1, 1))) << "a PNG stays transparent";
+    img_free(&img);
+}
+
 struct Choice {
     // Target the callout sets: 'w' fixes the width, 'h' the height, 0 keeps the header's size.
     char side = 0;

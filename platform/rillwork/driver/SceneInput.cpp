@@ -192,7 +192,8 @@ void SceneInput::prv_focus(Control* control) {
 
 Control* SceneInput::focused() const {
     QObject* front = user::front();
-    if (!m_focused || !front || !user::shown(m_focused, front)) return nullptr;
+    // A field whose page left the screen gave its focus up: keys reach it again once it is tapped.
+    if (!m_focused || !m_focused->isFocused() || !front || !user::shown(m_focused, front)) return nullptr;
     for (QObject* at = m_focused; at; at = at->parent())
         if (at == front) return m_focused;
     return nullptr;

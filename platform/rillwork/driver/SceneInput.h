@@ -28,7 +28,8 @@ class SceneInput {
 public:
     // The control a tap at the point reaches: of what was drawn there, the topmost (highest layer,
     // then last drawn), then the nearest of it and its ancestors that takes taps; the page itself
-    // for its overflow marker. Null when none does or it is disabled.
+    // for its overflow marker, the navigation pane for the back its bar draws. Null when none does or
+    // it is disabled.
     static QObject* targetAt(SceneRenderer const& renderer, QPoint const& point);
 
     // Taps what the point reaches (the open overflow menu first); false when nothing took it.
@@ -40,8 +41,8 @@ public:
 
     // The open overflow menu's actions and where each is drawn; empty when it is closed.
     QList<QPair<AbstractActionItem*, QRect>> menu() const;
-    // The text field or token entry keys go to; null when none has been tapped or it is no longer
-    // in front.
+    // The text field or token entry keys go to; null when none has been tapped, it is no longer in
+    // front or it lost its focus since (its page left the screen).
     Control* focused() const;
 
     static constexpr int menuRowHeight = 88;

@@ -23,6 +23,7 @@
 #include "platform/rillwork/pickers/FilePicker.h"
 #include "platform/rillwork/places/PlacePicker.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
+#include "platform/system/Clipboard.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 
@@ -673,6 +674,8 @@ QJsonObject UiDriver::scene() const {
     }
     scene.insert("controls", controls);
     scene.insert("invocations", prv_invocations());
+    // What a paste would give: the clipboard's text.
+    scene.insert("clipboard", QString::fromUtf8(system::Clipboard().value(QStringLiteral("text/plain"))));
     return scene;
 }
 

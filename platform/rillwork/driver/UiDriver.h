@@ -9,7 +9,8 @@
 // front was made from, "documents" those of the front and what it shows; "choosing" true while a
 // list of the front page chooses rows; "controls" what the last
 // "controls" listed; "invocations" what the application asked other applications to do (target,
-// action, mime, uri and data of each, oldest first), as the calendar it asks to make an event sees it.
+// action, mime, uri and data of each, oldest first), as the calendar it asks to make an event sees it;
+// "clipboard" the clipboard's text ("text/plain"), as a paste would give it.
 //
 // A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
 // "uri", "data", "source", "installId", "reason", "path", "id" and a place's fields complete it

@@ -398,9 +398,11 @@ int Service::prv_toPeer(peer::Packet const& packet, bool datagram) {
     case zel::wmio::Outbox::Sent::kept:
         if (!m_peerQueuePast && m_peerQueue.bytes() > peerQueueByteLimit) {
             m_peerQueuePast = true;
-            std::cerr << "zeld: wmio: the queue toward the network peer is past its limit (" << m_peerQueue.bytes()
-                      << " bytes); answers wait in it, and nothing more is read from the peer until it is under"
-                      << std::endl;
+            // Said once until the queue has drained, however often it goes under and past again.
+            if (m_peerQueueCrossings++ == 0)
+                std::cerr << "zeld: wmio: the queue toward the network peer is past its limit (" << m_peerQueue.bytes()
+                          << " bytes); answers wait in it, and nothing more is read from the peer until it is under"
+                          << std::endl;
         }
         prv_watchPeer();
         return 0;
@@ -417,6 +419,12 @@ void Service::prv_flushPeer() {
     // A peer that failed is dropped by the hang-up that follows.
     m_peerQueue.flush(m_peerFd);
     if (m_peerQueue.bytes() <= peerQueueByteLimit) m_peerQueuePast = false;
+    if (m_peerQueue.empty() && m_peerQueueCrossings > 0) {
+        std::cerr << "zeld: wmio: the queue toward the network peer has drained; it went past its limit "
+                  << m_peerQueueCrossings << (m_peerQueueCrossings == 1 ? " time" : " times") << " since it filled"
+                  << std::endl;
+        m_peerQueueCrossings = 0;
+    }
     prv_watchPeer();
 }
 
@@ -466,6 +474,7 @@ void Service::prv_peerGone() {
     ::close(m_peerFd);
     m_peerFd = -1;
     m_peerQueue.take();
+    m_peerQueueCrossings = 0;
     m_sent.clear();
     prv_status(peer::disconnectedText);
     prv_retryPeer(true);

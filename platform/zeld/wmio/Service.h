@@ -86,9 +86,11 @@ private:
     int m_peerFd = -1;
     int m_peerRetryFd = -1;
     zel::wmio::Outbox m_peerQueue;
-    // Answers hold the queue past its limit (told once until it is under again); the peer is not
-    // read meanwhile.
+    // Answers hold the queue past its limit; the peer is not read meanwhile.
     bool m_peerQueuePast = false;
+    // The times it went past its limit since it was last empty: the first is told, and the count
+    // once it has drained.
+    std::size_t m_peerQueueCrossings = 0;
     std::uint32_t m_nextRef = 1;
     std::map<int, std::unique_ptr<Socket>> m_sockets;
     std::map<std::uint32_t, Sent> m_sent;

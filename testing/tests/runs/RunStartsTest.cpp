@@ -3,7 +3,9 @@
 // each stopped with three Ctrl-C's, the second and third while it stops; and the README's two
 // terminals (the server's phone and another) started in the same moment. Each start gets its
 // phones up, never refused by the one beside it or by the stop before it; each stop ends with
-// "run: stopped" and status 0, and leaves none of the run's processes behind.
+// "run: stopped" and status 0, and leaves none of the run's processes behind. Two two-phone runs
+// started in the same moment: one is refused at once, the other gets ready. And a run on a full or
+// a failing disk says which.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/tests/Terminal.h"
@@ -65,6 +67,17 @@ protected:
     std::function<bool()> nothingRuns() {
         return [this] { return runningIn(sandboxes()).empty(); };
     }
+    // The run (once known) stopped with status 0 and "run: stopped", then nothing of the runs is
+    // left running.
+    pav::testing::Script& stopsWhole(pav::testing::Script& script, std::string const& name, Terminal* const& run) {
+        return script
+            .step(name + ": it stopped whole",
+                  [this, &run] {
+                      EXPECT_EQ(0, run->wait()) << report();
+                      EXPECT_NE(std::string::npos, run->output().find("run: stopped")) << report();
+                  })
+            .waitFor(name + ": nothing of it runs", nothingRuns());
+    }
     std::string report() {
         std::string out = described(runningIn(sandboxes()));
         for (auto const& terminal : m_terminals) out += "--- terminal:\n" + terminal->output() + "\n";
@@ -106,13 +119,8 @@ TEST_F(RunStartsTest, TenTwoPhoneStartsInARowEachStoppedWithThreeCtrlCs) {
                     run->interrupt();
                     run->interrupt();
                 },
-                [&] { return run->ended(); })
-            .step(name + ": it stopped whole",
-                  [&] {
-                      EXPECT_EQ(0, run->wait()) << report();
-                      EXPECT_NE(std::string::npos, run->output().find("run: stopped")) << report();
-                  })
-            .waitFor(name + ": nothing of it runs", nothingRuns());
+                [&] { return run->ended(); });
+        stopsWhole(script, name, run);
         ASSERT_EQ("", script.run(m_loop, 900000)) << report();
     }
 }
@@ -148,6 +156,94 @@ TEST_F(RunStartsTest, TheServersPhoneAndAnotherStartedInOneMomentBothRun) {
               })
         .waitFor("nothing of them runs", nothingRuns());
     ASSERT_EQ("", script.run(m_loop, 900000)) << report();
+}
+
+// Two two-phone runs started in one moment on one sandbox, ten times: the one that comes second is
+// refused at once, with why, before it touched the phones, the server or their lines; the other
+// gets its phones ready as if alone, and stops whole.
+TEST_F(RunStartsTest, OfTwoTwoPhoneRunsStartedInOneMomentOneIsRefusedAtOnceTheOtherGetsReady) {
+    for (int round = 1; round <= 10; ++round) {
+        std::string const name = "round " + std::to_string(round);
+        Terminal* runs[2] = {};
+        Terminal* refused = nullptr;
+        Terminal* running = nullptr;
+        pav::testing::Script script;
+        script
+            .step(
+                name + ": scripts/run --headless in two terminals at once",
+                [&] {
+                    for (Terminal*& run : runs) run = &open("scripts/run --headless");
+                },
+                [&] { return runs[0]->ended() || runs[1]->ended(); })
+            .step(name + ": one was refused, with why, before the other's phones ran",
+                  [&] {
+                      refused = runs[0]->ended() ? runs[0] : runs[1];
+                      running = refused == runs[0] ? runs[1] : runs[0];
+                      std::string const output = refused->output();
+                      EXPECT_EQ(1, refused->wait()) << report();
+                      EXPECT_NE(std::string::npos,
+                                output.find("run: another scripts/run runs the test server and phones a and b in " +
+                                            sandboxes() + " (pid "))
+                          << report();
+                      for (char const* touched : {"removing", "starts: scripts/run"})
+                          EXPECT_EQ(std::string::npos, output.find(touched)) << touched << "\n" << report();
+                      ASSERT_FALSE(running->ended()) << report();
+                      EXPECT_EQ(std::string::npos, running->output().find("run: phone a runs")) << report();
+                  })
+            .step(name + ": the other gets its phones ready", {},
+                  [&] { return printed(*running, "run: ready: phones a and b")(); })
+            .step(
+                name + ": it runs; Ctrl-C stops it",
+                [&] {
+                    ASSERT_FALSE(running->ended()) << report();
+                    running->interrupt();
+                },
+                [&] { return running->ended(); });
+        stopsWhole(script, name, running);
+        ASSERT_EQ("", script.run(m_loop, 900000)) << report();
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// A run whose core's store meets a full disk, or a failing one, says which and what mends it: room
+// for the one, while freeing space does not mend the other. Ctrl-C stops it as it waits.
+TEST_F(RunStartsTest, ARunOnAFullOrFailingDiskSaysWhichAndWhatMendsIt) {
+    struct Disk {
+        char const* rule;
+        char const* said;
+        char const* unsaid;
+    };
+    Disk const disks[] = {
+        {"ENOSPC write master.db",
+         "run: The phone's storage is full: pavcore waits for room and goes on once the store can be written; "
+         "free some space (logs: ",
+         "the disk fails"},
+        {"EIO write master.db",
+         "run: The phone's storage fails: pavcore waits until the store can be written and goes on then; the disk "
+         "fails, which freeing space does not mend (logs: ",
+         "free some space"},
+    };
+    for (Disk const& disk : disks) {
+        pav::testing::writeWhole(m_top.file("disk"), std::string(disk.rule) + "\n");
+        Terminal* run = nullptr;
+        pav::testing::Script script;
+        script
+            .step(
+                std::string(disk.rule) + ": scripts/run --alone on that disk",
+                [&] { run = &open("PAV_RUN_FAULTY_DISK=disk scripts/run --alone"); },
+                [&] { return printed(*run, "run: The phone's storage")(); })
+            .step(
+                "it says which and what mends it; Ctrl-C stops it",
+                [&] {
+                    ASSERT_FALSE(run->ended()) << report();
+                    EXPECT_NE(std::string::npos, run->output().find(disk.said)) << report();
+                    EXPECT_EQ(std::string::npos, run->output().find(disk.unsaid)) << report();
+                    run->interrupt();
+                },
+                [&] { return run->ended(); });
+        stopsWhole(script, disk.rule, run);
+        ASSERT_EQ("", script.run(m_loop, 900000)) << report();
+    }
 }
 
 }  // namespace

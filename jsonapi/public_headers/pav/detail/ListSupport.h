@@ -23,7 +23,9 @@ QString listMessageProblem(const iface::JsonReaderNode& value, int members);
 int elementCount(const iface::JsonReaderNode& value);
 
 // Adds "type" and, when not empty, "id", and sends the request on the pipe.
-void sendListRequest(JsonPipe& pipe, const QSharedPointer<JsonWriter>& request, const QString& type, const QString& id);
+// own: pav's own request, no tap of the user's (see Requests).
+void sendListRequest(JsonPipe& pipe, const QSharedPointer<JsonWriter>& request, const QString& type, const QString& id,
+                     bool own = false);
 
 // True when listMessageProblem finds nothing; else logs, for example "LiveList category/: ignored
 // malformed listAdd: element 2 of 3 is not an object".

@@ -19,7 +19,9 @@ class CopyUtil {
 public:
     // Replaces the clipboard with the text as UTF-8 "text/plain".
     static void copyToClipboard(const QString& text);
-    // Copies, then shows the "Message Copied" toast, which deletes itself when it ends.
+    // Copies, then says so: a toast of that text, which deletes itself when it ends.
+    static void copyAndSay(const QString& text, const QString& said);
+    // Copies, then shows the "Message Copied" toast.
     static void copyMessage(const QString& text);
     // "PING!!!" for a ping, else the message's text.
     static QString messageText(const pav::Message& message);

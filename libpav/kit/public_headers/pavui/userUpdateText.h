@@ -1,4 +1,4 @@
-// The rich text of a contact's update ("<html><b>Ann</b> said "hi".</html>"), shared by the updates
+// The rich text of a contact's update ("<html><b>Ann</b> said "hi"</html>"), shared by the updates
 // feed, profile timelines and the cover. Names and data are escaped.
 #ifndef PAVUI_USERUPDATETEXT_H
 #define PAVUI_USERUPDATETEXT_H

@@ -20,6 +20,7 @@
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/NavigationPane.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QStringList>
@@ -72,7 +73,8 @@ signals:
 public slots:
     void overflowStateChanged(wm::rillwork::SidebarState::Type state);
     void handleGroupAdded(pav::Group group);
-    // The core failed a request of this UI: the user reads why, wherever she is.
+    // The core failed a request the user made: she reads why, wherever she is; once for the
+    // failures that come together (one tap's requests), not once each.
     void handleRequestFailed(QString request, QString error);
     void onBarcodeShown();
     void onBarCodeScanned(QString text);
@@ -128,6 +130,9 @@ private:
     QPointer<NavigationTab> m_channelsTab;
     QSharedPointer<SetupManager> m_setupWatcher;
     QString m_scanCookie;
+    // The last failure told, and since when: the same words within st_failureQuietMs are not told again.
+    QString m_failureTold;
+    QElapsedTimer m_failureToldAt;
     TabFactory m_createChats;
     TabFactory m_createContacts;
     TabFactory m_createGroups;

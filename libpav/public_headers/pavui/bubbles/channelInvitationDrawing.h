@@ -17,10 +17,6 @@ struct BubbleElement;
 
 namespace channelInvitation {
 
-// What an invitation to the channel says when its sender wrote nothing: the sender's default
-// message, which names the channel when its name is known.
-QString defaultText(const QString& channelName);
-
 // Loads "asset:///" + name as the bubble's root.
 void loadDocument(wm::rillwork::CustomControl* bubble, const QString& name);
 

@@ -10,6 +10,7 @@
 #include "pavui/Activity.h"
 #include "pavui/ChatsPageElement.h"
 #include "pavui/PageContext.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Page.h"
@@ -69,6 +70,8 @@ private:
     QPointer<wm::rillwork::Page> m_page;
     QSharedPointer<NavigationCallbacks> m_callbacks;
     QPointer<wm::rillwork::Container> m_leadingVisualContainer;
+    // Delete (Leave Channel for a follower): the page's while it offers it, else this page's to delete.
+    QPointer<wm::rillwork::AbstractActionItem> m_removeAction;
     Elements m_elements;
     QPointer<wm::rillwork::DataModel> m_model;
     QSharedPointer<ChatAgeClock> m_clock;

@@ -1,10 +1,12 @@
 // The Channels tab: the user's own channels, then the followed ones, as a grid under the own-profile
 // banner; a tap opens a channel (summary for the owner, else timeline), retries a failed creation
-// or tells that a creation is pending. It also reports every failure of the channel requests as a
+// or tells that a creation is pending (a toast that goes once the channel is made or failed, or
+// another page covers the tab). It also reports every failure of the channel requests as a
 // toast, from construction on. The content is built at the first activation. UI thread only.
 #ifndef PAVUI_CHANNELPAGE_H
 #define PAVUI_CHANNELPAGE_H
 
+#include "pav/ChannelManager.h"
 #include "pav/ChannelOwnerProfileError.h"
 #include "pav/ChannelPostCommentError.h"
 #include "pav/ChannelSubscriptionError.h"
@@ -16,6 +18,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QVariantList>
 
@@ -70,7 +73,11 @@ private slots:
 
 private:
     void prv_updateEmptyState();
-    void prv_rememberNames();
+    // Keeps the names of the channels listed, and takes a toast about a channel being created away
+    // once a channel being created is made or failed.
+    void prv_followChannels();
+    // Takes away what a toast says about a channel being created.
+    void prv_withdrawCreationToasts();
     void prv_open(const pav::Channel& channel);
     void prv_toast(const QString& text, int position = 2);
 
@@ -78,8 +85,12 @@ private:
     QPointer<wm::rillwork::Page> m_page;
     QPointer<wm::rillwork::ListView> m_listView;
     QPointer<ProfileBanner> m_profileBanner;
+    // The channels listed.
+    pav::ChannelManager::Channels m_channels;
     // The names of the channels listed, kept so that a channel left can still be named.
     QHash<QString, QString> m_names;
+    // The channels listed as being created.
+    QSet<QString> m_pending;
 };
 
 }  // namespace pavui

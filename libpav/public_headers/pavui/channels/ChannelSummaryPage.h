@@ -8,6 +8,7 @@
 #include "pav/ChannelManager.h"
 #include "pavui/Activity.h"
 #include "pavui/PageContext.h"
+#include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Page.h"
 
@@ -67,6 +68,8 @@ private:
     QPointer<wm::rillwork::Container> m_timelineTile;
     QPointer<wm::rillwork::Container> m_chatTile;
     QPointer<wm::rillwork::Container> m_statsTile;
+    // Delete (Unsubscribe for a follower): the page's while it offers it, else this page's to delete.
+    QPointer<wm::rillwork::AbstractActionItem> m_removeAction;
     QString m_channelUri;
     iface::ObservableList<pav::ChannelPost> m_posts;
     iface::ObservableMonitor* m_pictureMonitor = nullptr;

@@ -30,6 +30,8 @@ class CreateChannel : public QObject {
     Q_OBJECT
 public:
     static void create(const PageContext& context);
+    // What the toast says while the channel Done asked for is being created.
+    static QString creatingText() { return tr("Creating channel..."); }
     CreateChannel(const PageContext& context);
     ~CreateChannel() override;
 

@@ -62,8 +62,10 @@ private:
     void prv_showChannel();
     void prv_showLocale();
     void prv_save();
-    // Opens the fields for editing (enabled, with a background) or keeps them closed.
     void prv_showName();
+    // The channel's own picture in the avatar, unless one cropped here waits to be sent.
+    void prv_showStoredPicture();
+    // Opens the fields for editing (enabled, with a background) or keeps them closed.
     void prv_openFields(std::initializer_list<const char*> names, bool open);
     template <class T>
     T* prv_find(const char* name) const;

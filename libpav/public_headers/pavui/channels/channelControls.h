@@ -12,9 +12,13 @@
 #include <QtCore/QString>
 
 namespace pav {
+class Channel;
 class Location;
 struct ChannelFields;
 }  // namespace pav
+namespace wm::rillwork {
+class Page;
+}
 
 namespace pavui {
 class ChannelMapLoader;
@@ -38,6 +42,13 @@ void triggerTo(QObject* action, const Receiver* receiver, Slot slot) {
     if (auto* item = qobject_cast<wm::rillwork::AbstractActionItem*>(action))
         QObject::connect(item, &wm::rillwork::AbstractActionItem::triggered, receiver, slot);
 }
+// Offers the page's removal action (an owner's Delete, a follower's leave) only where it can be
+// carried out: the service keeps an own channel once made, or while it is made, so for an own
+// channel only when its creation failed. One not offered belongs to nothing meanwhile, so that the
+// page shows nothing of it: the caller deletes it then (dropRemoval) when it goes.
+void offerRemoval(wm::rillwork::Page* page, wm::rillwork::AbstractActionItem* action, const pav::Channel& channel);
+// Deletes the removal action when no page holds it.
+void dropRemoval(wm::rillwork::AbstractActionItem* action);
 // The page's child of that object name; null without a page.
 QObject* childOf(const QObject* page, const char* name);
 
@@ -54,8 +65,13 @@ void contactActionsTo(const QObject* page, const Receiver* receiver) {
     triggerTo(childOf(page, "copyLocationAction"), receiver, &Receiver::handleCopyLocation);
 }
 // Shows the contact block: name, description, status, PIN, phone, e-mail, web address, address
-// and map; a detail the channel lacks is hidden with its heading.
-void showContactDetails(const QObject* page, const pav::ChannelFields& fields, ChannelMapLoader* map);
+// and map; a detail the channel lacks is hidden with its heading, and the page (a
+// wm::rillwork::Page) offers a copy action only for each detail the channel has.
+void showContactDetails(QObject* page, const pav::ChannelFields& fields, ChannelMapLoader* map);
+// The details of the contact block that its copy actions copy.
+enum class Detail { Pin, PhoneNumber, Email, Website, Location };
+// Puts the channel's detail, as stored, on the clipboard and says so in a toast.
+void copyDetail(const pav::ChannelFields& fields, Detail detail);
 // Sets the text control's text, never read as markup.
 void setText(QObject* control, const QString& text);
 // A row's highlight shows while its context menu is compact and goes when the menu hides.

@@ -116,6 +116,8 @@ private:
     void prv_updateChoosing();
     // Ends choosing with nothing chosen.
     void prv_endChoosing();
+    void prv_rowsChanged();
+    void prv_keepChoosing();
     void prv_refreshCategoryOptions();
     // The category view's actions on the bar, or back into the content.
     void prv_showCategoryActions(int categoryId, bool empty, bool canDelete);
@@ -144,6 +146,10 @@ private:
     ContactSearchAlgorithm m_searchAlgorithm;
     QPointer<wm::rillwork::Option> m_videoChatOption;
     int m_fixedOptionCount = 4;
+    // How many contacts the choosing's count last showed; whether a recount after a change of
+    // the rows is on its way.
+    int m_chosenCount = 0;
+    bool m_recountDue = false;
     QPointer<ProfileBanner> m_profileBanner;
     iface::ObservableMonitor* m_layoutMonitor = nullptr;
     iface::ObservableMonitor* m_categoryOptionsMonitor = nullptr;

@@ -58,6 +58,7 @@ private:
     template <class T>
     T* prv_child(const char* name) const;
     bool prv_readMaxSize();
+    void prv_setTexts();
     void prv_refresh();
     void prv_setUploadEnabled(bool enabled);
     void prv_toast(const QString& text, int position);

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 namespace pav::core::detail {
 
@@ -89,6 +90,7 @@ void OutgoingFile::stage(ImageProcessor& imageProcessor, std::string const& sour
         throw prep_failed(AbortReason::GeneralFailure);
     }
     prv_prepare(imageProcessor, sourcePath, std::move(source), stagingDirectory, permissions, maxSize);
+    m_interruption = boost::none;
 }
 
 // The source is the user's file: its path stays out of the log lines.
@@ -192,6 +194,20 @@ bool OutgoingFile::acceptedByReceiver() {
     prv_setState(State::Progressing);
     FILE_LOG(5) << ": Accepted by receiver";
     return true;
+}
+
+OutgoingFile::Accepter OutgoingFile::awaitAcceptance(AbortReason::type why) {
+    FILE_LOG(4) << ": This phone's storage interrupted it (abortReason=" << why << "); it waits to be accepted again";
+    unlinkStagingFile();
+    prv_setState(State::Offered);
+    m_fileSize = 0;
+    m_chunkCount = 0;
+    m_nextOffset = 0;
+    m_nextSequence = 0;
+    m_inFlight.clear();
+    m_sequenceOf.clear();
+    m_interruption = why;
+    return std::exchange(m_accepter, Accepter());
 }
 
 OutgoingFile::InFlight::iterator OutgoingFile::readNextChunk(std::uint16_t& sequence, std::string& data) {

@@ -7,6 +7,7 @@
 #include "runtime/os/OpenFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <list>
 #include <map>
@@ -41,6 +42,8 @@ public:
 
     using InFlight = std::list<std::uint32_t>;
     using Source = std::unique_ptr<orv::os::OpenFile>;
+    // Who let a larger picture go hears why it waits to be let go again.
+    using Accepter = std::function<void(AbortReason::type)>;
 
     // Offered, not yet staged (a large picture the peer asked for).
     OutgoingFile(std::int64_t messageId, std::int64_t recordId, std::int64_t pictureId,
@@ -60,6 +63,12 @@ public:
     void stage(ImageProcessor& imageProcessor, std::string const& sourcePath, Source source,
                std::string const& stagingDirectory, orv::os::Permissions const& permissions, std::uint32_t maxSize);
     bool acceptedByReceiver();
+    // A larger picture this phone's storage interrupted (why) waits to be let go again: Offered
+    // and unstaged, nothing in flight, its next chunk the first. Returns who let it go, now told.
+    Accepter awaitAcceptance(AbortReason::type why);
+    // Why it last went back to waiting; none once staged again.
+    boost::optional<AbortReason::type> interruption() const { return m_interruption; }
+    void setAccepter(Accepter accepter) { m_accepter = std::move(accepter); }
     // The slot (holding 0) for the transport id of the chunk read, or the end of the in-flight list.
     InFlight::iterator readNextChunk(std::uint16_t& sequence, std::string& data);
     // The chunk of that transport id is the one of that sequence.
@@ -112,6 +121,8 @@ private:
     std::uint32_t m_largePictureRequest;
     std::shared_ptr<orv::orv_im::FileTransferBlob const> m_offer;
     std::uint32_t m_offerId;
+    boost::optional<AbortReason::type> m_interruption;
+    Accepter m_accepter;
 };
 
 std::ostream& operator<<(std::ostream& out, OutgoingFile::State::type state);

@@ -6,6 +6,7 @@
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -172,6 +173,25 @@ QStringList prv_twinLabels(SceneRenderer const& renderer) {
     return faults;
 }
 
+// An action bar whose actions mix icons and none: those without read as another kind of control.
+QStringList prv_mixedBars(SceneRenderer const& renderer) {
+    QStringList faults;
+    for (Page* page : prv_drawnPages(renderer)) {
+        MultiSelectHandler const* choosing = user::choosing(page);
+        QStringList with;
+        QStringList without;
+        for (AbstractActionItem* action : user::barActions(page)) {
+            // A choosing's Cancel takes the place of back.
+            if (renderer.rectOf(action).isNull() || (choosing && action == choosing->cancelAction())) continue;
+            (action->imageSource().isEmpty() ? without : with) << QStringLiteral("\"%1\"").arg(action->title());
+        }
+        if (!with.isEmpty() && !without.isEmpty())
+            faults << QStringLiteral("mixed icons: %1's bar shows %2 with an icon and %3 without")
+                          .arg(prv_name(page), with.join(", "), without.join(", "));
+    }
+    return faults;
+}
+
 QString prv_hint(QObject const* node) {
     if (auto const* field = qobject_cast<AbstractTextControl const*>(node)) return field->hintText();
     if (auto const* entry = qobject_cast<te::TokenEntry const*>(node)) return entry->hintText();
@@ -312,6 +332,7 @@ QStringList controlFaults(SceneRenderer const& renderer) {
     }
     faults += prv_twinLabels(renderer);
     faults += prv_crossedIcons(renderer);
+    faults += prv_mixedBars(renderer);
     faults += prv_underToasts(renderer, front);
     for (QObject* screen : prv_leavable())
         if (!prv_wayOut(renderer, screen))

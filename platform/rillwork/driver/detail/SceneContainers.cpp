@@ -22,6 +22,9 @@ namespace {
 
 enum class Flow { Down, Up, Right, Left, Dock };
 
+// The width a chosen row's mark takes at the row's right end.
+constexpr int st_markRoom = 84;
+
 // One child as its container places it.
 struct Child {
     QObject* node = nullptr;
@@ -330,6 +333,18 @@ bool prv_sideways(ListView const* list) {
                      stack->orientation() == LayoutOrientation::RightToLeft);
 }
 
+bool prv_choosing(ListView* list) {
+    return list->selectionMode() == ListSelectionMode::Multiple || list->multiSelectHandler()->isActive();
+}
+
+// While a list chooses, what its rows one under another leave at their right end for the chosen
+// mark; a grid's or a flow's cell carries the mark over its corner.
+int prv_markRoom(ListView* list) {
+    bool const stacked = !qobject_cast<GridListLayout*>(list->layout()) &&
+                         !qobject_cast<FlowListLayout*>(list->layout()) && !prv_sideways(list);
+    return stacked && prv_choosing(list) ? st_markRoom : 0;
+}
+
 // How a list places its rows from the given top: places in order, until place answers false.
 void prv_placeRows(SceneLayout& layout, ListView* list, QRect const& area,
                    std::function<bool(QVariantList const&, VisualNode*, QRect const&)> const& place) {
@@ -337,6 +352,7 @@ void prv_placeRows(SceneLayout& layout, ListView* list, QRect const& area,
     bool const sideways = prv_sideways(list);
     // A flow's rows go side by side at their own widths, a line as high as its tallest row.
     bool const flow = qobject_cast<FlowListLayout*>(list->layout()) != nullptr;
+    int const room = prv_markRoom(list);
     int lineHeight = 0;
     int const columns = grid ? std::max(1, grid->columnCount()) : 1;
     int const cellWidth = area.width() / columns;
@@ -374,7 +390,9 @@ void prv_placeRows(SceneLayout& layout, ListView* list, QRect const& area,
             if (flow && x > area.left()) y += lineHeight;
             x = area.left();
             lineHeight = 0;
-            slot = QRect(area.left(), y, area.width(), layout.height(row, area.width()));
+            // A header groups rows: it has no mark.
+            int const width = area.width() - (qobject_cast<Header*>(row) ? 0 : room);
+            slot = QRect(area.left(), y, width, layout.height(row, width));
             y += slot.height();
         }
         return slot.isEmpty() || place(path, row, slot);
@@ -407,10 +425,22 @@ int prv_listOffset(ListView* list, QRect const& rect, int contentBottom,
     return target.toInt() == ScrollPosition::End ? most : 0;
 }
 
+// Under a row's mark, what its right edge shows goes on (its background, highlight and lines): the
+// row and its mark read as one.
+void prv_continueRow(ScenePainter& painter, QRect const& slot, QRect const& whole) {
+    auto* picture = dynamic_cast<QImage*>(painter.painter().device());
+    if (!picture || whole.right() <= slot.right()) return;
+    QRect const edge = QRect(slot.right(), slot.top(), 1, slot.height()) & picture->rect();
+    if (edge.isEmpty()) return;
+    painter.painter().drawImage(QRect(slot.right() + 1, edge.top(), whole.right() - slot.right(), edge.height()),
+                                picture->copy(edge));
+}
+
 // A chosen row's mark at its right end, as a picker of several shows it: a white tick on a ringed
-// disc, which reads on a pale row and on a row's own deep highlight alike.
-void prv_checkMark(ScenePainter& painter, QRect const& slot) {
-    QPoint const centre(slot.right() - 42, slot.center().y());
+// disc, which reads on a pale row and on a row's own deep highlight alike. A tap on it is one on
+// its row.
+void prv_checkMark(ScenePainter& painter, QObject const* row, QRect const& slot) {
+    QPoint const centre(slot.right() - st_markRoom / 2, slot.center().y());
     QPainter& raw = painter.painter();
     raw.save();
     raw.setRenderHint(QPainter::Antialiasing);
@@ -420,6 +450,7 @@ void prv_checkMark(ScenePainter& painter, QRect const& slot) {
     raw.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     raw.drawPolyline(QPolygon({centre + QPoint(-11, 1), centre + QPoint(-3, 9), centre + QPoint(12, -8)}));
     raw.restore();
+    painter.sign(row, QRect(centre - QPoint(24, 24), QSize(48, 48)), QStringLiteral("✓"));
 }
 
 void prv_listDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
@@ -440,8 +471,8 @@ void prv_listDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
                       return slot.top() < rect.top() + measureLimit * 4;
                   });
     int const offset = prv_listOffset(list, rect, contentBottom, places);
-    bool const choosing =
-        list->selectionMode() == ListSelectionMode::Multiple || list->multiSelectHandler()->isActive();
+    bool const choosing = prv_choosing(list);
+    int const room = prv_markRoom(list);
     painter.pushClip(rect, true);
     if (leading) layout.draw(leading, QRect(rect.left(), rect.top() - offset, rect.width(), leadingHeight));
     int drawn = 0;
@@ -449,15 +480,18 @@ void prv_listDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
         QRect const slot = places[i].second.translated(0, -offset);
         if (slot.bottom() < rect.top()) continue;
         if (slot.top() > rect.bottom() || slot.left() > rect.right()) break;
-        if (list->isSelected(places[i].first)) painter.painter().fillRect(slot, QColor(0xd6, 0xe6, 0xfa));
+        // The row's width with the room it left for its mark.
+        QRect const whole = qobject_cast<Header*>(rows[i]) ? slot : slot.adjusted(0, 0, room, 0);
+        if (list->isSelected(places[i].first)) painter.painter().fillRect(whole, QColor(0xd6, 0xe6, 0xfa));
         int const first = int(painter.items().size());
         layout.draw(rows[i], slot, reinterpret_cast<quintptr>(list));
+        if (whole != slot) prv_continueRow(painter, slot, whole);
         painter.row(rows[i], slot, first, list->dataModel()->data(places[i].first));
-        if (choosing && list->isSelected(places[i].first)) prv_checkMark(painter, slot);
+        if (choosing && list->isSelected(places[i].first)) prv_checkMark(painter, rows[i], whole);
         // Default rows have no separator of their own.
         if (qobject_cast<StandardListItem*>(rows[i])) {
             painter.painter().setPen(look::faint);
-            painter.painter().drawLine(slot.bottomLeft(), slot.bottomRight());
+            painter.painter().drawLine(whole.bottomLeft(), whole.bottomRight());
         }
         ++drawn;
     }

@@ -348,6 +348,16 @@ void ScenePainter::text(QObject const* node, QRect const& rect, SceneText const&
     prv_record(std::move(item));
 }
 
+void ScenePainter::sign(QObject const* node, QRect const& rect, QString const& reads) {
+    DrawnItem item;
+    item.kind = DrawnItem::Text;
+    item.node = node;
+    item.rect = rect;
+    item.ink = rect;
+    item.shown = reads;
+    prv_record(std::move(item));
+}
+
 QString ScenePainter::fileOf(QUrl const& source) {
     return source.isEmpty() ? QString() : AssetResolver::localFile(source);
 }

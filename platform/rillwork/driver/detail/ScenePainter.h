@@ -115,6 +115,9 @@ public:
     void text(QObject const* node, QRect const& rect, QString const& plain, TextLook const& look) {
         text(node, rect, SceneText{plain, false}, look, false);
     }
+    // Records a sign drawn in the rectangle (a chosen row's tick) as the text it reads as: like a
+    // text, it must not be drawn over one.
+    void sign(QObject const* node, QRect const& rect, QString const& reads);
 
     // The image a source names (asset or file URL); null when it names none or can't be read.
     QImage load(QUrl const& source);

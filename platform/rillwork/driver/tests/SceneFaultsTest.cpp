@@ -4,8 +4,9 @@
 // another control or without hint or label, a toggle or drop-down without a label, a pushed page or
 // sheet without a way out, a toast past its time-out or over the action bar, a control drawn 0 x 0
 // or below a page that does not scroll, a button with neither text nor image or with an image that
-// can't be shown, a barcode view that draws no code, two actions or an action and a button of a page
-// with one label, a label with no room for its text, a list drawn empty with no words on its page, a
+// can't be shown, an action bar mixing actions with and without icons, a barcode view that draws no
+// code, two actions or an action and a button of a page with one label, a chosen row's tick over a
+// text of its row, a label with no room for its text, a list drawn empty with no words on its page, a
 // drop-down with no value, a bubble's background smaller than its content): the renderer names the
 // fault and the control, and scripts/check-screens fails on their pictures naming the screen; a
 // sound screen passes.
@@ -21,6 +22,7 @@
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -279,6 +281,21 @@ std::vector<Planted> const& planted() {
              owner->addAction(invite);
          },
          "blank: ", "ActionItem \"inviteAction\""},
+        {"mixed-icons",
+         [](Container* page) {
+             tests::writeAsset("images/invite.png", tests::pngBytes(48, 48));
+             auto* owner = qobject_cast<Page*>(page->parent());
+             auto* start = new ActionItem;
+             start->setObjectName("startChat");
+             start->setTitle("Start Chat");
+             owner->addAction(start);
+             auto* invite = new ActionItem;
+             invite->setObjectName("inviteAction");
+             invite->setTitle("Invite");
+             invite->setImageSource(QUrl("asset:///images/invite.png"));
+             owner->addAction(invite);
+         },
+         "mixed icons: ", "\"Invite\" with an icon and \"Start Chat\" without"},
         {"blank-barcode",
          [](Container* page) {
              auto* code = new wm::rillwork::multimedia::QrCodeView;
@@ -397,6 +414,23 @@ std::vector<Planted> const& planted() {
              toast->show();
          },
          "under the toast: ", "TextField \"reply\""},
+        {"text-under-tick",
+         [](Container* page) {
+             // A grid's cell carries its tick over its corner: a name across the cell runs under it.
+             auto* list = new ListView;
+             list->setObjectName("contacts");
+             auto* grid = new GridListLayout;
+             grid->setColumnCount(2);
+             grid->setCellAspectRatio(4.0f);
+             list->setLayout(grid);
+             auto* model = new ArrayDataModel(list);
+             model->append(QString("Bea Lakeshore-Whitfield of the Jetty"));
+             list->setDataModel(model);
+             page->add(list);
+             list->multiSelectHandler()->setActive(true);
+             list->select({0});
+         },
+         "overlap: ", "\"✓\""},
         {"stale-toast",
          [](Container* page) {
              auto* toast = new wm::system::SystemToast(page);

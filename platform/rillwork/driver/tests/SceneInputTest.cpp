@@ -254,23 +254,63 @@ TEST_F(SceneInputTest, EscapeGoesBack) {
     EXPECT_FALSE(m_input.key(Qt::Key_Escape, QString()));
 }
 
-// A tap on the bar's Back goes back, as Escape does; a page's own back button takes it instead.
+// Keys typed into a chat's field are committed when Escape takes the chat away, or a tab leaves
+// it; back on it, keys reach the field once it is tapped again, as the keyboard comes back.
+TEST_F(SceneInputTest, WhatIsTypedIsCommittedWhenItsPageLeavesAndTheFieldWaitsForATapBack) {
+    auto* pane = qobject_cast<NavigationPane*>(m_tabs->at(0)->content());
+    auto* chat = new Page;
+    auto* content = new Container;
+    auto* composer = named(new TextArea, "composer");
+    content->add(composer);
+    chat->setContent(content);
+    pane->push(chat);
+    QSignalSpy committed(composer, &AbstractTextControl::textChanged);
+    EXPECT_TRUE(tap(centre(composer)));
+    for (char const* key : {"h", "i"}) m_input.key(Qt::Key_A, key);
+    EXPECT_EQ(committed.size(), 0);
+
+    m_tabs->setActiveTab(m_tabs->at(1));
+    ASSERT_EQ(committed.size(), 1);
+    EXPECT_EQ(committed[0][0].toString(), "hi");
+    m_tabs->setActiveTab(m_tabs->at(0));
+    EXPECT_FALSE(m_input.key(Qt::Key_Exclam, "!"));
+    EXPECT_EQ(composer->text(), "hi");
+    EXPECT_TRUE(tap(centre(composer)));
+    EXPECT_TRUE(m_input.key(Qt::Key_Exclam, "!"));
+
+    EXPECT_TRUE(m_input.key(Qt::Key_Escape, QString()));
+    EXPECT_EQ(pane->top(), m_page);
+    ASSERT_EQ(committed.size(), 2);
+    EXPECT_EQ(committed[1][0].toString(), "hi!");
+    delete chat;
+}
+
+// The bar's back of a page without a back button of its own goes back, as Escape does; the page's
+// own back button is its action.
 TEST_F(SceneInputTest, ATapOnTheBarsBackGoesBack) {
     auto* pane = qobject_cast<NavigationPane*>(m_tabs->at(0)->content());
-    pane->push(new Page);
-    m_renderer.render();
-    QPoint const back = centre(pane);
-    ASSERT_FALSE(m_renderer.rectOf(pane).isNull());
-    EXPECT_TRUE(tap(back));
-    EXPECT_EQ(pane->top(), m_page);
-    auto* chat = new Page;
-    auto* own = new ActionItem;
-    chat->setNavigationBackButton(own);
-    pane->push(chat);
-    QSignalSpy pressed(own, &ActionItem::triggered);
-    EXPECT_TRUE(tap(back));
-    EXPECT_EQ(pressed.size(), 1);
-    EXPECT_EQ(pane->top(), chat);
+    for (bool own : {false, true}) {
+        auto* chat = new Page;
+        chat->setContent(new Container);
+        auto* back = own ? new ActionItem : nullptr;
+        if (own) chat->setNavigationBackButton(back);
+        QSignalSpy* triggered = own ? new QSignalSpy(back, &ActionItem::triggered) : nullptr;
+        pane->push(chat);
+        m_renderer.render();
+        QRect drawn;
+        for (detail::DrawnItem const& item : m_renderer.items())
+            if (item.shown.startsWith("‹ ")) drawn = item.rect;
+        ASSERT_FALSE(drawn.isNull()) << own;
+        EXPECT_TRUE(tap(drawn.center())) << own;
+        if (own) {
+            EXPECT_EQ(triggered->size(), 1);
+            EXPECT_EQ(pane->top(), chat) << "the page's own back decides";
+            pane->pop();
+        }
+        EXPECT_EQ(pane->top(), m_page) << own;
+        delete triggered;
+        delete chat;
+    }
 }
 
 TEST_F(SceneInputTest, TheWheelScrollsTheListUnderThePointerByRows) {

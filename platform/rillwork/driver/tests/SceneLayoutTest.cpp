@@ -11,6 +11,7 @@
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -144,6 +145,53 @@ TEST_F(SceneLayoutTest, ARowPutsItsFixedChildrenAtTheirWidthAndSharesTheRestByQu
     EXPECT_FALSE(elided("name"));
     EXPECT_EQ(shown("time"), QStringList{"1 minute ago"});
     EXPECT_EQ(m_renderer.faults(), QStringList());
+}
+
+// Chat rows: a name and its time on one line, the time at the row's right end.
+class TimedRows : public ListItemProvider {
+public:
+    VisualNode* createItem(ListView*, QString const&) override {
+        auto* row = stack(LayoutOrientation::LeftToRight);
+        row->setHorizontalAlignment(HorizontalAlignment::Fill);
+        Label* name = label("name", QString());
+        quota(name, 1);
+        row->add(name);
+        row->add(label("time", "7:06 PM"));
+        return row;
+    }
+    void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&, QVariant const& data) override {
+        item->findChild<Label*>("name")->setText(data.toString());
+    }
+};
+
+// While a list chooses, a chosen row's tick sits at its right end and the row's own texts keep
+// clear of it: the time stays whole beside the tick, not under it.
+TEST_F(SceneLayoutTest, AChosenRowsTickLeavesItsTimeClear) {
+    auto* list = new ListView;
+    list->setListItemProvider(new TimedRows);
+    auto* model = new ArrayDataModel(list);
+    model->append(QVariantList{"Bea", "Cy"});
+    list->setDataModel(model);
+    m_page->setContent(list);
+    list->multiSelectHandler()->setActive(true);
+    list->select({0});
+
+    m_renderer.render();
+    QRect const chosen = m_renderer.rectOf(list->rowAt({0})->findChild<Label*>("time"));
+    QRect const other = m_renderer.rectOf(list->rowAt({1})->findChild<Label*>("time"));
+    QRect tick;
+    for (auto const& item : m_renderer.items())
+        if (item.kind == detail::DrawnItem::Text && item.shown == QStringLiteral("✓")) tick = item.ink;
+    ASSERT_FALSE(tick.isNull()) << "the chosen row shows its tick";
+    EXPECT_LT(chosen.right(), tick.left()) << str(chosen) << " " << str(tick);
+    EXPECT_EQ(other.right(), chosen.right()) << "every row keeps the room, chosen or not";
+    EXPECT_EQ(shown("time"), (QStringList{"7:06 PM", "7:06 PM"}));
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+
+    list->multiSelectHandler()->setActive(false);
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.rectOf(list->rowAt({0})->findChild<Label*>("time")).right(), SceneRenderer::frameWidth - 1)
+        << "done choosing, the row takes its whole width again";
 }
 
 TEST_F(SceneLayoutTest, AListFillsItsPageAndWhatFollowsItSitsAtTheBottom) {

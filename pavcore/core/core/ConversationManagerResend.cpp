@@ -1,0 +1,122 @@
+// The resend in the background: stored messages go (again) in slices on the loop, in the order they
+// were stored, so that a start or a transport's return with many of them keeps serving the UI; a text
+// the UI sends meanwhile waits behind them, so that the peer gets every text in order.
+#include "pavcore/core/core/ConversationManager.h"
+
+#include "pavcore/core/data/Participant.h"
+#include "pavcore/core/data/exceptions.h"
+#include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/Batch.h"
+#include "runtime/db/Database.h"
+#include "runtime/db/Transaction.h"
+#include "runtime/db/exceptions.h"
+#include "runtime/log/SlogHelper.h"
+
+#include <boost/date_time/posix_time/posix_time_duration.hpp>
+
+#include <chrono>
+#include <ostream>
+
+namespace pav::core {
+
+namespace {
+char const* const className = "pav::core::ConversationManager";
+}  // namespace
+
+void ConversationManager::prv_queueResend(std::int64_t id, Resend resend) {
+    // A message queued already keeps its place and its kind.
+    m_resend.emplace(id, resend);
+}
+
+void ConversationManager::prv_armResend() {
+    if (m_resend.empty() || m_resendArmed) return;
+    if (!m_resendSchedule) {
+        while (!m_resend.empty()) prv_resendSlice();
+        return;
+    }
+    m_resendArmed = true;
+    m_resendSchedule(
+        [weak = m_alive.weak()] {
+            auto const self = weak.lock();
+            if (!self) return;
+            self->m_resendArmed = false;
+            self->prv_resendSlice();
+            self->prv_armResend();
+        },
+        boost::posix_time::milliseconds(0));
+}
+
+// The slice's messages share one commit, as the inputs of a batch do: each joins it, and one whose
+// work the store then loses is kept to be sent again once the store takes it.
+void ConversationManager::prv_resendSlice() {
+    auto const until = std::chrono::steady_clock::now() + std::chrono::milliseconds(st_resendSliceMs);
+    orv::db::Batch* const batch = m_database.m_database.batch();
+    orv::db::Batch::Turn const turn(batch);
+    for (std::size_t done = 0; !m_resend.empty() && done < st_resendSlice; ++done) {
+        auto const next = m_resend.begin();
+        std::int64_t const id = next->first;
+        Resend const resend = next->second;
+        m_resend.erase(next);
+        if (batch) batch->join();
+        if (prv_resendOne(id, resend) && batch && batch->holding())
+            batch->afterCommit({}, [weak = m_alive.weak(), id, resend] {
+                if (auto const self = weak.lock()) self->prv_keepForLater(id, resend);
+            });
+        ++m_resent;
+        if (std::chrono::steady_clock::now() >= until) break;
+    }
+    if (!m_resend.empty()) return;
+    ORV_LOG(5) << className << ": Sent the " << m_resent << " TextMessages of the resend in the background";
+    m_resent = 0;
+}
+
+bool ConversationManager::prv_resendOne(std::int64_t id, Resend const& resend) {
+    boost::optional<data::TextMessage> message;
+    try {
+        message.emplace(data::TextMessage::lookupById(m_database, id));
+        // A rolled-back message's row id may meanwhile be another's.
+        if (message->externalId != resend.externalId) return false;
+        if (resend.first)
+            prv_sendDeferred(*message);
+        else
+            prv_sendAgain(*message);
+        return true;
+    } catch (data::not_found const&) {
+        ORV_LOG(6) << className << ": No text message found with id=" << id << " to send again";
+    } catch (orv::db::db_error const& e) {
+        if (!message) {
+            ORV_LOG(3) << className << ": Can't load the text message with id=" << id << " to resend: " << e.what()
+                       << (orv::db::isTransient(e.resultCode()) ? "; trying again later" : "; it will not be resent");
+        } else {
+            ORV_LOG(3) << className << ": Can't resend " << *message << ": " << e.what()
+                       << (orv::db::isTransient(e.resultCode()) ? "; trying again later" : "; it will not be resent");
+        }
+        if (orv::db::isTransient(e.resultCode())) prv_keepForLater(id, resend);
+    }
+    return false;
+}
+
+void ConversationManager::prv_keepForLater(std::int64_t id, Resend const& resend) {
+    DeliveryBacklog::Item item;
+    item.kind = DeliveryBacklog::Item::Kind::Send;
+    item.messageId = id;
+    item.externalId = resend.externalId;
+    m_backlog.offer(std::move(item));
+}
+
+void ConversationManager::prv_sendDeferred(data::TextMessage& message) {
+    data::Conversation conversation = data::Conversation::lookupById(m_database, message.conversationId);
+    Participants participants;
+    if (!data::Participant::loadAll(m_database, conversation.id, participants)) {
+        ORV_LOG(3) << className << ": Can't load participants for conversationId=" << message.conversationId << "; "
+                   << message << " will not be sent";
+        return;
+    }
+    orv::db::Transaction transaction(m_database.m_database);
+    data::TextMessage::State::type const before = message.state;
+    sendStoredMessage(conversation, participants, message);
+    transaction.commit();
+    if (message.state != before) prv_announceState(message);
+}
+
+}  // namespace pav::core
