@@ -79,8 +79,9 @@ TEST_F(ListingTest, PiecesAskedInTurnCountInTheAnswerWhicheverCallReadItsEnd) {
     tell(script, "the first chunk", std::string(chunk) + R"(,"elements":[{"id":"1",)" + done + "}]}}", 2);
     tell(script, "the last chunk", std::string(chunk) + R"(,"elements":[{"id":"2",)" + aborted + R"(}],"last":true}})",
          2);
+    // The first chunk left the pipe readable: the last one may come a moment later.
+    script.waitFor("the last chunk is read", [&] { return m_listing.count(m_ui, aborted) == Count(1); });
     script.step("every chunk of the answer counts", [&] {
-        EXPECT_EQ(Count(1), m_listing.count(m_ui, aborted));
         EXPECT_EQ(Count(1), m_listing.count(m_ui, done));
         EXPECT_EQ(2u, m_service.m_received.size());
     });
