@@ -4,10 +4,10 @@ From each tab's first page it acts on everything the driver lists in front ("con
 the bar, the overflow and the title bar, the application menu, buttons, toggles and check boxes,
 every segment and choice, tiles, the first row of each kind of every list and, of the rows of a
 kind, the first of each control they hold, a recipients field's completions of a name typed into
-it, the button of a toast a step showed), and on every page, sheet or dialog that opens, depth-bounded, each distinct screen once,
-backing out each time (through a page's own Back, as the driver's back does). A toggle is turned
-back once its effect is drawn. Each screen reached is drawn (the driver's screenshot, with its
-layout check) and recorded with the road to it.
+it, the button of a toast a step showed), and on every page, sheet or dialog that opens,
+depth-bounded, each distinct screen once, backing out each time (through a page's own Back, as the
+driver's back does). A toggle is turned back once its effect is drawn. Each screen reached is drawn
+(the driver's screenshot, with its layout check) and recorded with the road to it.
 
 What it does not press: a way out (it backs out itself), a title bar's accept action (it would
 commit a form), a text field (typing opens nothing), and, in a sheet, what would commit or destroy;
@@ -39,7 +39,8 @@ MAX_DEPTH = 6
 # Of a long drop-down (the countries), its first and last values stand for the others.
 MOST_CHOICES = 12
 # What is typed into a recipients field, each in turn until one is completed: the start of names
-# the phones' people (Bea, Cy) and address book (Ben Moss, Cleo Reed) have. Of its completions, the first few are picked.
+# the phones' people (Bea, Cy) and address book (Ben Moss, Cleo Reed) have. Of its completions,
+# the first few are picked.
 QUERIES = ("B", "C")
 MOST_COMPLETIONS = 3
 # How long a screen may take to settle after an action, and how often it is read meanwhile.
