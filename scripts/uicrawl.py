@@ -2,21 +2,25 @@
 
 From each tab's first page it acts on everything the driver lists in front ("controls": actions of
 the bar, the overflow and the title bar, the application menu, buttons, toggles and check boxes,
-every segment and choice, tiles, the first row of each kind of every list), and on every page, sheet
-or dialog that opens, depth-bounded, each distinct screen once, backing out each time. A toggle is
-turned back once its effect is drawn. Each screen reached is drawn (the driver's screenshot, with
-its layout check) and recorded with the road to it.
+every segment and choice, tiles, the first row of each kind of every list and, of the rows of a
+kind, the first of each control they hold, a recipients field's completions of a name typed into
+it, the button of a toast a step showed), and on every page, sheet or dialog that opens,
+depth-bounded, each distinct screen once, backing out each time (through a page's own Back, as the
+driver's back does). A toggle is turned back once its effect is drawn. Each screen reached is drawn
+(the driver's screenshot, with its layout check) and recorded with the road to it.
 
 What it does not press: a way out (it backs out itself), a title bar's accept action (it would
 commit a form), a text field (typing opens nothing), and, in a sheet, what would commit or destroy;
-on a page, what destroys comes last. A dialog's other buttons (its confirmations: Delete, Leave)
-are pressed last of all, each by taking its road again, once nothing else is left to crawl: what
-they remove no later step needs. What it writes, in OUTDIR: NNN-NAME.png and NNN-NAME.layout.json
-per screen, crawl.json (the screens, the documents reached and not reached), documents.txt and
-index.html. PAV_CRAWL_PICTURES names the folder (one the phone's services send from) where the
-pictures the pickers answer with are put; else OUTDIR. PAV_CRAWL_APPLICATION is the group id of a
-third-party application the phone runs, PAV_CRAWL_PLATFORM_APPLICATION that of one of the platform's
-own: the crawl opens their invitation cards as they would.
+on a page, what destroys comes last; what destroys without asking (a member removed from a group) is
+recorded, as what the screens drawn after it show changed. A dialog's other buttons (its
+confirmations: Delete, Leave) are pressed last of all, each by taking its road again, once nothing
+else is left to crawl: what they remove no later step needs. What it writes, in OUTDIR: NNN-NAME.png
+and NNN-NAME.layout.json per screen, crawl.json (the screens, the documents reached and not reached,
+the changes done without asking), documents.txt and index.html. PAV_CRAWL_PICTURES names the folder
+(one the phone's services send from) where the pictures the pickers answer with are put; else
+OUTDIR. PAV_CRAWL_APPLICATION is the group id of a third-party application the phone runs,
+PAV_CRAWL_PLATFORM_APPLICATION that of one of the platform's own: the crawl opens their invitation
+cards as they would.
 """
 import html
 import itertools
@@ -36,6 +40,11 @@ from uidriver import Failure, front, press  # noqa: E402
 MAX_DEPTH = 6
 # Of a long drop-down (the countries), its first and last values stand for the others.
 MOST_CHOICES = 12
+# What is typed into a recipients field, each in turn until one is completed: the start of names
+# the phones' people (Bea, Cy) and address book (Ben Moss, Cleo Reed) have. Of its completions,
+# the first few are picked.
+QUERIES = ("B", "C")
+MOST_COMPLETIONS = 3
 # How long a screen may take to settle after an action, and how often it is read meanwhile.
 SETTLE_S = 6.0
 POLL_S = 0.12
@@ -132,8 +141,11 @@ class Crawl:
         self.completed = set()
         self.extras = set()
         self.variants = {}
-        # A dialog's confirmations, pressed once all else is crawled: (road to the dialog, button).
+        # A dialog's confirmations, pressed once all else is crawled: [the roads that reached the
+        # dialog, the button, the dialog's screen].
         self.confirmations = []
+        # What destroyed without asking: {"after": the number of screens drawn before it, "change"}.
+        self.changes = []
         self.verbose = bool(os.environ.get("PAV_CRAWL_VERBOSE"))
         # The phone's core store: each screen is checked against the names it keeps.
         self.store = os.environ.get("PAV_CRAWL_STORE")
@@ -209,7 +221,8 @@ class Crawl:
         """A distinct screen: the document its front was made from (else its class and object name),
         told apart by what it offers (a contact's profile and the own one are one document)."""
         base = screen_key(scene)
-        offers = tuple(sorted(c["label"] for c in listed if c["kind"] in ("action", "button")))
+        offers = tuple(sorted(c["label"] for c in listed if c["kind"] in ("action", "button") and
+                              c.get("role") != "back"))
         variants = self.variants.setdefault(base, [])
         if offers not in variants:
             variants.append(offers)
@@ -221,6 +234,10 @@ class Crawl:
         walked again, as another application's card of the same look holds what it was given)."""
         scene = self.settled()
         listed = first_of_kind(numbered(few_choices(self.controls())))
+        if scene.get("choosing"):
+            # Rows being chosen: what the choosing offers is its bar's actions and the rows; the
+            # rest of the page is the page's own, walked without choosing.
+            listed = [c for c in listed if c["kind"] in ("action", "row")]
         page = self.page_key(scene, listed)
         if fresh:
             self.walked.discard(page)
@@ -231,6 +248,8 @@ class Crawl:
             self.complete(road, listed)
             return
         if page in self.walked:
+            if is_dialog(scene):
+                self.another_road(page, road)
             return
         self.walked.add(page)
         self.shoot(scene, road, page)
@@ -273,6 +292,12 @@ class Crawl:
                 self.errors.append("%s: act %s: %s" % (page, step_text(control), result))
                 continue
             after = self.settled()
+            destroyed = destroyed_at_once(control, before, after)
+            if self.toast_button(road + [control], page):
+                after = self.settled()
+            elif destroyed:
+                # A toast's Undo took it back; one without a toast stays for the screens drawn after.
+                self.changes.append({"after": len(self.screens), "change": page + ": " + step_text(control)})
             if signature(after) != base:
                 self.walk(road + [control], depth + 1)
                 if not self.back_to(base, road):
@@ -292,6 +317,8 @@ class Crawl:
             if control["kind"] == "choice":
                 # The value the page was found with: a drop-down that filters a list shows all of it again.
                 self.restore(listed, control)
+        for field in (c for c in listed if c["kind"] == "field" and c.get("role") == "recipients"):
+            self.recipients(road, page, base, field, depth)
         self.extra(scene, road, page, base)
         # The view it was found in, for the next road through this page.
         for control in listed:
@@ -299,6 +326,23 @@ class Crawl:
                 index = find(self.controls(), control)
                 if index is not None:
                     self.command("act %d" % index)
+
+    def toast_button(self, road, page):
+        """Presses the button of a toast the step showed (its Undo) while it shows: the toast and
+        what its button did are drawn. Whether there was one."""
+        result, scene = self.command("controls")
+        listed = scene.get("controls", []) if result == "ok" else []
+        index = next((i for i, c in enumerate(listed) if c.get("role") == "toast"), None)
+        if index is None:
+            return False
+        button = listed[index]
+        self.shoot(scene, road, "%s [toast %s]" % (page, button["label"]))
+        result, _ = self.command("act %d" % index)
+        if result != "ok":
+            self.errors.append("%s: act %s: %s" % (page, step_text(button), result))
+            return False
+        self.shoot(self.settled(), road + [button], "%s [%s]" % (page, button["label"]))
+        return True
 
     def flip_back(self, control):
         """Turns a toggle the crawl turned back to what it was. Where turning it back asks first (a
@@ -343,30 +387,37 @@ class Crawl:
                     self.shoot(after, road + [control], "%s [%s]" % (page, control["label"]))
                     self.flip_back(control)
             elif control["kind"] in ("button", "action") and road and road[0].get("kind") == "tab":
-                self.confirmations.append((list(road), control))
+                self.confirmations.append([[list(road)], control, page])
+
+    def another_road(self, page, road):
+        """Another road to a dialog walked before: its confirmations may take it when the first road
+        is gone (a group's chat ended before the group is deleted)."""
+        if not road or road[0].get("kind") != "tab":
+            return
+        for roads, _, dialog in self.confirmations:
+            if dialog == page and road not in roads:
+                roads.append(list(road))
 
     def confirm_all(self):
         """Presses each dialog's confirmations, taking its road again from its tab; draws what each
         opens while it shows (an activity's indicator) and what it leaves."""
         # What a contact's or a group's confirmation removes, the others may still need.
         order = {tab: i for i, tab in enumerate(CONFIRM_LAST)}
-        for road, control in sorted(self.confirmations, key=lambda c: order.get(c[0][0]["label"], -1)):
-            for tab in self.tabs:
-                self.to_tab(tab)
-            self.to_tab(road[0]["label"])
-            reached = True
-            # Each step of a road opened what the next is on: none is left out.
-            for step in road[1:]:
-                index = find_again(self.controls(), step)
-                if index is None:
-                    reached = False
+        for roads, control, _ in sorted(self.confirmations,
+                                        key=lambda c: max(order.get(road[0]["label"], -1) for road in c[0])):
+            index = None
+            for road in roads:
+                for tab in self.tabs:
+                    self.to_tab(tab)
+                self.to_tab(road[0]["label"])
+                # Each step of a road opened what the next is on: none is left out.
+                if all(self.take(step) for step in road[1:]):
+                    index = find(self.controls(), control)
+                if index is not None:
                     break
-                self.command("act %d" % index)
-                self.settled()
-            index = find(self.controls(), control) if reached else None
             if index is None:
-                self.notes.append("no road any more to %s after %s" % (step_text(control), " > ".join(
-                    step_text(step) for step in road)))
+                self.notes.append("no road any more to %s after %s" % (step_text(control), " or ".join(
+                    " > ".join(step_text(step) for step in road) for road in roads)))
                 continue
             before = signature(self.dump())
             result, _ = self.command("act %d" % index)
@@ -385,6 +436,62 @@ class Crawl:
                 time.sleep(POLL_S / 2)
             after = self.settled()
             self.shoot(after, road + [control], self.page_key(after, self.controls()))
+
+    def recipients(self, road, page, base, field, depth):
+        """Types a name into a recipients field and picks each of the first completions it offers,
+        typed again for each: what the field then shows is drawn, what a pick opens walked."""
+        if (page, field["label"]) in self.extras or (signature(self.settled()) != base and
+                                                     not self.back_to(base, road)):
+            return
+        self.extras.add((page, field["label"]))
+        # What the page did before may have taken the field away (a sheet that shows another view
+        # under the same title): the road is taken again.
+        if find(self.controls(), field) is None and (not self.retake(base, road) or
+                                                     find(self.controls(), field) is None):
+            self.notes.append("%s: %s no longer listed" % (page, step_text(field)))
+            return
+        offered, typed = [], None
+        for query in QUERIES:
+            typed = dict(field, query=query)
+            result, _ = self.command("type " + field["label"], text=query)
+            if result != "ok":
+                self.errors.append("%s: type %s into %s: %s" % (page, query, field["label"], result))
+                return
+            self.settled()
+            offered = [c for c in numbered(self.controls()) if c["kind"] == "completion"]
+            if offered:
+                break
+        if not offered:
+            self.notes.append("%s: %s completes none of %s" % (page, field["label"], ", ".join(QUERIES)))
+            return
+        self.shoot(self.settled(), road + [typed], "%s [%s: %s]" % (page, field["label"], typed["query"]))
+        for completion in offered[:MOST_COMPLETIONS]:
+            if signature(self.settled()) != base and not self.back_to(base, road):
+                return
+            if not self.take(typed) or not self.take(completion):
+                self.notes.append("%s: %s no longer offered" % (page, step_text(completion)))
+                continue
+            after = self.settled()
+            steps = road + [typed, completion]
+            if signature(after) != base:
+                self.walk(steps, depth + 1)
+                self.back_to(base, road)
+            else:
+                self.shoot(after, steps, "%s [%s]" % (page, completion["label"]))
+
+    def take(self, step):
+        """Takes a step of a road again: types its query into its field, else acts on the control of
+        its place; whether it could."""
+        if "query" in step:
+            result, _ = self.command("type " + step["label"], text=step["query"])
+            self.settled()
+            return result == "ok"
+        index = find_again(self.controls(), step)
+        if index is None:
+            return False
+        self.command("act %d" % index)
+        self.settled()
+        return True
 
     def extra(self, scene, road, page, base):
         """Takes the screen's extra row (EXTRAS) with its file, and draws what that opens."""
@@ -453,11 +560,8 @@ class Crawl:
         for step in road[1:]:
             if step["kind"] in ("segment", "choice"):
                 continue
-            index = find_again(self.controls(), step)
-            if index is None:
+            if not self.take(step):
                 return False
-            self.command("act %d" % index)
-            self.settled()
         return signature(self.settled()) == base
 
     def to_tab(self, tab):
@@ -470,7 +574,8 @@ class Crawl:
         for _ in range(10):
             scene = self.settled()
             pane = active_pane(scene)
-            if len(pane.get("pages", [])) <= 1:
+            # A list left choosing rows chooses no more.
+            if len(pane.get("pages", [])) <= 1 and not scene.get("choosing"):
                 break
             self.command("back")
 
@@ -559,7 +664,10 @@ class Crawl:
         with open(os.path.join(self.out, "crawl.json"), "w", encoding="utf-8") as out:
             json.dump({"screens": self.screens, "pages": sorted(pages), "reached": reached, "unreached": unreached,
                        "skipped": [{"screen": p, "control": c, "why": w} for p, c, w in self.skipped],
-                       "notes": self.notes, "errors": self.errors}, out, indent=1, ensure_ascii=False)
+                       "notes": self.notes, "errors": self.errors,
+                       "changes": [{"before": self.screens[c["after"]]["file"] if c["after"] < len(self.screens)
+                                    else None, "change": c["change"]} for c in self.changes]},
+                      out, indent=1, ensure_ascii=False)
         with open(os.path.join(self.out, "documents.txt"), "w", encoding="utf-8") as out:
             out.write("reached %d of %d page, sheet and dialog documents\n" % (len(reached), len(pages)))
             for document in reached:
@@ -570,10 +678,14 @@ class Crawl:
             out.write('<!DOCTYPE html>\n<html><head><meta charset="utf-8"><title>pav: a crawl of phone a</title>'
                       "<style>body{font-family:sans-serif;background:#eee}figure{display:inline-block;margin:12px;"
                       "vertical-align:top}img{width:240px;border:1px solid #888;background:#fff}figcaption"
-                      "{max-width:240px;font-size:12px}.fault{color:#b00}</style></head><body>\n")
+                      "{max-width:240px;font-size:12px}.fault{color:#b00}.change{font-weight:bold;color:#a50}"
+                      "</style></head><body>\n")
             out.write("<h1>pav: %d screens, %d of %d documents</h1>\n" % (len(self.screens), len(reached),
                                                                         len(pages)))
-            for screen in self.screens:
+            for number, screen in enumerate(self.screens):
+                for change in (c for c in self.changes if c["after"] == number):
+                    out.write('<p class="change">From here on, done without asking: %s</p>\n' %
+                              html.escape(change["change"]))
                 caption = html.escape(" > ".join(screen["road"]) or screen["key"])
                 faults = "".join('<br><span class="fault">%s</span>' % html.escape(f) for f in screen["faults"])
                 out.write('<figure><a href="%s"><img src="%s" alt="%s"></a><figcaption>%s<br>%s%s</figcaption>'
@@ -588,7 +700,8 @@ def signature(scene):
     pane = active_pane(scene)
     return (len(scene.get("sheets", [])), len(scene.get("dialogs", [])), len(pane.get("pages", [])),
             top.get("class", ""), top.get("objectName", ""), scene.get("document", ""),
-            next((t.get("objectName") for t in scene.get("tabs", []) if t.get("active")), ""))
+            next((t.get("objectName") for t in scene.get("tabs", []) if t.get("active")), ""),
+            bool(scene.get("choosing")))
 
 
 def screen_key(scene):
@@ -628,6 +741,19 @@ def skip(control, sheet):
     if sheet and (COMMITS.match(label) or DESTROYS.search(label)):
         return "commits or destroys in a sheet"
     return None
+
+
+def destroyed_at_once(control, before, after):
+    """Whether the control pressed between the scenes destroys and did so without asking: it opened
+    no dialog, sheet or page of its own."""
+    if control["kind"] not in ("action", "button", "context", "menu") or not DESTROYS.search(control["label"]):
+        return False
+    return all(later <= earlier for earlier, later in zip(layers(before), layers(after)))
+
+
+def layers(scene):
+    """How many dialogs, sheets and pages of the tab in front the scene shows."""
+    return (len(scene.get("dialogs", [])), len(scene.get("sheets", [])), len(active_pane(scene).get("pages", [])))
 
 
 def few_choices(listed):
@@ -672,14 +798,16 @@ def write_gif(path, width, height):
 
 
 def first_of_kind(listed):
-    """The list with only the first row of each kind of each list: the others are alike."""
+    """The list with only the first row of each kind of each list and, of what rows of a kind hold,
+    the first of each part (a file bubble's Save, another's Open): the others are alike."""
     kinds = set()
     kept = []
     for control in listed:
-        if control["kind"] == "row":
-            if control.get("rowKind", "") in kinds:
+        if control.get("rowKind"):
+            kind = (control["rowKind"], control["kind"], control.get("part", ""))
+            if kind in kinds:
                 continue
-            kinds.add(control.get("rowKind", ""))
+            kinds.add(kind)
         kept.append(control)
     return kept
 
@@ -733,6 +861,8 @@ def numbered(listed):
 
 
 def step_text(step):
+    if "query" in step:
+        return "type %s into %s" % (step["query"], step.get("label", ""))
     return "%s %s" % (step.get("kind", "?"), step.get("label", ""))
 
 

@@ -16,9 +16,21 @@ Sheet {
                 enabled: false
             }
         }
-        ListView {
-            objectName: "all"
-            selectionMode: 2
+        Container {
+            // Said instead of an empty list.
+            Label {
+                objectName: "noGroupLabel"
+                visible: false
+                text: qsTr("No group to invite to. This contact is already a member of every group you can invite into.")
+                multiline: true
+                leftMargin: 20
+                rightMargin: 20
+                topMargin: 20
+            }
+            ListView {
+                objectName: "all"
+                selectionMode: 2
+            }
         }
     }
 }

@@ -21,7 +21,11 @@ Page {
             objectName: "tapToStartContainer"
             leftPadding: 20
             topPadding: 20
-            Label { objectName: "tapToStartLabel"; text: qsTr("Tap Add to share a picture with the group.") }
+            Label {
+                objectName: "tapToStartLabel"
+                multiline: true
+                text: qsTr("No pictures yet. Tap Add to share a picture with the group.")
+            }
         }
     }
 }

@@ -39,6 +39,8 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 
+#include <iterator>
+
 namespace pavui {
 
 namespace {
@@ -185,6 +187,9 @@ void ChatsPage::prv_attachDataModel() {
     m_dataModel = new pav::DataModelAdapter<ChatsPageElement>(m_displayedChats);
     list->setDataModel(m_dataModel);
     delete previous;
+    // Follows the list now shown, and the chats there are.
+    m_noMatch = iface::ObservableMonitor::createShared([this] { prv_updateNoMatch(); }, QString(), false);
+    m_noMatch->evaluate();
     if (m_scrollStateHandler)
         connect(m_scrollStateHandler, &ListScrollStateHandler::atBeginningChanged, this,
                 &ChatsPage::onAtBeginningChanged, Qt::UniqueConnection);
@@ -218,6 +223,20 @@ void ChatsPage::prv_applyCategoryFilter(int categoryId) {
     if (ListView* list = listView()) list->resetDataModel();
     m_displayedChats = chatsInCategory(m_chats.allChats, categoryId, m_services->pavServices()->contactManager());
     prv_attachDataModel();
+}
+
+void ChatsPage::prv_updateNoMatch() {
+    // What each choice of kind leaves out; a category's choice comes after them.
+    static const char* const st_noMatch[] = {QT_TR_NOOP("No current chats."), QT_TR_NOOP("No PAV chats."),
+                                             QT_TR_NOOP("No channel chats."), QT_TR_NOOP("No group chats.")};
+    DropDown* dropDown = prv_dropDown();
+    const int choice = dropDown ? dropDown->selectedIndex() : 0;
+    QString text;
+    if (m_displayedChats.size() == 0 && m_chats.allChats.size() > 0)
+        text = choice >= FirstCategoryChoice ? tr("No chats with this category's contacts.")
+                                             : tr(st_noMatch[qBound(0, choice, int(std::size(st_noMatch)) - 1)]);
+    if (m_layout) m_layout->setNoMatchText(text);
+    LocaleManager::trackLocale();
 }
 
 void ChatsPage::prv_updateDropDownVisibility() {

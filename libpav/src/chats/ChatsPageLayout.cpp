@@ -104,6 +104,16 @@ ChatsPageLayout::ChatsPageLayout(QSharedPointer<ChatListItemContext> itemContext
     dock->add(m_dropDownContainer);
     header->add(dock);
     header->add(UiControls::createDivider(ui ? ui->uiStyleManager()->separatorColor() : Color()));
+    // Under the drop-down, when its choice leaves no chat to list.
+    m_noMatchLabel = UiControls::createLabel(QStringLiteral("noMatchLabel"));
+    m_noMatchLabel->setMultiline(true);
+    m_noMatchLabel->setTextFormat(TextFormat::Plain);
+    m_noMatchLabel->textStyle()->setTextAlign(1);
+    m_noMatchLabel->setHorizontalAlignment(HorizontalAlignment::Center);
+    m_noMatchLabel->setTopMargin(40);
+    if (ui) m_noMatchLabel->textStyle()->setColor(ui->uiStyleManager()->primaryTextColor());
+    m_noMatchLabel->setVisible(false);
+    header->add(m_noMatchLabel);
 
     m_listView = new ListView;
     m_listView->setObjectName(QStringLiteral("listView"));
@@ -170,6 +180,11 @@ ChatsPageLayout::~ChatsPageLayout() = default;
 void ChatsPageLayout::setHasChats(bool hasChats) {
     m_listView->setVisible(hasChats);
     m_emptyContainer->setVisible(!hasChats);
+}
+
+void ChatsPageLayout::setNoMatchText(const QString& text) {
+    m_noMatchLabel->setText(text);
+    m_noMatchLabel->setVisible(!text.isEmpty());
 }
 
 QList<ChatsPageElement> ChatsPageLayout::prv_selectedElements() const {

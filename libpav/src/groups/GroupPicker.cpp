@@ -14,6 +14,7 @@
 #include "pavui/UiServices.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
 
@@ -108,6 +109,7 @@ GroupPicker::GroupPicker(QSharedPointer<pav::GroupManager> groupManager, QShared
     if (auto* invite = m_sheet->findChild<wm::rillwork::AbstractActionItem*>(QStringLiteral("inviteAction")))
         connect(invite, &wm::rillwork::AbstractActionItem::triggered, this, &GroupPicker::onInviteClicked);
     onSelected.connect(this, &GroupPicker::groupsSelected);
+    new iface::ObservableMonitor([this] { prv_showNoGroup(); }, this);
     m_sheet->open();
     connect(m_sheet.data(), &wm::rillwork::Sheet::closed, m_sheet.data(), &QObject::deleteLater);
 }
@@ -122,6 +124,13 @@ bool GroupPicker::canInviteInto(const pav::Group& group) {
     // Read, so that the choice follows the list's arrival and changes.
     (*held)->isLoading();
     return !contacts->isMember(pav::UserUri::groupContactUri(m_contactPin), group.uri());
+}
+
+void GroupPicker::prv_showNoGroup() {
+    // Once the groups are known: a list left empty says why.
+    const bool none = !m_groupManager->groups()->isLoading() && m_groups.size() == 0;
+    if (auto* label = m_sheet ? m_sheet->findChild<wm::rillwork::Label*>(QStringLiteral("noGroupLabel")) : nullptr)
+        label->setVisible(none);
 }
 
 bool GroupPicker::groupNameLess(const pav::Group& a, const pav::Group& b) {

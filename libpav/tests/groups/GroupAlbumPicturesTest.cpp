@@ -3,6 +3,7 @@
 // viewer and leaving; the invocations the handler takes or refuses; where a saved picture goes.
 #include "groups/GroupPicturesSupport.h"
 #include "iface/MapUtil.h"
+#include "live/DrawnTexts.h"
 #include "pavui/ImageRotator.h"
 #include "pavui/app/bindPageOpeners.h"
 #include "pavui/chats/PictureHandler.h"
@@ -112,6 +113,17 @@ TEST_F(GroupAlbumPicturesTest, SectionsHoldTheThreeLatestCommentedAndAllPictures
         EXPECT_EQ(list()->verify(), "");
         EXPECT_FALSE(child<wm::rillwork::Container>(m_albumPane->page(), "tapToStartContainer")->isVisible());
     }
+}
+
+// An empty album says there is nothing in it yet, not only what to do: a blank list is not left
+// unexplained.
+TEST_F(GroupAlbumPicturesTest, AnEmptyAlbumSaysItHasNoPictureYet) {
+    openAlbum();
+    pav::test::DrawnScene scene(m_pane.get());
+    // Whole, over as many lines as it takes.
+    const QString drawn = scene.texts().join(' ').simplified();
+    EXPECT_EQ(scene.faults(), QStringList());
+    EXPECT_TRUE(drawn.contains("No pictures yet. Tap Add to share a picture with the group.")) << drawn.toStdString();
 }
 
 TEST_F(GroupAlbumPicturesTest, AFirstCommentMovesThePictureIntoRecentCommentsAndItsBubbleCounts) {

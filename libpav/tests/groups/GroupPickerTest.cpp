@@ -1,7 +1,7 @@
 // Inviting a contact into groups: only the groups the user may invite into and the contact is not
 // in, in the locale's name order; full groups disabled and never reported, also when they fill up
 // after their selection; the title and the invite action following the selection; no limit known
-// refuses nothing.
+// refuses nothing; a list left empty says why.
 #include "groups/GroupPagesSupport.h"
 #include "pavui/UILayoutManager.h"
 #include "pavui/UIStyleManager.h"
@@ -55,6 +55,11 @@ protected:
         return out;
     }
     TitleBar* titleBar() { return m_sheet->findChild<TitleBar*>("titleBar"); }
+    // What the sheet says instead of its rows; empty when it says nothing.
+    QString saysNoGroup() {
+        const auto* label = m_sheet->findChild<Label*>("noGroupLabel");
+        return label && label->isVisible() ? label->text() : QString();
+    }
 
     QPointer<GroupPicker> m_picker;
     QPointer<Sheet> m_sheet;
@@ -64,6 +69,7 @@ protected:
 TEST_F(GroupPickerTest, OnlyInvitableGroupsWithoutTheContactInTheLocalesNameOrder) {
     open();
     EXPECT_EQ(rows(), (QStringList{"a: 2 Member(s)", "b: 2 Member(s)", "C: 2 Member(s)"}));
+    EXPECT_EQ(saysNoGroup(), "");
     listMembers("tuqpim://group/5", {"ME*"});
     settle();
     EXPECT_EQ(rows().size(), 4) << "the contact left a group";
@@ -98,6 +104,20 @@ TEST_F(GroupPickerTest, FullGroupsAreDisabledAndTheSelectionCountsOnlyGroupsWith
     settle();
     EXPECT_TRUE(m_sheet.isNull());
     EXPECT_TRUE(m_picker.isNull());
+}
+
+TEST_F(GroupPickerTest, AContactInEveryGroupItCanJoinIsToldSoUntilOneHasRoomForIt) {
+    open();
+    for (const char* uri : {"1", "2", "3"}) listMembers(QString("tuqpim://group/") + uri, {"ME*", "2A3B4C5D"});
+    settle();
+    EXPECT_EQ(rows(), QStringList());
+    EXPECT_EQ(saysNoGroup(),
+              "No group to invite to. This contact is already a member of every group you can invite into.");
+    listMembers("tuqpim://group/2", {"ME*"});
+    settle();
+    EXPECT_EQ(rows(), QStringList{"a: 1 Member(s)"});
+    EXPECT_EQ(saysNoGroup(), "");
+    m_sheet->close();
 }
 
 TEST_F(GroupPickerTest, ALimitNotReportedRefusesNothing) {

@@ -25,6 +25,7 @@
 #include "pavui/chats/ChatsPageLayout.h"
 #include "pavui/groups/GroupConversationPane.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -119,6 +120,11 @@ struct ChatsTab {
     }
     int pages() const { return page->navigationContext()->navigationPane()->count(); }
     bool dropDownShown() const { return page->page()->property("shouldShowDropDown").toBool(); }
+    // What the list says under the drop-down when its choice leaves no chat; empty when it says nothing.
+    QString noMatch() const {
+        auto* label = page->page()->findChild<wm::rillwork::Label*>(QStringLiteral("noMatchLabel"));
+        return label && label->isVisible() ? label->text() : QString();
+    }
     QSharedPointer<ConversationManager> conversations() const { return services->pavServices()->conversationManager(); }
     QString peer() const {
         const auto contacts = services->pavServices()->contactManager()->contacts();
@@ -233,13 +239,17 @@ TEST_F(ChatsTabProcessTest, TheTabListsAndOpensEveryKindOfChat) {
                   const QString group = uiA.all().at(1);
                   uiA.dropDown()->setSelectedIndex(3);
                   EXPECT_EQ(uiA.displayed(), QStringList{group});
+                  EXPECT_EQ(uiA.noMatch(), "");
                   uiA.dropDown()->setSelectedIndex(1);
                   EXPECT_EQ(uiA.displayed(), QStringList{chatA});
                   uiA.dropDown()->setSelectedIndex(2);
                   EXPECT_TRUE(uiA.displayed().isEmpty());
+                  // An empty choice says so, not a blank list.
+                  EXPECT_EQ(uiA.noMatch(), "No channel chats.");
                   EXPECT_EQ(uiA.page->description(), "2 Active Chats");
                   uiA.dropDown()->setSelectedIndex(0);
                   EXPECT_EQ(uiA.displayed().size(), 2);
+                  EXPECT_EQ(uiA.noMatch(), "");
               })
         .step(
             "B's drop-down offers the category of its contact", [] {},
@@ -250,7 +260,9 @@ TEST_F(ChatsTabProcessTest, TheTabListsAndOpensEveryKindOfChat) {
                   EXPECT_EQ(uiB.displayed(), QStringList{chatB});
                   uiB.dropDown()->setSelectedIndex(3);
                   EXPECT_TRUE(uiB.displayed().isEmpty());
+                  EXPECT_EQ(uiB.noMatch(), "No group chats.");
                   uiB.dropDown()->setSelectedIndex(4);
+                  EXPECT_EQ(uiB.noMatch(), "");
               })
         .step(
             "B moves A to a new category: the options follow, the list shows all again, and the new "

@@ -7,8 +7,10 @@
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
@@ -18,8 +20,6 @@
 #include "platform/rillwork/driver/detail/ControlLabels.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
-
-#include <QSet>
 
 namespace wm::rillwork::user {
 
@@ -32,10 +32,12 @@ bool prv_reaches(Finger const& finger, QObject const* object, bool longPress = f
     return finger.reachable(object, nullptr, longPress).isEmpty() || finger.swipeableTo(object);
 }
 
-// Rows are reached as rows, not by what they hold.
+// Rows are reached as rows, not by what they hold; a list's leading visual (a filter over its
+// rows) is no row.
 bool prv_inRow(QObject const* object, QObject const* root) {
-    for (QObject const* at = object ? object->parent() : nullptr; at && at != root; at = at->parent())
-        if (qobject_cast<ListView const*>(at)) return true;
+    for (QObject const* at = object; at && at != root && at->parent(); at = at->parent())
+        if (auto const* list = qobject_cast<ListView const*>(at->parent()); list && at != list->leadingVisual())
+            return true;
     return false;
 }
 
@@ -54,8 +56,42 @@ QString prv_label(QObject const* object, QString const& shown) {
     return shown.trimmed().isEmpty() ? object->objectName() : shown;
 }
 
+// Where controls are looked for: the front, or a row, whose controls are listed as its own
+// ("ROW: NAME", with the row's kind).
+struct Holder {
+    QObject* root = nullptr;
+    // The row's label and kind; empty for the front.
+    QString row;
+    QString rowKind;
+    // Out of view, a row is swiped in with all it holds; in view, a tap must reach each.
+    bool drawn = true;
+
+    bool isRow() const { return !rowKind.isEmpty(); }
+    bool reaches(Finger const& finger, QObject const* object, bool longPress = false) const {
+        return !drawn || prv_reaches(finger, object, longPress);
+    }
+    // Listed under its own name, and what it is in rows alike.
+    Reachable& add(QList<Reachable>& found, QString const& kind, QString const& own, QObject* object,
+                   QString const& part) const {
+        found << prv_found(kind, isRow() ? row + QStringLiteral(": ") + own : own, object);
+        if (isRow()) {
+            found.last().rowKind = rowKind;
+            found.last().part = part;
+        }
+        return found.last();
+    }
+};
+
 void prv_actions(QList<Reachable>& found, Page* page, Finger const& finger) {
     if (!page) return;
+    // The bar's back: the page's own back button, else its pane's.
+    ActionItem* own = page->navigationBackButton();
+    QObject* back = own ? static_cast<QObject*>(own) : qobject_cast<NavigationPane*>(page->parent());
+    if (back && enabled(back, page) && prv_reaches(finger, back)) {
+        found << prv_found("action", own && !own->title().trimmed().isEmpty() ? own->title() : QStringLiteral("Back"),
+                           back);
+        found.last().role = "back";
+    }
     if (TitleBar* bar = page->titleBar())
         for (ActionItem* action : {bar->dismissAction(), bar->acceptAction()})
             if (action && prv_reaches(finger, action)) {
@@ -66,8 +102,11 @@ void prv_actions(QList<Reachable>& found, Page* page, Finger const& finger) {
     for (AbstractActionItem* action : barActions(page)) {
         if (!shown(action, page) || !enabled(action, page)) continue;
         bool const onBar = !finger.renderer().rectOf(action).isNull();
-        if (onBar ? prv_reaches(finger, action) : overflow)
-            found << prv_found("action", prv_label(action, action->title()), action);
+        if (!(onBar ? prv_reaches(finger, action) : overflow)) continue;
+        found << prv_found("action", prv_label(action, action->title()), action);
+        // Where Back goes while a list chooses rows: it ends choosing.
+        if (MultiSelectHandler* handler = choosing(page); handler && action == handler->cancelAction())
+            found.last().role = "cancel";
     }
 }
 
@@ -83,128 +122,148 @@ void prv_menu(QList<Reachable>& found) {
 }
 
 // A row's context menu, as a long press shows it: the actions of its sets, or those a context menu
-// handler offers when it is shown (and hidden again at once). Of a row out of view (drawn false),
-// what a swipe brings in.
-void prv_contextMenu(QList<Reachable>& found, VisualNode* row, QString const& label, Finger const& finger, bool drawn) {
+// handler offers when it is shown (and hidden again at once). Of a row out of view, what a swipe
+// brings in.
+void prv_contextMenu(QList<Reachable>& found, VisualNode* row, Holder const& holder, Finger const& finger) {
     QList<Control*> controls = row->findChildren<Control*>();
     if (auto* control = qobject_cast<Control*>(row)) controls.prepend(control);
     for (Control* control : controls)
         if (ContextMenuHandler* handler = control->contextMenuHandler()) {
-            if (drawn && !prv_reaches(finger, control, true)) return;
+            if (!holder.reaches(finger, control, true)) return;
             handler->showMenu();
             for (ActionSet* set : handler->shownActionSets())
                 for (int i = 0; set && i < set->count(); ++i)
-                    if (AbstractActionItem* action = set->at(i); action && shown(action, set) && enabled(action, set)) {
-                        found << prv_found("context", label + QStringLiteral(": ") + action->title(), handler);
-                        found.last().menuAction = action->title();
-                    }
+                    if (AbstractActionItem* action = set->at(i); action && shown(action, set) && enabled(action, set))
+                        holder.add(found, "context", action->title(), handler, action->title()).menuAction =
+                            action->title();
             handler->hideMenu();
             return;
         }
     for (ActionSet* set : row->findChildren<ActionSet*>()) {
-        if (!set->parent() || (drawn && !prv_reaches(finger, set->parent(), true))) continue;
+        if (!set->parent() || !holder.reaches(finger, set->parent(), true)) continue;
         for (int i = 0; i < set->count(); ++i)
             if (AbstractActionItem* action = set->at(i); action && shown(action, row) && enabled(action, row))
-                found << prv_found("context", label + QStringLiteral(": ") + action->title(), action);
+                holder.add(found, "context", action->title(), action, action->title());
     }
 }
 
-// Every row a swipe and a tap reach, up to the bound; of the first row of each kind (its item type
-// and its row class, in its section of a list of two levels), the actions of its context menu and
-// its buttons.
+void prv_controls(QList<Reachable>& found, Holder const& holder, Finger& finger);
+
+// Every row a swipe and a tap reach, up to the bound, each with its context menu's actions and the
+// controls it holds; rows of one kind (item type and row class, in one section of a list of two
+// levels) say so.
 void prv_rows(QList<Reachable>& found, QObject* front, Finger& finger) {
     for (ListView* list : front->findChildren<ListView*>()) {
         if (!shown(list, front) || !enabled(list, front) || !list->dataModel() || prv_inRow(list, front)) continue;
         if (!finger.swipeable(list)) continue;
-        QSet<QString> kinds;
         int listed = 0;
         walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
             VisualNode* row = list->rowAt(path);
             if (!row || !shown(row, list)) return false;
-            // Out of view, a swipe brings it in; in view, a tap must reach it.
-            bool const drawn = !finger.renderer().rectOf(row).isNull();
-            if (drawn && !prv_reaches(finger, row)) return false;
+            Holder holder;
+            holder.root = row;
+            holder.drawn = !finger.renderer().rectOf(row).isNull();
+            if (holder.drawn && !prv_reaches(finger, row)) return false;
             QString const type = list->listItemTypeMapper()
                                      ? list->listItemTypeMapper()->itemType(list->dataModel()->data(path), path)
                                      : list->dataModel()->itemType(path);
             QString const section = path.size() > 1 ? path.first().toString() : QString();
-            QString const kind = type + '/' + QString::fromLatin1(row->metaObject()->className()) + '/' + section;
             QStringList const texts = shownTexts(row, false);
-            QString const label = texts.isEmpty() ? list->objectName() : texts.first();
-            found << prv_found("row", label, list, path);
-            found.last().rowKind = list->objectName() + '|' + kind;
+            holder.row = texts.isEmpty() ? list->objectName() : texts.first();
+            holder.rowKind = list->objectName() + '|' + type + '/' +
+                             QString::fromLatin1(row->metaObject()->className()) + '/' + section;
+            found << prv_found("row", holder.row, list, path);
+            found.last().rowKind = holder.rowKind;
             found.last().selected = list->isSelected(path);
-            if (!kinds.contains(kind)) {
-                kinds.insert(kind);
-                prv_contextMenu(found, row, label, finger, drawn);
-                // What a row offers beside its tap (a bubble's Join and Preview).
-                for (Button* button : row->findChildren<Button*>())
-                    if (shown(button, row) && enabled(button, row) && (!drawn || prv_reaches(finger, button)))
-                        found << prv_found("button", label + QStringLiteral(": ") + prv_label(button, button->text()),
-                                           button);
-            }
+            prv_contextMenu(found, row, holder, finger);
+            // What a row offers beside its tap (a bubble's Join and Preview, a list item's check box).
+            prv_controls(found, holder, finger);
             return ++listed >= rowBound;
         });
     }
 }
 
-// A toggle's or check box's name: its own text, else the label beside it.
-QString prv_toggleLabel(QObject const* toggle) {
+// A toggle's or check box's name: its own text, else the label beside it (in a row, one that is
+// not the row's own).
+QString prv_toggleLabel(QObject const* toggle, Holder const& holder) {
     if (auto const* check = qobject_cast<CheckBox const*>(toggle); check && !check->text().trimmed().isEmpty())
         return check->text();
-    return prv_label(toggle, detail::labelOf(toggle, true));
+    QString const beside = detail::labelOf(toggle, true);
+    return prv_label(toggle, holder.isRow() && beside == holder.row ? QString() : beside);
 }
 
 QString prv_fieldLabel(QObject const* field, QString const& hint) {
     return prv_label(field, hint.trimmed().isEmpty() ? detail::labelOf(field, false) : hint);
 }
 
-void prv_options(QList<Reachable>& found, OptionList* options, Finger const& finger) {
+void prv_options(QList<Reachable>& found, OptionList* options, Holder const& holder, Finger const& finger) {
     auto* drop = qobject_cast<DropDown*>(options);
     // A closed drop-down's values are a tap away.
     bool const closed = drop && !drop->isExpanded();
-    if (closed && !prv_reaches(finger, drop)) return;
+    if (closed && !holder.reaches(finger, drop)) return;
     QString const title = drop ? drop->title() : QString();
     QString const kind = qobject_cast<SegmentedControl*>(options) ? "segment" : "choice";
     for (int i = 0; i < options->count(); ++i) {
         Option* option = options->at(i);
-        if (!closed && !prv_reaches(finger, option)) continue;
-        QString const text = option->text();
-        found << prv_found(kind, title.isEmpty() ? text : title + QStringLiteral(": ") + text, options, QVariantList(),
-                           i);
-        found.last().selected = i == options->selectedIndex();
+        if (!closed && !holder.reaches(finger, option)) continue;
+        QString const text = title.isEmpty() ? option->text() : title + QStringLiteral(": ") + option->text();
+        Reachable& listed = holder.add(found, kind, text, options, text);
+        listed.option = i;
+        listed.selected = i == options->selectedIndex();
     }
 }
 
-void prv_controls(QList<Reachable>& found, QObject* front, Finger& finger) {
-    for (QObject* object : front->findChildren<QObject*>()) {
-        if (!shown(object, front) || !enabled(object, front) || prv_inRow(object, front)) continue;
+// A tile: the control a tap handler or its own touches serve, named by the texts it shows; in rows
+// alike, the same by its object name.
+void prv_tile(QList<Reachable>& found, QObject* tile, QObject* pressed, Holder const& holder, Finger const& finger) {
+    if (!holder.reaches(finger, tile)) return;
+    QStringList const texts = shownTexts(tile, false);
+    QString const part =
+        tile->objectName().isEmpty() ? QString::fromLatin1(tile->metaObject()->className()) : tile->objectName();
+    holder.add(found, "tile", prv_label(tile, texts.mid(0, 2).join(QStringLiteral(" / "))), pressed, part);
+}
+
+// What a recipients field offers for what was typed into it.
+void prv_completions(QList<Reachable>& found, te::TokenEntry* entry, Holder const& holder, Finger const& finger) {
+    for (te::TokenData* completion : entry->completions()) {
+        if (!holder.reaches(finger, completion)) continue;
+        QString const shown = completion->description().isEmpty()
+                                  ? completion->title()
+                                  : completion->title() + QStringLiteral(" / ") + completion->description();
+        holder.add(found, "completion", shown, completion, shown);
+    }
+}
+
+void prv_controls(QList<Reachable>& found, Holder const& holder, Finger& finger) {
+    QObject* root = holder.root;
+    for (QObject* object : root->findChildren<QObject*>()) {
+        if (!shown(object, root) || !enabled(object, root) || prv_inRow(object, root)) continue;
         if (auto* button = qobject_cast<Button*>(object)) {
-            if (prv_reaches(finger, button)) found << prv_found("button", prv_label(button, button->text()), button);
+            QString const own = prv_label(button, button->text());
+            if (holder.reaches(finger, button)) holder.add(found, "button", own, button, own);
         } else if (qobject_cast<ImageButton*>(object)) {
-            if (prv_reaches(finger, object)) found << prv_found("button", object->objectName(), object);
+            if (holder.reaches(finger, object))
+                holder.add(found, "button", object->objectName(), object, object->objectName());
         } else if (auto* toggle = qobject_cast<AbstractToggleButton*>(object)) {
-            if (!prv_reaches(finger, toggle)) continue;
-            found << prv_found("toggle", prv_toggleLabel(toggle), toggle);
-            found.last().selected = toggle->isChecked();
+            if (!holder.reaches(finger, toggle)) continue;
+            QString const own = prv_toggleLabel(toggle, holder);
+            holder.add(found, "toggle", own, toggle, own).selected = toggle->isChecked();
         } else if (auto* field = qobject_cast<AbstractTextControl*>(object)) {
-            if (prv_reaches(finger, field))
-                found << prv_found("field", prv_fieldLabel(field, field->hintText()), field);
+            QString const own = prv_fieldLabel(field, field->hintText());
+            if (holder.reaches(finger, field)) holder.add(found, "field", own, field, own);
         } else if (auto* entry = qobject_cast<te::TokenEntry*>(object)) {
-            if (prv_reaches(finger, entry))
-                found << prv_found("field", prv_fieldLabel(entry, entry->hintText()), entry);
+            if (!holder.reaches(finger, entry)) continue;
+            QString const own = prv_fieldLabel(entry, entry->hintText());
+            holder.add(found, "field", own, entry, own).role = "recipients";
+            prv_completions(found, entry, holder, finger);
         } else if (auto* options = qobject_cast<OptionList*>(object)) {
-            prv_options(found, options, finger);
+            prv_options(found, options, holder, finger);
         } else if (auto* tap = qobject_cast<TapHandler*>(object); tap && tap->parent()) {
-            if (!prv_reaches(finger, tap->parent())) continue;
-            QStringList const texts = shownTexts(tap->parent());
-            found << prv_found("tile", prv_label(tap->parent(), texts.mid(0, 2).join(QStringLiteral(" / "))), tap);
+            prv_tile(found, tap->parent(), tap, holder, finger);
         } else if (auto* node = qobject_cast<VisualNode*>(object);
                    node && node->takesTouches() && !qobject_cast<ListView*>(node)) {
             // A control that acts on its own touches (a group's icon).
-            if (!prv_reaches(finger, node)) continue;
-            QStringList const texts = shownTexts(node);
-            found << prv_found("tile", prv_label(node, texts.mid(0, 2).join(QStringLiteral(" / "))), node);
+            prv_tile(found, node, node, holder, finger);
         }
     }
 }
@@ -230,8 +289,16 @@ QList<Reachable> reachable(QObject* front, Finger& finger) {
     else if (auto* page = qobject_cast<Page*>(front))
         prv_actions(found, page, finger);
     if (AbstractDialog::openSheets().isEmpty()) prv_menu(found);
-    prv_controls(found, front, finger);
+    Holder page;
+    page.root = front;
+    prv_controls(found, page, finger);
     prv_rows(found, front, finger);
+    // A shown toast's button (its Undo), while it shows.
+    for (system::SystemToast* toast : system::SystemToast::shownToasts())
+        if (toast->button() && !toast->button()->label().isEmpty() && prv_reaches(finger, toast)) {
+            found << prv_found("button", toast->body() + QStringLiteral(": ") + toast->button()->label(), toast);
+            found.last().role = "toast";
+        }
     return found;
 }
 

@@ -1,10 +1,12 @@
 // What a user can act on in front, as one list a crawl of the whole UI walks: the front page's
-// actions (on its bar, in its overflow menu, on its title bar), the application menu's while no
-// sheet or dialog is open, buttons and image buttons, toggles and check boxes, text fields (by their
-// hint, else their label), each option of every segmented control, drop-down and radio group, every
-// control a tap handler or its own touches act on (a tile), every row of each list (up to rowBound
-// a list; those out of view a swipe brings in) and, for the first row of each kind, its context
-// menu's actions and its buttons ("ROW: BUTTON"); with a system dialog in front, its buttons alone.
+// actions (its own back button, those on its bar, in its overflow menu, on its title bar), the
+// application menu's while no sheet or dialog is open, buttons and image buttons, toggles and check
+// boxes, text fields (by their hint, else their label), a recipients field's completions of what
+// was typed, each option of every segmented control, drop-down and radio group, every control a
+// tap handler or its own touches act on (a tile), every row of each list (up to rowBound a list;
+// those out of view a swipe brings in) and, of every row, its context menu's actions and the
+// controls it holds ("ROW: BUTTON"), and a shown toast's button ("BODY: BUTTON"); with a system
+// dialog in front, its buttons alone.
 // Only what a finger reaches (Finger.h) is listed: nothing hidden, disabled, drawn without a size,
 // off the screen or under a sheet, dialog or toast.
 #ifndef WM_RILLWORK_REACHABLE_H
@@ -20,9 +22,9 @@ namespace wm::rillwork::user {
 class Finger;
 
 struct Reachable {
-    // "action", "menu", "button", "toggle" (a toggle or check box), "field", "segment" (of a
-    // segmented control), "choice" (of a drop-down or radio group), "tile", "row" or "context" (an
-    // action of a row's context menu).
+    // "action", "menu", "button", "toggle" (a toggle or check box), "field", "completion" (of what
+    // a recipients field was given), "segment" (of a segmented control), "choice" (of a drop-down or
+    // radio group), "tile", "row" or "context" (an action of a row's context menu).
     QString kind;
     // What it shows (a row's first text, an option as "title: option"), else its object name.
     QString label;
@@ -32,12 +34,18 @@ struct Reachable {
     int option = -1;
     // An option that is the one selected; a toggle that is on.
     bool selected = false;
-    // A title bar's action: "accept" or "dismiss"; a system dialog's button: "confirm" or "cancel".
+    // A title bar's action: "accept" or "dismiss"; the bar's back: "back"; the Cancel of a list
+    // choosing rows and a system dialog's cancel button: "cancel"; the dialog's other: "confirm";
+    // a token entry's field: "recipients"; a toast's button: "toast".
     QString role;
     // Of a context menu's action shown by a context menu handler (the object): the action's title.
     QString menuAction;
-    // Of a row: its kind (item type, row class and section), the same for rows a crawl takes once.
+    // Of a row and of what it holds: the row's kind (item type, row class and section), the same
+    // for rows a crawl takes once.
     QString rowKind;
+    // Of what a row holds: what it is in its row, the same in rows alike (a button's text, a
+    // context action's title, a tile's object name).
+    QString part;
 };
 
 // Rows listed of one list at most.

@@ -24,7 +24,6 @@ namespace {
 namespace te = wm::extensions::rillwork::tokenentry;
 
 QString const st_overflowMarker = QStringLiteral("⋮");
-QString const st_backMarker = QStringLiteral("‹ ");
 
 // Sheets, dialogs and system dialogs cover what is under them; toasts do not.
 int prv_lowestReachableLayer() {
@@ -44,18 +43,14 @@ bool prv_isOverflowMarker(detail::DrawnItem const& item) {
            item.shown == st_overflowMarker;
 }
 
-// The bar's back of a page without a back button of its own: the pane's, drawn for the page.
-bool prv_isPaneBack(detail::DrawnItem const& item) {
-    return item.kind == detail::DrawnItem::Text && qobject_cast<Page const*>(item.node) &&
-           item.shown.startsWith(st_backMarker);
-}
-
 QObject* prv_tappable(QObject* node) {
     for (QObject* at = node; at; at = at->parent()) {
-        if (qobject_cast<Tab*>(at) || qobject_cast<AbstractActionItem*>(at) || qobject_cast<AbstractShortcut*>(at) ||
-            qobject_cast<Button*>(at) || qobject_cast<ImageButton*>(at) || qobject_cast<AbstractToggleButton*>(at) ||
-            qobject_cast<Option*>(at) || qobject_cast<DropDown*>(at) || qobject_cast<AbstractTextControl*>(at) ||
-            qobject_cast<te::TokenEntry*>(at) || qobject_cast<system::SystemUiButton*>(at))
+        // A navigation pane draws only its back.
+        if (qobject_cast<NavigationPane*>(at) || qobject_cast<Tab*>(at) || qobject_cast<AbstractActionItem*>(at) ||
+            qobject_cast<AbstractShortcut*>(at) || qobject_cast<Button*>(at) || qobject_cast<ImageButton*>(at) ||
+            qobject_cast<AbstractToggleButton*>(at) || qobject_cast<Option*>(at) || qobject_cast<DropDown*>(at) ||
+            qobject_cast<AbstractTextControl*>(at) || qobject_cast<te::TokenEntry*>(at) ||
+            qobject_cast<system::SystemUiButton*>(at))
             return at;
         // A completion offered under a token entry's query.
         if (auto* completion = qobject_cast<te::TokenData*>(at); completion && completion->parent())
@@ -106,7 +101,7 @@ QObject* SceneInput::targetAt(SceneRenderer const& renderer, QPoint const& point
             top = &item;
     if (!top || !top->node) return nullptr;
     auto* node = const_cast<QObject*>(top->node);
-    QObject* target = prv_isOverflowMarker(*top) || prv_isPaneBack(*top) ? node : prv_tappable(node);
+    QObject* target = prv_isOverflowMarker(*top) ? node : prv_tappable(node);
     return target && user::enabled(target, nullptr) ? target : nullptr;
 }
 
@@ -125,14 +120,19 @@ bool SceneInput::tap(SceneRenderer const& renderer, QPoint const& point) {
 
 bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point) {
     if (auto* page = qobject_cast<Page*>(target)) {
-        for (detail::DrawnItem const& item : renderer.items())
-            if (item.node == page && prv_isPaneBack(item) && item.rect.contains(point)) return user::back().isEmpty();
         m_menuPage = page;
         m_menuActions.clear();
         for (AbstractActionItem* action : user::barActions(page))
             if (renderer.rectOf(action).isNull()) m_menuActions << action;
         for (detail::DrawnItem const& item : renderer.items())
             if (item.node == page && prv_isOverflowMarker(item) && item.rect.contains(point)) m_menuAnchor = item.rect;
+        return true;
+    }
+    if (auto* pane = qobject_cast<NavigationPane*>(target)) {
+        // The pane in front goes back as the driver's back does; one in a sheet pops its page.
+        if (pane == user::activePane()) return user::back().isEmpty();
+        if (pane->count() < 2) return false;
+        pane->pop();
         return true;
     }
     if (auto* tab = qobject_cast<Tab*>(target)) {

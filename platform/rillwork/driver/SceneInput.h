@@ -1,11 +1,11 @@
 // A pointer and keyboard on the drawn scene, as a phone's touch screen and keyboard: a tap reaches
-// the control drawn under it (buttons, list rows, tabs, bar actions, the bar's back, the overflow
-// menu and its actions, toggles, drop-downs and their options, text fields, system dialog and toast
-// buttons) and
-// acts on it as the driver's commands do (UserActions.h); keys go to the focused text field or token
-// entry, Return submits it (a token entry's query becomes a token), Escape goes back; the wheel scrolls the list under
-// the pointer by rows. Points are in scene pixels of the renderer's last picture. Nothing hidden, disabled or under an
-// open sheet or dialog is reached.
+// the control drawn under it (buttons, list rows, tabs, bar actions, the bar's Back (a navigation
+// pane's: it goes back as Escape does), the overflow menu and its actions, toggles, drop-downs and
+// their options, text fields, system dialog and toast buttons) and acts on it as the driver's
+// commands do (UserActions.h); keys go to the focused text field or token entry, Return submits it
+// (a token entry's query becomes a token), Escape goes back; the wheel scrolls the list under the
+// pointer by rows. Points are in scene pixels of the renderer's last picture. Nothing hidden,
+// disabled or under an open sheet or dialog is reached.
 #ifndef WM_RILLWORK_SCENEINPUT_H
 #define WM_RILLWORK_SCENEINPUT_H
 
@@ -28,8 +28,8 @@ class SceneInput {
 public:
     // The control a tap at the point reaches: of what was drawn there, the topmost (highest layer,
     // then last drawn), then the nearest of it and its ancestors that takes taps; the page itself
-    // for its overflow marker and for the pane's back drawn on its bar. Null when none does or it is
-    // disabled.
+    // for its overflow marker, the navigation pane for the back its bar draws. Null when none does or
+    // it is disabled.
     static QObject* targetAt(SceneRenderer const& renderer, QPoint const& point);
 
     // Taps what the point reaches (the open overflow menu first); false when nothing took it.

@@ -322,9 +322,11 @@ QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back)
         ActionItem* backAction = page->navigationBackButton();
         QString const text = backAction && !backAction->title().isEmpty() ? backAction->title() : "Back";
         QRect const slot(x, bar.top(), st_backWidth, bar.height());
-        if (backAction) m_layout->remember(backAction, slot);
-        m_painter->text(backAction ? static_cast<QObject*>(backAction) : page, slot.adjusted(8, 0, -8, 0),
-                        QStringLiteral("‹ ") + text, prv_look(22, ink, Qt::AlignCenter));
+        // The page's own back button, else the pane's back, which a tap there presses.
+        QObject* const pressed = backAction ? static_cast<QObject*>(backAction) : page->parent();
+        m_layout->remember(pressed, slot);
+        m_painter->text(pressed, slot.adjusted(8, 0, -8, 0), QStringLiteral("‹ ") + text,
+                        prv_look(22, ink, Qt::AlignCenter));
         m_painter->painter().setPen(detail::look::line);
         m_painter->painter().drawLine(slot.topRight() + QPoint(0, 16), slot.bottomRight() - QPoint(0, 16));
         x = slot.right() + 1;

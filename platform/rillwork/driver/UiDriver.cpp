@@ -659,6 +659,8 @@ QJsonObject UiDriver::scene() const {
     for (system::SystemToast const* toast : system::SystemToast::shownToasts()) shownToasts << toast->body();
     scene.insert("toastsShown", QJsonArray::fromStringList(shownToasts));
     scene.insert("lists", prv_lists(user::front()));
+    // A list of the front page choosing rows (after a row's Select More).
+    if (user::choosing(qobject_cast<Page*>(user::front()))) scene.insert("choosing", true);
     scene.insert("document", prv_document(user::front()));
     scene.insert("documents", prv_documents(user::front()));
     QJsonArray controls;
@@ -667,6 +669,7 @@ QJsonObject UiDriver::scene() const {
         if (control.selected) listed.insert("selected", true);
         if (!control.role.isEmpty()) listed.insert("role", control.role);
         if (!control.rowKind.isEmpty()) listed.insert("rowKind", control.rowKind);
+        if (!control.part.isEmpty()) listed.insert("part", control.part);
         controls.append(listed);
     }
     scene.insert("controls", controls);

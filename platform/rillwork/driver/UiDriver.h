@@ -6,7 +6,8 @@
 // texts, open sheets and dialogs (a system dialog's title, body and buttons), recent toasts and, in
 // "toastsShown", those shown now). Tabs carry their description; "lists" holds the
 // front's shown lists with each row's texts in the list's order; "document" the QML document the
-// front was made from, "documents" those of the front and what it shows; "controls" what the last
+// front was made from, "documents" those of the front and what it shows; "choosing" true while a
+// list of the front page chooses rows; "controls" what the last
 // "controls" listed; "invocations" what the application asked other applications to do (target,
 // action, mime, uri and data of each, oldest first), as the calendar it asks to make an event sees it;
 // "clipboard" the clipboard's text ("text/plain"), as a paste would give it.
@@ -33,7 +34,8 @@
 //                             button, option (selecting it) or tap-handled control showing TEXT
 //   back                      cancels the newest system dialog (its Cancel), else closes the front sheet or
 //                             dialog, else ends a front list's multi-select mode (dropping its
-//                             choice), else pops the active pane's top page
+//                             choice), else presses the active pane's top page's own back
+//                             button (a chat's Back) or, without one, pops the page
 //   thumbnail | fullscreen | invisible | asleep | awake | swipedown   window states
 //   invoke TARGET             delivers an invocation (action, mime, uri, data attributes) from the
 //                             application of group id source::GID (its install id installId::ID),

@@ -138,6 +138,12 @@ QString back() {
     }
     auto* pane = qobject_cast<NavigationPane*>(activePane());
     if (!pane || pane->count() < 2) return QStringLiteral("nothing to go back from");
+    // A page's own back button takes the bar's back: what it does is what going back does.
+    if (ActionItem* own = pane->top()->navigationBackButton()) {
+        if (!enabled(own, nullptr)) return QStringLiteral("the page's back button is disabled");
+        own->trigger();
+        return QString();
+    }
     pane->pop();
     return QString();
 }

@@ -51,7 +51,8 @@ QStringList shownTexts(QObject const* object, bool withActions = true);
 // is none of these. The object may be gone afterwards (a sheet that closes frees its buttons).
 bool press(QObject* picked);
 // Cancels the newest system dialog (its cancel button), else closes the front sheet or dialog,
-// else pops the active pane's top page; the error text.
+// else ends a front list's choosing, else presses the active pane's top page's own back button or,
+// without one, pops the page; the error text.
 QString back();
 
 // Walks a list's index paths depth first; stops when visit answers true, and answers whether it did.

@@ -79,6 +79,8 @@ private:
     void prv_updateDropDownVisibility();
     void prv_updateCategoryOptions();
     void prv_updateTitle();
+    // Says so under the drop-down when its choice leaves no chat of those there are.
+    void prv_updateNoMatch();
     wm::rillwork::DropDown* prv_dropDown() const;
 
     QSharedPointer<ChatListItemContext> m_itemContext;
@@ -88,6 +90,7 @@ private:
     iface::ObservableList<pav::Category, iface::ObservableListImpl<pav::Category>> m_categories;
     ChatsPageElements m_displayedChats;
     QSharedPointer<iface::ObservableMonitor> m_categoryFilter;
+    QSharedPointer<iface::ObservableMonitor> m_noMatch;
     std::shared_ptr<CategoryUtil> m_categoryUtil;
     QPointer<wm::rillwork::Page> m_page;
     wm::rillwork::ListScrollStateHandler* m_scrollStateHandler = nullptr;

@@ -36,6 +36,8 @@ public:
     wm::rillwork::Page* page() const { return m_page; }
     // The list shows with chats, the empty state without.
     void setHasChats(bool hasChats);
+    // What the list says under its drop-down when the choice leaves no chat; empty: nothing.
+    void setNoMatchText(const QString& text);
 
 public slots:
     void multiSelectModeChanged(bool active);
@@ -71,6 +73,7 @@ private:
     wm::rillwork::ListView* m_listView = nullptr;
     wm::rillwork::Container* m_listContainer = nullptr;
     wm::rillwork::Label* m_emptyLabel = nullptr;
+    wm::rillwork::Label* m_noMatchLabel = nullptr;
     wm::rillwork::Container* m_emptyContainer = nullptr;
     wm::rillwork::Shortcut* m_inviteShortcut = nullptr;
     // Asks before the selected chats end; made at the first ending.

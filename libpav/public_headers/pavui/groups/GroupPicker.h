@@ -1,8 +1,8 @@
 // The sheet through which the user invites a contact into some of their groups: the groups the
 // user may invite into and the contact is not in, by name in the locale's order, each with its
-// member count; a full group is shown disabled and never reported. Confirming emits the chosen
-// groups that still have room and closes; the sheet deletes itself when closed. A member limit
-// of 0 (not reported yet) counts as no limit.
+// member count; a full group is shown disabled and never reported, and a list left empty says so.
+// Confirming emits the chosen groups that still have room and closes; the sheet deletes itself when
+// closed. A member limit of 0 (not reported yet) counts as no limit.
 #ifndef PAVUI_GROUPPICKER_H
 #define PAVUI_GROUPPICKER_H
 
@@ -61,6 +61,7 @@ private:
     bool prv_isFull(const QString& groupUri) const;
     pav::Group prv_groupAt(const QVariantList& indexPath) const;
     void prv_showCount();
+    void prv_showNoGroup();
 
     QSharedPointer<pav::GroupManager> m_groupManager;
     QSharedPointer<UILayoutManager> m_layout;

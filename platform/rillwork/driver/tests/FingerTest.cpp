@@ -11,11 +11,15 @@
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/Option.h"
+#include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/driver/UiDriver.h"
+#include "platform/rillwork/driver/tests/NameCompletions.h"
 #include "platform/rillwork/tests/support.h"
+#include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
 
 #include <QJsonArray>
@@ -28,25 +32,52 @@ using namespace wm::rillwork;
 
 namespace {
 
-// Rows of a name and a Join button, as an invitation's bubble is.
-class JoinRows : public ListItemProvider {
+// Rows of a check box and the name beside it, as a list's items are.
+class CheckRows : public ListItemProvider {
+public:
+    VisualNode* createItem(ListView*, QString const&) override {
+        auto* row = new Container;
+        auto* line = new StackLayout;
+        line->setOrientation(LayoutOrientation::LeftToRight);
+        row->setLayout(line);
+        auto* done = new CheckBox;
+        done->setObjectName("done");
+        row->add(done);
+        auto* name = new Label;
+        name->setObjectName("name");
+        row->add(name);
+        return row;
+    }
+    void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&, QVariant const& data) override {
+        item->findChild<Label*>("name")->setText(data.toString());
+    }
+};
+
+// Rows of one kind, a name and the button its state offers, as a chat's bubbles are (an
+// invitation's Join, a file's Save or Open); each press is noted as "NAME: BUTTON".
+class ButtonRows : public ListItemProvider {
 public:
     VisualNode* createItem(ListView*, QString const&) override {
         auto* row = new Container;
         auto* name = new Label;
         name->setObjectName("name");
         row->add(name);
-        auto* join = new Button;
-        join->setText("Join");
-        QObject::connect(join, &Button::clicked, [this] { ++joined; });
-        row->add(join);
+        auto* button = new Button;
+        button->setObjectName("fileAction");
+        QObject::connect(button, &Button::clicked,
+                         [this, name, button] { pressed << name->text() + ": " + button->text(); });
+        row->add(button);
         return row;
     }
     void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&, QVariant const& data) override {
-        item->findChild<Label*>("name")->setText(data.toString());
+        QVariantMap const file = data.toMap();
+        item->findChild<Label*>("name")->setText(file["name"].toString());
+        item->findChild<Button*>("fileAction")->setText(file["button"].toString());
     }
-    int joined = 0;
+    QStringList pressed;
 };
+
+namespace te = wm::rillwork::tokenentry;
 
 // One page in a tab: a column of controls the tests add to.
 class FingerTest : public ::testing::Test {
@@ -169,6 +200,21 @@ TEST_F(FingerTest, AControlUnderAToastIsPressedOnlyOnceTheToastHasGone) {
     EXPECT_EQ(clicks.size(), 1);
 }
 
+// A toast's button is listed while the toast shows, and pressed as a tap on it answers.
+TEST_F(FingerTest, AToastsButtonIsListedWhileItShows) {
+    wm::system::SystemToast toast;
+    toast.setBody("Attachment deleted");
+    toast.button()->setLabel("Undo");
+    toast.show();
+    EXPECT_EQ(listed(), QStringList{"button Attachment deleted: Undo"});
+    EXPECT_EQ(m_driver.scene()["controls"].toArray()[0].toObject()["role"].toString(), "toast");
+    QSignalSpy finished(&toast, &wm::system::SystemToast::finished);
+    EXPECT_EQ(run("act 0"), "");
+    ASSERT_TRUE(finished.wait(2000));
+    EXPECT_EQ(finished[0][0].toInt(), wm::system::SystemUiResult::ButtonSelection);
+    EXPECT_EQ(listed(), QStringList());
+}
+
 // A system dialog covers the page: its buttons answer it, any of them, and nothing else is pressed.
 TEST_F(FingerTest, ASystemDialogIsAnsweredWithAnyOfItsButtonsAndCoversThePage) {
     Button* start = button("Start chat");
@@ -230,19 +276,19 @@ TEST_F(FingerTest, AButtonBelowAScrollViewsViewportIsScrolledToAndTapped) {
 // A button a row holds takes the tap on it, the row the taps beside it.
 TEST_F(FingerTest, AButtonInARowTakesTheTapOnItAndTheRowTheRest) {
     auto* list = new ListView;
-    auto* provider = new JoinRows;
+    auto* provider = new ButtonRows;
     list->setListItemProvider(provider);
     auto* model = new ArrayDataModel;
-    model->append(QVariantList{"Lake Cafe"});
+    model->append(QVariantMap{{"name", "Lake Cafe"}, {"button", "Join"}});
     list->setDataModel(model);
     m_content->add(list);
     QSignalSpy rows(list, &ListView::triggered);
     EXPECT_EQ(run("tap Join"), "");
-    EXPECT_EQ(provider->joined, 1);
+    EXPECT_EQ(provider->pressed, QStringList{"Lake Cafe: Join"});
     EXPECT_EQ(rows.size(), 0);
     EXPECT_EQ(run("tap Lake Cafe"), "");
     EXPECT_EQ(rows.size(), 1);
-    EXPECT_EQ(provider->joined, 1);
+    EXPECT_EQ(provider->pressed.size(), 1);
 }
 
 // An action the bar has no slot for is pressed in the overflow menu its marker opens.
@@ -361,6 +407,112 @@ TEST_F(FingerTest, ACompositeFieldTakesTypingByItsNameAndAPasswordIsNeverShown) 
     QByteArray const scene = QJsonDocument(m_driver.scene()).toJson();
     EXPECT_TRUE(scene.contains("Hello"));
     EXPECT_FALSE(scene.contains("hunter2"));
+}
+
+// Every control a finger presses is listed, each acted on by its number: the back button a page
+// has of its own, a recipients field's completions, the filter over a list's rows, the check boxes
+// of its rows and the buttons of every row, not only of the first of its kind.
+TEST_F(FingerTest, ControlsListEveryControlAFingerPresses) {
+    auto* chat = new Page;
+    chat->setObjectName("chatPage");
+    auto* back = new ActionItem;
+    back->setTitle("Back");
+    chat->setNavigationBackButton(back);
+    auto* column = new Container;
+    chat->setContent(column);
+    auto* entry = new te::TokenEntry;
+    entry->setObjectName("recipients");
+    entry->setHintText("To");
+    entry->setTokenHandler(new tests::NameCompletions(entry));
+    column->add(entry);
+    auto* tasks = new ListView;
+    tasks->setListItemProvider(new CheckRows);
+    auto* taskModel = new ArrayDataModel;
+    taskModel->append(QVariantList{"Buy milk", "Bake bread"});
+    tasks->setDataModel(taskModel);
+    auto* show = new DropDown;
+    show->setTitle("Show");
+    for (QString text : {"All", "Done"}) {
+        auto* option = new Option;
+        option->setText(text);
+        show->add(option);
+    }
+    show->setSelectedIndex(0);
+    tasks->setLeadingVisual(show);
+    column->add(tasks);
+    auto* files = new ListView;
+    auto* fileRows = new ButtonRows;
+    files->setListItemProvider(fileRows);
+    auto* fileModel = new ArrayDataModel;
+    fileModel->append(QVariantMap{{"name", "minutes.pdf"}, {"button", "Save"}});
+    fileModel->append(QVariantMap{{"name", "plan.pdf"}, {"button", "Open"}});
+    files->setDataModel(fileModel);
+    column->add(files);
+    auto* pane = qobject_cast<NavigationPane*>(m_tabs->at(0)->content());
+    pane->push(chat);
+    QSignalSpy backs(back, &ActionItem::triggered);
+    QObject::connect(back, &ActionItem::triggered, pane, [pane] { pane->pop(); });
+
+    EXPECT_EQ(run("type recipients", {{"text", "Be"}}), "");
+    QStringList const all = listed();
+    EXPECT_EQ(all, (QStringList{"action Back", "field To", "completion Bea Lake", "completion Ben Hill",
+                                "choice Show: All", "choice Show: Done", "row Buy milk", "toggle Buy milk: done",
+                                "row Bake bread", "toggle Bake bread: done", "row minutes.pdf",
+                                "button minutes.pdf: Save", "row plan.pdf", "button plan.pdf: Open"}));
+    // The parts of rows of one kind say so, and what each is in its row.
+    QJsonArray const controls = m_driver.scene()["controls"].toArray();
+    QJsonObject const save = controls[all.indexOf("button minutes.pdf: Save")].toObject();
+    QJsonObject const open = controls[all.indexOf("button plan.pdf: Open")].toObject();
+    EXPECT_FALSE(save["rowKind"].toString().isEmpty());
+    EXPECT_EQ(save["rowKind"], open["rowKind"]);
+    EXPECT_EQ(save["part"].toString(), "Save");
+    EXPECT_EQ(open["part"].toString(), "Open");
+
+    auto const act = [&](QString const& control) { return run(QStringLiteral("act %1").arg(all.indexOf(control))); };
+    EXPECT_EQ(act("choice Show: Done"), "");
+    EXPECT_EQ(show->selectedIndex(), 1);
+    EXPECT_EQ(act("button plan.pdf: Open"), "");
+    EXPECT_EQ(fileRows->pressed, QStringList{"plan.pdf: Open"});
+    EXPECT_EQ(act("toggle Bake bread: done"), "");
+    EXPECT_TRUE(tasks->rowAt({1})->findChild<CheckBox*>("done")->isChecked());
+    EXPECT_FALSE(tasks->rowAt({0})->findChild<CheckBox*>("done")->isChecked());
+    EXPECT_EQ(act("completion Ben Hill"), "");
+    ASSERT_EQ(entry->tokens().size(), 1);
+    EXPECT_EQ(entry->tokens()[0]->title(), "Ben Hill");
+    EXPECT_EQ(act("action Back"), "");
+    EXPECT_EQ(backs.size(), 1);
+    EXPECT_EQ(pane->top(), m_page);
+}
+
+// The driver's back is the bar's: a page's own back button is pressed, not passed by.
+TEST_F(FingerTest, BackPressesAPagesOwnBackButton) {
+    auto* chat = new Page;
+    auto* back = new ActionItem;
+    back->setTitle("Back");
+    chat->setNavigationBackButton(back);
+    auto* pane = qobject_cast<NavigationPane*>(m_tabs->at(0)->content());
+    pane->push(chat);
+    QSignalSpy backs(back, &ActionItem::triggered);
+    QObject::connect(back, &ActionItem::triggered, pane, [pane] { pane->pop(); });
+    EXPECT_EQ(run("back"), "");
+    EXPECT_EQ(backs.size(), 1);
+    EXPECT_EQ(pane->top(), m_page);
+    EXPECT_EQ(run("back"), "nothing to go back from");
+    EXPECT_EQ(backs.size(), 1);
+}
+
+// A pushed page's bar shows Back: it is listed and a tap on it goes back; the first page has none.
+TEST_F(FingerTest, ThePushedPagesBackIsListedAndATapOnItGoesBack) {
+    auto* pane = qobject_cast<NavigationPane*>(m_tabs->at(0)->content());
+    EXPECT_EQ(listed(), QStringList());
+    pane->push(new Page);
+    EXPECT_EQ(listed(), QStringList{"action Back"});
+    EXPECT_EQ(m_driver.scene()["controls"].toArray()[0].toObject()["role"].toString(), "back");
+    EXPECT_EQ(run("act 0"), "");
+    EXPECT_EQ(pane->top(), m_page);
+    pane->setBackButtonsVisible(false);
+    pane->push(new Page);
+    EXPECT_EQ(listed(), QStringList());
 }
 
 }  // namespace

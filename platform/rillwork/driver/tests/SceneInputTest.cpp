@@ -15,6 +15,7 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/tests/NameCompletions.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 
@@ -220,28 +221,11 @@ TEST_F(SceneInputTest, KeysGoToTheTappedFieldAndReturnSubmitsIt) {
 
 namespace te = wm::rillwork::tokenentry;
 
-// Completes the query to the names it starts.
-class Names : public te::AbstractTokenHandler {
-public:
-    using AbstractTokenHandler::AbstractTokenHandler;
-    void provideCompletions(te::TokenEntryEvent* event) override {
-        QList<te::TokenData*> tokens;
-        for (QString name : {"Bea Lake", "Ben Hill"})
-            if (name.startsWith(event->query(), Qt::CaseInsensitive)) {
-                auto* token = new te::TokenData;
-                token->setTitle(name);
-                tokens << token;
-            }
-        event->setReplyTokens(tokens, true);
-    }
-    te::TokenData* validateAndProvideToken(const QString&) override { return nullptr; }
-};
-
 // A tap on a recipients field gives it the keys; what is typed shows its completions under it, and a
 // tap on one makes it a token.
 TEST_F(SceneInputTest, KeysGoToATappedRecipientsFieldAndATapPicksACompletion) {
     auto* entry = named(new te::TokenEntry, "recipients");
-    entry->setTokenHandler(new Names(entry));
+    entry->setTokenHandler(new tests::NameCompletions(entry));
     qobject_cast<Container*>(m_page->content())->insert(0, entry);
     EXPECT_TRUE(tap(centre(entry)));
     for (char const* key : {"b", "e", "x"}) m_input.key(Qt::Key_A, key);

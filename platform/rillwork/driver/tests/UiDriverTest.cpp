@@ -15,6 +15,7 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UiDriver.h"
+#include "platform/rillwork/driver/tests/NameCompletions.h"
 #include "platform/rillwork/pickers/ContactPicker.h"
 #include "platform/rillwork/pickers/FilePicker.h"
 #include "platform/rillwork/places/PlacePicker.h"
@@ -143,35 +144,13 @@ TEST_F(UiDriverTest, TapTypeSubmitAndTriggerActOnTheFrontPage) {
 
 namespace te = wm::rillwork::tokenentry;
 
-// Offers the contacts whose name starts with the query; typed addresses with "@" are valid.
-class Contacts : public te::AbstractTokenHandler {
-public:
-    using AbstractTokenHandler::AbstractTokenHandler;
-    void provideCompletions(te::TokenEntryEvent* event) override {
-        QList<te::TokenData*> tokens;
-        for (QString name : {"Bea Lake", "Ben Hill"})
-            if (name.startsWith(event->query(), Qt::CaseInsensitive)) {
-                auto* token = new te::TokenData;
-                token->setTitle(name);
-                tokens << token;
-            }
-        event->setReplyTokens(tokens, true);
-    }
-    te::TokenData* validateAndProvideToken(const QString& text) override {
-        if (!text.contains('@')) return nullptr;
-        auto* token = new te::TokenData;
-        token->setTitle(text);
-        return token;
-    }
-};
-
 // A recipients field takes typing as a user gives it: what is typed is offered as completions, a
 // tap on one makes it a token, and a typed address submitted becomes one.
 TEST_F(UiDriverTest, TypingIntoARecipientsFieldOffersCompletionsATapPicks) {
     auto* entry = new te::TokenEntry;
     entry->setObjectName("tokenEntry");
     entry->setHintText("Name, PIN or e-mail address");
-    entry->setTokenHandler(new Contacts(entry));
+    entry->setTokenHandler(new tests::NameCompletions(entry));
     qobject_cast<Container*>(pane(0)->top()->content())->add(entry);
     EXPECT_EQ(run("type tokenEntry", {{"text", "be"}}), "");
     ASSERT_EQ(entry->completions().size(), 2);
@@ -230,7 +209,14 @@ TEST_F(UiDriverTest, SelectMoreOnARowChoosesItAndBackOrCancelEndsIt) {
     EXPECT_TRUE(drawn.contains("✕ Cancel")) << drawn.join(", ").toStdString();
     EXPECT_TRUE(drawn.contains("2 chosen")) << drawn.join(", ").toStdString();
     EXPECT_FALSE(drawn.contains("Compose")) << "the page's own action is off the bar while choosing";
+    // The scene says the page chooses; its Cancel is listed as the way out of it.
+    EXPECT_EQ(run("controls"), "");
+    EXPECT_TRUE(m_driver.scene()["choosing"].toBool());
+    QJsonObject const cancel = m_driver.scene()["controls"].toArray()[0].toObject();
+    EXPECT_EQ(cancel["label"].toString(), "Cancel");
+    EXPECT_EQ(cancel["role"].toString(), "cancel");
     EXPECT_EQ(run("back"), "");
+    EXPECT_FALSE(m_driver.scene().contains("choosing"));
     EXPECT_FALSE(m_list->multiSelectHandler()->isActive());
     EXPECT_TRUE(m_list->selectionList().isEmpty());
     EXPECT_EQ(run("trigger Select More"), "");
