@@ -174,8 +174,8 @@ void ChatManager::prv_loadLatestMsg(std::uint32_t groupId, std::uint32_t tableId
 
 data::GroupMessage ChatManager::prv_message(database::Record const& record, orv::pin::Pin const& writer) const {
     data::GroupMessage message = data::GroupMessage::fromRecord(!m_profile.isOwnPin(writer), record);
-    orv::pin::Pin const own(m_profile.m_pin);
-    if (!message.incoming && message.senderPin != own) message.shownSender = own;
+    orv::pin::Pin const shown = m_profile.shownPin(message.senderPin);
+    if (shown != message.senderPin) message.shownSender = shown;
     return message;
 }
 
@@ -318,7 +318,7 @@ bool ChatManager::handleIncomingConversationCreated(orv::pin::Pin const& authorP
     database::SharedDatabase::TableList tables;
     if (!m_core.getDatabaseManager().findTablesLike(groupId, Names::Conversation + "%", tables)) return false;
     std::string const id = prv_conversationIdFromTableName(tableName);
-    if (authorPin != orv::pin::Pin(m_profile.m_pin))
+    if (!m_profile.isOwnPin(authorPin))
         prv_emitChatEvent(Event::ChatCreate, authorPin, groupId, group->displayName, id, boost::none);
     bool const canDelete = tables.size() >= 2 && prv_isAdmin(groupId);
     ConversationPtr const created = getConversation(groupId, id, canDelete);

@@ -5,6 +5,7 @@
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
 #include "wmgroups/core/ListSends.h"
+#include "wmgroups/core/Profile.h"
 #include "wmgroups/core/UnreadMarks.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/database/DatabaseManager.h"
@@ -42,6 +43,11 @@ std::unique_ptr<data::Group> GroupUpdateManager::getGroupByUri(std::string const
 }
 
 bool GroupUpdateManager::addUpdate(data::GroupUpdateItem const& item, std::uint32_t groupId) {
+    // What the user did, on this phone or on one the account moved from, is no news to the user.
+    if (m_core.getProfile().isOwnPin(item.contactPin)) {
+        ORV_LOG(6) << st_tag << "::addUpdate ignoring the user's own update " << item.updateId;
+        return false;
+    }
     database::DatabaseManager& database = m_core.getDatabaseManager();
     std::uint64_t const joined = database.getSelfJoinTimeForGroup(groupId);
     if (joined == 0 || joined >= item.timestamp) {

@@ -36,7 +36,8 @@ public:
     // "Update-" + the current milliseconds; never the same id twice, so that updates made within
     // one millisecond all keep their records.
     std::string newUpdateId();
-    // False when the update is about content not newer than the own joining, or is not stored.
+    // False when the update is the user's own doing (any PIN of the user's), is about content not
+    // newer than the own joining, or is not stored.
     bool addUpdate(data::GroupUpdateItem const& item, std::uint32_t groupId);
     ItemPtr getUpdate(std::uint32_t groupId, std::string const& updateId);
     // Newest first; trims the group's records beyond the limit.

@@ -7,6 +7,7 @@
 #include "wmgroups/core/ListSends.h"
 #include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/PictureManager.h"
+#include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/data/GroupPicture.h"
@@ -23,6 +24,7 @@
 #include <boost/algorithm/string/predicate.hpp>
 
 #include <sstream>
+#include <utility>
 
 namespace tuq::core {
 
@@ -204,7 +206,7 @@ void PictureManager::handleIncomingPictureComment(database::Record const& record
                 pictureUri);
         return;
     }
-    CommentPtr const comment = data::GroupPictureComment::fromRecord(record);
+    CommentPtr comment = data::GroupPictureComment::fromRecord(record);
     if (!comment) {
         ORV_LOG(2) << prefix << "cannot get GroupPictureComment";
         return;
@@ -227,8 +229,13 @@ void PictureManager::handleIncomingPictureComment(database::Record const& record
     updates.addUpdate(update, groupId);
     prv_emit(Event::PictureComment, author, *group, picture->caption, picture->picturePathThumbnail, comment->message);
     m_core.getNotificationManager().addPictureCommentSplat(*group, *picture, record.time);
-    sendOne(responses, data::GroupPictureComment::listType, ListMessage::listAdd, *comment, RequestContext(),
-            pictureUri);
+    sendOne(responses, data::GroupPictureComment::listType, ListMessage::listAdd, *prv_shown(std::move(comment)),
+            RequestContext(), pictureUri);
+}
+
+PictureManager::CommentPtr PictureManager::prv_shown(CommentPtr comment) const {
+    if (comment) comment->senderUri = m_core.getProfile().shownUri(comment->senderUri);
+    return comment;
 }
 
 }  // namespace tuq::core

@@ -7,6 +7,7 @@
 #include "wmgroups/core/ListSends.h"
 #include "wmgroups/core/NotificationManager.h"
 #include "wmgroups/core/PersistedPictureTransferManager.h"
+#include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/data/GroupPicture.h"
@@ -382,7 +383,7 @@ PictureManager::PicturePtr PictureManager::changePictureCaption(data::Group cons
         return nullptr;
     }
     auto const stored = m_database.getRecord(group.id, Names::Photos_C, key(timestamp));
-    if (!stored || stored->creator != m_ownPin) {
+    if (!stored || !m_core.getProfile().isOwnPin(stored->creator)) {
         ORV_LOG(2) << st_tag
                    << "::changePictureCaption: Failed to change picture caption. Only picture owner can change "
                       "picture caption.";
@@ -514,7 +515,7 @@ bool PictureManager::prv_getAllPictureComments(std::uint32_t groupId, std::uint6
     m_database.getRecords(groupId, table, records);
     std::size_t count = 0;
     for (auto const& record : records) {
-        CommentPtr const comment = data::GroupPictureComment::fromRecord(*record);
+        CommentPtr const comment = prv_shown(data::GroupPictureComment::fromRecord(*record));
         if (!comment) {
             ORV_LOG(2) << st_tag << "::prv_getAllPictureComments: bad comment record " << record->key;
             return false;
@@ -542,7 +543,7 @@ bool PictureManager::handleDeletePictureRequest(std::string const& pictureUri, b
         return false;
     }
     orv::pin::Pin const owner = utils::Uri::pinFromText(picture->groupContactUri);
-    if (!localOnly && owner != m_ownPin) {
+    if (!localOnly && !m_core.getProfile().isOwnPin(owner)) {
         bool const admin = group->isAdmin();
         if (!admin) {
             std::string const parts = " Picture URI: " + pictureUri + " A=" + (admin ? "1" : "0") + " LO=" + "0" +

@@ -127,6 +127,8 @@ private:
                         std::uint64_t timestamp);
     bool prv_getAllPictureComments(std::uint32_t groupId, std::uint64_t timestamp,
                                    std::vector<data::GroupPictureComment>& out);
+    // The comment as the UI is told of it: a comment of any PIN of the user's is the user's.
+    CommentPtr prv_shown(CommentPtr comment) const;
     bool prv_deletePictureComments(data::Group const& group, data::GroupPicture const& picture, bool localOnly);
     bool prv_deletePicture(data::Group const& group, data::GroupPicture const& picture, bool localOnly);
     void prv_deletePictureFiles(data::GroupPicture const& picture);

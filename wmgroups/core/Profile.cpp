@@ -1,6 +1,8 @@
 #include "wmgroups/core/Profile.h"
 
 #include "runtime/pin/Pin.h"
+#include "wmgroups/utils/Uri.h"
+#include "wmgroups/utils/exceptions.h"
 
 #include <algorithm>
 #include <sstream>
@@ -20,6 +22,21 @@ void Profile::resetStoredValues() {
 bool Profile::isOwnPin(orv::pin::Pin const& pin) const {
     std::string const& text = pin.text();
     return text == m_pin || std::find(m_formerPins.begin(), m_formerPins.end(), text) != m_formerPins.end();
+}
+
+bool Profile::isFormerPin(orv::pin::Pin const& pin) const { return pin.text() != m_pin && isOwnPin(pin); }
+
+orv::pin::Pin Profile::shownPin(orv::pin::Pin const& pin) const { return isOwnPin(pin) ? orv::pin::Pin(m_pin) : pin; }
+
+std::string Profile::shownUri(std::string const& uri) const {
+    utils::Uri parsed;
+    try {
+        parsed.parse(uri);
+    } catch (utils::invalid_uri const&) {
+        return uri;
+    }
+    if (parsed.getType() != utils::Uri::groupContact || !isOwnPin(parsed.getPin())) return uri;
+    return utils::Uri::makeGroupContactUri(m_pin);
 }
 
 bool Profile::addFormerPin(std::string const& pin) {

@@ -36,8 +36,15 @@ struct Profile {
     bool isValid() const;
     bool isSetupSuccess() const { return m_setupState == "Success"; }
     bool isBlocked() const { return m_blocked; }
-    // This phone's PIN or a former one of the user's.
+    // This phone's PIN or a former one of the user's: what the groups service asks of every
+    // writer, member and author it tells the UI of.
     bool isOwnPin(orv::pin::Pin const& pin) const;
+    // A PIN of the user's other than this phone's: a phone the account moved from.
+    bool isFormerPin(orv::pin::Pin const& pin) const;
+    // The writer the UI is told of: this phone's PIN for any PIN of the user's, else the writer.
+    orv::pin::Pin shownPin(orv::pin::Pin const& pin) const;
+    // The same for a group-contact URI; a text that names no PIN stays as it is.
+    std::string shownUri(std::string const& uri) const;
     // Notes a former PIN (8 hexadecimal digits, not this phone's); false when it is none or known.
     bool addFormerPin(std::string const& pin);
     // The former PINs as they are stored: their texts, one blank between two.

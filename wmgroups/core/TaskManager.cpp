@@ -199,7 +199,7 @@ TaskManager::ItemPtr TaskManager::getTaskItem(std::string const& listUri, std::s
     }
     try {
         ItemPtr item = data::GroupTaskItem::fromRecord(database, list->groupId, list->uri(), *record);
-        if (item) item->incoming = record->author != orv::pin::Pin(m_profile.m_pin);
+        if (item) item->incoming = !m_profile.isOwnPin(record->author);
         return item;
     } catch (utils::data_error const& e) {
         ORV_LOG(2) << "TaskManager::getTaskItem - " << e.what();
@@ -217,14 +217,13 @@ bool TaskManager::listGroupTaskItems(data::GroupTaskList const& list, std::vecto
     std::vector<database::DatabaseManager::RecordPtr> records;
     database.getRecords(list.groupId, table, records);
     std::string const uri = list.uri();
-    orv::pin::Pin const own(m_profile.m_pin);
     std::size_t count = 0;
     for (auto const& record : records) {
         // A member's record that does not convert is left out; the others are still listed.
         try {
             ItemPtr item = data::GroupTaskItem::fromRecord(database, list.groupId, uri, *record);
             if (!item) continue;
-            item->incoming = record->author != own;
+            item->incoming = !m_profile.isOwnPin(record->author);
             out.push_back(std::move(*item));
             ++count;
         } catch (utils::data_error const& e) {
@@ -427,6 +426,11 @@ void TaskManager::prv_addUpdate(data::GroupUpdateItem::UpdateType type, std::uin
 
 // ---- Comments ----
 
+data::GroupTaskListComment TaskManager::prv_shown(data::GroupTaskListComment comment) const {
+    comment.senderUri = utils::Uri::makeGroupContactUri(m_profile.shownPin(comment.author).text());
+    return comment;
+}
+
 bool TaskManager::listGroupTaskListComments(data::GroupTaskList const& list,
                                             std::vector<data::GroupTaskListComment>& out) {
     database::DatabaseManager& database = m_core.getDatabaseManager();
@@ -443,7 +447,7 @@ bool TaskManager::listGroupTaskListComments(data::GroupTaskList const& list,
     for (auto const& record : records) {
         // A member's record that does not convert is left out; the others are still listed.
         try {
-            out.push_back(data::GroupTaskListComment::fromRecord(*record));
+            out.push_back(prv_shown(data::GroupTaskListComment::fromRecord(*record)));
             ++count;
         } catch (utils::data_error const& e) {
             ORV_LOG(2) << st_tag
@@ -602,7 +606,8 @@ bool TaskManager::handleIncomingTaskListCommentMessage(database::Record const& r
     }
     std::unique_ptr<data::GroupTaskListComment> comment;
     try {
-        comment = std::make_unique<data::GroupTaskListComment>(data::GroupTaskListComment::fromRecord(record));
+        comment =
+            std::make_unique<data::GroupTaskListComment>(prv_shown(data::GroupTaskListComment::fromRecord(record)));
     } catch (utils::data_error const& e) {
         ORV_LOG(2) << prefix << " Problem extracting GroupTaskListComment from Record."
                    << " groupId=" << groupId << " tableName=" << tableName << " and record=" << record

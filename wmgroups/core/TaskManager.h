@@ -99,6 +99,8 @@ private:
                           data::GroupTaskItemChanges const& changes, RequestContext const& context, bool transmit);
     bool prv_deleteTaskItem(data::GroupTaskList const& list, data::GroupTaskItem const& item, bool transmit);
     bool prv_deleteTaskListComments(data::GroupTaskList const& list);
+    // The comment as the UI is told of it: a comment of any PIN of the user's is the user's.
+    data::GroupTaskListComment prv_shown(data::GroupTaskListComment comment) const;
     void prv_emitItemEvent(std::uint32_t kind, orv::pin::Pin const& sender, data::GroupTaskItem const& item,
                            data::GroupTaskList const& list);
     void prv_addUpdate(data::GroupUpdateItem::UpdateType type, std::uint64_t time, std::uint32_t groupId,

@@ -2,6 +2,7 @@
 
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
+#include "wmgroups/core/Profile.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/utils/Uri.h"
@@ -9,6 +10,8 @@
 
 #include <boost/algorithm/string/case_conv.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <ostream>
 
 namespace tuq::data {
@@ -37,7 +40,14 @@ bool GroupMember::loadAll(database::DatabaseManager& database, boost::optional<s
         return false;
     }
     ORV_LOG(6) << tag << "::loadAll() groupId=" << groupId;
-    return database.listGroupMembers(groupId, out);
+    std::size_t const first = out.size();
+    if (!database.listGroupMembers(groupId, out)) return false;
+    // A phone the user's account moved from is no other member: the user is listed once.
+    core::Profile const& profile = database.profile();
+    out.erase(std::remove_if(out.begin() + std::ptrdiff_t(first), out.end(),
+                             [&profile](GroupMember const& member) { return profile.isFormerPin(member.pin); }),
+              out.end());
+    return true;
 }
 
 std::ostream& operator<<(std::ostream& out, GroupMember const& member) {

@@ -2,6 +2,7 @@
 
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
+#include "wmgroups/core/Profile.h"
 #include "wmgroups/data/Group.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
@@ -80,7 +81,8 @@ bool GroupPicture::isCommentsUpdated() const {
 void GroupPicture::writeJson(std::string& out) const {
     orv::json::Object object(out);
     object.addString(utils::str::picturePathThumbnail, picturePathThumbnail);
-    object.addString(utils::str::groupContactUri, groupContactUri);
+    // A picture any PIN of the user's shared is the user's.
+    object.addString(utils::str::groupContactUri, m_database->profile().shownUri(groupContactUri));
     object.addString(utils::str::contentType, contentType);
     // Milliseconds: the UI keeps the text as the picture's key within its group.
     object.addString(utils::str::timestamp, std::to_string(timestamp));

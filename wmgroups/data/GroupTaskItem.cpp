@@ -3,6 +3,7 @@
 #include "runtime/json/Object.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/uri.h"
+#include "wmgroups/core/Profile.h"
 #include "wmgroups/data/GroupTaskList.h"
 #include "wmgroups/data/vocabulary.h"
 #include "wmgroups/database/DatabaseManager.h"
@@ -227,16 +228,19 @@ bool GroupTaskItem::isUpdated() const {
 }
 
 void GroupTaskItem::writeJson(std::string& out) const {
+    core::Profile const& profile = m_database->profile();
+    // Whom the UI is told of: the user for any PIN of the user's, as the value stays stored.
+    auto const shown = [&profile](ContactUri const& uri) { return profile.shownUri(contactUri(uri)); };
     orv::json::Object object(out);
     object.addString(utils::str::itemId, itemId);
     object.addString(utils::str::lastUpdated, utils::millisToSecondsText(lastUpdated));
-    object.addString(utils::str::lastEditorUri, utils::Uri::makeGroupContactUri(lastEditor.text()));
+    object.addString(utils::str::lastEditorUri, utils::Uri::makeGroupContactUri(profile.shownPin(lastEditor).text()));
     object.addString(utils::str::category, category);
-    object.addString(utils::str::creatorUri, contactUri(creator));
-    object.addString(utils::str::completedByUri, contactUri(completedBy));
+    object.addString(utils::str::creatorUri, shown(creator));
+    object.addString(utils::str::completedByUri, shown(completedBy));
     object.addString(utils::str::status, statusName(status));
     object.addString(utils::str::priority, priorityName(priority));
-    object.addString(utils::str::assignedToContactUri, contactUri(assignedTo));
+    object.addString(utils::str::assignedToContactUri, shown(assignedTo));
     object.addString(utils::str::makeHighPriority, reminderName(makeHighPriority));
     object.addString(utils::str::assignedToString, assignedToString);
     object.addBool(utils::str::isUpdated, isUpdated());

@@ -100,6 +100,9 @@ public:
     DatabaseManager(DatabaseManager const&) = delete;
     DatabaseManager& operator=(DatabaseManager const&) = delete;
 
+    // The user's profile, which the records' readers ask whose a writer is.
+    core::Profile const& profile() const { return m_profile; }
+
     // The 32-bit hash of the owning PIN's text, as stored under key 17.
     static std::int32_t pinHash(std::string const& pinText);
 

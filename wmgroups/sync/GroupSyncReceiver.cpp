@@ -428,6 +428,8 @@ bool GroupSyncReceiver::prv_handleAdminMessage(std::string const&, database::Rec
             return true;
         }
         ORV_LOG(7) << prefix << ": key=" << key << " pin=" << pin;
+        // The user's former phone is no member the UI lists.
+        if (m_profile.isFormerPin(pin)) return true;
         data::GroupMember const member(pin, recordOp != Op::Delete);
         ORV_LOG(5) << prefix << ": changing admin status"
                    << " of member " << key << " for group " << utils::escaped(group->displayName);
@@ -663,6 +665,10 @@ bool GroupSyncReceiver::prv_handleImtMessage(std::string const& table, database:
 
 void GroupSyncReceiver::announceNewMember(data::Group const& group, data::GroupMember const& member, bool withUpdate,
                                           std::uint64_t time) {
+    if (m_profile.isFormerPin(member.pin)) {
+        ORV_LOG(5) << st_tag << "::announceNewMember: " << member.pin << " is the user's former phone";
+        return;
+    }
     if (withUpdate) {
         core::GroupUpdateManager& updates = m_core.getGroupUpdateManager();
         data::GroupUpdateItem const joined(updates.nameResolver(), time, updates.newUpdateId(),

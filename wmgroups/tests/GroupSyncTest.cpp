@@ -496,6 +496,32 @@ TEST_F(GroupSyncTest, LeavingTellsTheOthersAndTheirUi) {
     EXPECT_NE(std::string::npos, removed[0].find("tuqpim://groupContact/0B0B0B0B"));
 }
 
+// B's account came to this phone from A's PIN (a device switch) while A's PIN is still a member
+// of the group: on B's phone that PIN is no other member, neither when its records arrive nor when
+// the members are listed; the user is listed once, by this phone's PIN.
+TEST_F(GroupSyncTest, TheUsersFormerPhoneIsNoOtherMember) {
+    ASSERT_TRUE(b.m_profile.addFormerPin(a.pin()));
+    joinedGroup();
+    EXPECT_TRUE(b.record(m_groupB, Names::GroupMembers, a.pin()));
+    std::string const former = "tuqpim://groupContact/0A0A0A0A";
+    for (std::string const& reply : b.m_ui) {
+        if (reply.find(R"("type":"groupMember")") != std::string::npos) {
+            EXPECT_EQ(std::string::npos, reply.find(former)) << reply;
+        }
+    }
+    auto const listed = [this] {
+        b.m_ui.clear();
+        b.request(R"({"requestListAll":{"type":"groupMember","id":")" + uri(m_groupB) + R"("}})");
+        return elementsOf(b.m_ui, "listAll", "groupMember");
+    };
+    std::string const members = listed();
+    EXPECT_EQ(std::string::npos, members.find(former)) << members;
+    EXPECT_NE(std::string::npos, members.find("tuqpim://groupContact/0B0B0B0B")) << members;
+    // Another member's PIN stays a member.
+    b.m_profile.m_formerPins.clear();
+    EXPECT_NE(std::string::npos, listed().find(former));
+}
+
 TEST(GroupRecordTest, GroupJsonIsExact) {
     pav::testing::TempDir dir;
     orv::db::Sqlite3 library;

@@ -284,6 +284,48 @@ TEST_F(PictureManagerTest, AShareReachesBWithItsFilesAndFollowsTheRights) {
     EXPECT_FALSE(a.m_database->tableExists(m_groupA, Names::Photos_K + ":" + key));
 }
 
+// B's account came to this phone from A's PIN (a device switch): A's picture and comment are B's
+// own on B's phone as the UI is told of them, and B may change the caption and delete the picture
+// as their owner; the comment keeps its stored key, and no feed update is made of them.
+TEST_F(PictureManagerTest, APictureOfTheUsersFormerPhoneIsTheUsers) {
+    joinedGroup();
+    ASSERT_TRUE(b.m_profile.addFormerPin(a.pin()));
+    std::string const groupUriA = data::Group::makeUri(m_groupA);
+    a.request(R"({"groupPictureShare":{"picturePath":")" + picture(a, "lake.jpg") +
+              R"(","caption":"Lake","groupUri":")" + groupUriA + R"("}})");
+    std::string const uri = parsed(member(elementsOf(a.m_ui, "listAdd", "groupPicture"), 0, "uri")).asString();
+    b.m_ui.clear();
+    settle();
+    std::uint32_t groupId = 0;
+    std::uint64_t timestamp = 0;
+    ASSERT_TRUE(data::GroupPicture::parseUri(uri, groupId, timestamp));
+    std::string const uriB = data::GroupPicture::makeUri(m_groupB, timestamp);
+    a.request(R"({"groupPictureCommentAdd":{"message":"Calm","pictureUri":")" + uri + R"("}})");
+    settle();
+    std::string const own = "\"tuqpim://groupContact/0B0B0B0B\"";
+    EXPECT_EQ(own, member(elementsOf(b.m_ui, "listAdd", "groupPicture"), 0, "groupContactUri"));
+    EXPECT_EQ(own, member(elementsOf(b.m_ui, "listAdd", "groupPictureComment"), 0, "senderUri"));
+    b.request(R"({"requestListAll":{"type":"groupPicture","id":")" + data::Group::makeUri(m_groupB) + R"("}})");
+    b.request(R"({"requestListAll":{"type":"groupPictureComment","id":")" + uriB + R"("}})");
+    EXPECT_EQ(own, member(elementsOf(b.m_ui, "listAll", "groupPicture"), 0, "groupContactUri"));
+    std::string const comments = elementsOf(b.m_ui, "listAll", "groupPictureComment");
+    EXPECT_EQ(own, member(comments, 0, "senderUri"));
+    EXPECT_NE(std::string::npos, member(comments, 0, "messageId").find("/0a0a0a0a")) << comments;
+    core::GroupUpdateManager::Items updates;
+    ASSERT_TRUE(b.m_updates->getUpdates(m_groupB, updates));
+    EXPECT_TRUE(updates.empty());
+
+    // The caption is B's to change, and the picture B's to delete, though B is no administrator.
+    a.m_ui.clear();
+    b.request(R"({"groupPictureCaptionChange":{"caption":"Still lake","pictureUri":")" + uriB + R"("}})");
+    settle();
+    EXPECT_EQ("\"Still lake\"", member(elementsOf(a.m_ui, "listChange", "groupPicture"), 0, "caption"));
+    b.request(R"({"groupPictureDelete":{"pictureUri":")" + uriB + R"(","localOnly":false}})");
+    settle();
+    EXPECT_EQ(1u, count(a, "listRemove", "groupPicture"));
+    EXPECT_FALSE(a.record(m_groupA, Names::Photos_P, std::to_string(timestamp)));
+}
+
 TEST_F(PictureManagerTest, TheShareStatusListHoldsThePendingShares) {
     joinedGroup();
     std::string const list = R"({"requestListAll":{"type":"groupPictureShareStatus"}})";

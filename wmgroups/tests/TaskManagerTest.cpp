@@ -539,6 +539,63 @@ TEST_F(TaskManagerTest, FeedKeepsAHundredUpdatesNewerThanTheJoinTime) {
     EXPECT_FALSE(a.m_database->hasGlobalSplat("UPDATES"));
 }
 
+// B's account came to this phone from A's PIN (a device switch): what A's phone writes in a list is
+// B's own on B's phone, named by B's PIN as the UI is told of it, without a feed update or a mark,
+// while the stored records keep their writer. Another member's stays theirs.
+TEST_F(TaskManagerTest, WhatAFormerPhoneOfTheUserWritesInAListIsTheUsers) {
+    joinedGroup();
+    ASSERT_TRUE(b.m_profile.addFormerPin(a.pin()));
+    std::string const groupUri = data::Group::makeUri(m_groupA);
+    a.request(R"({"groupListStartNew":{"groupUri":")" + groupUri + R"(","name":"Shop"}})");
+    settle();
+    b.m_ui.clear();
+    tick();
+    a.request(R"({"groupListItemCreateNew":{"groupListUri":")" + uriA("Shop") +
+              R"(","itemName":"Milk","assignedToContactUri":"tuqpim://groupContact/0A0A0A0A"}})");
+    tick();
+    a.request(R"({"groupListDiscuss":{"groupListUri":")" + uriA("Shop") + R"(","message":"Fresh"}})");
+    settle();
+    std::string const own = "tuqpim://groupContact/0B0B0B0B";
+    // A text member of the one element of the last UI message of that kind and type.
+    auto const shown = [&](std::string const& kind, std::string const& type, std::string const& field) {
+        auto const elements = orv::json::parser::Value::parse(elementsOf(b.m_ui, kind, type));
+        EXPECT_EQ(1u, elements.asArray().size()) << kind << " " << type;
+        return elements.asArray().empty() ? std::string() : elements.asArray()[0].asObject().get(field).asString();
+    };
+    auto const item = [&](std::string const& kind, std::string const& field) {
+        return shown(kind, "groupListItem", field);
+    };
+    auto const comment = [&](std::string const& kind, std::string const& field) {
+        return shown(kind, "groupListComment", field);
+    };
+    for (char const* field : {"creatorUri", "lastEditorUri", "assignedToContactUri"})
+        EXPECT_EQ(own, item("listAdd", field)) << field;
+    EXPECT_EQ(own, comment("listAdd", "senderUri"));
+    std::string const milk = std::to_string(a.m_listNow - 1000) + "/0a0a0a0a";
+    EXPECT_FALSE(b.m_tasks->getTaskItem(uriB("Shop"), milk)->incoming);
+    EXPECT_TRUE(updateTypes(b, m_groupB).empty());
+    EXPECT_FALSE(b.m_database->hasGlobalSplat("UPDATES"));
+    // Listed again: the same; the records keep A as their writer and the comment its key.
+    b.request(R"({"requestListAll":{"type":"groupListItem","id":")" + uriB("Shop") + R"("}})");
+    b.request(R"({"requestListAll":{"type":"groupListComment","id":")" + uriB("Shop") + R"("}})");
+    for (char const* field : {"creatorUri", "lastEditorUri", "assignedToContactUri"})
+        EXPECT_EQ(own, item("listAll", field)) << field;
+    EXPECT_EQ(own, comment("listAll", "senderUri"));
+    EXPECT_EQ(data::GroupTaskListComment::makeMessageId(a.m_listNow, orv::pin::Pin(a.pin())),
+              comment("listAll", "messageId"));
+    EXPECT_EQ("0a0a0a0a", std::get<2>(rows(b, m_groupB, "Lists:Shop").at(milk)));
+    EXPECT_EQ("tuqpim://groupContact/0A0A0A0A", *b.m_tasks->getTaskItem(uriB("Shop"), milk)->creator);
+
+    // Without the former PIN, A is another member again.
+    b.m_profile.m_formerPins.clear();
+    b.request(R"({"requestListAll":{"type":"groupListItem","id":")" + uriB("Shop") + R"("}})");
+    b.request(R"({"requestListAll":{"type":"groupListComment","id":")" + uriB("Shop") + R"("}})");
+    for (char const* field : {"creatorUri", "lastEditorUri", "assignedToContactUri"})
+        EXPECT_EQ("tuqpim://groupContact/0A0A0A0A", item("listAll", field)) << field;
+    EXPECT_EQ("tuqpim://groupContact/0A0A0A0A", comment("listAll", "senderUri"));
+    EXPECT_TRUE(b.m_tasks->getTaskItem(uriB("Shop"), milk)->incoming);
+}
+
 // A list started without items reaches the other member's UI with its table: listAdd "groupList"
 // once, and its first item later adds only the item. Other tables created there announce no list.
 TEST_F(TaskManagerTest, AListStartedEmptyIsAnnouncedToTheOtherMembersUiWithItsTable) {

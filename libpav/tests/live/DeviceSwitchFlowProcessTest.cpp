@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace pav {
 namespace {
@@ -75,6 +78,61 @@ protected:
             .waitFor("the old phone's core wiped its data and stopped", [this] {
                 return oldPhone().logged(Service::Core, "Completed PAV data wipe, stopping pavcore") &&
                        oldPhone().ended(Service::Core);
+            });
+    }
+
+    // What Alice makes in Team on her old phone, through its groups service: a text, the list
+    // Picnic with the item Bread assigned to her and her comment on the list, a picture with her
+    // comment, and an event; done when Bob's phone has each.
+    void madeOnTheOldPhone(pav::testing::Script& script, std::string& listUri, std::string& pictureUri,
+                           UiClient& calendar) {
+        std::vector<Phone*> const both = {&oldPhone(), &phone(1)};
+        script.step(
+            "on her old phone she writes to the group",
+            [this] { ASSERT_TRUE(groupsUi(oldPhone()).request(groupText(st_text))); },
+            [this] { return everyoneListed({&phone(1)}, "groupMessage", "message", st_text); });
+        startSharedList(script, oldPhone(), "Picnic", listUri, both);
+        script
+            .step(
+                "she adds Bread to it, for herself",
+                [this, &listUri] {
+                    ASSERT_TRUE(groupsUi(oldPhone())
+                                    .request(request("groupListItemCreateNew",
+                                                     {{"groupListUri", listUri},
+                                                      {"itemName", "Bread"},
+                                                      {"assignedToContactUri", memberUri(oldPhone())}})));
+                },
+                [both] { return everyoneListed(both, "groupListItem", "itemName", "Bread"); })
+            .step(
+                "she comments on the list",
+                [this, &listUri] {
+                    ASSERT_TRUE(groupsUi(oldPhone())
+                                    .request(request("groupListDiscuss",
+                                                     {{"groupListUri", listUri}, {"message", "Bring a blanket"}})));
+                },
+                [this] { return everyoneListed({&phone(1)}, "groupListComment", "message", "Bring a blanket"); });
+        sharePicture(script, oldPhone(), "The lake from the jetty", both, pictureUri);
+        commentPicture(script, oldPhone(), pictureUri, "The water was perfect", both);
+        shareAppointment(script, oldPhone(), calendar, "Evening swim", both);
+    }
+
+    // A look at the new phone's screen, drawn into the picture of that name, once ready() holds of
+    // it: nothing on it names her old phone's PIN.
+    void looksAt(pav::testing::Script& script, std::string const& what, char const* picture,
+                 std::function<bool(test::DrawnScreen&)> ready) {
+        script.step(
+            what, [] {},
+            [this, picture, ready] {
+                if (!newPav().look()) return false;
+                test::DrawnScreen screen(newPav(), shot(picture));
+                if (!screen.drawn() || !ready(screen)) return false;
+                QString const pin = QString::fromStdString(oldPhone().pin());
+                for (QString const& shown : {pin, pin.toUpper()}) {
+                    EXPECT_EQ(newPav().sceneText().find(shown.toStdString()), std::string::npos)
+                        << newPav().sceneText();
+                    EXPECT_EQ(screen.allTexts().filter(shown), QStringList()) << picture;
+                }
+                return true;
             });
     }
 };
@@ -164,6 +222,89 @@ TEST_F(DeviceSwitchFlowProcessTest, WhatSheWroteInAGroupOnTheOldPhoneReadsAsHers
             return screen.drawn();
         });
     EXPECT_EQ(run(script, st_budgetMs), "");
+}
+
+TEST_F(DeviceSwitchFlowProcessTest, WhatSheMadeInAGroupOnTheOldPhoneIsHersOnTheNewOne) {
+    std::string listUri;
+    std::string pictureUri;
+    std::unique_ptr<UiClient> calendar = oldPhone().newClient(Service::Groups);
+    pav::testing::Script script;
+    startPhones(script, m_server, m_phones, {Service::Core, Service::Groups});
+    setUpPhonesWithIdentities(script, m_server, {&oldPhone(), &phone(1)});
+    makeContacts(script, m_server, {&oldPhone(), &phone(1)});
+    teamWithMember(script, oldPhone(), phone(1), st_group, "Alice");
+    madeOnTheOldPhone(script, listUri, pictureUri, *calendar);
+    switchOntoTheNewPhone(script);
+    script.step(
+        "the group comes back to her new phone through Bob's: her Groups tab lists Team",
+        [this] { newPav().drive("tab groups"); }, [this] { return newPav().look() && newPav().rowShows("Team"); });
+    test::openGroupLobby(script, newPav(), "Team");
+    looksAt(script, "the lobby: her text is hers in the chat tile", "switched-lobby-all",
+            [this](test::DrawnScreen& lobby) {
+                if (!newPav().shows(st_text)) return false;
+                EXPECT_EQ(lobby.texts("contactName"), QStringList{"Alice"}) << lobby.describe("contactName");
+                return true;
+            });
+    script.step(
+        "Lists: the list Picnic, its item Bread assigned to her",
+        [this] {
+            newPav().drive("tap Lists (1)");
+            newPav().drive("tap Picnic");
+        },
+        [this] { return newPav().look() && newPav().rowShows("Bread"); });
+    looksAt(script, "(the item is hers to do)", "switched-list-items",
+            [this](test::DrawnScreen&) { return newPav().shows("Assigned to Me (1)"); });
+    script.step(
+        "the item's details", [this] { newPav().drive("tap Bread"); },
+        [this] { return newPav().look() && newPav().shows("Item Details"); });
+    looksAt(script, "she added it and edited it last", "switched-list-item", [](test::DrawnScreen& item) {
+        EXPECT_TRUE(item.drewText("Added by:  Alice")) << item.allTexts().join('|').toStdString();
+        EXPECT_TRUE(item.drewText("Last edited by:  Alice")) << item.allTexts().join('|').toStdString();
+        return true;
+    });
+    script.step(
+        "Cancel, then the list's comments", [this] { newPav().drive("trigger Cancel"); },
+        [this] { return newPav().look() && newPav().frontIs("groupListItemsPage"); });
+    script.step(
+        "(the comments)", [this] { newPav().drive("trigger Comments"); },
+        [this] { return newPav().look() && newPav().rowShows("Bring a blanket"); });
+    looksAt(script, "her comment, with her name", "switched-list-comments", [this](test::DrawnScreen&) {
+        EXPECT_EQ(newPav().rows().value(0).mid(0, 2), (QStringList{"Alice", "Bring a blanket"}));
+        return true;
+    });
+    test::backToGroupLobby(script, newPav());
+    script.step(
+        "Pictures, and the picture's page from its comment count",
+        [this] {
+            newPav().drive("tap Pictures (1)");
+            newPav().drive("tap 1 Comment");
+        },
+        [this] { return newPav().look() && newPav().rowShows("The water was perfect"); });
+    looksAt(script, "she added the picture and wrote its comment; its caption is hers to edit", "switched-picture",
+            [this](test::DrawnScreen& viewer) {
+                const QStringList added = viewer.allTexts().filter("Added today at ");
+                EXPECT_EQ(added.size(), 1) << viewer.allTexts().join('|').toStdString();
+                for (const QString& line : added) EXPECT_TRUE(line.endsWith(" by Alice")) << line.toStdString();
+                EXPECT_EQ(newPav().rows().value(0).mid(0, 2), (QStringList{"Alice", "The water was perfect"}));
+                EXPECT_GE(newPav().controlIndex("Edit Caption"), 0);
+                return true;
+            });
+    test::backToGroupLobby(script, newPav());
+    script.step(
+        "the group's profile, its members", [this] { newPav().drive("trigger Group Profile"); },
+        [this] { return newPav().look() && newPav().shows("Members (2)"); });
+    looksAt(script, "she and Bob, no one else", "switched-members", [this](test::DrawnScreen&) {
+        QStringList names;
+        for (const QStringList& row : newPav().rows()) names << row.value(0);
+        EXPECT_EQ(names, (QStringList{"Alice", "Bob"}));
+        return true;
+    });
+    script.step(
+        "her Updates tab", [this] { newPav().drive("tab recentUpdates"); },
+        [this] { return newPav().look() && newPav().activeTab() == "recentUpdates"; });
+    looksAt(script, "no update names her old phone", "switched-updates", [](test::DrawnScreen&) { return true; });
+    EXPECT_EQ(run(script, st_budgetMs), "");
+    calendar.reset();
 }
 
 }  // namespace
