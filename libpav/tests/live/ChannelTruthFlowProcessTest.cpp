@@ -136,8 +136,7 @@ TEST_F(ChannelTruthFlowProcessTest, CountsAndDatesAgreeWithTheStore) {
         .step(
             "the service dates it last year; she posts again",
             [this, &alice] {
-                m_lastYear =
-                    QDateTime(QDate(QDate::currentDate().year() - 1, 11, 14), QTime(10, 0)).toMSecsSinceEpoch();
+                m_lastYear = QDateTime(QDate(test::everyZonesLastYear(), 11, 14), QTime(10, 0)).toMSecsSinceEpoch();
                 EXPECT_TRUE(m_web.postedAt(kept().posts.at(0).id, m_lastYear));
                 post(alice, "Beans next");
             },
@@ -193,7 +192,7 @@ TEST_F(ChannelTruthFlowProcessTest, CountsAndDatesAgreeWithTheStore) {
             const QList<qint64> times = postTimes();
             EXPECT_TRUE(times.contains(m_lastYear));
             EXPECT_EQ(test::datesWithoutTheirYear(screen.allTexts(), times), QStringList());
-            const QString year = QString::number(QDate::currentDate().year() - 1);
+            const QString year = QString::number(QDateTime::fromMSecsSinceEpoch(m_lastYear).date().year());
             bool dated = false;
             for (const QString& text : screen.allTexts()) dated = dated || text.contains(year);
             EXPECT_TRUE(dated) << screen.allTexts().join(" | ").toStdString();

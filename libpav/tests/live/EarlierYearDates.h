@@ -17,6 +17,12 @@
 
 namespace pav::test {
 
+// A year every zone has left behind (the one before the year of UTC-12): the test and the phone it
+// looks at may keep different zones, and about New Year the year of "now" differs between them.
+inline int everyZonesLastYear(qint64 now = QDateTime::currentMSecsSinceEpoch()) {
+    return QDateTime::fromMSecsSinceEpoch(now, Qt::UTC).addSecs(-12 * 3600).date().year() - 1;
+}
+
 // The faults, one a line: the drawn text, the stored time it shows. Times in ms since the epoch.
 inline QStringList datesWithoutTheirYear(const QStringList& drawn, const QList<qint64>& stored,
                                          qint64 now = QDateTime::currentMSecsSinceEpoch(),
