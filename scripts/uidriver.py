@@ -1,9 +1,11 @@
 """The client side of the UI driver of a phone's pav (platform/rillwork/driver/UiDriver.h): commands
 written to its control object, its answers (result and scene) read from its scene object through the
-zelpps program. ZEL_RUNTIME_DIR names the phone's zeld; ZELPPS the zelpps program (default: on PATH).
+zelpps program. ZEL_RUNTIME_DIR names the phone's zeld; ZELPPS the zelpps program (default: on PATH,
+else the one scripts/run built).
 """
 import json
 import os
+import shutil
 import subprocess
 import time
 
@@ -19,8 +21,14 @@ class Failure(Exception):
         self.scene = scene
 
 
+BUILT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "run", "platform", "pps", "zelpps")
+
+
 def zelpps():
-    return os.environ.get("ZELPPS", "zelpps")
+    program = os.environ.get("ZELPPS") or shutil.which("zelpps") or os.path.normpath(BUILT)
+    if not os.access(program, os.X_OK) and not shutil.which(program):
+        raise Failure("no zelpps program at %s: set ZELPPS, or build it with scripts/run" % program, None)
+    return program
 
 
 def attribute(text, name):
