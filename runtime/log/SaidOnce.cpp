@@ -2,7 +2,7 @@
 
 namespace orv::log {
 
-SaidOnce* SaidOnce::st_trying = nullptr;
+thread_local SaidOnce* SaidOnce::st_trying = nullptr;
 
 SaidOnce::Try::Try(SaidOnce& said) : m_outer(st_trying) { st_trying = &said; }
 

@@ -40,7 +40,8 @@ public:
 
 private:
     std::set<std::string> m_texts;
-    static SaidOnce* st_trying;
+    // Each thread's own: a try covers the lines of the thread that makes it.
+    static thread_local SaidOnce* st_trying;
 };
 
 }  // namespace orv::log

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <ostream>
+#include <sstream>
 
 namespace pav::core {
 
@@ -84,14 +85,15 @@ bool ConversationManager::prv_resendOne(std::int64_t id, Resend const& resend) {
     } catch (data::not_found const&) {
         ORV_LOG(6) << className << ": No text message found with id=" << id << " to send again";
     } catch (orv::db::db_error const& e) {
-        if (!message) {
-            ORV_LOG(3) << className << ": Can't load the text message with id=" << id << " to resend: " << e.what()
-                       << (orv::db::isTransient(e.resultCode()) ? "; trying again later" : "; it will not be resent");
-        } else {
-            ORV_LOG(3) << className << ": Can't resend " << *message << ": " << e.what()
-                       << (orv::db::isTransient(e.resultCode()) ? "; trying again later" : "; it will not be resent");
-        }
-        if (orv::db::isTransient(e.resultCode())) prv_keepForLater(id, resend);
+        bool const later = orv::db::isTransient(e.resultCode());
+        std::ostringstream what;
+        if (message)
+            what << "resend " << *message;
+        else
+            what << "load the text message with id=" << id << " to resend";
+        ORV_LOG(3) << className << ": Can't " << what.str() << ": " << e.what()
+                   << (later ? "; trying again later" : "; it will not be resent");
+        if (later) prv_keepForLater(id, resend);
     }
     return false;
 }
