@@ -106,8 +106,10 @@ TEST_P(GroupsDiskFaultProcessTest, EveryGroupTextIsKeptAndDeliveredOrRefusedVisi
         m_disk.fail(fault.error, fault.calls, faulty.groupsDatabase());
         for (int n = total / 2 + 1; n <= total; ++n) ASSERT_TRUE(groupsUi(a).request(groupText(text(n))));
     });
-    script.waitFor("the fault shows", [&] {
+    script.waitFor("the fault shows, or the store had room for every text", [&] {
         if (fault.sender && !refused().empty()) return true;
+        // A full disk fails only what needs room: a store whose files had it takes the rest.
+        if ((fault.sender ? announced().size() : toldAtB()) == std::size_t(total)) return true;
         std::string const log = faulty.log(Service::Groups);
         for (char const* sign :
              {"orv::db::Batch: Can't commit", "orv::db::Batch: The store rolled back", "answering not delivered"})
