@@ -246,11 +246,10 @@ TEST_F(DeviceSwitchFlowProcessTest, WhatSheMadeInAGroupOnTheOldPhoneIsHersOnTheN
                 return true;
             });
     script.step(
-        "Lists: the list Picnic, its item Bread assigned to her",
-        [this] {
-            newPav().drive("tap Lists (1)");
-            newPav().drive("tap Picnic");
-        },
+        "Lists: the list Picnic", [this] { newPav().drive("tap Lists (1)"); },
+        [this] { return newPav().look() && newPav().rowShows("Picnic"); });
+    script.step(
+        "(its item Bread assigned to her)", [this] { newPav().drive("tap Picnic"); },
         [this] { return newPav().look() && newPav().rowShows("Bread"); });
     looksAt(script, "(the item is hers to do)", "switched-list-items",
             [this](test::DrawnScreen&) { return newPav().shows("Assigned to Me (1)"); });
@@ -274,11 +273,11 @@ TEST_F(DeviceSwitchFlowProcessTest, WhatSheMadeInAGroupOnTheOldPhoneIsHersOnTheN
     });
     test::backToGroupLobby(script, newPav());
     script.step(
-        "Pictures, and the picture's page from its comment count",
-        [this] {
-            newPav().drive("tap Pictures (1)");
-            newPav().drive("tap 1 Comment");
-        },
+        "Pictures: the picture among the commented, with its one comment",
+        [this] { newPav().drive("tap Pictures (1)"); },
+        [this] { return newPav().look() && (newPav().rowShows("1 Comment") || newPav().shows("1 Comment")); });
+    script.step(
+        "the picture's page from its comment count", [this] { newPav().drive("tap 1 Comment"); },
         [this] { return newPav().look() && newPav().rowShows("The water was perfect"); });
     looksAt(script, "she added the picture and wrote its comment; its caption is hers to edit", "switched-picture",
             [this](test::DrawnScreen& viewer) {
