@@ -105,6 +105,10 @@ protected:
     bool showing(std::string const& phone, std::string const& name) {
         return m_scenes[phone].find("\"objectName\":\"" + name + "\"") != std::string::npos;
     }
+    // The last look's front page came from that document ("ChannelPage.qml").
+    bool facing(std::string const& phone, std::string const& document) {
+        return m_scenes[phone].find("\"document\":\"" + document + "\"") != std::string::npos;
+    }
     // A new look, and whether a row of the lists in front shows the text (a page keeps the texts
     // of a row it took away until it deletes its control).
     bool listed(std::string const& phone, std::string const& text) {
@@ -401,11 +405,12 @@ TEST_F(RunPhonesRoadsTest, WhatTheTestsPhonesReachTheRunsPhonesReachToo) {
             drive("b", "tab channel");
         },
         [this] {
+            // b taps what its front page shows: the timeline's title would open the profile.
             if (sees("a", "First tomatoes") && !showing("a", "channelViewPostPage")) act("a", "tap First tomatoes");
             if (act("b", "dump") != "ok" || !showing("b", "channelViewPostPage")) {
-                if (sees("b", "First tomatoes"))
+                if (facing("b", "ChannelTimelinePage.qml") && listed("b", "First tomatoes"))
                     act("b", "tap First tomatoes");
-                else if (sees("b", "Al's Garden"))
+                else if (facing("b", "ChannelPage.qml") && sees("b", "Al's Garden"))
                     act("b", "tap Al's Garden");
                 return false;
             }
