@@ -108,8 +108,7 @@ void ContactsPage::prv_updateChoosing() {
     if (!m_listView) return;
     wm::rillwork::MultiSelectHandler* handler = m_listView->multiSelectHandler();
     if (!handler->isActive()) return;
-    const int chosen = selectedContactUris().size();
-    m_chosenCount = chosen;
+    const int chosen = m_chosen.size();
     handler->setStatus(tr("+%n Contacts Selected", nullptr, chosen));
     for (int i = 0; i < handler->actionCount(); ++i)
         if (wm::rillwork::AbstractActionItem* action = handler->actionAt(i)) action->setEnabled(chosen > 0);
@@ -121,8 +120,12 @@ void ContactsPage::prv_endChoosing() {
 
 void ContactsPage::prv_rowsChanged() {
     prv_updateEmptyText();
+    prv_keepChoosingLater();
+}
+
+void ContactsPage::prv_keepChoosingLater() {
     if (m_recountDue) return;
-    // Once the list has the change too: the rows that went took their choice with them.
+    // Once the list has the change too.
     m_recountDue = true;
     QTimer::singleShot(0, this, [this] {
         m_recountDue = false;
@@ -134,10 +137,65 @@ void ContactsPage::prv_keepChoosing() {
     if (!m_listView || !m_listView->multiSelectHandler()->isActive()) return;
     // The chosen contacts that went (deleted, out of the view) are chosen no longer; when none is
     // left, there is nothing to act on and choosing ends.
-    if (m_chosenCount > 0 && selectedContactUris().isEmpty())
+    const bool anyChosen = !m_chosen.isEmpty();
+    prv_restoreChoice();
+    if (anyChosen && m_chosen.isEmpty())
         prv_endChoosing();
     else
         prv_updateChoosing();
+}
+
+void ContactsPage::prv_noteSelection(const QVariantList& indexPath, bool selected) {
+    if (m_restoringChoice || !m_currentDataModel) return;
+    if (indexPath.isEmpty()) {
+        m_chosen = selected ? prv_listedChoice() : QStringList();
+        return;
+    }
+    const QVariant item = m_currentDataModel->data(indexPath);
+    if (!isContactItem(item)) return;
+    const QString uri = iface::MapUtil::variantTo<pav::Contact>(item).uri();
+    if (!selected)
+        m_chosen.removeAll(uri);
+    else if (!m_chosen.contains(uri))
+        m_chosen << uri;
+}
+
+QStringList ContactsPage::prv_listedChoice() const {
+    QStringList uris;
+    const wm::rillwork::DropDown* dropDown = prv_dropDown();
+    if (!m_listView || !m_currentDataModel || !dropDown) return uris;
+    const bool grouped = dropDown->selectedValue().toString() == QLatin1String(st_optionAll);
+    for (const QVariant& entry : m_listView->selectionList()) {
+        const QVariantList path = entry.toList();
+        if (grouped && path.size() != 2) continue;
+        const QVariant item = m_currentDataModel->data(path);
+        if (isContactItem(item)) uris << iface::MapUtil::variantTo<pav::Contact>(item).uri();
+    }
+    return uris;
+}
+
+void ContactsPage::prv_restoreChoice() {
+    wm::rillwork::DataModel* model = m_currentDataModel;
+    if (!m_listView || !model) return;
+    QStringList shown;
+    const auto restore = [this, model, &shown](const QVariantList& path) {
+        const QVariant item = model->data(path);
+        if (!isContactItem(item)) return false;
+        const QString uri = iface::MapUtil::variantTo<pav::Contact>(item).uri();
+        if (!m_chosen.contains(uri)) return true;
+        shown << uri;
+        if (!m_listView->isSelected(path)) m_listView->select(path, true);
+        return true;
+    };
+    m_restoringChoice = true;
+    for (int i = 0; i < model->childCount(QVariantList()); ++i)
+        if (!restore({i}))
+            for (int j = 0; j < model->childCount({i}); ++j) restore({i, j});
+    m_restoringChoice = false;
+    QStringList kept;
+    for (const QString& uri : m_chosen)
+        if (shown.contains(uri)) kept << uri;
+    m_chosen = kept;
 }
 
 void ContactsPage::activate() {
@@ -206,9 +264,16 @@ void ContactsPage::activate() {
             if (auto* item = m_listView->multiSelectHandler()->findChild<wm::rillwork::AbstractActionItem*>(
                     QLatin1String(action.name)))
                 connect(item, &wm::rillwork::AbstractActionItem::triggered, this, action.slot);
-        connect(m_listView, &wm::rillwork::ListView::selectionChanged, this, [this] { prv_updateChoosing(); });
+        connect(m_listView, &wm::rillwork::ListView::selectionChanged, this,
+                [this](const QVariantList& indexPath, bool selected) {
+                    prv_noteSelection(indexPath, selected);
+                    prv_updateChoosing();
+                });
         connect(m_listView->multiSelectHandler(), &wm::rillwork::MultiSelectHandler::activeChanged, this,
-                [this] { prv_updateChoosing(); });
+                [this](bool active) {
+                    m_chosen = active ? prv_listedChoice() : QStringList();
+                    prv_updateChoosing();
+                });
     }
 
     m_categoryOptionsMonitor =
@@ -462,7 +527,10 @@ void ContactsPage::contactLayoutChanged() {
     const int index = dropDown ? dropDown->selectedIndex() : -1;
     const QString layout =
         m_services->pavServices()->optionsManager()->value(QStringLiteral("contactTabLayout")).toString();
-    if (m_listView) setUpContactListView(m_listView, m_services, this, layout == QLatin1String("grid"), index);
+    if (!m_listView) return;
+    setUpContactListView(m_listView, m_services, this, layout == QLatin1String("grid"), index);
+    // The new form's rows are chosen by none yet.
+    prv_keepChoosingLater();
 }
 
 void ContactsPage::handleContactTriggered(QVariantList indexPath) {
@@ -576,19 +644,7 @@ void ContactsPage::handleTopPageVisibilityChanged(bool visible) {
         m_profileBanner->stopAvatarAnimation(true);
 }
 
-QStringList ContactsPage::selectedContactUris() const {
-    QStringList uris;
-    const wm::rillwork::DropDown* dropDown = prv_dropDown();
-    if (!m_listView || !m_currentDataModel || !dropDown) return uris;
-    const bool grouped = dropDown->selectedValue().toString() == QLatin1String(st_optionAll);
-    for (const QVariant& entry : m_listView->selectionList()) {
-        const QVariantList path = entry.toList();
-        if (grouped && path.size() != 2) continue;
-        const QVariant item = m_currentDataModel->data(path);
-        if (isContactItem(item)) uris << iface::MapUtil::variantTo<pav::Contact>(item).uri();
-    }
-    return uris;
-}
+QStringList ContactsPage::selectedContactUris() const { return m_chosen; }
 
 int ContactsPage::selectedCategoryId() const {
     const wm::rillwork::DropDown* dropDown = prv_dropDown();

@@ -5,7 +5,8 @@
 // the choosing's Start Chat opens the chat of the three: Alice's text there reaches both, and
 // Bob's in it reaches Alice and Carol. A chosen contact deleted leaves the choice: with Bob and
 // Carol chosen and Bob deleted from his row, Carol alone is chosen and Start Chat opens her chat;
-// with Bob alone chosen and deleted with the choosing's Delete, choosing ends.
+// with Bob alone chosen and deleted with the choosing's Delete, choosing ends. Contacts who wrote
+// Alice keep their choice through the delete as well: Carol stays chosen, her tile ticked.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/phone/Json.h"
@@ -166,6 +167,49 @@ TEST_F(ContactsSelectMoreFlowProcessTest, AChosenContactDeletedIsChosenNoLonger)
             return alice.look() && !alice.shows("+1 Contact Selected") && alice.controlIndex("Cancel") < 0 &&
                    alice.controlIndex("Invite to PAV") >= 0;
         });
+    EXPECT_EQ(run(script), "");
+}
+
+TEST_F(ContactsSelectMoreFlowProcessTest, OfTwoChosenContactsWhoWroteOneDeletedLeavesTheOtherChosenAndTicked) {
+    test::PavUser& alice = user(0);
+    auto chatOfBob = std::make_shared<std::string>();
+    auto chatOfCarol = std::make_shared<std::string>();
+    pav::testing::Script script;
+    setUp(script);
+    aliceBetweenBobAndCarol(script);
+    writesAlice(script, 1, {"Bob here"}, chatOfBob);
+    writesAlice(script, 2, {"Carol here"}, chatOfCarol);
+    test::openPav(script, alice);
+    script.step(
+        "her Contacts tab lists both", [&alice] { alice.drive("tab contacts"); },
+        [&alice] { return alice.look() && alice.rowShows("Bob") && alice.rowShows("Carol"); });
+    chooseBoth(script, "Select More on Bob's row and a tap on Carol's row choose both");
+    deleteContact(script, alice, "Bob", "Delete Bob from his row's menu",
+                  [&alice] { EXPECT_EQ(alice.actOn("Bob: Delete Bob"), "ok") << alice.sceneText(); });
+    script
+        .step(
+            "Carol alone is chosen: the count says so", [] {},
+            [&alice] { return alice.look() && alice.shows("+1 Contact Selected") && chosen(alice, "Carol"); })
+        .step("her tile is drawn ticked, under the count",
+              [this, &alice] {
+                  const test::DrawnScreen screen(alice, shot("contacts-carol-kept"));
+                  ASSERT_TRUE(screen.drawn());
+                  EXPECT_TRUE(screen.drewText("+1 Contact Selected")) << screen.allTexts().join(", ").toStdString();
+                  EXPECT_EQ(screen.pictures("highlight").size(), 1) << screen.describe("highlight");
+                  EXPECT_EQ(screen.faults(), QStringList());
+              })
+        .step(
+            "Start Chat opens her chat, with her text", [&alice] { alice.drive("trigger Start Chat"); },
+            [&alice] {
+                return alice.look() && alice.shows("End Chat") && alice.shows("Carol here") && alice.pages() == 2;
+            })
+        .step(
+            "Alice's text there reaches Carol",
+            [&alice] {
+                alice.drive("type", {{"text", "Still here"}});
+                alice.drive("submit");
+            },
+            [this] { return receivedText(2, "Still here"); });
     EXPECT_EQ(run(script), "");
 }
 

@@ -117,7 +117,16 @@ private:
     // Ends choosing with nothing chosen.
     void prv_endChoosing();
     void prv_rowsChanged();
+    // Once the list made its rows anew: prv_keepChoosing.
+    void prv_keepChoosingLater();
     void prv_keepChoosing();
+    // Follows the list's choice of a row into m_chosen; the empty path is every row.
+    void prv_noteSelection(const QVariantList& indexPath, bool selected);
+    // The contacts the list shows chosen, in its order.
+    QStringList prv_listedChoice() const;
+    // Chooses again the rows of the contacts still chosen (rows made anew are chosen by none);
+    // contacts the view no longer shows are chosen no longer.
+    void prv_restoreChoice();
     void prv_refreshCategoryOptions();
     // The category view's actions on the bar, or back into the content.
     void prv_showCategoryActions(int categoryId, bool empty, bool canDelete);
@@ -146,9 +155,10 @@ private:
     ContactSearchAlgorithm m_searchAlgorithm;
     QPointer<wm::rillwork::Option> m_videoChatOption;
     int m_fixedOptionCount = 4;
-    // How many contacts the choosing's count last showed; whether a recount after a change of
-    // the rows is on its way.
-    int m_chosenCount = 0;
+    // The contacts chosen, by URI, in the order chosen: the choice outlives the rows that showed it.
+    QStringList m_chosen;
+    bool m_restoringChoice = false;
+    // Whether a recount after a change of the rows is on its way.
     bool m_recountDue = false;
     QPointer<ProfileBanner> m_profileBanner;
     iface::ObservableMonitor* m_layoutMonitor = nullptr;
