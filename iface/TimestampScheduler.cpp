@@ -73,7 +73,11 @@ QString TimestampScheduler::format(long long timestamp, const TimeRangeFormatter
     const long long deadline = now + result.second;
     if (m_deadlines.size() == 0 || deadline < m_deadlines.key(m_deadlines.top()))
         m_timer->start(timerDelay(result.second));
-    if (observable->m_heapId != -1) return result.first;
+    if (observable->m_heapId != -1) {
+        // Texts of one timestamp share its observable: the one that expires first wakes them all.
+        if (deadline < m_deadlines.key(observable->m_heapId)) m_deadlines.update(observable->m_heapId, deadline);
+        return result.first;
+    }
     const int id = m_deadlines.insert(deadline);
     observable->m_heapId = id;
     while (m_observables.size() <= id) m_observables.append(nullptr);

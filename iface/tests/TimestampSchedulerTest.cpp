@@ -93,6 +93,30 @@ TEST(TimestampScheduler, ExpiryNotifiesOnlyItsObservableAndRearms) {
     f.clock->fire();  // nothing pending: nothing happens
 }
 
+TEST(TimestampScheduler, TheSoonestTextOfATimestampWakesItEvenWhenALongerOneCameFirst) {
+    // A chat row's time of day (valid till midnight) and an update row's "1 minute ago" of the
+    // same second: the update row is told once its text is due, not at midnight.
+    Fixture f;
+    const long long noon = QDateTime(QDate(2026, 6, 10), QTime(12, 0)).toMSecsSinceEpoch();
+    f.clock->time = noon;
+    CountingTimeRangeFormatter slow(10000);
+    CountingTimeRangeFormatter fast(1000);
+    CountingTimeRangeFormatter other(5000);
+    auto longer = formatTracked(f.scheduler, noon, slow);
+    auto unrelated = formatTracked(f.scheduler, noon - 1, other);
+    auto shorter = formatTracked(f.scheduler, noon, fast);
+    EXPECT_EQ(f.clock->starts, QList<int>({10000, 4999, 1000}));
+    int notified = 0;
+    QObject parent;
+    ObserverFunctorAdapter observer([&] { ++notified; }, &parent);
+    for (const auto& o : *shorter) o->addObserver(&observer);
+    f.clock->runOut();
+    EXPECT_EQ(notified, 1);
+    // The one left is the other timestamp's, due in 3999 ms.
+    EXPECT_EQ(f.scheduler.pendingDeadlines(), 1);
+    EXPECT_EQ(f.clock->starts.last(), 3999);
+}
+
 TEST(TimestampScheduler, ReleasedObservableLeavesTheHeap) {
     Fixture f;
     const long long noon = QDateTime(QDate(2026, 6, 10), QTime(12, 0)).toMSecsSinceEpoch();
