@@ -30,9 +30,16 @@ private:
     int m_excluded = -1;
 };
 
+// The fields a contact search reads, as the callers number them.
+struct SearchField {
+    enum Type { FirstName = 0, LastName = 1, Phone = 3, Email = 4, Pin = 5 };
+};
+
 class ContactSearchFilters {
 public:
+    // SearchField values; none: every field, the company's name among them.
     void setSearchFields(QList<int> const& fields) { m_fields = fields; }
+    QList<int> searchFields() const { return m_fields; }
     void setSearchValue(QString const& value) { m_value = value; }
     QString searchValue() const { return m_value; }
     void setIncludeAttributes(QList<int> const& kinds) { m_include = kinds; }

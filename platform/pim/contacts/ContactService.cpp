@@ -76,6 +76,42 @@ void prv_loadEnvironmentFixture() {
     if (!ContactService::loadFixture(path)) qWarning("ContactService: can't read the contacts of %s", qPrintable(path));
 }
 
+// What a search of the field reads of the contact: the display name's first word is its first
+// name, the rest its last name.
+QStringList prv_fieldValues(Contact const& contact, int field) {
+    QString const name = contact.displayName().simplified();
+    int const space = name.indexOf(QLatin1Char(' '));
+    QStringList values;
+    int kind = AttributeKind::Invalid;
+    switch (field) {
+    case SearchField::FirstName: return {space < 0 ? name : name.left(space)};
+    case SearchField::LastName: return {space < 0 ? QString() : name.mid(space + 1)};
+    case SearchField::Phone: kind = AttributeKind::Phone; break;
+    case SearchField::Email: kind = AttributeKind::Email; break;
+    case SearchField::Pin: kind = AttributeKind::InstantMessaging; break;
+    default: return values;
+    }
+    for (ContactAttribute const& attribute : contact.filteredAttributes(kind))
+        if (field != SearchField::Pin || attribute.subKind() == AttributeSubKind::Pin) values << attribute.value();
+    return values;
+}
+
+bool prv_matches(Contact const& contact, ContactSearchFilters const& filters) {
+    QString const value = filters.searchValue();
+    QStringList read;
+    if (filters.searchFields().isEmpty()) {
+        read << contact.displayName() << contact.displayCompanyName();
+        for (ContactAttribute const& attribute : contact.attributes()) read << attribute.value();
+    }
+    for (int field : filters.searchFields()) read << prv_fieldValues(contact, field);
+    // Both names searched: a query of the first and the last name together.
+    if (filters.searchFields().contains(SearchField::FirstName) &&
+        filters.searchFields().contains(SearchField::LastName))
+        read << contact.displayName().simplified();
+    return std::any_of(read.begin(), read.end(),
+                       [&value](QString const& text) { return text.contains(value, Qt::CaseInsensitive); });
+}
+
 }  // namespace
 
 ContactService::ContactService(QObject* parent) : QObject(parent) {
@@ -119,13 +155,9 @@ Contact ContactService::contactDetails(int id) const {
 
 QList<Contact> ContactService::searchContacts(ContactSearchFilters const& filters) const {
     QMutexLocker lock(&prv_book().mutex);
-    QString value = filters.searchValue();
     QList<Contact> found;
     for (Contact const& contact : prv_sorted(prv_book().contacts)) {
-        bool match = contact.displayName().contains(value, Qt::CaseInsensitive) ||
-                     contact.displayCompanyName().contains(value, Qt::CaseInsensitive);
-        for (ContactAttribute const& attribute : contact.attributes())
-            match = match || attribute.value().contains(value, Qt::CaseInsensitive);
+        bool match = prv_matches(contact, filters);
         if (match && !filters.includeAttributes().isEmpty()) {
             auto attributes = contact.attributes();
             match = std::any_of(attributes.begin(), attributes.end(), [&](ContactAttribute const& a) {

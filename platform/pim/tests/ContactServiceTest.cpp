@@ -63,6 +63,38 @@ TEST_F(ContactServiceTest, ListsTheFixtureThroughTheAppsFilters) {
     EXPECT_TRUE(service.searchRemote(ContactRemoteSearchFilters()).isEmpty());
 }
 
+TEST_F(ContactServiceTest, ASearchReadsTheFieldsItNames) {
+    using F = SearchField;
+    const QList<int> inviting{F::FirstName, F::LastName, F::Email, F::Pin};
+    const struct {
+        QList<int> fields;
+        const char* value;
+        QStringList found;
+    } cases[] = {
+        // A PIN's letter, not a company's or a phone number's digits.
+        {inviting, "b", {"Bob Baker"}},
+        {inviting, "north", {}},
+        {inviting, "555", {}},
+        {{F::Phone}, "555 0101", {"Bob Baker"}},
+        {inviting, "archer", {"Alice Archer"}},
+        {inviting, "alice arch", {"Alice Archer"}},
+        {{F::FirstName}, "baker", {}},
+        {{F::LastName}, "baker", {"Bob Baker"}},
+        {inviting, "example.org", {"Carol Chen"}},
+        {{F::Pin}, "2100000c", {"Carol Chen"}},
+        {{F::Email}, "2100000c", {}},
+        // No field named: every one, the company's among them.
+        {{}, "north", {"Alice Archer"}},
+    };
+    ContactService service;
+    for (const auto& c : cases) {
+        ContactSearchFilters search;
+        search.setSearchFields(c.fields);
+        search.setSearchValue(c.value);
+        EXPECT_EQ(names(service.searchContacts(search)), c.found) << c.value;
+    }
+}
+
 TEST_F(ContactServiceTest, ChangesAreAnnouncedEvenFromPoolThreads) {
     ContactService service;
     QSignalSpy added(&service, &ContactService::contactsAdded);
