@@ -18,7 +18,7 @@ the post among its pending posts).
 What a phone would be pushed (the push gateway's part) collects in "pushes" as (PIN, payload) for
 the caller to deliver: a new post, a removed post (the post marked deleted) and the changed channel
 (its document) to the channel's followers, and to its owner the post with its new counts when a
-follower comments or hypes it.
+follower comments, hypes it or takes a hype back.
 
 Answers are (status, body bytes, headers); answer() gives None for a request it does not serve.
 """
@@ -103,7 +103,7 @@ class Channels:
         return sorted(self.subscriptions.get(channel_id, {}))
 
     def prv_post_changed(self, channel_id, post, by):
-        """A follower's comment or hype: the post's counts changed, pushed to its owner."""
+        """A follower's comment, hype or unhype: the post's counts changed, pushed to its owner."""
         post["timeUpdated"] = max(int(time.time() * 1000), post.get("timeUpdated", 0) + 1)
         owner = self.channels[channel_id]["owner"]
         if owner != by:
@@ -470,7 +470,12 @@ class Channels:
 
     def unhype(self, request):
         tag = urllib.parse.unquote(request["path"][0])
-        self.tags["HYPED"].get(tag, set()).discard(request["pin"])
+        hypers = self.tags["HYPED"].get(tag, set())
+        was = request["pin"] in hypers
+        hypers.discard(request["pin"])
+        channel_id, post = self.prv_tagged_post(tag)
+        if was and post is not None:
+            self.prv_post_changed(channel_id, post, request["pin"])
         return json_answer(200, {})
 
     def featured(self, request):

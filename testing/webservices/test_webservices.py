@@ -41,7 +41,7 @@ class ChannelsModeTest(unittest.TestCase):
     def post(self, content="Red at last."):
         return self.service.add_post(request("aa", {"content": content}, (self.channel,)))
 
-    def test_a_new_post_is_pushed_to_the_followers_and_their_comments_and_hypes_to_the_owner(self):
+    def test_a_new_post_is_pushed_to_the_followers_and_their_comments_hypes_and_unhypes_to_the_owner(self):
         self.service.subscribe(request("bb", {}, (self.channel,)))
         self.service.subscribe(request("cc", {}, (self.channel,)))
         status, post = answer_json(self.post())
@@ -61,6 +61,11 @@ class ChannelsModeTest(unittest.TestCase):
         self.service.hype(request("cc", path=(tag,)))
         self.service.hype(request("cc", path=(tag,)))
         self.assertEqual([("aa", 1)], [(pin, p["Feed"]["likeCount"]) for pin, p in self.service.pushes])
+        # Taken back, once: the owner hears the count fall, as she heard it rise.
+        self.service.pushes = []
+        self.service.unhype(request("cc", path=(tag,)))
+        self.service.unhype(request("cc", path=(tag,)))
+        self.assertEqual([("aa", 0)], [(pin, p["Feed"]["likeCount"]) for pin, p in self.service.pushes])
         # The owner's own comment tells nobody.
         self.service.pushes = []
         self.service.add_comment(request("aa", {"content": "Thanks"}, (self.channel, post["id"])))
