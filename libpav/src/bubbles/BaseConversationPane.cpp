@@ -1,5 +1,7 @@
 #include "pavui/bubbles/BaseConversationPane.h"
 
+#include "iface/ObservableMonitor.h"
+#include "pav/ConversationState.h"
 #include "pav/Log.h"
 #include "pavui/AllServices.h"
 #include "pavui/EmoticonHandler.h"
@@ -16,6 +18,8 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/wm/device/DeviceInfo.h"
+
+#include <memory>
 
 namespace pavui {
 
@@ -62,6 +66,19 @@ void BaseConversationPane::initToasts(const QString& conversationUri) {
         m_stackContainer->insert(0, strip);
     else
         strip->setParent(this);
+}
+
+void BaseConversationPane::pro_followDraft(std::function<pav::ConversationState()> stored,
+                                           std::function<void(const QString&)> show) {
+    auto followed = std::make_shared<QString>(stored().unsentText());
+    iface::ObservableMonitor::create(
+        [this, stored, show, followed] {
+            const pav::ConversationState state = stored();
+            if (!state.notSent().isEmpty() || state.unsentText() == *followed) return;
+            *followed = state.unsentText();
+            if (m_input && m_input->text() != *followed) show(*followed);
+        },
+        this, QString(), true);
 }
 
 void BaseConversationPane::initInputArea(wm::rillwork::Control* messageList) {

@@ -300,6 +300,13 @@ void ConversationPane::restoreDraft() {
     const QString draft = pav->conversationManager()->conversationState(m_conversationUri).unsentText();
     prv_setText(draft, draft.isEmpty());
     if (m_sendAction) m_sendAction->setEnabled(!draft.isEmpty());
+    const QString uri = m_conversationUri;
+    const QSharedPointer<pav::ConversationManager> conversations = pav->conversationManager();
+    pro_followDraft([conversations, uri] { return conversations->conversationState(uri); },
+                    [this](const QString& text) {
+                        prv_setText(text, text.isEmpty());
+                        updateSendAction();
+                    });
 }
 
 void ConversationPane::connectTouches() {

@@ -130,6 +130,13 @@ GroupConversationPane::GroupConversationPane(const PageContext& context, QString
         connect(tap, &wm::rillwork::TapHandler::tapped, this, &GroupConversationPane::handleTextInputTapped);
     }
     prv_enableSend(m_input ? m_input->text() : QString());
+    const QSharedPointer<pav::GroupConversationManager> chats = m_conversations;
+    const QString chat = m_conversationUri;
+    pro_followDraft([chats, chat] { return chats->conversationState(chat); },
+                    [this](const QString& text) {
+                        setText(text);
+                        prv_enableSend(text);
+                    });
 
     m_typingTimer->connectTimeout(this, &GroupConversationPane::timerCallback);
 

@@ -3,7 +3,8 @@
 // tab, the text is the chat's draft. Her Chats tab's row of the chat shows it with the draft mark
 // in place of the last message, and the chat opened again holds it in its field with Send on; a
 // draft emptied gives the row its last message back and leaves Send off. In a 1:1 chat and in a
-// group's discussion alike.
+// group's discussion alike. A chat's draft is one: the chat open twice (from two tabs), sent from
+// one copy, goes once, and both copies show the field empty with nothing to send.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/phone/GroupScenes.h"
@@ -137,6 +138,89 @@ TEST_F(ChatDraftsFlowProcessTest, AGroupsDiscussionKeepsItsDraftThroughBack) {
                 return alice.look() && alice.activeTab() == "chats" && alice.pages() == 1 && !alice.rowShows(row);
             });
     EXPECT_EQ(run(script), "");
+}
+
+TEST_F(ChatDraftsFlowProcessTest, AOneToOneChatOpenTwiceSendsItsTextOnce) {
+    test::PavUser& alice = user(0);
+    auto chat = std::make_shared<std::string>();
+    pav::testing::Script script;
+    setUp(script);
+    makeContacts(script, m_server, m_phones);
+    writesAlice(script, 1, {"Free for lunch"}, chat);
+    test::openPav(script, alice);
+    script
+        .step(
+            "she opens Bob's chat from her Chats tab and types a reply",
+            [&alice] {
+                alice.drive("tab chats");
+                alice.drive("tap Bob");
+                alice.drive("type Write a message", {{"text", "See you at noon"}});
+            },
+            [this, &alice] { return chatHolds(alice, "See you at noon", "twice-chats"); })
+        .step(
+            "she opens his chat again from her Contacts tab: the reply is in its field",
+            [&alice] {
+                alice.drive("tab contacts");
+                alice.drive("tap Bob");
+            },
+            [this, &alice] {
+                return alice.activeTab() == "contacts" && chatHolds(alice, "See you at noon", "twice-contacts");
+            })
+        .step(
+            "she sends it there: Bob gets it, the field is empty", [&alice] { alice.drive("trigger Send"); },
+            [this, &alice] {
+                return receivedText(1, "See you at noon") && chatHolds(alice, QString(), "twice-contacts-sent");
+            })
+        .step(
+            "back on her Chats tab, the chat there shows the field empty, nothing to send",
+            [&alice] { alice.drive("tab chats"); },
+            [this, &alice] { return alice.activeTab() == "chats" && chatHolds(alice, QString(), "twice-chats-sent"); });
+    EXPECT_EQ(run(script), "");
+    // Bob's text and her reply, once.
+    EXPECT_EQ(storedTextsOnceStopped(), "2\n");
+}
+
+TEST_F(ChatDraftsFlowProcessTest, AGroupsDiscussionOpenTwiceSendsItsTextOnce) {
+    test::PavUser& alice = user(0);
+    const QString row = QStringLiteral("Team: General Discussion");
+    pav::testing::Script script;
+    aliceInTeamsDiscussion(script, st_group);
+    script
+        .step(
+            "she types in the discussion opened from the lobby",
+            [&alice] {
+                alice.drive("type Write a message", {{"text", "Bring the maps"}});
+            },
+            [this, &alice] { return chatHolds(alice, "Bring the maps", "group-twice-lobby"); })
+        .step(
+            "on her Chats tab, the discussion's row opens it again with the text in its field",
+            [&alice, row] {
+                alice.drive("tab chats");
+                alice.drive("tap " + row.toStdString());
+            },
+            [this, &alice] {
+                return alice.activeTab() == "chats" && alice.frontIs("groupConversationPane") &&
+                       chatHolds(alice, "Bring the maps", "group-twice-chats");
+            })
+        .step(
+            "she sends it there: Bob gets it, the field is empty", [&alice] { alice.drive("trigger Send"); },
+            [this, &alice] {
+                return phone(1)
+                           .ui(Service::Groups)
+                           .replied({R"("listAdd":{"type":"groupMessage")", R"("message":"Bring the maps")",
+                                     R"("incoming":true)"}) &&
+                       chatHolds(alice, QString(), "group-twice-chats-sent");
+            })
+        .step(
+            "back on her Groups tab, the discussion there shows the field empty, nothing to send",
+            [&alice] { alice.drive("tab groups"); },
+            [this, &alice] {
+                return alice.activeTab() == "groups" && alice.frontIs("groupConversationPane") &&
+                       chatHolds(alice, QString(), "group-twice-lobby-sent");
+            });
+    EXPECT_EQ(run(script), "");
+    EXPECT_EQ(
+        phone(1).ui(Service::Groups).count(R"("listAdd":{"type":"groupMessage")", R"("message":"Bring the maps")"), 1u);
 }
 
 }  // namespace

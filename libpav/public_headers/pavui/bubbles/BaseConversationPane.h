@@ -22,6 +22,10 @@ class Page;
 class TouchEvent;
 }  // namespace wm::rillwork
 
+namespace pav {
+class ConversationState;
+}
+
 namespace pavui {
 
 class AllServices;
@@ -52,6 +56,10 @@ protected:
     void initToasts(const QString& conversationUri);
     // Builds the input area; m_page must be set. The subclass adds m_inputArea to m_stackContainer.
     void initInputArea(wm::rillwork::Control* messageList);
+    // A chat's draft is one: once the stored draft changes (a copy of the chat open elsewhere sent
+    // or changed it), show gets it for the field, unless the field holds it already. A refusal not
+    // told yet gives its text back itself. Call once the field holds the stored draft.
+    void pro_followDraft(std::function<pav::ConversationState()> stored, std::function<void(const QString&)> show);
 
     QSharedPointer<AllServices> m_services;
     OpenProfileCallback m_openProfile;

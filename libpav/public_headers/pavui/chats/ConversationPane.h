@@ -130,6 +130,7 @@ private:
     void buildInputArea(wm::rillwork::Container* messageList);
     void addShortcuts();
     void watchConversation();
+    // The field takes the stored draft, and follows it from then on.
     void restoreDraft();
     void connectTouches();
 
