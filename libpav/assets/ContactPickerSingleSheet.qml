@@ -1,7 +1,10 @@
 import wm.rillwork 1.0
 
 Page {
+    id: page
     objectName: "contactPickerSingleSheet"
+    // Why the list shows no one; empty while it shows some.
+    property string emptyListText
     titleBar: TitleBar { title: qsTr("Select Contact") }
     actions: [
         ActionItem {
@@ -14,6 +17,15 @@ Page {
         TextField {
             objectName: "searchField"
             hintText: qsTr("Search")
+        }
+        Label {
+            objectName: "emptyListLabel"
+            text: page.emptyListText
+            multiline: true
+            visible: page.emptyListText.length > 0
+            leftMargin: 20
+            rightMargin: 20
+            topMargin: 20
         }
         ListView { objectName: "contactPickerListView" }
     }

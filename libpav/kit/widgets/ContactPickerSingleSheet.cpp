@@ -1,5 +1,6 @@
 #include "pavui/ContactPickerSingleSheet.h"
 
+#include "iface/ObservableMonitor.h"
 #include "pav/ContactManager.h"
 #include "pav/ContactSearchAlgorithm.h"
 #include "pav/ContactSearchKey.h"
@@ -47,7 +48,22 @@ ContactPickerSingleSheet::ContactPickerSingleSheet(QSharedPointer<AllServices> s
     if (auto* field = m_page->findChild<wm::rillwork::AbstractTextControl*>(QStringLiteral("searchField")))
         connect(field, &wm::rillwork::AbstractTextControl::textChanging, this,
                 &ContactPickerSingleSheet::handleSearchKeywordChanged);
+    iface::ObservableMonitor::create([this, services, contacts] { prv_updateEmptyText(services, contacts); }, this,
+                                     QString(), false)
+        ->evaluate();
     m_focusTimer = startTimer(st_focusDelayMs);
+}
+
+void ContactPickerSingleSheet::prv_updateEmptyText(const QSharedPointer<AllServices>& services,
+                                                   const ContactList& offered) {
+    QString text;
+    if (services->pavServices()->contactManager()->contactsLoading())
+        text = tr("Loading contacts...");
+    else if (offered.size() == 0)
+        text = tr("You have no contacts yet. Invite your friends to start chatting.");
+    else if (m_contacts.size() == 0)
+        text = tr("No contact matches your search.");
+    m_page->setProperty("emptyListText", text);
 }
 
 ContactPickerSingleSheet::~ContactPickerSingleSheet() = default;

@@ -1,6 +1,6 @@
 // A page with a searchable list of contacts, sorted by name ignoring case, from which one is tapped:
-// contactSelected carries its user URI. The search field gets the focus 250 ms after creation. The
-// picker is a child of its page; whoever shows the page closes it.
+// contactSelected carries its user URI; a list that shows no one says why. The search field gets the
+// focus 250 ms after creation. The picker is a child of its page; whoever shows the page closes it.
 #ifndef PAVUI_CONTACTPICKERSINGLESHEET_H
 #define PAVUI_CONTACTPICKERSINGLESHEET_H
 
@@ -58,6 +58,8 @@ private:
     // A picker over the contact manager's contacts; null when it has no page.
     static ContactPickerSingleSheet* prv_create(QSharedPointer<AllServices> services);
     static void prv_openSheet(ContactPickerSingleSheet* picker);
+    // The page's "emptyListText": why the list shows no one, else empty.
+    void prv_updateEmptyText(const QSharedPointer<AllServices>& services, const ContactList& offered);
 
     ContactSearchKey m_searchKey;
     wm::rillwork::Page* m_page;
