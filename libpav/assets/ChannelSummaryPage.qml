@@ -7,13 +7,16 @@ Page {
         ActionItem {
             objectName: "channelSettingsAction"
             title: qsTr("Settings")
+            imageSource: "asset:///images/GroupLobbyPage/ic_group_settings.png"
         },
         ActionItem {
             objectName: "inviteAction"
             title: qsTr("Invite to Channel")
+            imageSource: "file:///usr/share/icons/ic_invite_to_pav.png"
         },
         DeleteActionItem {
             objectName: "deleteChannelAction"
+            imageSource: "asset:///images/bin.png"
         }
     ]
     // The channel's banner, then its three tiles, each titled apart from what it shows.

@@ -25,8 +25,11 @@ Sheet {
         }
         Container {
             objectName: "root"
+            // The fields show no background: a line under each marks where it takes typing.
             SmartTextArea { objectName: "postTitle"; hintText: qsTr("Title") }
+            Divider { objectName: "postTitleLine" }
             SmartTextArea { objectName: "postContent"; hintText: qsTr("Write an update") }
+            Divider { objectName: "postContentLine" }
             Container {
                 objectName: "pav.channels.composeUpdate.imageContainer"
                 visible: sheet.hasImagePost

@@ -3,7 +3,9 @@
 // channel and posts twice through her pages (Done and Post stay disabled while what they need is
 // empty); her summary's timeline and statistics tiles and her statistics page count the two posts
 // the service keeps. Her first post dates from last year: Bob, who follows the channel afterwards,
-// sees it drawn with its year. The pictures go to $PAV_TEST_SHOTS when it names a folder.
+// sees it drawn with its year. Her New Update sheet marks its two fields with a line under each; her
+// summary's bar shows its actions with their icons. The pictures go to $PAV_TEST_SHOTS when it
+// names a folder.
 #include "DrawnScreen.h"
 #include "EarlierYearDates.h"
 #include "PavFlowPhonesTest.h"
@@ -77,6 +79,18 @@ protected:
     }
     void post(test::PavUser& alice, const std::string& text) {
         alice.drive("trigger Add Post");
+        // The fields show no background: each has its line under it, or it reads as a label.
+        const test::DrawnScreen sheet(alice, shot(0, "new-update"));
+        for (const char* field : {"postTitle", "postContent"}) {
+            const QRect drawn = sheet.control(field);
+            const QRect line = sheet.control(QLatin1String(field) + QLatin1String("Line"));
+            EXPECT_FALSE(drawn.isNull()) << sheet.describe(field);
+            EXPECT_TRUE(!line.isNull() && line.top() >= drawn.bottom() - 2 && line.top() <= drawn.bottom() + 12 &&
+                        line.width() >= drawn.width() * 9 / 10)
+                << field << " at " << drawn.top() << "-" << drawn.bottom() << ", its line " << line.top() << " "
+                << line.width() << " wide";
+        }
+        EXPECT_EQ(sheet.faults(), QStringList());
         EXPECT_TRUE(disabled(alice, "Post")) << "Post with nothing to post\n" << alice.sceneText();
         alice.drive("type Write an update", {{"text", "   "}});
         EXPECT_TRUE(disabled(alice, "Post")) << "Post with blanks alone\n" << alice.sceneText();
@@ -152,6 +166,8 @@ TEST_F(ChannelTruthFlowProcessTest, CountsAndDatesAgreeWithTheStore) {
             [this, &alice] {
                 const test::DrawnScreen screen(alice, shot(0, "summary"));
                 EXPECT_EQ(screen.faults(), QStringList());
+                for (const char* action : {"channelSettingsAction", "inviteAction"})
+                    EXPECT_EQ(screen.pictures(action).size(), 1) << screen.describe(action);
                 alice.drive("tap Statistics, last day");
             },
             [this, &alice] {
