@@ -2,7 +2,11 @@ import wm.rillwork 1.0
 
 Container {
     objectName: "setupError"
-    Label { objectName: "title" }
+    Label {
+        objectName: "title"
+        textStyle.fontWeight: 2
+        textStyle.fontSize: 110
+    }
     Label {
         objectName: "error"
         multiline: true

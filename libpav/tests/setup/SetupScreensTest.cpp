@@ -12,6 +12,7 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
 #include "pavui/LocaleManager.h"
+#include "pavui/QmlDocumentMgr.h"
 #include "pavui/UiServices.h"
 #include "pavui/WMIDManager.h"
 #include "pavui/setup/RestoreFromEmailSheet.h"
@@ -34,6 +35,7 @@
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextStyle.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 #include "platform/wmid/WmidScript.h"
@@ -44,6 +46,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+
+#include <memory>
 
 namespace pavui {
 namespace {
@@ -134,6 +138,25 @@ protected:
     int m_exits = 0;
     ExitOperation m_exit = [this] { ++m_exits; };
 };
+
+// A screen's heading is set off from its text alike on every set-up screen: bold and large.
+TEST_F(SetupScreensTest, EveryScreensHeadingIsBoldAndLarge) {
+    const char* const screens[] = {"SetupComplete",      "SetupError",          "SetupInProgress",
+                                   "SetupLoading",       "SetupRestoreOptions", "SetupSwitchDevices",
+                                   "SetupUpgradeNeeded", "SetupWmidError",      "SetupWmidVerificationInProgress"};
+    for (const char* name : screens) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<wm::rillwork::Container> root(
+            QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
+                QStringLiteral("asset:///%1.qml").arg(QLatin1String(name))));
+        ASSERT_NE(root, nullptr);
+        auto* heading = root->findChild<wm::rillwork::Label*>(QStringLiteral("heading"));
+        if (!heading) heading = root->findChild<wm::rillwork::Label*>(QStringLiteral("title"));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->textStyle()->fontWeight(), wm::rillwork::FontWeight::Bold);
+        EXPECT_EQ(heading->textStyle()->fontSize(), 110);
+    }
+}
 
 const char* const st_heading = "Unable to Complete Setup";
 const char* const st_generic = "A problem has occurred in PAV. Please try again later.";
