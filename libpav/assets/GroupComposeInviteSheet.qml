@@ -32,10 +32,14 @@ Sheet {
                 objectName: "tokenEntry"
                 hintText: qsTr("Name, email or PIN")
             }
+            // A note of its own, set apart from the invitation's text under it.
             Label {
                 objectName: "distributionListWarning"
                 visible: false
                 multiline: true
+                textStyle.fontSize: 80
+                topMargin: 12
+                bottomMargin: 24
                 text: qsTr("Invitations to e-mail addresses are sent from your default e-mail account.")
             }
             Label {

@@ -3,7 +3,8 @@
 // completion her address book offers (Bob with his PIN) and sends; her Invites tab lists it among
 // those she sent, and it opens under its title; Bob's Invites tab lists the group invitation, his
 // Accept makes him a member, and each phone's groups service then lists the other as a member of
-// the group, Alice's lobby counting two.
+// the group, Alice's lobby counting two. An e-mail address entered as the invitee brings a note
+// that the invitation goes by e-mail, drawn as a paragraph of its own over the invitation's text.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/Process.h"
@@ -92,6 +93,40 @@ TEST_F(GroupInviteSheetFlowProcessTest, AContactTypedOnTheGroupsInviteSheetBecom
         .step(
             "back on her Groups tab, Alice's lobby counts two members", [&alice] { alice.drive("tab groups"); },
             [&alice] { return alice.look() && alice.shows("2 members"); });
+    EXPECT_EQ(run(script), "");
+}
+
+TEST_F(GroupInviteSheetFlowProcessTest, AnEmailInviteeBringsANoteSetApartFromTheInvitation) {
+    test::PavUser& alice = user(0);
+    pav::testing::Script script;
+    setUp(script);
+    createGroup(script, phone(0), "Team", "c1");
+    test::openPav(script, alice);
+    test::openGroupLobby(script, alice, "Team");
+    script
+        .step(
+            "on the group's Invite sheet she enters an e-mail address",
+            [&alice] {
+                alice.drive("trigger Invite");
+                alice.drive("type tokenEntry", {{"text", "ann.lake@example.com"}});
+                alice.drive("submit tokenEntry");
+            },
+            [&alice] {
+                return alice.look() && alice.frontIs("groupComposeInviteSheet") &&
+                       alice.shows("Invitations to e-mail addresses are sent from your default e-mail account.");
+            })
+        .step("the note is drawn apart from the invitation's text under it", [this, &alice] {
+            const test::DrawnScreen screen(alice, shot("group-invite-email"));
+            ASSERT_TRUE(screen.drawn());
+            const QRect note = screen.control("distributionListWarning");
+            const QRect invitation = screen.control("message");
+            ASSERT_FALSE(note.isNull()) << screen.describe("distributionListWarning");
+            ASSERT_FALSE(invitation.isNull()) << screen.describe("message");
+            // A paragraph's gap at least: a line of its own.
+            EXPECT_GE(invitation.top() - note.bottom(), 20)
+                << "note " << note.top() << "-" << note.bottom() << ", invitation from " << invitation.top();
+            EXPECT_EQ(screen.faults(), QStringList());
+        });
     EXPECT_EQ(run(script), "");
 }
 
