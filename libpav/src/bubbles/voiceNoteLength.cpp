@@ -1,6 +1,7 @@
 #include "pavui/bubbles/voiceNoteLength.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTime>
 
 #include <array>
 
@@ -45,9 +46,9 @@ QString voiceNoteLength(const QString& path) {
     // A minute of the widest frames is about 150 KB; notes are short.
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return QString();
     const int ms = amrDurationMs(file.read(16 * 1024 * 1024));
-    if (ms < 0) return QString();
-    const int seconds = (ms + 500) / 1000;
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return ms < 0 ? QString() : voiceNoteTime(ms);
 }
+
+QString voiceNoteTime(int ms) { return QTime(0, 0).addMSecs(ms).toString(QStringLiteral("mm:ss")); }
 
 }  // namespace pavui

@@ -4,6 +4,7 @@
 #include "pav/FileSystemManager.h"
 #include "pav/Log.h"
 #include "pavui/LocaleManager.h"
+#include "pavui/bubbles/voiceNoteLength.h"
 #include "platform/multimedia/MediaPlayer.h"
 #include "platform/multimedia/NowPlayingConnection.h"
 #include "platform/rillwork/ImageView.h"
@@ -393,8 +394,6 @@ void VoiceNoteRecorder::prv_retranslate() {
     LocaleManager::trackLocale();
 }
 
-QString VoiceNoteRecorder::prv_time(unsigned int ms) {
-    return QTime(0, 0).addMSecs(int(ms)).toString(QStringLiteral("mm:ss"));
-}
+QString VoiceNoteRecorder::prv_time(unsigned int ms) { return voiceNoteTime(int(ms)); }
 
 }  // namespace pavui

@@ -243,9 +243,19 @@ TEST_F(FileTransferUtilTest, AVoiceNoteLastsTwentyMillisecondsAFrame) {
     ASSERT_TRUE(note.open(QIODevice::WriteOnly));
     note.write(frames("#!AMR\n", 0, 12, 3001));
     note.close();
-    EXPECT_EQ(voiceNoteLength(note.fileName()), "1:00");
+    EXPECT_EQ(voiceNoteLength(note.fileName()), "01:00");
     EXPECT_EQ(voiceNoteLength(dir.filePath("missing.amr")), "");
     EXPECT_EQ(voiceNoteLength(QString()), "");
+}
+
+// The bubble's length reads as the recorder's time did: whole seconds, not rounded up.
+TEST_F(FileTransferUtilTest, AVoiceNotesTimeIsItsWholeSeconds) {
+    const struct {
+        int ms;
+        const char* shown;
+    } cases[] = {{0, "00:00"},     {999, "00:00"},    {5900, "00:05"},  {6000, "00:06"},
+                 {65000, "01:05"}, {119980, "01:59"}, {120000, "02:00"}};
+    for (const auto& c : cases) EXPECT_EQ(voiceNoteTime(c.ms), c.shown) << c.ms;
 }
 
 }  // namespace

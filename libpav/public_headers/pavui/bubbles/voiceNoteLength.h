@@ -12,7 +12,11 @@ namespace pavui {
 // short at the end does not count.
 int amrDurationMs(const QByteArray& data);
 
-// "m:ss" of the file's length; empty when it can't be read as AMR.
+// A voice note's time as the recorder and the bubble both show it: the whole seconds, "mm:ss"
+// (5 900 ms is 00:05).
+QString voiceNoteTime(int ms);
+
+// voiceNoteTime of the file's length; empty when it can't be read as AMR.
 QString voiceNoteLength(const QString& path);
 
 }  // namespace pavui
