@@ -290,7 +290,7 @@ QString Finger::prv_menuAction(QObject* object) {
     }
     // A context action: a long press on the control that holds it.
     if (auto* set = qobject_cast<ActionSet*>(action->parent()); set && set->parent()) {
-        if (QString const error = longPress(set->parent()); !error.isEmpty()) return error;
+        if (QString const error = longPress(user::actionSetControl(set)); !error.isEmpty()) return error;
         action->trigger();
         return QString();
     }

@@ -7,6 +7,7 @@
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
@@ -20,6 +21,8 @@
 #include "platform/rillwork/driver/detail/ControlLabels.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
+
+#include <QRegularExpression>
 
 namespace wm::rillwork::user {
 
@@ -140,7 +143,9 @@ void prv_contextMenu(QList<Reachable>& found, VisualNode* row, Holder const& hol
             return;
         }
     for (ActionSet* set : row->findChildren<ActionSet*>()) {
-        if (!set->parent() || !holder.reaches(finger, set->parent(), true)) continue;
+        // Pressed where it is shown, which may be a control below its owner (a voice note's button).
+        QObject* control = actionSetControl(set);
+        if (!control || !holder.reaches(finger, control, true)) continue;
         for (int i = 0; i < set->count(); ++i)
             if (AbstractActionItem* action = set->at(i); action && shown(action, row) && enabled(action, row))
                 holder.add(found, "context", action->title(), action, action->title());
@@ -148,6 +153,24 @@ void prv_contextMenu(QList<Reachable>& found, VisualNode* row, Holder const& hol
 }
 
 void prv_controls(QList<Reachable>& found, Holder const& holder, Finger& finger);
+
+// A row is named by its first text, and by the file it shows where that is another text (a sender's
+// name heads each of her bubbles); a row without a text by the picture it draws, the list's nth.
+QString prv_rowLabel(VisualNode const* row, QString const& list, int& pictures) {
+    static QRegularExpression const st_fileName(QStringLiteral("^[^\\s/@]+\\.[A-Za-z0-9]{1,5}$"));
+    QStringList const texts = shownTexts(row, false);
+    if (texts.isEmpty()) {
+        QList<ImageView const*> images = row->findChildren<ImageView const*>();
+        if (auto const* own = qobject_cast<ImageView const*>(row)) images.prepend(own);
+        for (ImageView const* image : images)
+            if (shown(image, row) && (!image->imageSource().isEmpty() || !image->image().isNull()))
+                return QStringLiteral("Picture %1").arg(++pictures);
+        return list;
+    }
+    for (QString const& text : texts.mid(1))
+        if (st_fileName.match(text).hasMatch()) return texts.first() + QStringLiteral(" / ") + text;
+    return texts.first();
+}
 
 // Every row a swipe and a tap reach, up to the bound, each with its context menu's actions and the
 // controls it holds; rows of one kind (item type and row class, in one section of a list of two
@@ -157,6 +180,7 @@ void prv_rows(QList<Reachable>& found, QObject* front, Finger& finger) {
         if (!shown(list, front) || !enabled(list, front) || !list->dataModel() || prv_inRow(list, front)) continue;
         if (!finger.swipeable(list)) continue;
         int listed = 0;
+        int pictures = 0;
         walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
             VisualNode* row = list->rowAt(path);
             if (!row || !shown(row, list)) return false;
@@ -168,8 +192,7 @@ void prv_rows(QList<Reachable>& found, QObject* front, Finger& finger) {
                                      ? list->listItemTypeMapper()->itemType(list->dataModel()->data(path), path)
                                      : list->dataModel()->itemType(path);
             QString const section = path.size() > 1 ? path.first().toString() : QString();
-            QStringList const texts = shownTexts(row, false);
-            holder.row = texts.isEmpty() ? list->objectName() : texts.first();
+            holder.row = prv_rowLabel(row, list->objectName(), pictures);
             holder.rowKind = list->objectName() + '|' + type + '/' +
                              QString::fromLatin1(row->metaObject()->className()) + '/' + section;
             found << prv_found("row", holder.row, list, path);
@@ -213,14 +236,31 @@ void prv_options(QList<Reachable>& found, OptionList* options, Holder const& hol
     }
 }
 
+QObject* prv_tileControl(Reachable const& listed) {
+    auto* tap = qobject_cast<TapHandler*>(listed.object.data());
+    return tap ? tap->parent() : listed.object.data();
+}
+
+bool prv_holds(QObject const* outer, QObject const* inner) {
+    for (QObject const* at = inner; at; at = at->parent())
+        if (at == outer) return true;
+    return false;
+}
+
 // A tile: the control a tap handler or its own touches serve, named by the texts it shows; in rows
-// alike, the same by its object name.
+// alike, the same by its object name. A control around a list is none (its rows are reached), nor
+// one around or inside a tile of its name (a picture and the caption it takes the touches of).
 void prv_tile(QList<Reachable>& found, QObject* tile, QObject* pressed, Holder const& holder, Finger const& finger) {
-    if (!holder.reaches(finger, tile)) return;
+    if (tile->findChild<ListView*>() || !holder.reaches(finger, tile)) return;
     QStringList const texts = shownTexts(tile, false);
     QString const part =
         tile->objectName().isEmpty() ? QString::fromLatin1(tile->metaObject()->className()) : tile->objectName();
-    holder.add(found, "tile", prv_label(tile, texts.mid(0, 2).join(QStringLiteral(" / "))), pressed, part);
+    QString const own = prv_label(tile, texts.mid(0, 2).join(QStringLiteral(" / ")));
+    for (Reachable const& listed : found)
+        if (listed.kind == QLatin1String("tile") && listed.label.endsWith(own) &&
+            (prv_holds(prv_tileControl(listed), tile) || prv_holds(tile, prv_tileControl(listed))))
+            return;
+    holder.add(found, "tile", own, pressed, part);
 }
 
 // What a recipients field offers for what was typed into it.

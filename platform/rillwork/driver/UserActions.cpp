@@ -3,6 +3,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Control.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListHandlers.h"
@@ -85,7 +86,9 @@ namespace {
 void prv_collect(QObject const* object, QObject const* root, QStringList& texts, bool withActions) {
     if (auto const* node = qobject_cast<VisualNode const*>(object); node && !node->isVisible()) return;
     if (object != root && qobject_cast<AbstractDialog const*>(object)) return;
-    if (!withActions && qobject_cast<ActionSet const*>(object)) return;
+    if (!withActions && (qobject_cast<ActionSet const*>(object) || qobject_cast<AbstractActionItem const*>(object) ||
+                         qobject_cast<MultiSelectHandler const*>(object)))
+        return;
     // What a password field holds is never shown.
     auto const* field = qobject_cast<AbstractTextControl const*>(object);
     bool const secret = field && field->inputMode() == TextInputMode::Password;
@@ -103,6 +106,17 @@ QStringList shownTexts(QObject const* object, bool withActions) {
     QStringList texts;
     if (object) prv_collect(object, object, texts, withActions);
     return texts;
+}
+
+QObject* actionSetControl(ActionSet const* set) {
+    QObject* owner = set ? set->parent() : nullptr;
+    if (!owner) return nullptr;
+    QList<Control*> controls = owner->findChildren<Control*>();
+    if (auto* control = qobject_cast<Control*>(owner)) controls.prepend(control);
+    for (Control* control : controls)
+        for (int i = 0; i < control->actionSetCount(); ++i)
+            if (control->actionSetAt(i) == set) return control;
+    return owner;
 }
 
 bool press(QObject* picked) {

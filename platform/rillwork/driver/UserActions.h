@@ -14,6 +14,7 @@ class QObject;
 namespace wm::rillwork {
 class AbstractActionItem;
 class AbstractPane;
+class ActionSet;
 class DataModel;
 class ListView;
 class MultiSelectHandler;
@@ -43,9 +44,13 @@ QList<AbstractActionItem*> barActions(Page* page);
 bool enabled(QObject const* object, QObject const* root);
 
 // The texts an object and its shown descendants show (titles, texts, descriptions, statuses), in
-// tree order, never a password field's text; a dialog inside it is not the object's. Without actions: not those of its
-// action sets (a row's context menu).
+// tree order, never a password field's text; a dialog inside it is not the object's. Without
+// actions: not those of its action sets (a row's context menu) nor of a list's multi-select
+// handler (drawn on the bar, if at all), only what the object itself draws.
 QStringList shownTexts(QObject const* object, bool withActions = true);
+// The control a long press shows the action set on: the one of the set's owner, or of the owner's
+// descendants, that holds it; else the owner.
+QObject* actionSetControl(ActionSet const* set);
 
 // Clicks a button, image button or toggle, triggers an action or shortcut; false when the object
 // is none of these. The object may be gone afterwards (a sheet that closes frees its buttons).

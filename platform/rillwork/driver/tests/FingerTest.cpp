@@ -5,6 +5,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
 #include "platform/rillwork/ListHandlers.h"
@@ -75,6 +76,61 @@ public:
         item->findChild<Button*>("fileAction")->setText(file["button"].toString());
     }
     QStringList pressed;
+};
+
+// A chat's bubbles as its rows: the sender's name heads each, then what it holds: a text, a file
+// with its Accept, or a voice note whose button a long press offers Save on (its set owned by the
+// bubble, shown on the button).
+class BubbleRows : public ListItemProvider {
+public:
+    VisualNode* createItem(ListView*, QString const&) override {
+        auto* row = new Container;
+        for (char const* name : {"sender", "text"}) {
+            auto* label = new Label;
+            label->setObjectName(name);
+            row->add(label);
+        }
+        auto* accept = new Button;
+        accept->setObjectName("accept");
+        accept->setText("Accept");
+        row->add(accept);
+        auto* play = new ImageView;
+        play->setObjectName("voiceNoteButton");
+        play->setPreferredWidth(80);
+        play->setPreferredHeight(80);
+        play->setImageSource(QUrl("asset:///images/play.png"));
+        play->addGestureHandler(new TapHandler(play));
+        auto* set = new ActionSet(row);
+        auto* save = new ActionItem(set);
+        save->setTitle("Save");
+        QObject::connect(save, &ActionItem::triggered, [this] { ++saved; });
+        set->add(save);
+        play->addActionSet(set);
+        row->add(play);
+        return row;
+    }
+    void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&, QVariant const& data) override {
+        QVariantMap const bubble = data.toMap();
+        item->findChild<Label*>("sender")->setText(bubble["sender"].toString());
+        item->findChild<Label*>("text")->setText(bubble["text"].toString());
+        item->findChild<Button*>("accept")->setVisible(bubble["kind"] == "file");
+        item->findChild<ImageView*>("voiceNoteButton")->setVisible(bubble["kind"] == "voice");
+    }
+    int saved = 0;
+};
+
+// Rows that draw a picture and no text, as a group's pictures are.
+class PictureRows : public ListItemProvider {
+public:
+    VisualNode* createItem(ListView*, QString const&) override {
+        auto* picture = new ImageView;
+        picture->setPreferredWidth(120);
+        picture->setPreferredHeight(120);
+        return picture;
+    }
+    void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&, QVariant const& data) override {
+        static_cast<ImageView*>(item)->setImageSource(QUrl(data.toString()));
+    }
 };
 
 namespace te = wm::rillwork::tokenentry;
@@ -356,6 +412,55 @@ TEST_F(FingerTest, AnActionOfAContextMenuShownOnlyByALongPressIsTriggered) {
     EXPECT_EQ(run("trigger Block Bea"), "no action \"Block Bea\"");
     row->setVisible(false);
     EXPECT_EQ(run("trigger Delete Bea"), "no action \"Delete Bea\"");
+}
+
+// Controls are named as they are drawn: a sender's bubbles by the file each shows, pictures without
+// a text by their place; a bubble's long-press actions shown on one of its controls are listed and
+// pressed there. A control that takes the touches around a list is no tile, and the list's Cancel
+// (drawn on the bar only while it chooses rows) names nothing; a tile inside a tile of its name
+// is listed once.
+TEST_F(FingerTest, ControlsNameBubblesPicturesAndTilesAsTheyAreDrawn) {
+    auto* frame = new Container;
+    QObject::connect(frame, &VisualNode::touch, [](TouchEvent*) {});
+    auto* bubbles = new ListView;
+    bubbles->setObjectName("bubbles");
+    auto* bubbleRows = new BubbleRows;
+    bubbles->setListItemProvider(bubbleRows);
+    auto* bubbleModel = new ArrayDataModel;
+    bubbleModel->append(QVariantList{QVariantMap{{"sender", "Bea"}, {"text", "See you"}, {"kind", "text"}},
+                                     QVariantMap{{"sender", "Bea"}, {"text", "lake-song.mp3"}, {"kind", "file"}},
+                                     QVariantMap{{"sender", "Bea"}, {"text", "hello.amr"}, {"kind", "voice"}}});
+    bubbles->setDataModel(bubbleModel);
+    bubbles->setPreferredHeight(600);
+    frame->add(bubbles);
+    m_content->add(frame);
+    auto* pictures = new ListView;
+    pictures->setObjectName("picturesList");
+    pictures->setListItemProvider(new PictureRows);
+    auto* pictureModel = new ArrayDataModel;
+    pictureModel->append(QVariantList{"asset:///images/lake.png", "asset:///images/swim.png"});
+    pictures->setDataModel(pictureModel);
+    pictures->setPreferredHeight(300);
+    m_content->add(pictures);
+    auto* viewer = new Container;
+    viewer->setObjectName("viewer");
+    QObject::connect(viewer, &VisualNode::touch, [](TouchEvent*) {});
+    auto* caption = new Container;
+    caption->setObjectName("caption");
+    QObject::connect(caption, &VisualNode::touch, [](TouchEvent*) {});
+    auto* title = new Label;
+    title->setText("Picture 1 of 2");
+    caption->add(title);
+    viewer->add(caption);
+    m_content->add(viewer);
+
+    QStringList const all = listed();
+    EXPECT_EQ(all,
+              (QStringList{"tile Picture 1 of 2", "row Bea", "row Bea / lake-song.mp3",
+                           "button Bea / lake-song.mp3: Accept", "row Bea / hello.amr", "context Bea / hello.amr: Save",
+                           "tile Bea / hello.amr: voiceNoteButton", "row Picture 1", "row Picture 2"}));
+    EXPECT_EQ(run(QStringLiteral("act %1").arg(all.indexOf("context Bea / hello.amr: Save"))), "");
+    EXPECT_EQ(bubbleRows->saved, 1);
 }
 
 // Toggles, check boxes and fields are listed by what names them; a control drawn 0 × 0 is not.
