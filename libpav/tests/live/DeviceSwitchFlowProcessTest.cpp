@@ -159,7 +159,9 @@ TEST_F(DeviceSwitchFlowProcessTest, TheOldPhonesPavSaysOnceItLostItsConnectionAn
             [this] {
                 EXPECT_EQ(dialogs(oldPav()).size(), 1) << oldPav().sceneText();
                 return oldPav().shows("Exit");
-            })
+            });
+    test::drawnWhole(script, oldPav(), "the dialog is drawn whole", shot("old-phone-pav-error"));
+    script
         .step(
             "Exit ends her old phone's pav", [this] { oldPav().drive("tap Exit"); },
             [this] { return oldPav().app().ended(); })
