@@ -146,8 +146,9 @@ TEST_P(ListViewMirror, RowsFollowRandomModelChanges) {
         ASSERT_EQ(difference.toStdString(), "") << "seed " << seed << " step " << step;
         ASSERT_EQ(list.verify().toStdString(), "") << "seed " << seed << " step " << step;
         // Where the list is scrolled to is realised.
-        if (list.rowCount() > 0 && list.scrollTarget().kind == ListScrollTarget::End)
+        if (list.rowCount() > 0 && list.scrollTarget().kind == ListScrollTarget::End) {
             ASSERT_NE(list.rowAt(list.pathAt(list.rowCount() - 1)), nullptr) << "seed " << seed << " step " << step;
+        }
     }
 }
 

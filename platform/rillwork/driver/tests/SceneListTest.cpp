@@ -4,15 +4,13 @@
 // check finds nothing on any of the pictures.
 #include "platform/rillwork/driver/SceneRenderer.h"
 
-#include "platform/rillwork/Application.h"
 #include "platform/rillwork/ArrayDataModel.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
-#include "platform/rillwork/NavigationPane.h"
-#include "platform/rillwork/Page.h"
 #include "platform/rillwork/driver/SceneInput.h"
+#include "platform/rillwork/driver/tests/PageScene.h"
 #include "platform/rillwork/testing/TreeDataModel.h"
 
 #include <gtest/gtest.h>
@@ -57,18 +55,8 @@ QString text(int n) {
     return body;
 }
 
-class SceneListTest : public ::testing::Test {
+class SceneListTest : public wm::rillwork::tests::PageScene {
 protected:
-    void SetUp() override {
-        m_pane = new NavigationPane;
-        m_page = new Page;
-        m_pane->push(m_page);
-        Application::instance()->setScene(m_pane);
-    }
-    void TearDown() override {
-        Application::instance()->setScene(nullptr);
-        delete m_pane;
-    }
     // Renders; the list's check finds nothing.
     void render() {
         m_renderer.render();
@@ -82,8 +70,6 @@ protected:
     QRect rectOf(ListView* list, int row) const { return m_renderer.rectOf(list->rowAt(list->pathAt(row))); }
 
     SceneRenderer m_renderer;
-    NavigationPane* m_pane = nullptr;
-    Page* m_page = nullptr;
 };
 
 TEST_F(SceneListTest, AChatOfTenThousandTextsOpensAtItsNewestAndSwipesReachItsFirst) {
