@@ -50,16 +50,19 @@ protected:
         const QStringList marks = screen.picturesBeside("messageStatus", text);
         return draft ? marks.size() == 1 && marks.first().endsWith(st_draftMark) : marks.filter(st_draftMark).isEmpty();
     }
+    // Bob, her contact, writes "Free for lunch"; then her pav opens.
+    void bobWritesAndAliceOpensPav(pav::testing::Script& script) {
+        setUp(script);
+        makeContacts(script, m_server, m_phones);
+        writesAlice(script, 1, {"Free for lunch"}, std::make_shared<std::string>());
+        test::openPav(script, user(0));
+    }
 };
 
 TEST_F(ChatDraftsFlowProcessTest, AOneToOneChatKeepsItsDraftThroughBackAndAnotherTab) {
     test::PavUser& alice = user(0);
-    auto chat = std::make_shared<std::string>();
     pav::testing::Script script;
-    setUp(script);
-    makeContacts(script, m_server, m_phones);
-    writesAlice(script, 1, {"Free for lunch"}, chat);
-    test::openPav(script, alice);
+    bobWritesAndAliceOpensPav(script);
     script
         .step(
             "her Chats tab lists Bob's chat with his text", [&alice] { alice.drive("tab chats"); },
@@ -142,12 +145,8 @@ TEST_F(ChatDraftsFlowProcessTest, AGroupsDiscussionKeepsItsDraftThroughBack) {
 
 TEST_F(ChatDraftsFlowProcessTest, AOneToOneChatOpenTwiceSendsItsTextOnce) {
     test::PavUser& alice = user(0);
-    auto chat = std::make_shared<std::string>();
     pav::testing::Script script;
-    setUp(script);
-    makeContacts(script, m_server, m_phones);
-    writesAlice(script, 1, {"Free for lunch"}, chat);
-    test::openPav(script, alice);
+    bobWritesAndAliceOpensPav(script);
     script
         .step(
             "she opens Bob's chat from her Chats tab and types a reply",

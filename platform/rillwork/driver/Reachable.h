@@ -26,7 +26,8 @@ struct Reachable {
     // radio group), "tile", "row", "context" (an action of a row's context menu) or "more" (the
     // rows of a list beyond those listed: "N more rows below"; acting on it swipes a screen there).
     QString kind;
-    // What it shows (a row's first text, an option as "title: option"), else its object name.
+    // What it shows (a row's first text, with the file it shows, or "Picture N" for a row that
+    // shows only a picture; an option as "title: option"), else its object name.
     QString label;
     QPointer<QObject> object;
     // A row's index path; an option's index in its list.
