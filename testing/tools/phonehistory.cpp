@@ -1,0 +1,94 @@
+// The big phones' history (testing/phone/History.h) made on two running phones of scripts/run:
+//   phonehistory --control SOCKET --a PIN SANDBOX --b PIN SANDBOX [--seed N]
+// Phones a and b (their PINs, their sandboxes as testing/phone/Sandbox.h lays them out) must run
+// both services, be set up and be each other's contacts on the test server whose control socket is
+// SOCKET (testserver --control). It prints the parts as they are made, every ten seconds what is
+// made so far, then "history: made in N s"; exit status 0 then, 1 when a step did not happen in
+// its time (standard error says which and how far it got), 2 on bad usage.
+#include "runtime/io/AsyncLoop.h"
+#include "runtime/log/SlogHelper.h"
+#include "testing/LoopRunner.h"
+#include "testing/phone/History.h"
+#include "testing/phone/HistoryPlan.h"
+#include "testing/phone/Sandbox.h"
+
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
+#include <chrono>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pav::testing::phone::History;
+using pav::testing::phone::HistoryPlan;
+using pav::testing::phone::Sandbox;
+
+// How long the steps may take in all: a loaded machine's sanitized build.
+constexpr int st_limitMs = 60 * 60 * 1000;
+
+struct Options {
+    std::string control;
+    History::User a;
+    History::User b;
+    unsigned seed = 1;
+};
+
+History::User userOf(std::string const& pin, std::string const& top) {
+    Sandbox::Options options;
+    options.pin = pin;
+    Sandbox const sandbox(top, options);
+    return History::User{pin, top + "/run", sandbox.home(), sandbox.sharedFolder()};
+}
+
+bool parse(std::vector<std::string> const& args, Options& options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--control" && i + 1 < args.size()) {
+            options.control = args[++i];
+        } else if ((args[i] == "--a" || args[i] == "--b") && i + 2 < args.size()) {
+            (args[i] == "--a" ? options.a : options.b) = userOf(args[i + 1], args[i + 2]);
+            i += 2;
+        } else if (args[i] == "--seed" && i + 1 < args.size() &&
+                   args[i + 1].find_first_not_of("0123456789") == std::string::npos && args[i + 1].size() < 9) {
+            options.seed = unsigned(std::stoul(args[++i]));
+        } else {
+            return false;
+        }
+    }
+    return !options.control.empty() && !options.a.pin.empty() && !options.b.pin.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(std::vector<std::string>(argv + 1, argv + argc), options)) {
+        std::cerr << "usage: phonehistory --control SOCKET --a PIN SANDBOX --b PIN SANDBOX [--seed N]" << std::endl;
+        return 2;
+    }
+    // The loop's own records would drown the lines below: its warnings and errors only.
+    orv::log::detail::setThreshold(3);
+    try {
+        auto const started = std::chrono::steady_clock::now();
+        HistoryPlan const plan(options.seed);
+        History history(options.a, options.b, options.control, plan);
+        orv::io::AsyncLoop loop;
+        pav::testing::Script script;
+        history.make(script);
+        loop.schedulePeriodic([&history] { std::cout << history.progress() << std::flush; }, "history progress",
+                              boost::posix_time::seconds(10), true);
+        std::string const failed = script.run(loop, st_limitMs);
+        if (!failed.empty()) {
+            std::cerr << "history: not made: " << failed << "\n" << history.progress() << std::flush;
+            return 1;
+        }
+        double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::cout << history.progress() << "history: made in " << int(seconds + 0.5) << " s" << std::endl;
+    } catch (std::exception const& e) {
+        std::cerr << "phonehistory: " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
