@@ -8,7 +8,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -106,7 +105,7 @@ Control::Control(orv::io::AsyncLoop& loop, StandInServer& server, std::string pa
 }
 
 Control::~Control() {
-    while (!m_clients.empty()) prv_close(m_clients.back());
+    while (!m_clients.empty()) prv_close(m_clients.begin()->first);
     m_loop.unmonitor(m_listenFd);
     ::close(m_listenFd);
     ::unlink(m_path.c_str());
@@ -131,32 +130,48 @@ void Control::prv_accept() {
     for (;;) {
         int const fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) return;
-        m_clients.push_back(fd);
-        m_loop.monitor(fd, orv::io::Event::Read, [this, fd](orv::io::Event::type) { prv_readable(fd); });
+        m_clients[fd];
+        m_loop.monitor(fd, orv::io::Event::Read, [this, fd](orv::io::Event::type) { prv_events(fd); });
     }
 }
 
-void Control::prv_readable(int fd) {
+void Control::prv_events(int fd) {
+    bool const held = !m_clients[fd].empty();
+    if (!prv_serve(fd)) return;
+    // Waiting answers hold back the next commands until the client has room for them.
+    bool const holds = !m_clients[fd].empty();
+    if (holds != held)
+        m_loop.monitor(fd, holds ? orv::io::Event::Write : orv::io::Event::Read,
+                       [this, fd](orv::io::Event::type) { prv_events(fd); });
+}
+
+bool Control::prv_serve(int fd) {
+    std::deque<std::string>& waiting = m_clients[fd];
     std::string buffer(st_largestCommand, '\0');
     for (;;) {
+        while (!waiting.empty()) {
+            std::string const& next = waiting.front();
+            if (::send(fd, next.data(), next.size(), MSG_NOSIGNAL) < 0) {
+                if (errno == EAGAIN || errno == EINTR) return true;
+                prv_close(fd);
+                return false;
+            }
+            waiting.pop_front();
+        }
         ssize_t const n = ::recv(fd, buffer.data(), buffer.size(), 0);
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
         if (n <= 0) {
             prv_close(fd);
-            return;
+            return false;
         }
-        std::string const reply = answer(buffer.substr(0, std::size_t(n)));
-        if (::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) < 0) {
-            prv_close(fd);
-            return;
-        }
+        waiting.push_back(answer(buffer.substr(0, std::size_t(n))));
     }
 }
 
 void Control::prv_close(int fd) {
     m_loop.unmonitor(fd);
     ::close(fd);
-    m_clients.erase(std::remove(m_clients.begin(), m_clients.end(), fd), m_clients.end());
+    m_clients.erase(fd);
 }
 
 }  // namespace pav::testing::server

@@ -12,6 +12,8 @@
 #ifndef PAV_TESTING_SERVER_CONTROL_H
 #define PAV_TESTING_SERVER_CONTROL_H
 
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,14 +39,17 @@ public:
 
 private:
     void prv_accept();
-    void prv_readable(int fd);
+    void prv_events(int fd);
+    // Answers the commands that wait, while the client takes the answers; false once it is gone.
+    bool prv_serve(int fd);
     void prv_close(int fd);
 
     orv::io::AsyncLoop& m_loop;
     StandInServer& m_server;
     std::string m_path;
     int m_listenFd = -1;
-    std::vector<int> m_clients;
+    // By client: the answers it had no room for yet. Its next commands wait for them.
+    std::map<int, std::deque<std::string>> m_clients;
 };
 
 // The command of that verb and arguments, as a packet says it.

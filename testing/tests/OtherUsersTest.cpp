@@ -23,7 +23,13 @@
 #include "testing/server/StandInServer.h"
 #include "testing/tests/Phone.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace im = orv::orv_im;
 using pav::testing::Script;
@@ -182,6 +188,42 @@ TEST_F(OtherUsersTest, TheyWriteWhenToldAndWaitForAPhoneThatDoesNotTake) {
     auto const status = read<im::NotificationDataBlob>(m_a.taken[2]);
     EXPECT_EQ("At the harbour", *status.personalMessage());
     EXPECT_EQ(im::NotificationType::User, *status.notifType());
+}
+
+// Rounds of commands while the client reads no answer, more than the server's socket holds of
+// their answers: the server keeps the client, waiting for room for each answer before it reads the
+// next command, and answers every command the client could send once the client reads.
+TEST_F(OtherUsersTest, AClientThatReadsLateGetsEveryAnswer) {
+    int const fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, m_control.path().c_str());
+    ASSERT_EQ(0, ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    std::string const received = controlCommand({"received", ada});
+    ASSERT_EQ("ok 900001", answer({"other", ada, "Ada Abbott"}));
+    std::size_t sent = 0;
+    std::vector<std::string> answers;
+    bool ended = false;
+    Script script;
+    for (int round = 0; round < 8; ++round) {
+        script.step("commands, no answer read", [&] {
+            for (int i = 0; i < 150 && ::send(fd, received.data(), received.size(), MSG_DONTWAIT) > 0; ++i) ++sent;
+        });
+        script.pause(50);
+    }
+    script.step("the answers read", {}, [&] {
+        char buffer[64];
+        ssize_t n;
+        while ((n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0) answers.emplace_back(buffer, std::size_t(n));
+        ended = n == 0;
+        return answers.size() >= sent || ended;
+    });
+    run(script);
+    ::close(fd);
+    EXPECT_FALSE(ended);
+    EXPECT_GT(sent, 300u);
+    EXPECT_EQ(std::vector<std::string>(sent, "ok 0"), answers);
 }
 
 TEST_F(OtherUsersTest, TheControlSaysWhatItCannotDo) {
