@@ -4,7 +4,10 @@
 #include "testing/LoopRunner.h"
 #include "testing/phone/Story.h"
 
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
 #include <chrono>
+#include <cstdio>
 
 namespace pav::testing::phone {
 
@@ -65,6 +68,9 @@ std::string BigPhones::make() {
     auto const started = std::chrono::steady_clock::now();
     pav::testing::Script script;
     make(script);
+    // A long making says how far it got, for the output of a test that waits on it.
+    m_loop.schedulePeriodic([this] { std::fprintf(stderr, "big phones:\n%s", m_history->progress().c_str()); },
+                            "big phones' progress", boost::posix_time::seconds(30), true);
     std::string const failed = script.run(m_loop, makingLimitMs);
     m_madeIn = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (failed.empty()) return failed;

@@ -1,6 +1,7 @@
 // The kit's big phones: phones a ("Al Harbour") and b ("Bea Harbour") with both services, the test
 // server between them holding what a phone does not take as the network does (as testserver
-// holds), the web services in the channels mode that their cores reach (as scripts/run's); set up
+// holds), the web services in the channels mode that their cores reach and that push to them (as
+// scripts/run's); set up
 // with their identity accounts, each other's contacts on the server's lists, then History's
 // history made on them (History.h says what it holds and how a test finds it: plan()). Each owns
 // its loop: a test runs its scripts there.
@@ -12,6 +13,7 @@
 #define PAV_TESTING_PHONE_BIGPHONES_H
 
 #include "runtime/io/AsyncLoop.h"
+#include "testing/TempDir.h"
 #include "testing/phone/History.h"
 #include "testing/phone/HistoryPlan.h"
 #include "testing/phone/Phone.h"
@@ -65,7 +67,9 @@ public:
 private:
     orv::io::AsyncLoop m_loop;
     Server m_server{m_loop};
-    PhoneWebServices m_web;
+    // Where the web services push to, as a run's (.sandbox/server/push).
+    pav::testing::TempDir m_push;
+    PhoneWebServices m_web{m_push.str()};
     std::unique_ptr<Phone> m_a;
     std::unique_ptr<Phone> m_b;
     HistoryPlan m_plan;

@@ -475,18 +475,22 @@ void History::prv_groupSteps(pav::testing::Script& script) {
             m_listOnA = found(m_aGroups->listNamed, HistoryPlan::listName());
             return !m_listOnA.empty() && !found(m_bGroups->listNamed, HistoryPlan::listName()).empty();
         });
+    // Both add to the list, as a shared list grows: a the even items, b the odd ones.
     prv_step(
         script, "history: the list's items",
         [this] {
-            for (std::string const& item : m_plan.items())
-                m_aGroups->events.request(
-                    request("groupListItemCreateNew", {{"groupListUri", m_listOnA}, {"itemName", item}}));
+            std::string const onB = found(m_bGroups->listNamed, HistoryPlan::listName());
+            for (std::size_t i = 0; i < m_plan.items().size(); ++i)
+                (i % 2 == 0 ? m_aGroups : m_bGroups)
+                    ->events.request(request("groupListItemCreateNew", {{"groupListUri", i % 2 == 0 ? m_listOnA : onB},
+                                                                        {"itemName", m_plan.items()[i]}}));
         },
         [this] {
             prv_pump();
+            std::size_t const onA = sizeOf(m_aGroups->items, m_listOnA);
             std::size_t const onB = sizeOf(m_bGroups->items, found(m_bGroups->listNamed, HistoryPlan::listName()));
-            m_progress["the list's items"] = std::to_string(onB) + " on b";
-            return onB >= m_plan.items().size();
+            m_progress["the list's items"] = std::to_string(onA) + " on a, " + std::to_string(onB) + " on b";
+            return onA >= m_plan.items().size() && onB >= m_plan.items().size();
         });
 }
 
@@ -513,6 +517,16 @@ void History::prv_channelSteps(pav::testing::Script& script) {
             m_channel = m_bCore->ownChannels.begin()->first;
             return true;
         });
+    prv_step(
+        script, "history: a follows the channel",
+        [this] {
+            m_aCore->events.request(request(
+                "channelSubscribe", {{"channelUri", m_channel}, {"cookie", "history"}, {"reason", "channelPIN"}}));
+        },
+        [this] {
+            prv_pump();
+            return m_aCore->followed.count(m_channel) != 0;
+        });
     // Each post once the one before it is on the channel, so that they keep their order.
     prv_step(script, "history: the channel's posts", {}, [this] {
         prv_pump();
@@ -531,18 +545,13 @@ void History::prv_channelSteps(pav::testing::Script& script) {
         m_progress["the channel's posts"] = std::to_string(titles.size()) + " posted";
         return titles.size() >= m_plan.posts().size();
     });
-    prv_step(
-        script, "history: a follows the channel",
-        [this] {
-            m_aCore->events.request(request(
-                "channelSubscribe", {{"channelUri", m_channel}, {"cookie", "history"}, {"reason", "channelPIN"}}));
-        },
-        [this] {
-            prv_pump();
-            for (auto const& [id, title] : m_bCore->posts[m_channel])
-                if (title == m_plan.commentedPostTitle()) m_commentedPost = id;
-            return m_aCore->followed.count(m_channel) != 0 && !m_commentedPost.empty();
-        });
+    // The channel's pushes reached its follower.
+    prv_step(script, "history: a is told of the channel's posts", {}, [this] {
+        prv_pump();
+        for (auto const& [id, title] : m_bCore->posts[m_channel])
+            if (title == m_plan.commentedPostTitle()) m_commentedPost = id;
+        return m_aCore->recentPosts.count(m_plan.posts().back().title) != 0 && !m_commentedPost.empty();
+    });
     prv_step(script, "history: the comments on " + m_plan.commentedPostTitle(), {}, [this] {
         prv_pump();
         std::size_t const told = m_aCore->comments.size() + m_bCore->comments.size();

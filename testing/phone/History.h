@@ -59,7 +59,7 @@ public:
     // A phone as History reaches it.
     struct User {
         std::string pin;
-        // Its zeld's runtime folder, its home ($HOME) and its user's shared folder.
+        // Its zeld's runtime folder, its home ($HOME) and its user's shared folder, whole paths.
         std::string runtime;
         std::string home;
         std::string shared;

@@ -8,15 +8,16 @@
 //     and 6 files (songs, which every client takes) among them; a writes the first text (firstText), b the newest
 //     (newestText);
 //   - a group of a's with b in it (groupName): 2,000 texts of both in its general discussion
-//     (groupChatName) and a shared list (listName) of 300 items;
+//     (groupChatName) and a shared list (listName) of 300 items, half of each;
 //   - 500 other users on a's contact list (others: PIN and name each), whom the server plays;
 //     148 of them have a one-to-one chat with a (1 to 6 texts, either side first), so that a's
 //     Chats tab lists 150 chats: those, the group's discussion and the chat with b; the oldest of
 //     them, the last row of the tab, is the chat with oldestChatName();
 //   - 300 changes of the other users' personal messages, told to a (a's core keeps the newest 100
-//     of its contacts' updates);
-//   - b's channel (channelName) with 300 posts, which a follows; the post titled
-//     commentedPostTitle() has 200 comments of a and b.
+//     of its contacts' updates: with b's 150 list items (the groups service keeps a group's newest
+//     100 updates) and the channel's newest 200 posts, a's Updates tab holds 400);
+//   - b's channel (channelName) with 300 posts, which a follows (each post pushed to it as it
+//     comes); the post titled commentedPostTitle() has 200 comments of a and b.
 #ifndef PAV_TESTING_PHONE_HISTORYPLAN_H
 #define PAV_TESTING_PHONE_HISTORYPLAN_H
 

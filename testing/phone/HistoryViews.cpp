@@ -90,6 +90,10 @@ void CoreView::take(ListEvent const& event) {
         }
         return;
     }
+    if (event.type == "recentChannelPosts" && adds(event)) {
+        for (auto const& element : event.elements) recentPosts.insert(field(element, "title"));
+        return;
+    }
     if (event.type == "channelPostComment" && adds(event)) {
         for (auto const& element : event.elements) comments.insert(field(element, "id"));
     }

@@ -48,6 +48,8 @@ public:
     // Channels by uri: whether the core made it as its owner's, and whether its user follows it.
     std::map<std::string, bool> ownChannels;
     std::set<std::string> followed;
+    // The titles of the recent posts of the channels followed, as they were pushed.
+    std::set<std::string> recentPosts;
     // Posts by channel and id (its sequence, "TIME ID"): title.
     std::map<std::string, std::map<std::string, std::string>> posts;
     // The comments the core told of (a post's, to the client that made one).
