@@ -13,6 +13,7 @@
 #include "testing/phone/Sandbox.h"
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
+#include <boost/filesystem/operations.hpp>
 
 #include <chrono>
 #include <exception>
@@ -36,7 +37,9 @@ struct Options {
     unsigned seed = 1;
 };
 
-History::User userOf(std::string const& pin, std::string const& top) {
+// The paths absolute: the core sends a file of the user's only by its whole path.
+History::User userOf(std::string const& pin, std::string const& sandboxTop) {
+    std::string const top = boost::filesystem::absolute(sandboxTop).string();
     Sandbox::Options options;
     options.pin = pin;
     Sandbox const sandbox(top, options);
