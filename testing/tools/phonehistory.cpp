@@ -1,10 +1,14 @@
 // The big phones' history (testing/phone/History.h) made on two running phones of scripts/run:
 //   phonehistory --control SOCKET --a PIN SANDBOX --b PIN SANDBOX [--seed N]
+//   phonehistory --facts [--seed N]
 // Phones a and b (their PINs, their sandboxes as testing/phone/Sandbox.h lays them out) must run
 // both services, be set up and be each other's contacts on the test server whose control socket is
 // SOCKET (testserver --control). It prints the parts as they are made, every ten seconds what is
 // made so far, then "history: made in N s"; exit status 0 then, 1 when a step did not happen in
-// its time (standard error says which and how far it got), 2 on bad usage.
+// its time (standard error says which and how far it got), 2 on bad usage. With --facts it prints
+// what a test of the big phones looks for, as bash assignments (big_first_text='...' and so on: the
+// chat's first and newest texts, the Chats tab's last row, the group, its chat and its list, the
+// channel, its oldest post, the post with the comments and the beginning of its oldest comment).
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/log/SlogHelper.h"
 #include "testing/LoopRunner.h"
@@ -19,6 +23,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,6 +51,40 @@ History::User userOf(std::string const& pin, std::string const& sandboxTop) {
     return History::User{pin, top + "/run", sandbox.home(), sandbox.sharedFolder()};
 }
 
+// The text as one word of bash, in single quotes.
+std::string quoted(std::string const& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// The text's first line, at most its first 30 characters: what a row shows of it anyway.
+std::string beginning(std::string const& text) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < 30 && at < text.size() && text[at] != '\n'; ++n) do
+            ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
+    return text.substr(0, at);
+}
+
+int printFacts(unsigned seed) {
+    HistoryPlan const plan(seed);
+    std::pair<char const*, std::string> const facts[] = {
+        {"big_first_text", HistoryPlan::firstText()},
+        {"big_newest_text", HistoryPlan::newestText()},
+        {"big_oldest_chat", plan.oldestChatName()},
+        {"big_group", HistoryPlan::groupName()},
+        {"big_group_chat", HistoryPlan::groupChatName()},
+        {"big_list", HistoryPlan::listName()},
+        {"big_channel", HistoryPlan::channelName()},
+        {"big_oldest_post", plan.oldestPostTitle()},
+        {"big_commented_post", plan.commentedPostTitle()},
+        {"big_oldest_comment", beginning(plan.comments().front().text)},
+    };
+    for (auto const& [name, value] : facts) std::cout << name << "=" << quoted(value) << "\n";
+    return 0;
+}
+
 bool parse(std::vector<std::string> const& args, Options& options) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--control" && i + 1 < args.size()) {
@@ -67,10 +106,20 @@ bool parse(std::vector<std::string> const& args, Options& options) {
 
 int main(int argc, char** argv) {
     Options options;
-    if (!parse(std::vector<std::string>(argv + 1, argv + argc), options)) {
-        std::cerr << "usage: phonehistory --control SOCKET --a PIN SANDBOX --b PIN SANDBOX [--seed N]" << std::endl;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool const facts = !args.empty() && args.front() == "--facts";
+    if (facts) {
+        args.erase(args.begin());
+        options.control = "-";
+        options.a.pin = options.b.pin = "-";
+    }
+    if (!parse(args, options)) {
+        std::cerr << "usage: phonehistory --control SOCKET --a PIN SANDBOX --b PIN SANDBOX [--seed N]\n"
+                     "       phonehistory --facts [--seed N]"
+                  << std::endl;
         return 2;
     }
+    if (facts) return printFacts(options.seed);
     // The loop's own records would drown the lines below: its warnings and errors only.
     orv::log::detail::setThreshold(3);
     try {
