@@ -4,6 +4,8 @@
 #include "testing/LoopRunner.h"
 #include "testing/phone/Story.h"
 
+#include <gtest/gtest.h>
+
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
 #include <chrono>
@@ -33,6 +35,12 @@ History::User userOf(Phone& phone) {
 
 std::unique_ptr<BigPhones> st_once;
 std::string st_onceFailure;
+
+// Stops the program's big phones once its tests ran, while a failure still counts.
+class OnceEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { st_once.reset(); }
+};
 
 }  // namespace
 
@@ -79,6 +87,7 @@ std::string BigPhones::make() {
 
 BigPhones& BigPhones::once() {
     if (!st_once) {
+        ::testing::AddGlobalTestEnvironment(new OnceEnvironment);
         st_once = std::make_unique<BigPhones>();
         st_onceFailure = st_once->make();
     }
