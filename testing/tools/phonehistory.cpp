@@ -8,7 +8,7 @@
 // its time (standard error says which and how far it got), 2 on bad usage. With --facts it prints
 // what a test of the big phones looks for, as bash assignments (big_first_text='...' and so on: the
 // chat's first and newest texts, the Chats tab's last row, the group, its chat and its list, the
-// channel, its oldest post, the post with the comments and the beginning of its oldest comment).
+// channel, its oldest post, the post with the comments and its oldest comment).
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/log/SlogHelper.h"
 #include "testing/LoopRunner.h"
@@ -58,28 +58,14 @@ std::string quoted(std::string const& text) {
     return out + "'";
 }
 
-// The text's first line, at most its first 30 characters: what a row shows of it anyway.
-std::string beginning(std::string const& text) {
-    std::size_t at = 0;
-    for (std::size_t n = 0; n < 30 && at < text.size() && text[at] != '\n'; ++n) do
-            ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
-    return text.substr(0, at);
-}
-
 int printFacts(unsigned seed) {
     HistoryPlan const plan(seed);
     std::pair<char const*, std::string> const facts[] = {
-        {"big_first_text", HistoryPlan::firstText()},
-        {"big_newest_text", HistoryPlan::newestText()},
-        {"big_oldest_chat", plan.oldestChatName()},
-        {"big_group", HistoryPlan::groupName()},
-        {"big_group_chat", HistoryPlan::groupChatName()},
-        {"big_list", HistoryPlan::listName()},
-        {"big_channel", HistoryPlan::channelName()},
-        {"big_oldest_post", plan.oldestPostTitle()},
-        {"big_commented_post", plan.commentedPostTitle()},
-        {"big_oldest_comment", beginning(plan.comments().front().text)},
+        {"big_first_text", HistoryPlan::firstText()},      {"big_newest_text", HistoryPlan::newestText()},
+        {"big_oldest_chat", plan.oldestChatName()},        {"big_group", HistoryPlan::groupName()},
+        {"big_group_chat", HistoryPlan::groupChatName()},  {"big_list", HistoryPlan::listName()},
+        {"big_channel", HistoryPlan::channelName()},       {"big_oldest_post", plan.oldestPostTitle()},
+        {"big_commented_post", plan.commentedPostTitle()}, {"big_oldest_comment", plan.comments().front().text},
     };
     for (auto const& [name, value] : facts) std::cout << name << "=" << quoted(value) << "\n";
     return 0;
