@@ -82,8 +82,11 @@ TEST(HistoryPlanTest, TheChatsAreAsLongAndAsVariedAsUse) {
     EXPECT_TRUE(std::any_of(plan.bigChat().begin(), plan.bigChat().end(),
                             [](Item const& item) { return item.text.find("\n\n") != std::string::npos; }));
     std::set<std::string> names;
-    for (Item const& item : plan.bigChat())
-        if (item.kind != Item::Text) EXPECT_TRUE(names.insert(item.fileName).second) << item.fileName;
+    for (Item const& item : plan.bigChat()) {
+        if (item.kind != Item::Text) {
+            EXPECT_TRUE(names.insert(item.fileName).second) << item.fileName;
+        }
+    }
 
     Counts const group = countsOf(plan.groupChat());
     EXPECT_EQ(HistoryPlan::groupChatTexts, group.texts[0] + group.texts[1]);
