@@ -29,8 +29,8 @@
 //   - 501 contacts: b and plan.others();
 //   - the group HistoryPlan::groupName() with its chat HistoryPlan::groupChatName() (2,000 texts,
 //     plan.groupChat()) and its list HistoryPlan::listName() (plan.items(), 300);
-//   - the Updates tab: the newest 100 of plan.statuses(), the group's newest 100 updates (b's list
-//     items) and the channel's newest 30 posts;
+//   - the Updates tab of a pav started afterwards: the newest 100 of plan.statuses(), the group's
+//     newest 100 updates (b's list items) and the channel's newest 30 posts;
 //   - the channel HistoryPlan::channelName() (b's, a follows it) with plan.posts(), oldest
 //     plan.oldestPostTitle() / plan.oldestPostContent(), and plan.commentedPostTitle() with
 //     plan.comments() (200).

@@ -13,9 +13,10 @@
 //     148 of them have a one-to-one chat with a (1 to 6 texts, either side first), so that a's
 //     Chats tab lists 150 chats: those, the group's discussion and the chat with b; the oldest of
 //     them, the last row of the tab, is the chat with oldestChatName();
-//   - 300 changes of the other users' personal messages, told to a. What a's Updates tab holds is
-//     what the services keep: its core its contacts' newest 100 updates, the groups service the
-//     group's newest 100 (of b's 150 list items), the core the channel's newest 30 posts: 230;
+//   - 300 changes of the other users' personal messages, told to a. A pav started afterwards shows
+//     on its Updates tab what the services keep: a's core its contacts' newest 100 updates, the
+//     groups service the group's newest 100 (of b's 150 list items), the core the channel's newest
+//     30 posts: 230 rows (a pav that ran meanwhile also those its core told it of and dropped since);
 //   - b's channel (channelName) with 300 posts, which a follows (each post pushed to it as it
 //     comes); the post titled commentedPostTitle() has 200 comments of a and b.
 #ifndef PAV_TESTING_PHONE_HISTORYPLAN_H
