@@ -4,9 +4,12 @@
 #ifndef PAV_TESTING_PHONE_PHONEWEBSERVICES_H
 #define PAV_TESTING_PHONE_PHONEWEBSERVICES_H
 
+#include "platform/zeld/testing/ZeldProcess.h"
 #include "testing/TestCa.h"
 #include "testing/phone/Phone.h"
 #include "testing/webservices/WebServices.h"
+
+#include <boost/filesystem/operations.hpp>
 
 #include <string>
 
@@ -15,10 +18,22 @@ namespace pav::testing::phone {
 class PhoneWebServices : public WebServices {
 public:
     PhoneWebServices() : WebServices(ca().certificate(), ca().key()) {}
+    // Playing the push gateway too, as scripts/run's: what the channels mode pushes reaches the
+    // phones linked() in that folder through their zelds' push agents.
+    explicit PhoneWebServices(std::string const& pushFolder)
+        : WebServices(ca().certificate(), ca().key(),
+                      {"--push-dir", pushFolder, "--zelpps", pav::testing::ZeldProcess::zelppsPath()}),
+          m_pushFolder(pushFolder) {}
 
     // The phone's core reaches these web services (channels, promoted content, profile) as a run's
     // phone does; before it starts. Further lines of its configuration come after.
-    void serve(Phone& phone) const { phone.reachWebServices(port(), authority()); }
+    // Playing the push gateway, they reach the phone's zeld, linked by its PIN in their folder as
+    // a run links it.
+    void serve(Phone& phone) const {
+        phone.reachWebServices(port(), authority());
+        if (!m_pushFolder.empty())
+            boost::filesystem::create_symlink(phone.zeld().folder(), m_pushFolder + "/" + phone.pin());
+    }
     // The hashed folder of the CA their certificate is of: what a phone's platform trusts, and a
     // test's own UI (wm::rillwork::trustCertificates) when it downloads what they serve.
     static std::string authority() { return ca().caDir(); }
@@ -26,6 +41,8 @@ public:
     static std::string hypeSharedSecret() { return Sandbox::hypeSharedSecret(); }
 
 private:
+    std::string m_pushFolder;
+
     static TestCa& ca() {
         static TestCa authority;
         return authority;

@@ -14,6 +14,11 @@ bool Server::addContact(Phone const& phone, Phone const& other, std::string cons
     return StandInServer::addContact(phone.pin(), other.pin(), displayName, clientVersion);
 }
 
+std::string Server::controlPath() {
+    if (!m_control) m_control = std::make_unique<server::Control>(m_loop, *this, peer().path() + ".control");
+    return m_control->path();
+}
+
 bool addContactPair(Server& server, Phone const& one, std::string const& oneName, Phone const& other,
                     std::string const& otherName) {
     return server.addContact(one, other, otherName) && server.addContact(other, one, oneName);

@@ -3,10 +3,12 @@
 #ifndef PAV_TESTING_PHONE_SERVER_H
 #define PAV_TESTING_PHONE_SERVER_H
 
+#include "testing/server/Control.h"
 #include "testing/server/ServerPeer.h"
 #include "testing/server/StandInServer.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace orv::io {
@@ -27,7 +29,7 @@ struct OwnPeer {
 
 class Server : private detail::OwnPeer, public server::StandInServer {
 public:
-    explicit Server(orv::io::AsyncLoop& loop) : OwnPeer(loop), StandInServer(m_ownPeer) {}
+    explicit Server(orv::io::AsyncLoop& loop) : OwnPeer(loop), StandInServer(m_ownPeer), m_loop(loop) {}
 
     // The phone trusts the server and registers with this id.
     void add(Phone& phone, std::int64_t registrationId);
@@ -37,6 +39,14 @@ public:
                     boost::optional<orv::orv_im::ClientVersion::type> clientVersion = boost::none);
     // Or a PIN no phone of the test has.
     using StandInServer::addContact;
+
+    // The server's control socket (server::Control), beside its peer's in its private folder; made
+    // at the first call.
+    std::string controlPath();
+
+private:
+    orv::io::AsyncLoop& m_loop;
+    std::unique_ptr<server::Control> m_control;
 };
 
 // The two phones become each other's contacts together, as the server makes them: a phone ignores

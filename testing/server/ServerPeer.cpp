@@ -277,7 +277,22 @@ void ServerPeer::prv_forward(Entry const& entry, std::vector<std::string> const&
     prv_finishForward(key);
 }
 
+void ServerPeer::offer(std::string const& pin, std::string const& cid, std::string const& payload,
+                       std::string const& addr, std::string const& qual) {
+    std::string const key = "played/" + std::to_string(m_nextPlayed++);
+    m_forwards[key] = Forward{-1, "", false, 1, Report::Delivered()};
+    prv_offer(Offer{key, m_nextOffer++, pin, cid, payload, addr, qual});
+    prv_finishForward(key);
+}
+
 void ServerPeer::prv_offer(Offer offer) {
+    if (m_player && prv_connectionOf(offer.pin) < 0 && m_player(offer.pin, offer.cid, offer.payload, offer.qual)) {
+        double const now = epochMs();
+        prv_pass(Passage::Relayed, offer.key, offer.pin, false, now);
+        prv_pass(Passage::Answered, offer.key, offer.pin, true, now);
+        if (auto forward = m_forwards.find(offer.key); forward != m_forwards.end()) --forward->second.waiting;
+        return;
+    }
     if (m_holdRetryMs > 0 && m_held.count(offer.pin)) {
         prv_hold(std::move(offer), false);
         return;

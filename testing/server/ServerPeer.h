@@ -31,6 +31,11 @@ public:
     using SendHook = std::function<bool(Entry const&)>;
     // Makes the ORV_IM frames that answer a request, in order; none answers nothing.
     using Responder = std::function<std::vector<std::string>(Entry const&)>;
+    // Plays the phones of PINs that no phone of the test has (testing/server/OtherUsers.h): called
+    // with the destination PIN and a datagram forwarded to it (its content type, payload and the
+    // sender's PIN); true when it plays that PIN, which then takes the datagram at once.
+    using Player = std::function<bool(std::string const& pin, std::string const& cid, std::string const& payload,
+                                      std::string const& fromPin)>;
 
     // Listens on a socket in a private folder and points $ZEL_WMIO_PEER at it, so that zelds
     // started afterwards attach to this peer.
@@ -87,6 +92,13 @@ public:
     // Whether the PIN has held datagrams, queued or offered: what is forwarded to it waits behind them.
     bool holds(std::string const& pin) const { return m_held.count(pin) != 0; }
     void setSendHook(SendHook hook) { m_sendHook = std::move(hook); }
+    // Datagrams forwarded to a PIN no phone is attached with go to the player first.
+    void setPlayer(Player player) { m_player = std::move(player); }
+    // A datagram from a phone the player plays, to the phone of the PIN, from addr/qual: offered as
+    // forwarded datagrams are (held while the phone does not take it, when holding), its answer
+    // going nowhere.
+    void offer(std::string const& pin, std::string const& cid, std::string const& payload, std::string const& addr,
+               std::string const& qual);
     // Answers ORV_IM datagrams to the server that carry the message type: the frames made by the
     // responder go back to the sender's ORV_IM socket, and the request is reported delivered.
     void respond(std::uint32_t requestType, Responder responder);
@@ -198,6 +210,8 @@ private:
     std::map<int, zel::wmio::Outbox> m_outboxes;
     bool m_forwarding = true;
     SendHook m_sendHook;
+    Player m_player;
+    std::uint64_t m_nextPlayed = 0;
     std::map<std::uint32_t, Responder> m_responders;
     std::map<std::string, Responder> m_contentResponders;
     std::function<void(Entry const&)> m_observer;

@@ -89,18 +89,41 @@ std::vector<std::string> StandInServer::contactsOf(std::string const& pin) const
 
 bool StandInServer::addContact(std::string const& pin, std::string const& contactPin, std::string const& displayName,
                                boost::optional<orv::orv_im::ClientVersion::type> clientVersion) {
+    return addContacts(pin, {{contactPin, displayName}}, clientVersion);
+}
+
+bool StandInServer::addContacts(std::string const& pin, std::vector<Listed> const& contacts,
+                                boost::optional<orv::orv_im::ClientVersion::type> clientVersion) {
     ContactList& list = m_lists[prv_key(pin)];
-    std::string const contactKey = prv_key(contactPin);
-    Contact& contact = list.contacts[contactKey];
-    contact.pin = contactPin;
-    contact.displayName = displayName;
-    contact.registrationId = registrationId(contactPin);
-    contact.clientVersion = clientVersion;
-    list.untold.erase(contactKey);
+    std::vector<std::string> keys;
+    for (Listed const& listed : contacts) {
+        std::string const contactKey = prv_key(listed.pin);
+        Contact& contact = list.contacts[contactKey];
+        contact.pin = listed.pin;
+        contact.displayName = listed.displayName;
+        contact.registrationId = registrationId(listed.pin);
+        contact.clientVersion = clientVersion;
+        list.untold.erase(contactKey);
+        keys.push_back(contactKey);
+    }
     // The first change after the set-up's list (version 1) is version 2.
     list.version = std::max<std::uint32_t>(list.version, 1);
-    std::vector<std::string> const frames = prv_change(prv_key(pin), {contactKey}, im::ActionId::Add);
+    std::vector<std::string> const frames = prv_change(prv_key(pin), keys, im::ActionId::Add);
     return !m_peer.deliver(pin, "ORV_IM", frames.front()).empty();
+}
+
+OtherUsers& StandInServer::others() {
+    if (!m_others) m_others = std::make_unique<OtherUsers>(m_peer);
+    return *m_others;
+}
+
+std::int64_t StandInServer::addOther(std::string const& pin, std::string const& name) {
+    if (m_registrationIds.count(pin)) return 0;
+    std::int64_t const id = others().add(pin, name);
+    if (id == 0) return 0;
+    m_registrationIds[pin] = id;
+    m_profiles[prv_key(pin)].displayName = name;
+    return id;
 }
 
 void StandInServer::cloud(std::string const& host) { canned::groupAccess(m_peer, host); }

@@ -28,6 +28,7 @@
 #include "testing/server/AccountServer.h"
 #include "testing/server/DisplayImageServer.h"
 #include "testing/server/KeyNegoServer.h"
+#include "testing/server/OtherUsers.h"
 #include "testing/server/SharedGroupServer.h"
 
 #include <boost/optional.hpp>
@@ -79,6 +80,14 @@ public:
     // not attached.
     bool addContact(std::string const& pin, std::string const& contactPin, std::string const& displayName,
                     boost::optional<orv::orv_im::ClientVersion::type> clientVersion = boost::none);
+    // The same for several contacts in one change (as a list's restore brings them), each with its
+    // name, the version the server reports for them given; false when the phone is not attached.
+    struct Listed {
+        std::string pin;
+        std::string displayName;
+    };
+    bool addContacts(std::string const& pin, std::vector<Listed> const& contacts,
+                     boost::optional<orv::orv_im::ClientVersion::type> clientVersion = boost::none);
     // The PINs the entries of the server's contact list of the phone name, each entry's lowest.
     std::vector<std::string> contactsOf(std::string const& pin) const;
     // Group tokens name the picture cloud at this host.
@@ -86,6 +95,11 @@ public:
     // From the first call on the server keeps accounts that phones can move (AccountServer.h);
     // new registrations keep their ids by PIN.
     AccountServer& accounts();
+    // From the first call on the server plays users that no phone of the test runs (OtherUsers.h);
+    // each is registered under its own id and listed under its name.
+    OtherUsers& others();
+    // A new such user; its registration id, 0 when the PIN is taken.
+    std::int64_t addOther(std::string const& pin, std::string const& name);
     // From the first call on, the applications phones register on their platforms are confirmed:
     // each application (its name, and its vendor with its uuid as the request carries them,
     // "VENDOR:UUID") gets one pcid, from 9001 on, the same on every phone, so that contacts name
@@ -165,6 +179,7 @@ private:
     std::map<std::string, ContactList> m_lists;  // by user
     std::map<std::string, Profile> m_profiles;   // by user
     std::unique_ptr<AccountServer> m_accounts;
+    std::unique_ptr<OtherUsers> m_others;
     std::map<std::pair<std::string, std::string>, std::int64_t> m_pcids;  // by name, vendor and uuid
     std::int64_t m_nextInstance = 1;
 };

@@ -1,5 +1,6 @@
 // The stand-in server as a program, for phones run by hand (scripts/run --server) and by tests:
-//   testserver [--no-contacts] [--certificate FILE] [--cloud HOST] [--mail-link FOLDER] [SOCKET]
+//   testserver [--no-contacts] [--certificate FILE] [--cloud HOST] [--mail-link FOLDER] [--control PATH]
+//              [SOCKET]
 // It listens on SOCKET (default $ZEL_WMIO_PEER) and plays the server the phones' zelds attach to:
 // key negotiation with its test certificate (written to FILE, by default SOCKET.der, for the
 // phones' keynego.serverCertificate), registration with an id per phone, contact lists (the phones
@@ -10,7 +11,9 @@
 // every phone), accounts that phones restore by e-mail or move to another device (AccountServer.h;
 // given --mail-link, each account has the address its phone's e-mail account listens on in the
 // phones' e-mail link FOLDER, and its confirmation mails go there, as the phones' zelds mail each
-// other) and delivery by PIN, holding what a phone does not take until it does. It prints
+// other) and delivery by PIN, holding what a phone does not take until it does. Given --control, it
+// takes commands on a control socket at PATH (testing/server/Control.h: users it plays besides
+// the phones, who join the phones' lists and write to them), which its folder keeps private. It prints
 // one line per phone attached, registered or gone and per datagram relayed (its type and size),
 // until SIGINT or SIGTERM, then "stopped".
 #include "platform/wmio/peer.h"
@@ -19,6 +22,7 @@
 #include "runtime/log/SlogHelper.h"
 #include "testing/server/AccountServer.h"
 #include "testing/server/Canned.h"
+#include "testing/server/Control.h"
 #include "testing/server/Entry.h"
 #include "testing/server/ServerPeer.h"
 #include "testing/server/StandInServer.h"
@@ -31,6 +35,7 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,6 +52,7 @@ struct Options {
     std::string certificate;
     std::string cloud;
     std::string mailLink;
+    std::string control;
     bool contacts = true;
 };
 
@@ -61,6 +67,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.cloud = args[++i];
         else if (args[i] == "--mail-link" && i + 1 < args.size())
             options.mailLink = args[++i];
+        else if (args[i] == "--control" && i + 1 < args.size())
+            options.control = args[++i];
         else if (options.socket.empty() && !args[i].empty() && args[i][0] != '-')
             options.socket = args[i];
         else
@@ -103,10 +111,10 @@ void report(server::ServerPeer& peer, server::StandInServer& standIn) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::cerr
-            << "usage: testserver [--no-contacts] [--certificate FILE] [--cloud HOST] [--mail-link FOLDER] [SOCKET]"
-               "   (default: $"
-            << zel::wmio::peer::environmentName << ")" << std::endl;
+        std::cerr << "usage: testserver [--no-contacts] [--certificate FILE] [--cloud HOST] [--mail-link FOLDER] "
+                     "[--control PATH] [SOCKET]"
+                     "   (default: $"
+                  << zel::wmio::peer::environmentName << ")" << std::endl;
         return 2;
     }
     // The loop's own records would drown the lines above: its warnings and errors only.
@@ -143,6 +151,8 @@ int main(int argc, char** argv) {
         // receive buffer's worth at a time, as a network pushes them.
         peer.holdAsTheNetwork();
         writeCertificate(options.certificate, standIn.keyNego().certificate());
+        std::unique_ptr<server::Control> control;
+        if (!options.control.empty()) control = std::make_unique<server::Control>(loop, standIn, options.control);
         // A phone that finds the socket finds the certificate it is to trust too.
         peer.listen();
         report(peer, standIn);

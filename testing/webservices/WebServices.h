@@ -112,8 +112,12 @@ public:
     };
 
     // Plain HTTP, or HTTPS with the certificate chain and key files given.
-    WebServices() { prv_start("", ""); }
-    WebServices(std::string const& certificate, std::string const& key) : m_tls(true) { prv_start(certificate, key); }
+    WebServices() { prv_start("", "", {}); }
+    // more: further arguments of the stand-in ("--push-dir", DIR, "--zelpps", PROGRAM...).
+    WebServices(std::string const& certificate, std::string const& key, std::vector<std::string> const& more = {})
+        : m_tls(true) {
+        prv_start(certificate, key, more);
+    }
     ~WebServices() {
         if (m_in >= 0) ::close(m_in);
         if (m_out >= 0) ::close(m_out);
@@ -351,12 +355,13 @@ private:
         }
         return prv_readLine(20000);
     }
-    void prv_start(std::string const& certificate, std::string const& key) {
+    void prv_start(std::string const& certificate, std::string const& key, std::vector<std::string> const& more) {
         std::string script = sourceDir() + "/testing/webservices/webservices.py";
         // Debian's interpreter, not whatever shim comes first on the PATH.
         std::string python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
         std::vector<std::string> args{python, script};
         if (m_tls) args.insert(args.end(), {"--cert", certificate, "--key", key});
+        args.insert(args.end(), more.begin(), more.end());
         int in[2];
         int out[2];
         if (::pipe(in) != 0) throw std::runtime_error("pipe failed");

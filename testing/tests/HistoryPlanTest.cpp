@@ -1,0 +1,125 @@
+// The plan of the big phones' history (testing/phone/HistoryPlan.h): one seed, one history, as
+// large and as varied as it says.
+#include "testing/phone/HistoryPlan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace pav::testing::phone {
+namespace {
+
+using Item = HistoryPlan::Item;
+using Side = HistoryPlan::Side;
+
+// Texts, pictures and files of the items by writer, the runs of one writer, the shortest and longest text.
+struct Counts {
+    std::size_t texts[2] = {0, 0};
+    std::size_t pictures = 0;
+    std::size_t files = 0;
+    std::size_t runs = 0;
+    std::size_t longestRun = 0;
+    std::size_t shortest = SIZE_MAX;
+    std::size_t longest = 0;
+};
+
+Counts countsOf(std::vector<Item> const& items) {
+    Counts counts;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Item const& item = items[i];
+        if (i == 0 || item.from != items[i - 1].from) {
+            ++counts.runs;
+            run = 0;
+        }
+        counts.longestRun = std::max(counts.longestRun, ++run);
+        if (item.kind == Item::Picture) ++counts.pictures;
+        if (item.kind == Item::File) ++counts.files;
+        if (item.kind != Item::Text) continue;
+        ++counts.texts[item.from == Side::A ? 0 : 1];
+        std::size_t const length = HistoryPlan::characters(item.text);
+        counts.shortest = std::min(counts.shortest, length);
+        counts.longest = std::max(counts.longest, length);
+    }
+    return counts;
+}
+
+TEST(HistoryPlanTest, OneSeedPlansOneHistory) {
+    HistoryPlan const one(1);
+    HistoryPlan const again(1);
+    HistoryPlan const other(2);
+    auto textsOf = [](HistoryPlan const& plan) {
+        std::vector<std::string> out;
+        for (Item const& item : plan.bigChat()) out.push_back(item.text);
+        return out;
+    };
+    EXPECT_EQ(textsOf(one), textsOf(again));
+    EXPECT_NE(textsOf(one), textsOf(other));
+}
+
+TEST(HistoryPlanTest, TheChatsAreAsLongAndAsVariedAsUse) {
+    HistoryPlan const plan;
+    Counts const big = countsOf(plan.bigChat());
+    EXPECT_EQ(HistoryPlan::bigChatTexts, big.texts[0] + big.texts[1]);
+    EXPECT_GT(big.texts[0], 2000u);
+    EXPECT_GT(big.texts[1], 2000u);
+    EXPECT_EQ(HistoryPlan::bigChatPictures, big.pictures);
+    EXPECT_EQ(HistoryPlan::bigChatFiles, big.files);
+    EXPECT_EQ(1u, big.shortest);
+    EXPECT_EQ(HistoryPlan::longestText, big.longest);
+    EXPECT_GT(big.runs, 500u);
+    EXPECT_LE(big.longestRun, 14u);
+    EXPECT_EQ(HistoryPlan::firstText(), plan.bigChat().front().text);
+    EXPECT_EQ(Side::A, plan.bigChat().front().from);
+    EXPECT_EQ(HistoryPlan::newestText(), plan.bigChat().back().text);
+    EXPECT_EQ(Side::B, plan.bigChat().back().from);
+    std::size_t const firsts = std::count_if(plan.bigChat().begin(), plan.bigChat().end(), [](Item const& item) {
+        return item.text == HistoryPlan::firstText() || item.text == HistoryPlan::newestText();
+    });
+    EXPECT_EQ(2u, firsts);
+    // Long texts come in paragraphs; pictures and files have names of their own.
+    EXPECT_TRUE(std::any_of(plan.bigChat().begin(), plan.bigChat().end(),
+                            [](Item const& item) { return item.text.find("\n\n") != std::string::npos; }));
+    std::set<std::string> names;
+    for (Item const& item : plan.bigChat()) {
+        if (item.kind != Item::Text) {
+            EXPECT_TRUE(names.insert(item.fileName).second) << item.fileName;
+        }
+    }
+
+    Counts const group = countsOf(plan.groupChat());
+    EXPECT_EQ(HistoryPlan::groupChatTexts, group.texts[0] + group.texts[1]);
+    EXPECT_GT(group.runs, 200u);
+}
+
+TEST(HistoryPlanTest, PeopleListsAndPostsHaveNamesOfTheirOwn) {
+    HistoryPlan const plan;
+    std::set<std::string> pins;
+    std::set<std::string> names;
+    for (auto const& other : plan.others()) {
+        EXPECT_EQ(8u, other.pin.size());
+        pins.insert(other.pin);
+        names.insert(other.name);
+    }
+    EXPECT_EQ(HistoryPlan::otherUsers, pins.size());
+    EXPECT_EQ(HistoryPlan::otherUsers, names.size());
+    EXPECT_EQ(HistoryPlan::otherChatCount, plan.otherChats().size());
+    std::set<std::size_t> partners;
+    for (auto const& chat : plan.otherChats()) {
+        partners.insert(chat.other);
+        EXPECT_FALSE(chat.texts.empty());
+    }
+    EXPECT_EQ(HistoryPlan::otherChatCount, partners.size());
+    EXPECT_EQ(plan.others()[plan.otherChats().front().other].name, plan.oldestChatName());
+    EXPECT_EQ(HistoryPlan::listItems, std::set<std::string>(plan.items().begin(), plan.items().end()).size());
+    std::set<std::string> titles;
+    for (auto const& post : plan.posts()) titles.insert(post.title);
+    EXPECT_EQ(HistoryPlan::channelPosts, titles.size());
+    EXPECT_EQ(plan.posts().front().title, plan.oldestPostTitle());
+    EXPECT_EQ(HistoryPlan::postComments, plan.comments().size());
+    EXPECT_EQ(HistoryPlan::statusChanges, plan.statuses().size());
+}
+
+}  // namespace
+}  // namespace pav::testing::phone
