@@ -30,6 +30,9 @@ using pav::testing::phone::History;
 using pav::testing::phone::HistoryPlan;
 using test::afterUiEvents;
 
+// The chat with b as History made it: its texts, pictures and files.
+constexpr int st_bigChatMessages = 5026;
+
 // Phone a's UI data: its registry, and the Chats tab's list over its chats and group chats.
 struct BigPhoneUi {
     explicit BigPhoneUi(BigPhones& phones) {
@@ -84,12 +87,13 @@ TEST_F(BigPhonesDataProcessTest, PhoneAsListsHoldWhatAYearOfUseLeft) {
             "the chat with b: its newest and its first message",
             [&] {
                 messages = ui->conversations->messages(QString::fromStdString(History::bigChatUri()));
-                ASSERT_EQ(5026, messages->size());
-                messages->at(messages->size() - 1);
+                // Another test of the program may have written to it since.
+                ASSERT_GE(messages->size(), st_bigChatMessages);
+                messages->at(st_bigChatMessages - 1);
                 messages->at(0);
             },
             afterUiEvents([&] {
-                return messages->at(messages->size() - 1).text() == QString::fromStdString(plan.newestText()) &&
+                return messages->at(st_bigChatMessages - 1).text() == QString::fromStdString(plan.newestText()) &&
                        messages->at(0).text() == QString::fromStdString(plan.firstText());
             }));
     ASSERT_EQ("", script.run(phones.loop(), 120000));

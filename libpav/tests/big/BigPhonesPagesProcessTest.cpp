@@ -1,0 +1,167 @@
+// The big phones' users (testing/phone/BigPhones.h) take their long lists through pav's controls
+// alone, and see on their screens what the lists end in: the chat of 5,000 texts opens at its
+// newest, reaches its first, and a text sent from its top comes in at its bottom, in view on both
+// phones; the 150th chat of the Chats tab opens; the channel's timeline is swiped down to its
+// oldest post, its older pages fetched as its end is reached.
+#include "DrawnScreen.h"
+#include "PavUser.h"
+#include "testing/phone/BigPhones.h"
+#include "testing/phone/HistoryPlan.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pav {
+namespace {
+
+using pav::testing::phone::BigPhones;
+using pav::testing::phone::HistoryPlan;
+
+QString const st_chatList = QStringLiteral("messageList");
+// The Chats tab's list and a channel's timeline.
+QString const st_list = QStringLiteral("listView");
+
+class BigPhonesPagesProcessTest : public ::testing::Test {
+protected:
+    BigPhonesPagesProcessTest() : m_phones(BigPhones::once()), m_a(m_phones.a()), m_b(m_phones.b()) {}
+
+    HistoryPlan const& plan() const { return m_phones.plan(); }
+    // Where a picture of a screen goes: beside the test's kept logs when it has them.
+    QString shot(test::PavUser& user, char const* name) {
+        QString const logs = qEnvironmentVariable("PAV_TEST_LOGS");
+        QString const folder = logs.isEmpty() ? QString::fromStdString(user.phone().home()) : logs;
+        QDir().mkpath(folder);
+        return folder + "/big-" + name + ".png";
+    }
+    // Where the text, drawn whole inside the list of that name, is on the user's screen (null when
+    // it is not); the screen must be drawn without a fault of the layout check.
+    QRect drawnIn(test::PavUser& user, QString const& text, QString const& list, char const* picture) {
+        test::DrawnScreen const screen(user, shot(user, picture));
+        if (!screen.drawn()) return QRect();
+        QRect const where = screen.textInside(text, list);
+        if (!where.isNull()) EXPECT_EQ(screen.faults(), QStringList()) << picture;
+        return where;
+    }
+    // The user opens the chat of that name from the Chats tab: done when it is in front.
+    void openChat(pav::testing::Script& script, test::PavUser& user, std::string const& name) {
+        script.step(
+            user.phone().name() + " opens the chat with " + name + " from the Chats tab",
+            [&user] { user.drive("tab chats"); },
+            [&user, name] {
+                if (!user.look()) return false;
+                if (user.activeTab() == "chats" && user.pages() == 1 && user.rowShows(QString::fromStdString(name))) user.act("tap " + name);
+                return user.look() && user.controlIndex("Write a message") >= 0;
+            });
+    }
+    std::string run(pav::testing::Script& script, std::vector<test::PavUser*> const& users) {
+        std::string const stuck = script.run(m_phones.loop(), 600000);
+        if (!stuck.empty()) ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << test::reportOf(users);
+        for (test::PavUser* user : users) user->stop();
+        return stuck;
+    }
+
+    BigPhones& m_phones;
+    test::PavUser m_a;
+    test::PavUser m_b;
+};
+
+TEST_F(BigPhonesPagesProcessTest, TheLongChatOpensAtItsNewestReachesItsFirstAndTakesATextAtItsEnd) {
+    ASSERT_EQ("", BigPhones::onceFailure());
+    QString const newest = QString::fromStdString(plan().newestText());
+    QString const first = QString::fromStdString(plan().firstText());
+    std::string const sent = "Sent from the top of our long chat";
+    pav::testing::Script script;
+    test::openPav(script, m_a);
+    openChat(script, m_a, BigPhones::bName);
+    script
+        .step("her screen shows the chat's newest text, not its first", {},
+              [&] {
+                  if (drawnIn(m_a, newest, st_chatList, "chat-opened").isNull()) return false;
+                  EXPECT_TRUE(drawnIn(m_a, first, st_chatList, "chat-opened").isNull());
+                  return true;
+              })
+        .step(
+            "scrolled to its top, the chat shows its first text", [&] { m_a.drive("scroll top"); },
+            [&] { return !drawnIn(m_a, first, st_chatList, "chat-first").isNull(); })
+        .step("she sends a text from there",
+              [&] {
+                  m_a.drive("type Write a message", {{"text", sent}});
+                  m_a.drive("trigger Send");
+              })
+        .step("the chat goes to its end: the text is drawn at the bottom, below the newest before it", {},
+              [&] {
+                  QRect const at = drawnIn(m_a, QString::fromStdString(sent), st_chatList, "chat-sent");
+                  if (at.isNull()) return false;
+                  QRect const before = drawnIn(m_a, newest, st_chatList, "chat-sent");
+                  return !before.isNull() && before.bottom() < at.top();
+              });
+    test::openPav(script, m_b);
+    openChat(script, m_b, BigPhones::aName);
+    script.step("b's screen draws it at the bottom of the chat, below the newest before it", {}, [&] {
+        QRect const at = drawnIn(m_b, QString::fromStdString(sent), st_chatList, "b-chat");
+        QRect const before = drawnIn(m_b, newest, st_chatList, "b-chat");
+        return !at.isNull() && !before.isNull() && before.bottom() < at.top();
+    });
+    EXPECT_EQ("", run(script, {&m_a, &m_b}));
+}
+
+TEST_F(BigPhonesPagesProcessTest, TheChatsTabsLastRowIsReachedAndOpens) {
+    ASSERT_EQ("", BigPhones::onceFailure());
+    HistoryPlan::OtherChat const& oldest = plan().otherChats().front();
+    std::string const name = plan().oldestChatName();
+    QString const lastText = QString::fromStdString(oldest.texts.back().text);
+    pav::testing::Script script;
+    test::openPav(script, m_a);
+    script
+        .step(
+            "her Chats tab, scrolled to its end, shows its 150th chat, the oldest",
+            [&] {
+                m_a.drive("tab chats");
+                m_a.drive("scroll end");
+            },
+            [&] {
+                if (!drawnIn(m_a, QString::fromStdString(name), st_list, "chats-end").isNull()) return true;
+                m_a.act("scroll end");
+                return false;
+            })
+        .step(
+            "a tap opens it, its last text in view", [&] { m_a.drive("tap " + name); },
+            [&] {
+                return m_a.look() && m_a.shows(QString::fromStdString(name)) &&
+                       !drawnIn(m_a, lastText, st_chatList, "chats-oldest").isNull();
+            });
+    EXPECT_EQ("", run(script, {&m_a}));
+}
+
+TEST_F(BigPhonesPagesProcessTest, TheChannelsTimelineIsSwipedDownToItsOldestPost) {
+    ASSERT_EQ("", BigPhones::onceFailure());
+    std::string const channel = HistoryPlan::channelName();
+    QString const oldest = QString::fromStdString(plan().oldestPostTitle());
+    int swipes = 0;
+    pav::testing::Script script;
+    test::openPav(script, m_a);
+    script
+        .step(
+            "she opens the channel from her Channels tab", [&] { m_a.drive("tab channel"); },
+            [&] {
+                if (!m_a.look()) return false;
+                if (m_a.rowShows(QString::fromStdString(channel))) m_a.act("tap " + channel);
+                return m_a.look() && m_a.frontIs("channelTimelinePage");
+            })
+        .step("swiped down screen by screen, the timeline reaches its oldest post", {}, [&] {
+            if (!drawnIn(m_a, oldest, st_list, "channel-oldest").isNull()) return true;
+            // At its end the list waits for its next older page.
+            if (m_a.act("scroll down") == "ok") ++swipes;
+            return false;
+        });
+    EXPECT_EQ("", run(script, {&m_a}));
+    // Each swipe goes a screen: the 300 posts take more than a few.
+    EXPECT_GT(swipes, 20);
+}
+
+}  // namespace
+}  // namespace pav
