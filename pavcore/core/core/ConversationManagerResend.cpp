@@ -12,9 +12,6 @@
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
-#include <boost/date_time/posix_time/posix_time_duration.hpp>
-
-#include <chrono>
 #include <ostream>
 #include <sstream>
 
@@ -29,43 +26,22 @@ void ConversationManager::prv_queueResend(std::int64_t id, Resend resend) {
     m_resend.emplace(id, resend);
 }
 
-void ConversationManager::prv_armResend() {
-    if (m_resend.empty() || m_resendArmed) return;
-    if (!m_resendSchedule) {
-        while (!m_resend.empty()) prv_resendSlice();
-        return;
-    }
-    m_resendArmed = true;
-    m_resendSchedule(
-        [weak = m_alive.weak()] {
-            auto const self = weak.lock();
-            if (!self) return;
-            self->m_resendArmed = false;
-            self->prv_resendSlice();
-            self->prv_armResend();
-        },
-        boost::posix_time::milliseconds(0));
-}
-
-// The slice's messages share one commit, as the inputs of a batch do: each joins it, and one whose
-// work the store then loses is kept to be sent again once the store takes it.
-void ConversationManager::prv_resendSlice() {
-    auto const until = std::chrono::steady_clock::now() + std::chrono::milliseconds(st_resendSliceMs);
+// The slice's messages share one commit, as the inputs of a batch do: one whose work the store
+// then loses is kept to be sent again once the store takes it.
+void ConversationManager::prv_resendNext() {
+    auto const next = m_resend.begin();
+    std::int64_t const id = next->first;
+    Resend const resend = next->second;
+    m_resend.erase(next);
     orv::db::Batch* const batch = m_database.m_database.batch();
-    orv::db::Batch::Turn const turn(batch);
-    for (std::size_t done = 0; !m_resend.empty() && done < st_resendSlice; ++done) {
-        auto const next = m_resend.begin();
-        std::int64_t const id = next->first;
-        Resend const resend = next->second;
-        m_resend.erase(next);
-        if (batch) batch->join();
-        if (prv_resendOne(id, resend) && batch && batch->holding())
-            batch->afterCommit({}, [weak = m_alive.weak(), id, resend] {
-                if (auto const self = weak.lock()) self->prv_keepForLater(id, resend);
-            });
-        ++m_resent;
-        if (std::chrono::steady_clock::now() >= until) break;
-    }
+    // Behind what the store could not take yet: it goes after that, in order, and is not tried now.
+    if (m_backlog.kept() != 0)
+        prv_keepForLater(id, resend);
+    else if (prv_resendOne(id, resend) && batch && batch->holding())
+        batch->afterCommit({}, [weak = m_alive.weak(), id, resend] {
+            if (auto const self = weak.lock()) self->prv_keepForLater(id, resend);
+        });
+    ++m_resent;
     if (!m_resend.empty()) return;
     ORV_LOG(5) << className << ": Sent the " << m_resent << " TextMessages of the resend in the background";
     m_resent = 0;
@@ -103,6 +79,7 @@ void ConversationManager::prv_keepForLater(std::int64_t id, Resend const& resend
     item.kind = DeliveryBacklog::Item::Kind::Send;
     item.messageId = id;
     item.externalId = resend.externalId;
+    item.first = resend.first;
     m_backlog.offer(std::move(item));
 }
 

@@ -55,7 +55,11 @@ bool ConversationManager::prv_applyDelivery(DeliveryBacklog::Item const& item) {
                 prv_applyDequeue(item);
             else {
                 data::TextMessage message = data::TextMessage::lookupById(m_database, item.messageId);
-                if (message.externalId == item.externalId) prv_sendAgain(message);
+                if (message.externalId != item.externalId) return true;
+                if (item.first)
+                    prv_sendDeferred(message);
+                else
+                    prv_sendAgain(message);
             }
         } catch (data::not_found const&) {
             ORV_LOG(6) << className << ": No text message found with id=" << item.messageId
@@ -207,7 +211,7 @@ void ConversationManager::prv_resendUndelivered(bool atStart) {
     ORV_LOG(5) << className << ": Resending " << messages.size()
                << (atStart ? " pending TextMessages" : " TextMessages whose delivery reports the transport lost");
     for (auto const& message : messages) prv_queueResend(message->id, Resend{message->externalId, false});
-    prv_armResend();
+    m_resendWork.start();
 }
 
 void ConversationManager::prv_sendAgain(data::TextMessage& message) {
