@@ -119,11 +119,7 @@ void ConversationManager::prv_sendText(orv::json::parser::Object const& request,
                 prv_refuseText(to, text, ping, storageError(e.resultCode()));
                 continue;
             }
-            DeliveryBacklog::Item item;
-            item.kind = DeliveryBacklog::Item::Kind::Send;
-            item.messageId = message->id;
-            item.externalId = message->externalId;
-            m_backlog.offer(std::move(item));
+            prv_keepForLater(message->id, Resend{message->externalId, false});
         }
     }
 }

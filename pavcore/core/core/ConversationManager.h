@@ -190,9 +190,10 @@ private:
     void prv_queueResend(std::int64_t id, Resend resend);
     // The next message of the resend, in the slice's commit.
     void prv_resendNext();
-    // True when the message's work is done in the store's transaction.
-    bool prv_resendOne(std::int64_t id, Resend const& resend);
-    // The store could not take the message's send: it goes again once it does (see DeliveryBacklog).
+    // A stored message of the backlog sent (again); false when the store failed (it is kept).
+    bool prv_resendOne(DeliveryBacklog::Item const& item);
+    // The message's send waits in the backlog, untried now: the store could not take it, or others
+    // wait there before it. It goes once the store takes them (see DeliveryBacklog).
     void prv_keepForLater(std::int64_t id, Resend const& resend);
     // The deferred first send of a text the UI sent while a resend went.
     void prv_sendDeferred(data::TextMessage& message);

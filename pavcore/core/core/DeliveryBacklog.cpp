@@ -9,9 +9,13 @@ DeliveryBacklog::DeliveryBacklog(orv::db::Database& database, Apply apply)
       m_kept(database, {"pav::core::DeliveryBacklog", "a delivery report", "delivery reports and dequeue notices",
                         "whose text keeps its last stored state until its next send"}) {}
 
-void DeliveryBacklog::offer(Item item) {
+detail::StoreBacklog::Attempt DeliveryBacklog::prv_attempt(Item item) {
     using Outcome = detail::StoreBacklog::Outcome;
-    m_kept.offer([this, item = std::move(item)] { return m_apply(item) ? Outcome::Done : Outcome::Later; });
+    return [this, item = std::move(item)] { return m_apply(item) ? Outcome::Done : Outcome::Later; };
 }
+
+void DeliveryBacklog::offer(Item item) { m_kept.offer(prv_attempt(std::move(item))); }
+
+void DeliveryBacklog::keep(Item item) { m_kept.keep(prv_attempt(std::move(item))); }
 
 }  // namespace pav::core

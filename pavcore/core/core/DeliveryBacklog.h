@@ -50,6 +50,8 @@ public:
     // How retries are timed; without one, a kept item is tried again with the next one offered.
     void setSchedule(Schedule schedule) { m_kept.setSchedule(std::move(schedule)); }
     void offer(Item item);
+    // Keeps it behind the others without applying it now: the store has just refused it.
+    void keep(Item item);
     std::size_t kept() const { return m_kept.kept(); }
     // The store refused the first one kept; it is tried again every st_retryMs.
     bool waiting() const { return m_kept.waiting(); }
@@ -57,6 +59,8 @@ public:
     void retry() { m_kept.retry(); }
 
 private:
+    detail::StoreBacklog::Attempt prv_attempt(Item item);
+
     Apply m_apply;
     detail::StoreBacklog m_kept;
 };

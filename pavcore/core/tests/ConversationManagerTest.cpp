@@ -617,11 +617,15 @@ TEST_F(BackgroundResendTest, TextsKeptForTheStoreGoInSlicesAndALaterTextAfterThe
     EXPECT_TRUE(m_sent.empty());
     EXPECT_EQ(count, m_manager->deliveryBacklog().kept());
     EXPECT_TRUE(m_manager->deliveryBacklog().waiting());
-    std::vector<std::string> const resendErrors = m_log.texts();
-    EXPECT_EQ(1,
-              std::count_if(resendErrors.begin(), resendErrors.end(),
-                            [](std::string const& text) { return text.find(": Can't resend ") != std::string::npos; }))
-        << "the texts behind the first are not tried";
+    // Said once: the texts behind the first are not tried, nor the first again before a second.
+    for (char const* error : {": Can't resend ", "orv::db::Executor: Error running statement"}) {
+        std::vector<zel::slog::Record> const records = m_log.records();
+        EXPECT_EQ(1, std::count_if(records.begin(), records.end(),
+                                   [error](zel::slog::Record const& record) {
+                                       return record.severity <= 3 && record.text.find(error) != std::string::npos;
+                                   }))
+            << error;
+    }
 
     m_disk.clear();
     ASSERT_TRUE(turn());

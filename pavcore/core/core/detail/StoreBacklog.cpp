@@ -43,6 +43,12 @@ StoreBacklog::Outcome StoreBacklog::offer(Attempt attempt) {
     return outcome;
 }
 
+void StoreBacklog::keep(Attempt attempt) {
+    bool const first = m_kept.empty();
+    prv_keep(m_next++, std::move(attempt));
+    if (first) prv_beginWait();
+}
+
 void StoreBacklog::retry() {
     while (!m_kept.empty() && prv_applyFirst()) {
     }

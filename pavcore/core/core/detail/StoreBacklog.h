@@ -49,6 +49,8 @@ public:
     void setSchedule(Schedule schedule);
     // Attempts it now unless others wait; Later when it is kept.
     Outcome offer(Attempt attempt);
+    // Keeps it behind the others without an attempt now: the store has just refused it.
+    void keep(Attempt attempt);
     std::size_t kept() const { return m_kept.size(); }
     // The store refused the first one kept: it is tried again every st_retryMs.
     bool waiting() const { return m_waiting; }
