@@ -32,9 +32,10 @@ using pav::testing::server::ServerPeer;
 class RoomBackProcessTest : public ChatPhones {
 protected:
     static constexpr int total = 3000;
-    static constexpr char const* st_waits = "pav::core::DeliveryBacklog: The store can't take a delivery report now";
+    static constexpr char const* st_waits =
+        "pav::core::DeliveryBacklog: The store can't take a text's send or delivery report now";
     static constexpr char const* st_ends =
-        "pav::core::DeliveryBacklog: The store takes delivery reports and dequeue notices again after ";
+        "pav::core::DeliveryBacklog: The store takes texts' sends and delivery reports again after ";
 
     RoomBackProcessTest() {
         m_disk.attach(m_a);

@@ -6,8 +6,9 @@ namespace pav::core {
 
 DeliveryBacklog::DeliveryBacklog(orv::db::Database& database, Apply apply)
     : m_apply(std::move(apply)),
-      m_kept(database, {"pav::core::DeliveryBacklog", "a delivery report", "delivery reports and dequeue notices",
-                        "whose text keeps its last stored state until its next send"}) {}
+      m_kept(database,
+             {"pav::core::DeliveryBacklog", "a text's send or delivery report", "texts' sends and delivery reports",
+              "whose text keeps its last stored state until its next send"}) {}
 
 detail::StoreBacklog::Attempt DeliveryBacklog::prv_attempt(Item item) {
     using Outcome = detail::StoreBacklog::Outcome;
