@@ -23,21 +23,18 @@ void Requests::sendOwn(const QSharedPointer<JsonWriter>& request) const { prv_se
 void Requests::sendOwn(RequestName name, RequestTexts texts) const { sendOwn(make(name, texts)); }
 
 void Requests::prv_send(const QSharedPointer<JsonWriter>& request, bool own) const {
-    const qint64 now = m_clock.elapsed();
-    QList<Sent>& sent = m_sent[request->name()];
-    while (!sent.isEmpty() && now - sent.first().atMs > st_answeredWithinMs) sent.removeFirst();
-    sent.append({now, own});
+    if (!own)
+        m_users.insert(request->name());
+    else if (request->type() == JsonWriter::Object)
+        request->addAttribute(QStringLiteral("cookie"), st_ownCookie);
+    else
+        m_ownBare.insert(request->name());
     m_pipe.send(request);
 }
 
-bool Requests::answeredOwn(const QString& name) const {
-    const auto found = m_sent.find(name);
-    if (found == m_sent.end()) return false;
-    const qint64 now = m_clock.elapsed();
-    QList<Sent>& sent = found.value();
-    while (!sent.isEmpty() && now - sent.first().atMs > st_answeredWithinMs) sent.removeFirst();
-    // One that no longer waits for its answer is the user's: they hear of it.
-    return !sent.isEmpty() && sent.takeFirst().own;
+bool Requests::answeredOwn(const QString& name, const QString& cookie) const {
+    if (cookie == QLatin1String(st_ownCookie)) return true;
+    return cookie.isEmpty() && m_ownBare.contains(name) && !m_users.contains(name);
 }
 
 }  // namespace pav

@@ -19,12 +19,13 @@ CoreNotices::CoreNotices(QSharedPointer<JsonPipe> pipe)
     m_pipe->subscribe(this, QStringLiteral("requestError"),
                       [](QObject* receiver, const iface::JsonReaderAttribute& message) {
                           const iface::JsonReaderNode value = message.toNode();
-                          QString request, error;
+                          QString request, error, cookie;
                           iface::JsonReaderAttribute(value, "request").read(request);
                           iface::JsonReaderAttribute(value, "error").read(error);
+                          iface::JsonReaderAttribute(value, "cookie").read(cookie);
                           auto* notices = static_cast<CoreNotices*>(receiver);
                           // No tap of the user's made it: the log says so, the user is not told.
-                          if (notices->m_pipe->requests().answeredOwn(request)) {
+                          if (notices->m_pipe->requests().answeredOwn(request, cookie)) {
                               PAV_LOG(3) << "pav's own request " << request << " failed: " << error;
                               return;
                           }

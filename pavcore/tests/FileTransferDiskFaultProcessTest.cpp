@@ -6,6 +6,7 @@
 #include "pavcore/tests/ChatPhones.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/FaultyDisk.h"
+#include "testing/phone/LogLines.h"
 #include "testing/phone/Transfers.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ namespace {
 
 using pav::testing::phone::FaultyDisk;
 using pav::testing::phone::Json;
+using pav::testing::phone::linesOf;
 
 struct Fault {
     char const* name;
@@ -86,9 +88,11 @@ TEST_P(FileTransferDiskFaultProcessTest, TheTransferEndsOnBothPhonesAsWhatHappen
                 "fileTransferAccept", {{"id", lastTold(m_b.ui(Service::Core), "id")}, {"path", destination}})));
         },
         [&] { return lastTold(m_b.ui(Service::Core), "status") == "Progressing"; });
+    std::size_t logFrom = 0;
     script.step(
         "the disk fails for 5 s",
         [&] {
+            logFrom = failing.log().size();
             m_disk.fail(fault.error, fault.calls, failing.database());
             *back = orv::io::TimePoint::now();
             back->addMilliseconds(boost::posix_time::seconds(5));
@@ -105,6 +109,18 @@ TEST_P(FileTransferDiskFaultProcessTest, TheTransferEndsOnBothPhonesAsWhatHappen
                                               << lastTold(m_b.ui(Service::Core), "status") << "\n"
                                               << logTail(m_a) << logTail(m_b);
 
+    // A record or answer that waited for the store: one line when the wait began and one when it
+    // ended, each error once, however long the disk failed.
+    std::string const wait = failing.log().substr(logFrom);
+    int const waits = linesOf(wait, "pav::core::FileTransferManager: The store can't take", 3).second;
+    EXPECT_LE(waits, 1);
+    EXPECT_EQ(waits, linesOf(wait, "pav::core::FileTransferManager: The store takes transfer records", 3).second);
+    int repeated = 0;
+    for (auto const& [text, count] : pav::testing::phone::repeatedErrors(wait))
+        if (text.find("FileTransfer") != std::string::npos) repeated += count;
+    EXPECT_EQ(0, repeated) << "a transfer's error said more than once";
+    std::printf("transfer with %s: %d waits of its record for the store, %zu lines at severity 2 or below\n",
+                fault.name, waits, pav::testing::phone::errorsWith(wait, "").size());
     std::string const toldA = lastTold(m_a.ui(Service::Core), "status");
     std::string const toldB = lastTold(m_b.ui(Service::Core), "status");
     bool const whole = pav::testing::phone::readFile(destination) == m_bytes;

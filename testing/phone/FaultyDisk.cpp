@@ -1,6 +1,9 @@
 #include "testing/phone/FaultyDisk.h"
 
+#include "testing/phone/Paused.h"
 #include "testing/phone/Phone.h"
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -9,13 +12,21 @@
 namespace pav::testing::phone {
 
 void FaultyDisk::attach(Phone& phone) const {
-    phone.setServiceVariable("LD_PRELOAD", FAULTYDISK_LIBRARY);
+    phone.preload(FAULTYDISK_LIBRARY);
     phone.setServiceVariable("PAV_FAULTY_DISK", controlFile());
 }
 
 void FaultyDisk::fail(std::string const& error, std::string const& calls, std::string const& path) {
     m_rules.push_back(error + " " + calls + " " + path);
     prv_write();
+}
+
+bool FaultyDisk::fillBetweenTransactions(pid_t writer, std::string const& path) {
+    Paused const paused({writer});
+    struct stat journal {};
+    if (::stat((path + "-journal").c_str(), &journal) == 0 && journal.st_size > 0) return false;
+    fill(path);
+    return true;
 }
 
 void FaultyDisk::clear() {

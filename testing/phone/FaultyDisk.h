@@ -8,6 +8,8 @@
 
 #include "testing/TempDir.h"
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,11 @@ public:
     void fill(std::string const& path, long long room = 0) {
         fail("ENOSPC", "write", room > 0 ? path + " " + std::to_string(room) : path);
     }
+    // The same under the store at path of a running process, filled while the process is stopped
+    // between two of its transactions: a journal that held pages as the disk filled would give their
+    // room back once emptied, and the store would take small transactions again. False (nothing
+    // filled) when the process was amid one: try again.
+    bool fillBetweenTransactions(pid_t writer, std::string const& path);
     void clear();
     std::string controlFile() const { return m_dir.file("rules"); }
 

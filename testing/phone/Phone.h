@@ -174,6 +174,12 @@ public:
     void setServiceVariable(std::string const& name, std::string const& value) {
         m_options.serviceEnvironment[name] = value;
     }
+    // Preloads the library into the services from their next start on, after those preloaded
+    // already (a faulty disk over a slow one).
+    void preload(std::string const& library) {
+        std::string& preloaded = m_options.serviceEnvironment["LD_PRELOAD"];
+        if (preloaded.find(library) == std::string::npos) preloaded += (preloaded.empty() ? "" : ":") + library;
+    }
 
 private:
     struct Running {

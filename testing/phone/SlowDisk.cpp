@@ -7,7 +7,7 @@
 namespace pav::testing::phone {
 
 void slowDisk(Phone& phone, unsigned microseconds) {
-    phone.setServiceVariable("LD_PRELOAD", SLOWSYNC_LIBRARY);
+    phone.preload(SLOWSYNC_LIBRARY);
     phone.setServiceVariable("PAV_SLOW_SYNC_US", std::to_string(microseconds));
 }
 

@@ -1,13 +1,12 @@
 #include "testing/phone/StoreCopy.h"
 
+#include "testing/phone/Paused.h"
+
 #include <boost/filesystem.hpp>
 
-#include <chrono>
-#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include <sys/types.h>
@@ -40,34 +39,6 @@ std::vector<pid_t> holders(fs::path const& file) {
     }
     return found;
 }
-
-bool stopped(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The state follows the command's closing parenthesis; a process gone counts as stopped.
-    std::size_t const end = stat.rfind(')');
-    return end == std::string::npos || end + 2 >= stat.size() || stat[end + 2] == 'T' || stat[end + 2] == 't';
-}
-
-// Stops the processes for its lifetime.
-class Paused {
-public:
-    explicit Paused(std::vector<pid_t> pids) : m_pids(std::move(pids)) {
-        for (pid_t pid : m_pids) ::kill(pid, SIGSTOP);
-        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (pid_t pid : m_pids)
-            while (!stopped(pid) && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~Paused() {
-        for (pid_t pid : m_pids) ::kill(pid, SIGCONT);
-    }
-    Paused(Paused const&) = delete;
-    Paused& operator=(Paused const&) = delete;
-
-private:
-    std::vector<pid_t> m_pids;
-};
 
 // Byte by byte: the copy crosses file systems (the store in /dev/shm, the copy in the temporary folder).
 bool copied(fs::path const& from, std::string const& to) {

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -301,6 +302,7 @@ void ServerPeer::prv_offer(Offer offer) {
     std::string const ref = deliver(offer.pin, offer.cid, offer.payload, offer.addr, offer.qual);
     if (!ref.empty()) {
         prv_pass(Passage::Relayed, offer.key, offer.pin, false, epochMs());
+        m_directOutBytes[offer.pin] += offer.payload.size();
         m_forwardOf[ref] = std::move(offer);
         return;
     }
@@ -397,6 +399,9 @@ void ServerPeer::prv_answered(std::string const& ref, bool taken, double atMs) {
     if (offer.held) {
         --m_heldOut[offer.pin];
         m_heldOutBytes[offer.pin] -= offer.payload.size();
+    } else if (auto direct = m_directOutBytes.find(offer.pin); direct != m_directOutBytes.end()) {
+        direct->second -= std::min(direct->second, offer.payload.size());
+        if (direct->second == 0) m_directOutBytes.erase(direct);
     }
     if (taken) m_holdProbing.erase(offer.pin);
     prv_pass(Passage::Answered, offer.key, offer.pin, taken, atMs);
@@ -411,21 +416,27 @@ void ServerPeer::prv_answered(std::string const& ref, bool taken, double atMs) {
             forward->second.result = Report::Error(Report::refused);
         prv_finishForward(offer.key);
     }
-    if (offer.held) prv_drain(offer.pin);
+    // Room its answer made in the phone's buffer goes to what is held for it.
+    if (offer.held || m_held.count(offer.pin)) prv_drain(offer.pin);
 }
 
 // One at a time while the PIN refuses (until it takes one, or its zeld says a socket bound); then
 // up to the window, within what its receive buffer holds unanswered as its zeld said.
+// The datagrams offered to it at once count against its buffer too: a window that overfilled it
+// would have the phone refuse some and take later ones as its answers made room, out of order.
 bool ServerPeer::prv_fits(std::string const& pin, Offer const& next) const {
     auto const out = m_heldOut.find(pin);
-    if (out == m_heldOut.end() || out->second == 0) return true;
-    if (m_holdProbing.count(pin) || out->second >= m_holdWindow) return false;
+    std::size_t const heldOut = out == m_heldOut.end() ? 0 : out->second;
+    auto const direct = m_directOutBytes.find(pin);
+    std::size_t const directBytes = direct == m_directOutBytes.end() ? 0 : direct->second;
+    if (heldOut == 0 && directBytes == 0) return true;
+    if (heldOut > 0 && (m_holdProbing.count(pin) || heldOut >= m_holdWindow)) return false;
     auto const buffers = m_receiveBuffers.find(pin);
     if (buffers == m_receiveBuffers.end()) return true;
     auto const buffer = buffers->second.find(next.cid);
     if (buffer == buffers->second.end()) return true;
     auto const bytes = m_heldOutBytes.find(pin);
-    return (bytes == m_heldOutBytes.end() ? 0 : bytes->second) + next.payload.size() <= buffer->second;
+    return (bytes == m_heldOutBytes.end() ? 0 : bytes->second) + directBytes + next.payload.size() <= buffer->second;
 }
 
 // The phone takes the content type from now on: what waits for it goes out now, as much as its

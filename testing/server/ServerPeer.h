@@ -68,7 +68,8 @@ public:
     // later datagram to that PIN queued behind it in order, as the network keeps messages for a
     // phone that cannot take them; the queue goes out in order, one at a time while the phone
     // refuses, then up to window datagrams awaiting its answer at a time, and no more than the
-    // phone's receive buffer holds (as its zeld says when the socket binds). Each content type goes
+    // phone's receive buffer holds (as its zeld says when the socket binds) beside what awaits its
+    // answer already, held or not: each answer makes room for the next. Each content type goes
     // only once the phone's zeld said its socket is bound (on the phone's current connection), in
     // its own order. A phone whose socket binds is offered its queue at once, not at the retry
     // time, and as much of it as its buffer holds (not one at a time). What a phone's connection
@@ -229,6 +230,9 @@ private:
     std::map<std::string, std::map<std::uint64_t, Offer>> m_held;  // PIN -> queued offers; present while holding
     std::map<std::string, std::size_t> m_heldOut;                  // PIN -> held offers awaiting an answer
     std::map<std::string, std::size_t> m_heldOutBytes;             // PIN -> their payloads' bytes
+    // PIN -> the payloads' bytes of the datagrams offered to it at once (nothing held before them)
+    // that await its answer: they take room in its receive buffer as much as held ones do.
+    std::map<std::string, std::size_t> m_directOutBytes;
     std::map<std::string, std::uint64_t> m_holdWaiting;  // PINs whose queue waits for its retry time: the wait
     std::uint64_t m_holdWaits = 0;
     // PIN -> content type -> the receive buffer its zeld announced for it.

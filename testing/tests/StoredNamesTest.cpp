@@ -54,10 +54,13 @@ TEST_F(StoredNamesTest, ReadsTheNamesOfContactsAndTheOwnUser) {
 // while it is held, and the holder goes on afterwards.
 TEST_F(StoredNamesTest, ReadsAStoreAnotherProcessHoldsLocked) {
     std::string const store = m_dir.file("master.db");
-    pid_t const holder = spawn("/usr/bin/sqlite3",
-                               {store, "pragma locking_mode = exclusive;", "pragma journal_mode = truncate;",
-                                "update Users set DisplayName = 'Cyd' where UserId = 1;", ".shell sleep 60"},
-                               {"PATH=/usr/bin:/bin"}, m_dir.file("holder.out"));
+    // The probe below may read while the holder writes: the holder waits for it, as a core waits
+    // for a reader, rather than give up its write (and never take its lock).
+    pid_t const holder =
+        spawn("/usr/bin/sqlite3",
+              {store, ".timeout 60000", "pragma locking_mode = exclusive;", "pragma journal_mode = truncate;",
+               "update Users set DisplayName = 'Cyd' where UserId = 1;", ".shell sleep 60"},
+              {"PATH=/usr/bin:/bin"}, m_dir.file("holder.out"));
     ASSERT_GT(holder, 0);
     auto const locked = [&] {
         try {
@@ -67,7 +70,10 @@ TEST_F(StoredNamesTest, ReadsAStoreAnotherProcessHoldsLocked) {
             return true;
         }
     };
-    for (int i = 0; i < 500 && !locked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The budget is for a hang, not the machine's speed.
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!locked() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(locked()) << "the holder never took its lock";
     StoredNames const stored = names();
     ASSERT_TRUE(stored.valid());

@@ -240,6 +240,11 @@ public:
                                                std::to_string(timePosted) + "}");
         return answer.find("\"ok\"") != std::string::npos;
     }
+    // In the channels mode, the PIN's subscriptions list the channel from now on, as they list a
+    // channel of the routes the phone subscribed to: a channel the phone's store holds already.
+    void subscribe(std::string const& channel, std::string const& pin) {
+        prv_command(R"({"cmd":"subscribe","channel":")" + channel + R"(","pin":")" + pin + R"("})");
+    }
     // In the channels mode, owners' new posts wait unanswered from holdPosts() until releasePosts().
     void holdPosts() { prv_command("{\"cmd\":\"holdPosts\"}"); }
     void releasePosts() { prv_command("{\"cmd\":\"releasePosts\"}"); }

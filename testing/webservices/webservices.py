@@ -19,6 +19,9 @@ and output, one JSON object a line each way:
   {"cmd": "postedAt", "post": id, "timePosted": ms} -> {"ok": true}: in the channels mode, the post
                           (and its comments) as if posted at that time, for a phone that reads it
                           afterwards; {"error"} for an unknown post
+  {"cmd": "subscribe", "channel": id, "pin": pin} -> {"ok": true}: in the channels mode, the PIN's
+                          subscriptions list the channel from now on, as they list one of the routes
+                          the phone subscribed to (a channel a test's phone holds already)
   {"cmd": "holdPosts"}, {"cmd": "releasePosts"} -> {"ok": true}: in the channels mode, owners' new
                           posts wait unanswered (the phones keep them pending) until released;
                           "POST /standin/holdPosts" and "POST /standin/releasePosts" do the same
@@ -298,6 +301,11 @@ def command(line):
         if request["cmd"] == "postedAt":
             if channel_services is None or not channel_services.backdate(request["post"], request["timePosted"]):
                 return {"error": "no such post"}
+            return {"ok": True}
+        if request["cmd"] == "subscribe":
+            if channel_services is None:
+                return {"error": "not in the channels mode"}
+            channel_services.subscriptions.setdefault(request["channel"], {})[request["pin"]] = ""
             return {"ok": True}
         if request["cmd"] == "channelState":
             return {"channels": channel_services.state() if channel_services is not None else []}

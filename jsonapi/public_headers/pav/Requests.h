@@ -1,15 +1,13 @@
 // The one road of the UI's requests to a service: each pipe holds one, and a request leaves the UI
 // only through its send. Requests are made here too, so that every one starts the same way. Each
 // is the user's (a tap of theirs made it) or pav's own (a marker cleared, the window's state): the
-// service's error for one of pav's own is not the user's to hear of.
+// service's error for one of pav's own is not the user's to hear of, and its cookie tells it.
 #ifndef PAV_REQUESTS_H
 #define PAV_REQUESTS_H
 
 #include "pav/JsonWriter.h"
 
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QHash>
-#include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
 
@@ -38,7 +36,7 @@ private:
 
 class Requests {
 public:
-    explicit Requests(JsonPipe& pipe) : m_pipe(pipe) { m_clock.start(); }
+    explicit Requests(JsonPipe& pipe) : m_pipe(pipe) {}
     Requests(const Requests&) = delete;
     Requests& operator=(const Requests&) = delete;
 
@@ -51,26 +49,24 @@ public:
     void send(const QSharedPointer<JsonWriter>& request) const;
     // make(name, texts), sent.
     void send(RequestName name, RequestTexts texts) const;
-    // The same for pav's own requests.
+    // The same for pav's own requests: an object request carries st_ownCookie, which a service's
+    // error for it names.
     void sendOwn(const QSharedPointer<JsonWriter>& request) const;
     void sendOwn(RequestName name, RequestTexts texts) const;
 
-    // Whether the request of that name a service's error answers was pav's own: the service
-    // answers in order, so the oldest of the name sent within st_answeredWithinMs.
-    bool answeredOwn(const QString& name) const;
-    static constexpr qint64 st_answeredWithinMs = 3000;
+    // Whether the request that a service's error answers (its name and the cookie it names) was
+    // pav's own: its cookie says so, or, for a request without members, its name is one that pav
+    // alone has sent. However late the answer comes.
+    bool answeredOwn(const QString& name, const QString& cookie) const;
+    static constexpr const char* st_ownCookie = "pavOwn";
 
 private:
-    struct Sent {
-        qint64 atMs;
-        bool own;
-    };
     void prv_send(const QSharedPointer<JsonWriter>& request, bool own) const;
 
     JsonPipe& m_pipe;
-    // By name, the requests sent within st_answeredWithinMs, oldest first.
-    mutable QHash<QString, QList<Sent>> m_sent;
-    QElapsedTimer m_clock;
+    // The names of pav's own requests without members, and those of the user's requests.
+    mutable QSet<QString> m_ownBare;
+    mutable QSet<QString> m_users;
 };
 
 }  // namespace pav

@@ -218,7 +218,8 @@ TEST_F(GlobalsManagerTest, ClearingAFlagSendsOnlyWhileItIsSet) {
         EXPECT_EQ(
             m_pipe.takeSent(),
             QStringList(
-                {QStringLiteral(R"({"requestListChange":{"elements":[{"name":"%1","value":false}],"type":"global"}})")
+                {QStringLiteral(
+                     R"({"requestListChange":{"elements":[{"name":"%1","value":false}],"type":"global","cookie":"pavOwn"}})")
                      .arg(c.name)}))
             << c.name;
         m_pipe.deliver(

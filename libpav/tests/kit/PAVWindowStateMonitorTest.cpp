@@ -10,9 +10,10 @@
 namespace pavui {
 namespace {
 
-const QString st_hidden = R"({"windowState":{"state":"Hidden"}})";
-const QString st_visible = R"({"windowState":{"state":"Visible"}})";
-const QString st_closed = R"({"windowState":{"state":"Closed"}})";
+// pav's own requests, with the cookie that says so.
+const QString st_hidden = R"({"windowState":{"state":"Hidden","cookie":"pavOwn"}})";
+const QString st_visible = R"({"windowState":{"state":"Visible","cookie":"pavOwn"}})";
+const QString st_closed = R"({"windowState":{"state":"Closed","cookie":"pavOwn"}})";
 const QString st_clear = R"({"clearSystemNotifications":null})";
 
 class PAVWindowStateMonitorTest : public test::ScriptedCoreBubbleTest {
@@ -49,7 +50,7 @@ TEST_F(PAVWindowStateMonitorTest, AStateOutsideTheEnumerationSendsAnEmptyName) {
     m_monitor = std::make_unique<PAVWindowStateMonitor>(m_services);
     sentToCore();
     m_monitor->sendWindowState(7);
-    EXPECT_EQ(sentToCore(), QStringList({R"({"windowState":{"state":""}})"}));
+    EXPECT_EQ(sentToCore(), QStringList({R"({"windowState":{"state":"","cookie":"pavOwn"}})"}));
 }
 
 TEST(SystemLogMessageHandlerTest, QtMessagesReachTheSystemLogWithTheirSeverity) {

@@ -204,11 +204,12 @@ TEST_F(DeviceSwitchFlowProcessTest, WhatSheWroteInAGroupOnTheOldPhoneReadsAsHers
             if (!newPav().look() || !newPav().shows(st_text)) return false;
             const QString path = shot("switched-group-lobby");
             const test::DrawnScreen lobby(newPav(), path);
-            EXPECT_EQ(lobby.texts("contactName"), QStringList{"Alice"}) << lobby.describe("contactName");
             const QString oldPin = QString::fromStdString(oldPhone().pin());
             for (const QString& pin : {oldPin, oldPin.toUpper()})
                 EXPECT_FALSE(newPav().sceneText().find(pin.toStdString()) != std::string::npos) << newPav().sceneText();
-            return lobby.drawn();
+            // Named by this phone's PIN until the new phone has her name, as any phone before its
+            // user's name: the look waits for her name.
+            return lobby.drawn() && lobby.texts("contactName") == QStringList{"Alice"};
         });
     test::openGroupChat(script, newPav(), "Chats (1)", "General Discussion");
     script.step(
@@ -241,11 +242,11 @@ TEST_F(DeviceSwitchFlowProcessTest, WhatSheMadeInAGroupOnTheOldPhoneIsHersOnTheN
         "the group comes back to her new phone through Bob's: her Groups tab lists Team",
         [this] { newPav().drive("tab groups"); }, [this] { return newPav().look() && newPav().rowShows("Team"); });
     test::openGroupLobby(script, newPav(), "Team");
+    // Until the new phone has her name her tile names her by this phone's PIN, as any phone's does
+    // before its user's name: the look waits for her name, never her old phone's PIN.
     looksAt(script, "the lobby: her text is hers in the chat tile", "switched-lobby-all",
             [this](test::DrawnScreen& lobby) {
-                if (!newPav().shows(st_text)) return false;
-                EXPECT_EQ(lobby.texts("contactName"), QStringList{"Alice"}) << lobby.describe("contactName");
-                return true;
+                return newPav().shows(st_text) && lobby.texts("contactName") == QStringList{"Alice"};
             });
     script.step(
         "Lists: the list Picnic", [this] { newPav().drive("tap Lists (1)"); },

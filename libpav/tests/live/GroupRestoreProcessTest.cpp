@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
+#include <csignal>
 #include <memory>
 #include <sstream>
 
@@ -40,6 +43,7 @@ TEST_F(GroupRestoreProcessTest, BobsUiListsTheRestoreUntilTheGroupIsBack) {
     // Each state the UI's list showed for the group, in order.
     QStringList states;
     QString groupName;
+    pid_t pausedA = -1;
     std::unique_ptr<iface::ObservableListImplFunctorAdapter> watch;
     const auto note = [&](int i) {
         const GroupRestoreStatus status = restores->at(i);
@@ -71,10 +75,15 @@ TEST_F(GroupRestoreProcessTest, BobsUiListsTheRestoreUntilTheGroupIsBack) {
             afterUiEvents([&] {
                 return uiB.connected() && !restores->isLoading() && !groupsB->isLoading() && groupsB->size() == 1;
             }))
+        // Alice's groups service, paused, holds the server's request for her phone's answer: Bob's
+        // restore waits in its first state until his UI, which finds the restarted service again
+        // after its retry delay, lists it.
         .step(
-            "Bob's groups service loses its data and starts again",
+            "Bob's groups service loses its data and starts again, Alice's paused",
             [&] {
                 EXPECT_EQ(restores->size(), 0);
+                pausedA = a.pid(Service::Groups);
+                ASSERT_EQ(::kill(pausedA, SIGSTOP), 0);
                 EXPECT_EQ(b.stop(Service::Groups), 0);
                 boost::filesystem::remove_all(b.home() + "/data");
                 boost::filesystem::create_directories(b.home() + "/data");
@@ -84,16 +93,19 @@ TEST_F(GroupRestoreProcessTest, BobsUiListsTheRestoreUntilTheGroupIsBack) {
                 look();
                 return !states.isEmpty();
             }))
-        .waitFor("the UI lists the group's restore handed to Alice's phone", afterUiEvents([&] {
-                     look();
-                     return states.contains("NegotiatingReEntryWithDevice");
-                 }))
+        .step(
+            "Alice's groups service goes on: the UI lists the group's restore handed to Alice's phone",
+            [&] { ASSERT_EQ(::kill(pausedA, SIGCONT), 0); }, afterUiEvents([&] {
+                look();
+                return states.contains("NegotiatingReEntryWithDevice");
+            }))
         // Alice's phone lets Bob back in after its pause; Bob's phone joins and the restore ends.
         .waitFor("the restore ends and Bob's UI lists the group again", afterUiEvents([&] {
                      look();
                      return restores->size() == 0 && groupsB->size() == 1 && groupsB->at(0).name() == "Team";
                  }));
     const std::string stuck = script.run(m_loop, 300000);
+    if (pausedA > 0) ::kill(pausedA, SIGCONT);
     if (!stuck.empty()) {
         std::string steps;
         for (testing::phone::Phone* phone : m_phones) {

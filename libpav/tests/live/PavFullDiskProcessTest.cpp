@@ -225,8 +225,9 @@ TEST_F(PavFullDiskProcessTest, EndChatOnAFullDiskSaysWhyNothingWasDoneAndKeepsTh
 }
 
 // While A's store fails, she goes to her chats and opens B's chat: pav's own request (it clears the
-// new-message marker she has seen) fails and she is not told; the chat's read mark fails and pav
-// says once that it was not done.
+// new-message marker she has seen) fails and she is not told, however late its answer comes (her
+// core, paused, answers it seconds later, as a loaded phone's may); the chat's read mark fails and
+// pav says once that it was not done.
 TEST_F(PavFullDiskProcessTest, AChatOpenedWhileTheStoreFailsIsToldOnceAndPavsOwnRequestsNotAtAll) {
     const QString failed = "Not done: the phone's storage failed. Try again.";
     const auto notDone = [](const QStringList& toasts) {
@@ -235,6 +236,7 @@ TEST_F(PavFullDiskProcessTest, AChatOpenedWhileTheStoreFailsIsToldOnceAndPavsOwn
         return count;
     };
     int before = 0;
+    std::size_t logFrom = 0;
     pav::testing::Script script;
     startPav(script);
     script.step("A looks at her contacts", [&] { ASSERT_TRUE(drive("tab contacts")); })
@@ -242,12 +244,19 @@ TEST_F(PavFullDiskProcessTest, AChatOpenedWhileTheStoreFailsIsToldOnceAndPavsOwn
             "B writes again", [&] { ASSERT_TRUE(testing::phone::writeToFirstPhone(b, "again")); },
             [&] { return a.ui(Service::Core).saw("\"message\":\"again\""); })
         .step(
-            "A's store fails; she goes to her chats, which list B's",
+            "A's store fails; her core is paused; she goes to her chats: pav's own request waits",
             [&] {
                 before = notDone(scene().toasts);
                 m_disk.fail("EIO", "write", a.coreDatabase());
+                logFrom = m_app.log().size();
+                ASSERT_EQ(::kill(a.pid(Service::Core), SIGSTOP), 0);
                 ASSERT_TRUE(drive("tab chats"));
             },
+            [&] { return m_app.log().find("Outgoing JSON (pav): requestListChange", logFrom) != std::string::npos; })
+        // Longer than any wait of pav's for an answer: its answer comes late.
+        .pause(4000)
+        .step(
+            "her core goes on; the chats list B's", [&] { ASSERT_EQ(::kill(a.pid(Service::Core), SIGCONT), 0); },
             [&] { return scene().shows("again"); })
         .step(
             "a tap opens the chat", [&] { ASSERT_TRUE(drive("tap again")); },
@@ -262,6 +271,8 @@ TEST_F(PavFullDiskProcessTest, AChatOpenedWhileTheStoreFailsIsToldOnceAndPavsOwn
     });
     script.step("SIGTERM ends pav", [&] { EXPECT_EQ(m_app.stop(SIGTERM), 0) << m_app.output(); });
     const std::string stuck = script.run(m_loop, 150000);
+    // A story stuck while it was paused leaves her core to stop.
+    ::kill(a.pid(Service::Core), SIGCONT);
     EXPECT_EQ(stuck, "") << m_scene << "\n" << m_app.log() << "\n" << testing::phone::logTails(m_phones);
     expectCleanExit();
     testing::phone::stopPhones(m_phones);

@@ -1003,7 +1003,8 @@ protected:
 };
 
 // What the requests act on, made on a healthy disk.
-void prepare(pav::testing::Script& script, Server& server, Phone& a, Phone& b, Phone& c, Phone& d, Ids& ids) {
+void prepare(pav::testing::Script& script, Server& server, pav::testing::WebServices& web, Phone& a, Phone& b, Phone& c,
+             Phone& d, Ids& ids) {
     script.step(
         "A's category and chats with B",
         [&] {
@@ -1133,6 +1134,9 @@ void prepare(pav::testing::Script& script, Server& server, Phone& a, Phone& b, P
             while (!text.empty() && text.back() == '\n') text.pop_back();
             return text;
         };
+        // The channels service lists A among the channel's followers, as A's store has it: the
+        // channels resync keeps it.
+        web.subscribe("C", a.pin());
         ids.channel = "pavpim://channel/ex/C";
         ids.channelOwner = "pavpim://user/id/" + value("select UserId from Users where DisplayName = 'Baker';");
         ids.recentUpdate = value("select max(RecentUpdateId) from RecentUpdates;");
@@ -1405,7 +1409,7 @@ TEST_P(RequestTableProcessTest, EveryRequestIsAnsweredOnAFaultyStore) {
     wholePhones(script, m_server, m_phones);
     startPhones(script, m_server, {&c, &d}, {Service::Core});
     setUpPhones(script, m_server, {&c, &d});
-    prepare(script, m_server, a, b, c, d, m_ids);
+    prepare(script, m_server, m_web, a, b, c, d, m_ids);
     prepareLargerPictures(script, a, b, m_ids);
     prepareGroups(script, a, b, m_ids);
     int round = 0;

@@ -48,7 +48,9 @@ ConversationManager::ConversationManager(db::MasterDb& database, MessageMetric m
       m_profile(profile),
       m_idGenerator(idGenerator),
       m_resendOnRouteFailure(resendOnRouteFailure),
-      m_backlog(database.m_database, [this](DeliveryBacklog::Item const& item) { return prv_applyDelivery(item); }) {}
+      m_backlog(database.m_database, [this](DeliveryBacklog::Item const& item) { return prv_applyDelivery(item); }),
+      m_resendWork(
+          database.m_database, [this] { return !m_resend.empty(); }, [this] { prv_resendNext(); }) {}
 
 void ConversationManager::sendTextMessage(orv::json::parser::Object const& request, bool ping) {
     auto const broadcast = request.find("broadcast");
@@ -87,9 +89,14 @@ void ConversationManager::prv_sendText(orv::json::parser::Object const& request,
             stored = true;
             prv_refuseIfLost(to, text, ping);
             processCollateralChanges(*conversation, *message, true);
-            // Behind a resend in the background: it goes after the texts stored before it.
-            if (!m_resend.empty() && !conversation->channelId) {
+            // Behind a resend in the background, or texts kept for the store: it goes after the
+            // texts stored before it.
+            if (!conversation->channelId && !m_resend.empty()) {
                 prv_queueResend(message->id, Resend{message->externalId, true});
+                continue;
+            }
+            if (!conversation->channelId && m_backlog.kept() != 0) {
+                prv_keepForLater(message->id, Resend{message->externalId, true});
                 continue;
             }
             orv::db::Transaction transaction(m_database.m_database);
@@ -112,11 +119,7 @@ void ConversationManager::prv_sendText(orv::json::parser::Object const& request,
                 prv_refuseText(to, text, ping, storageError(e.resultCode()));
                 continue;
             }
-            DeliveryBacklog::Item item;
-            item.kind = DeliveryBacklog::Item::Kind::Send;
-            item.messageId = message->id;
-            item.externalId = message->externalId;
-            m_backlog.offer(std::move(item));
+            prv_keepForLater(message->id, Resend{message->externalId, false});
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "pavcore/core/core/ConversationReceiver.h"
 #include "pavcore/core/core/DeliveryBacklog.h"
 #include "pavcore/core/core/QmtVazozizur.h"
+#include "pavcore/core/core/detail/SlicedWork.h"
 #include "pavcore/core/data/CallEvent.h"
 #include "pavcore/core/data/Conversation.h"
 #include "pavcore/core/data/Participant.h"
@@ -66,7 +67,7 @@ public:
     void receiveDeliveryInfo(orv::qmt::DeliveryInfo const& info) override;
     // And the slices of the resend in the background; without one, a resend goes whole at once.
     void setSchedule(DeliveryBacklog::Schedule schedule) {
-        m_resendSchedule = schedule;
+        m_resendWork.setSchedule(schedule);
         m_backlog.setSchedule(std::move(schedule));
     }
     DeliveryBacklog& deliveryBacklog() { return m_backlog; }
@@ -80,8 +81,8 @@ public:
     // The messages the resend in the background has still to send.
     std::size_t resending() const { return m_resend.size(); }
     // At most this many messages, or this long, per slice of the resend.
-    static constexpr std::size_t st_resendSlice = 50;
-    static constexpr long st_resendSliceMs = 20;
+    static constexpr std::size_t st_resendSlice = detail::SlicedWork::st_sliceItems;
+    static constexpr long st_resendSliceMs = detail::SlicedWork::st_sliceMs;
     // The same, and the file chunks in flight.
     void resendUnreported() override;
 
@@ -187,11 +188,12 @@ private:
         bool first = false;
     };
     void prv_queueResend(std::int64_t id, Resend resend);
-    void prv_armResend();
-    void prv_resendSlice();
-    // True when the message's work is done in the store's transaction.
-    bool prv_resendOne(std::int64_t id, Resend const& resend);
-    // The store could not take the message's send: it goes again once it does (see DeliveryBacklog).
+    // The next message of the resend, in the slice's commit.
+    void prv_resendNext();
+    // A stored message of the backlog sent (again); false when the store failed (it is kept).
+    bool prv_resendOne(DeliveryBacklog::Item const& item);
+    // The message's send waits in the backlog, untried now: the store could not take it, or others
+    // wait there before it. It goes once the store takes them (see DeliveryBacklog).
     void prv_keepForLater(std::int64_t id, Resend const& resend);
     // The deferred first send of a text the UI sent while a resend went.
     void prv_sendDeferred(data::TextMessage& message);
@@ -223,8 +225,7 @@ private:
     // What the resend in the background has still to send, by id: the order the messages were stored.
     std::map<std::int64_t, Resend> m_resend;
     std::size_t m_resent = 0;
-    DeliveryBacklog::Schedule m_resendSchedule;
-    bool m_resendArmed = false;
+    detail::SlicedWork m_resendWork;
     orv::algorithm::Liveness<ConversationManager> m_alive{this};
 };
 

@@ -6,15 +6,11 @@
 #include "pavcore/core/data/Participant.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
-#include "runtime/db/Batch.h"
 #include "runtime/db/Database.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
-#include <boost/date_time/posix_time/posix_time_duration.hpp>
-
-#include <chrono>
 #include <ostream>
 #include <sstream>
 
@@ -29,73 +25,48 @@ void ConversationManager::prv_queueResend(std::int64_t id, Resend resend) {
     m_resend.emplace(id, resend);
 }
 
-void ConversationManager::prv_armResend() {
-    if (m_resend.empty() || m_resendArmed) return;
-    if (!m_resendSchedule) {
-        while (!m_resend.empty()) prv_resendSlice();
-        return;
-    }
-    m_resendArmed = true;
-    m_resendSchedule(
-        [weak = m_alive.weak()] {
-            auto const self = weak.lock();
-            if (!self) return;
-            self->m_resendArmed = false;
-            self->prv_resendSlice();
-            self->prv_armResend();
-        },
-        boost::posix_time::milliseconds(0));
-}
-
-// The slice's messages share one commit, as the inputs of a batch do: each joins it, and one whose
-// work the store then loses is kept to be sent again once the store takes it.
-void ConversationManager::prv_resendSlice() {
-    auto const until = std::chrono::steady_clock::now() + std::chrono::milliseconds(st_resendSliceMs);
-    orv::db::Batch* const batch = m_database.m_database.batch();
-    orv::db::Batch::Turn const turn(batch);
-    for (std::size_t done = 0; !m_resend.empty() && done < st_resendSlice; ++done) {
-        auto const next = m_resend.begin();
-        std::int64_t const id = next->first;
-        Resend const resend = next->second;
-        m_resend.erase(next);
-        if (batch) batch->join();
-        if (prv_resendOne(id, resend) && batch && batch->holding())
-            batch->afterCommit({}, [weak = m_alive.weak(), id, resend] {
-                if (auto const self = weak.lock()) self->prv_keepForLater(id, resend);
-            });
-        ++m_resent;
-        if (std::chrono::steady_clock::now() >= until) break;
-    }
+// The slice's messages share one commit, as the inputs of a batch do. Each goes through the
+// backlog: behind what waits there, or now; one the store refuses, or whose work it then loses, is
+// kept there until it takes it.
+void ConversationManager::prv_resendNext() {
+    auto const next = m_resend.begin();
+    DeliveryBacklog::Item item;
+    item.kind = DeliveryBacklog::Item::Kind::Send;
+    item.messageId = next->first;
+    item.externalId = next->second.externalId;
+    item.first = next->second.first;
+    m_resend.erase(next);
+    m_backlog.offer(std::move(item));
+    ++m_resent;
     if (!m_resend.empty()) return;
     ORV_LOG(5) << className << ": Sent the " << m_resent << " TextMessages of the resend in the background";
     m_resent = 0;
 }
 
-bool ConversationManager::prv_resendOne(std::int64_t id, Resend const& resend) {
+bool ConversationManager::prv_resendOne(DeliveryBacklog::Item const& item) {
     boost::optional<data::TextMessage> message;
     try {
-        message.emplace(data::TextMessage::lookupById(m_database, id));
+        message.emplace(data::TextMessage::lookupById(m_database, item.messageId));
         // A rolled-back message's row id may meanwhile be another's.
-        if (message->externalId != resend.externalId) return false;
-        if (resend.first)
+        if (message->externalId != item.externalId) return true;
+        if (item.first)
             prv_sendDeferred(*message);
         else
             prv_sendAgain(*message);
-        return true;
     } catch (data::not_found const&) {
-        ORV_LOG(6) << className << ": No text message found with id=" << id << " to send again";
+        ORV_LOG(6) << className << ": No text message found with id=" << item.messageId << " to send again";
     } catch (orv::db::db_error const& e) {
         bool const later = orv::db::isTransient(e.resultCode());
         std::ostringstream what;
         if (message)
             what << "resend " << *message;
         else
-            what << "load the text message with id=" << id << " to resend";
+            what << "load the text message with id=" << item.messageId << " to resend";
         ORV_LOG(3) << className << ": Can't " << what.str() << ": " << e.what()
                    << (later ? "; trying again later" : "; it will not be resent");
-        if (later) prv_keepForLater(id, resend);
+        return !later;
     }
-    return false;
+    return true;
 }
 
 void ConversationManager::prv_keepForLater(std::int64_t id, Resend const& resend) {
@@ -103,7 +74,8 @@ void ConversationManager::prv_keepForLater(std::int64_t id, Resend const& resend
     item.kind = DeliveryBacklog::Item::Kind::Send;
     item.messageId = id;
     item.externalId = resend.externalId;
-    m_backlog.offer(std::move(item));
+    item.first = resend.first;
+    m_backlog.keep(std::move(item));
 }
 
 void ConversationManager::prv_sendDeferred(data::TextMessage& message) {

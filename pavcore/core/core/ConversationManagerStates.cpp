@@ -49,21 +49,15 @@ bool ConversationManager::prv_applyDelivery(DeliveryBacklog::Item const& item) {
     using Kind = DeliveryBacklog::Item::Kind;
     // A failing store (full, an I/O error) is kept for later; anything else would fail again.
     auto const failed = [](orv::db::db_error const& e) { return !orv::db::isTransient(e.resultCode()); };
-    if (item.kind != Kind::Report) {
+    if (item.kind == Kind::Send) return prv_resendOne(item);
+    if (item.kind == Kind::Dequeue) {
         try {
-            if (item.kind == Kind::Dequeue)
-                prv_applyDequeue(item);
-            else {
-                data::TextMessage message = data::TextMessage::lookupById(m_database, item.messageId);
-                if (message.externalId == item.externalId) prv_sendAgain(message);
-            }
+            prv_applyDequeue(item);
         } catch (data::not_found const&) {
-            ORV_LOG(6) << className << ": No text message found with id=" << item.messageId
-                       << (item.kind == Kind::Dequeue ? " for dequeue" : " to send again");
+            ORV_LOG(6) << className << ": No text message found with id=" << item.messageId << " for dequeue";
         } catch (orv::db::db_error const& e) {
             ORV_LOG(2) << className << ": Error looking for text message with id=" << item.messageId
-                       << (item.kind == Kind::Dequeue ? " for dequeue" : " to send again")
-                       << "; error reason: " << e.what();
+                       << " for dequeue; error reason: " << e.what();
             return failed(e);
         }
         return true;
@@ -207,7 +201,7 @@ void ConversationManager::prv_resendUndelivered(bool atStart) {
     ORV_LOG(5) << className << ": Resending " << messages.size()
                << (atStart ? " pending TextMessages" : " TextMessages whose delivery reports the transport lost");
     for (auto const& message : messages) prv_queueResend(message->id, Resend{message->externalId, false});
-    prv_armResend();
+    m_resendWork.start();
 }
 
 void ConversationManager::prv_sendAgain(data::TextMessage& message) {

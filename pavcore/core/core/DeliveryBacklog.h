@@ -1,8 +1,9 @@
 // Delivery reports and dequeue notices that the store could not take (a full disk, an I/O error),
 // and stored texts whose send it could not record: the transport never sends a report twice, so
-// each is kept, in the order they came, and applied again a second later until the store takes it. While any wait,
-// later ones wait behind them, so that a text's states follow each other in order. One applied in a batch that the
-// store then loses is kept again in its place.
+// each is kept, in the order they came, and applied again a second later until the store takes it;
+// then the rest goes in slices on the loop (see detail::StoreBacklog). While any wait, later ones
+// wait behind them, so that a text's states follow each other in order. One applied in a batch that
+// the store then loses is kept again in its place.
 #ifndef PAV_CORE_DELIVERYBACKLOG_H
 #define PAV_CORE_DELIVERYBACKLOG_H
 
@@ -32,6 +33,8 @@ public:
         // rolled-back message's row id may meanwhile be another's.
         boost::optional<std::uint32_t> packetId;
         boost::optional<std::int32_t> externalId;
+        // Of a send: a text the UI sent while others waited here, which goes as it would have then.
+        bool first = false;
     };
     // True when the item is applied, or can never be (nothing to apply it to); false when the store failed.
     using Apply = std::function<bool(Item const&)>;
@@ -47,11 +50,17 @@ public:
     // How retries are timed; without one, a kept item is tried again with the next one offered.
     void setSchedule(Schedule schedule) { m_kept.setSchedule(std::move(schedule)); }
     void offer(Item item);
+    // Keeps it behind the others without applying it now: the store has just refused it.
+    void keep(Item item);
     std::size_t kept() const { return m_kept.kept(); }
+    // The store refused the first one kept; it is tried again every st_retryMs.
+    bool waiting() const { return m_kept.waiting(); }
     // Applies what is kept, in order, up to the first the store refuses again.
     void retry() { m_kept.retry(); }
 
 private:
+    detail::StoreBacklog::Attempt prv_attempt(Item item);
+
     Apply m_apply;
     detail::StoreBacklog m_kept;
 };

@@ -597,6 +597,57 @@ TEST_F(BackgroundResendTest, AStartsResendGoesInSlicesAndALaterTextAfterIt) {
     EXPECT_FALSE(turn());
 }
 
+// The resend meets a full disk: the first text's send is kept, and those after it wait behind it
+// untried (its error said once); once the store takes it again they go in slices, in order, and a
+// text the UI sends meanwhile is stored and told at once and goes after them.
+TEST_F(BackgroundResendTest, TextsKeptForTheStoreGoInSlicesAndALaterTextAfterThem) {
+    std::string const uri = startChat(*contact(1));
+    constexpr std::size_t count = 2 * core::ConversationManager::st_resendSlice + 20;
+    std::vector<long long> ids;
+    for (std::size_t n = 0; n < count; ++n) {
+        sendText(uri, "t" + std::to_string(n));
+        ids.push_back(lastMessage().id);
+    }
+    m_sent.clear();
+    uiTexts();
+
+    m_disk.fail(pav::testing::FaultyVfs::Calls::Write, "master.db");
+    m_manager->resendUnreportedTextMessages();
+    for (int turns = 0; turns < 10 && turn();) ++turns;
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(count, m_manager->deliveryBacklog().kept());
+    EXPECT_TRUE(m_manager->deliveryBacklog().waiting());
+    // Said once: the texts behind the first are not tried, nor the first again before a second.
+    for (char const* error : {": Can't resend ", "orv::db::Executor: Error running statement"}) {
+        std::vector<zel::slog::Record> const records = m_log.records();
+        EXPECT_EQ(1, std::count_if(records.begin(), records.end(),
+                                   [error](zel::slog::Record const& record) {
+                                       return record.severity <= 3 && record.text.find(error) != std::string::npos;
+                                   }))
+            << error;
+    }
+
+    m_disk.clear();
+    ASSERT_TRUE(turn());
+    ASSERT_TRUE(turn());
+    std::size_t const first = m_sent.size();
+    EXPECT_GT(first, 0u);
+    EXPECT_LE(first, core::ConversationManager::st_resendSlice + 1);
+    sendText(uri, "late");
+    long long const late = lastMessage().id;
+    EXPECT_EQ(first, m_sent.size()) << "the UI's text waits behind the kept ones";
+    std::vector<std::string> const told = uiTexts();
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](std::string const& text) {
+        return text.find("\"listAdd\"") != std::string::npos && text.find("late") != std::string::npos;
+    }));
+    while (turn()) {
+    }
+    EXPECT_EQ(0u, m_manager->deliveryBacklog().kept());
+    ids.push_back(late);
+    expectSentAgain(ids);
+    EXPECT_EQ("late", decoded<im::TextMessage>(m_sent.back()).message());
+}
+
 TEST_F(ConversationManagerTest, broadcastToOlderAndNewerContacts) {
     auto const old = contact(1, 0x204);
     auto const newWithChat = contact(2, 0x205);

@@ -39,6 +39,9 @@ public:
     // The primary group first, then the supplementary ones.
     std::vector<gid_t> m_groups;
     std::deque<std::string> m_queue;
+    // The client's frames refused since its server's kept frames reached their limit: one line when
+    // the refusals begin, one when its next frame is taken (or it leaves), with their count.
+    std::size_t m_refused = 0;
 };
 
 }  // namespace zel::zeld::pps

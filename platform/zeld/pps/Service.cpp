@@ -235,6 +235,10 @@ bool Service::prv_packet(Peer& peer, char const* buffer, ssize_t n, bool mayEnd)
 void Service::prv_refuse(Peer& peer, int code, std::string const& why) {
     std::cerr << "zeld: refusing " << why << " on " << (peer.m_object ? peer.m_object->path() : "an open request")
               << " (pid " << peer.m_pid << "): " << std::strerror(code) << std::endl;
+    prv_tellRefused(peer, code);
+}
+
+void Service::prv_tellRefused(Peer& peer, int code) {
     // Before the open, the refusal is the open's answer.
     if (peer.m_role == Peer::Role::Opening) {
         std::string answer = std::to_string(code);
@@ -371,10 +375,15 @@ void Service::prv_written(Peer& peer, std::string const& frame) {
             return;
         }
         if (!object.m_kept.add(writerOf(peer), std::move(out))) {
-            prv_refuse(peer, EAGAIN,
-                       "a frame while " + std::to_string(object.m_kept.size()) + " wait for the server to handle them");
+            // Each refused frame is told to its writer; the log says when refusing begins and ends.
+            if (peer.m_refused++ == 0)
+                std::cerr << "zeld: refusing the frames of client " << peer.m_clientId << " on " << object.path()
+                          << " (pid " << peer.m_pid << ") while " << object.m_kept.size()
+                          << " wait for the server to handle them: " << std::strerror(EAGAIN) << std::endl;
+            prv_tellRefused(peer, EAGAIN);
             return;
         }
+        prv_endRefusals(peer, false);
         prv_give(object);
         return;
     }
@@ -493,9 +502,22 @@ void Service::prv_flush(Peer& peer) {
     if (peer.m_keeps && peer.m_role == Peer::Role::Server) prv_give(*peer.m_object);
 }
 
+void Service::prv_endRefusals(Peer& peer, bool left) {
+    if (peer.m_refused == 0) return;
+    std::string const path = peer.m_object ? peer.m_object->path() : std::string("its object");
+    if (left)
+        std::cerr << "zeld: client " << peer.m_clientId << " left " << path << " (pid " << peer.m_pid << ") after "
+                  << peer.m_refused << " of its frames were refused" << std::endl;
+    else
+        std::cerr << "zeld: taking the frames of client " << peer.m_clientId << " on " << path << " (pid " << peer.m_pid
+                  << ") again, after refusing " << peer.m_refused << std::endl;
+    peer.m_refused = 0;
+}
+
 void Service::prv_drop(int fd) {
     auto it = m_peers.find(fd);
     if (it == m_peers.end()) return;
+    prv_endRefusals(*it->second, true);
     std::unique_ptr<Peer> peer = std::move(it->second);
     m_peers.erase(it);
     m_poller.remove(fd);

@@ -51,6 +51,11 @@ private:
     bool prv_packet(Peer& peer, char const* data, ssize_t n, bool mayEnd);
     bool prv_ended(Peer const& peer) const;
     void prv_refuse(Peer& peer, int code, std::string const& why);
+    // The refusal notice alone, the log having said why.
+    void prv_tellRefused(Peer& peer, int code);
+    // A client whose frames were refused for want of room has one taken, or leaves: the line that
+    // ends its refusals, with their count.
+    void prv_endRefusals(Peer& peer, bool left);
     int prv_open(Peer& peer, OpenRequest const& request);
     void prv_attach(Peer& peer, Object& object, OpenRequest const& request);
     void prv_written(Peer& peer, std::string const& frame);

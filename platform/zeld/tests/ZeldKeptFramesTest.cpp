@@ -2,15 +2,19 @@
 // handled it, and gives what a server left to the next one, in order, naming the frame it had taken.
 #include "RawPeer.h"
 
+#include "platform/zeld/pps/KeptFrames.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 using pav::testing::RawPeer;
 
@@ -191,6 +195,44 @@ TEST_F(ZeldKeptFramesTest, ClientsAreToldWhenTooManyFramesWait) {
     for (std::size_t n = 0; n < 4096; ++n) ASSERT_TRUE(client.write("msg::m\ndat::" + std::to_string(n) + "\n"));
     ASSERT_TRUE(client.write("msg::m\ndat::over\n"));
     EXPECT_EQ(EAGAIN, refusal(client));
+}
+
+// However many frames are refused for want of room (each told to its writer), the log says so once
+// when the refusals begin and once when the client's next frame is taken, with their count; the
+// next refusals are a wait of their own.
+TEST_F(ZeldKeptFramesTest, RefusalsAreOneLineWhenTheyBeginAndOneWhenTheyEnd) {
+    auto current = server();
+    RawPeer client(path, O_RDWR);
+    std::string const id = announced(current->read());
+    ASSERT_NE("", id);
+    int const refused = 900;
+    for (std::size_t n = 0; n < zel::zeld::pps::KeptFrames::frameLimit + refused; ++n)
+        ASSERT_TRUE(client.write("msg::m\ndat::" + std::to_string(n) + "\n"));
+    for (int n = 0; n < refused; ++n) ASSERT_EQ(EAGAIN, refusal(client)) << n;
+    take(*current, "a");
+    handle(*current);
+    // Once the client has the server's next frame, zeld has the notices before it.
+    ASSERT_TRUE(current->write("@svc." + id + "\nmsg::handled\n"));
+    ASSERT_EQ("@svc\nmsg::handled\n", client.read());
+    ASSERT_TRUE(client.write("msg::m\ndat::taken\n"));
+    std::string const ended = "on /pps/x/svc (pid " + std::to_string(::getpid()) + ") again, after refusing " +
+                              std::to_string(refused) + "\n";
+    auto const lines = [this](std::string const& piece) {
+        std::string const text = log();
+        int count = 0;
+        for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+        return count;
+    };
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (lines(ended) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(1, lines(ended)) << log();
+    EXPECT_EQ(1, lines("zeld: refusing the frames of client " + id + " on /pps/x/svc"));
+    EXPECT_EQ(1, lines("zeld: refusing")) << "one line for the refusals, not one a frame";
+
+    ASSERT_TRUE(client.write("msg::m\ndat::over\n"));
+    EXPECT_EQ(EAGAIN, refusal(client));
+    EXPECT_EQ(2, lines("zeld: refusing the frames of client " + id));
 }
 
 // A server that reads slowly gets frames as its queue has room; a client that leaves meanwhile is

@@ -4,10 +4,12 @@
 // terminals (the server's phone and another) started in the same moment. Each start gets its
 // phones up, never refused by the one beside it or by the stop before it; each stop ends with
 // "run: stopped" and status 0, and leaves none of the run's processes behind. Two two-phone runs
-// started in the same moment: one is refused at once, the other gets ready. And a run on a full or
-// a failing disk says which.
+// started in the same moment: one is refused at once, the other gets ready. A run on a full or a
+// failing disk says which, and a two-phone run says it in its own terminal. A pav that SIGTERM
+// ended is not one its user left.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
+#include "testing/Process.h"
 #include "testing/tests/Terminal.h"
 
 #include <dirent.h>
@@ -244,6 +246,64 @@ TEST_F(RunStartsTest, ARunOnAFullOrFailingDiskSaysWhichAndWhatMendsIt) {
         stopsWhole(script, disk.rule, run);
         ASSERT_EQ("", script.run(m_loop, 900000)) << report();
     }
+}
+
+// A two-phone run whose phones' stores meet a full disk says so in its own terminal while it
+// waits, naming the phone, as the phone's run says it in its lines; Ctrl-C stops it as it waits.
+TEST_F(RunStartsTest, ATwoPhoneRunOnAFullDiskSaysSoInItsTerminal) {
+    pav::testing::writeWhole(m_top.file("disk"), "ENOSPC write master.db\n");
+    Terminal* run = nullptr;
+    std::string const said = "run: phone a: The phone's storage is full: pavcore waits for room";
+    pav::testing::Script script;
+    script
+        .step(
+            "scripts/run --headless on a full disk",
+            [&] { run = &open("PAV_RUN_FAULTY_DISK=disk scripts/run --headless"); },
+            [&] { return printed(*run, said)(); })
+        .step(
+            "it says so while it waits; Ctrl-C stops it",
+            [&] {
+                ASSERT_FALSE(run->ended()) << report();
+                EXPECT_EQ(1u, pav::testing::occurrences(run->output(), said)) << report();
+                run->interrupt();
+            },
+            [&] { return run->ended(); });
+    stopsWhole(script, "the two phones on a full disk", run);
+    ASSERT_EQ("", script.run(m_loop, 900000)) << report();
+}
+
+// A pav that SIGTERM ended, not its user's Exit, is no end of the phone's own: the run says how it
+// ended, never "its user left it", and stops.
+TEST_F(RunStartsTest, APavEndedBySigtermIsNotOneItsUserLeft) {
+    Terminal* run = nullptr;
+    pid_t pav = -1;
+    pav::testing::Script script;
+    script
+        .step(
+            "scripts/run --alone", [&] { run = &open("scripts/run --alone"); },
+            [&] { return printed(*run, "run: Ctrl-C stops")(); })
+        .step(
+            "SIGTERM ends its pav",
+            [&] {
+                ASSERT_FALSE(run->ended()) << report();
+                pav = pav::testing::numberAfter(run->output(), "run: pav (pid ");
+                ASSERT_GT(pav, 0) << report();
+                ASSERT_EQ(0, ::kill(pav, SIGTERM));
+            },
+            [&] { return run->ended(); })
+        .step("the run says how pav ended, and stopped",
+              [&] {
+                  std::string const output = run->output();
+                  EXPECT_NE(std::string::npos,
+                            output.find("run: pav (pid " + std::to_string(pav) +
+                                        ") was stopped from outside the run (exit status 0), not by its user's Exit"))
+                      << report();
+                  EXPECT_EQ(std::string::npos, output.find("its user left it")) << report();
+                  EXPECT_NE(std::string::npos, output.find("run: stopped")) << report();
+                  EXPECT_EQ(1, run->wait()) << report();
+              })
+        .waitFor("nothing of it runs", nothingRuns());
+    ASSERT_EQ("", script.run(m_loop, 900000)) << report();
 }
 
 }  // namespace
