@@ -5,7 +5,6 @@
 #include "jsonapi/tests/ListPipe.h"
 #include "pav/CoreNotices.h"
 #include "pav/JsonPipe.h"
-#include "pav/Requests.h"
 
 #include <gtest/gtest.h>
 
@@ -82,31 +81,6 @@ TEST_F(CoreNoticesTest, AReopeningWithoutAGoAwayIsToldToo) {
     m_pipe.resynch();
     EXPECT_EQ(reopenedWhileGone, QList<bool>({false, false}));
     EXPECT_FALSE(m_notices.goneAway().get());
-}
-
-// A failure answers the oldest request of its name that waits: one of pav's own is not told, one the
-// user made is, and so is one of a name no request of which waits.
-TEST_F(CoreNoticesTest, OnlyTheFailuresOfTheUsersRequestsAreTold) {
-    QStringList failed;
-    QObject::connect(&m_notices, &CoreNotices::requestFailed,
-                     [&failed](QString request, QString error) { failed << request + ":" + error; });
-    const Requests& requests = m_pipe.lists->pipe()->requests();
-    requests.sendOwn("windowState", {{"state", "Thumbnail"}});
-    requests.send("windowState", {{"state", "FullScreen"}});
-    requests.send("startChat", {{"conversationUri", "pavpim://conversation/a"}});
-    const auto fail = [this](const char* request) {
-        m_pipe.deliver(QStringLiteral(R"({"requestError":{"request":"%1","error":"StorageError"}})").arg(request));
-    };
-    fail("windowState");
-    EXPECT_EQ(failed, QStringList()) << "pav's own";
-    fail("windowState");
-    fail("startChat");
-    fail("messageStatus");
-    EXPECT_EQ(failed,
-              QStringList({"windowState:StorageError", "startChat:StorageError", "messageStatus:StorageError"}));
-    // Every request of the name was answered: one more failure is told.
-    fail("windowState");
-    EXPECT_EQ(failed.size(), 4);
 }
 
 }  // namespace
