@@ -1,7 +1,8 @@
 // What Alice does in her group while her groups store is full or its syncs fail, through pav's
 // controls: the groups service refuses it, and pav says so in one toast and undoes what the page
-// showed. Clear Chat shows the chat's texts again (they are still stored); Create Group keeps its
-// sheet with Save to press again. Once the disk is back, the same press does it.
+// showed; what pav asks by itself meanwhile (the marks of what she saw) is not told. Clear Chat shows the chat's texts
+// again (they are still stored); Create Group keeps its sheet with Save to press again. Once the disk is back, the same
+// press does it.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/phone/FaultyDisk.h"
@@ -41,6 +42,13 @@ protected:
         for (const QJsonValue& toast : user.scene()["toasts"].toArray()) times += toast.toString() == text;
         return times;
     }
+    // The toasts that said something was not done.
+    static int notDoneTimes(test::PavUser& user) {
+        int times = 0;
+        for (const QJsonValue& toast : user.scene()["toasts"].toArray())
+            times += toast.toString().startsWith(QLatin1String("Not done"));
+        return times;
+    }
     QString shotOf(const char* what) { return shot((std::string(what) + GetParam().name).c_str()); }
 
     FaultyDisk m_disk;
@@ -48,35 +56,34 @@ protected:
 
 TEST_P(GroupRefusalsFlowProcessTest, ARefusedClearChatShowsTheTextsAgainAndSaysWhy) {
     const QString told = QString::fromUtf8(GetParam().told);
-    const std::string typed = "Kept through a refused clear";
+    const std::string written = "Kept through a refused clear";
+    const QString shown = QString::fromStdString(written);
     Phone& a = phone(0);
+    Phone& b = phone(1);
     test::PavUser& alice = user(0);
     pav::testing::Script script;
-    aliceInTeamsDiscussion(script, st_group);
+    setUpTeam(script, st_group);
+    sendChatMessage(script, b, a, written);
+    test::openPav(script, alice);
+    script.step("her disk fails before she opens the group", [&] { failDisk(); });
+    test::openGroupLobby(script, alice, "Team");
+    test::openGroupChat(script, alice, "Chats (1)", "General Discussion");
     script
         .step(
-            "she sends a text in the group's chat",
+            "Bob's text shows; the groups service refuses what pav marks seen by itself", [] {},
             [&] {
-                alice.drive("type input", {{"text", typed}});
-                alice.drive("trigger Send");
-            },
-            [&] { return alice.look() && alice.rowShows(QString::fromStdString(typed)); })
-        .step(
-            "the disk fails; Clear Chat hides the chat's texts, with Undo",
-            [&] {
-                failDisk();
-                alice.drive("trigger Clear Chat");
-            },
-            [&] {
-                return alice.look() && alice.toasted("Chat cleared") && !alice.rowShows(QString::fromStdString(typed));
+                return alice.look() && alice.rowShows(shown) &&
+                       alice.app().log().find("pav's own request groupClearSplat") != std::string::npos;
             })
+        .step(
+            "Clear Chat hides the chat's texts, with Undo", [&] { alice.drive("trigger Clear Chat"); },
+            [&] { return alice.look() && alice.toasted("Chat cleared") && !alice.rowShows(shown); })
         .step(
             "once the toast goes the clear is refused: pav says why, and the text shows again", [] {},
-            [&] {
-                return alice.look() && toldTimes(alice, told) == 1 && alice.rowShows(QString::fromStdString(typed));
-            })
-        .step("what she sees: the text and the toast, drawn whole",
+            [&] { return alice.look() && toldTimes(alice, told) == 1 && alice.rowShows(shown); })
+        .step("what she sees: the text and the toast, drawn whole; nothing else was told",
               [&] {
+                  EXPECT_EQ(notDoneTimes(alice), 1) << alice.sceneText();
                   const test::DrawnScreen screen(alice, shotOf("clearRefused"));
                   ASSERT_TRUE(screen.drawn());
                   EXPECT_EQ(screen.faults().join(QLatin1Char('\n')).toStdString(), "");
@@ -88,20 +95,18 @@ TEST_P(GroupRefusalsFlowProcessTest, ARefusedClearChatShowsTheTextsAgainAndSaysW
                 m_disk.clear();
                 alice.drive("trigger Clear Chat");
             },
-            [&] {
-                return alice.look() && alice.toasted("Chat cleared") && !alice.rowShows(QString::fromStdString(typed));
-            })
+            [&] { return alice.look() && alice.toasted("Chat cleared") && !alice.rowShows(shown); })
         .step(
             "her groups service clears the chat once the toast goes", [] {},
             [&] { return a.logged(Service::Groups, "RequestManager </groupConversationClear>\n"); })
         .step("she was told of the refusal once, and the text stays hidden", [&] {
             EXPECT_TRUE(alice.look());
-            EXPECT_EQ(toldTimes(alice, told), 1) << alice.sceneText();
-            EXPECT_FALSE(alice.rowShows(QString::fromStdString(typed))) << alice.sceneText();
+            EXPECT_EQ(notDoneTimes(alice), 1) << alice.sceneText();
+            EXPECT_FALSE(alice.rowShows(shown)) << alice.sceneText();
         });
     EXPECT_EQ(run(script, 300000), "");
     stopPhones(m_phones);
-    EXPECT_EQ("", storedGroupTexts(a, a, typed));
+    EXPECT_EQ("", storedGroupTexts(a, b, written));
 }
 
 TEST_P(GroupRefusalsFlowProcessTest, ARefusedCreateGroupSaysWhyAndSaveWorksOnceTheDiskIsBack) {
