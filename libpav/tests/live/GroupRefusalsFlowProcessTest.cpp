@@ -1,10 +1,12 @@
-// What Alice does in her group while her groups store is full or its syncs fail, through pav's
-// controls: the groups service refuses it, and pav says so in one toast and undoes what the page
-// showed; what pav asks by itself meanwhile (the marks of what she saw) is not told. Clear Chat shows the chat's texts
-// again (they are still stored); Create Group keeps its sheet with Save to press again. Once the disk is back, the same
-// press does it.
+// What Alice does in her group while her disk is full or failing, through pav's controls: the
+// groups service refuses it, pav says so in one toast and undoes what the page showed, and what pav
+// asks by itself meanwhile (the marks of what she saw) is not told. Clear Chat shows the chat's
+// texts again (they are still stored); Create Group keeps its sheet with Save to press again; a
+// picture's Upload keeps its sheet with the picture, her caption and Upload. Once the disk is back,
+// the same press does it.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
+#include "testing/Pictures.h"
 #include "testing/phone/FaultyDisk.h"
 #include "testing/phone/GroupScenes.h"
 #include "testing/phone/Story.h"
@@ -24,9 +26,14 @@ struct Fault {
     const char* name;
     const char* error;
     const char* calls;
+    // Where: the phone's whole home, or its groups store alone.
+    bool home;
     // What the toast says.
     const char* told;
 };
+
+const char* const st_full = "Not done: the phone's storage is full. Try again once there is room.";
+const char* const st_failed = "Not done: the phone's storage failed. Try again.";
 
 class GroupRefusalsFlowProcessTest : public test::PavFlowPhonesTest, public ::testing::WithParamInterface<Fault> {
 protected:
@@ -34,7 +41,7 @@ protected:
 
     void failDisk() {
         const Fault fault = GetParam();
-        m_disk.fail(fault.error, fault.calls, phone(0).groupsDatabase());
+        m_disk.fail(fault.error, fault.calls, fault.home ? phone(0).home() : phone(0).groupsDatabase());
     }
     // The toasts that were shown saying it.
     static int toldTimes(test::PavUser& user, const QString& text) {
@@ -155,12 +162,98 @@ TEST_P(GroupRefusalsFlowProcessTest, ARefusedCreateGroupSaysWhyAndSaveWorksOnceT
     EXPECT_EQ(run(script, 300000), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, GroupRefusalsFlowProcessTest,
-    ::testing::Values(Fault{"Full", "ENOSPC", "write",
-                            "Not done: the phone's storage is full. Try again once there is room."},
-                      Fault{"SyncFails", "EIO", "sync", "Not done: the phone's storage failed. Try again."}),
-    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+std::string faultName(const ::testing::TestParamInfo<Fault>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Faults, GroupRefusalsFlowProcessTest,
+                         ::testing::Values(Fault{"Full", "ENOSPC", "write", false, st_full},
+                                           Fault{"SyncFails", "EIO", "sync", false, st_failed}),
+                         faultName);
+
+// The upload's faults: where the groups service writes the picture's files (the whole disk), or only
+// its store.
+class GroupPictureUploadRefusalsFlowProcessTest : public GroupRefusalsFlowProcessTest {
+protected:
+    // The toasts shown since the count was taken.
+    static QStringList toastsSince(test::PavUser& user, int before) {
+        QStringList shown;
+        const QJsonArray toasts = user.scene()["toasts"].toArray();
+        for (int i = before; i < toasts.size(); ++i) shown << toasts[i].toString();
+        return shown;
+    }
+};
+
+TEST_P(GroupPictureUploadRefusalsFlowProcessTest, OneToastSaysWhyAndOnceTheDiskIsBackUploadSendsIt) {
+    const Fault fault = GetParam();
+    const QString told = QString::fromUtf8(fault.told);
+    const QString caption = "The harbour at noon";
+    Phone& b = phone(1);
+    test::PavUser& alice = user(0);
+    const std::string photo = inSharedFolder(
+        0, "harbour.jpg", pav::testing::encodePicture(pav::testing::makePicture(800, 600, true), "jpeg", 85));
+    const QString shotPath = shot((std::string("groupPictureUpload") + fault.name).c_str());
+    int before = 0;
+    pav::testing::Script script;
+    setUpTeam(script, st_group);
+    test::openPav(script, alice);
+    test::openGroupLobby(script, alice, "Team");
+    script
+        .step(
+            "Add Picture with the picture she picks; she writes its caption once it is ready",
+            [&] {
+                alice.drive("pick file", {{"path", photo}});
+                alice.drive("trigger Add Picture");
+                alice.drive("type Enter a caption", {{"text", caption.toStdString()}});
+            },
+            [&] {
+                return alice.look() && alice.frontIs("groupPictureShareInfoSheet") && alice.controlIndex("Upload") >= 0;
+            })
+        .step(
+            "her disk fails: Upload, and a toast says why",
+            [&] {
+                before = alice.scene()["toasts"].toArray().size();
+                failDisk();
+                alice.drive("trigger Upload");
+            },
+            [&] { return alice.look() && alice.toasted(told) && alice.controlIndex("Upload") >= 0; })
+        .step("one toast; the sheet drawn whole with the picture, her caption and Upload",
+              [&] {
+                  EXPECT_EQ(toastsSince(alice, before), QStringList({told})) << alice.sceneText();
+                  EXPECT_TRUE(alice.frontIs("groupPictureShareInfoSheet")) << alice.sceneText();
+                  EXPECT_TRUE(alice.shows(caption)) << alice.sceneText();
+                  const test::DrawnScreen screen(alice, shotPath);
+                  ASSERT_TRUE(screen.drawn());
+                  EXPECT_EQ(screen.faults(), QStringList());
+                  // The picture made ready is still there to be shown and sent.
+                  EXPECT_EQ(screen.pictures("imageViewPictureToShare").size(), 1)
+                      << screen.describe("imageViewPictureToShare");
+              })
+        .step(
+            "the disk is back: Upload sends it and the sheet closes",
+            [&] {
+                m_disk.clear();
+                alice.drive("trigger Upload");
+            },
+            [&] { return alice.look() && !alice.sheetOpen() && alice.toasted("Picture added"); })
+        .step(
+            "Bob's groups service lists the picture with its caption, once", [] {},
+            [&] { return everyoneListed({&b}, "groupPicture", "caption", caption.toStdString()); })
+        .step("she heard of the refusal once", [&] {
+            EXPECT_TRUE(alice.look());
+            EXPECT_EQ(toastsSince(alice, before), QStringList({told, "Picture added"})) << alice.sceneText();
+        });
+    EXPECT_EQ(run(script, 300000), "");
+    stopPhones(m_phones);
+    EXPECT_EQ("1\n", Phone::query(b.groupsDatabase(),
+                                  "select count(*) from TUQRecords join TUQTableIndex using (GroupId, TableId) "
+                                  "where Name = 'PHOTOS:C' and cast(Value as text) like '%The harbour at noon%'"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, GroupPictureUploadRefusalsFlowProcessTest,
+                         ::testing::Values(Fault{"Full", "ENOSPC", "write", true, st_full},
+                                           Fault{"Failing", "EIO", "write", true, st_failed},
+                                           Fault{"StoreFull", "ENOSPC", "write", false, st_full},
+                                           Fault{"StoreSyncFails", "EIO", "sync", false, st_failed}),
+                         faultName);
 
 }  // namespace
 }  // namespace pav
