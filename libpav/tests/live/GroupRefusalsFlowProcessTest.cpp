@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace pav {
@@ -31,6 +32,9 @@ struct Fault {
     // What the toast says.
     const char* told;
 };
+
+// A failed test names its fault.
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
 const char* const st_full = "Not done: the phone's storage is full. Try again once there is room.";
 const char* const st_failed = "Not done: the phone's storage failed. Try again.";
@@ -173,11 +177,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, GroupRefusalsFlowProcessTest,
 // its store.
 class GroupPictureUploadRefusalsFlowProcessTest : public GroupRefusalsFlowProcessTest {
 protected:
-    // The toasts shown since the count was taken.
-    static QStringList toastsSince(test::PavUser& user, int before) {
-        QStringList shown;
+    // The toasts shown since the count was taken, one a line.
+    static std::string toastsSince(test::PavUser& user, int before) {
+        std::string shown;
         const QJsonArray toasts = user.scene()["toasts"].toArray();
-        for (int i = before; i < toasts.size(); ++i) shown << toasts[i].toString();
+        for (int i = before; i < toasts.size(); ++i) shown += toasts[i].toString().toStdString() + "\n";
         return shown;
     }
 };
@@ -217,12 +221,12 @@ TEST_P(GroupPictureUploadRefusalsFlowProcessTest, OneToastSaysWhyAndOnceTheDiskI
             [&] { return alice.look() && alice.toasted(told) && alice.controlIndex("Upload") >= 0; })
         .step("one toast; the sheet drawn whole with the picture, her caption and Upload",
               [&] {
-                  EXPECT_EQ(toastsSince(alice, before), QStringList({told})) << alice.sceneText();
+                  EXPECT_EQ(toastsSince(alice, before), told.toStdString() + "\n") << alice.sceneText();
                   EXPECT_TRUE(alice.frontIs("groupPictureShareInfoSheet")) << alice.sceneText();
                   EXPECT_TRUE(alice.shows(caption)) << alice.sceneText();
                   const test::DrawnScreen screen(alice, shotPath);
                   ASSERT_TRUE(screen.drawn());
-                  EXPECT_EQ(screen.faults(), QStringList());
+                  EXPECT_EQ(screen.faults().join(QLatin1Char('\n')).toStdString(), "");
                   // The picture made ready is still there to be shown and sent.
                   EXPECT_EQ(screen.pictures("imageViewPictureToShare").size(), 1)
                       << screen.describe("imageViewPictureToShare");
@@ -239,7 +243,7 @@ TEST_P(GroupPictureUploadRefusalsFlowProcessTest, OneToastSaysWhyAndOnceTheDiskI
             [&] { return everyoneListed({&b}, "groupPicture", "caption", caption.toStdString()); })
         .step("she heard of the refusal once", [&] {
             EXPECT_TRUE(alice.look());
-            EXPECT_EQ(toastsSince(alice, before), QStringList({told, "Picture added"})) << alice.sceneText();
+            EXPECT_EQ(toastsSince(alice, before), told.toStdString() + "\nPicture added\n") << alice.sceneText();
         });
     EXPECT_EQ(run(script, 300000), "");
     stopPhones(m_phones);

@@ -170,7 +170,7 @@ TEST_F(LargerPictureDiskFaultFlowProcessTest, StoppedByAFailingDiskTheBubbleSays
                   EXPECT_FALSE(alice.rowShows("Sending higher quality picture")) << alice.sceneText();
                   const test::DrawnScreen screen(alice, shotPath);
                   ASSERT_TRUE(screen.drawn());
-                  EXPECT_EQ(screen.faults(), QStringList());
+                  EXPECT_EQ(screen.faults().join(QLatin1Char('\n')).toStdString(), "");
                   EXPECT_TRUE(screen.control("pictureTransferProgressIndicator").isEmpty())
                       << screen.describe("pictureTransferProgressIndicator");
               })
