@@ -263,11 +263,14 @@ class Crawl:
         # The view the page shows (its segments' choice): its rows are its own.
         view = tuple(c["label"] for c in listed if c["kind"] == "segment" and c.get("selected"))
         # What destroys or ends the view's things last, and another view (a segment) after all of it.
-        order = sorted(listed, key=lambda c: (c["kind"] == "segment", bool(CONSUMES.search(c["label"])),
-                                              bool(DESTROYS.search(c["label"]))))
+        # A list's rows beyond those listed ("N more rows below") last: a swipe moves what is listed.
+        order = sorted(listed, key=lambda c: (c["kind"] == "more", c["kind"] == "segment",
+                                              bool(CONSUMES.search(c["label"])), bool(DESTROYS.search(c["label"]))))
         for control in order:
             why = skip(control, sheet)
-            done = (None if control["kind"] == "menu" else page, control["kind"], control["label"],
+            # Of a list's rows beyond, one swipe each way: their count changes as it goes.
+            label = re.sub(r"[0-9]+", "N", control["label"]) if control["kind"] == "more" else control["label"]
+            done = (None if control["kind"] == "menu" else page, control["kind"], label,
                     control["nth"], view if control["kind"] in ("row", "context") else ())
             if why or done in self.done:
                 if why and (page, step_text(control), why) not in self.skipped:

@@ -7,10 +7,20 @@
 #include "platform/rillwork/detail/QmlList.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace wm::rillwork {
 
 namespace {
+
+// Rows realised around the scroll target before a layout drew the list: more than a screen shows.
+constexpr int st_window = 30;
+// Rows kept realised beyond what a layout drew, on each side: at least this many, and as many as
+// it drew.
+constexpr int st_margin = 10;
+// The most rows the window grows to by rows added in it before a layout trims it.
+constexpr int st_windowMost = 120;
 
 // Models, providers and layouts set without a parent become the list's; a parented one stays
 // with its owner.
@@ -117,34 +127,267 @@ void ListView::setMultiSelectAction(MultiSelectActionItem* action) {
 
 ActionSet* ListView::multiSelectActionSet() const { return m_multiSelectAction ? m_multiSelectSet.data() : nullptr; }
 
+// ---- scrolling
+
 void ListView::scrollToPosition(int position, int animation) {
     Q_UNUSED(animation);
-    m_scrollTarget = position;
+    ListScrollTarget target;
+    target.kind = position == ScrollPosition::End ? ListScrollTarget::End : ListScrollTarget::Beginning;
+    prv_setTarget(target);
 }
 
 void ListView::scrollToItem(QVariantList const& indexPath, int animation) {
     Q_UNUSED(animation);
-    m_scrollTarget = indexPath;
+    ListScrollTarget target;
+    target.kind = ListScrollTarget::RowBottom;
+    target.path = indexPath;
+    prv_setTarget(target);
+}
+
+void ListView::scrollToItemTop(QVariantList const& indexPath, int top) {
+    ListScrollTarget target;
+    target.kind = ListScrollTarget::RowTop;
+    target.path = indexPath;
+    target.top = top;
+    prv_setTarget(target);
+}
+
+void ListView::prv_setTarget(ListScrollTarget target) {
+    m_target = std::move(target);
+    m_shownEnd = -1;
+    prv_follow();
+}
+
+QVariant ListView::lastScrollTarget() const {
+    switch (m_target.kind) {
+    case ListScrollTarget::Unset: return QVariant();
+    case ListScrollTarget::Beginning: return int(ScrollPosition::Beginning);
+    case ListScrollTarget::End: return int(ScrollPosition::End);
+    default: return m_target.path;
+    }
 }
 
 bool ListView::isAtEnd() const {
     if (m_rows.empty()) return true;
-    if (!m_scrollTarget.isValid()) return m_stickToEdgePolicy == ListStickToEdgePolicy::End;
-    if (m_scrollTarget.userType() != QMetaType::QVariantList) return m_scrollTarget.toInt() == ScrollPosition::End;
-    QVariantList const path = m_scrollTarget.toList();
-    return path.size() == 1 && path[0].toInt() >= int(m_rows.size()) - 1;
+    if (m_shownEnd >= 0) return m_shownEnd == 1;
+    switch (m_target.kind) {
+    case ListScrollTarget::Unset: return m_stickToEdgePolicy == ListStickToEdgePolicy::End;
+    case ListScrollTarget::Beginning: return false;
+    case ListScrollTarget::End: return true;
+    default: return prv_targetRow() >= rowCount() - 1;
+    }
 }
 
-void ListView::prv_keepViewport(int i, int shift, bool wasAtEnd) {
+int ListView::prv_targetRow() const {
+    int const count = rowCount();
+    bool const end = m_target.kind == ListScrollTarget::End ||
+                     (m_target.kind == ListScrollTarget::Unset && m_stickToEdgePolicy == ListStickToEdgePolicy::End);
+    if (end) return count - 1;
+    if (m_target.kind == ListScrollTarget::Unset || m_target.kind == ListScrollTarget::Beginning) return 0;
+    int const row = rowIndexOf(m_target.path);
+    if (row >= 0) return row;
+    // A path past the rows names the last.
+    return m_target.path.isEmpty() || m_target.path[0].toInt() < 0 ? 0 : count - 1;
+}
+
+void ListView::prv_keepViewport(QVariantList const& changed, int shift, bool wasAtEnd) {
     if (wasAtEnd && m_stickToEdgePolicy == ListStickToEdgePolicy::End) {
-        m_scrollTarget = int(ScrollPosition::End);
+        m_target = ListScrollTarget();
+        m_target.kind = ListScrollTarget::End;
+        m_shownEnd = -1;
         return;
     }
-    if (m_scrollTarget.userType() != QMetaType::QVariantList) return;
-    QVariantList path = m_scrollTarget.toList();
-    if (path.isEmpty() || path[0].toInt() < i || (shift < 0 && path[0].toInt() == i)) return;
-    path[0] = path[0].toInt() + shift;
-    m_scrollTarget = path;
+    if (m_target.kind != ListScrollTarget::RowBottom && m_target.kind != ListScrollTarget::RowTop) return;
+    QVariantList& path = m_target.path;
+    int const level = int(changed.size()) - 1;
+    if (level < 0 || level >= path.size() || path.mid(0, level) != changed.mid(0, level)) return;
+    int const at = changed[level].toInt();
+    int const index = path[level].toInt();
+    if (index < at || (shift < 0 && index == at)) {
+        // The target's own header went: its row is the header's place.
+        if (shift < 0 && index == at && level < path.size() - 1) path = path.mid(0, level + 1);
+        return;
+    }
+    path[level] = index + shift;
+}
+
+// ---- the window of realised rows
+
+std::vector<int> const& ListView::prv_starts() const {
+    if (m_startsKnown) return m_starts;
+    m_starts.resize(m_rows.size() + 1);
+    int at = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        m_starts[i] = at;
+        at += 1 + int(m_rows[i].children.size());
+    }
+    m_starts[m_rows.size()] = at;
+    m_startsKnown = true;
+    return m_starts;
+}
+
+int ListView::rowCount() const { return prv_starts().back(); }
+
+QVariantList ListView::pathAt(int row) const {
+    std::vector<int> const& starts = prv_starts();
+    if (row < 0 || row >= starts.back()) return QVariantList();
+    auto const next = std::upper_bound(starts.begin(), starts.end(), row);
+    int const top = int(next - starts.begin()) - 1;
+    if (row == starts[size_t(top)]) return QVariantList{top};
+    return QVariantList{top, row - starts[size_t(top)] - 1};
+}
+
+int ListView::rowIndexOf(QVariantList const& indexPath) const {
+    if (indexPath.isEmpty() || indexPath.size() > 2) return -1;
+    int const top = indexPath[0].toInt();
+    if (top < 0 || size_t(top) >= m_rows.size()) return -1;
+    int const start = prv_starts()[size_t(top)];
+    if (indexPath.size() == 1) return start;
+    int const child = indexPath[1].toInt();
+    if (child < 0 || size_t(child) >= m_rows[size_t(top)].children.size()) return -1;
+    return start + 1 + child;
+}
+
+ListView::Row* ListView::prv_rowAt(int row) { return prv_find(pathAt(row)); }
+
+VisualNode* ListView::realize(QVariantList const& indexPath) {
+    prv_settle();
+    int const row = rowIndexOf(indexPath);
+    if (row < 0 || !m_model) return nullptr;
+    prv_realizeRange(row, row);
+    Row const* record = prv_find(indexPath);
+    return record ? record->node.data() : nullptr;
+}
+
+void ListView::prv_realizeRange(int first, int last) {
+    int const count = rowCount();
+    first = std::max(first, 0);
+    last = std::min(last, count - 1);
+    if (first > last || !m_model) return;
+    // Far from the window, a new one; next to it or over it, the window grows to hold the rows.
+    if (m_to < m_from || last < m_from - st_window || first > m_to + st_window) {
+        prv_releaseOutside(1, 0);
+        m_from = first;
+        m_to = last;
+    } else {
+        m_from = std::min(m_from, first);
+        m_to = std::max(m_to, last);
+    }
+    // Never more than the most a window holds: what lies farthest from the rows asked for goes.
+    if (m_to - m_from + 1 > st_windowMost) {
+        if (m_to - last > first - m_from)
+            prv_releaseOutside(m_from, std::max(last, m_from + st_windowMost - 1));
+        else
+            prv_releaseOutside(std::min(first, m_to - st_windowMost + 1), m_to);
+    }
+    for (int i = m_from; i <= m_to; ++i) {
+        QVariantList const path = pathAt(i);
+        if (Row* row = prv_find(path); row && !row->realized) prv_realize(*row, path);
+    }
+}
+
+void ListView::prv_releaseOutside(int first, int last) {
+    if (m_to < m_from) return;
+    for (int i = m_from; i <= m_to; ++i)
+        if (i < first || i > last)
+            if (Row* row = prv_rowAt(i)) prv_release(*row);
+    if (first > last || last < m_from || first > m_to) {
+        m_from = 0;
+        m_to = -1;
+        return;
+    }
+    m_from = std::max(m_from, first);
+    m_to = std::min(m_to, last);
+}
+
+void ListView::prv_follow() {
+    int const count = rowCount();
+    if (count == 0 || !m_model) return;
+    int const target = prv_targetRow();
+    bool const end = target >= count - 1;
+    if (m_to < m_from || target < m_from || target > m_to) {
+        if (end)
+            prv_realizeRange(count - st_window, count - 1);
+        else if (target <= 0)
+            prv_realizeRange(0, st_window - 1);
+        else
+            prv_realizeRange(target - st_window / 2, target - st_window / 2 + st_window - 1);
+        return;
+    }
+    // A window that shrank (rows went, a layout trimmed it) grows back to a screen's worth, away
+    // from the end the list shows.
+    int const want = std::min(count, st_window);
+    if (m_to - m_from + 1 >= want) return;
+    if (end)
+        prv_realizeRange(std::max(0, m_to - want + 1), m_to);
+    else
+        prv_realizeRange(m_from, std::min(count - 1, m_from + want - 1));
+    if (m_to - m_from + 1 < want)
+        prv_realizeRange(end ? m_from : std::max(0, m_to - want + 1),
+                         end ? std::min(count - 1, m_from + want - 1) : m_to);
+}
+
+void ListView::prv_followLater() {
+    m_unsettled = true;
+    if (m_settleQueued) return;
+    m_settleQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_settleQueued = false;
+            prv_settle();
+        },
+        Qt::QueuedConnection);
+}
+
+void ListView::prv_settle() const {
+    if (!m_unsettled) return;
+    auto* self = const_cast<ListView*>(this);
+    self->m_unsettled = false;
+    self->prv_follow();
+}
+
+QList<QPair<QVariantList, VisualNode*>> ListView::realizedRows() const {
+    prv_settle();
+    QList<QPair<QVariantList, VisualNode*>> rows;
+    for (int i = m_from; i <= m_to; ++i) {
+        QVariantList const path = pathAt(i);
+        Row const* row = prv_find(path);
+        if (row && row->node) rows.append({path, row->node.data()});
+    }
+    return rows;
+}
+
+void ListView::setShownRows(int first, int last, bool beginning, bool end) {
+    Q_UNUSED(beginning);
+    m_shownEnd = end ? 1 : 0;
+    if (first > last) return;
+    int const margin = std::max(st_margin, last - first + 1);
+    prv_releaseOutside(first - margin, last + margin);
+    if (m_to < m_from) prv_follow();
+}
+
+int ListView::knownHeight(int row, int width) const {
+    Row const* record = prv_find(pathAt(row));
+    return record && record->heightWidth == width ? record->height : -1;
+}
+
+void ListView::setKnownHeight(int row, int width, int height) {
+    if (Row* record = prv_rowAt(row)) {
+        record->height = height;
+        record->heightWidth = width;
+    }
+}
+
+int ListView::estimatedHeight(int width, int fallback) const {
+    qint64 sum = 0;
+    int known = 0;
+    prv_walk([&](Row const& row, QVariantList const&) {
+        if (row.heightWidth != width || row.height < 0) return;
+        sum += row.height;
+        ++known;
+    });
+    return known ? int(sum / known) : fallback;
 }
 
 // ---- rows
@@ -157,7 +400,9 @@ VisualNode* ListView::prv_create(QString const& type, QVariant const& data) {
     auto& pool = m_pool[type];
     while (m_recycle && !pool.isEmpty()) {
         QPointer<VisualNode> node = pool.takeLast();
-        if (node) return node;
+        if (!node) continue;
+        node->setVisible(true);
+        return node;
     }
     VisualNode* node = nullptr;
     auto const component = std::find_if(m_components.begin(), m_components.end(),
@@ -188,14 +433,17 @@ void ListView::prv_bind(Row& row, QVariantList const& indexPath) {
     if (auto* listener = dynamic_cast<ListItemListener*>(row.node.data())) listener->reset(row.selected, row.active);
 }
 
-ListView::Row ListView::prv_make(QVariantList const& indexPath, bool withChildren) {
-    Row row;
+void ListView::prv_realize(Row& row, QVariantList const& indexPath) {
+    row.realized = true;
     row.data = m_model->data(indexPath);
     row.type = prv_type(indexPath, row.data);
     row.node = prv_create(row.type, row.data);
     prv_bind(row, indexPath);
-    if (withChildren && indexPath.size() == 1 && m_model->hasChildren(indexPath))
-        row.children = prv_makeLevel(indexPath);
+}
+
+ListView::Row ListView::prv_record(QVariantList const& indexPath) {
+    Row row;
+    if (indexPath.size() == 1 && m_model->hasChildren(indexPath)) row.children = prv_makeLevel(indexPath);
     return row;
 }
 
@@ -203,11 +451,12 @@ std::vector<ListView::Row> ListView::prv_makeLevel(QVariantList const& parentPat
     std::vector<Row> level;
     int count = m_model->childCount(parentPath);
     level.reserve(size_t(qMax(count, 0)));
-    for (int i = 0; i < count; ++i) level.push_back(prv_make(parentPath + QVariantList{i}, true));
+    for (int i = 0; i < count; ++i) level.push_back(prv_record(parentPath + QVariantList{i}));
     return level;
 }
 
 void ListView::prv_reread(Row& row, QVariantList const& indexPath) {
+    if (!row.realized) return;
     row.data = m_model->data(indexPath);
     QString type = prv_type(indexPath, row.data);
     if (type != row.type || !row.node) {
@@ -221,25 +470,41 @@ void ListView::prv_reread(Row& row, QVariantList const& indexPath) {
     prv_bind(row, indexPath);
 }
 
+void ListView::prv_release(Row& row) {
+    row.realized = false;
+    row.data = QVariant();
+    if (!row.node) return;
+    // A row waiting in its pool is no row: nothing finds it shown.
+    if (m_recycle) {
+        row.node->setVisible(false);
+        m_pool[row.type].append(row.node);
+    } else {
+        delete row.node.data();
+    }
+    row.node = nullptr;
+}
+
 void ListView::prv_drop(Row& row) {
     for (Row& child : row.children) prv_drop(child);
     row.children.clear();
-    if (!row.node) return;
-    if (m_recycle)
-        m_pool[row.type].append(row.node);
-    else
-        delete row.node.data();
-    row.node = nullptr;
+    prv_release(row);
 }
 
 void ListView::prv_dropAll() {
     for (Row& row : m_rows) prv_drop(row);
     m_rows.clear();
+    m_from = 0;
+    m_to = -1;
+    prv_shapeChanged();
 }
 
 void ListView::prv_rebuild() {
     prv_dropAll();
-    if (m_model) m_rows = prv_makeLevel(QVariantList());
+    m_shownEnd = -1;
+    if (!m_model) return;
+    m_rows = prv_makeLevel(QVariantList());
+    prv_shapeChanged();
+    prv_follow();
 }
 
 ListView::Row* ListView::prv_find(QVariantList const& indexPath) {
@@ -286,10 +551,37 @@ void ListView::prv_itemAdded(QVariantList indexPath) {
         return;
     }
     bool const wasAtEnd = isAtEnd();
-    Row row = prv_make(indexPath, true);
+    // Where the rows go in walking order: before the row now at the path, or after its last sibling.
+    int const at = size_t(i) < siblings->size() ? rowIndexOf(indexPath)
+                   : indexPath.size() == 1      ? rowCount()
+                                                : rowIndexOf(indexPath.mid(0, 1)) + 1 + i;
+    Row row = prv_record(indexPath);
+    int const added = 1 + int(row.children.size());
     siblings = prv_siblings(indexPath);
     siblings->insert(siblings->begin() + i, std::move(row));
-    if (indexPath.size() == 1) prv_keepViewport(i, 1, wasAtEnd);
+    prv_shapeChanged();
+    m_shownEnd = -1;
+    prv_keepViewport(indexPath, 1, wasAtEnd);
+    bool const windowed = m_to >= m_from;
+    if (windowed && at < m_from) {
+        m_from += added;
+        m_to += added;
+    } else if (windowed && (at <= m_to || (at == m_to + 1 && (wasAtEnd || m_to - m_from + 1 < st_window)))) {
+        // Rows that come in the window, or at its end while the list shows its end, are realised.
+        m_to += added;
+        for (int r = at; r < at + added; ++r) {
+            QVariantList const path = pathAt(r);
+            if (Row* made = prv_find(path)) prv_realize(*made, path);
+        }
+        if (m_to - m_from + 1 > st_windowMost) {
+            int const target = prv_targetRow();
+            if (target - m_from > m_to - target)
+                prv_releaseOutside(m_to - st_windowMost + 1, m_to);
+            else
+                prv_releaseOutside(m_from, m_from + st_windowMost - 1);
+        }
+    }
+    prv_followLater();
 }
 
 void ListView::prv_itemUpdated(QVariantList indexPath) {
@@ -309,9 +601,25 @@ void ListView::prv_itemRemoved(QVariantList indexPath) {
         return;
     }
     bool const wasAtEnd = isAtEnd();
+    int const at = rowIndexOf(indexPath);
+    int const removed = 1 + int((*siblings)[size_t(i)].children.size());
     prv_drop((*siblings)[size_t(i)]);
     siblings->erase(siblings->begin() + i);
-    if (indexPath.size() == 1) prv_keepViewport(i, -1, wasAtEnd);
+    prv_shapeChanged();
+    // The window in the numbers after the removal.
+    if (m_to >= m_from) {
+        int const from = m_from < at ? m_from : std::max(at, m_from - removed);
+        int const to = m_to < at ? m_to : (m_to >= at + removed ? m_to - removed : at - 1);
+        m_from = from;
+        m_to = to;
+        if (m_to < m_from) {
+            m_from = 0;
+            m_to = -1;
+        }
+    }
+    m_shownEnd = -1;
+    prv_keepViewport(indexPath, -1, wasAtEnd);
+    prv_followLater();
 }
 
 void ListView::prv_itemsChanged(DataModelChangeType::Type type, QSharedPointer<DataModel::IndexMapper> mapper) {
@@ -327,10 +635,9 @@ void ListView::prv_itemsChanged(DataModelChangeType::Type type, QSharedPointer<D
                 sameShape = int(row.children.size()) == (m_model->hasChildren(path) ? m_model->childCount(path) : 0);
         });
         if (sameShape) {
-            for (size_t i = 0; i < m_rows.size(); ++i) {
-                prv_reread(m_rows[i], QVariantList{int(i)});
-                for (size_t j = 0; j < m_rows[i].children.size(); ++j)
-                    prv_reread(m_rows[i].children[j], QVariantList{int(i), int(j)});
+            for (int r = m_from; r <= m_to; ++r) {
+                QVariantList const path = pathAt(r);
+                if (Row* row = prv_find(path)) prv_reread(*row, path);
             }
             return;
         }
@@ -339,7 +646,8 @@ void ListView::prv_itemsChanged(DataModelChangeType::Type type, QSharedPointer<D
 }
 
 void ListView::prv_remap(DataModel::IndexMapper const& mapper) {
-    // The new shape, empty; kept rows move in without being read again, the rest are made.
+    // The new shape, bare; kept records move in (their realised rows without being read again),
+    // the rest are new.
     std::vector<Row> fresh(size_t(qMax(m_model->childCount(QVariantList()), 0)));
     for (size_t i = 0; i < fresh.size(); ++i) {
         QVariantList path{int(i)};
@@ -356,6 +664,9 @@ void ListView::prv_remap(DataModel::IndexMapper const& mapper) {
         }
         return row;
     };
+    bool const wasAtEnd = isAtEnd();
+    QList<QVariantList> moved;
+    std::set<std::pair<int, int>> taken;
     std::vector<Row> old = std::move(m_rows);
     m_rows.clear();
     auto place = [&](Row& row, QVariantList const& oldPath) {
@@ -363,31 +674,54 @@ void ListView::prv_remap(DataModel::IndexMapper const& mapper) {
         int replacement = -1;
         if (!mapper.newIndexPath(&newPath, &replacement, oldPath)) return;
         Row* target = newPath.isEmpty() ? nullptr : slot(newPath);
-        if (!target || target->node) return;
+        if (!target || !taken.insert({newPath[0].toInt(), newPath.value(1, -1).toInt()}).second) return;
         target->node = row.node;
+        target->realized = row.realized;
         target->type = row.type;
         target->data = row.data;
         target->selected = row.selected;
         target->active = row.active;
+        target->height = row.height;
+        target->heightWidth = row.heightWidth;
+        if (row.realized) moved << newPath;
         row.node = nullptr;
+        row.realized = false;
     };
     for (size_t i = 0; i < old.size(); ++i) {
         place(old[i], QVariantList{int(i)});
         for (size_t j = 0; j < old[i].children.size(); ++j) place(old[i].children[j], QVariantList{int(i), int(j)});
     }
     for (Row& row : old) prv_drop(row);
-    auto fill = [this](Row& row, QVariantList const& path) {
-        if (row.node) return;
-        row.data = m_model->data(path);
-        row.type = prv_type(path, row.data);
-        row.node = prv_create(row.type, row.data);
-        prv_bind(row, path);
-    };
-    for (size_t i = 0; i < fresh.size(); ++i) {
-        fill(fresh[i], QVariantList{int(i)});
-        for (size_t j = 0; j < fresh[i].children.size(); ++j) fill(fresh[i].children[j], QVariantList{int(i), int(j)});
-    }
     m_rows = std::move(fresh);
+    prv_shapeChanged();
+    if (m_target.kind == ListScrollTarget::RowBottom || m_target.kind == ListScrollTarget::RowTop) {
+        QVariantList newPath;
+        int replacement = -1;
+        if (mapper.newIndexPath(&newPath, &replacement, m_target.path) && !newPath.isEmpty()) m_target.path = newPath;
+    }
+    if (wasAtEnd && m_stickToEdgePolicy == ListStickToEdgePolicy::End) {
+        m_target = ListScrollTarget();
+        m_target.kind = ListScrollTarget::End;
+    }
+    m_shownEnd = -1;
+    // The window spans the kept rows when they are near each other, else it starts again where
+    // the list is scrolled to.
+    int first = -1;
+    int last = -1;
+    for (QVariantList const& path : moved) {
+        int const row = rowIndexOf(path);
+        first = first < 0 ? row : std::min(first, row);
+        last = std::max(last, row);
+    }
+    m_from = first < 0 ? 0 : first;
+    m_to = first < 0 ? -1 : last;
+    if (m_to >= m_from && m_to - m_from + 1 > st_windowMost) {
+        int const target = std::clamp(prv_targetRow(), m_from, m_to);
+        prv_releaseOutside(target - st_window / 2, target + st_window / 2);
+    }
+    // Rows between kept ones are realised; so are those around the target when it moved away.
+    prv_realizeRange(m_from, m_to);
+    prv_follow();
 }
 
 // ---- selection and hooks
@@ -452,14 +786,13 @@ QVariantList ListView::selectionList() const {
 }
 
 QVariantList ListView::indexPathOf(QObject const* node) const {
-    QVariantList found;
-    for (QObject const* at = node; at && found.isEmpty(); at = at->parent()) {
-        if (at == this) break;
-        prv_walk([&](Row const& row, QVariantList const& path) {
-            if (found.isEmpty() && row.node == at) found = path;
-        });
-    }
-    return found;
+    for (QObject const* at = node; at && at != this; at = at->parent())
+        for (int i = m_from; i <= m_to; ++i) {
+            QVariantList const path = pathAt(i);
+            Row const* row = prv_find(path);
+            if (row && row->node == at) return path;
+        }
+    return QVariantList();
 }
 
 bool ListView::isSelected(QVariantList const& indexPath) const {
@@ -469,11 +802,12 @@ bool ListView::isSelected(QVariantList const& indexPath) const {
 
 QList<VisualNode*> ListView::rows() const {
     QList<VisualNode*> nodes;
-    prv_walk([&nodes](Row const& row, QVariantList const&) { nodes.append(row.node.data()); });
+    for (auto const& realized : realizedRows()) nodes.append(realized.second);
     return nodes;
 }
 
 VisualNode* ListView::rowAt(QVariantList const& indexPath) const {
+    prv_settle();
     Row const* row = prv_find(indexPath);
     return row ? row->node.data() : nullptr;
 }
@@ -494,10 +828,21 @@ int ListView::pooledCount() const {
 }
 
 QString ListView::verify() const {
+    prv_settle();
     if (!m_model) return m_rows.empty() ? QString() : QStringLiteral("rows without a model");
     QString difference;
     auto check = [&](Row const& row, QVariantList const& path) {
         if (!difference.isEmpty()) return;
+        int const number = rowIndexOf(path);
+        bool const inWindow = number >= m_from && number <= m_to;
+        if (row.realized != inWindow) {
+            difference = QStringLiteral("row %1 is %2 out of the window %3-%4")
+                             .arg(prv_pathText(path), row.realized ? "realised" : "not realised")
+                             .arg(m_from)
+                             .arg(m_to);
+            return;
+        }
+        if (!row.realized) return;
         QVariant data = m_model->data(path);
         if (!row.node)
             difference = QStringLiteral("no row at %1").arg(prv_pathText(path));

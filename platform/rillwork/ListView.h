@@ -1,6 +1,9 @@
-// ListView: realises one row per model item, eagerly and synchronously, through the item
-// provider (StandardListItem/Header without one), and keeps the rows in step with the model's
-// signals. Rows dropped by a change go to a per-type pool and serve the next row of that type.
+// ListView: keeps one record per model item (its selection, its press, its last measured height)
+// and realises rows through the item provider (StandardListItem/Header without one) only around
+// where the list is scrolled to, as the platform's list does: a window of rows in walking order (a
+// header, then its children) that follows the scroll position and the layout that draws the list,
+// kept in step with the model's signals. A long list never makes, nor reads the data of, a row for
+// each of its items. Rows let go of go to a per-type pool and serve the next row of that type.
 #ifndef WM_RILLWORK_LISTVIEW_H
 #define WM_RILLWORK_LISTVIEW_H
 
@@ -8,6 +11,7 @@
 #include "platform/rillwork/DataModel.h"
 
 #include <QHash>
+#include <QPair>
 #include <QQmlListProperty>
 #include <QVariant>
 
@@ -37,6 +41,15 @@ struct ListSelectionMode {
 // The edge a list keeps in view while rows come [names ours; End is the callers' 5].
 struct ListStickToEdgePolicy {
     enum Type { Default = 0, End = 5 };
+};
+// Where a list is scrolled to [ours]: never scrolled (a list that sticks to its end is at its end,
+// any other at its beginning), its beginning, its end, or a row: shown with its bottom at the
+// bottom of the view, or with its top `top` pixels below the view's top (negative: partly above).
+struct ListScrollTarget {
+    enum Kind { Unset, Beginning, End, RowBottom, RowTop };
+    Kind kind = Unset;
+    QVariantList path;
+    int top = 0;
 };
 
 class ListView : public Control {
@@ -93,9 +106,40 @@ public:
     // that sticks to its end starts there and stays there while it shows its end.
     void scrollToPosition(int position, int animation = ScrollAnimation::Default);
     void scrollToItem(QVariantList const& indexPath, int animation = ScrollAnimation::Default);
-    QVariant lastScrollTarget() const { return m_scrollTarget; }
-    // The viewport shows the last top-level row (an empty list is at its end).
+    // The row with its top that many pixels below the view's top [ours]: how a finger's swipe
+    // leaves a list.
+    void scrollToItemTop(QVariantList const& indexPath, int top);
+    // The position (Beginning, End) or the row's path; invalid while never scrolled.
+    QVariant lastScrollTarget() const;
+    ListScrollTarget const& scrollTarget() const { return m_target; }
+    // The viewport shows the list's end (an empty list is at its end): the last row it was scrolled
+    // to, or the end the layout last drew.
     bool isAtEnd() const;
+
+    // The rows as a layout sees them [ours], numbered in walking order: rowCount() of them.
+    int rowCount() const;
+    // The path of row i, empty when there is none; the number of a path, -1 when it names no row.
+    QVariantList pathAt(int row) const;
+    int rowIndexOf(QVariantList const& indexPath) const;
+    // The row of that path, made and bound now if it was not realised; null for no such row.
+    VisualNode* realize(QVariantList const& indexPath);
+    // The realised rows, in walking order: the first's number and their paths.
+    int firstRealized() const {
+        prv_settle();
+        return m_from;
+    }
+    QList<QPair<QVariantList, VisualNode*>> realizedRows() const;
+    // What a layout drew of the list: rows first to last, and whether it showed the list's
+    // beginning and its end. The list keeps the rows near them realised and lets go of the others.
+    void setShownRows(int first, int last, bool beginning, bool end);
+    // Lets go of the realised rows out of first to last.
+    void letGoOutside(int first, int last) { prv_releaseOutside(first, last); }
+    // The height a layout last measured row i at, at that width; -1 when it has not.
+    int knownHeight(int row, int width) const;
+    void setKnownHeight(int row, int width, int height);
+    // The mean of the heights known at that width: what a row not yet seen is taken to take;
+    // fallback when none is known.
+    int estimatedHeight(int width, int fallback) const;
 
     // Selection belongs to rows and moves with them.
     void select(QVariantList const& indexPath, bool select = true);
@@ -108,8 +152,9 @@ public:
     // Test hooks.
     // Realised rows in order (a header, then its children).
     QList<VisualNode*> rows() const;
+    // The realised row of the path; null when it has none (out of the list's window).
     VisualNode* rowAt(QVariantList const& indexPath) const;
-    // The path of the row that node is or lies in; empty when it is no row's.
+    // The path of the realised row that node is or lies in; empty when it is no row's.
     QVariantList indexPathOf(QObject const* node) const;
     void trigger(QVariantList const& indexPath) { emit triggered(indexPath); }
     // A user's tap on the row: presses and releases it (activationChanged true, then false), then
@@ -118,7 +163,8 @@ public:
     void tap(QVariantList const& indexPath);
     // Press (true) and release (false) of a row.
     void press(QVariantList const& indexPath, bool active);
-    // Empty when the rows match the model's shape, types and data; else the first difference.
+    // Empty when the records match the model's shape and the realised rows its types and data;
+    // else the first difference.
     QString verify() const;
     void recycle(bool on) { m_recycle = on; }
     // Rows waiting in the pools.
@@ -132,10 +178,13 @@ signals:
 private:
     struct Row {
         QPointer<VisualNode> node;
+        bool realized = false;
         QString type;
         QVariant data;
         bool selected = false;
         bool active = false;
+        int height = -1;
+        int heightWidth = -1;
         std::vector<Row> children;
     };
 
@@ -145,24 +194,43 @@ private:
     void prv_itemsChanged(wm::rillwork::DataModelChangeType::Type type,
                           QSharedPointer<wm::rillwork::DataModel::IndexMapper> mapper);
     void prv_remap(DataModel::IndexMapper const& mapper);
-    // The viewport after a top-level row was added or removed at i.
-    void prv_keepViewport(int i, int shift, bool wasAtEnd);
+    // The scroll target after rows were added (shift 1) or removed (-1) at the path.
+    void prv_keepViewport(QVariantList const& changed, int shift, bool wasAtEnd);
+    void prv_setTarget(ListScrollTarget target);
 
     void prv_rebuild();
     std::vector<Row> prv_makeLevel(QVariantList const& parentPath);
-    Row prv_make(QVariantList const& indexPath, bool withChildren);
+    Row prv_record(QVariantList const& indexPath);
     QString prv_type(QVariantList const& indexPath, QVariant const& data) const;
     VisualNode* prv_create(QString const& type, QVariant const& data);
     QQmlListProperty<ListItemComponent> listItemComponentList();
     void prv_bind(Row& row, QVariantList const& indexPath);
+    void prv_realize(Row& row, QVariantList const& indexPath);
     void prv_reread(Row& row, QVariantList const& indexPath);
+    // Lets the row's node go (to its pool); the record stays.
+    void prv_release(Row& row);
     void prv_drop(Row& row);
     void prv_dropAll();
     Row* prv_find(QVariantList const& indexPath);
     Row const* prv_find(QVariantList const& indexPath) const;
+    Row* prv_rowAt(int row);
     std::vector<Row>* prv_siblings(QVariantList const& indexPath);
     template <class F>
     void prv_walk(F const& f) const;
+    // The window of realised rows: [first, last] in walking order, every row in it realised.
+    void prv_realizeRange(int first, int last);
+    void prv_releaseOutside(int first, int last);
+    // Realises the rows around the scroll target when the window does not hold it.
+    void prv_follow();
+    // The same once the model's signal is over: while a model tells of a change, what it has not
+    // told yet may already hold for it. Readers of the rows settle it first.
+    void prv_followLater();
+    void prv_settle() const;
+    // The number of the scroll target's row: the first, the last or the row's.
+    int prv_targetRow() const;
+    // Walking-order numbers of each top-level row, and of the end.
+    std::vector<int> const& prv_starts() const;
+    void prv_shapeChanged() { m_startsKnown = false; }
 
     QPointer<DataModel> m_model;
     QPointer<ListItemProvider> m_provider;
@@ -176,7 +244,15 @@ private:
     std::vector<Row> m_rows;
     QHash<QString, QList<QPointer<VisualNode>>> m_pool;
     bool m_recycle = true;
-    QVariant m_scrollTarget;
+    ListScrollTarget m_target;
+    // What the layout last drew: the end in view; -1 unknown, since the target changed.
+    int m_shownEnd = -1;
+    int m_from = 0;
+    int m_to = -1;
+    bool m_unsettled = false;
+    bool m_settleQueued = false;
+    mutable std::vector<int> m_starts;
+    mutable bool m_startsKnown = false;
 };
 
 }  // namespace wm::rillwork

@@ -245,9 +245,9 @@ TEST(BubbleImagesTest, BySectionDirectionAndColour) {
 }
 
 // A long chat's rows as a conversation gives them: a lazy list over the chat's message numbers and
-// a store of records. The list view binds every row, so the lists stop caching; still each arriving
-// record redraws its row and neighbours only, and a window grown at the front inserts the new rows
-// without redrawing the others.
+// a store of records. The list view binds the rows around where it is scrolled to, a screen's worth:
+// each arriving record of those redraws its row and neighbours only, the others none, and a window
+// grown at the front inserts the new rows without redrawing the others.
 TEST(BubbleRowsTest, ALongChatsArrivingRecordsRedrawTheirRowsOnly) {
     constexpr int n = 450;
     constexpr int first = 11;
@@ -274,8 +274,10 @@ TEST(BubbleRowsTest, ALongChatsArrivingRecordsRedrawTheirRowsOnly) {
     EXPECT_EQ(rows.at(n - 1).message.text(), QStringLiteral("text %1").arg(first + n - 1));
     const QStringList loading = told.take();
     EXPECT_EQ(loading.filter("changed").size(), 0);
-    EXPECT_LE(loading.size(), 3 * n);
-    EXPECT_EQ(QSet<QString>(loading.cbegin(), loading.cend()).size(), n) << "each row redrawn";
+    const int bound = view.list().rows().size();
+    EXPECT_LT(bound, 50) << "a screen's worth of rows";
+    EXPECT_LE(loading.size(), 3 * bound);
+    EXPECT_EQ(QSet<QString>(loading.cbegin(), loading.cend()).size(), bound) << "each row the view binds redrawn";
 
     range->set(Range(1, first + n));
     ASSERT_EQ(rows.size(), n + 10);

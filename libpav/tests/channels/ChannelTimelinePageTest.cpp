@@ -17,11 +17,14 @@
 #include "pavui/channels/ComposeChannelUpdate.h"
 #include "pavui/invitations/ChannelComposeInvite.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
+#include "platform/rillwork/driver/SceneInput.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -352,6 +355,83 @@ TEST_F(ChannelTimelinePageTest, OpenChatOnlyToastsAndInviteOpensTheSheet) {
     ASSERT_TRUE(m_page->inviteSheet());
     m_page->onInviteClosed();
     EXPECT_FALSE(m_page->inviteSheet());
+}
+
+}  // namespace
+}  // namespace pavui
+
+namespace pavui {
+namespace {
+
+// A reader swipes down a channel of three hundred posts: each older page is asked for only once
+// the list's last row is reached, as the core answers twenty at a time, and the oldest post comes;
+// the page below it says the list ends.
+TEST_F(ChannelTimelinePageTest, AReaderSwipesDownToTheOldestPostPageByPage) {
+    constexpr int total = 300;
+    constexpr int page = 20;
+    // Post n, its id ordered as text.
+    const auto numbered = [](int n) {
+        return post(QString("p%1").arg(n, 4, 10, QChar('0')), true, QString("Post %1").arg(n));
+    };
+    // The core's window of twenty below the newest; the manager holds all so far.
+    const auto window = [&](int newest) {
+        QJsonArray elements;
+        for (int n = newest; n > newest - page && n > 0; --n) elements.append(numbered(n));
+        // Below the oldest, a window without bounds: the list's end.
+        if (elements.isEmpty())
+            deliver(QString(R"({"sparseElements":{"type":"channelPost","id":"%1"}})").arg(st_channel));
+        else
+            deliver(QString(R"({"sparseElements":{"type":"channelPost","id":"%1","minId":"%2","maxId":"%3"}})")
+                        .arg(st_channel, elements.last().toObject()["id"].toString(),
+                             elements.first().toObject()["id"].toString()));
+        deliver(QString(R"({"sparseChunk":{"type":"channelPost","id":"%1","elements":%2,"last":true}})")
+                    .arg(st_channel, compact(elements)));
+        const pav::ChannelManager::PostList::Handle held = channels().channelPosts(st_channel);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held->size() >= std::min(total, total - newest + page); }, 5000))
+            << newest;
+        iface::testing::turnLoop();
+    };
+    open(record(false));
+    window(total);
+    wm::rillwork::Application::instance()->setScene(m_navigationPane.get());
+    wm::rillwork::SceneRenderer renderer;
+    wm::rillwork::ListView* list = m_page->listView();
+    const auto asked = [&] {
+        QStringList maxIds;
+        for (const QString& r : ofKind(allRequests(), "requestSparseElements")) maxIds << body(r)["maxId"].toString();
+        return maxIds;
+    };
+    int swipes = 0;
+    // The oldest post the list holds, and the pages asked for below the first.
+    int oldest = total - page + 1;
+    int pages = 0;
+    renderer.render();
+    while (swipes < 1000) {
+        // The core answers each request: the newest page again (the page refreshes it), or the
+        // page below the post asked for, as it holds the list's last.
+        for (const QString& maxId : asked()) {
+            if (maxId.isEmpty()) {
+                window(total);
+                continue;
+            }
+            ASSERT_EQ(maxId, numbered(oldest)["id"].toString()) << swipes;
+            ++pages;
+            window(oldest - 1);
+            oldest = std::max(1, oldest - page);
+        }
+        if (!wm::rillwork::SceneInput::swipe(renderer, list, true)) break;
+        renderer.render();
+        ++swipes;
+    }
+    EXPECT_EQ(oldest, 1) << "every page came";
+    EXPECT_EQ(pages, total / page) << "and the one below the oldest, which ends the list";
+    EXPECT_GT(swipes, total / 10) << "page by page, as the reader went";
+    EXPECT_EQ(list->rowCount(), total);
+    const QVariantList last = list->pathAt(total - 1);
+    ASSERT_NE(list->rowAt(last), nullptr);
+    EXPECT_FALSE(renderer.rectOf(list->rowAt(last)).isNull()) << "the oldest post is in view";
+    EXPECT_EQ(renderer.faults().filter("ListView"), QStringList());
+    wm::rillwork::Application::instance()->setScene(nullptr);
 }
 
 }  // namespace

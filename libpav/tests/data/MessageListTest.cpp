@@ -259,7 +259,8 @@ TEST_F(MessageListTest, TheRangeTableKeepsAViewEqualToTheList) {
         EXPECT_EQ(list.size(), s.size);
         EXPECT_EQ(told.join(';'), s.told);
         EXPECT_EQ(view.compare(), QString());
-        // Each request the reads made is answered.
+        // The newest is read too; each request the reads made is answered.
+        if (s.size > 0) list.at(s.size - 1);
         for (const QString& ids : requestedIds(m_pipe.takeSent())) {
             QList<qint64> numbersAsked;
             for (const QString& id : ids.split(',')) numbersAsked << id.toLongLong();
@@ -272,8 +273,10 @@ TEST_F(MessageListTest, TheRangeTableKeepsAViewEqualToTheList) {
     }
 }
 
-// A list view binding every row of a long chat reads more rows than the store and the lists keep
-// alive: each row it showed still hears of its record, however late the replies come.
+// A list view reads of a long chat only the rows it realises, a screen's worth around where it is
+// scrolled to: those rows alone are fetched. Scrolled through the whole chat, every row it
+// realises hears of its record, however late the replies come, and the store keeps only what
+// rows hold.
 TEST_F(MessageListTest, ALongChatsRowsAllShowTheirRecords) {
     constexpr int n = 450;
     struct Case {
@@ -299,23 +302,38 @@ TEST_F(MessageListTest, ALongChatsRowsAllShowTheirRecords) {
         ASSERT_EQ(messages.size(), n);
         // Every request answered in turn, each answer long after its rows were read.
         int requests = 0;
-        for (QStringList sent = requestedIds(pipe.takeSent()); !sent.isEmpty(); sent = requestedIds(pipe.takeSent())) {
-            ASSERT_EQ(sent.size(), 1);
-            ASSERT_LT(++requests, n) << "the store keeps asking";
-            QList<qint64> ids;
-            for (const QString& id : sent[0].split(',')) ids << id.toLongLong();
-            const QString cookie = manager.messageStore()->cookie();
-            pipe.deliver(QStringLiteral(R"({"listElements":{"type":"message","cookie":"%1"}})").arg(cookie));
-            pipe.deliver(reply(cookie, ids));
-        }
-        EXPECT_EQ(requests, n / 50);
+        const auto answerAll = [&] {
+            for (QStringList sent = requestedIds(pipe.takeSent()); !sent.isEmpty();
+                 sent = requestedIds(pipe.takeSent())) {
+                ASSERT_EQ(sent.size(), 1);
+                ASSERT_LT(++requests, n) << "the store keeps asking";
+                QList<qint64> ids;
+                for (const QString& id : sent[0].split(',')) ids << id.toLongLong();
+                const QString cookie = manager.messageStore()->cookie();
+                pipe.deliver(QStringLiteral(R"({"listElements":{"type":"message","cookie":"%1"}})").arg(cookie));
+                pipe.deliver(reply(cookie, ids));
+            }
+        };
+        answerAll();
+        EXPECT_EQ(requests, 1) << "the rows of one screen";
+        EXPECT_LT(view.list().rows().size(), 50);
         QStringList wrong;
-        for (int i = 0; i < n; ++i) {
-            const auto* row = qobject_cast<wm::rillwork::testing::MirrorRow*>(view.list().rowAt({i}));
-            ASSERT_NE(row, nullptr) << i;
-            const QString text = row->data().value<Message>().text();
-            if (text != QStringLiteral("m%1").arg(i + 1)) wrong << QStringLiteral("%1 shows '%2'").arg(i).arg(text);
+        const auto check = [&] {
+            for (const auto& [path, node] : view.list().realizedRows()) {
+                const auto* row = qobject_cast<wm::rillwork::testing::MirrorRow*>(node);
+                ASSERT_NE(row, nullptr);
+                const QString text = row->data().value<Message>().text();
+                const int i = path[0].toInt();
+                if (text != QStringLiteral("m%1").arg(i + 1)) wrong << QStringLiteral("%1 shows '%2'").arg(i).arg(text);
+            }
+        };
+        // Scrolled a screen at a time to the end: each screen's rows realised, then answered.
+        for (int top = 0; top < n; top += 20) {
+            view.list().scrollToItemTop({top}, 0);
+            answerAll();
+            check();
         }
+        EXPECT_LE(requests, 1 + (n + 19) / 20) << "one request a screen at most";
         EXPECT_EQ(wrong.size(), 0) << "rows without their record, first: " << wrong.value(0).toStdString();
         EXPECT_LE(manager.messageStore()->loader().keys().size(), 150 + 20) << "answered values are held weakly";
     }

@@ -314,12 +314,12 @@ void Finger::prv_showRowOf(QObject* object) {
 }
 
 QObject* Finger::showRow(ListView* list, QVariantList const& path) {
+    if (list->rowIndexOf(path) < 0) return nullptr;
     look();
-    QObject* row = list->rowAt(path);
-    if (!row) return nullptr;
     // A row out of view, or partly, is swiped into it.
     QRect const view = m_renderer.rectOf(list) & st_frame;
-    QRect const drawn = m_renderer.rectOf(row);
+    QObject const* row = list->rowAt(path);
+    QRect const drawn = row ? m_renderer.rectOf(row) : QRect();
     if (drawn.isNull() || !view.contains(drawn)) {
         list->scrollToItem(path);
         look();
@@ -327,9 +327,40 @@ QObject* Finger::showRow(ListView* list, QVariantList const& path) {
     return list->rowAt(path);
 }
 
+bool Finger::swipe(ListView* list, bool down) {
+    look();
+    if (!SceneInput::swipe(m_renderer, list, down)) return false;
+    look();
+    return true;
+}
+
+QVariantList Finger::findRow(ListView* list, QString const& text) {
+    auto const shows = [&](QVariantList const& path) {
+        VisualNode* row = list->realize(path);
+        return row && user::shown(row, list) && user::shownTexts(row).contains(text);
+    };
+    look();
+    QList<QPair<int, QRect>> const drawn = SceneInput::drawnRows(m_renderer, list);
+    int const count = list->rowCount();
+    int const start = drawn.isEmpty() ? 0 : drawn.first().first;
+    // As a user reads the rows: from those shown towards the end, then from the beginning. The
+    // rows read go as the user goes on.
+    constexpr int st_read = 40;
+    for (int step = 0; step < count; ++step) {
+        int const row = (start + step) % count;
+        if (step % st_read == 0) list->letGoOutside(row - st_read, row + st_read);
+        QVariantList const path = list->pathAt(row);
+        if (!shows(path)) continue;
+        showRow(list, path);
+        return path;
+    }
+    look();
+    return QVariantList();
+}
+
 QString Finger::tapRow(ListView* list, QVariantList const& path) {
     QObject* row = showRow(list, path);
-    if (!row) return QStringLiteral("%1 has no row %2").arg(nameOf(list)).arg(path.size());
+    if (!row) return QStringLiteral("%1 has no row %2").arg(nameOf(list), detail::pathText(path));
     return prv_tapAt(row);
 }
 

@@ -52,6 +52,13 @@ public:
     QString longPress(QObject* control);
     // A list's row scrolled into view: its node, or null when it has none.
     QObject* showRow(ListView* list, QVariantList const& path);
+    // Swipes the list a screen towards its end (down) or its beginning, as a finger does; false
+    // when it shows that end already.
+    bool swipe(ListView* list, bool down);
+    // Swipes the list until a row showing the text is in view, as a user looks for it: from what
+    // the list shows towards its end, then from its beginning. The row's path, empty when no row
+    // shows the text (the list then shows what it showed).
+    QVariantList findRow(ListView* list, QString const& text);
 
     // How the object is named in an error: its class, object name and text.
     static QString nameOf(QObject const* object);

@@ -149,21 +149,21 @@ void prv_contextMenu(QList<Reachable>& found, VisualNode* row, Holder const& hol
 
 void prv_controls(QList<Reachable>& found, Holder const& holder, Finger& finger);
 
-// Every row a swipe and a tap reach, up to the bound, each with its context menu's actions and the
-// controls it holds; rows of one kind (item type and row class, in one section of a list of two
-// levels) say so.
+// Every row a swipe and a tap reach of those each list realised (what it shows and the rows near
+// it), each with its context menu's actions and the controls it holds; rows of one kind (item type
+// and row class, in one section of a list of two levels) say so. The rows a list holds beyond them
+// are one entry each way: how many, and the swipe that brings them.
 void prv_rows(QList<Reachable>& found, QObject* front, Finger& finger) {
     for (ListView* list : front->findChildren<ListView*>()) {
         if (!shown(list, front) || !enabled(list, front) || !list->dataModel() || prv_inRow(list, front)) continue;
         if (!finger.swipeable(list)) continue;
-        int listed = 0;
-        walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
-            VisualNode* row = list->rowAt(path);
-            if (!row || !shown(row, list)) return false;
+        QList<QPair<QVariantList, VisualNode*>> const realized = list->realizedRows();
+        for (auto const& [path, row] : realized) {
+            if (!shown(row, list)) continue;
             Holder holder;
             holder.root = row;
             holder.drawn = !finger.renderer().rectOf(row).isNull();
-            if (holder.drawn && !prv_reaches(finger, row)) return false;
+            if (holder.drawn && !prv_reaches(finger, row)) continue;
             QString const type = list->listItemTypeMapper()
                                      ? list->listItemTypeMapper()->itemType(list->dataModel()->data(path), path)
                                      : list->dataModel()->itemType(path);
@@ -178,8 +178,17 @@ void prv_rows(QList<Reachable>& found, QObject* front, Finger& finger) {
             prv_contextMenu(found, row, holder, finger);
             // What a row offers beside its tap (a bubble's Join and Preview, a list item's check box).
             prv_controls(found, holder, finger);
-            return ++listed >= rowBound;
-        });
+        }
+        int const before = realized.isEmpty() ? 0 : list->rowIndexOf(realized.first().first);
+        int const after =
+            realized.isEmpty() ? list->rowCount() : list->rowCount() - 1 - list->rowIndexOf(realized.last().first);
+        QString const named = list->objectName().isEmpty() ? QString() : list->objectName() + QStringLiteral(": ");
+        for (auto const& [count, down] : {qMakePair(before, false), qMakePair(after, true)}) {
+            if (count <= 0) continue;
+            found << prv_found(
+                "more", named + QStringLiteral("%1 more rows %2").arg(count).arg(down ? "below" : "above"), list);
+            found.last().role = down ? "down" : "up";
+        }
     }
 }
 
@@ -311,6 +320,11 @@ QString act(Reachable const& control, Finger& finger) {
         return finger.tap(options->at(control.option));
     }
     if (control.kind == QLatin1String("row")) return finger.tapRow(static_cast<ListView*>(object), control.path);
+    if (control.kind == QLatin1String("more")) {
+        bool const down = control.role == QLatin1String("down");
+        if (finger.swipe(static_cast<ListView*>(object), down)) return QString();
+        return QStringLiteral("\"%1\": the list shows its %2").arg(control.label, down ? "end" : "beginning");
+    }
     if (qobject_cast<ContextMenuHandler*>(object)) {
         QString const error = pressContextAction(object, control.menuAction, finger);
         return error.isEmpty() ? error : QStringLiteral("\"%1\": %2").arg(control.label, error);

@@ -3,12 +3,11 @@
 // application menu's while no sheet or dialog is open, buttons and image buttons, toggles and check
 // boxes, text fields (by their hint, else their label), a recipients field's completions of what
 // was typed, each option of every segmented control, drop-down and radio group, every control a
-// tap handler or its own touches act on (a tile), every row of each list (up to rowBound a list;
-// those out of view a swipe brings in) and, of every row, its context menu's actions and the
-// controls it holds ("ROW: BUTTON"), and a shown toast's button ("BODY: BUTTON"); with a system
-// dialog in front, its buttons alone.
-// Only what a finger reaches (Finger.h) is listed: nothing hidden, disabled, drawn without a size,
-// off the screen or under a sheet, dialog or toast.
+// tap handler or its own touches act on (a tile), the rows each list realised (those it shows
+// and the rows near them, which a swipe brings in), the rows beyond them as one entry each way and, of every row, its
+// context menu's actions and the controls it holds ("ROW: BUTTON"), and a shown toast's button ("BODY: BUTTON"); with a
+// system dialog in front, its buttons alone. Only what a finger reaches (Finger.h) is listed: nothing hidden, disabled,
+// drawn without a size, off the screen or under a sheet, dialog or toast.
 #ifndef WM_RILLWORK_REACHABLE_H
 #define WM_RILLWORK_REACHABLE_H
 
@@ -24,7 +23,8 @@ class Finger;
 struct Reachable {
     // "action", "menu", "button", "toggle" (a toggle or check box), "field", "completion" (of what
     // a recipients field was given), "segment" (of a segmented control), "choice" (of a drop-down or
-    // radio group), "tile", "row" or "context" (an action of a row's context menu).
+    // radio group), "tile", "row", "context" (an action of a row's context menu) or "more" (the
+    // rows of a list beyond those listed: "N more rows below"; acting on it swipes a screen there).
     QString kind;
     // What it shows (a row's first text, an option as "title: option"), else its object name.
     QString label;
@@ -36,7 +36,7 @@ struct Reachable {
     bool selected = false;
     // A title bar's action: "accept" or "dismiss"; the bar's back: "back"; the Cancel of a list
     // choosing rows and a system dialog's cancel button: "cancel"; the dialog's other: "confirm";
-    // a token entry's field: "recipients"; a toast's button: "toast".
+    // a token entry's field: "recipients"; a toast's button: "toast"; more rows: "down" or "up".
     QString role;
     // Of a context menu's action shown by a context menu handler (the object): the action's title.
     QString menuAction;
@@ -47,9 +47,6 @@ struct Reachable {
     // context action's title, a tile's object name).
     QString part;
 };
-
-// Rows listed of one list at most.
-constexpr int rowBound = 40;
 
 QList<Reachable> reachable(QObject* front, Finger& finger);
 // The actions of that title the context menu handlers of the front's shown controls offer, by the

@@ -78,17 +78,6 @@ void prv_finishDialog(system::SystemUiButton* button) {
     }
 }
 
-// The list's rows in walking order with their paths.
-QList<QPair<QVariantList, QObject*>> prv_rows(ListView* list) {
-    QList<QPair<QVariantList, QObject*>> rows;
-    if (!list->dataModel()) return rows;
-    user::walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
-        rows.append({path, list->rowAt(path)});
-        return false;
-    });
-    return rows;
-}
-
 }  // namespace
 
 QObject* SceneInput::targetAt(SceneRenderer const& renderer, QPoint const& point) {
@@ -245,17 +234,72 @@ bool SceneInput::scroll(SceneRenderer const& renderer, QPoint const& point, int 
     if (!list || rows == 0) return false;
     // The list shows the row it was last scrolled to at its bottom: the lowest row wholly shown.
     QRect const view = renderer.rectOf(list);
-    QList<QPair<QVariantList, QObject*>> const all = prv_rows(list);
     int bottom = -1;
-    for (int i = 0; i < all.size(); ++i) {
-        QRect const drawn = renderer.rectOf(all[i].second);
-        if (!drawn.isNull() && drawn.intersects(view) && drawn.bottom() <= view.bottom()) bottom = i;
-    }
+    for (auto const& [row, drawn] : drawnRows(renderer, list))
+        if (drawn.bottom() <= view.bottom()) bottom = std::max(bottom, row);
     int const wanted = bottom + rows;
-    if (wanted < 0 || all.isEmpty())
+    if (wanted < 0 || list->rowCount() == 0)
         list->scrollToPosition(ScrollPosition::Beginning);
     else
-        list->scrollToItem(all[std::min(wanted, int(all.size()) - 1)].first);
+        list->scrollToItem(list->pathAt(std::min(wanted, list->rowCount() - 1)));
+    return true;
+}
+
+bool SceneInput::scrollKey(SceneRenderer const& renderer, int key) {
+    ListView* list = frontList(renderer, user::front());
+    if (!list) return false;
+    switch (key) {
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp: swipe(renderer, list, key == Qt::Key_PageDown); return true;
+    case Qt::Key_Home: list->scrollToPosition(ScrollPosition::Beginning); return true;
+    case Qt::Key_End: list->scrollToPosition(ScrollPosition::End); return true;
+    case Qt::Key_Down:
+    case Qt::Key_Up: {
+        QRect const view = renderer.rectOf(list);
+        QPoint const inside(view.center().x(), key == Qt::Key_Down ? view.bottom() - 1 : view.top() + 1);
+        return scroll(renderer, inside, key == Qt::Key_Down ? 1 : -1);
+    }
+    default: return false;
+    }
+}
+
+ListView* SceneInput::frontList(SceneRenderer const& renderer, QObject* front, QString const& name) {
+    ListView* largest = nullptr;
+    int most = 0;
+    if (!front) return nullptr;
+    QRect const frame(0, 0, SceneRenderer::frameWidth, SceneRenderer::frameHeight);
+    for (ListView* list : front->findChildren<ListView*>()) {
+        if (!user::shown(list, front) || (!name.isEmpty() && list->objectName() != name)) continue;
+        QRect const drawn = renderer.rectOf(list) & frame;
+        int const room = drawn.width() * drawn.height();
+        if (!drawn.isEmpty() && room > most) {
+            largest = list;
+            most = room;
+        }
+    }
+    return largest;
+}
+
+QList<QPair<int, QRect>> SceneInput::drawnRows(SceneRenderer const& renderer, ListView* list) {
+    QList<QPair<int, QRect>> drawn;
+    QRect const view = renderer.rectOf(list);
+    for (auto const& [path, node] : list->realizedRows()) {
+        QRect const rect = renderer.rectOf(node);
+        if (!rect.isNull() && rect.intersects(view)) drawn.append({list->rowIndexOf(path), rect});
+    }
+    std::sort(drawn.begin(), drawn.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+    return drawn;
+}
+
+bool SceneInput::swipe(SceneRenderer const& renderer, ListView* list, bool down) {
+    QRect const frame(0, 0, SceneRenderer::frameWidth, SceneRenderer::frameHeight);
+    QRect const view = renderer.rectOf(list) & frame;
+    QList<QPair<int, QRect>> const drawn = drawnRows(renderer, list);
+    if (view.isEmpty() || drawn.isEmpty() || renderer.listShows(list, down)) return false;
+    // A screen less what a reader keeps in view: the row at one edge goes towards the other.
+    int const by = std::max(1, view.height() * 9 / 10);
+    auto const& [row, rect] = down ? drawn.last() : drawn.first();
+    list->scrollToItemTop(list->pathAt(row), rect.top() - view.top() + (down ? -by : by));
     return true;
 }
 

@@ -4,8 +4,10 @@
 // their options, text fields, system dialog and toast buttons) and acts on it as the driver's
 // commands do (UserActions.h); keys go to the focused text field or token entry, Return submits it
 // (a token entry's query becomes a token), Escape goes back; the wheel scrolls the list under the
-// pointer by rows. Points are in scene pixels of the renderer's last picture. Nothing hidden,
-// disabled or under an open sheet or dialog is reached.
+// pointer by rows, Page Down and Page Up the front's list by a screen, Home and End to its beginning
+// and its end (as do the arrow keys by a row while no text field takes them). Points are in scene
+// pixels of the renderer's last picture. Nothing hidden, disabled or under an open sheet or dialog
+// is reached.
 #ifndef WM_RILLWORK_SCENEINPUT_H
 #define WM_RILLWORK_SCENEINPUT_H
 
@@ -21,6 +23,7 @@ namespace wm::rillwork {
 class AbstractActionItem;
 class AbstractTextControl;
 class Control;
+class ListView;
 class Page;
 class SceneRenderer;
 
@@ -38,6 +41,18 @@ public:
     bool key(int key, QString const& text);
     // Scrolls the list under the point by rows, down for positive; false when there is none.
     bool scroll(SceneRenderer const& renderer, QPoint const& point, int rows);
+    // A key that scrolls the front's list (Qt::Key_PageDown, _PageUp, _Home, _End, _Down, _Up);
+    // false when it is none of those or there is no list.
+    bool scrollKey(SceneRenderer const& renderer, int key);
+
+    // The shown list of the front that takes the most room on the picture; of that object name
+    // when one is given. Null when there is none.
+    static ListView* frontList(SceneRenderer const& renderer, QObject* front, QString const& name = QString());
+    // The list's rows on the picture: their number in its walking order and where each was drawn.
+    static QList<QPair<int, QRect>> drawnRows(SceneRenderer const& renderer, ListView* list);
+    // Scrolls the list a screen towards its end (down) or its beginning, as a finger's swipe does;
+    // false when the picture shows that end already.
+    static bool swipe(SceneRenderer const& renderer, ListView* list, bool down);
 
     // The open overflow menu's actions and where each is drawn; empty when it is closed.
     QList<QPair<AbstractActionItem*, QRect>> menu() const;

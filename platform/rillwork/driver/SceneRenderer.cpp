@@ -98,10 +98,15 @@ QImage SceneRenderer::render() {
     }
     prv_drawOverlays();
     scene.popClip();
+    layout.tellShownRows();
+    m_shown.clear();
+    for (auto const& shown : layout.shownRows())
+        if (shown.alive) m_shown.insert(shown.list, ListShown{shown.first, shown.last, shown.beginning, shown.end});
     m_rects = layout.rects();
     m_rows = layout.rows();
     m_items = scene.items();
     m_faults = detail::sceneFaults(m_items, frame);
+    m_faults += detail::listFaults(layout.pictures());
     m_painter = nullptr;
     m_layout = nullptr;
     m_faults += detail::controlFaults(*this);

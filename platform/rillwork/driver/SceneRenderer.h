@@ -48,6 +48,20 @@ public:
     // (a null rectangle when it was not), and how many rows of a list were drawn.
     QRect rectOf(QObject const* node) const { return m_rects.value(node); }
     int drawnRows(ListView const* list) const { return m_rows.value(list, 0); }
+    // From the last render: what a list showed of its rows, by their number in its walking order
+    // (first > last when none), and whether its beginning and its end were in view.
+    struct ListShown {
+        int first = 0;
+        int last = -1;
+        bool beginning = false;
+        bool end = false;
+    };
+    ListShown listShown(ListView const* list) const { return m_shown.value(list); }
+    // Whether the list showed its end (its beginning when end is false).
+    bool listShows(ListView const* list, bool end) const {
+        ListShown const shown = listShown(list);
+        return end ? shown.end : shown.beginning;
+    }
     // From the last render: what the screen must not show, one line each naming the control.
     QStringList const& faults() const { return m_faults; }
     // From the last render: every control, text and image drawn, where, and the faults.
@@ -74,6 +88,7 @@ private:
     detail::SceneLayout* m_layout = nullptr;
     QHash<QObject const*, QRect> m_rects;
     QHash<ListView const*, int> m_rows;
+    QHash<ListView const*, ListShown> m_shown;
     QList<detail::DrawnItem> m_items;
     QStringList m_faults;
     // Where the last drawn page's content starts under its title bar (or its top) and ends above

@@ -112,7 +112,7 @@ void SceneWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SceneWindow::keyPressEvent(QKeyEvent* event) {
-    m_input.key(event->key(), event->text());
+    if (!m_input.key(event->key(), event->text())) m_input.scrollKey(m_renderer, event->key());
     prv_refresh();
 }
 

@@ -124,33 +124,49 @@ QList<QObject*> prv_innermost(QList<QObject*> const& found) {
     return kept;
 }
 
-// The shown list rows showing the text; several are named, not guessed. One is tapped as a finger
-// does, scrolled into view first.
+// The shown list rows showing the text, of those the lists realised (what they show and what is
+// near it); several are named, not guessed. One is tapped as a finger does, scrolled into view first.
 QString prv_tapRow(QObject* front, QString const& text, user::Finger& finger, bool* tapped) {
     *tapped = false;
     QList<QPair<ListView*, QVariantList>> rows;
     QStringList names;
     for (ListView* list : front->findChildren<ListView*>()) {
         if (!user::shown(list, front) || !list->dataModel()) continue;
-        user::walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
-            VisualNode* row = list->rowAt(path);
-            QStringList const shown = row ? user::shownTexts(row) : QStringList();
-            if (!shown.contains(text)) return false;
+        for (auto const& realized : list->realizedRows()) {
+            QVariantList const& path = realized.first;
+            VisualNode* row = realized.second;
+            QStringList const shown = user::shown(row, list) ? user::shownTexts(row) : QStringList();
+            if (!shown.contains(text)) continue;
             // A button of the row showing it is what is meant: the buttons' turn comes next.
-            for (Button* button : row->findChildren<Button*>())
-                if (user::shown(button, row) && prv_named(button, text)) return false;
+            QList<Button*> const buttons = row->findChildren<Button*>();
+            if (std::any_of(buttons.begin(), buttons.end(),
+                            [&](Button* b) { return user::shown(b, row) && prv_named(b, text); }))
+                continue;
             QStringList indices;
             for (QVariant const& index : path) indices << index.toString();
             rows << qMakePair(list, path);
             names << QStringLiteral("%1 row %2 (%3)").arg(prv_name(list), indices.join('.'), shown.join(", "));
-            return false;
-        });
+        }
     }
     if (rows.size() > 1)
         return QStringLiteral("\"%1\" matches %2 rows: %3").arg(text).arg(rows.size()).arg(names.join("; "));
     if (rows.size() == 1) {
         *tapped = true;
         return finger.tapRow(rows.first().first, rows.first().second);
+    }
+    return QString();
+}
+
+// A row of a shown list that the list holds out of view, found as a user finds it: by swiping the
+// list until it shows. The first list holding one has it tapped.
+QString prv_tapFarRow(QObject* front, QString const& text, user::Finger& finger, bool* tapped) {
+    *tapped = false;
+    for (ListView* list : front->findChildren<ListView*>()) {
+        if (!user::shown(list, front) || !list->dataModel()) continue;
+        QVariantList const path = finger.findRow(list, text);
+        if (path.isEmpty()) continue;
+        *tapped = true;
+        return finger.tapRow(list, path);
     }
     return QString();
 }
@@ -215,6 +231,7 @@ QString prv_tap(QObject* front, QString const& text, user::Finger& finger) {
         handled << found->parent();
     if (QString const error = prv_pick(prv_innermost(handled), front, text, &picked); !error.isEmpty()) return error;
     if (picked) return finger.tap(picked);
+    if (QString const error = prv_tapFarRow(front, text, finger, &tapped); !error.isEmpty() || tapped) return error;
     return QStringLiteral("nothing to tap shows \"%1\"").arg(text);
 }
 
@@ -286,19 +303,20 @@ QJsonArray prv_pages(AbstractPane* pane) {
     return pages;
 }
 
-// The shown lists of the front, each row's shown texts in the list's order.
+// The shown lists of the front: each realised row's shown texts in the list's order (what the list
+// shows and the rows near it), the number of the first of them and how many rows the list has.
 QJsonArray prv_lists(QObject* front) {
     QJsonArray lists;
     if (!front) return lists;
     for (ListView* list : front->findChildren<ListView*>()) {
         if (!user::shown(list, front) || !list->dataModel()) continue;
         QJsonArray rows;
-        user::walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
-            VisualNode* row = list->rowAt(path);
-            rows.append(QJsonArray::fromStringList(row ? user::shownTexts(row) : QStringList()));
-            return false;
-        });
-        lists.append(QJsonObject{{"objectName", list->objectName()}, {"rows", rows}});
+        for (auto const& realized : list->realizedRows())
+            rows.append(QJsonArray::fromStringList(user::shownTexts(realized.second)));
+        lists.append(QJsonObject{{"objectName", list->objectName()},
+                                 {"rows", rows},
+                                 {"first", list->firstRealized()},
+                                 {"count", list->rowCount()}});
     }
     return lists;
 }
@@ -484,6 +502,34 @@ QString prv_controls(Call const& call) {
     return QString();
 }
 
+// scroll down|up|top|end|to TEXT: the front's list (the one of object name list::NAME) a screen
+// towards its end or its beginning, to its beginning or its end, or until a row showing TEXT shows.
+QString prv_scroll(Call const& call) {
+    call.finger.look();
+    QString const name = call.command.value("list").toString();
+    ListView* list = SceneInput::frontList(call.finger.renderer(), call.front, name);
+    if (!list)
+        return name.isEmpty() ? QStringLiteral("no list is shown")
+                              : QStringLiteral("no list \"%1\" is shown").arg(name);
+    QString const& how = call.argument;
+    if (how == QLatin1String("down") || how == QLatin1String("up")) {
+        bool const down = how == QLatin1String("down");
+        if (call.finger.swipe(list, down)) return QString();
+        return QStringLiteral("%1 shows its %2").arg(user::Finger::nameOf(list), down ? "end" : "beginning");
+    }
+    if (how == QLatin1String("top") || how == QLatin1String("end")) {
+        list->scrollToPosition(how == QLatin1String("top") ? ScrollPosition::Beginning : ScrollPosition::End);
+        call.finger.look();
+        return QString();
+    }
+    if (how.startsWith(QLatin1String("to "))) {
+        QString const text = how.mid(3).trimmed();
+        if (!call.finger.findRow(list, text).isEmpty()) return QString();
+        return QStringLiteral("no row of %1 shows \"%2\"").arg(user::Finger::nameOf(list), text);
+    }
+    return QStringLiteral("scroll down|up|top|end|to TEXT, not \"%1\"").arg(how);
+}
+
 QString prv_act(Call const& call) {
     bool ok = false;
     int const index = call.argument.toInt(&ok);
@@ -513,6 +559,7 @@ Command const st_commands[] = {
     {"pick", Needs::Nothing, prv_pick},
     {"controls", Needs::Front, prv_controls},
     {"act", Needs::Front, prv_act},
+    {"scroll", Needs::Front, prv_scroll},
 };
 
 }  // namespace

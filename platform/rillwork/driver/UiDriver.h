@@ -4,8 +4,10 @@
 // "seq:n:" (one more per command), "id::" (the command's own "id", if any), "result::" ("ok" or
 // why not) and "scene:json:" (tabs, markers, each pane's pages bottom to top with their shown
 // texts, open sheets and dialogs (a system dialog's title, body and buttons), recent toasts and, in
-// "toastsShown", those shown now). Tabs carry their description; "lists" holds the
-// front's shown lists with each row's texts in the list's order; "document" the QML document the
+// "toastsShown", those shown now). Tabs carry their description; "lists" holds the front's shown
+// lists, each with the texts of the rows it realised (those it shows and those near them) in the
+// list's order, the number of the first of them ("first") and how many rows it has ("count");
+// "document" the QML document the
 // front was made from, "documents" those of the front and what it shows; "choosing" true while a
 // list of the front page chooses rows; "controls" what the last
 // "controls" listed; "invocations" what the application asked other applications to do (target,
@@ -13,7 +15,7 @@
 // "clipboard" the clipboard's text ("text/plain"), as a paste would give it.
 //
 // A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
-// "uri", "data", "source", "installId", "reason", "path", "id" and a place's fields complete it
+// "uri", "data", "source", "installId", "reason", "path", "id", "list" and a place's fields complete it
 // (an attribute typed json, "data:json:\"...\"", holds a JSON string: a text of several lines).
 // tap, trigger, type, submit and act press as a finger does (Finger.h): only on a control drawn,
 // with a size, on the screen, that is topmost where it is pressed; anything else is refused with
@@ -31,7 +33,9 @@
 //   submit NAME               submits that text control (a token entry's typed text becomes a token)
 //   tap TEXT                  taps the system dialog's button, the token entry's completion, the
 //                             list row (toggling its selection in a list of multiple selection),
-//                             button, option (selecting it) or tap-handled control showing TEXT
+//                             button, option (selecting it) or tap-handled control showing TEXT,
+//                             else a row of a list out of view that shows it (as scroll to TEXT
+//                             finds it)
 //   back                      cancels the newest system dialog (its Cancel), else closes the front sheet or
 //                             dialog, else ends a front list's multi-select mode (dropping its
 //                             choice), else presses the active pane's top page's own back
@@ -47,6 +51,11 @@
 //                             (name::, latitude::, longitude::, city::, ...) or nothing
 //   controls                  lists what a user can act on in front (Reachable.h) as "controls"
 //   act N                     acts on the N-th control of that list as a user's tap does
+//   scroll down|up            swipes the front's list (the one of object name list::NAME, else the
+//                             one taking the most room) a screen towards its end or its beginning
+//   scroll top|end            scrolls it to its beginning or its end
+//   scroll to TEXT            swipes it until a row showing TEXT shows: from what it shows towards
+//                             its end, then from its beginning
 //   pool [REASON]             pools the card
 //   screenshot PATH           draws the scene into a PNG at that absolute path, and beside it
 //                             PATH's name with ".layout.json" what was drawn where and the faults

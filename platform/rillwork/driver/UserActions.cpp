@@ -3,7 +3,6 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
-#include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
@@ -148,26 +147,10 @@ QString back() {
     return QString();
 }
 
-bool walkRows(DataModel* model, QVariantList const& parent, std::function<bool(QVariantList const&)> const& visit) {
-    int const count = model->childCount(parent);
-    for (int i = 0; i < count; ++i) {
-        QVariantList path = parent;
-        path << i;
-        if (visit(path)) return true;
-        if (model->hasChildren(path) && walkRows(model, path, visit)) return true;
-    }
-    return false;
-}
-
 QVariantList rowPath(ListView* list, QObject const* row) {
-    QVariantList found;
-    if (!list->dataModel()) return found;
-    walkRows(list->dataModel(), QVariantList(), [&](QVariantList const& path) {
-        if (list->rowAt(path) != row) return false;
-        found = path;
-        return true;
-    });
-    return found;
+    for (auto const& [path, node] : list->realizedRows())
+        if (node == row) return path;
+    return QVariantList();
 }
 
 }  // namespace wm::rillwork::user

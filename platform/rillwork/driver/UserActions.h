@@ -7,14 +7,11 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include <functional>
-
 class QObject;
 
 namespace wm::rillwork {
 class AbstractActionItem;
 class AbstractPane;
-class DataModel;
 class ListView;
 class MultiSelectHandler;
 class Page;
@@ -55,8 +52,6 @@ bool press(QObject* picked);
 // without one, pops the page; the error text.
 QString back();
 
-// Walks a list's index paths depth first; stops when visit answers true, and answers whether it did.
-bool walkRows(DataModel* model, QVariantList const& parent, std::function<bool(QVariantList const&)> const& visit);
 // The index path of a realised row of the list; empty when the node is none of its rows.
 QVariantList rowPath(ListView* list, QObject const* row);
 

@@ -44,13 +44,25 @@ QList<QVariantList> ListMirror::paths(DataModel& model) {
 
 QString ListMirror::compare(ListView const& list, DataModel& model, ListItemTypeMapper* mapper) {
     QList<QVariantList> expected = paths(model);
-    QList<VisualNode*> rows = list.rows();
-    if (rows.size() != expected.size())
-        return QStringLiteral("%1 rows for %2 items").arg(rows.size()).arg(expected.size());
+    if (list.rowCount() != expected.size())
+        return QStringLiteral("%1 rows for %2 items").arg(list.rowCount()).arg(expected.size());
+    QList<VisualNode*> const rows = list.rows();
+    if (rows.isEmpty() != expected.isEmpty()) return QStringLiteral("%1 rows realised").arg(rows.size());
     QSet<VisualNode*> seen;
-    for (QVariantList const& path : expected) {
-        auto* row = qobject_cast<MirrorRow*>(list.rowAt(path));
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < expected.size(); ++i) {
+        QVariantList const& path = expected[i];
         QString at = prv_pathText(path);
+        if (list.pathAt(i) != path || list.rowIndexOf(path) != i)
+            return QStringLiteral("%1 is not row %2").arg(at).arg(i);
+        VisualNode* node = list.rowAt(path);
+        if (!node) continue;
+        if (last >= 0 && last != i - 1)
+            return QStringLiteral("realised rows end at %1 and go on at %2").arg(last).arg(i);
+        if (first < 0) first = i;
+        last = i;
+        auto* row = qobject_cast<MirrorRow*>(node);
         if (!row) return QStringLiteral("no mirror row at %1").arg(at);
         if (seen.contains(row)) return QStringLiteral("row at %1 shown twice").arg(at);
         seen.insert(row);
@@ -62,6 +74,8 @@ QString ListMirror::compare(ListView const& list, DataModel& model, ListItemType
         if (row->data() != data)
             return QStringLiteral("row at %1 shows %2, model has %3").arg(at, row->data().toString(), data.toString());
     }
+    if (seen.size() != rows.size())
+        return QStringLiteral("%1 rows for %2 realised paths").arg(rows.size()).arg(seen.size());
     return QString();
 }
 

@@ -31,8 +31,9 @@ public:
     int created() const { return m_created; }
     int updated() const { return m_updated; }
 
-    // Empty when every model path has a MirrorRow of the expected type bound to the model's data
-    // and the list has no other rows; else the first difference. The expected type comes from
+    // Empty when the list numbers the model's paths in walking order and its realised rows, one
+    // unbroken run of them (some when the model has any), are MirrorRows of the expected type
+    // bound to the model's data; else the first difference. The expected type comes from
     // the mapper when one is given, else from the model.
     static QString compare(ListView const& list, DataModel& model, ListItemTypeMapper* mapper = nullptr);
     // Every model path in order (a top-level item, then its children).

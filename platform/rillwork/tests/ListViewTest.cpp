@@ -80,10 +80,11 @@ struct RandomScript {
     }
 };
 
-class ListViewMirror : public ::testing::TestWithParam<std::tuple<unsigned, bool, bool>> {};
+class ListViewMirror : public ::testing::TestWithParam<std::tuple<unsigned, bool, bool, bool>> {};
 
+// Long lists start with 300 items and are scrolled about, as a layout would draw them.
 TEST_P(ListViewMirror, RowsFollowRandomModelChanges) {
-    auto [seed, recycle, withMapper] = GetParam();
+    auto [seed, recycle, withMapper, longList] = GetParam();
     ParityMapper mapper;
     ListView list;
     // Parentless model and provider: the list adopts them.
@@ -95,8 +96,37 @@ TEST_P(ListViewMirror, RowsFollowRandomModelChanges) {
     list.setDataModel(&model);
     RandomScript script{model, std::mt19937(seed)};
     ListItemTypeMapper* expectedMapper = withMapper ? &mapper : nullptr;
+    if (longList) {
+        model.beginBatch();
+        for (int i = 0; i < 300; ++i) model.insert(QVariantList{i}, script.nextData(i % 40 == 0), i % 40 == 0);
+        for (int i = 0; i < 300; i += 40)
+            for (int j = 0; j < 5; ++j) model.insert(QVariantList{i, j}, script.nextData(false));
+        model.endBatch(DataModelChangeType::Init);
+    }
 
     for (int step = 0; step < 400; ++step) {
+        if (longList && script.pick(4) == 0) {
+            int const rows = list.rowCount();
+            switch (script.pick(4)) {
+            case 0: list.scrollToPosition(script.pick(2) ? ScrollPosition::End : ScrollPosition::Beginning); break;
+            case 1: list.scrollToItem(list.pathAt(script.pick(rows))); break;
+            case 2: list.scrollToItemTop(list.pathAt(script.pick(rows)), script.pick(800) - 400); break;
+            default: {
+                // A layout draws what the list realised around where it was scrolled to.
+                QList<QPair<QVariantList, VisualNode*>> const realized = list.realizedRows();
+                if (realized.isEmpty()) break;
+                ListScrollTarget const& target = list.scrollTarget();
+                int at = target.kind == ListScrollTarget::End ? rows - 1 : list.rowIndexOf(target.path);
+                int const from = list.rowIndexOf(realized.first().first);
+                int const to = list.rowIndexOf(realized.last().first);
+                at = std::clamp(at < 0 ? from : at, from, to);
+                int const first = std::max(from, at - script.pick(15));
+                int const last = std::min(to, at + script.pick(15));
+                list.setShownRows(first, last, first == 0, last == rows - 1);
+            }
+            }
+            ASSERT_LE(list.rows().size(), 120) << "seed " << seed << " step " << step;
+        }
         int kind = script.pick(10);
         if (kind < 7) {
             script.change();
@@ -115,11 +145,91 @@ TEST_P(ListViewMirror, RowsFollowRandomModelChanges) {
         QString difference = ListMirror::compare(list, model, expectedMapper);
         ASSERT_EQ(difference.toStdString(), "") << "seed " << seed << " step " << step;
         ASSERT_EQ(list.verify().toStdString(), "") << "seed " << seed << " step " << step;
+        // Where the list is scrolled to is realised.
+        if (list.rowCount() > 0 && list.scrollTarget().kind == ListScrollTarget::End) {
+            ASSERT_NE(list.rowAt(list.pathAt(list.rowCount() - 1)), nullptr) << "seed " << seed << " step " << step;
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ListViewMirror,
-                         ::testing::Combine(::testing::Values(1u, 7u, 42u), ::testing::Bool(), ::testing::Bool()));
+                         ::testing::Combine(::testing::Values(1u, 7u, 42u), ::testing::Bool(), ::testing::Bool(),
+                                            ::testing::Bool()));
+
+// A model that counts the items read.
+class CountingModel : public ArrayDataModel {
+public:
+    using ArrayDataModel::ArrayDataModel;
+    QVariant data(QVariantList const& indexPath) override {
+        ++reads;
+        return ArrayDataModel::data(indexPath);
+    }
+    int reads = 0;
+};
+
+// Ten thousand rows: the list makes and reads a screen's worth around where it is scrolled to, and
+// lets go of what a layout no longer shows.
+TEST(ListViewTest, ALongListMakesAndReadsOnlyTheRowsAroundWhereItIsScrolled) {
+    ListView list;
+    auto& mirror = *new ListMirror(&list);
+    list.setListItemProvider(&mirror);
+    auto& model = *new CountingModel(&list);
+    for (int i = 0; i < 10000; ++i) model.append(QString("row %1").arg(i));
+    list.setDataModel(&model);
+    EXPECT_EQ(list.rowCount(), 10000);
+    EXPECT_NE(list.rowAt({0}), nullptr);
+    EXPECT_EQ(list.rowAt({9999}), nullptr);
+    EXPECT_LE(mirror.created(), 30);
+    EXPECT_LE(model.reads, 30);
+
+    list.scrollToPosition(ScrollPosition::End);
+    EXPECT_NE(list.rowAt({9999}), nullptr);
+    EXPECT_EQ(list.rowAt({0}), nullptr) << "the rows far from the view went";
+    list.scrollToItem({5000});
+    EXPECT_NE(list.rowAt({5000}), nullptr);
+    EXPECT_LE(mirror.created(), 30) << "rows of the pool serve again";
+    EXPECT_LE(model.reads, 90) << "three screens read";
+
+    // A layout drew 4990 to 5000: the rows near them stay, the others go.
+    list.setShownRows(4990, 5000, false, false);
+    EXPECT_NE(list.rowAt({4985}), nullptr);
+    EXPECT_EQ(list.rowAt({4970}), nullptr);
+    EXPECT_EQ(list.verify(), QString());
+    EXPECT_EQ(ListMirror::compare(list, model), QString());
+}
+
+// A chat: what comes while it shows its end is made at once and shown; what comes while it is
+// scrolled back waits until it is shown. Selection and presses belong to rows out of view too.
+TEST(ListViewTest, RowsOutOfTheWindowKeepTheirStateAndComeWhenShown) {
+    ListView list;
+    auto& mirror = *new ListMirror(&list);
+    list.setListItemProvider(&mirror);
+    list.setStickToEdgePolicy(ListStickToEdgePolicy::End);
+    auto& model = *new CountingModel(&list);
+    for (int i = 0; i < 5000; ++i) model.append(QString("text %1").arg(i));
+    list.setDataModel(&model);
+    ASSERT_NE(list.rowAt({4999}), nullptr);
+    model.append(QString("text 5000"));
+    EXPECT_NE(list.rowAt({5000}), nullptr);
+    EXPECT_TRUE(list.isAtEnd());
+
+    list.select({10});
+    EXPECT_TRUE(list.isSelected({10}));
+    list.scrollToItem({100});
+    int const before = model.reads;
+    model.append(QString("text 5001"));
+    EXPECT_EQ(list.rowAt({5001}), nullptr);
+    EXPECT_EQ(model.reads, before) << "nothing read for a row out of view";
+    EXPECT_EQ(list.lastScrollTarget(), QVariant(QVariantList{100}));
+    model.insert(0, QString("older"));
+    EXPECT_TRUE(list.isSelected({11})) << "the choice moves with its row";
+    EXPECT_EQ(list.selectionList(), QVariantList{QVariant(QVariantList{11})});
+    list.scrollToItem({11});
+    EXPECT_TRUE(qobject_cast<MirrorRow*>(list.rowAt({11}))->selected()) << "made, it shows its choice";
+    list.selectAll();
+    EXPECT_EQ(list.selectionList().size(), 5003);
+    EXPECT_EQ(ListMirror::compare(list, model), QString());
+}
 
 TEST(ListViewTest, MapperKeepsRowsWithoutReadingThemAgain) {
     ListView list;

@@ -3,8 +3,8 @@
 // of empty sections may be left out. Every change of the keys, the map or a section's items is told
 // to the view with the item signals; only a rebuild of the sections reloads everything.
 //
-// Each section's observer keeps a copy of what the view was shown of its items: child counts answer
-// from it, so that a header announced before its items has no children yet.
+// Each section's observer keeps what the view was shown of its items (how many, and those it read):
+// child counts answer from it, so that a header announced before its items has no children yet.
 #ifndef PAV_SECTIONLIST_H
 #define PAV_SECTIONLIST_H
 
@@ -14,6 +14,7 @@
 #include "pav/MetaType.h"
 #include "pavui/SectionListIndexMapper.h"
 #include "pavui/detail/ModelPaths.h"
+#include "pavui/detail/ShownItems.h"
 #include "platform/rillwork/DataModel.h"
 
 namespace pav {
@@ -43,7 +44,7 @@ public:
         SectionList* m_model;
         iface::ObservableListImplFunctorAdapter* m_adapter;
         // The items the view was told about.
-        QList<V> m_shown;
+        detail::ShownItems<V> m_shown;
     };
     using Observer = QSharedPointer<SectionDataModelFunctorAdapter>;
 
@@ -93,7 +94,7 @@ public:
         SectionDataModelFunctorAdapter* section = indexPath.size() == 2 ? prv_shown(indexPath) : nullptr;
         int i = 0;
         if (!section || !detail::pathIndex(indexPath, 1, section->m_shown.size(), &i)) return QVariant();
-        return variantOf(section->m_list.at(i));
+        return variantOf(section->m_shown.note(i, section->m_list.at(i)));
     }
 
     bool hideEmptySections() const { return m_hideEmptySections; }
@@ -131,7 +132,7 @@ private:
         const int n = m_sectionLists->size();
         for (int k = 0; k < n; ++k) {
             m_sectionObservers.append(prv_observe(k));
-            m_sectionObservers.last()->m_shown = detail::itemsOf(m_sectionObservers.last()->m_list);
+            m_sectionObservers.last()->m_shown = detail::ShownItems<V>(m_sectionObservers.last()->m_list->size());
         }
         prv_recompute();
     }
@@ -153,14 +154,14 @@ private:
             m_shownSections.insert(v, k);
             emit itemAdded(QVariantList{v});
         }
-        section->m_shown.insert(i, section->m_list->at(i));
+        section->m_shown.insert(i);
         emit itemAdded(QVariantList{v, i});
     }
     void prv_itemUpdated(SectionDataModelFunctorAdapter* section, int i) {
         const int k = prv_keyIndex(section);
         if (k < 0) return;
         if (i < 0 || i >= section->m_shown.size()) return prv_itemsChanged(section, {});
-        section->m_shown[i] = section->m_list->at(i);
+        section->m_shown.forget(i);
         const int v = m_shownSections.indexOf(k);
         if (v >= 0) emit itemUpdated(QVariantList{v, i});
     }
@@ -168,7 +169,7 @@ private:
         const int k = prv_keyIndex(section);
         if (k < 0) return;
         if (i < 0 || i >= section->m_shown.size()) return prv_itemsChanged(section, {});
-        section->m_shown.removeAt(i);
+        section->m_shown.remove(i);
         const int v = m_shownSections.indexOf(k);
         if (v < 0) return;
         emit itemRemoved(QVariantList{v, i});
@@ -180,8 +181,8 @@ private:
     void prv_itemsChanged(SectionDataModelFunctorAdapter* section, const iface::ObservableListBase::Mapper& mapper) {
         const int k = prv_keyIndex(section);
         if (k < 0) return;
-        const QList<V> before = section->m_shown;
-        section->m_shown = detail::itemsOf(section->m_list);
+        const QList<int> changed = section->m_shown.remap(section->m_list->size(), mapper.data(),
+                                                          [section](int p) { return V(section->m_list->at(p)); });
         const QList<int> old = m_shownSections;
         const int v = old.indexOf(k);
         prv_recompute();
@@ -195,7 +196,7 @@ private:
                           ViewMapper(new SectionListIndexMapper<K, V>(this, sectionMap, mapper, v)));
         const int nv = m_shownSections.indexOf(k);
         if (v < 0 || nv < 0) return;
-        for (int p : detail::changedKeptItems(before, section->m_shown, *mapper)) emit itemUpdated(QVariantList{nv, p});
+        for (int p : changed) emit itemUpdated(QVariantList{nv, p});
     }
 
     // Changes of the key list.
@@ -206,13 +207,13 @@ private:
         prv_recompute();
         const int v = m_shownSections.indexOf(k);
         if (v < 0) {
-            section.m_shown = detail::itemsOf(section.m_list);
+            section.m_shown = detail::ShownItems<V>(section.m_list->size());
             return;
         }
         emit itemAdded(QVariantList{v});
         const int n = section.m_list->size();
         for (int i = 0; i < n; ++i) {
-            section.m_shown.append(section.m_list->at(i));
+            section.m_shown.insert(i);
             emit itemAdded(QVariantList{v, i});
         }
     }
@@ -231,7 +232,7 @@ private:
         if (v >= 0) {
             // Last item first: each path still names an item when the view hears of it.
             for (int i = section->m_shown.size() - 1; i >= 0; --i) {
-                section->m_shown.removeAt(i);
+                section->m_shown.remove(i);
                 emit itemRemoved(QVariantList{v, i});
             }
         }

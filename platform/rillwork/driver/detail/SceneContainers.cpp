@@ -1,29 +1,22 @@
-// Containers (stacks either way and docks), custom controls, scroll views and lists.
+// Containers (stacks either way and docks), custom controls and scroll views; lists are in
+// SceneList.cpp.
 #include "platform/rillwork/Color.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Control.h"
-#include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Image.h"
 #include "platform/rillwork/Layouts.h"
-#include "platform/rillwork/ListHandlers.h"
-#include "platform/rillwork/ListItems.h"
-#include "platform/rillwork/ListView.h"
 #include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/driver/detail/SceneKinds.h"
 
 #include <QPainter>
 
 #include <algorithm>
-#include <functional>
 
 namespace wm::rillwork::detail {
 
 namespace {
 
 enum class Flow { Down, Up, Right, Left, Dock };
-
-// The width a chosen row's mark takes at the row's right end.
-constexpr int st_markRoom = 84;
 
 // One child as its container places it.
 struct Child {
@@ -283,8 +276,7 @@ void prv_containerDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
 // A custom control is its root.
 Control* prv_root(QObject* node) { return static_cast<CustomControl*>(node)->root(); }
 
-// Scroll views and lists show their top, or where they were scrolled to; what goes on below is
-// scrolled to.
+// Scroll views show their top, or where they were scrolled to; what goes on below is scrolled to.
 int prv_scrollHeight(SceneLayout& layout, QObject* node, int width) {
     Control* content = static_cast<ScrollView*>(node)->content();
     return content ? layout.height(content, width) : 0;
@@ -299,204 +291,6 @@ void prv_scrollDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     int const offset = std::clamp(int(view->scrollPosition().y()), 0, height - rect.height());
     layout.draw(content, QRect(rect.left(), rect.top() - offset, rect.width(), height));
     layout.painter().popClip();
-}
-
-// Depth first over a list's index paths; stops when visit answers false.
-void prv_walkRows(DataModel* model, QVariantList const& parent, std::function<bool(QVariantList const&)> const& visit,
-                  bool& going) {
-    int const count = model->childCount(parent);
-    for (int i = 0; i < count && going; ++i) {
-        QVariantList path = parent;
-        path << i;
-        going = visit(path);
-        if (going && model->hasChildren(path)) prv_walkRows(model, path, visit, going);
-    }
-}
-
-// The list's shown rows in order, while visit answers true.
-void prv_forRows(ListView* list, std::function<bool(QVariantList const&, VisualNode*)> const& visit) {
-    DataModel* model = list->dataModel();
-    if (!model) return;
-    bool going = true;
-    prv_walkRows(
-        model, QVariantList(),
-        [&](QVariantList const& path) {
-            VisualNode* row = list->rowAt(path);
-            return !row || SceneLayout::hidden(row) || visit(path, row);
-        },
-        going);
-}
-
-bool prv_sideways(ListView const* list) {
-    auto const* stack = qobject_cast<StackListLayout const*>(list->layout());
-    return stack && (stack->orientation() == LayoutOrientation::LeftToRight ||
-                     stack->orientation() == LayoutOrientation::RightToLeft);
-}
-
-bool prv_choosing(ListView* list) {
-    return list->selectionMode() == ListSelectionMode::Multiple || list->multiSelectHandler()->isActive();
-}
-
-// While a list chooses, what its rows one under another leave at their right end for the chosen
-// mark; a grid's or a flow's cell carries the mark over its corner.
-int prv_markRoom(ListView* list) {
-    bool const stacked = !qobject_cast<GridListLayout*>(list->layout()) &&
-                         !qobject_cast<FlowListLayout*>(list->layout()) && !prv_sideways(list);
-    return stacked && prv_choosing(list) ? st_markRoom : 0;
-}
-
-// How a list places its rows from the given top: places in order, until place answers false.
-void prv_placeRows(SceneLayout& layout, ListView* list, QRect const& area,
-                   std::function<bool(QVariantList const&, VisualNode*, QRect const&)> const& place) {
-    auto* grid = qobject_cast<GridListLayout*>(list->layout());
-    bool const sideways = prv_sideways(list);
-    // A flow's rows go side by side at their own widths, a line as high as its tallest row.
-    bool const flow = qobject_cast<FlowListLayout*>(list->layout()) != nullptr;
-    int const room = prv_markRoom(list);
-    int lineHeight = 0;
-    int const columns = grid ? std::max(1, grid->columnCount()) : 1;
-    int const cellWidth = area.width() / columns;
-    int const cellHeight = grid ? int(cellWidth / std::max(0.1f, grid->cellAspectRatio())) : 0;
-    int x = area.left();
-    int y = area.top();
-    int column = 0;
-    prv_forRows(list, [&](QVariantList const& path, VisualNode* row) {
-        QRect slot;
-        if (sideways) {
-            int const natural = layout.width(row);
-            slot = QRect(x, area.top(), natural < 0 ? area.height() : natural, area.height());
-            x += slot.width();
-        } else if (flow && !qobject_cast<Header*>(row)) {
-            int const natural = layout.width(row);
-            int const width = natural < 0 ? area.width() : std::min(natural, area.width());
-            if (x > area.left() && x + width > area.left() + area.width()) {
-                x = area.left();
-                y += lineHeight;
-                lineHeight = 0;
-            }
-            slot = QRect(x, y, width, layout.height(row, width));
-            x += width;
-            lineHeight = std::max(lineHeight, slot.height());
-        } else if (grid && !qobject_cast<Header*>(row)) {
-            if (column == columns) {
-                column = 0;
-                y += cellHeight;
-            }
-            slot = QRect(area.left() + column * cellWidth, y, cellWidth, cellHeight);
-            ++column;
-        } else {
-            if (column > 0) y += cellHeight;
-            column = 0;
-            if (flow && x > area.left()) y += lineHeight;
-            x = area.left();
-            lineHeight = 0;
-            // A header groups rows: it has no mark.
-            int const width = area.width() - (qobject_cast<Header*>(row) ? 0 : room);
-            slot = QRect(area.left(), y, width, layout.height(row, width));
-            y += slot.height();
-        }
-        return slot.isEmpty() || place(path, row, slot);
-    });
-}
-
-int prv_listHeight(SceneLayout& layout, QObject* node, int width) {
-    auto* list = static_cast<ListView*>(node);
-    int const leading = list->leadingVisual() ? layout.height(list->leadingVisual(), width) : 0;
-    int bottom = 0;
-    prv_placeRows(layout, list, QRect(0, 0, width, 0), [&](QVariantList const&, VisualNode* row, QRect const& slot) {
-        bottom = std::max(bottom, prv_sideways(list) ? layout.height(row, slot.width()) : slot.bottom() + 1);
-        return bottom < measureLimit;
-    });
-    return leading + bottom;
-}
-
-// How far a list is scrolled down: to its end or to the row it was last asked to show; a list never
-// scrolled is at its end when it sticks to it (a chat opens at its newest message), else at its top.
-int prv_listOffset(ListView* list, QRect const& rect, int contentBottom,
-                   QList<QPair<QVariantList, QRect>> const& places) {
-    QVariant const target = list->lastScrollTarget();
-    int const most = std::max(0, contentBottom - rect.bottom());
-    if (target.type() == QVariant::List) {
-        for (auto const& [path, slot] : places)
-            if (path == target.toList()) return std::clamp(slot.bottom() - rect.bottom(), 0, most);
-        return 0;
-    }
-    if (!target.isValid()) return list->stickToEdgePolicy() == ListStickToEdgePolicy::End ? most : 0;
-    return target.toInt() == ScrollPosition::End ? most : 0;
-}
-
-// Under a row's mark, what its right edge shows goes on (its background, highlight and lines): the
-// row and its mark read as one.
-void prv_continueRow(ScenePainter& painter, QRect const& slot, QRect const& whole) {
-    auto* picture = dynamic_cast<QImage*>(painter.painter().device());
-    if (!picture || whole.right() <= slot.right()) return;
-    QRect const edge = QRect(slot.right(), slot.top(), 1, slot.height()) & picture->rect();
-    if (edge.isEmpty()) return;
-    painter.painter().drawImage(QRect(slot.right() + 1, edge.top(), whole.right() - slot.right(), edge.height()),
-                                picture->copy(edge));
-}
-
-// A chosen row's mark at its right end, as a picker of several shows it: a white tick on a ringed
-// disc, which reads on a pale row and on a row's own deep highlight alike. A tap on it is one on
-// its row.
-void prv_checkMark(ScenePainter& painter, QObject const* row, QRect const& slot) {
-    QPoint const centre(slot.right() - st_markRoom / 2, slot.center().y());
-    QPainter& raw = painter.painter();
-    raw.save();
-    raw.setRenderHint(QPainter::Antialiasing);
-    raw.setPen(QPen(Qt::white, 3));
-    raw.setBrush(look::accent);
-    raw.drawEllipse(centre, 22, 22);
-    raw.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    raw.drawPolyline(QPolygon({centre + QPoint(-11, 1), centre + QPoint(-3, 9), centre + QPoint(12, -8)}));
-    raw.restore();
-    painter.sign(row, QRect(centre - QPoint(24, 24), QSize(48, 48)), QStringLiteral("✓"));
-}
-
-void prv_listDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
-    auto* list = static_cast<ListView*>(node);
-    ScenePainter& painter = layout.painter();
-    VisualNode* leading = list->leadingVisual();
-    if (SceneLayout::hidden(leading)) leading = nullptr;
-    int const leadingHeight = leading ? layout.height(leading, rect.width()) : 0;
-    // Every row's place from the list's top (as many as a long list needs), then shifted by the scroll.
-    QList<QPair<QVariantList, QRect>> places;
-    QList<VisualNode*> rows;
-    int contentBottom = rect.top() + leadingHeight - 1;
-    prv_placeRows(layout, list, QRect(rect.left(), rect.top() + leadingHeight, rect.width(), rect.height()),
-                  [&](QVariantList const& path, VisualNode* row, QRect const& slot) {
-                      places.append({path, slot});
-                      rows.append(row);
-                      contentBottom = std::max(contentBottom, slot.bottom());
-                      return slot.top() < rect.top() + measureLimit * 4;
-                  });
-    int const offset = prv_listOffset(list, rect, contentBottom, places);
-    bool const choosing = prv_choosing(list);
-    int const room = prv_markRoom(list);
-    painter.pushClip(rect, true);
-    if (leading) layout.draw(leading, QRect(rect.left(), rect.top() - offset, rect.width(), leadingHeight));
-    int drawn = 0;
-    for (int i = 0; i < places.size(); ++i) {
-        QRect const slot = places[i].second.translated(0, -offset);
-        if (slot.bottom() < rect.top()) continue;
-        if (slot.top() > rect.bottom() || slot.left() > rect.right()) break;
-        // The row's width with the room it left for its mark.
-        QRect const whole = qobject_cast<Header*>(rows[i]) ? slot : slot.adjusted(0, 0, room, 0);
-        if (list->isSelected(places[i].first)) painter.painter().fillRect(whole, QColor(0xd6, 0xe6, 0xfa));
-        int const first = int(painter.items().size());
-        layout.draw(rows[i], slot, reinterpret_cast<quintptr>(list));
-        if (whole != slot) prv_continueRow(painter, slot, whole);
-        painter.row(rows[i], slot, first, list->dataModel()->data(places[i].first));
-        if (choosing && list->isSelected(places[i].first)) prv_checkMark(painter, rows[i], whole);
-        // Default rows have no separator of their own.
-        if (qobject_cast<StandardListItem*>(rows[i])) {
-            painter.painter().setPen(look::faint);
-            painter.painter().drawLine(whole.bottomLeft(), whole.bottomRight());
-        }
-        ++drawn;
-    }
-    layout.setDrawnRows(list, drawn);
-    painter.popClip();
 }
 
 int prv_flexibleWidth(SceneLayout&, QObject*) { return -1; }
@@ -519,10 +313,6 @@ ControlKind customControlKind() {
 
 ControlKind scrollViewKind() {
     return {&ScrollView::staticMetaObject, prv_scrollHeight, prv_flexibleWidth, prv_scrollDraw, prv_alwaysFills};
-}
-
-ControlKind listViewKind() {
-    return {&ListView::staticMetaObject, prv_listHeight, prv_flexibleWidth, prv_listDraw, prv_alwaysFills};
 }
 
 }  // namespace wm::rillwork::detail

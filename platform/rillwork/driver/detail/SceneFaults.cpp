@@ -66,6 +66,12 @@ QString rectText(QRect const& rect) {
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
+QString pathText(QVariantList const& path) {
+    QStringList parts;
+    for (QVariant const& index : path) parts << index.toString();
+    return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
 QStringList sceneFaults(QList<DrawnItem> const& items, QRect const& frame) {
     // Tags of the markup a rich text holds; a word in angle brackets ("<None>") is plain text.
     static QRegularExpression const st_markup(

@@ -10,6 +10,7 @@
 #include "platform/rillwork/driver/detail/ScenePainter.h"
 
 #include <QStringList>
+#include <QVariantList>
 
 namespace wm::rillwork::detail {
 
@@ -17,6 +18,8 @@ QStringList sceneFaults(QList<DrawnItem> const& items, QRect const& frame);
 
 // "x,y wxh".
 QString rectText(QRect const& rect);
+// "[i,j]".
+QString pathText(QVariantList const& path);
 
 }  // namespace wm::rillwork::detail
 

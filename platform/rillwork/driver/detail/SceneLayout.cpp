@@ -78,4 +78,13 @@ void SceneLayout::draw(QObject* node, QRect const& rect, quintptr group) {
     kindOf(node).draw(*this, node, rect);
 }
 
+void SceneLayout::noteShownRows(ListView* list, int first, int last, bool beginning, bool end) {
+    m_shown.append({list, list, first, last, beginning, end});
+}
+
+void SceneLayout::tellShownRows() {
+    for (Shown const& list : QList<Shown>(m_shown))
+        if (list.alive) list.list->setShownRows(list.first, list.last, list.beginning, list.end);
+}
+
 }  // namespace wm::rillwork::detail

@@ -4,11 +4,16 @@
 #ifndef WM_RILLWORK_DETAIL_SCENELAYOUT_H
 #define WM_RILLWORK_DETAIL_SCENELAYOUT_H
 
+#include "platform/rillwork/driver/detail/ListFaults.h"
 #include "platform/rillwork/driver/detail/ScenePainter.h"
 
 #include <QHash>
+#include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QRect>
+
+#include <utility>
 
 class QMetaObject;
 
@@ -58,6 +63,25 @@ public:
     void remember(QObject const* node, QRect const& rect) { m_rects.insert(node, rect); }
     int drawnRows(ListView const* list) const { return m_rows.value(list, 0); }
     void setDrawnRows(ListView const* list, int rows) { m_rows.insert(list, rows); }
+    // What a list showed (ListView::setShownRows): told the list once the whole scene is drawn, so
+    // that no row it lets go of serves another while the scene is laid out.
+    void noteShownRows(ListView* list, int first, int last, bool beginning, bool end);
+    // What a list showed, as noted.
+    struct Shown {
+        // Null once the list is gone.
+        QPointer<QObject> alive;
+        ListView* list;
+        int first;
+        int last;
+        bool beginning;
+        bool end;
+    };
+    QList<Shown> const& shownRows() const { return m_shown; }
+    // Tells each list drawn what it showed.
+    void tellShownRows();
+    // What each list's layout drew, for the lists' check.
+    void notePicture(ListPicture picture) { m_pictures.append(std::move(picture)); }
+    QList<ListPicture> const& pictures() const { return m_pictures; }
     QHash<QObject const*, QRect> const& rects() const { return m_rects; }
     QHash<ListView const*, int> const& rows() const { return m_rows; }
 
@@ -66,6 +90,8 @@ private:
     TextLook const m_body;
     QHash<QObject const*, QRect> m_rects;
     QHash<ListView const*, int> m_rows;
+    QList<Shown> m_shown;
+    QList<ListPicture> m_pictures;
     QHash<QPair<QObject const*, int>, int> m_heights;
 };
 

@@ -24,6 +24,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -237,21 +238,32 @@ TEST_F(FingerTest, ASystemDialogIsAnsweredWithAnyOfItsButtonsAndCoversThePage) {
     EXPECT_EQ(finished[0][0].toInt(), wm::system::SystemUiResult::ConfirmButtonSelection);
 }
 
-// A row out of view is swiped into it first; every row is listed, up to the bound.
+// A row out of view is found and swiped into view as a user does; the rows the list does not
+// realise are listed as how many lie each way, and a swipe there brings them, to the last.
 TEST_F(FingerTest, ARowOutOfViewIsScrolledToAndTapped) {
     auto* list = new ListView;
     auto* model = new ArrayDataModel;
-    for (int i = 0; i < 60; ++i) model->append(QStringLiteral("Row %1").arg(i));
+    for (int i = 0; i < 600; ++i) model->append(QStringLiteral("Row %1").arg(i));
     list->setDataModel(model);
     m_content->add(list);
     QSignalSpy rows(list, &ListView::triggered);
-    EXPECT_EQ(run("tap Row 35"), "");
+    EXPECT_EQ(run("tap Row 350"), "");
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0][0].toList(), QVariantList{35});
+    EXPECT_EQ(rows[0][0].toList(), QVariantList{350});
+    EXPECT_LT(list->rows().size(), 100) << "only what is near the view is made";
+    // The count of each side and the rows listed make the whole list.
+    auto const more = [&](QString const& side) {
+        for (QString const& control : listed())
+            if (control.startsWith("more ") && control.endsWith(side)) return control.section(' ', 1, 1).toInt();
+        return 0;
+    };
     QStringList const all = listed();
-    EXPECT_EQ(all.size(), 40);
-    EXPECT_EQ(all.first(), "row Row 0");
-    EXPECT_EQ(all.last(), "row Row 39");
+    EXPECT_TRUE(all.contains("row Row 350"));
+    EXPECT_EQ(more("above") + more("below") + all.filter(QRegularExpression("^row ")).size(), 600);
+    for (int swipes = 0; swipes < 200 && !listed().contains("row Row 599"); ++swipes)
+        ASSERT_EQ(run("act " + QString::number(listed().indexOf(QRegularExpression("^more .* below$")))), "");
+    EXPECT_TRUE(listed().contains("row Row 599"));
+    EXPECT_EQ(more("below"), 0);
 }
 
 // What a scroll view holds below its viewport is swiped into it first.

@@ -328,3 +328,42 @@ TEST_F(SceneInputTest, TheWheelScrollsTheListUnderThePointerByRows) {
 }
 
 }  // namespace
+
+// On a list of two thousand rows the wheel, Page Down and Page Up, Home and End reach its last row
+// and its first.
+TEST_F(SceneInputTest, TheWheelAndTheKeysReachTheLastRowOfALongListAndItsFirst) {
+    auto* model = new ArrayDataModel;
+    for (int i = 0; i < 2000; ++i) model->append(QString("Chat %1").arg(i));
+    m_list->setDataModel(model);
+    m_renderer.render();
+    QRect const view = m_renderer.rectOf(m_list);
+    auto const lastDrawn = [&] {
+        QList<QPair<int, QRect>> const rows = SceneInput::drawnRows(m_renderer, m_list);
+        return rows.isEmpty() ? -1 : rows.last().first;
+    };
+    // The wheel, a hundred rows a turn.
+    for (int turns = 0; turns < 30 && lastDrawn() < 1999; ++turns) {
+        ASSERT_TRUE(m_input.scroll(m_renderer, view.center(), 100));
+        m_renderer.render();
+    }
+    EXPECT_EQ(lastDrawn(), 1999);
+    EXPECT_TRUE(m_input.scrollKey(m_renderer, Qt::Key_Home));
+    m_renderer.render();
+    EXPECT_EQ(SceneInput::drawnRows(m_renderer, m_list).first().first, 0);
+    // Page Down, a screen at a time, to the end; Page Up back.
+    int pages = 0;
+    for (; pages < 1000 && lastDrawn() < 1999; ++pages) {
+        ASSERT_TRUE(m_input.scrollKey(m_renderer, Qt::Key_PageDown));
+        m_renderer.render();
+    }
+    EXPECT_EQ(lastDrawn(), 1999);
+    EXPECT_GT(pages, 100);
+    EXPECT_TRUE(m_input.scrollKey(m_renderer, Qt::Key_PageUp));
+    m_renderer.render();
+    EXPECT_LT(lastDrawn(), 1999);
+    EXPECT_TRUE(m_input.scrollKey(m_renderer, Qt::Key_End));
+    m_renderer.render();
+    EXPECT_EQ(lastDrawn(), 1999);
+    EXPECT_EQ(m_renderer.rectOf(m_list->rowAt({1999})).bottom(), view.bottom());
+    EXPECT_FALSE(m_input.scrollKey(m_renderer, Qt::Key_A));
+}

@@ -20,6 +20,7 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/TextStyle.h"
+#include "platform/rillwork/driver/tests/PageScene.h"
 #include "platform/rillwork/tests/support.h"
 
 #include <QBuffer>
@@ -75,18 +76,8 @@ public:
 };
 
 // A page on a navigation pane as the application's scene.
-class SceneLayoutTest : public ::testing::Test {
+class SceneLayoutTest : public wm::rillwork::tests::PageScene {
 protected:
-    void SetUp() override {
-        m_pane = new NavigationPane;
-        m_page = new Page;
-        m_pane->push(m_page);
-        Application::instance()->setScene(m_pane);
-    }
-    void TearDown() override {
-        Application::instance()->setScene(nullptr);
-        delete m_pane;
-    }
     // The texts drawn for controls whose record names the object name, in drawing order.
     QStringList shown(QString const& objectName) const {
         QStringList texts;
@@ -106,8 +97,6 @@ protected:
     }
 
     SceneRenderer m_renderer;
-    NavigationPane* m_pane = nullptr;
-    Page* m_page = nullptr;
 };
 
 TEST_F(SceneLayoutTest, ARowPutsItsFixedChildrenAtTheirWidthAndSharesTheRestByQuota) {

@@ -574,3 +574,51 @@ TEST_F(UiDriverTest, AControlFreedByItsOwnClickIsNotTouchedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The scene's list: its rows' first texts, the number of the first and the count.
+struct SceneList {
+    QStringList rows;
+    int first = -1;
+    int count = -1;
+};
+
+SceneList sceneList(QJsonObject const& scene) {
+    SceneList list;
+    QJsonObject const shown = scene["lists"].toArray().first().toObject();
+    for (auto const& row : shown["rows"].toArray()) list.rows << row.toArray().first().toString();
+    list.first = shown["first"].toInt(-1);
+    list.count = shown["count"].toInt(-1);
+    return list;
+}
+
+}  // namespace
+
+// scroll swipes the front's list a screen, to its ends, or to a row by its text; the scene lists
+// the rows near what it shows, where they start and how many there are.
+TEST_F(UiDriverTest, ScrollReachesEveryRowOfALongListAndTheSceneSaysWhereItIs) {
+    auto* model = new ArrayDataModel;
+    for (int i = 0; i < 5000; ++i) model->append(QString("Chat %1").arg(i));
+    m_list->setDataModel(model);
+    for (int swipes = 0; swipes < 4; ++swipes) EXPECT_EQ(run("scroll down"), "");
+    SceneList shown = sceneList(m_driver.scene());
+    EXPECT_EQ(shown.count, 5000);
+    EXPECT_LT(shown.rows.size(), 120);
+    EXPECT_GT(shown.first, 0) << "the first rows went once swiped past";
+    EXPECT_EQ(shown.rows.first(), QString("Chat %1").arg(shown.first));
+
+    EXPECT_EQ(run("scroll end"), "");
+    shown = sceneList(m_driver.scene());
+    EXPECT_EQ(shown.rows.last(), "Chat 4999");
+    EXPECT_EQ(run("scroll down"), "ListView shows its end");
+    EXPECT_EQ(run("scroll to Chat 2500"), "");
+    EXPECT_TRUE(sceneList(m_driver.scene()).rows.contains("Chat 2500"));
+    EXPECT_EQ(run("tap Chat 17"), "") << "a row out of view is found";
+    EXPECT_EQ(run("scroll to Chat 9999"), "no row of ListView shows \"Chat 9999\"");
+    EXPECT_EQ(run("scroll top"), "");
+    EXPECT_EQ(sceneList(m_driver.scene()).rows.first(), "Chat 0");
+    EXPECT_EQ(run("scroll up"), "ListView shows its beginning");
+    EXPECT_EQ(run("scroll sideways"), "scroll down|up|top|end|to TEXT, not \"sideways\"");
+    EXPECT_EQ(run("scroll down", {{"list", "none"}}), "no list \"none\" is shown");
+}

@@ -1,0 +1,39 @@
+// What a drawn list must not do, found from what its layout recorded: rows its model holds that no
+// scroll reaches (the rows stop inside the view before the list's last), a list scrolled to its
+// end that does not show its last row (a list that sticks to its end, a chat, opened anywhere but
+// at its newest row), a list scrolled to a row that it does not show. One line each, naming the
+// list.
+#ifndef WM_RILLWORK_DETAIL_LISTFAULTS_H
+#define WM_RILLWORK_DETAIL_LISTFAULTS_H
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace wm::rillwork::detail {
+
+// One list as its layout drew it; rows by their number in the list's walking order.
+struct ListPicture {
+    QString name;
+    QRect view;
+    int count = 0;
+    // Where the list was scrolled to: its end (a list that sticks to its end and was never
+    // scrolled is there), a row (its number in target), else its beginning.
+    enum Target { Beginning, End, Row };
+    Target target = Beginning;
+    int targetRow = -1;
+    bool sticks = false;
+    // The rows drawn in the view, first to last (first > last when none), where the last's bottom
+    // went, and the last row the layout placed (drawn or taking no room).
+    int firstDrawn = 0;
+    int lastDrawn = -1;
+    int lastBottom = 0;
+    int lastPlaced = -1;
+};
+
+QStringList listFaults(QList<ListPicture> const& lists);
+
+}  // namespace wm::rillwork::detail
+
+#endif
