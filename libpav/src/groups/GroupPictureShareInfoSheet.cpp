@@ -286,7 +286,6 @@ void GroupPictureShareInfoSheet::handlePictureShareResponse(QString cookie, QStr
 
 void GroupPictureShareInfoSheet::onRequestFailed(const QString& request, const QString&, const QString& cookie) {
     if (request != QLatin1String("groupPictureShare") || m_cookie.isEmpty() || cookie != m_cookie) return;
-    PAV_USER_EVENT("shareRefused");
     // The main screen says why; the picture stays, to upload again.
     m_uploading = false;
     if (m_captionField && !m_captionField->text().trimmed().isEmpty()) prv_setUploadEnabled(true);
