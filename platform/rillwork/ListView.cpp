@@ -373,20 +373,41 @@ int ListView::knownHeight(int row, int width) const {
 }
 
 void ListView::setKnownHeight(int row, int width, int height) {
-    if (Row* record = prv_rowAt(row)) {
-        record->height = height;
-        record->heightWidth = width;
+    Row* record = prv_rowAt(row);
+    if (!record) return;
+    if (m_heightsKnown && width == m_heightWidth) {
+        if (record->heightWidth == width && record->height >= 0) {
+            m_heightSum -= record->height;
+            --m_heightCount;
+        }
+        if (height >= 0) {
+            m_heightSum += height;
+            ++m_heightCount;
+        }
     }
+    record->height = height;
+    record->heightWidth = width;
+}
+
+qint64 ListView::knownHeights(int width, int* known) const {
+    if (!m_heightsKnown || width != m_heightWidth) {
+        m_heightSum = 0;
+        m_heightCount = 0;
+        prv_walk([&](Row const& row, QVariantList const&) {
+            if (row.heightWidth != width || row.height < 0) return;
+            m_heightSum += row.height;
+            ++m_heightCount;
+        });
+        m_heightWidth = width;
+        m_heightsKnown = true;
+    }
+    if (known) *known = m_heightCount;
+    return m_heightSum;
 }
 
 int ListView::estimatedHeight(int width, int fallback) const {
-    qint64 sum = 0;
     int known = 0;
-    prv_walk([&](Row const& row, QVariantList const&) {
-        if (row.heightWidth != width || row.height < 0) return;
-        sum += row.height;
-        ++known;
-    });
+    qint64 const sum = knownHeights(width, &known);
     return known ? int(sum / known) : fallback;
 }
 
@@ -496,6 +517,7 @@ void ListView::prv_dropAll() {
     m_from = 0;
     m_to = -1;
     prv_shapeChanged();
+    prv_heightsChanged();
 }
 
 void ListView::prv_rebuild() {
@@ -606,6 +628,7 @@ void ListView::prv_itemRemoved(QVariantList indexPath) {
     prv_drop((*siblings)[size_t(i)]);
     siblings->erase(siblings->begin() + i);
     prv_shapeChanged();
+    prv_heightsChanged();
     // The window in the numbers after the removal.
     if (m_to >= m_from) {
         int const from = m_from < at ? m_from : std::max(at, m_from - removed);
@@ -694,6 +717,7 @@ void ListView::prv_remap(DataModel::IndexMapper const& mapper) {
     for (Row& row : old) prv_drop(row);
     m_rows = std::move(fresh);
     prv_shapeChanged();
+    prv_heightsChanged();
     if (m_target.kind == ListScrollTarget::RowBottom || m_target.kind == ListScrollTarget::RowTop) {
         QVariantList newPath;
         int replacement = -1;

@@ -140,6 +140,8 @@ public:
     // The mean of the heights known at that width: what a row not yet seen is taken to take;
     // fallback when none is known.
     int estimatedHeight(int width, int fallback) const;
+    // The sum of the heights known at that width, and in *known how many rows they are.
+    qint64 knownHeights(int width, int* known) const;
 
     // Selection belongs to rows and moves with them.
     void select(QVariantList const& indexPath, bool select = true);
@@ -253,6 +255,12 @@ private:
     bool m_settleQueued = false;
     mutable std::vector<int> m_starts;
     mutable bool m_startsKnown = false;
+    // The heights known at one width, summed as they are measured (again when rows moved).
+    void prv_heightsChanged() { m_heightsKnown = false; }
+    mutable qint64 m_heightSum = 0;
+    mutable int m_heightCount = 0;
+    mutable int m_heightWidth = -1;
+    mutable bool m_heightsKnown = false;
 };
 
 }  // namespace wm::rillwork

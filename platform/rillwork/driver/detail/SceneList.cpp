@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <limits>
 
 namespace wm::rillwork::detail {
 
@@ -105,10 +106,15 @@ public:
     // The height of every row, as known or taken to be, without making any.
     int estimatedHeight() const {
         int const guess = m_list->estimatedHeight(m_width, st_rowGuess);
+        if (!m_grid) {
+            int known = 0;
+            qint64 const sum = m_list->knownHeights(m_width, &known);
+            return int(std::min<qint64>(sum + qint64(m_count - known) * guess, std::numeric_limits<int>::max()));
+        }
         int height = 0;
         for (int row = 0; row < m_count;) {
             Line const line = lineOf(row);
-            if (m_grid && !prv_header(row)) {
+            if (!prv_header(row)) {
                 height += m_cellHeight;
             } else {
                 int const known = m_list->knownHeight(row, m_width);

@@ -1,0 +1,28 @@
+// pav's side of the long-chat benchmark, each run in a process of its own that LongChatBench.cpp
+// starts: set up as pav starts, it opens a chat or scrolls the long one, and prints what it
+// measured on its standard output. Returns the process's exit status (0 when it did all it had to).
+#ifndef LIBPAV_BENCH_CHATRUNS_H
+#define LIBPAV_BENCH_CHATRUNS_H
+
+#include "chatTexts.h"
+
+namespace chatRuns {
+
+// Far beyond any open or frame: a hang, not a speed.
+constexpr int kBoundMs = 120000;
+
+// Opens another chat first and closes it, then opens this one and draws until its newest text shows
+// with its record: "open <first picture ms> <newest shown ms> <pictures> <resident growth kB>
+// <peak resident growth kB> <heap in use growth kB> <last picture's drawing, processor ms>", times
+// from the open, memory from before it.
+int open(int argc, char** argv, chatTexts::Chat const& chat);
+// Opens the long chat, swipes towards its first text, jumps to its middle and to its first text and
+// swipes towards the newest from each, waiting after each scroll for the rows drawn to hold their
+// records: "frame <what> <processor ms> <wall ms>" for each picture, what being the scroll that
+// came before it ("swipe", "jump") or the records ("fill"), its processor time pav's thread's from
+// the picture before.
+int scroll(int argc, char** argv);
+
+}  // namespace chatRuns
+
+#endif

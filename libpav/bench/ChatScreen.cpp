@@ -1,0 +1,111 @@
+#include "ChatScreen.h"
+
+#include "pav/ContactManager.h"
+#include "pav/ConversationManager.h"
+#include "pav/GlobalsManager.h"
+#include "pav/PAVServices.h"
+#include "pavui/PageContext.h"
+#include "pavui/bubbles/BubbleElement.h"
+#include "pavui/bubbles/BubbleList.h"
+#include "pavui/chats/ConversationPane.h"
+#include "platform/rillwork/Application.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
+#include "platform/rillwork/driver/SceneInput.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
+
+#include <algorithm>
+#include <stdexcept>
+
+ChatScreen::ChatScreen() : m_services(pavui::AllServices::create()) {
+    QSharedPointer<pav::PAVServices> const pav = m_services->pavServices();
+    pav->globalsManager()->profile();
+    QDeadlineTimer const deadline(60000);
+    while (pav->conversationManager()->conversationsLoading() || pav->contactManager()->contactsLoading() ||
+           pav->globalsManager()->profile().uri().isEmpty()) {
+        if (!awaitEvents(deadline)) throw std::runtime_error("the services did not load");
+    }
+    m_pane = std::make_unique<wm::rillwork::NavigationPane>();
+    wm::rillwork::Application::instance()->setScene(m_pane.get());
+    m_navigation.reset(new pavui::NavigationContext(m_pane.get()));
+}
+
+ChatScreen::~ChatScreen() {
+    close();
+    wm::rillwork::Application::instance()->setScene(nullptr);
+    m_navigation.reset();
+    m_pane.reset();
+    m_services.reset();
+    runEvents();
+}
+
+void ChatScreen::open(chatTexts::Chat const& chat) {
+    m_open = chat;
+    pavui::PageContext const context{m_navigation, m_activity, m_services};
+    pavui::Activity* activity =
+        pavui::ConversationPane::opener({}, {})(context, {QString::fromStdString(chatTexts::uriOf(chat))});
+    m_chat = qobject_cast<pavui::ConversationPane*>(activity);
+    m_navigation->push(activity, true);
+}
+
+void ChatScreen::close() {
+    if (m_chat) m_navigation->finish(m_chat->page());
+    m_chat = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runEvents();
+}
+
+void ChatScreen::runEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+bool ChatScreen::awaitEvents(QDeadlineTimer const& deadline) {
+    if (deadline.hasExpired()) return false;
+    // Wakes the wait at the deadline, should nothing come.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(int(std::max<qint64>(1, deadline.remainingTime())));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents();
+    return true;
+}
+
+wm::rillwork::ListView* ChatScreen::list() const {
+    return m_chat && m_chat->bubbleList() ? m_chat->bubbleList()->listView() : nullptr;
+}
+
+bool ChatScreen::prv_drawnWithRecord(QVariantList const& path) const {
+    wm::rillwork::ListView* view = list();
+    QRect const rect = m_renderer.rectOf(view->rowAt(path));
+    if (rect.isNull() || !rect.intersects(m_renderer.rectOf(view))) return false;
+    // The rows' numbers are the texts' from 1.
+    pavui::BubbleElement const row = pavui::BubbleElement::fromVariant(view->dataModel()->data(path));
+    return row.message.text() == QString::fromStdString(chatTexts::text(m_open, path.value(0).toInt() + 1));
+}
+
+bool ChatScreen::showsNewest() const {
+    wm::rillwork::ListView* view = list();
+    if (!view || !view->dataModel() || view->dataModel()->childCount({}) != m_open.size) return false;
+    QVariantList const newest{m_open.size - 1};
+    if (!prv_drawnWithRecord(newest)) return false;
+    QRect const rect = m_renderer.rectOf(view->rowAt(newest));
+    return rect.bottom() <= m_renderer.rectOf(view).bottom() + 1;
+}
+
+bool ChatScreen::drawnRowsComplete() const {
+    wm::rillwork::ListView* view = list();
+    if (!view) return false;
+    QRect const shown = m_renderer.rectOf(view);
+    for (wm::rillwork::VisualNode* row : view->rows()) {
+        QRect const rect = m_renderer.rectOf(row);
+        if (!rect.isNull() && rect.intersects(shown) && !prv_drawnWithRecord(view->indexPathOf(row))) return false;
+    }
+    return true;
+}
+
+bool ChatScreen::swipe(bool up) { return wm::rillwork::SceneInput::swipe(m_renderer, list(), !up); }
+
+void ChatScreen::jumpTo(int number) { list()->scrollToItemTop({number - 1}, 0); }

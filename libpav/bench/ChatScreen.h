@@ -1,0 +1,74 @@
+// pav in the long-chat benchmark, one process of its own: the UI's whole services bundle on the
+// pipe of the core (PlayedCore.h, in the benchmark's own process), a navigation pane as the
+// application's scene and a chat's pane pushed on it as the Chats tab opens one, drawn by the
+// framework's renderer. The caller runs the events and draws; the screen says what the picture
+// showed. Needs the platform's application.
+#ifndef LIBPAV_BENCH_CHATSCREEN_H
+#define LIBPAV_BENCH_CHATSCREEN_H
+
+#include "chatTexts.h"
+#include "pavui/ActivityContext.h"
+#include "pavui/AllServices.h"
+#include "pavui/NavigationContext.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QPointer>
+
+#include <memory>
+
+namespace wm::rillwork {
+class ListView;
+class NavigationPane;
+}  // namespace wm::rillwork
+namespace pavui {
+class ConversationPane;
+}
+
+class ChatScreen {
+public:
+    // The services loaded (the chats, the contacts and the profile listed); throws
+    // std::runtime_error when they are not within the bound.
+    ChatScreen();
+    ~ChatScreen();
+    ChatScreen(ChatScreen const&) = delete;
+    ChatScreen& operator=(ChatScreen const&) = delete;
+
+    // The chat's pane, pushed.
+    void open(chatTexts::Chat const& chat);
+    // The open chat's pane goes, at once.
+    void close();
+
+    // Runs the events that wait, without waiting for more.
+    static void runEvents();
+    // Waits for events and runs them; false once the deadline passed.
+    static bool awaitEvents(QDeadlineTimer const& deadline);
+    void draw() { m_renderer.render(); }
+
+    // From the last picture: the open chat's newest text drawn whole at the list's bottom with its
+    // record (placeholders do not count).
+    bool showsNewest() const;
+    // From the last picture: every row drawn holds its record.
+    bool drawnRowsComplete() const;
+    // A finger's swipe a screen towards the chat's beginning (up) or its end; false when the
+    // picture shows that end already.
+    bool swipe(bool up);
+    // The list scrolled to the text, its top at the list's top.
+    void jumpTo(int number);
+
+    wm::rillwork::ListView* list() const;
+
+private:
+    // Whether the row was drawn, and with the record of the text it stands for.
+    bool prv_drawnWithRecord(QVariantList const& path) const;
+
+    QSharedPointer<pavui::AllServices> m_services;
+    std::unique_ptr<wm::rillwork::NavigationPane> m_pane;
+    pavui::SpNavigationContext m_navigation;
+    pavui::SpActivityContext m_activity{new pavui::ActivityContext};
+    QPointer<pavui::ConversationPane> m_chat;
+    chatTexts::Chat m_open{"", 0};
+    wm::rillwork::SceneRenderer m_renderer;
+};
+
+#endif
