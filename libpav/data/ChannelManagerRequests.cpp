@@ -96,6 +96,11 @@ void ChannelManager::prv_sendForChannel(const QSharedPointer<JsonWriter>& reques
     m_requests.send(request);
 }
 
+void ChannelManager::prv_markForChannel(const QSharedPointer<JsonWriter>& request, const QString& channelUri) {
+    request->addAttribute(QStringLiteral("channelUri"), channelUri);
+    m_requests.sendOwn(request);
+}
+
 void ChannelManager::prv_sendListRequest(const QSharedPointer<JsonWriter>& request, const char* type,
                                          const boost::function<void(JsonWriter&)>& fillElement) {
     request->addAttribute(QStringLiteral("type"), QLatin1String(type));
@@ -192,19 +197,20 @@ void ChannelManager::markPostsAsRead(const QString& channelUri, const QStringLis
     request->addAttribute(QStringLiteral("channelUri"), channelUri);
     if (const QSharedPointer<JsonWriter> ids = request->addChild(QStringLiteral("ids"), JsonWriter::Array))
         for (const QString& id : postIds) ids->addAttribute(QString(), id);
-    m_requests.send(request);
+    // Pav's own, as every mark of what was seen.
+    m_requests.sendOwn(request);
 }
 
 void ChannelManager::markChannelAcknowledged(const QString& channelUri) {
-    prv_sendForChannel(Requests::make("channelMarkAsAcknowledged"), channelUri);
+    prv_markForChannel(Requests::make("channelMarkAsAcknowledged"), channelUri);
 }
 
 void ChannelManager::markChannelVisited(const QString& channelUri) {
-    prv_sendForChannel(Requests::make("channelMarkAsVisited"), channelUri);
+    prv_markForChannel(Requests::make("channelMarkAsVisited"), channelUri);
 }
 
 void ChannelManager::markChannelRead(const QString& channelUri) {
-    prv_sendForChannel(Requests::make("channelMarkAsRead"), channelUri);
+    prv_markForChannel(Requests::make("channelMarkAsRead"), channelUri);
 }
 
 void ChannelManager::acceptChannelInvitation(const QString& invitationId) {

@@ -77,7 +77,8 @@ bool ConversationManager::markRead(const QString& conversationUri) {
                           detail::enumName(MessageStatus::staticMetaObject, MessageStatus::Read));
     message->addAttribute(QStringLiteral("conversationUri"), mark.conv());
     message->addAttribute(QStringLiteral("id"), mark.id());
-    m_requests.send(message);
+    // Pav's own: the chat was seen, nothing the user pressed.
+    m_requests.sendOwn(message);
     m_lastMarkedRead = mark;
     return true;
 }

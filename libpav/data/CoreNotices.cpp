@@ -3,7 +3,6 @@
 #include "iface/JsonReaderAttribute.h"
 #include "iface/JsonReaderNode.h"
 #include "pav/JsonPipe.h"
-#include "pav/Log.h"
 
 namespace pav {
 
@@ -16,21 +15,6 @@ CoreNotices::CoreNotices(QSharedPointer<JsonPipe> pipe)
     m_pipe->subscribe(this, QStringLiteral("goAway"), [](QObject* receiver, const iface::JsonReaderAttribute&) {
         static_cast<CoreNotices*>(receiver)->m_goneAway->set(true);
     });
-    m_pipe->subscribe(this, QStringLiteral("requestError"),
-                      [](QObject* receiver, const iface::JsonReaderAttribute& message) {
-                          const iface::JsonReaderNode value = message.toNode();
-                          QString request, error, cookie;
-                          iface::JsonReaderAttribute(value, "request").read(request);
-                          iface::JsonReaderAttribute(value, "error").read(error);
-                          iface::JsonReaderAttribute(value, "cookie").read(cookie);
-                          auto* notices = static_cast<CoreNotices*>(receiver);
-                          // No tap of the user's made it: the log says so, the user is not told.
-                          if (notices->m_pipe->requests().answeredOwn(request, cookie)) {
-                              PAV_LOG(3) << "pav's own request " << request << " failed: " << error;
-                              return;
-                          }
-                          emit notices->requestFailed(request, error);
-                      });
     m_pipe->subscribe(this, QString::fromLatin1(resynchMessage),
                       [](QObject* receiver, const iface::JsonReaderAttribute&) {
                           auto* notices = static_cast<CoreNotices*>(receiver);

@@ -1,5 +1,7 @@
 #include "pav/FileTransferManager.h"
 
+#include "iface/JsonReaderAttribute.h"
+#include "iface/JsonReaderNode.h"
 #include "pav/FileTransferJsonAdapter.h"
 #include "pav/JsonHelpers.h"
 #include "pav/JsonWriter.h"
@@ -11,7 +13,19 @@ FileTransferManager::FileTransferManager(QSharedPointer<ListApiMultiplexer> mult
     : m_multiplexer(std::move(multiplexer)),
       m_requests(m_multiplexer->pipe()->requests()),
       m_fileTransfers([this] { return createFileTransferList(); }),
-      m_pictureTransfers([this] { return createPictureTransferList(); }) {}
+      m_pictureTransfers([this] { return createPictureTransferList(); }),
+      m_storageWaits(iface::WritableMap<QString, QString>::create()) {
+    m_multiplexer->pipe()->subscribe(&m_pipeReceiver, QStringLiteral("requestError"),
+                                     [this](QObject*, const iface::JsonReaderAttribute& payload) {
+                                         const iface::JsonReaderNode answer = payload.toNode();
+                                         QString request, error;
+                                         iface::JsonReaderAttribute(answer, "request").read(request);
+                                         iface::JsonReaderAttribute(answer, "error").read(error);
+                                         prv_refused(request, error);
+                                     });
+}
+
+FileTransferManager::~FileTransferManager() { m_multiplexer->pipe()->unsubscribe(&m_pipeReceiver); }
 
 FileTransferManager::FileTransferList::Handle FileTransferManager::createFileTransferList() {
     return FileTransferList::create(m_multiplexer, FileTransferList::Adapter(new FileTransferJsonAdapter),
@@ -86,7 +100,31 @@ void FileTransferManager::requestHigherQualityPicture(const QString& id) {
 }
 
 void FileTransferManager::acceptHigherQualityPicture(const QString& id) {
+    if (!m_letGo.contains(id)) m_letGo.append(id);
+    m_storageWaits->remove(id);
+    m_refusedRecords.remove(id);
     prv_sendId(Requests::make("pictureAcceptHigherQuality"), id);
+}
+
+void FileTransferManager::prv_refused(const QString& request, const QString& error) {
+    if (request != QLatin1String("pictureAcceptHigherQuality")) return;
+    if (error != QLatin1String("StorageFull") && error != QLatin1String("StorageError")) return;
+    // The core names no picture: each let go that has not gone waits, as its record stands now.
+    const QStringList letGo = m_letGo;
+    m_letGo.clear();
+    for (const QString& id : letGo) {
+        const PictureTransfer record = pictureTransfer(id);
+        if (record.status() == QLatin1String("Idle")) continue;
+        m_letGo.append(id);
+        m_refusedRecords.insert(id, record);
+        m_storageWaits->set(id, error);
+    }
+}
+
+QString FileTransferManager::storageWait(const QString& id) {
+    const QString error = m_storageWaits.get(id);
+    if (error.isEmpty()) return error;
+    return pictureTransfer(id) == m_refusedRecords.value(id) ? error : QString();
 }
 
 }  // namespace pav

@@ -127,7 +127,7 @@ void GroupConversationManager::clearConversation(const QString& conversationUri)
 }
 
 void GroupConversationManager::clearSplat(const QString& conversationUri) {
-    m_requests.send("groupClearSplatConversation", {{"conversationUri", conversationUri}});
+    m_requests.sendOwn("groupClearSplatConversation", {{"conversationUri", conversationUri}});
 }
 
 void GroupConversationManager::editConversationOptions(const QString& conversationUri, const QString& keepMessagesFor) {
@@ -140,7 +140,7 @@ void GroupConversationManager::startConversation(const QString& groupUri, const 
 }
 
 void GroupConversationManager::requestMessages(const QString& conversationMessagesUri) {
-    m_requests.send("requestListAll", {{"type", QStringLiteral("groupMessage")}, {"id", conversationMessagesUri}});
+    m_requests.sendOwn("requestListAll", {{"type", QStringLiteral("groupMessage")}, {"id", conversationMessagesUri}});
 }
 
 GroupConversationManager::Conversations GroupConversationManager::conversationsForGroup(const QString& groupUri) const {

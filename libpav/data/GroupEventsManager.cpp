@@ -53,7 +53,7 @@ GroupEvent GroupEventsManager::event(const QString& groupUri, const QString& eve
 }
 
 void GroupEventsManager::clearSplatEvent(const QString& groupUri, const QString& eventUri) {
-    m_requests.send("groupClearSplatEventUpcoming", {{"groupUri", groupUri}, {"eventUpcomingUri", eventUri}});
+    m_requests.sendOwn("groupClearSplatEventUpcoming", {{"groupUri", groupUri}, {"eventUpcomingUri", eventUri}});
 }
 
 void GroupEventsManager::openCalendar(const QString& groupUri) { openGroupCalendar(m_invokeManager, groupUri); }

@@ -46,18 +46,18 @@ void GroupGlobalsManager::clearInvitesSplat() {
     if (!hasInvites()) return;
     const QSharedPointer<JsonWriter> request = Requests::make("groupClearSplat");
     request->addAttribute(QStringLiteral("invites"), true);
-    m_requests.send(request);
+    m_requests.sendOwn(request);
 }
 
 void GroupGlobalsManager::clearUpdatesSplat() {
-    if (updatesCount() > 0) m_requests.send("groupClearSplatUpdate", {});
+    if (updatesCount() > 0) m_requests.sendOwn("groupClearSplatUpdate", {});
 }
 
 void GroupGlobalsManager::clearChatsSplat() {
     if (!unseenUpdates().value(QStringLiteral("chats")).toBool()) return;
     const QSharedPointer<JsonWriter> request = Requests::make("groupClearSplat");
     request->addAttribute(QStringLiteral("chats"), true);
-    m_requests.send(request);
+    m_requests.sendOwn(request);
 }
 
 }  // namespace pav

@@ -63,7 +63,7 @@ void GroupInvitationManager::removeSentInvitation(const QString& invitationId) {
 }
 
 void GroupInvitationManager::clearSplat(const QString& invitationId) {
-    m_requests.send("groupClearSplatInvitation", {{"invitationId", invitationId}});
+    m_requests.sendOwn("groupClearSplatInvitation", {{"invitationId", invitationId}});
 }
 
 void GroupInvitationManager::clearSplat(const PendingGroupInvitation& invitation) {

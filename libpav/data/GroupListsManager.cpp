@@ -141,15 +141,15 @@ void GroupListsManager::moveListItem(const QString& itemId, const QString& sourc
 }
 
 void GroupListsManager::clearSplatList(const QString& listUri) {
-    m_requests.send("groupClearSplatList", {{"listUri", listUri}});
+    m_requests.sendOwn("groupClearSplatList", {{"listUri", listUri}});
 }
 
 void GroupListsManager::clearSplatListItem(const QString& itemId, const QString& listUri) {
-    m_requests.send("groupClearSplatListItem", {{"itemId", itemId}, {"listUri", listUri}});
+    m_requests.sendOwn("groupClearSplatListItem", {{"itemId", itemId}, {"listUri", listUri}});
 }
 
 void GroupListsManager::clearSplatListComments(const QString& listUri) {
-    m_requests.send("groupClearSplatListComments", {{"listUri", listUri}});
+    m_requests.sendOwn("groupClearSplatListComments", {{"listUri", listUri}});
 }
 
 }  // namespace pav

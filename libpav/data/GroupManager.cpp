@@ -158,7 +158,7 @@ void GroupManager::setPersonalQRCodeDisplayed(bool displayed, const QString& qrc
     const QSharedPointer<JsonWriter> request = Requests::make("groupPersonalQRCodeDisplayed");
     request->addAttribute(QStringLiteral("displayed"), displayed);
     if (displayed) request->addAttribute(QStringLiteral("qrcode"), qrcode);
-    m_requests.send(request);
+    m_requests.sendOwn(request);
 }
 
 void GroupManager::discussList(const QString& message, const QString& groupListUri) {
@@ -177,7 +177,7 @@ void GroupManager::setIgnoreUpdatesForThisGroup(const QString& groupUri, bool ig
 }
 
 void GroupManager::prv_clearSplat(const QString& groupUri, const char* splat) {
-    m_requests.send("groupClearSplatGroup", {{"groupUri", groupUri}, {"splat", QString::fromLatin1(splat)}});
+    m_requests.sendOwn("groupClearSplatGroup", {{"groupUri", groupUri}, {"splat", QString::fromLatin1(splat)}});
 }
 
 void GroupManager::clearMembersSplat(const QString& groupUri) { prv_clearSplat(groupUri, "Members"); }
@@ -191,12 +191,12 @@ void GroupManager::clearPicturesSplat(const QString& groupUri) { prv_clearSplat(
 void GroupManager::clearChatsSplat(const QString& groupUri) { prv_clearSplat(groupUri, "Chats"); }
 
 void GroupManager::clearUpdatesSplat(const QString& groupUri) {
-    m_requests.send("groupClearSplatUpdate", {{"groupUri", groupUri}});
+    m_requests.sendOwn("groupClearSplatUpdate", {{"groupUri", groupUri}});
 }
 
 void GroupManager::clearGroupListSplat(const QString& groupUri) {
     clearMembersSplat(groupUri);
-    m_requests.send("groupClearSplatGroupList", {{"groupUri", groupUri}});
+    m_requests.sendOwn("groupClearSplatGroupList", {{"groupUri", groupUri}});
 }
 
 void GroupManager::updateGroup(const Group& group) { groups()->requestChange({group}); }

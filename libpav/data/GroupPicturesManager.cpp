@@ -132,11 +132,11 @@ void GroupPicturesManager::deletePicture(const QString& pictureUri, bool localOn
 }
 
 void GroupPicturesManager::clearSplatPicture(const QString& pictureUri) {
-    m_requests.send("groupClearSplatPicture", {{"pictureUri", pictureUri}});
+    m_requests.sendOwn("groupClearSplatPicture", {{"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::clearSplatPictureComments(const QString& pictureUri) {
-    m_requests.send("groupClearSplatPictureComments", {{"pictureUri", pictureUri}});
+    m_requests.sendOwn("groupClearSplatPictureComments", {{"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::appendVoiceNote(const QString& voiceNote, const QString& pictureUri) {

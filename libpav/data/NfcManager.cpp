@@ -86,7 +86,7 @@ bool NfcManager::startSharing(bool turnOn) {
         nfc_get_setting(NFC_SETTING_ENABLED, &enabled);
         if (!enabled) return false;
     }
-    if (!autoAddOnTap() && m_invitePayload.isEmpty()) prv_askForInvitation();
+    if (!autoAddOnTap() && m_invitePayload.isEmpty()) prv_askForInvitation(false);
     return true;
 }
 
@@ -157,7 +157,7 @@ void NfcManager::prv_updateAutoSharing() {
         return;
     }
     if (autoAddOnTap()) {
-        if (m_invitePayload.isEmpty()) prv_askForInvitation();
+        if (m_invitePayload.isEmpty()) prv_askForInvitation(true);
     } else if (!m_invitationId.isEmpty()) {
         prv_cancel();
         m_shareManager.setShareMode(wm::system::NfcShareMode::Disabled);
@@ -166,7 +166,7 @@ void NfcManager::prv_updateAutoSharing() {
 
 void NfcManager::prv_send(const QSharedPointer<JsonWriter>& message, bool withId) {
     if (withId) message->addAttribute(QStringLiteral("id"), m_invitationId);
-    m_requests.send(message);
+    m_requests.sendOwn(message);
 }
 
 void NfcManager::inviteReceived(const QString& invite, bool autoAccept) {
@@ -186,9 +186,12 @@ void NfcManager::prv_forget() {
     m_invitePayload.clear();
 }
 
-void NfcManager::prv_askForInvitation() {
+void NfcManager::prv_askForInvitation(bool own) {
     m_shareManager.setShareMode(wm::system::NfcShareMode::Data);
-    prv_send(Requests::make("nfcInviteCreate"), false);
+    if (own)
+        prv_send(Requests::make("nfcInviteCreate"), false);
+    else
+        m_requests.send(Requests::make("nfcInviteCreate"));
 }
 
 }  // namespace pav

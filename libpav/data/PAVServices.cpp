@@ -21,6 +21,7 @@
 #include "pav/PPSManager.h"
 #include "pav/RecentUpdateManager.h"
 #include "pav/RequestManager.h"
+#include "pav/RequestRefusals.h"
 #include "pav/SocialPlatformManager.h"
 #include "pav/SpImageManager.h"
 #include "pav/SparseApiMultiplexer.h"
@@ -256,6 +257,14 @@ QSharedPointer<ChannelImageManager> PAVServices::channelImageManager() {
 
 QSharedPointer<CoreNotices> PAVServices::coreNotices() {
     return prv_member(m_coreNotices, "coreNotices", &PAVServices::pavPipe);
+}
+
+QSharedPointer<RequestRefusals> PAVServices::coreRefusals() {
+    return prv_member(m_coreRefusals, "coreRefusals", &PAVServices::pavPipe);
+}
+
+QSharedPointer<RequestRefusals> PAVServices::groupRefusals() {
+    return prv_member(m_groupRefusals, "groupRefusals", &PAVServices::tuqPipe);
 }
 
 QSharedPointer<iface::Realm> PAVServices::realm() {

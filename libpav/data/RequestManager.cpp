@@ -110,7 +110,8 @@ void RequestManager::markRead(const QString& id) {
             element->addAttribute(QStringLiteral("id"), UserUri::invitationIdFromUri(id));
             element->addAttribute(QStringLiteral("read"), true);
         }
-    m_requests.send(request);
+    // Pav's own: the invitation was seen.
+    m_requests.sendOwn(request);
 }
 
 }  // namespace pav

@@ -29,6 +29,7 @@
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/image/RequestBase.h"
 #include "wmgroups/utils/str.h"
+#include "wmgroups/veridia/exceptions.h"
 
 namespace tuq::core {
 
@@ -90,15 +91,27 @@ bool HandleRequest::groupPictureShare() {
     std::uint32_t const groupId = data::Group::getIdFromUri(groupUri);
     std::unique_ptr<data::Group> const group = m_core.getGroupManager().getGroup(groupId);
     PictureManager::PicturePtr picture;
+    ResponseManager& responses = m_core.getResponseManager();
     if (!group) {
         ORV_LOG(2) << st_tag << "::groupPictureShare: groupPictureShare - can't load group " << groupId;
     } else {
-        picture = m_core.getPictureManager().sharePicture(path, thumbnail, caption, group.get(), shareStatusId);
+        // As a store's refusal: the user hears why, and may upload it again.
+        auto const refused = [&](char const* error) {
+            ORV_LOG(2) << st_tag << "::groupPictureShare: the disk refused the picture " << path << ": " << error;
+            responses.sendRequestError("groupPictureShare", error, m_context.cookie, m_context.from);
+            return false;
+        };
+        try {
+            picture = m_core.getPictureManager().sharePicture(path, thumbnail, caption, group.get(), shareStatusId);
+        } catch (veridia::img_storage_full const&) {
+            return refused("StorageFull");
+        } catch (veridia::img_storage_fault const&) {
+            return refused("StorageError");
+        }
         if (!picture) ORV_LOG(2) << st_tag << "::groupPictureShare: groupPictureShare - can't share picture " << path;
     }
     data::GroupPictureShareResponse const response(picture ? data::GroupPictureResponseBase::Succeeded
                                                            : data::GroupPictureResponseBase::FailedResizeError);
-    ResponseManager& responses = m_core.getResponseManager();
     responses.sendMessage(data::GroupPictureShareResponse::name,
                           ResponseManager::ObjectCustomJsonEmitter<data::GroupPictureShareResponse>(response),
                           m_context.cookie, m_context.from);

@@ -28,7 +28,8 @@ public:
 
     using PictureTransferManager::downloadGroupPicture;
     using PictureTransferManager::uploadGroupPicture;
-    // False when no picture record was made; nothing is stored then.
+    // False when no picture record was made; nothing is stored then. A picture file the disk refused
+    // throws veridia::img_storage_fault.
     bool uploadGroupPicture(PictureTransferPeers::Upload const& upload, std::string const& source,
                             boost::optional<std::string> const& uiThumbnail, std::string const& tinyPath,
                             std::string const& fullSizePath, unsigned recordPictureDimension);

@@ -187,6 +187,16 @@ PictureManager::PicturePtr PictureManager::sharePicture(std::string const& path,
         thumbnail = allowedPath(*thumbnailPath);
         if (thumbnail) m_temporaryFiles.erase(*thumbnail);
     }
+    // A share that fails, or throws, leaves the UI's thumbnail its temporary picture again: for the
+    // next try, or for the cancel that deletes it.
+    struct KeepUnshared {
+        std::set<std::string>& files;
+        boost::optional<std::string> const& path;
+        bool shared = false;
+        ~KeepUnshared() {
+            if (!shared && path && exists(*path)) files.insert(*path);
+        }
+    } keep{m_temporaryFiles, thumbnail};
     // Two shares within one millisecond must not share a key.
     std::uint64_t timestamp = m_clock.milliseconds();
     while (m_database.getRecord(group->id, Names::Photos_P, key(timestamp))) ++timestamp;
@@ -207,6 +217,7 @@ PictureManager::PicturePtr PictureManager::sharePicture(std::string const& path,
     if (!transfers.uploadGroupPicture(upload, *source, thumbnail, tiny, fullSize, prv_extractMaxResolution(group->id)))
         return nullptr;
     PicturePtr picture = takeStoredPicture();
+    keep.shared = picture != nullptr;
     if (picture) prv_emit(Event::PictureShare, m_ownPin, *group, caption, picture->picturePathThumbnail, boost::none);
     return picture;
 }

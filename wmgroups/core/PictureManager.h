@@ -65,6 +65,7 @@ public:
     // UI requests.
     bool makeTemporaryThumbnailPicture(std::string const& source, std::string const& tempDir,
                                        std::string const& groupUri);
+    // Null when nothing was shared; a picture file the disk refused throws veridia::img_storage_fault.
     PicturePtr sharePicture(std::string const& path, boost::optional<std::string> const& thumbnailPath,
                             std::string const& caption, data::Group const* group,
                             boost::optional<std::string> const& shareStatusId);

@@ -19,6 +19,8 @@
 #include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 
+#include <exception>
+
 namespace tuq::core {
 
 namespace {
@@ -31,6 +33,16 @@ std::string const st_jpg = ".jpg";
 using image::PictureTransferRequest;
 using image::RequestBase;
 using veridia::RequestType;
+
+// A thumbnail the UI made, moved to be the record's picture, goes back when its picture is not
+// shared: the UI still shows it, and may share it again.
+void giveBackThumbnail(boost::optional<std::string> const& uiThumbnail, std::string const& moved) {
+    boost::system::error_code error;
+    if (!uiThumbnail || boost::filesystem::exists(*uiThumbnail, error) || !boost::filesystem::exists(moved, error))
+        return;
+    boost::filesystem::rename(moved, *uiThumbnail, error);
+    if (error) ORV_LOG(3) << st_tag << ": the UI's thumbnail can't go back: " << error.message();
+}
 
 }  // namespace
 
@@ -269,6 +281,8 @@ bool PictureTransferManager::compressGroupPicture(std::string const& source,
     veridia::ImageHelper& images = m_core.getImageHelper();
     bool ok1 = false;
     bool ok2 = false;
+    // What the disk refused is told as such, once no file of the picture is left.
+    std::exception_ptr refused;
     try {
         bool thumbnailUsable = false;
         if (uiThumbnail && boost::filesystem::exists(*uiThumbnail)) {
@@ -289,6 +303,10 @@ bool PictureTransferManager::compressGroupPicture(std::string const& source,
         if (!ok1) ORV_LOG(2) << st_tag << "::compressGroupPicture: Could not make veridia picture.";
         if (!thumbnailUsable) images.makeThumbnailPicture(source, recordPicturePath, recordPictureDimension);
         ok2 = images.makeTinyThumbnailPicture(source, tinyPath);
+    } catch (veridia::img_storage_fault const& error) {
+        ORV_LOG(2) << st_tag << "::compressGroupPicture " << error.what();
+        refused = std::current_exception();
+        ok1 = ok2 = false;
     } catch (veridia::img_error const& error) {
         ORV_LOG(2) << st_tag << "::compressGroupPicture " << error.what();
         ok1 = ok2 = false;
@@ -298,10 +316,12 @@ bool PictureTransferManager::compressGroupPicture(std::string const& source,
     }
     if (ok1 && ok2) return true;
     if (!ok2) ORV_LOG(2) << st_tag << "::compressGroupPicture: Could not make tiny thumbnail.";
+    giveBackThumbnail(uiThumbnail, recordPicturePath);
     for (std::string const* path : {&tinyPath, &recordPicturePath, &fullSizePath}) {
         boost::system::error_code ignored;
         if (boost::filesystem::exists(*path, ignored)) utils::file::deleteFile(*path);
     }
+    if (refused) std::rethrow_exception(refused);
     return false;
 }
 
@@ -311,24 +331,32 @@ bool PictureTransferManager::uploadGroupPicture(PictureTransferPeers::Upload con
                                                 unsigned recordPictureDimension, unsigned id, std::string& status) {
     boost::filesystem::path const tiny(tinyPath);
     std::string const recordPicturePath = (tiny.parent_path() / (tiny.stem().string() + "-tmp" + st_jpg)).string();
-    bool const ok =
-        compressGroupPicture(source, uiThumbnail, tinyPath, recordPicturePath, fullSizePath, recordPictureDimension);
     std::string const groupServerId = m_peers.getServerGroupId(upload.groupId);
     auto request = std::make_unique<PictureTransferRequest>(upload.groupId, upload.timestamp, fullSizePath,
                                                             groupServerId, boost::none, upload.shareStatusId);
-    bool stored = false;
-    if (ok) {
-        stored = m_peers.compressGroupPictureSucceeded(upload, fullSizePath, recordPicturePath, tinyPath);
-        boost::system::error_code ignored;
-        if (boost::filesystem::exists(recordPicturePath, ignored)) utils::file::deleteFile(recordPicturePath);
-    }
-    if (!stored) {
+    auto const failed = [this, &request, &status] {
         ORV_LOG(2) << st_tag << "::uploadGroupPicture: Error - Failed to compress pictures.";
         status = RequestBase::Status::FAILEDRESIZE;
         if (request->shareStatusId) {
             request->status = status;
             prv_sendStatus(*request, protocol::ListMessage::listAdd);
         }
+    };
+    bool stored = false;
+    try {
+        if (compressGroupPicture(source, uiThumbnail, tinyPath, recordPicturePath, fullSizePath,
+                                 recordPictureDimension)) {
+            stored = m_peers.compressGroupPictureSucceeded(upload, fullSizePath, recordPicturePath, tinyPath);
+            if (!stored) giveBackThumbnail(uiThumbnail, recordPicturePath);
+            boost::system::error_code ignored;
+            if (boost::filesystem::exists(recordPicturePath, ignored)) utils::file::deleteFile(recordPicturePath);
+        }
+    } catch (veridia::img_storage_fault const&) {
+        failed();
+        throw;
+    }
+    if (!stored) {
+        failed();
         return false;
     }
     ORV_LOG(5) << st_tag << "::uploadGroupPicture: Starting picture upload...";

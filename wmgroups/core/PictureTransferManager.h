@@ -70,7 +70,8 @@ public:
     virtual void handleGroupTokenAdded(std::uint32_t result, unsigned id, std::string const& authValue,
                                        std::string const& cloudAddress, std::uint32_t httpCode);
     // Compresses, lets the picture manager store the records and starts the upload; false when no
-    // picture record was made. status is "InProgress" or a failure text.
+    // picture record was made. status is "InProgress" or a failure text. A picture file the disk
+    // refused throws veridia::img_storage_fault.
     virtual bool uploadGroupPicture(PictureTransferPeers::Upload const& upload, std::string const& source,
                                     boost::optional<std::string> const& uiThumbnail, std::string const& tinyPath,
                                     std::string const& fullSizePath, unsigned recordPictureDimension, unsigned id,
@@ -85,7 +86,8 @@ public:
     bool getPicturePaths(std::uint32_t groupId, std::uint64_t timestamp, std::string& fullSize, std::string& thumbnail);
     std::string getPicturePath(std::uint32_t groupId, std::uint64_t timestamp);
     std::string getThumbnailPath(std::uint32_t groupId, std::uint64_t timestamp);
-    // The full-size, tiny and record pictures; none of them is left behind on failure.
+    // The full-size, tiny and record pictures; none of them is left behind on failure. Throws
+    // veridia::img_storage_fault when the disk refused one.
     bool compressGroupPicture(std::string const& source, boost::optional<std::string> const& uiThumbnail,
                               std::string const& tinyPath, std::string const& recordPicturePath,
                               std::string const& fullSizePath, unsigned recordPictureDimension);

@@ -471,7 +471,8 @@ TEST_F(PictureTransferTest, AnswersBeforeTheCallReturns) {
 }
 
 // Sharing a picture: the three files from a JPEG made here, the record picture handed to the picture
-// manager and removed afterwards, the upload started; a source that is no picture leaves no file.
+// manager and removed afterwards, the upload started; a source that is no picture leaves no file,
+// and a share that fails gives back the UI's thumbnail.
 TEST_F(PictureTransferTest, UploadCompressesThePictureFilesOrLeavesNone) {
     std::string const source = m_dir.file("source.jpg");
     pav::testing::writeBytes(source,
@@ -525,6 +526,15 @@ TEST_F(PictureTransferTest, UploadCompressesThePictureFilesOrLeavesNone) {
     EXPECT_EQ("FailedResizeUnsuccessful", status);
     EXPECT_FALSE(boost::filesystem::exists(m_dir.file("photos/5/3000-thumb-tmp.jpg")));
     EXPECT_EQ(std::vector<std::string>{"listAdd FailedResizeUnsuccessful"}, m_ui);
+
+    // Not stored, a thumbnail the UI made goes back where it was: the UI shows it, and shares again.
+    std::string const uiThumbnail = m_dir.file("kept.jpg");
+    std::string const made = pav::testing::encodePicture(pav::testing::makePicture(100, 80), "jpeg", 50);
+    pav::testing::writeBytes(uiThumbnail, made);
+    ASSERT_TRUE(m_manager->getPicturePaths(5, 3500, fullSize, tiny));
+    EXPECT_FALSE(m_manager->uploadGroupPicture(upload, source, uiThumbnail, tiny, fullSize, 120, 5, status));
+    EXPECT_EQ(made, pav::testing::readBytes(uiThumbnail));
+    EXPECT_FALSE(boost::filesystem::exists(m_dir.file("photos/5/3500-thumb-tmp.jpg")));
 
     // A small thumbnail from the UI is taken as the record picture.
     m_peers.storeResult = true;

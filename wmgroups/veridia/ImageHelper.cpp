@@ -66,6 +66,9 @@ bool ImageHelper::makeVeridiaPicture(std::string const& source, std::string cons
     try {
         VeridiaResizePolicy(*this).resize(source, destination, std::move(image));
         return true;
+    } catch (img_storage_fault const& e) {
+        ORV_LOG(2) << st_tag << "::makeVeridiaPicture: The disk refused the picture: " << e.what();
+        throw;
     } catch (img_error const& e) {
         ORV_LOG(2) << st_tag << "::makeVeridiaPicture: Caught img_error exception: " << e.what();
         return false;

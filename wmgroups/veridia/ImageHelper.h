@@ -67,8 +67,9 @@ public:
     ImageHelper(ImageHelper const&) = delete;
     ImageHelper& operator=(ImageHelper const&) = delete;
 
-    // The picture for the cloud; false (logged) on any img_error. An image already decoded may be
-    // passed instead of decoding the source.
+    // The picture for the cloud; false (logged) on any img_error but the disk's refusal, which it
+    // throws (img_storage_fault). An image already decoded may be passed instead of decoding the
+    // source.
     bool makeVeridiaPicture(std::string const& source, std::string const& destination, ImagePtr image = ImagePtr());
     // A square avatar; false (logged) on any img_error.
     bool makeAvatarPicture(std::string const& source, std::string const& destination);

@@ -27,6 +27,13 @@ std::string workPathFor(std::string const& destination) {
 
 bool fullDisk(int error) { return error == ENOSPC || error == EDQUOT; }
 
+// A write the disk refused, full or failing, throws what says which; any other, permission.
+[[noreturn]] void throwWriteError(int error, std::string const& why) {
+    if (fullDisk(error)) throw img_storage_full(why);
+    if (error == EIO) throw img_storage_error(why);
+    throw img_file_permission(why);
+}
+
 // Removes the attempt's file on every way out but success.
 class WorkFile {
 public:
@@ -111,8 +118,7 @@ void ImageHelper::ResizePolicy::resize(std::string const& source, std::string co
             int const error = errno;
             ORV_LOG(2) << st_tag << "::resize: Could not save jpeg with new exif data";
             std::string const why = "Could not save jpeg with new exif data" + destination;
-            if (fullDisk(error)) throw img_storage_full(why);
-            throw img_file_permission(why);
+            throwWriteError(error, why);
         }
         std::uint64_t const size = m_helper.findFileSize(work.path());
         if (isAcceptable(size, quality)) {
@@ -149,8 +155,7 @@ void ImageHelper::ResizePolicy::pro_resizePicture(Image const& image, std::strin
         std::string const why =
             "Could not write the picture to " + destination + ": " +
             (error != 0 ? std::string(std::strerror(error)) : "image library error " + std::to_string(result));
-        if (fullDisk(error)) throw img_storage_full(why);
-        throw img_file_permission(why);
+        throwWriteError(error, why);
     }
     if (!m_helper.setFilePermissions(destination)) throw img_file_permission("Could not fix Picture file permissions");
     ORV_LOG(6) << st_tag << "::pro_resizePicture: DONE file=" << QuotedPath{destination};

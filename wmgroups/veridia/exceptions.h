@@ -24,9 +24,19 @@ struct img_file_permission : img_error {
     explicit img_file_permission(std::string const& detail) : img_error("img_file_permission: ", detail) {}
 };
 
+// The file can't be written: the disk refused it, full or failing.
+struct img_storage_fault : img_file_permission {
+    explicit img_storage_fault(std::string const& detail) : img_file_permission(detail) {}
+};
+
 // The file can't be written: the disk that holds it is full, or its quota (ENOSPC, EDQUOT).
-struct img_storage_full : img_file_permission {
-    explicit img_storage_full(std::string const& detail) : img_file_permission(detail) {}
+struct img_storage_full : img_storage_fault {
+    explicit img_storage_full(std::string const& detail) : img_storage_fault(detail) {}
+};
+
+// The file can't be written: the disk failed the write (EIO).
+struct img_storage_error : img_storage_fault {
+    explicit img_storage_error(std::string const& detail) : img_storage_fault(detail) {}
 };
 
 // The source is larger than allowed.

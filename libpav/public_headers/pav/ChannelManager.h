@@ -176,6 +176,8 @@ private:
 
     // The message with "channelUri" alone.
     void prv_sendForChannel(const QSharedPointer<JsonWriter>& request, const QString& channelUri);
+    // The same for a mark of what the user saw: pav's own request.
+    void prv_markForChannel(const QSharedPointer<JsonWriter>& request, const QString& channelUri);
     // "type" then "elements" holding one object, which the function fills.
     void prv_sendListRequest(const QSharedPointer<JsonWriter>& request, const char* type,
                              const boost::function<void(JsonWriter&)>& fillElement);

@@ -1,7 +1,6 @@
 // What the core announces beyond its lists, read off its pipe for the pages: a message that arrived
-// in a conversation, a "goAway" (the account moved to another device), the pipe opened again and a
-// request of this client's user that failed ("requestError"; one of pav's own is only logged).
-// UI thread only.
+// in a conversation, a "goAway" (the account moved to another device) and the pipe opened again
+// (its refusals: RequestRefusals). UI thread only.
 #ifndef PAV_CORENOTICES_H
 #define PAV_CORENOTICES_H
 
@@ -35,8 +34,6 @@ signals:
     // The pipe opened again: the core starts afresh, and what was sent to it before is forgotten.
     // Emitted before goneAway() turns false.
     void reopened();
-    // A request the user made failed: its name and why ("StorageFull", "StorageError", "Failed").
-    void requestFailed(QString request, QString error);
 
 private:
     void prv_listAdd(const iface::JsonReaderAttribute& message);

@@ -1,7 +1,8 @@
 // Contact invitations shared by NFC tap: keeps at most one invitation of the core ready in the
 // platform's share manager, tells the core whether it was handed over, and follows the auto-add
 // option, the end of setup, the pipe's connection and the user's display name. Idle for the first
-// five seconds. UI thread only.
+// five seconds. Only an invitation the user asks to share, or one she read, is her request: the
+// core's refusal of what the manager does by itself is not hers to hear of. UI thread only.
 #ifndef PAV_NFCMANAGER_H
 #define PAV_NFCMANAGER_H
 
@@ -76,11 +77,13 @@ private:
     void prv_handleNfcInvite(const iface::JsonReaderAttribute& message);
     void prv_checkProfileName();
     void prv_updateAutoSharing();
+    // One of pav's own: what it keeps ready and tells the core by itself.
     void prv_send(const QSharedPointer<JsonWriter>& message, bool withId);
     // "nfcInviteCancelled" of the invitation held, which is then forgotten.
     void prv_cancel();
     void prv_forget();
-    void prv_askForInvitation();
+    // own: pav keeps one ready by itself; else the user asked to share one.
+    void prv_askForInvitation(bool own);
 
     QSharedPointer<ListApiMultiplexer> m_multiplexer;
     // The pipe's requests: every request of the manager goes there.

@@ -37,6 +37,7 @@ class OptionsManager;
 class PPSManager;
 class RecentUpdateManager;
 class RequestManager;
+class RequestRefusals;
 class SocialPlatformManager;
 class SparseApiMultiplexer;
 class SpImageManager;
@@ -85,6 +86,9 @@ public:
     QSharedPointer<AvatarManager> avatarManager();
     QSharedPointer<ChannelImageManager> channelImageManager();
     QSharedPointer<CoreNotices> coreNotices();
+    // The refusals of the core's pipe and of the groups service's.
+    QSharedPointer<RequestRefusals> coreRefusals();
+    QSharedPointer<RequestRefusals> groupRefusals();
     // The thread's default realm at first use.
     QSharedPointer<iface::Realm> realm();
 
@@ -128,6 +132,8 @@ private:
     QSharedPointer<AvatarManager> m_avatarManager;
     QSharedPointer<ChannelImageManager> m_channelImageManager;
     QSharedPointer<CoreNotices> m_coreNotices;
+    QSharedPointer<RequestRefusals> m_coreRefusals;
+    QSharedPointer<RequestRefusals> m_groupRefusals;
     QSharedPointer<iface::Realm> m_realm;
 };
 

@@ -6,7 +6,6 @@
 #include "iface/RunUntilTrue.h"
 #include "pav/ChannelManager.h"
 #include "pav/ContactManager.h"
-#include "pav/CoreNotices.h"
 #include "pav/GlobalsManager.h"
 #include "pav/GroupContactManager.h"
 #include "pav/GroupGlobalsManager.h"
@@ -18,6 +17,7 @@
 #include "pav/RandomUtil.h"
 #include "pav/RecentUpdateManager.h"
 #include "pav/RequestManager.h"
+#include "pav/RequestRefusals.h"
 #include "pav/SocialPlatformManager.h"
 #include "pav/UserUri.h"
 #include "pav_ccl/PAVCcl.h"
@@ -148,8 +148,10 @@ MainScreen::MainScreen(QSharedPointer<AllServices> services, SpActivityContext a
     connect(this, &TabbedPane::activeTabChanged, this, &MainScreen::handleActiveTabChanged);
     connect(this, &TabbedPane::sidebarStateChanged, this, &MainScreen::overflowStateChanged);
     connect(m_services->groupManager().data(), &pav::GroupManager::groupAdded, this, &MainScreen::handleGroupAdded);
+    // Either service's refusal of what the user did is told one way.
     if (const QSharedPointer<pav::PAVServices> pav = m_services->pavServices())
-        connect(pav->coreNotices().data(), &pav::CoreNotices::requestFailed, this, &MainScreen::handleRequestFailed);
+        for (const QSharedPointer<pav::RequestRefusals>& refusals : {pav->coreRefusals(), pav->groupRefusals()})
+            connect(refusals.data(), &pav::RequestRefusals::requestFailed, this, &MainScreen::handleRequestFailed);
 
     for (NavigationTab* tab : {m_chatsTab.data(), m_contactsTab.data(), m_groupsTab.data(), m_updatesTab.data(),
                                m_channelsTab.data(), m_invitationsTab.data()})

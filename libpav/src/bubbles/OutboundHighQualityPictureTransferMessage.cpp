@@ -44,10 +44,18 @@ void OutboundHighQualityPictureTransferMessage::update() {
             w.setStatus(tr("Higher quality picture has been sent"));
         }
     } else if (status == QLatin1String("Progressing")) {
-        w.show(true, true, true);
+        // Stopped by this phone's storage, the record can't say so: the bar would stand still.
+        const QString waits = m_manager->storageWait(row().message.pictureTransferId());
+        w.show(waits.isEmpty(), true, waits.isEmpty());
         w.showButtons(false, true);
-        w.setStatus(tr("Sending higher quality picture"));
-        w.setProgress(picture);
+        if (waits.isEmpty()) {
+            w.setStatus(tr("Sending higher quality picture"));
+            w.setProgress(picture);
+        } else if (waits == QLatin1String("StorageFull")) {
+            w.setStatus(tr("Not sent yet: this phone's storage is full. Allow it again once there is room."));
+        } else {
+            w.setStatus(tr("Not sent yet: this phone's storage failed. Allow it again once it works."));
+        }
         pro_connectCancel();
     }
     pro_finish(picture);

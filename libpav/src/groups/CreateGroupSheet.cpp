@@ -3,7 +3,9 @@
 #include "iface/ObservableMonitor.h"
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
+#include "pav/PAVServices.h"
 #include "pav/RandomUtil.h"
+#include "pav/RequestRefusals.h"
 #include "pavui/AllServices.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
@@ -46,6 +48,9 @@ CreateGroupSheet::CreateGroupSheet(const PageContext& context, OpenLobby openLob
                        context.services ? context.services->groupManager() : QSharedPointer<pav::GroupManager>(),
                        std::move(openLobby)) {
     m_services = context.services;
+    if (const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr)
+        connect(pav->groupRefusals().data(), &pav::RequestRefusals::requestFailed, this,
+                &CreateGroupSheet::onRequestFailed);
 }
 
 CreateGroupSheet::CreateGroupSheet(SpNavigationContext navigationContext, SpActivityContext activityContext,
@@ -139,6 +144,13 @@ void CreateGroupSheet::saveGroup() {
     m_groupManager->onGroupCreated(m_cookie, [self = QPointer<CreateGroupSheet>(this)](const QStringList& keys) {
         if (self) self->proceedToLobby(keys);
     });
+}
+
+void CreateGroupSheet::onRequestFailed(const QString& request, const QString&, const QString& cookie) {
+    if (request != QLatin1String("groupCreateNew") || m_cookie.isEmpty() || cookie != m_cookie) return;
+    // Not made: the sheet stays as the user left it, to save again.
+    m_cookie.clear();
+    if (auto* name = prv_child<SmartTextArea>("groupName")) onGroupNameChanging(name->text());
 }
 
 void CreateGroupSheet::proceedToLobby(QList<QString> groupsAdded) {

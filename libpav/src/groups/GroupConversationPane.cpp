@@ -7,6 +7,8 @@
 #include "pav/GroupContactManager.h"
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
+#include "pav/PAVServices.h"
+#include "pav/RequestRefusals.h"
 #include "pav_ccl/PAVCcl.h"
 #include "pav_ccl/PAVCclEventAttributes.h"
 #include "pavui/AccountServiceHelper.h"
@@ -155,6 +157,9 @@ GroupConversationPane::GroupConversationPane(const PageContext& context, QString
 
     if (wm::rillwork::Control* content = m_page->content())
         connect(content, &wm::rillwork::VisualNode::touch, this, &GroupConversationPane::onTouch);
+    if (const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr)
+        connect(pav->groupRefusals().data(), &pav::RequestRefusals::requestFailed, this,
+                &GroupConversationPane::onRequestFailed);
 }
 
 GroupConversationPane::~GroupConversationPane() {
@@ -321,6 +326,7 @@ void GroupConversationPane::clearChat() {
     PAV_USER_EVENT("clearChat");
     m_visibleMessages->hideAll();
     auto* handler = new SystemToastHandler(m_conversationUri, m_visibleMessages, m_conversations);
+    m_clearToast = handler;
     if (!activityContext()) {
         handler->handleToastResult(wm::system::SystemUiResult::Other);
         return;
@@ -328,6 +334,13 @@ void GroupConversationPane::clearChat() {
     // At the top, clear of the field and what it may hold.
     activityContext()->showSystemToast(tr("Chat cleared"), QUrl(), wm::system::SystemUiPosition::TopCenter, tr("Undo"),
                                        {handler, &SystemToastHandler::handleToastResult});
+}
+
+void GroupConversationPane::onRequestFailed(const QString& request) {
+    // While its toast shows, this page's clear has not gone: the refusal is another's. A clear that
+    // was done left nothing hidden.
+    if (request != QLatin1String("groupConversationClear") || m_clearToast) return;
+    m_visibleMessages->showAll();
 }
 
 QString GroupConversationPane::prv_transcript() const {

@@ -6,7 +6,9 @@
 #include "pav/GroupManager.h"
 #include "pav/GroupPicturesManager.h"
 #include "pav/Log.h"
+#include "pav/PAVServices.h"
 #include "pav/RandomUtil.h"
+#include "pav/RequestRefusals.h"
 #include "pav_ccl/PAVCcl.h"
 #include "pav_ccl/PAVCclEventAttributes.h"
 #include "pavui/AllServices.h"
@@ -66,20 +68,30 @@ QString resizeErrorText(const QString& status, int maxSize) {
     return QString();
 }
 
+void hearRefusals(const QSharedPointer<AllServices>& services, GroupPictureShareInfoSheet* sheet) {
+    if (const QSharedPointer<pav::PAVServices> pav = services->pavServices())
+        QObject::connect(pav->groupRefusals().data(), &pav::RequestRefusals::requestFailed, sheet,
+                         &GroupPictureShareInfoSheet::onRequestFailed);
+}
+
 }  // namespace
 
 GroupPictureShareInfoSheet::GroupPictureShareInfoSheet(QSharedPointer<AllServices> services,
                                                        SpActivityContext activityContext, const QString& picturePath,
                                                        const QString& groupUri, QObject* parent)
     : GroupPictureShareInfoSheet(services->groupManager(), std::move(activityContext), picturePath, groupUri, QString(),
-                                 QString(), false, parent) {}
+                                 QString(), false, parent) {
+    hearRefusals(services, this);
+}
 
 GroupPictureShareInfoSheet::GroupPictureShareInfoSheet(QSharedPointer<AllServices> services,
                                                        SpActivityContext activityContext, const QString& thumbnailPath,
                                                        const QString& groupUri, const QString& caption,
                                                        const QString& pictureUri, QObject* parent)
     : GroupPictureShareInfoSheet(services->groupManager(), std::move(activityContext), thumbnailPath, groupUri, caption,
-                                 pictureUri, true, parent) {}
+                                 pictureUri, true, parent) {
+    hearRefusals(services, this);
+}
 
 GroupPictureShareInfoSheet::GroupPictureShareInfoSheet(QSharedPointer<pav::GroupManager> groupManager,
                                                        SpActivityContext activityContext, const QString& picturePath,
@@ -270,6 +282,13 @@ void GroupPictureShareInfoSheet::handlePictureShareResponse(QString cookie, QStr
     }
     prv_toast(tr("Error sharing picture."), wm::system::SystemUiPosition::MiddleCenter);
     prv_setUploadEnabled(true);
+}
+
+void GroupPictureShareInfoSheet::onRequestFailed(const QString& request, const QString&, const QString& cookie) {
+    if (request != QLatin1String("groupPictureShare") || m_cookie.isEmpty() || cookie != m_cookie) return;
+    // The main screen says why; the picture stays, to upload again.
+    m_uploading = false;
+    if (m_captionField && !m_captionField->text().trimmed().isEmpty()) prv_setUploadEnabled(true);
 }
 
 void GroupPictureShareInfoSheet::prv_toast(const QString& text, int position) {

@@ -43,7 +43,9 @@ protected:
         test::DrawnScreen const screen(user, shot(user, picture));
         if (!screen.drawn()) return QRect();
         QRect const where = screen.textInside(text, list);
-        if (!where.isNull()) EXPECT_EQ(screen.faults(), QStringList()) << picture;
+        if (!where.isNull()) {
+            EXPECT_EQ(screen.faults(), QStringList()) << picture;
+        }
         return where;
     }
     // The user opens the chat of that name from the Chats tab: done when it is in front.
@@ -53,7 +55,8 @@ protected:
             [&user] { user.drive("tab chats"); },
             [&user, name] {
                 if (!user.look()) return false;
-                if (user.activeTab() == "chats" && user.pages() == 1 && user.rowShows(QString::fromStdString(name))) user.act("tap " + name);
+                if (user.activeTab() == "chats" && user.pages() == 1 && user.rowShows(QString::fromStdString(name)))
+                    user.act("tap " + name);
                 return user.look() && user.controlIndex("Write a message") >= 0;
             });
     }
@@ -92,13 +95,12 @@ TEST_F(BigPhonesPagesProcessTest, TheLongChatOpensAtItsNewestReachesItsFirstAndT
                   m_a.drive("type Write a message", {{"text", sent}});
                   m_a.drive("trigger Send");
               })
-        .step("the chat goes to its end: the text is drawn at the bottom, below the newest before it", {},
-              [&] {
-                  QRect const at = drawnIn(m_a, QString::fromStdString(sent), st_chatList, "chat-sent");
-                  if (at.isNull()) return false;
-                  QRect const before = drawnIn(m_a, newest, st_chatList, "chat-sent");
-                  return !before.isNull() && before.bottom() < at.top();
-              });
+        .step("the chat goes to its end: the text is drawn at the bottom, below the newest before it", {}, [&] {
+            QRect const at = drawnIn(m_a, QString::fromStdString(sent), st_chatList, "chat-sent");
+            if (at.isNull()) return false;
+            QRect const before = drawnIn(m_a, newest, st_chatList, "chat-sent");
+            return !before.isNull() && before.bottom() < at.top();
+        });
     test::openPav(script, m_b);
     openChat(script, m_b, BigPhones::aName);
     script.step("b's screen draws it at the bottom of the chat, below the newest before it", {}, [&] {

@@ -242,7 +242,8 @@ TEST_F(ConversationPaneTest, ThePaneMarksTheChatReadOnceShown) {
     }));
     EXPECT_EQ(
         marks,
-        QStringList({QString(R"({"messageStatus":{"status":"Read","conversationUri":"%1","id":"1"}})").arg(st_chat)}));
+        QStringList({QString(R"({"messageStatus":{"status":"Read","conversationUri":"%1","id":"1","cookie":"pavOwn"}})")
+                         .arg(st_chat)}));
 }
 
 TEST_F(ConversationPaneTest, PingGoesToTheConversationThreeTimesAMinute) {

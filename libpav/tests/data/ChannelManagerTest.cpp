@@ -147,11 +147,13 @@ TEST_F(ChannelManagerTest, EachRequestIsOneMessageWithItsMembersInOrder) {
         {[](ChannelManager& m) {
              m.markPostsAsRead("c", {"p2", "p1"});
          },
-         R"({"channelMarkPostsAsRead":{"channelUri":"c","ids":["p2","p1"]}})"},
+         R"({"channelMarkPostsAsRead":{"channelUri":"c","ids":["p2","p1"],"cookie":"pavOwn"}})"},
         {[](ChannelManager& m) { m.markChannelAcknowledged("c"); },
-         R"({"channelMarkAsAcknowledged":{"channelUri":"c"}})"},
-        {[](ChannelManager& m) { m.markChannelVisited("c"); }, R"({"channelMarkAsVisited":{"channelUri":"c"}})"},
-        {[](ChannelManager& m) { m.markChannelRead("c"); }, R"({"channelMarkAsRead":{"channelUri":"c"}})"},
+         R"({"channelMarkAsAcknowledged":{"channelUri":"c","cookie":"pavOwn"}})"},
+        {[](ChannelManager& m) { m.markChannelVisited("c"); },
+         R"({"channelMarkAsVisited":{"channelUri":"c","cookie":"pavOwn"}})"},
+        {[](ChannelManager& m) { m.markChannelRead("c"); },
+         R"({"channelMarkAsRead":{"channelUri":"c","cookie":"pavOwn"}})"},
         {[](ChannelManager& m) { m.acceptChannelInvitation("i"); }, R"({"channelInvitationAccept":{"id":"i"}})"},
         {[](ChannelManager& m) { m.sendChannelInvitation({}, "c", "", ""); },
          R"({"channelInvitationSend":{"channelUri":"c","to":[]}})"},

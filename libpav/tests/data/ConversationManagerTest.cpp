@@ -108,7 +108,7 @@ TEST_F(ConversationManagerTest, EveryRequestGoesOnTheWireAsTheCoreReadsIt) {
          {R"({"requestListRemove":{"elements":[{"conversationUri":"pavpim://conversation/withb"}],"type":"conversation"}})"}},
         {"read",
          [&] { EXPECT_TRUE(m_manager.markRead(withB)); },
-         {R"({"messageStatus":{"status":"Read","conversationUri":"pavpim://conversation/withb","id":"57"}})"}},
+         {R"({"messageStatus":{"status":"Read","conversationUri":"pavpim://conversation/withb","id":"57","cookie":"pavOwn"}})"}},
     };
     iface::testing::LogCapture log;
     for (const Case& c : cases) {
@@ -138,7 +138,7 @@ TEST_F(ConversationManagerTest, ReadMarksGoOncePerNewMarkAndNotWhileTheListLoads
     EXPECT_EQ(
         m_pipe.takeSent(),
         QStringList(
-            {R"({"messageStatus":{"status":"Read","conversationUri":"pavpim://conversation/withb","id":"58"}})"}));
+            {R"({"messageStatus":{"status":"Read","conversationUri":"pavpim://conversation/withb","id":"58","cookie":"pavOwn"}})"}));
 }
 
 TEST_F(ConversationManagerTest, ChatsStartedBeforeTheCoreAnswersArePendingUntilListed) {

@@ -5,7 +5,6 @@
 #include "jsonapi/tests/ListPipe.h"
 #include "pav/CoreNotices.h"
 #include "pav/JsonPipe.h"
-#include "pav/Requests.h"
 
 #include <gtest/gtest.h>
 
@@ -82,41 +81,6 @@ TEST_F(CoreNoticesTest, AReopeningWithoutAGoAwayIsToldToo) {
     m_pipe.resynch();
     EXPECT_EQ(reopenedWhileGone, QList<bool>({false, false}));
     EXPECT_FALSE(m_notices.goneAway().get());
-}
-
-// pav's own requests carry a cookie that the core's error for one names: it is not told, however
-// late it comes; the failure of one the user made is, of any name. A request without members names
-// no cookie: its failure is pav's own while the user never sent one of its name.
-TEST_F(CoreNoticesTest, OnlyTheFailuresOfTheUsersRequestsAreTold) {
-    QStringList failed;
-    QObject::connect(&m_notices, &CoreNotices::requestFailed,
-                     [&failed](QString request, QString error) { failed << request + ":" + error; });
-    const Requests& requests = m_pipe.lists->pipe()->requests();
-    requests.sendOwn("windowState", {{"state", "Thumbnail"}});
-    requests.sendOwn(Requests::make("clearSystemNotifications", JsonWriter::Null));
-    requests.send("windowState", {{"state", "FullScreen"}});
-    requests.send("startChat", {{"conversationUri", "pavpim://conversation/a"}});
-    const QStringList sent = m_pipe.takeSent();
-    ASSERT_EQ(sent.size(), 4);
-    EXPECT_EQ(sent.first(), R"({"windowState":{"state":"Thumbnail","cookie":"pavOwn"}})");
-    EXPECT_EQ(sent[2], R"({"windowState":{"state":"FullScreen"}})");
-    const auto fail = [this](const char* request, const char* cookie = "") {
-        const QString named = *cookie ? QStringLiteral(R"(,"cookie":"%1")").arg(cookie) : QString();
-        m_pipe.deliver(
-            QStringLiteral(R"({"requestError":{"request":"%1","error":"StorageError"%2}})").arg(request, named));
-    };
-    fail("startChat");
-    fail("windowState", Requests::st_ownCookie);
-    fail("clearSystemNotifications");
-    EXPECT_EQ(failed, QStringList({"startChat:StorageError"})) << "pav's own, answered after the user's";
-    fail("windowState");
-    fail("messageStatus");
-    fail("startChat", "c7");
-    EXPECT_EQ(failed, QStringList({"startChat:StorageError", "windowState:StorageError", "messageStatus:StorageError",
-                                   "startChat:StorageError"}));
-    requests.send(Requests::make("clearSystemNotifications", JsonWriter::Null));
-    fail("clearSystemNotifications");
-    EXPECT_EQ(failed.size(), 5) << "the user sent one of the name: theirs";
 }
 
 }  // namespace

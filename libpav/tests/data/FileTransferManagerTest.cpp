@@ -1,6 +1,6 @@
 // The transfer manager over a multiplexer whose pipe keeps what is sent: the ten requests on the
-// wire, lookups outside (kept and answered later) and inside a tracked evaluation, and progress changes of one
-// transfer.
+// wire, lookups outside (kept and answered later) and inside a tracked evaluation, progress changes
+// of one transfer, and the larger pictures this phone's storage keeps waiting.
 #include "iface/ObservableListImplFunctorAdapter.h"
 #include "iface/ObservableMonitor.h"
 #include "iface/tests/support.h"
@@ -8,6 +8,8 @@
 #include "pav/FileTransferManager.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QStringList>
 
 #include <functional>
 
@@ -121,6 +123,45 @@ TEST_F(FileTransferManagerTest, ProgressChangesOnlyTheCurrentSize) {
     iface::testing::turnLoop();
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(m_manager.fileTransfer("7"), progressed);
+}
+
+// A larger picture the user let go that the core refused to send for this phone's storage waits,
+// as far as the UI knows, while its record stands as it was: the store can't take what becomes of it.
+TEST_F(FileTransferManagerTest, ALargerPictureTheStorageStoppedWaitsWhileItsRecordStands) {
+    const auto list = m_manager.pictureTransfers();
+    m_pipe.deliver(R"({"listAll":{"type":"picture"}})");
+    m_pipe.deliver(R"({"listChunk":{"type":"picture","elements":[)"
+                   R"({"id":"3","status":"Progressing","currentSize":100},{"id":"4","status":"Idle"},)"
+                   R"({"id":"5","status":"RequestHigherQuality"}],"last":true}})");
+    ASSERT_EQ(list->size(), 3);
+    QStringList seen;
+    const auto monitor = iface::ObservableMonitor::createShared(
+        [&] { seen << m_manager.storageWait("3") + "|" + m_manager.storageWait("5"); }, QString(), true);
+    const auto refuse = [this](const char* error) {
+        m_pipe.deliver(
+            QStringLiteral(R"({"requestError":{"request":"pictureAcceptHigherQuality","error":"%1"}})").arg(error));
+        iface::testing::turnLoop();
+    };
+    iface::testing::turnLoop();
+    refuse("StorageError");
+    EXPECT_EQ(m_manager.storageWait("3"), "") << "not let go";
+    for (const char* id : {"3", "4", "5"}) m_manager.acceptHigherQualityPicture(id);
+    refuse("Failed");
+    EXPECT_EQ(m_manager.storageWait("3"), "") << "not the storage";
+    refuse("StorageFull");
+    EXPECT_EQ(m_manager.storageWait("3"), "StorageFull");
+    EXPECT_EQ(m_manager.storageWait("4"), "") << "it went";
+    EXPECT_EQ(m_manager.storageWait("5"), "StorageFull");
+    EXPECT_EQ(seen.last(), "StorageFull|StorageFull");
+
+    // Its record moves: whatever became of it, the record says.
+    m_pipe.deliver(R"({"listChange":{"type":"picture","elements":[{"id":"3","currentSize":200}]}})");
+    iface::testing::turnLoop();
+    EXPECT_EQ(seen.last(), "|StorageFull");
+    // Let go again, it waits no more until refused again.
+    m_manager.acceptHigherQualityPicture("5");
+    iface::testing::turnLoop();
+    EXPECT_EQ(seen.last(), "|");
 }
 
 }  // namespace

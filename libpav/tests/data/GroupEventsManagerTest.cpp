@@ -84,7 +84,7 @@ TEST_F(GroupEventsManagerTest, EventsAreSharedWhileHeldAndReadTheirTimes) {
     EXPECT_EQ(m_pipe.takeSent(), QStringList{ask});
     m_manager.clearSplatEventUpcoming(group, "17");
     EXPECT_EQ(m_pipe.takeSent(), QStringList{R"({"groupClearSplatEventUpcoming":{"groupUri":")" + group +
-                                             R"(","eventUpcomingUri":"17"}})"});
+                                             R"(","eventUpcomingUri":"17","cookie":"pavOwn"}})"});
 }
 
 TEST_F(GroupEventsManagerTest, TheCalendarOpensOnTheGroupsCalendar) {

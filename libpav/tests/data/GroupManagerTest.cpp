@@ -58,7 +58,8 @@ TEST_F(GroupManagerTest, TheChatMarkIsClearedOnlyWhenSetAndNotWhileMessagesLoad)
     m_pipe.deliver(R"({"listAll":{"type":"groupMessage","id":")" + chat + "\"}}");
     m_pipe.deliver(R"({"listChunk":{"type":"groupMessage","last":true,"id":")" + chat + R"(","elements":[]}})");
     EXPECT_TRUE(chats->clearSplatIfUpdated(chat));
-    EXPECT_EQ(m_pipe.takeSent(), QStringList{R"({"groupClearSplatConversation":{"conversationUri":")" + chat + "\"}}"});
+    EXPECT_EQ(m_pipe.takeSent(), QStringList{R"({"groupClearSplatConversation":{"conversationUri":")" + chat +
+                                             R"(","cookie":"pavOwn"}})"});
     m_pipe.deliver(R"({"listChange":{"type":"groupConversation","id":"tuqpim://group/1",)"
                    R"("elements":[{"uri":"tuqpim://conversation/1-General","isUpdated":false}]}})");
     EXPECT_TRUE(chats->clearSplatIfUpdated(chat));

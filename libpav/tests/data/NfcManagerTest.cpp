@@ -23,9 +23,14 @@ namespace {
 using wm::system::NfcFake;
 using wm::system::NfcShareMode;
 
-const QString create = R"({"nfcInviteCreate":{}})";
-QString sentOf(const char* id) { return QStringLiteral(R"({"nfcInviteSent":{"id":"%1"}})").arg(id); }
-QString cancelledOf(const char* id) { return QStringLiteral(R"({"nfcInviteCancelled":{"id":"%1"}})").arg(id); }
+// pav's own requests: the cookie says so.
+const QString create = R"({"nfcInviteCreate":{"cookie":"pavOwn"}})";
+// The user's, as Start Sharing asks.
+const QString userCreate = R"({"nfcInviteCreate":{}})";
+QString sentOf(const char* id) { return QStringLiteral(R"({"nfcInviteSent":{"id":"%1","cookie":"pavOwn"}})").arg(id); }
+QString cancelledOf(const char* id) {
+    return QStringLiteral(R"({"nfcInviteCancelled":{"id":"%1","cookie":"pavOwn"}})").arg(id);
+}
 // An invitation of the core; its bytes are "invite-<id>".
 QString invite(const char* id) {
     return QStringLiteral(R"({"nfcInvite":{"id":"%1","invite":"%2"}})")
@@ -219,7 +224,7 @@ TEST_F(NfcManagerTest, TapsFailuresAndModeChangesFollowTheirSequences) {
         }
         deliver(invite("5"));
         ASSERT_EQ(m_manager->invitationId(), "5");
-        EXPECT_EQ(nfcSent(), QStringList({create}));
+        EXPECT_EQ(nfcSent(), QStringList({c.autoMode ? create : userCreate}));
         c.act(*this);
         EXPECT_EQ(nfcSent(), c.sent);
         EXPECT_EQ(m_statuses, c.statuses);
@@ -245,7 +250,7 @@ TEST_F(NfcManagerTest, StartSharingTurnsNfcOnOnlyWhenAsked) {
     EXPECT_FALSE(m_manager->startSharing(false));
     EXPECT_EQ(nfcSent(), QStringList());
     EXPECT_TRUE(m_manager->startSharing(true));
-    EXPECT_EQ(nfcSent(), QStringList({create}));
+    EXPECT_EQ(nfcSent(), QStringList({userCreate}));
     EXPECT_EQ(m_manager->shareManager().shareMode(), NfcShareMode::Data);
     EXPECT_EQ(NfcFake::calls(), QStringList({"nfc_get_setting 0", "nfc_set_setting 0 true"}));
     deliver(invite("5"));

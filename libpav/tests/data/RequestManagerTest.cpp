@@ -151,9 +151,9 @@ TEST_F(RequestManagerTest, EachRequestGoesOutWithTheMembersItNeeds) {
          },
          R"({"contactInvitationDelete":{"id":"-1","ignore":false,"sendResponse":true}})"},
         {[](RequestManager& m) { m.markRead("pavpim://invitationid/12"); },
-         R"({"requestListChange":{"type":"pendingContact","elements":[{"id":"12","read":true}]}})"},
+         R"({"requestListChange":{"type":"pendingContact","elements":[{"id":"12","read":true}],"cookie":"pavOwn"}})"},
         {[](RequestManager& m) { m.markRead(""); },
-         R"({"requestListChange":{"type":"pendingContact","elements":[{"id":"-1","read":true}]}})"},
+         R"({"requestListChange":{"type":"pendingContact","elements":[{"id":"-1","read":true}],"cookie":"pavOwn"}})"},
     };
     iface::testing::LogCapture log;
     for (const auto& c : cases) {

@@ -180,7 +180,8 @@ TEST_F(GroupAlbumPicturesTest, ATapOpensTheViewerOnTheWholeAlbumAndLeavingClears
     requests = sent();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].first, "groupClearSplatGroup");
-    EXPECT_EQ(requests[0].second, QJsonObject({{"groupUri", picturesGroupUri}, {"splat", "Pictures"}}));
+    EXPECT_EQ(requests[0].second,
+              QJsonObject({{"groupUri", picturesGroupUri}, {"splat", "Pictures"}, {"cookie", "pavOwn"}}));
 }
 
 TEST_F(GroupAlbumPicturesTest, WithoutABannerTheAlbumCannotBeBuilt) {

@@ -282,7 +282,7 @@ TEST_F(InvitationsPageTest, TappingAReceivedContactInvitation) {
     listView()->trigger({0, 0});
     settle();
     EXPECT_EQ(requests().value(0), R"({"requestListChange":{"type":"pendingContact","elements":[{"id":"1",)"
-                                   R"("read":true}]}})");
+                                   R"("read":true}],"cookie":"pavOwn"}})");
     EXPECT_EQ(topActivity(), "pavui::ReceivedRequestActivity");
     m_page->navigationContext()->navigationPane()->pop();
     settle();
@@ -291,7 +291,7 @@ TEST_F(InvitationsPageTest, TappingAReceivedContactInvitation) {
     settle();
     EXPECT_EQ(requests(),
               QStringList({R"({"requestListChange":{"type":"pendingContact","elements":[{"id":"2",)"
-                           R"("read":true}]}})",
+                           R"("read":true}],"cookie":"pavOwn"}})",
                            R"({"contactInvitationDelete":{"id":"2","ignore":false,"sendResponse":false}})"}));
     EXPECT_EQ(toast(), "Security answer was incorrect. Invitation canceled.");
     // Headers do nothing.

@@ -185,8 +185,10 @@ TEST_F(ReceivedRequestScreenTest, StaysInertUntilTheListHoldsTheInvitationThenMa
     ASSERT_EQ(category->count(), 2);
     EXPECT_EQ(category->selectedIndex(), 0);
     EXPECT_EQ(category->at(1)->text(), "Work");
-    EXPECT_EQ(sentRequests(),
-              QStringList(R"({"requestListChange":{"elements":[{"id":"7","read":true}],"type":"pendingContact"}})"));
+    EXPECT_EQ(
+        sentRequests(),
+        QStringList(
+            R"({"requestListChange":{"cookie":"pavOwn","elements":[{"id":"7","read":true}],"type":"pendingContact"}})"));
 
     changePendingContact(pendingContact("7", "u:a", {{"read", true}}));
     EXPECT_EQ(sentRequests(), QStringList());

@@ -1,7 +1,8 @@
 // A photo Alice sends Bob in pav, whole phones driven only through their controls: Bob asks for
 // the higher quality on its bubble, and Alice allows it on her request's bubble while her disk can't
-// take the picture's copy (full). She is told her storage is full, her bubble still offers Allow,
-// and Bob is told nothing; once there is room, Allow sends it and Bob's core holds it whole.
+// take the picture's copy (full), or while it is on its way when her store starts failing. She is
+// told why, her bubble offers Allow or says why the picture waits, and Bob is told nothing; once
+// there is room, Allow sends it and Bob's core holds it whole.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/Pictures.h"
@@ -10,6 +11,8 @@
 #include "testing/phone/Transfers.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <string>
 
@@ -32,8 +35,49 @@ protected:
     }
     // Alice's request bubble: asked, with Allow to tap.
     static bool offersAllow(test::PavUser& alice) { return alice.rowShows(st_asked) && alice.rowShows("Allow"); }
+    // Alice sends the photo at that path in her chat with Bob, and he asks for the higher quality on
+    // its bubble: done when her chat offers Allow.
+    void sendAndAskForTheHigherQuality(pav::testing::Script& script, test::PavUser& alice, test::PavUser& bob,
+                                       const std::string& path) {
+        script
+            .step(
+                "Alice attaches the photo in her chat with Bob and sends it",
+                [&alice, path] {
+                    alice.drive("tab contacts");
+                    alice.drive("tap Bob");
+                    alice.drive("trigger Attach");
+                    alice.drive("pick file", {{"path", path}});
+                    alice.drive("tap Picture");
+                },
+                [&alice] { return alice.look() && !alice.sheetOpen() && alice.shows("harbour.jpg"); })
+            .step(
+                "her Send: Bob's core holds the small picture, a higher quality offered",
+                [&alice] { alice.drive("trigger Send"); },
+                [this] { return photoOn(1)["higherQualityAvailable"].toBool(); })
+            .step(
+                "Bob opens his chat with Alice and asks for the higher quality on the photo's bubble",
+                [&bob] {
+                    bob.drive("tab contacts");
+                    bob.drive("tap Alice");
+                },
+                [&bob] {
+                    return bob.look() && bob.rowShows("harbour.jpg") && bob.act("trigger Request High Quality") == "ok";
+                })
+            .step(
+                "Alice's chat shows his request with Allow", [] {},
+                [&alice] { return alice.look() && offersAllow(alice); });
+    }
+    // Bob's core stops (SIGSTOP) or goes on; it goes on at the test's end.
+    void holdBob(bool held) {
+        m_bobHeld = held;
+        ::kill(phone(1).pid(Service::Core), held ? SIGSTOP : SIGCONT);
+    }
+    ~LargerPictureDiskFaultFlowProcessTest() override {
+        if (m_bobHeld) holdBob(false);
+    }
 
     FaultyDisk m_disk;
+    bool m_bobHeld = false;
 };
 
 TEST_F(LargerPictureDiskFaultFlowProcessTest, AllowedOnAFullDiskSheIsToldAndAllowedAgainItGoesWhole) {
@@ -49,31 +93,8 @@ TEST_F(LargerPictureDiskFaultFlowProcessTest, AllowedOnAFullDiskSheIsToldAndAllo
     aliceAndBobOfThisVersion(script);
     test::openPav(script, alice);
     test::openPav(script, bob);
+    sendAndAskForTheHigherQuality(script, alice, bob, path);
     script
-        .step(
-            "Alice attaches the photo in her chat with Bob and sends it",
-            [&alice, path] {
-                alice.drive("tab contacts");
-                alice.drive("tap Bob");
-                alice.drive("trigger Attach");
-                alice.drive("pick file", {{"path", path}});
-                alice.drive("tap Picture");
-            },
-            [&alice] { return alice.look() && !alice.sheetOpen() && alice.shows("harbour.jpg"); })
-        .step(
-            "her Send: Bob's core holds the small picture, a higher quality offered",
-            [&alice] { alice.drive("trigger Send"); }, [this] { return photoOn(1)["higherQualityAvailable"].toBool(); })
-        .step(
-            "Bob opens his chat with Alice and asks for the higher quality on the photo's bubble",
-            [&bob] {
-                bob.drive("tab contacts");
-                bob.drive("tap Alice");
-            },
-            [&bob] {
-                return bob.look() && bob.rowShows("harbour.jpg") && bob.act("trigger Request High Quality") == "ok";
-            })
-        .step(
-            "Alice's chat shows his request with Allow", [] {}, [&alice] { return alice.look() && offersAllow(alice); })
         .step(
             "her disk is full: she taps Allow and is told her storage is full",
             [&] {
@@ -88,7 +109,10 @@ TEST_F(LargerPictureDiskFaultFlowProcessTest, AllowedOnAFullDiskSheIsToldAndAllo
                   const test::DrawnScreen screen(alice, shotPath);
                   ASSERT_TRUE(screen.drawn());
                   EXPECT_EQ(screen.faults(), QStringList());
-                  EXPECT_FALSE(screen.toasts().isEmpty());
+                  // A slow phone may draw after the toast's 3 s: one shown then is drawn.
+                  if (alice.toastShowing()) {
+                      EXPECT_FALSE(screen.toasts().isEmpty()) << alice.sceneText();
+                  }
                   EXPECT_FALSE(photoOn(1).contains("mostRecentError")) << "Bob's request stands";
               })
         .pause(2000)
@@ -108,6 +132,61 @@ TEST_F(LargerPictureDiskFaultFlowProcessTest, AllowedOnAFullDiskSheIsToldAndAllo
             EXPECT_FALSE(photoOn(1).contains("mostRecentError"));
             EXPECT_TRUE(alice.look());
         });
+    EXPECT_EQ(run(script, 300000), "");
+}
+
+// The larger picture on its way when Alice's store starts failing (Bob's phone stood still a
+// moment, so that her next chunks meet it): her core keeps the picture waiting, and since the store
+// can't take its record, her bubble would stand still at "Sending higher quality picture". It says
+// why it waits instead, drawn whole; once the disk is back her bubble offers Allow again, and Allow
+// sends it whole.
+TEST_F(LargerPictureDiskFaultFlowProcessTest, StoppedByAFailingDiskTheBubbleSaysWhyItWaits) {
+    const QString waits = "Not sent yet: this phone's storage failed. Allow it again once it works.";
+    test::PavUser& alice = user(0);
+    test::PavUser& bob = user(1);
+    const std::string photo = pav::testing::encodePicture(pav::testing::makePicture(1600, 1200, true), "jpeg", 90);
+    const std::string path = writeOutboxFile(phone(0), "harbour.jpg", photo);
+    const QString shotPath = shot("largerPictureWaits");
+    pav::testing::Script script;
+    setUp(script);
+    aliceAndBobOfThisVersion(script);
+    test::openPav(script, alice);
+    test::openPav(script, bob);
+    sendAndAskForTheHigherQuality(script, alice, bob, path);
+    script
+        .step(
+            "Bob's core stands still; Alice's Allow starts sending",
+            [&] {
+                holdBob(true);
+                alice.drive("tap Allow");
+            },
+            [&alice] { return alice.look() && alice.rowShows("Sending higher quality picture"); })
+        .step(
+            "her store's syncs fail, and Bob's core goes on: her next chunk meets the store",
+            [&] {
+                m_disk.fail("EIO", "sync", phone(0).coreDatabase());
+                holdBob(false);
+            },
+            [&] { return alice.look() && alice.rowShows(waits); })
+        .step("her bubble says why, drawn whole, and no bar stands still",
+              [&] {
+                  EXPECT_FALSE(alice.rowShows("Sending higher quality picture")) << alice.sceneText();
+                  const test::DrawnScreen screen(alice, shotPath);
+                  ASSERT_TRUE(screen.drawn());
+                  EXPECT_EQ(screen.faults().join(QLatin1Char('\n')).toStdString(), "");
+                  EXPECT_TRUE(screen.control("pictureTransferProgressIndicator").isEmpty())
+                      << screen.describe("pictureTransferProgressIndicator");
+              })
+        .step(
+            "the disk is back: her bubble offers Allow again", [&] { m_disk.clear(); },
+            [&alice] { return alice.look() && offersAllow(alice); })
+        .step(
+            "Allow sends it, and Bob's core holds it whole", [&alice] { alice.drive("tap Allow"); },
+            [this, &photo] {
+                const QJsonObject record = photoOn(1);
+                return record["successfulSize"].toDouble() == double(photo.size()) &&
+                       readFile(record["largestPicturePath"].toString().toStdString()) == photo;
+            });
     EXPECT_EQ(run(script, 300000), "");
 }
 

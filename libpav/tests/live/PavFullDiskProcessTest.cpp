@@ -2,7 +2,7 @@
 // submitted then is not sent, the page says so in a toast clear of the field it gives the text back
 // in, and submitted again once there is room it goes, once. End Chat then says the chat ended only
 // once the core removed it: on a full disk it tells why nothing was done, and the chat keeps its
-// texts. A chat opened while the store fails is told once, and pav's own requests not at all.
+// texts. While the store fails, pav's own requests are not told, and what the user does is told once.
 #include "DrawnScreen.h"
 #include "GroupPhonesTest.h"
 #include "PavApp.h"
@@ -224,55 +224,58 @@ TEST_F(PavFullDiskProcessTest, EndChatOnAFullDiskSaysWhyNothingWasDoneAndKeepsTh
     EXPECT_EQ("0\n", storedTexts());
 }
 
-// While A's store fails, she goes to her chats and opens B's chat: pav's own request (it clears the
-// new-message marker she has seen) fails and she is not told, however late its answer comes (her
-// core, paused, answers it seconds later, as a loaded phone's may); the chat's read mark fails and
-// pav says once that it was not done.
-TEST_F(PavFullDiskProcessTest, AChatOpenedWhileTheStoreFailsIsToldOnceAndPavsOwnRequestsNotAtAll) {
+// While A's store fails, pav starts again and she goes to her chats and opens B's chat with his
+// unread text: pav's own requests fail (the invitation it keeps ready for an NFC tap, the marks of
+// what she has seen) and she is told nothing; what she does herself (End Chat) is told once.
+TEST_F(PavFullDiskProcessTest, WhileTheStoreFailsPavsOwnRequestsAreNotToldAndWhatSheDoesIsToldOnce) {
     const QString failed = "Not done: the phone's storage failed. Try again.";
     const auto notDone = [](const QStringList& toasts) {
         int count = 0;
         for (const QString& toast : toasts) count += toast.startsWith(QLatin1String("Not done"));
         return count;
     };
-    int before = 0;
-    std::size_t logFrom = 0;
+    const auto ownFailed = [this](const char* request) {
+        return m_app.log().find(std::string("pav's own request ") + request + " failed: StorageError") !=
+               std::string::npos;
+    };
     pav::testing::Script script;
     startPav(script);
-    script.step("A looks at her contacts", [&] { ASSERT_TRUE(drive("tab contacts")); })
+    script
         .step(
             "B writes again", [&] { ASSERT_TRUE(testing::phone::writeToFirstPhone(b, "again")); },
             [&] { return a.ui(Service::Core).saw("\"message\":\"again\""); })
         .step(
-            "A's store fails; her core is paused; she goes to her chats: pav's own request waits",
+            "A's store fails, and her pav starts again",
             [&] {
-                before = notDone(scene().toasts);
+                EXPECT_EQ(m_app.stop(SIGTERM), 0) << m_app.output();
                 m_disk.fail("EIO", "write", a.coreDatabase());
-                logFrom = m_app.log().size();
-                ASSERT_EQ(::kill(a.pid(Service::Core), SIGSTOP), 0);
-                ASSERT_TRUE(drive("tab chats"));
+                m_app.start();
+                ASSERT_TRUE(m_app.awaitStart()) << m_app.output();
             },
-            [&] { return m_app.log().find("Outgoing JSON (pav): requestListChange", logFrom) != std::string::npos; })
-        // Longer than any wait of pav's for an answer: its answer comes late.
-        .pause(4000)
+            [&] { return drive("tab chats") && scene().shows("again"); })
         .step(
-            "her core goes on; the chats list B's", [&] { ASSERT_EQ(::kill(a.pid(Service::Core), SIGCONT), 0); },
-            [&] { return scene().shows("again"); })
+            "a tap opens B's chat", [&] { ASSERT_TRUE(drive("tap again")); }, [&] { return scene().shows("End Chat"); })
         .step(
-            "a tap opens the chat", [&] { ASSERT_TRUE(drive("tap again")); },
-            [&] { return scene().shows("End Chat") && scene().toasts.contains(failed); });
-    // Long enough for what the opening and pav itself asked meanwhile to be answered.
-    script.pause(4000);
-    script.step("pav said once that it was not done, and nothing of its own request", [&] {
-        const Scene now = scene();
-        EXPECT_EQ(1, notDone(now.toasts) - before) << now.toasts.join(QLatin1Char('\n')).toStdString();
-        EXPECT_NE(std::string::npos, m_app.log().find("pav's own request requestListChange failed: StorageError"))
-            << "pav's own request met the failing store";
-    });
+            "pav's own requests fail: the invitation it keeps ready, the chat's read mark", [] {},
+            [&] { return ownFailed("nfcInviteCreate") && ownFailed("messageStatus"); })
+        .step("she is told nothing of them",
+              [&] {
+                  const Scene now = scene();
+                  EXPECT_EQ(0, notDone(now.toasts)) << now.toasts.join(QLatin1Char('\n')).toStdString();
+              })
+        .step(
+            "she ends the chat", [&] { ASSERT_TRUE(drive("trigger End Chat")); },
+            [&] { return scene().dialogTexts.contains("End chat?"); })
+        .step(
+            "End Chat in the question: pav says once that it was not done", [&] { ASSERT_TRUE(drive("tap End Chat")); },
+            [&] { return scene().toasts.contains(failed); })
+        .step("once, and the chat stays", [&] {
+            const Scene now = scene();
+            EXPECT_EQ(1, notDone(now.toasts)) << now.toasts.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(now.shows("again"));
+        });
     script.step("SIGTERM ends pav", [&] { EXPECT_EQ(m_app.stop(SIGTERM), 0) << m_app.output(); });
     const std::string stuck = script.run(m_loop, 150000);
-    // A story stuck while it was paused leaves her core to stop.
-    ::kill(a.pid(Service::Core), SIGCONT);
     EXPECT_EQ(stuck, "") << m_scene << "\n" << m_app.log() << "\n" << testing::phone::logTails(m_phones);
     expectCleanExit();
     testing::phone::stopPhones(m_phones);

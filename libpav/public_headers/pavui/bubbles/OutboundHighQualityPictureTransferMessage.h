@@ -1,6 +1,6 @@
 // The bubble of a request for the higher-quality picture, in both directions: the sender's view
-// that allows or denies it, cancels the running upload or opens the viewer. Document
-// "OutboundPictureTransferMessage.qml".
+// that allows or denies it, cancels the running upload (or says why it waits for this phone's
+// storage) or opens the viewer. Document "OutboundPictureTransferMessage.qml".
 #ifndef PAVUI_OUTBOUNDHIGHQUALITYPICTURETRANSFERMESSAGE_H
 #define PAVUI_OUTBOUNDHIGHQUALITYPICTURETRANSFERMESSAGE_H
 

@@ -1,8 +1,9 @@
 // The sheet in which the user creates a group: a name (required, at most 20 characters), a
 // description (at most 96), an icon (stock or a picture of the user's) and whether members who are
 // not administrators may invite. Save sends one creation request with a cookie; when the group
-// arrives under that cookie the lobby opener gets its URI and the sheet closes. The object deletes
-// itself when its sheet closes.
+// arrives under that cookie the lobby opener gets its URI and the sheet closes, and when the service
+// refuses it (the sheet made of a page's context hears of it) Save may be pressed again. The
+// object deletes itself when its sheet closes.
 #ifndef PAVUI_CREATEGROUPSHEET_H
 #define PAVUI_CREATEGROUPSHEET_H
 
@@ -54,6 +55,9 @@ public slots:
     void onGroupNameChanging(QString textContent);
     // An empty list (an answer without keys) leaves the sheet open.
     void proceedToLobby(QList<QString> groupsAdded);
+    // The groups service refused a request: a refused creation of this sheet's leaves Save to press
+    // again.
+    void onRequestFailed(const QString& request, const QString& error, const QString& cookie);
 
 private:
     void prv_updateHints();

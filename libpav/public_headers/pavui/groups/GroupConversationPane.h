@@ -1,8 +1,9 @@
 // The page of one group chat: its messages as group bubbles, the text field that sends and, after a
-// while, tells the other members that the user is typing, "Clear Chat" with undo, copying and
-// e-mailing the whole chat, the chat's history sheet, and deleting the chat for everyone (for
-// administrators of a chat that allows it). A chat that leaves its group's list is shown as
-// removed. Leaving asks the service for the chat's messages again. UI thread only.
+// while, tells the other members that the user is typing, "Clear Chat" with undo (a clear the
+// service refuses shows the messages again), copying and e-mailing the whole chat, the chat's
+// history sheet, and deleting the chat for everyone (for administrators of a chat that allows it).
+// A chat that leaves its group's list is shown as removed. Leaving asks the service for the chat's
+// messages again. UI thread only.
 #ifndef PAVUI_GROUPCONVERSATIONPANE_H
 #define PAVUI_GROUPCONVERSATIONPANE_H
 
@@ -81,6 +82,8 @@ protected slots:
 private slots:
     void timerCallback();
     void onTouch(wm::rillwork::TouchEvent* event);
+    // The groups service refused a request: a refused clear shows the chat's messages again.
+    void onRequestFailed(const QString& request);
     void handleTextInputTapped(wm::rillwork::TapEvent* event);
 
 private:
@@ -107,6 +110,8 @@ private:
     QSharedPointer<GroupChatHistorySheet> m_historySheet;
     pav::Group m_group;
     QPointer<wm::rillwork::Page> m_pageGuard;
+    // The "Chat cleared" toast's handler while it shows: the clear waits for its end.
+    QPointer<QObject> m_clearToast;
 };
 
 }  // namespace pavui

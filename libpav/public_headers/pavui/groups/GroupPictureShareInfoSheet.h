@@ -1,7 +1,9 @@
 // The sheet that adds a picture to a group, or edits a shared picture's caption. A new picture is
 // first prepared by the groups service; once it is, a caption is required and the share request goes
 // out with a cookie; only the answer with that cookie closes the sheet ("Picture added") or reopens
-// the upload. Answers for other pictures or cookies are another sheet's. UI thread only.
+// the upload, and so does the groups service's refusal of it (the disk full or failing; a sheet made
+// of the services hears of it, and the main screen says why). Answers for other pictures or cookies
+// are another sheet's. UI thread only.
 #ifndef PAVUI_GROUPPICTURESHAREINFOSHEET_H
 #define PAVUI_GROUPPICTURESHAREINFOSHEET_H
 
@@ -52,6 +54,8 @@ public slots:
     void onAddVoiceNoteClicked();
     void handlePictureResizeResponse(QString picturePath, QString status, QString picturePathThumbnail);
     void handlePictureShareResponse(QString cookie, QString status);
+    // The groups service refused a request: its refusal of this sheet's share reopens the upload.
+    void onRequestFailed(const QString& request, const QString& error, const QString& cookie);
     void uploadCanceled();
 
 private:
