@@ -85,6 +85,11 @@ std::string BigPhones::make() {
     return failed + "\n" + m_history->progress() + logTails({m_a.get(), m_b.get()});
 }
 
+std::string BigPhones::run(pav::testing::Script& script, int timeoutMs) {
+    m_server.rewatch();
+    return script.run(m_loop, timeoutMs);
+}
+
 BigPhones& BigPhones::once() {
     if (!st_once) {
         ::testing::AddGlobalTestEnvironment(new OnceEnvironment);

@@ -48,6 +48,10 @@ public:
     // The same, run on the loop; "" when made, else the step that failed with the history's progress.
     std::string make();
 
+    // Runs a test's script on the phones' loop: the server, whose watches the making's run dropped
+    // when it ended, serves the phones again first. "" when it ended, else the step it stuck at.
+    std::string run(pav::testing::Script& script, int timeoutMs);
+
     // The big phones of the test program, made at the first call (a failure to make them fails each
     // test that asks); they live until the program ends.
     static BigPhones& once();

@@ -14,6 +14,11 @@ bool Server::addContact(Phone const& phone, Phone const& other, std::string cons
     return StandInServer::addContact(phone.pin(), other.pin(), displayName, clientVersion);
 }
 
+void Server::rewatch() {
+    peer().rewatch();
+    if (m_control) m_control->rewatch();
+}
+
 std::string Server::controlPath() {
     if (!m_control) m_control = std::make_unique<server::Control>(m_loop, *this, peer().path() + ".control");
     return m_control->path();

@@ -43,6 +43,8 @@ public:
     // The server's control socket (server::Control), beside its peer's in its private folder; made
     // at the first call.
     std::string controlPath();
+    // For a further run of its loop: its peer and control watch their sockets again.
+    void rewatch();
 
 private:
     orv::io::AsyncLoop& m_loop;

@@ -111,6 +111,15 @@ Control::~Control() {
     ::unlink(m_path.c_str());
 }
 
+void Control::rewatch() {
+    m_loop.monitor(m_listenFd, orv::io::Event::Read, [this](orv::io::Event::type) { prv_accept(); });
+    for (auto const& [fd, waiting] : m_clients) {
+        int const each = fd;
+        m_loop.monitor(each, waiting.empty() ? orv::io::Event::Read : orv::io::Event::Write,
+                       [this, each](orv::io::Event::type) { prv_events(each); });
+    }
+}
+
 std::string Control::answer(std::string const& command) {
     std::string const verb = command.substr(0, command.find('\n'));
     for (Verb const& known : st_verbs) {

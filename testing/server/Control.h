@@ -30,6 +30,8 @@ public:
     // Listens on the path; throws std::runtime_error when it can't. The server must outlive it.
     Control(orv::io::AsyncLoop& loop, StandInServer& server, std::string path);
     ~Control();
+    // Watches its sockets again after a run of the loop ended (which drops every watch).
+    void rewatch();
     Control(Control const&) = delete;
     Control& operator=(Control const&) = delete;
 

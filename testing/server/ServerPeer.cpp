@@ -93,6 +93,21 @@ void ServerPeer::disconnect() {
     }
 }
 
+void ServerPeer::rewatch() {
+    if (m_listenFd >= 0)
+        m_loop.monitor(m_listenFd, orv::io::Event::Read, [this](orv::io::Event::type) { prv_accept(); });
+    for (auto const& [fd, pin] : m_connections) {
+        int const each = fd;
+        if (m_outboxes.count(each))
+            m_loop.monitor(each, orv::io::Event::Read | orv::io::Event::Write,
+                           [this, each](orv::io::Event::type events) { prv_events(each, events); });
+        else
+            m_loop.monitor(each, orv::io::Event::Read, [this, each](orv::io::Event::type) { prv_readable(each); });
+    }
+    m_holdWaiting.clear();
+    for (auto const& [pin, offers] : m_held) prv_retryLater(pin);
+}
+
 std::set<std::string> ServerPeer::pins() const {
     std::set<std::string> out;
     for (auto const& [fd, pin] : m_connections)

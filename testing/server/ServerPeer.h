@@ -53,6 +53,9 @@ public:
     void listen();
     // Hangs up on every phone and stops listening: the network is gone for them.
     void disconnect();
+    // A run of the loop that ended dropped every watch and timer: its sockets are watched again and
+    // what it holds is tried again, for a further run of the same loop.
+    void rewatch();
     bool listening() const { return m_listenFd >= 0; }
     bool connected(std::string const& pin) const { return prv_connectionOf(pin) >= 0; }
     std::set<std::string> pins() const;

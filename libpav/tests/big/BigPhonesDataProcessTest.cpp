@@ -96,7 +96,7 @@ TEST_F(BigPhonesDataProcessTest, PhoneAsListsHoldWhatAYearOfUseLeft) {
                 return messages->at(st_bigChatMessages - 1).text() == QString::fromStdString(plan.newestText()) &&
                        messages->at(0).text() == QString::fromStdString(plan.firstText());
             }));
-    ASSERT_EQ("", script.run(phones.loop(), 120000));
+    ASSERT_EQ("", phones.run(script, 120000));
 
     auto const& all = ui->chats.allChats;
     EXPECT_EQ(QString::fromStdString(BigPhones::bName), ui->nameOf(all.at(0))) << "the newest chat is b's";

@@ -61,7 +61,7 @@ protected:
             });
     }
     std::string run(pav::testing::Script& script, std::vector<test::PavUser*> const& users) {
-        std::string const stuck = script.run(m_phones.loop(), 600000);
+        std::string const stuck = m_phones.run(script, 600000);
         if (!stuck.empty()) ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << test::reportOf(users);
         for (test::PavUser* user : users) user->stop();
         return stuck;

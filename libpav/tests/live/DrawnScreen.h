@@ -105,13 +105,16 @@ public:
                 shown << value.toObject()["shown"].toString();
         return shown;
     }
-    // Where the text showing exactly that was drawn, when the whole of it lies inside the control of
-    // that object name (and so on the screen); a null rectangle otherwise.
+    // Where the text showing exactly that (wrapped or not) was drawn, when the whole of it lies inside
+    // the control of that object name (and so on the screen); a null rectangle otherwise.
     QRect textInside(const QString& shown, const QString& objectName) const {
         const QRect area = control(objectName);
         for (const QJsonValue& value : m_report["items"].toArray()) {
             const QJsonObject item = value.toObject();
-            if (item["kind"].toString() != QLatin1String("text") || item["shown"].toString() != shown) continue;
+            if (item["kind"].toString() != QLatin1String("text")) continue;
+            const QString drawn = item["shown"].toString();
+            // A line wrapped at a space breaks there.
+            if (drawn != shown && QString(drawn).replace(QLatin1Char('\n'), QLatin1Char(' ')) != shown) continue;
             const QRect rect = prv_rect(item);
             if (!area.isNull() && area.contains(rect) && prv_frame().contains(rect)) return rect;
         }
