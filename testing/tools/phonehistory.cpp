@@ -61,11 +61,17 @@ std::string quoted(std::string const& text) {
 int printFacts(unsigned seed) {
     HistoryPlan const plan(seed);
     std::pair<char const*, std::string> const facts[] = {
-        {"big_first_text", HistoryPlan::firstText()},      {"big_newest_text", HistoryPlan::newestText()},
-        {"big_oldest_chat", plan.oldestChatName()},        {"big_group", HistoryPlan::groupName()},
-        {"big_group_chat", HistoryPlan::groupChatName()},  {"big_list", HistoryPlan::listName()},
-        {"big_channel", HistoryPlan::channelName()},       {"big_oldest_post", plan.oldestPostTitle()},
-        {"big_commented_post", plan.commentedPostTitle()}, {"big_oldest_comment", plan.comments().front().text},
+        {"big_first_text", HistoryPlan::firstText()},
+        {"big_newest_text", HistoryPlan::newestText()},
+        {"big_oldest_chat", plan.oldestChatName()},
+        {"big_group", HistoryPlan::groupName()},
+        {"big_group_chat", HistoryPlan::groupChatName()},
+        {"big_group_newest", plan.groupChat().back().text},
+        {"big_list", HistoryPlan::listName()},
+        {"big_channel", HistoryPlan::channelName()},
+        {"big_oldest_post", plan.oldestPostTitle()},
+        {"big_commented_post", plan.commentedPostTitle()},
+        {"big_oldest_comment", plan.comments().front().text},
     };
     for (auto const& [name, value] : facts) std::cout << name << "=" << quoted(value) << "\n";
     return 0;

@@ -91,6 +91,15 @@ protected:
             // The live map's cookies are its own.
             if (text.startsWith(R"({"requestListElements")"))
                 text.replace(QRegularExpression(R"("cookie":"[^"]*")"), R"("cookie":"C")");
+            // pav's own requests (the marks of what was seen) carry its cookie, and the user's do not;
+            // a chat's messages are loaded for either. The rows name the rest of each.
+            static const QRegularExpression ownCookie(R"(,?"cookie":"pavOwn")");
+            const bool own =
+                text.startsWith(R"({"groupClearSplat)") || text.startsWith(R"({"groupPersonalQRCodeDisplayed")");
+            if (!text.startsWith(R"({"requestListAll":{"type":"groupMessage")")) {
+                EXPECT_EQ(own, text.contains(ownCookie)) << text.toStdString();
+            }
+            text.remove(ownCookie);
             texts << text;
         }
         m_taken = m_service->m_received.size();
@@ -105,7 +114,7 @@ protected:
             script.step(
                 row.what, [&row] { row.call(); }, afterUiEvents([this, &row] {
                     if (pending() < std::size_t(row.sent.size())) return false;
-                    EXPECT_EQ(received(), row.sent) << row.what;
+                    EXPECT_EQ(received().join('\n').toStdString(), row.sent.join('\n').toStdString()) << row.what;
                     return true;
                 }));
     }
@@ -721,8 +730,9 @@ TEST_F(GroupRequestsProcessTest, ServiceListsAndRepliesReachThePages) {
         },
         afterUiEvents([&] { return pending() >= 2; }));
     script.step("the tab marks that are set are cleared", [&] {
-        EXPECT_EQ(received(),
-                  QStringList({R"({"groupClearSplatUpdate":{}})", R"({"groupClearSplat":{"chats":true}})"}));
+        EXPECT_EQ(received().join('\n').toStdString(), R"({"groupClearSplatUpdate":{}})"
+                                                       "\n"
+                                                       R"({"groupClearSplat":{"chats":true}})");
     });
     ASSERT_EQ(script.run(m_loop, 30000), "") << m_log.lines.join('\n').toStdString();
 }
