@@ -1,7 +1,10 @@
 #include "testing/phone/HistoryPlan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace pav::testing::phone {
 
@@ -105,7 +108,8 @@ public:
     }
 
 private:
-    // The first `length` characters, never ending in a space or a line's end.
+    // The first `length` characters, cut at a whole word: a word cut short is dropped and the rest
+    // filled with words that fit, the last with its full stop, as a person ends a text.
     static std::string cut(std::string const& text, std::size_t length) {
         std::size_t at = 0;
         for (std::size_t n = 0; n < length && at < text.size(); ++n) {
@@ -113,9 +117,34 @@ private:
             while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
         }
         std::string out = text.substr(0, at);
-        if (!out.empty() && (out.back() == ' ' || out.back() == '\n')) out.back() = '.';
+        if (at == text.size() || text[at] == ' ' || text[at] == '\n') {
+            if (!out.empty() && (out.back() == ' ' || out.back() == '\n')) out.back() = '.';
+            return out;
+        }
+        out.erase(std::min(out.size(), out.find_last_of(" \n") + 1));
+        while (!out.empty() && (out.back() == ' ' || out.back() == '\n')) out.pop_back();
+        std::size_t left = length - HistoryPlan::characters(out);
+        while (left > 0) {
+            std::size_t const space = out.empty() ? 0 : 1;
+            if (left <= 2) {
+                out += left == 1 ? "." : out.empty() ? "ok" : "?!";
+                break;
+            }
+            // A word and its full stop that end it, else the longest word that leaves room for more.
+            std::string const* last = nullptr;
+            std::string const* longest = nullptr;
+            for (std::string const& word : words()) {
+                std::size_t const size = HistoryPlan::characters(word);
+                if (size + space + 1 == left) last = &word;
+                if (size + space + 2 < left && (!longest || size > HistoryPlan::characters(*longest))) longest = &word;
+            }
+            std::string const& word = last ? *last : *longest;
+            out += (space ? " " : "") + word + (last ? "." : "");
+            left -= HistoryPlan::characters(word) + space + (last ? 1 : 0);
+        }
         return out;
     }
+    static std::vector<std::string> const& words() { return HistoryPlan::words(); }
 
     std::mt19937 m_random;
 };
@@ -127,6 +156,11 @@ std::string numbered(char const* format, std::size_t n) {
 }
 
 }  // namespace
+
+std::vector<std::string> const& HistoryPlan::words() {
+    static std::vector<std::string> const all(std::begin(st_words), std::end(st_words));
+    return all;
+}
 
 std::size_t HistoryPlan::characters(std::string const& text) {
     std::size_t count = 0;

@@ -108,6 +108,8 @@ public:
     // Oldest first, each with its writer.
     std::vector<Item> const& comments() const { return m_comments; }
 
+    // The words its texts are made of, in lower case; a text ends at a whole one.
+    static std::vector<std::string> const& words();
     // The characters (Unicode code points) of a UTF-8 text.
     static std::size_t characters(std::string const& text);
 

@@ -93,6 +93,32 @@ TEST(HistoryPlanTest, TheChatsAreAsLongAndAsVariedAsUse) {
     EXPECT_GT(group.runs, 200u);
 }
 
+// A text cut to its length ends at a whole word, as a person ends one, and keeps that length.
+TEST(HistoryPlanTest, TextsEndAtAWholeWord) {
+    HistoryPlan const plan;
+    std::set<std::string> const words(HistoryPlan::words().begin(), HistoryPlan::words().end());
+    std::vector<std::string> texts;
+    for (auto const* items : {&plan.bigChat(), &plan.groupChat(), &plan.comments()})
+        for (Item const& item : *items) texts.push_back(item.text);
+    for (auto const& chat : plan.otherChats())
+        for (Item const& item : chat.texts) texts.push_back(item.text);
+    for (auto const& post : plan.posts()) texts.push_back(post.content);
+    for (auto const& status : plan.statuses()) texts.push_back(status.message);
+    std::size_t checked = 0;
+    for (std::string const& text : texts) {
+        if (HistoryPlan::characters(text) < 3 || text == HistoryPlan::firstText() || text == HistoryPlan::newestText())
+            continue;
+        std::string last =
+            text.substr(text.find_last_of(" \n") == std::string::npos ? 0 : text.find_last_of(" \n") + 1);
+        while (!last.empty() && std::string(".,?!").find(last.back()) != std::string::npos) last.pop_back();
+        std::string lower = last;
+        if (!lower.empty() && lower[0] >= 'A' && lower[0] <= 'Z') lower[0] = char(lower[0] - 'A' + 'a');
+        EXPECT_TRUE(last.empty() || words.count(last) || words.count(lower)) << "\"" << last << "\" ends: " << text;
+        ++checked;
+    }
+    EXPECT_GT(checked, 7000u);
+}
+
 TEST(HistoryPlanTest, PeopleListsAndPostsHaveNamesOfTheirOwn) {
     HistoryPlan const plan;
     std::set<std::string> pins;
