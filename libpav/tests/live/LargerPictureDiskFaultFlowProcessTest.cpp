@@ -67,6 +67,16 @@ protected:
                 "Alice's chat shows his request with Allow", [] {},
                 [&alice] { return alice.look() && offersAllow(alice); });
     }
+    // The phones set up, both pavs open, the photo (its bytes, in Alice's outbox) sent and its higher
+    // quality asked for by Bob.
+    void upToBobsRequest(pav::testing::Script& script, const std::string& photo) {
+        const std::string path = writeOutboxFile(phone(0), "harbour.jpg", photo);
+        setUp(script);
+        aliceAndBobOfThisVersion(script);
+        test::openPav(script, user(0));
+        test::openPav(script, user(1));
+        sendAndAskForTheHigherQuality(script, user(0), user(1), path);
+    }
     // Bob's core stops (SIGSTOP) or goes on; it goes on at the test's end.
     void holdBob(bool held) {
         m_bobHeld = held;
@@ -82,18 +92,12 @@ protected:
 
 TEST_F(LargerPictureDiskFaultFlowProcessTest, AllowedOnAFullDiskSheIsToldAndAllowedAgainItGoesWhole) {
     test::PavUser& alice = user(0);
-    test::PavUser& bob = user(1);
     const std::string photo = pav::testing::encodePicture(pav::testing::makePicture(1600, 1200, true), "jpeg", 90);
-    const std::string path = writeOutboxFile(phone(0), "harbour.jpg", photo);
     // Her core copies what it sends into its staging folder, on her disk.
     const std::string staging = phone(0).home() + "/fileTransfer/";
     const QString shotPath = shot("largerPictureFullDisk");
     pav::testing::Script script;
-    setUp(script);
-    aliceAndBobOfThisVersion(script);
-    test::openPav(script, alice);
-    test::openPav(script, bob);
-    sendAndAskForTheHigherQuality(script, alice, bob, path);
+    upToBobsRequest(script, photo);
     script
         .step(
             "her disk is full: she taps Allow and is told her storage is full",
@@ -143,16 +147,10 @@ TEST_F(LargerPictureDiskFaultFlowProcessTest, AllowedOnAFullDiskSheIsToldAndAllo
 TEST_F(LargerPictureDiskFaultFlowProcessTest, StoppedByAFailingDiskTheBubbleSaysWhyItWaits) {
     const QString waits = "Not sent yet: this phone's storage failed. Allow it again once it works.";
     test::PavUser& alice = user(0);
-    test::PavUser& bob = user(1);
     const std::string photo = pav::testing::encodePicture(pav::testing::makePicture(1600, 1200, true), "jpeg", 90);
-    const std::string path = writeOutboxFile(phone(0), "harbour.jpg", photo);
     const QString shotPath = shot("largerPictureWaits");
     pav::testing::Script script;
-    setUp(script);
-    aliceAndBobOfThisVersion(script);
-    test::openPav(script, alice);
-    test::openPav(script, bob);
-    sendAndAskForTheHigherQuality(script, alice, bob, path);
+    upToBobsRequest(script, photo);
     script
         .step(
             "Bob's core stands still; Alice's Allow starts sending",
