@@ -220,8 +220,9 @@ protected:
         return folder + "/" + name + ".png";
     }
     // Runs the story: "" when it ended, else the step it stuck at, with each user's last scene and
-    // the phones' log ends.
-    std::string run(pav::testing::Script& script, int timeoutMs = 240000) {
+    // the phones' log ends. The budget, set-up included, is for a hang: a sanitized story at load 30
+    // takes minutes.
+    std::string run(pav::testing::Script& script, int timeoutMs = 480000) {
         std::string const stuck = script.run(m_loop, timeoutMs);
         if (!stuck.empty())
             ADD_FAILURE() << "stuck at \"" << stuck << "\"\n"

@@ -601,6 +601,9 @@ private:
         ~StoreWait();
     };
     StoreWait m_storeWait;
+    // The store's errors of inbound frames while it refuses writes (a full disk): each said at the
+    // first; said again once a frame wrote without a failure of the store.
+    orv::log::SaidOnce m_inboundSaid;
 };
 
 std::ostream& operator<<(std::ostream& out, QmtVazozizur::SendResult::type result);

@@ -74,6 +74,7 @@
 #include "protocol/qmt/Endpoint.h"
 #include "runtime/db/Batch.h"
 #include "runtime/db/Database.h"
+#include "runtime/log/SaidOnce.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pin/exceptions.h"
 
@@ -423,6 +424,20 @@ orv::qmt::ReceiveResult::type QmtVazozizur::prv_receiveOrvIm(orv::qmt::MessageIn
         ORV_LOG(4) << st_className << ": Received invalid ORV_IM " << message << " type=" << type << " payload["
                    << hexPrefix(begin, end) << "]: " << what;
     };
+    orv::db::Database& database = m_db.m_database;
+    std::uint64_t const failuresBefore = database.storeFailures();
+    std::int64_t const changesBefore = database.totalChanges();
+    orv::log::SaidOnce::Try const trying(m_inboundSaid);
+    // A frame that wrote and met no failure of the store: the next wait says its errors again.
+    struct Cleared {
+        orv::db::Database& database;
+        std::uint64_t failures;
+        std::int64_t changes;
+        orv::log::SaidOnce& said;
+        ~Cleared() {
+            if (database.storeFailures() == failures && database.totalChanges() != changes) said.clear();
+        }
+    } const cleared{database, failuresBefore, changesBefore, m_inboundSaid};
     try {
         orv::orv_im::Deserializer const frame(begin, end);
         if (frame.header()) {

@@ -6,8 +6,11 @@
 #include "protocol/orv_im/ClientStatus.h"
 #include "protocol/orv_im/NotificationDataBlob.h"
 #include "protocol/orv_im/PluginInfo.h"
+#include "testing/FaultyVfs.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace pav::test {
 namespace {
@@ -257,6 +260,45 @@ TEST_F(PresenceTest, mediaUpdate) {
     EXPECT_EQ(3u, m_sent.size());
     EXPECT_EQ("", m_profile->nowPlayingMessage);
     EXPECT_TRUE(m_log.contains(": No contacts to send Media update to"));
+}
+
+// A contact's notifications while the store refuses writes: each one's errors are said once however
+// many come, and again for the next full disk once a notification was written.
+class PresenceOnAFullDiskTest : public PresenceTest {
+protected:
+    // The errors (severity 3 or below) said since the last call, by text.
+    std::map<std::string, int> errorsSaid() {
+        std::map<std::string, int> said;
+        for (auto const& record : m_log.records())
+            if (record.severity <= 3) ++said[record.text];
+        m_log.clear();
+        return said;
+    }
+
+    // Made before the fixture opens the store; it fails nothing until a test asks.
+    pav::testing::FaultyVfs m_disk;
+};
+
+TEST_F(PresenceOnAFullDiskTest, eachErrorIsSaidOncePerFullDisk) {
+    m_log.clear();
+    m_disk.fail(pav::testing::FaultyVfs::Calls::Write, "master.db");
+    for (char const* message : {"out", "out fishing", "back soon"})
+        receive({Code::NotifAvailable, std::string(message)});
+    std::map<std::string, int> const first = errorsSaid();
+    ASSERT_FALSE(first.empty());
+    for (auto const& [text, times] : first) EXPECT_EQ(1, times) << text;
+
+    m_disk.clear();
+    receive({Code::NotifAvailable, std::string("home")});
+    EXPECT_EQ("home", contactColumn("PersonalMessage"));
+    EXPECT_TRUE(errorsSaid().empty());
+
+    m_disk.fail(pav::testing::FaultyVfs::Calls::Write, "master.db");
+    receive({Code::NotifAvailable, std::string("out again")});
+    receive({Code::NotifAvailable, std::string("still out")});
+    EXPECT_EQ(first, errorsSaid());
+    m_disk.clear();
+    EXPECT_EQ("home", contactColumn("PersonalMessage"));
 }
 
 }  // namespace
