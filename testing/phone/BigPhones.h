@@ -33,8 +33,9 @@ class BigPhones {
 public:
     static constexpr char const* aName = "Al Harbour";
     static constexpr char const* bName = "Bea Harbour";
-    // How long make's steps may take in all: the sanitized build on a loaded machine.
-    static constexpr int makingLimitMs = 45 * 60 * 1000;
+    // How long make's steps may take in all: the sanitized build on a loaded machine, within the
+    // test program's own time-out (libpav/CMakeLists.txt), so that a stuck making says where.
+    static constexpr int makingLimitMs = 25 * 60 * 1000;
 
     // The phones' PINs end in the digits (two hexadecimal digits; other tests' phones have others).
     explicit BigPhones(std::string const& digits = "b1");

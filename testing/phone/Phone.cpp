@@ -5,6 +5,7 @@
 #include "platform/zeld/tests/RawPeer.h"
 #include "testing/Process.h"
 #include "testing/ProxyPeer.h"
+#include "testing/phone/Ending.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -29,15 +30,6 @@ std::string uiPath(Service service) {
 }
 
 std::string pipeName(Service service) { return service == Service::Core ? "pav" : "tuq-pps"; }
-
-// The leak checker's own tracer thread can crash while it stops the world at exit, on a loaded
-// machine; it then exits 1 without having checked anything. That is the tool failing, not a report:
-// said on stderr and taken as the exit the service made. Any report still fails the test.
-bool leakCheckerCrashedAlone(std::string const& output) {
-    return output.find("Tracer caught signal") != std::string::npos &&
-           output.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
-           output.find("ERROR: ") == std::string::npos && output.find("runtime error:") == std::string::npos;
-}
 
 // What of a phone's sandbox its options name.
 Sandbox::Options sandboxOptions(Phone::Options const& options) {
@@ -249,7 +241,7 @@ int Phone::stop(Service service, int signal) {
     pid_t const process = pid(service);
     if (process <= 0) return -1;
     ::kill(process, signal);
-    return wait(service);
+    return prv_wait(service, true);
 }
 
 bool Phone::awaitStart(Service service) {
@@ -272,11 +264,13 @@ bool Phone::ended(Service service) {
     return true;
 }
 
-int Phone::wait(Service service) {
+int Phone::wait(Service service) { return prv_wait(service, false); }
+
+int Phone::prv_wait(Service service, bool told) {
     pid_t const process = pid(service);
     if (process <= 0) return m_running[service].endStatus;
     double cpu = 0;
-    int const status = waitExit(process, &cpu);
+    int const status = told ? awaitEnd(process, pin() + " " + programName(service), &cpu) : waitExit(process, &cpu);
     m_running[service].pid = -1;
     m_cpuSeconds[service] += cpu;
     if (status == 1 && leakCheckerCrashedAlone(output(service))) {

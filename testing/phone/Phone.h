@@ -193,6 +193,8 @@ private:
     class Environment;
 
     std::string prv_outputPath(Service service) const;
+    // wait(); a service told to end (told) that hangs shows its threads and is killed.
+    int prv_wait(Service service, bool told);
 
     Options m_options;
     TempDir m_dir;

@@ -3,6 +3,7 @@
 #include "platform/pps/client.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "testing/Process.h"
+#include "testing/phone/Ending.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -111,8 +113,13 @@ bool driverCommand(std::string const& folder, std::string const& id, std::string
 int UiApp::stop(int signal) {
     if (m_pid <= 0) return -1;
     ::kill(m_pid, signal);
-    m_exitStatus = waitExit(m_pid);
+    m_exitStatus = awaitEnd(m_pid, m_phone.pin() + " pav");
     m_pid = -1;
+    if (m_exitStatus == 1 && leakCheckerCrashedAlone(output())) {
+        std::fprintf(stderr, "pav of %s: the leak checker crashed at exit without a report; taken as exit 0\n",
+                     m_phone.pin().c_str());
+        m_exitStatus = 0;
+    }
     return m_exitStatus;
 }
 

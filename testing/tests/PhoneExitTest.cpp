@@ -3,9 +3,11 @@
 // stands in for the service.
 #include "testing/Process.h"
 #include "testing/TempDir.h"
+#include "testing/phone/Ending.h"
 #include "testing/phone/Phone.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -50,6 +52,23 @@ TEST(PhoneExitTest, OnlyTheLeakCheckersOwnCrashCountsAsACleanExit) {
         EXPECT_EQ(ending.status, phone.run(Service::Core, {}));
         EXPECT_EQ("started\n" + ending.stderrText, phone.output(Service::Core));
     }
+}
+
+// A program told to end that does not is killed past the limit, not waited for without end; one
+// that ends gives its own status.
+TEST(PhoneExitTest, AProgramThatDoesNotEndWhenToldIsKilledPastTheLimit) {
+    TempDir dir;
+    pid_t const deaf =
+        spawn("/bin/sh", {"-c", "trap '' TERM; echo ready; while :; do sleep 1; done"}, {}, dir.file("deaf.out"));
+    pid_t const ending = spawn("/bin/sh", {"-c", "trap 'exit 3' TERM; echo ready; while :; do sleep 1; done"}, {},
+                               dir.file("ending.out"));
+    // Both shells set their traps before the signal comes.
+    for (std::string const out : {"deaf.out", "ending.out"})
+        for (int tries = 0; readWhole(dir.file(out)) != "ready\n" && tries < 6000; ++tries) ::usleep(10000);
+    ::kill(deaf, SIGTERM);
+    ::kill(ending, SIGTERM);
+    EXPECT_EQ(1000 + SIGKILL, awaitEnd(deaf, "the deaf shell", nullptr, 1));
+    EXPECT_EQ(3, awaitEnd(ending, "the ending shell", nullptr, 60));
 }
 
 }  // namespace
