@@ -12,10 +12,9 @@
 
 namespace pav::testing::phone {
 
-namespace {
-
-// Where the hung program's threads are, on the standard error.
-void showThreads(pid_t pid) {
+void showThreads(pid_t pid, std::string const& why) {
+    std::fprintf(stderr, "%s (pid %d); its threads:\n", why.c_str(), int(pid));
+    std::fflush(stderr);
     std::string const command =
         "timeout 120 gdb -p " + std::to_string(pid) +
         " -batch -nx -ex 'thread apply all bt' 2>&1 || echo '(no stacks: gdb failed or is missing)'";
@@ -25,8 +24,6 @@ void showThreads(pid_t pid) {
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, gdb)) > 0;) std::fwrite(buffer, 1, n, stderr);
     ::pclose(gdb);
 }
-
-}  // namespace
 
 int awaitEnd(pid_t pid, std::string const& what, double* cpuSeconds, int limitSeconds) {
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
@@ -42,9 +39,7 @@ int awaitEnd(pid_t pid, std::string const& what, double* cpuSeconds, int limitSe
         if (std::chrono::steady_clock::now() > deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::fprintf(stderr, "%s (pid %d) did not end %d s after it was told to; its threads:\n", what.c_str(), int(pid),
-                 limitSeconds);
-    showThreads(pid);
+    showThreads(pid, what + " did not end " + std::to_string(limitSeconds) + " s after it was told to");
     ::kill(pid, SIGKILL);
     return waitExit(pid, cpuSeconds);
 }

@@ -17,6 +17,12 @@ constexpr int st_endLimitSeconds = 300;
 // stacks written to the standard error (by gdb, where there is one) and is killed.
 int awaitEnd(pid_t pid, std::string const& what, double* cpuSeconds = nullptr, int limitSeconds = st_endLimitSeconds);
 
+// Past this a program that has not started is taken as hung.
+constexpr int st_startLimitSeconds = 300;
+
+// Writes why and where the program's threads are (by gdb, where there is one) to the standard error.
+void showThreads(pid_t pid, std::string const& why);
+
 // The leak checker's own tracer thread can crash while it stops the world at exit, on a loaded
 // machine; it then exits 1 without having checked anything. That is the tool failing, not a
 // report: the caller says so and takes it as the exit the program made. Any report still fails.

@@ -245,8 +245,14 @@ int Phone::stop(Service service, int signal) {
 }
 
 bool Phone::awaitStart(Service service) {
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(st_startLimitSeconds);
     while (!started(service)) {
         if (ended(service)) return false;
+        if (std::chrono::steady_clock::now() > deadline) {
+            showThreads(pid(service), pin() + " " + programName(service) + " has not started in " +
+                                          std::to_string(st_startLimitSeconds) + " s");
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;

@@ -77,8 +77,14 @@ pid_t UiApp::start(std::vector<std::string> const& more) {
 }
 
 bool UiApp::awaitStart() {
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(st_startLimitSeconds);
     while (ppsAttribute(prv_scene(), "seq").empty()) {
         if (m_pid <= 0 || ended()) return false;
+        if (std::chrono::steady_clock::now() > deadline) {
+            showThreads(m_pid,
+                        m_phone.pin() + " pav has drawn no scene in " + std::to_string(st_startLimitSeconds) + " s");
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
