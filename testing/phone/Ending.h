@@ -10,7 +10,7 @@
 namespace pav::testing::phone {
 
 // Past this a program told to end is taken as hung: a sanitized one ends in seconds, at load 30 too.
-constexpr int st_endLimitSeconds = 300;
+constexpr int st_endLimitSeconds = 180;
 
 // Waits for the program (named by what) that was sent a signal to end: its exit status (a
 // signal's death as 1000 + the signal). One that has not ended past limitSeconds has its threads'
