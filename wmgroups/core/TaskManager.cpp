@@ -248,6 +248,13 @@ bool TaskManager::listGroupTaskItemsByName(std::uint32_t groupId, std::string co
     return list && listGroupTaskItems(*list, out);
 }
 
+std::string TaskManager::prv_newItemId(orv::pin::Pin const& own) {
+    std::uint64_t time = m_clock.milliseconds();
+    if (time <= m_lastItemTime) time = m_lastItemTime + 1;
+    m_lastItemTime = time;
+    return std::to_string(time) + "/" + own.text();
+}
+
 TaskManager::ItemPtr TaskManager::prv_createTaskItem(std::string const& listUri,
                                                      data::GroupTaskItemContent const& content, bool transmit) {
     ListPtr const list = getGroupTaskListByUri(listUri);
@@ -258,7 +265,7 @@ TaskManager::ItemPtr TaskManager::prv_createTaskItem(std::string const& listUri,
     std::uint64_t const now = m_clock.milliseconds();
     orv::pin::Pin const own(m_profile.m_pin);
     auto item = std::make_unique<data::GroupTaskItem>(m_core.getDatabaseManager(), list->groupId, list->uri(),
-                                                      std::to_string(now) + "/" + own.text());
+                                                      prv_newItemId(own));
     item->setContent(content);
     item->lastUpdated = now;
     item->lastEditor = own;

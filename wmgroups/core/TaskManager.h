@@ -95,6 +95,8 @@ private:
     // The list name of a "Lists:", "ListC:", "~Metadata:Lists:" or "~Metadata:ListC:" table.
     static std::string prv_listNameFromTableName(std::string const& tableName);
     ItemPtr prv_createTaskItem(std::string const& listUri, data::GroupTaskItemContent const& content, bool transmit);
+    // A new item's id, "MILLISECONDS/PIN": items made within one millisecond get apart ones.
+    std::string prv_newItemId(orv::pin::Pin const& own);
     bool prv_editTaskItem(data::GroupTaskList const& list, data::GroupTaskItem& item,
                           data::GroupTaskItemChanges const& changes, RequestContext const& context, bool transmit);
     bool prv_deleteTaskItem(data::GroupTaskList const& list, data::GroupTaskItem const& item, bool transmit);
@@ -112,6 +114,8 @@ private:
     Profile& m_profile;
     UnreadMarks& m_marks;
     orv::io::Clock const m_clock;
+    // The time of the last item id made.
+    std::uint64_t m_lastItemTime = 0;
 };
 
 }  // namespace tuq::core

@@ -323,6 +323,28 @@ TEST_F(TaskManagerTest, ItemsOfAListNotHereYetAreEmptyUntilTheListArrives) {
     EXPECT_TRUE(b.m_ui.empty());
 }
 
+// A burst of adds within one millisecond (the clock does not move) keeps every item, on both phones.
+TEST_F(TaskManagerTest, ItemsAddedWithinOneMillisecondAreEachKept) {
+    joinedGroup();
+    a.request(R"({"groupListStartNew":{"groupUri":")" + data::Group::makeUri(m_groupA) + R"(","name":"Shop"}})");
+    settle();
+    std::vector<std::string> const names{"Milk", "Eggs", "Bread"};
+    for (std::string const& name : names)
+        a.request(R"({"groupListItemCreateNew":{"groupListUri":")" + uriA("Shop") + R"(","itemName":")" + name +
+                  R"("}})");
+    settle();
+    for (GroupPhone* phone : {&a, &b}) {
+        std::set<std::string> ids;
+        std::set<std::string> kept;
+        for (data::GroupTaskItem const& item : items(*phone, phone == &a ? m_groupA : m_groupB, "Shop")) {
+            ids.insert(item.itemId);
+            kept.insert(item.itemName);
+        }
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), kept) << phone->m_profile.m_pin;
+        EXPECT_EQ(names.size(), ids.size()) << phone->m_profile.m_pin;
+    }
+}
+
 TEST_F(TaskManagerTest, FailingStepsLogAndChangeNothing) {
     joinedGroup();
     std::string const groupUri = data::Group::makeUri(m_groupA);
