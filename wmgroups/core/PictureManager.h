@@ -148,6 +148,8 @@ private:
     sync::GroupSyncSender& m_syncSender;
     std::vector<std::string> m_allowedDirectories;
     orv::io::Clock const m_clock;
+    // The time of the last comment made here: a comment's key is its time and its author.
+    std::uint64_t m_lastCommentTime = 0;
     // The temporary thumbnails made for the UI, until shared or cancelled.
     std::set<std::string> m_temporaryFiles;
     PicturePtr m_stored;

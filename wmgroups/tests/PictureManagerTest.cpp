@@ -87,7 +87,7 @@ protected:
         phone.m_pictures = std::make_unique<core::PictureManager>(
             phone, &phone.m_events, orv::pin::Pin(phone.pin()), phone.m_dir.file("pictures"),
             std::vector<std::string>{phone.m_dir.file("share")},
-            orv::io::Clock([this] { return m_pictureTime += 1000; }));
+            orv::io::Clock([this] { return m_pictureTime += m_pictureStep; }));
         core::PictureTransferManager::Settings settings;
         settings.pictureDir = phone.m_dir.file("pictures");
         phone.m_transfers = std::make_unique<RecordingTransfers>(phone, phone.m_profile, m_mcc, settings,
@@ -155,6 +155,8 @@ protected:
     // Record times after the own joining (which takes the real clock), so that marks are made.
     std::uint64_t m_recordTime = orv::io::Clock().milliseconds() + 1000000000;
     std::uint64_t m_pictureTime = 1760000000000;
+    // How far the pictures' clock moves at each reading.
+    std::uint64_t m_pictureStep = 1000;
     std::uint32_t m_groupA = 0;
     std::uint32_t m_groupB = 0;
 };
@@ -324,6 +326,28 @@ TEST_F(PictureManagerTest, APictureOfTheUsersFormerPhoneIsTheUsers) {
     settle();
     EXPECT_EQ(1u, count(a, "listRemove", "groupPicture"));
     EXPECT_FALSE(a.record(m_groupA, Names::Photos_P, std::to_string(timestamp)));
+}
+
+// Comments made within one millisecond (the clock does not move) each reach the other phone.
+TEST_F(PictureManagerTest, CommentsWithinOneMillisecondAreEachKept) {
+    joinedGroup();
+    a.request(R"({"groupPictureShare":{"picturePath":")" + picture(a, "lake.jpg") +
+              R"(","caption":"Lake","groupUri":")" + data::Group::makeUri(m_groupA) + R"("}})");
+    std::string const uri = parsed(member(elementsOf(a.m_ui, "listAdd", "groupPicture"), 0, "uri")).asString();
+    settle();
+    m_pictureStep = 0;
+    for (char const* text : {"Calm", "Cold", "Clear"})
+        a.request(R"({"groupPictureCommentAdd":{"message":")" + std::string(text) + R"(","pictureUri":")" + uri +
+                  R"("}})");
+    settle();
+    std::uint32_t groupId = 0;
+    std::uint64_t timestamp = 0;
+    ASSERT_TRUE(data::GroupPicture::parseUri(uri, groupId, timestamp));
+    b.m_ui.clear();
+    b.request(R"({"requestListAll":{"type":"groupPictureComment","id":")" +
+              data::GroupPicture::makeUri(m_groupB, timestamp) + R"("}})");
+    std::string const comments = elementsOf(b.m_ui, "listAll", "groupPictureComment");
+    for (char const* text : {"Calm", "Cold", "Clear"}) EXPECT_NE(std::string::npos, comments.find(text)) << comments;
 }
 
 TEST_F(PictureManagerTest, TheShareStatusListHoldsThePendingShares) {
