@@ -28,6 +28,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -416,6 +417,9 @@ private:
     GetToken m_getChannelsToken;
     GetToken m_getHypeToken;
     std::map<std::string, std::shared_ptr<void>> m_runningRefreshes;
+    // The posts learned deleted (pushed so, or deleted here): a page fetched before the deletion
+    // still holds them, and does not bring them back. A deletion is for good.
+    std::set<std::string> m_deletedPosts;
     bool m_channelListChanging;
     boost::posix_time::time_duration const m_tokenLifetime;
     orv::io::TimePoint m_channelsTokenExpiry;

@@ -297,6 +297,7 @@ void ChannelVazozizur::prv_handleRemovePostAnswer(std::string const& clientId,
     std::vector<data::ChannelPost> none;
     m_uiVazozizur.sendList(protocol::ListMessage::sparseElements, data::ChannelPost::listType, none.begin(), none.end(),
                            context);
+    m_deletedPosts.insert(postId);
     data::ChannelPost::remove(m_db, postId);
 }
 

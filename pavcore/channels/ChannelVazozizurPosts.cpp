@@ -170,6 +170,10 @@ void ChannelVazozizur::prv_storePosts(std::string const& externalId, orv::http::
                 continue;
             }
             std::string const& id = post.get("id").asString();
+            if (m_deletedPosts.count(id)) {
+                CHANNELS_LOG(6) << "Skipping post id=\"" << id << "\" deleted since the page was asked for";
+                continue;
+            }
             if (isValidExternalId(id) && ChannelPost::existsByExternalId(m_db, id)) ChannelPost::remove(m_db, id);
             prv_createPostFromJson(externalId, post, posts, boost::none, boost::none, boost::none);
             std::string const& sequence = posts.back()->fields().sequence();

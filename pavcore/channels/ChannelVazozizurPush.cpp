@@ -182,6 +182,7 @@ void ChannelVazozizur::prv_handleDeletedPostPush(Object const& feed) {
     try {
         std::uint64_t const timePosted = feed.get("timePosted").asScalar().asUInt64();
         std::string const& postId = checked(feed.get("id").asString());
+        m_deletedPosts.insert(postId);
         orv::db::Transaction transaction(m_db.m_database);
         data::Channel::idForExternalId(m_db, checked(channelId));
         if (ChannelPost::existsByExternalId(m_db, postId)) removed = ChannelPost(m_db, postId).fields().sequence();

@@ -103,6 +103,23 @@ TEST_F(ChannelPushTest, ADeletedPostIsRemovedAndEveryListTold) {
     EXPECT_TRUE(messages(R"({"listRemove")").empty());
 }
 
+// A page asked for before a post's deletion was pushed still holds the post when it comes: the post
+// stays deleted, in the store and on the UI's lists; the page's other posts are stored.
+TEST_F(ChannelPushTest, APageFetchedBeforeADeletionDoesNotBringThePostBack) {
+    data::ChannelPost(database(), "C", "p1", boost::none, "first", boost::none, 100, 100, 0, 0, 0, false, false, 30);
+    serve("GET", "/pavchannels/channels/C/feeds", 200,
+          R"([{"id":"p2","channelId":"C","content":"second","timePosted":200},)"
+          R"({"id":"p1","channelId":"C","content":"first","timePosted":100}])",
+          300);
+    peer().refreshPosts("C", true);
+    push(feed(R"("id":"p1","timePosted":100,"timeUpdated":400,"deleted":true)"));
+    m_messages.clear();
+    waitUntil("the page came", [&] { return m_channels->runningRefreshes() == 0; });
+    EXPECT_FALSE(data::ChannelPost::existsByExternalId(database(), "p1"));
+    EXPECT_TRUE(data::ChannelPost::existsByExternalId(database(), "p2"));
+    for (auto const& m : m_messages) EXPECT_EQ(std::string::npos, m.text.find("\"first\"")) << m.text;
+}
+
 TEST_F(ChannelPushTest, BadAndUnknownPushesOnlyLog) {
     struct Case {
         std::string payload;
