@@ -615,24 +615,20 @@ TEST_F(RunPhonesRoadsTest, FilesAndPicturesGoFromPhoneToPhoneAndStayInTheirSandb
             drive("a", "type textAreaCaption", {{"text", "Harbour at noon"}});
             return true;
         });
-    script.step(
-        "a uploads it: b's group's pictures show it",
-        [&] {
-            if (!refused) drive("a", "trigger Upload");
-        },
-        [&] {
-            if (refused || showing("b", "groupPictureAlbums"))
-                return refused || actOnRow("b", "pav::GroupPicture") == "ok";
-            if (showing("b", "groupLobbyPane")) {
-                // The tile counts the pictures once the lobby has a's.
-                if (sees("b", "Pictures (1)")) act("b", "tap Pictures (1)");
-            } else if (sees("b", "Harbour walk")) {
-                act("b", "tap Harbour walk");
-            } else {
-                act("b", "tab groups");
-            }
-            return false;
-        });
+    // Upload comes on once the picture is made ready for the group, as a's user sees.
+    script.step("a uploads it", {}, [&] { return refused || act("a", "trigger Upload") == "ok"; });
+    script.waitFor("b's group's pictures show it", [&] {
+        if (refused || showing("b", "groupPictureAlbums")) return refused || actOnRow("b", "pav::GroupPicture") == "ok";
+        if (showing("b", "groupLobbyPane")) {
+            // The tile counts the pictures once the lobby has a's.
+            if (sees("b", "Pictures (1)")) act("b", "tap Pictures (1)");
+        } else if (sees("b", "Harbour walk")) {
+            act("b", "tap Harbour walk");
+        } else {
+            act("b", "tab groups");
+        }
+        return false;
+    });
     script.step("the groups service took a's picture", [&] { EXPECT_FALSE(refused) << m_scenes["a"]; });
     script.step(
         "b opens it in its picture viewer", [] {},
