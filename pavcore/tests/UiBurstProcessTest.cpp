@@ -45,10 +45,12 @@ protected:
 };
 
 // The transport's window of texts (10) waits for its reports while 200 more texts queue on the UI
-// object: the service, stopped meanwhile, finds both at once. It handles all ten reports while it
-// works through the first three loop turns' worth of UI requests (15 a turn), where one report a
-// turn left them waiting behind 150 requests. Two turns take them all unless the batch's time bound
-// passes amid the reports' turn: the rest then wait for the next.
+// object: the service, stopped meanwhile, finds both once it goes on. Once it has handled the first
+// report it handles the other nine within three loop turns' worth of UI requests (15 a turn), where
+// one report a turn left them waiting behind 135 requests. Two turns take them all unless the
+// batch's time bound passes amid the reports' turn: the rest then wait for the next. How many
+// requests come before the first report is the machine's: the transport's thread hands the reports
+// on when it gets to run.
 TEST_F(UiBurstProcessTest, DeliveryReportsAreTakenWhileTheUiFloodsTheService) {
     int const window = 10;
     int const burst = 200;
@@ -77,21 +79,21 @@ TEST_F(UiBurstProcessTest, DeliveryReportsAreTakenWhileTheUiFloodsTheService) {
         });
     ASSERT_EQ("", script.run(m_loop, 120000)) << logTail(m_a);
 
-    // The burst's requests the service took before the last report of the window.
+    // The burst's requests the service took between the first and the last report of the window.
     std::string const log = m_a.log();
-    std::size_t reports = 0, requests = 0;
+    std::size_t reports = 0, requests = 0, beforeFirst = 0;
     for (std::size_t at = 0; at < log.size() && reports < std::size_t(window);) {
         std::size_t const end = std::min(log.find('\n', at), log.size());
         std::string const line = log.substr(at, end - at);
         at = end + 1;
         if (line.find(": Received from=") != std::string::npos && line.find("\"textMessage\"") != std::string::npos)
             ++requests;
-        else if (line.find(": Updated ") != std::string::npos && line.find(" Delivered]") != std::string::npos)
-            ++reports;
+        else if (line.find(": Updated ") != std::string::npos && line.find(" Delivered]") != std::string::npos) {
+            if (reports++ == 0) beforeFirst = requests;
+        }
     }
-    requests -= std::size_t(window);
     EXPECT_EQ(std::size_t(window), reports);
-    EXPECT_LE(requests, 45u);
+    EXPECT_LE(requests - beforeFirst, 45u) << beforeFirst << " requests came before the first";
     EXPECT_EQ(0, m_a.stop());
     EXPECT_EQ(std::string::npos, log.find("ERROR: AddressSanitizer"));
     EXPECT_EQ(std::string::npos, log.find("runtime error:"));
