@@ -1,13 +1,16 @@
 #include "runtime/io/Clock.h"
+#include "runtime/io/UniqueTimes.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <vector>
 
 namespace {
 
 using orv::io::Clock;
 using orv::io::TimePoint;
+using orv::io::UniqueTimes;
 
 TEST(ClockTest, UnitsOfAWallReading) {
     struct Case {
@@ -47,6 +50,18 @@ TEST(ClockTest, SystemClockAgreesWithTheSystem) {
     // A wall reading alone leaves the monotonic clock to the system.
     Clock const wallOnly([] { return std::int64_t(1); });
     EXPECT_LE(first, wallOnly.monotonic());
+}
+
+// A clock that stands, goes back, then jumps ahead: each time is given once, and in order.
+TEST(ClockTest, UniqueTimesMoveOnPastTheLastOneGiven) {
+    std::int64_t now = 1000;
+    UniqueTimes times(Clock([&now] { return now; }));
+    std::vector<std::uint64_t> got;
+    for (std::int64_t reading : {1000, 1000, 1000, 990, 1500, 1500}) {
+        now = reading;
+        got.push_back(times.next());
+    }
+    EXPECT_EQ((std::vector<std::uint64_t>{1000, 1001, 1002, 1003, 1500, 1501}), got);
 }
 
 }  // namespace

@@ -390,10 +390,7 @@ bool ChatManager::sendChatMessage(std::string const& uri, std::string const& tex
 
 // A record's key is its time and its sender's PIN: the user's own messages take each its own
 // millisecond, however fast they come.
-std::uint64_t ChatManager::prv_ownMessageTime() {
-    m_lastOwnMessageTime = std::max<std::uint64_t>(m_clock.milliseconds(), m_lastOwnMessageTime + 1);
-    return m_lastOwnMessageTime;
-}
+std::uint64_t ChatManager::prv_ownMessageTime() { return m_ownMessageTimes.next(); }
 
 bool ChatManager::storeMessageLocally(data::GroupConversation const& conversation, data::GroupMessage const& message) {
     database::Record record = message.toRecord();

@@ -5,6 +5,7 @@
 #define TUQ_CORE_CHATMANAGER_H
 
 #include "runtime/io/Clock.h"
+#include "runtime/io/UniqueTimes.h"
 #include "runtime/pin/Pin.h"
 #include "wmgroups/core/MessageRefusals.h"
 #include "wmgroups/core/RequestContext.h"
@@ -152,7 +153,7 @@ private:
     Schedule m_schedule;
     boost::shared_ptr<orv::io::TimerTask> m_sortTimer;
     std::vector<StaleConversation> m_stale;
-    std::uint64_t m_lastOwnMessageTime = 0;
+    orv::io::UniqueTimes m_ownMessageTimes{m_clock};
     MessageRefusals m_refusals;
 };
 

@@ -24,14 +24,9 @@ std::string const& st_updatesKey = database::GlobalNotificationKey::Updates;
 }  // namespace
 
 GroupUpdateManager::GroupUpdateManager(Core& core, UnreadMarks& marks, orv::io::Clock clock, std::uint32_t limit)
-    : m_core(core), m_marks(marks), m_limit(limit), m_clock(std::move(clock)) {}
+    : m_core(core), m_marks(marks), m_limit(limit), m_idTimes(std::move(clock)) {}
 
-std::string GroupUpdateManager::newUpdateId() {
-    std::uint64_t now = m_clock.milliseconds();
-    if (now <= m_lastIdTime) now = m_lastIdTime + 1;
-    m_lastIdTime = now;
-    return "Update-" + std::to_string(now);
-}
+std::string GroupUpdateManager::newUpdateId() { return "Update-" + std::to_string(m_idTimes.next()); }
 
 data::GroupUpdateItem::NameResolver GroupUpdateManager::nameResolver() {
     database::DatabaseManager* const database = &m_core.getDatabaseManager();

@@ -5,6 +5,7 @@
 #define TUQ_CORE_GROUPUPDATEMANAGER_H
 
 #include "runtime/io/Clock.h"
+#include "runtime/io/UniqueTimes.h"
 #include "wmgroups/data/GroupUpdateItem.h"
 
 #include <boost/optional/optional.hpp>
@@ -53,8 +54,7 @@ private:
     Core& m_core;
     UnreadMarks& m_marks;
     std::uint32_t m_limit;
-    orv::io::Clock const m_clock;
-    std::uint64_t m_lastIdTime = 0;
+    orv::io::UniqueTimes m_idTimes;
 };
 
 }  // namespace tuq::core

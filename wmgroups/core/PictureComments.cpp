@@ -55,9 +55,7 @@ PictureManager::CommentPtr PictureManager::addPictureComment(std::string const& 
         ORV_LOG(2) << st_tag << "::addPictureComment:: Unable to find group id and timestamp from Uri: " << pictureUri;
         return nullptr;
     }
-    // Two comments within one millisecond must not share a key.
-    m_lastCommentTime = std::max<std::uint64_t>(m_clock.milliseconds(), m_lastCommentTime + 1);
-    auto comment = std::make_unique<data::GroupPictureComment>(m_lastCommentTime, m_ownPin, message);
+    auto comment = std::make_unique<data::GroupPictureComment>(m_commentTimes.next(), m_ownPin, message);
     database::Record record = comment->toRecord();
     if (!m_syncSender.processRecordForGroup(groupId, Names::Photos_K + ":" + std::to_string(timestamp), record, Op::Add,
                                             true))

@@ -6,6 +6,7 @@
 #define TUQ_CORE_PICTUREMANAGER_H
 
 #include "runtime/io/Clock.h"
+#include "runtime/io/UniqueTimes.h"
 #include "runtime/pin/Pin.h"
 #include "wmgroups/core/PictureTransferPeers.h"
 #include "wmgroups/core/RequestContext.h"
@@ -148,8 +149,8 @@ private:
     sync::GroupSyncSender& m_syncSender;
     std::vector<std::string> m_allowedDirectories;
     orv::io::Clock const m_clock;
-    // The time of the last comment made here: a comment's key is its time and its author.
-    std::uint64_t m_lastCommentTime = 0;
+    // A comment's key is its time and its author: each comment made here takes its own time.
+    orv::io::UniqueTimes m_commentTimes{m_clock};
     // The temporary thumbnails made for the UI, until shared or cancelled.
     std::set<std::string> m_temporaryFiles;
     PicturePtr m_stored;

@@ -249,10 +249,7 @@ bool TaskManager::listGroupTaskItemsByName(std::uint32_t groupId, std::string co
 }
 
 std::string TaskManager::prv_newItemId(orv::pin::Pin const& own) {
-    std::uint64_t time = m_clock.milliseconds();
-    if (time <= m_lastItemTime) time = m_lastItemTime + 1;
-    m_lastItemTime = time;
-    return std::to_string(time) + "/" + own.text();
+    return std::to_string(m_itemTimes.next()) + "/" + own.text();
 }
 
 TaskManager::ItemPtr TaskManager::prv_createTaskItem(std::string const& listUri,

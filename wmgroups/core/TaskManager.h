@@ -6,6 +6,7 @@
 #define TUQ_CORE_TASKMANAGER_H
 
 #include "runtime/io/Clock.h"
+#include "runtime/io/UniqueTimes.h"
 #include "runtime/pin/Pin.h"
 #include "wmgroups/core/RequestContext.h"
 #include "wmgroups/data/GroupTaskItem.h"
@@ -114,8 +115,8 @@ private:
     Profile& m_profile;
     UnreadMarks& m_marks;
     orv::io::Clock const m_clock;
-    // The time of the last item id made.
-    std::uint64_t m_lastItemTime = 0;
+    // An item's id is its time and its author: each item made here takes its own time.
+    orv::io::UniqueTimes m_itemTimes{m_clock};
 };
 
 }  // namespace tuq::core
