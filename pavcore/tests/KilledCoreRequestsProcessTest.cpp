@@ -122,8 +122,9 @@ TEST_F(KilledCoreRequestsProcessTest, ATextStoredBeforeItsAnswerWentOutIsNotStor
 class KilledBatchTest : public KilledCoreRequestsProcessTest, public ::testing::WithParamInterface<char const*> {};
 
 // 500 texts written at once, with one bad request among the first ones; A's core kills itself in
-// its third batch of more than one input after a restart, and is started again: each text reaches
-// B once, in order, and ends Delivered on A; the bad request is refused alone, in whichever run.
+// its third batch of more than one input after a restart, one that reads the burst, and is started
+// again: each text reaches B once, in order, and ends Delivered on A; the bad request is refused
+// alone, in whichever run.
 TEST_P(KilledBatchTest, EveryTextOnceInOrderAndABadRequestRefusedAlone) {
     int const total = 500;
     int const refused = 40;
@@ -143,10 +144,21 @@ TEST_P(KilledBatchTest, EveryTextOnceInOrderAndABadRequestRefusedAlone) {
         "burst", [&] { writeBurst(total, refused); }, [&] { return m_a.ended(Service::Core); });
     script.step("A killed itself in a batch", [&] {
         EXPECT_EQ(1009, m_a.wait());
-        EXPECT_TRUE(m_a.logged("Killing the process as PAV_TEST_KILL_BATCH asks")) << logTail(m_a);
+        // The batches of the restart's own inputs (the peer's notices, reports) may come first: the
+        // killed batch may be the burst's first, which stored nothing, but it read texts.
+        std::string const log = m_a.log();
+        std::size_t const run = log.rfind("Will kill the process at");
+        std::size_t const kill = log.find("Killing the process as PAV_TEST_KILL_BATCH asks", run);
+        ASSERT_NE(std::string::npos, kill) << logTail(m_a);
+        bool readTexts = false;
+        for (std::size_t at = log.find("Received from=", run); at < kill && !readTexts;
+             at = log.find("Received from=", at + 1)) {
+            std::size_t const name = log.find(": ", at + 14);
+            readTexts = name < kill && log.compare(name, 15, ": \"textMessage\"") == 0;
+        }
+        EXPECT_TRUE(readTexts) << "the kill came before the burst was read";
         std::size_t const stored =
             std::stoul(m_a.query("select count(*) from TextMessages where IsInbound = 0 and Type = 0"));
-        EXPECT_GT(stored, 0u);
         EXPECT_LT(stored, std::size_t(total - 1)) << "the kill came after every text was stored";
         m_a.setServiceVariable("PAV_TEST_KILL_BATCH", "");
     });
