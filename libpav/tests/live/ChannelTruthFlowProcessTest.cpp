@@ -134,8 +134,9 @@ TEST_F(ChannelTruthFlowProcessTest, CountsAndDatesAgreeWithTheStore) {
             })
         .step(
             "she opens her channel, then its timeline from the summary",
-            [&alice] { alice.drive("tap " + st_name.toStdString()); },
-            // A channel still being created opens nothing yet: she taps it again.
+            // Made, the channel is listed anew under its PIN: the row goes and comes back, so a tap
+            // may find none. A channel still being created opens nothing yet. She taps it again.
+            [&alice] { alice.act("tap " + st_name.toStdString()); },
             [&alice] {
                 if (!alice.look()) return false;
                 if (alice.pages() == 1) alice.act("tap " + st_name.toStdString());
