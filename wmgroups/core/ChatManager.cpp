@@ -358,7 +358,7 @@ bool ChatManager::sendChatMessage(std::string const& uri, std::string const& tex
     }
     orv::pin::Pin const own(m_profile.m_pin);
     Messages messages;
-    messages.push_back(std::make_unique<data::GroupMessage>(prv_ownMessageTime(), text, false, own));
+    messages.push_back(std::make_unique<data::GroupMessage>(m_ownMessageTimes.next(), text, false, own));
     data::GroupMessage const& message = *messages.front();
     database::Record record = message.toRecord();
     record.time = message.timestamp;
@@ -387,10 +387,6 @@ bool ChatManager::sendChatMessage(std::string const& uri, std::string const& tex
     prv_emitChatEvent(Event::ChatMessage, own, conversation->groupId, std::string(), conversation->name, text);
     return prv_sendMessages(ListMessage::listAdd, messages, uri, context);
 }
-
-// A record's key is its time and its sender's PIN: the user's own messages take each its own
-// millisecond, however fast they come.
-std::uint64_t ChatManager::prv_ownMessageTime() { return m_ownMessageTimes.next(); }
 
 bool ChatManager::storeMessageLocally(data::GroupConversation const& conversation, data::GroupMessage const& message) {
     database::Record record = message.toRecord();

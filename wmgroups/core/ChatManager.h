@@ -137,7 +137,6 @@ private:
     // Own messages marked delivered in the conversation's local table get their flag.
     void prv_readDeliveredMarks(data::GroupConversation const& conversation, Messages& messages);
     bool prv_isAdmin(std::uint32_t groupId);
-    std::uint64_t prv_ownMessageTime();
     // The conversation that is left alone in its group loses its delete right.
     void prv_fixLastConversation(data::Group const& group);
     bool prv_sendConversation(int kind, data::GroupConversation const& conversation, std::string const& listId,
@@ -153,6 +152,8 @@ private:
     Schedule m_schedule;
     boost::shared_ptr<orv::io::TimerTask> m_sortTimer;
     std::vector<StaleConversation> m_stale;
+    // A record's key is its time and its sender's PIN: the user's own messages take each its own
+    // millisecond, however fast they come.
     orv::io::UniqueTimes m_ownMessageTimes{m_clock};
     MessageRefusals m_refusals;
 };
