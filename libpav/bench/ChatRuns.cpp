@@ -113,7 +113,7 @@ long heapKb() {
 }
 
 // Draws after the scroll, then as records come, until every row drawn holds its record, printing
-// each picture's line; false when they did not within the bound.
+// each picture's line (none without what); false when they did not within the bound.
 bool scrollFrames(ChatScreen& screen, char const* what, std::function<void()> const& scroll) {
     QDeadlineTimer const deadline(kBoundMs);
     QElapsedTimer wall;
@@ -127,8 +127,9 @@ bool scrollFrames(ChatScreen& screen, char const* what, std::function<void()> co
         }
         ChatScreen::runEvents();
         screen.draw();
-        std::printf("frame %s %.3f %.3f\n", first ? what : "fill", threadCpuMs() - cpu,
-                    double(wall.nsecsElapsed()) / 1e6);
+        if (what)
+            std::printf("frame %s %.3f %.3f\n", first ? what : "fill", threadCpuMs() - cpu,
+                        double(wall.nsecsElapsed()) / 1e6);
         if (screen.drawnRowsComplete()) return true;
     }
 }
@@ -165,6 +166,31 @@ int scroll(int argc, char** argv) {
             filled = scrollFrames(screen, "swipe", [&] { screen.swipe(false); });
     }
     return filled ? 0 : 4;
+}
+
+int close(int argc, char** argv) {
+    ChildSetUp setUp(argc, argv);
+    ChatScreen screen;
+    if (openChat(screen, chatTexts::kWarmUp).newestMs < 0) return 2;
+    screen.close();
+    ::malloc_trim(0);
+    long const heapBefore = heapKb();
+    long const before = statusKb("VmRSS");
+    Opened const first = openChat(screen, chatTexts::kPictured);
+    if (first.newestMs < 0) return 3;
+    int swipes = 0;
+    for (bool moved = true; moved; ++swipes)
+        if (!scrollFrames(screen, nullptr, [&] { moved = screen.swipe(true); })) return 4;
+    long const heapScrolled = heapKb();
+    long const scrolled = statusKb("VmRSS");
+    screen.close();
+    ::malloc_trim(0);
+    long const heapClosed = heapKb();
+    long const closed = statusKb("VmRSS");
+    Opened const again = openChat(screen, chatTexts::kPictured);
+    std::printf("closed %ld %ld %ld %ld %ld %d %.2f %.2f\n", heapBefore, heapScrolled - heapBefore,
+                heapClosed - heapBefore, scrolled - before, closed - before, swipes, first.newestMs, again.newestMs);
+    return again.newestMs < 0 ? 5 : 0;
 }
 
 }  // namespace chatRuns

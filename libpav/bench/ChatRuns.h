@@ -22,6 +22,12 @@ int open(int argc, char** argv, chatTexts::Chat const& chat);
 // came before it ("swipe", "jump") or the records ("fill"), its processor time pav's thread's from
 // the picture before.
 int scroll(int argc, char** argv);
+// Opens another chat first and closes it, then opens the chat of pictures, swipes from its newest
+// text to its first, closes it and opens it again: "closed <heap in use before the open kB> <its
+// growth once scrolled kB> <its growth once closed kB> <resident growth once scrolled kB> <resident
+// growth once closed kB> <swipes> <the open, to the newest drawn, ms> <the open again, ms>", what
+// the first chat and the closed one left free given back before each figure.
+int close(int argc, char** argv);
 
 }  // namespace chatRuns
 

@@ -37,15 +37,19 @@ ChatScreen::~ChatScreen() {
     wm::rillwork::Application::instance()->setScene(nullptr);
     m_navigation.reset();
     m_pane.reset();
+    m_chatRows.clear();
     m_services.reset();
     runEvents();
 }
 
 void ChatScreen::open(chatTexts::Chat const& chat) {
     m_open = chat;
+    QString const uri = QString::fromStdString(chatTexts::uriOf(chat));
+    pav::ConversationManager::Messages const listed = m_services->pavServices()->conversationManager()->messages(uri);
+    m_chatRows.insert(uri, listed);
+    if (listed.size() > 0) listed.at(listed.size() - 1);
     pavui::PageContext const context{m_navigation, m_activity, m_services};
-    pavui::Activity* activity =
-        pavui::ConversationPane::opener({}, {})(context, {QString::fromStdString(chatTexts::uriOf(chat))});
+    pavui::Activity* activity = pavui::ConversationPane::opener({}, {})(context, {uri});
     m_chat = qobject_cast<pavui::ConversationPane*>(activity);
     m_navigation->push(activity, true);
 }
@@ -83,7 +87,8 @@ bool ChatScreen::prv_drawnWithRecord(QVariantList const& path) const {
     if (rect.isNull() || !rect.intersects(m_renderer.rectOf(view))) return false;
     // The rows' numbers are the texts' from 1.
     pavui::BubbleElement const row = pavui::BubbleElement::fromVariant(view->dataModel()->data(path));
-    return row.message.text() == QString::fromStdString(chatTexts::text(m_open, path.value(0).toInt() + 1));
+    return row.message.fields().payload ==
+           QString::fromStdString(chatTexts::payload(m_open, path.value(0).toInt() + 1));
 }
 
 bool ChatScreen::showsNewest() const {

@@ -1,18 +1,21 @@
 // pav in the long-chat benchmark, one process of its own: the UI's whole services bundle on the
 // pipe of the core (PlayedCore.h, in the benchmark's own process), a navigation pane as the
 // application's scene and a chat's pane pushed on it as the Chats tab opens one, drawn by the
-// framework's renderer. The caller runs the events and draws; the screen says what the picture
-// showed. Needs the platform's application.
+// framework's renderer. Under it the Chats tab's rows of the chats opened go on reading each one's
+// newest text, holding its list of messages. The caller runs the events and draws; the screen says
+// what the picture showed. Needs the platform's application.
 #ifndef LIBPAV_BENCH_CHATSCREEN_H
 #define LIBPAV_BENCH_CHATSCREEN_H
 
 #include "chatTexts.h"
+#include "pav/ConversationManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
 #include "pavui/NavigationContext.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QMap>
 #include <QtCore/QPointer>
 
 #include <memory>
@@ -34,7 +37,7 @@ public:
     ChatScreen(ChatScreen const&) = delete;
     ChatScreen& operator=(ChatScreen const&) = delete;
 
-    // The chat's pane, pushed.
+    // The chat's pane, pushed; its row below reads its newest text from now on.
     void open(chatTexts::Chat const& chat);
     // The open chat's pane goes, at once.
     void close();
@@ -68,6 +71,8 @@ private:
     pavui::SpActivityContext m_activity{new pavui::ActivityContext};
     QPointer<pavui::ConversationPane> m_chat;
     chatTexts::Chat m_open{"", 0};
+    // The message lists the Chats tab's rows hold, by chat.
+    QMap<QString, pav::ConversationManager::Messages> m_chatRows;
     wm::rillwork::SceneRenderer m_renderer;
 };
 

@@ -8,7 +8,10 @@
 // that open at 10,000 than at 10, its resident set and its heap in use; and the processor time pav's
 // thread spends on a picture while the 10,000-text chat is swiped through, from one picture to the
 // next with the events between them (the swipe, the records that come): median and worst of each
-// child, medians of the children. Each child prints its figures on standard error too. Fails when a
+// child, medians of the children; and how much more of the heap is in use once a chat of 5,000
+// texts with 20 pictures was opened, swiped through from its newest text to its first and closed,
+// than before its open (the Chats tab's row of the chat still reading its newest text), with the
+// time its open again takes. Each child prints its figures on standard error too. Fails when a
 // chat never shows its newest text or a child fails.
 #include "ChatRuns.h"
 #include "PlayedCore.h"
@@ -38,8 +41,11 @@ namespace {
 
 constexpr int kOpenRounds = 9;
 constexpr int kScrollRounds = 5;
+constexpr int kCloseRounds = 3;
 constexpr double kMemoryMb = 30;
 constexpr double kFrameMs = 16;
+// What a chat closed may leave in the heap.
+constexpr double kClosedMb = 5;
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -155,6 +161,47 @@ bool measureScroll(std::vector<double>* cpuMs) {
     return true;
 }
 
+struct ClosedFigures {
+    double beforeMb = 0;
+    double scrolledMb = 0;
+    double closedMb = 0;
+    double residentScrolledMb = 0;
+    double residentClosedMb = 0;
+    double swipes = 0;
+    double openMs = 0;
+    double reopenMs = 0;
+};
+
+double medianOf(std::vector<ClosedFigures> const& runs, double ClosedFigures::*figure) {
+    std::vector<double> values;
+    for (ClosedFigures const& run : runs) values.push_back(run.*figure);
+    return median(values);
+}
+
+bool measureClose(ClosedFigures* figures) {
+    std::string text;
+    if (!runChild({"--close"}, &text)) return false;
+    std::istringstream out(text);
+    std::string word;
+    double before = 0, scrolled = 0, closed = 0, residentScrolled = 0, residentClosed = 0;
+    if (!(out >> word >> before >> scrolled >> closed >> residentScrolled >> residentClosed >> figures->swipes >>
+          figures->openMs >> figures->reopenMs) ||
+        word != "closed")
+        return false;
+    figures->beforeMb = before / 1024;
+    figures->scrolledMb = scrolled / 1024;
+    figures->closedMb = closed / 1024;
+    figures->residentScrolledMb = residentScrolled / 1024;
+    figures->residentClosedMb = residentClosed / 1024;
+    std::fprintf(stderr,
+                 "bench: close: heap in use %.1f MB before the open, %.1f MB more once scrolled end to end (%.0f "
+                 "swipes), %.1f MB more once closed; resident %.1f MB and %.1f MB more; newest drawn %.1f ms "
+                 "after the open, %.1f ms after the open again\n",
+                 figures->beforeMb, figures->scrolledMb, figures->swipes, figures->closedMb,
+                 figures->residentScrolledMb, figures->residentClosedMb, figures->openMs, figures->reopenMs);
+    return true;
+}
+
 // "10,000".
 std::string grouped(int number) {
     std::string digits = std::to_string(number);
@@ -190,6 +237,12 @@ int bench() {
         medians.push_back(median(frames));
         worsts.push_back(*std::max_element(frames.begin(), frames.end()));
     }
+    std::vector<ClosedFigures> closes;
+    for (int round = 0; round < kCloseRounds; ++round) {
+        ClosedFigures figures;
+        if (!measureClose(&figures)) return fail("the chat of pictures did not scroll or open again");
+        closes.push_back(figures);
+    }
     double const smallMs = medianOf(smalls, &OpenFigures::newestMs);
     double const largeMs = medianOf(larges, &OpenFigures::newestMs);
     double const resident = medianOf(larges, &OpenFigures::residentMb) - medianOf(smalls, &OpenFigures::residentMb);
@@ -202,6 +255,15 @@ int bench() {
                  medianOf(larges, &OpenFigures::firstMs), medianOf(smalls, &OpenFigures::firstMs),
                  medianOf(larges, &OpenFigures::frames), medianOf(smalls, &OpenFigures::frames),
                  medianOf(larges, &OpenFigures::drawMs), medianOf(smalls, &OpenFigures::drawMs));
+    double const closedMb = medianOf(closes, &ClosedFigures::closedMb);
+    std::fprintf(stderr,
+                 "bench: the chat of pictures, medians: heap in use %.1f MB before the open, %.1f MB more once "
+                 "scrolled end to end, %.1f MB more once closed; resident %.1f MB and %.1f MB more; newest drawn "
+                 "%.1f ms after the open, %.1f ms after the open again\n",
+                 medianOf(closes, &ClosedFigures::beforeMb), medianOf(closes, &ClosedFigures::scrolledMb), closedMb,
+                 medianOf(closes, &ClosedFigures::residentScrolledMb),
+                 medianOf(closes, &ClosedFigures::residentClosedMb), medianOf(closes, &ClosedFigures::openMs),
+                 medianOf(closes, &ClosedFigures::reopenMs));
     std::string const large = grouped(chatTexts::kLarge.size);
     std::string const small = grouped(chatTexts::kSmall.size);
     char const* const l = large.c_str();
@@ -213,6 +275,11 @@ int bench() {
                 resident, kMemoryMb, kMemoryMb / std::max(resident, 0.1));
     std::printf("BENCH\tlong chat: heap in use after the open, %s texts over %s\t%.1f\t%.0f\tMB\t%.2f\n", l, s, heap,
                 kMemoryMb, kMemoryMb / std::max(heap, 0.1));
+    std::printf(
+        "BENCH\tlong chat: heap in use once %s texts with %d pictures were scrolled end to end and closed, "
+        "over before the open\t%.1f\t%.0f\tMB\t%.2f\n",
+        grouped(chatTexts::kPictured.size).c_str(), chatTexts::kPictures, closedMb, kClosedMb,
+        kClosedMb / std::max(closedMb, 0.1));
     std::printf("BENCH\tlong chat: a frame while scrolling %s texts, median\t%.2f\t%.0f\tms\t%.2f\n", l, frameMs,
                 kFrameMs, kFrameMs / std::max(frameMs, 0.01));
     std::printf("BENCH\tlong chat: a frame while scrolling %s texts, worst\t%.2f\t%.0f\tms\t%.2f\n", l, worstMs,
@@ -230,5 +297,6 @@ int main(int argc, char** argv) {
         return chat ? chatRuns::open(argc, argv, *chat) : 2;
     }
     if (argc >= 2 && std::strcmp(argv[1], "--scroll") == 0) return chatRuns::scroll(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--close") == 0) return chatRuns::close(argc, argv);
     return bench();
 }

@@ -3,8 +3,11 @@
 #include "chatTexts.h"
 #include "platform/pps/client.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -41,15 +44,45 @@ std::string quoted(std::string const& text) {
 
 std::string member(char const* key, std::string const& value) { return quoted(key) + ":" + quoted(value); }
 
-// A text as the core writes it for the UI (its writer's members, in its order).
+// A text or a picture's message as the core writes it for the UI (its writer's members, in its
+// order).
 std::string message(chatTexts::Chat const& chat, int number) {
     bool const incoming = chatTexts::incoming(chat, number);
     std::int64_t const time = chatTexts::kNewestTime - 60 * std::int64_t(chat.size - number);
+    int const picture = chatTexts::pictureAt(chat, number);
+    std::string const content =
+        picture < 0
+            ? member("type", "Text") + "," + member("message", chatTexts::text(chat, number))
+            : member("type", "PictureTransfer") + "," + member("pictureTransferId", chatTexts::pictureId(picture));
     return "{" + member("id", std::to_string(number)) + "," + member("conv", chat.id) + "," + member("status", "Read") +
            "," + member("timestamp", std::to_string(time)) + "," +
            member("senderUri", incoming ? chatTexts::kPeerUri : chatTexts::kSelfUri) +
-           ",\"incoming\":" + (incoming ? "true" : "false") + "," + member("type", "Text") + "," +
-           member("message", chatTexts::text(chat, number)) + "}";
+           ",\"incoming\":" + (incoming ? "true" : "false") + "," + content + "}";
+}
+
+std::string pictureFile(QTemporaryDir const& folder, int picture) {
+    return folder.filePath(QString::asprintf("harbour-%02d.jpg", picture + 1)).toStdString();
+}
+
+// The number of the picture's message in the chat of pictures.
+int pictureNumber(int picture) {
+    for (int number = 1; number <= chatTexts::kPictured.size; ++number)
+        if (chatTexts::pictureAt(chatTexts::kPictured, number) == picture) return number;
+    return -1;
+}
+
+// A picture received or sent whole, as the core lists it.
+std::string pictureRecord(QTemporaryDir const& folder, int picture) {
+    bool const incoming = chatTexts::incoming(chatTexts::kPictured, pictureNumber(picture));
+    std::string const file = pictureFile(folder, picture);
+    std::string const size = std::to_string(QFileInfo(QString::fromStdString(file)).size());
+    return "{" + member("id", chatTexts::pictureId(picture)) + "," + member("status", "Idle") + "," +
+           member("mostRecentError", "") + "," + member("suggestedFilename", file.substr(file.rfind('/') + 1)) +
+           ",\"incoming\":" + (incoming ? "true" : "false") + "," + member("description", "") +
+           ",\"success\":true,\"totalSize\":" + size + "," + member("largestPicturePath", file) + "," +
+           member("userUri", incoming ? chatTexts::kPeerUri : chatTexts::kSelfUri) +
+           ",\"higherQualityAvailable\":false," + member("smallestPicturePath", file) + "," +
+           member("contentType", "image/jpeg") + ",\"currentSize\":" + size + "}";
 }
 
 std::string conversation(chatTexts::Chat const& chat) {
@@ -72,8 +105,11 @@ std::string profile() {
 std::string text(QJsonObject const& object, char const* key) { return object.value(key).toString().toStdString(); }
 
 // Every record of the list type.
-std::vector<std::string> all(std::string const& type) {
+std::vector<std::string> all(std::string const& type, QTemporaryDir const& pictures) {
     std::vector<std::string> records;
+    if (type == "picture")
+        for (int picture = 0; picture < chatTexts::kPictures; ++picture)
+            records.push_back(pictureRecord(pictures, picture));
     if (type == "conversation")
         for (chatTexts::Chat const& chat : chatTexts::kChats) records.push_back(conversation(chat));
     if (type == "user") records.push_back(contact());
@@ -82,7 +118,7 @@ std::vector<std::string> all(std::string const& type) {
 }
 
 // The record an element of a request names, empty when there is none.
-std::string lookUp(std::string const& type, QJsonObject const& key) {
+std::string lookUp(std::string const& type, QJsonObject const& key, QTemporaryDir const& pictures) {
     if (type == "message") {
         chatTexts::Chat const* chat = chatTexts::chatOf(text(key, "conv"));
         bool ok = false;
@@ -95,6 +131,9 @@ std::string lookUp(std::string const& type, QJsonObject const& key) {
     }
     if (type == "user" && text(key, "uri") == chatTexts::kPeerUri) return contact();
     if (type == "global" && text(key, "name") == "profile") return profile();
+    if (type == "picture")
+        for (int picture = 0; picture < chatTexts::kPictures; ++picture)
+            if (text(key, "id") == chatTexts::pictureId(picture)) return pictureRecord(pictures, picture);
     return std::string();
 }
 
@@ -108,7 +147,24 @@ std::string opening(char const* kind, std::string const& type, std::string const
 
 }  // namespace
 
+// The pictures' files: a gradient of its own for each, as a camera's JPEG.
+bool writePictures(QTemporaryDir const& folder) {
+    for (int picture = 0; picture < chatTexts::kPictures; ++picture) {
+        QImage image(chatTexts::kPictureWidth, chatTexts::kPictureHeight, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, image.width(), image.height());
+        gradient.setColorAt(0, QColor::fromHsv(picture * 17 % 360, 160, 220));
+        gradient.setColorAt(1, QColor::fromHsv((picture * 17 + 120) % 360, 200, 90));
+        painter.fillRect(image.rect(), gradient);
+        painter.end();
+        if (!image.save(QString::fromStdString(pictureFile(folder, picture)), "JPEG", 85)) return false;
+    }
+    return true;
+}
+
 PlayedCore::PlayedCore() {
+    if (!m_pictures.isValid() || !writePictures(m_pictures))
+        throw std::runtime_error("played core: can't write the pictures");
     m_fd = zel::pps::open(kObject, O_RDWR | O_CREAT, 0660);
     if (m_fd < 0 || ::pipe2(m_wake, O_CLOEXEC) != 0)
         throw std::runtime_error("played core: can't serve the UI's object");
@@ -156,16 +212,16 @@ void PlayedCore::prv_answer(std::string const& client, QJsonObject const& reques
     std::string const cookie = text(body, "cookie");
     if (kind == "requestListAll") {
         // Answered without the cookie.
-        prv_sendList(client, opening("listAll", type, listId, ""), type, listId, all(type));
+        prv_sendList(client, opening("listAll", type, listId, ""), type, listId, all(type, m_pictures));
     } else if (kind == "requestListElements") {
         std::vector<std::string> records;
         for (QJsonValue const& element : body.value("elements").toArray()) {
-            std::string record = lookUp(type, element.toObject());
+            std::string record = lookUp(type, element.toObject(), m_pictures);
             if (!record.empty()) records.push_back(std::move(record));
         }
         prv_sendList(client, opening("listElements", type, listId, cookie), type, listId, records);
     } else if (kind == "requestAllContacts") {
-        prv_sendList(client, opening("listElements", "user", "", cookie), "user", "", all("user"));
+        prv_sendList(client, opening("listElements", "user", "", cookie), "user", "", all("user", m_pictures));
     }
 }
 

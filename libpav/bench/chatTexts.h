@@ -2,7 +2,9 @@
 // one-to-one chats with one contact, whose texts are numbered 1 to the chat's size (the newest is
 // the size). A text is made from its distance to the newest, so that the newest screens of every
 // chat are alike: runs of both senders, three texts in four of 1 to 160
-// characters and one in four of 1 to 2,000, words of a fixed passage.
+// characters and one in four of 1 to 2,000, words of a fixed passage. The chat of pictures holds
+// what a year's chat holds: 5,000 texts, 20 of them received or sent pictures (640 x 480) spread
+// through it, never the first or the last.
 #ifndef LIBPAV_BENCH_CHATTEXTS_H
 #define LIBPAV_BENCH_CHATTEXTS_H
 
@@ -25,7 +27,11 @@ struct Chat {
 constexpr Chat kWarmUp{"warm", 3};
 constexpr Chat kSmall{"small", 10};
 constexpr Chat kLarge{"large", 10000};
-constexpr Chat kChats[] = {kWarmUp, kSmall, kLarge};
+constexpr Chat kPictured{"pictured", 5000};
+constexpr Chat kChats[] = {kWarmUp, kSmall, kLarge, kPictured};
+constexpr int kPictures = 20;
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 480;
 
 inline std::string uriOf(Chat const& chat) { return std::string(kChatUriPrefix) + chat.id; }
 
@@ -52,6 +58,17 @@ inline bool incoming(Chat const& chat, int number) {
     return k % 6 < int(1 + h % 5) ? first : !first;
 }
 
+// The picture (0 to kPictures - 1) that text `number` of the chat is; -1 for a text.
+inline int pictureAt(Chat const& chat, int number) {
+    if (std::string(chat.id) != kPictured.id) return -1;
+    for (int i = 0; i < kPictures; ++i)
+        if (number == 1 + (i + 1) * (chat.size - 2) / (kPictures + 1)) return i;
+    return -1;
+}
+
+// The id of a picture's transfer, as its message names it.
+inline std::string pictureId(int picture) { return std::to_string(picture + 1); }
+
 inline std::string text(Chat const& chat, int number) {
     static char const kPassage[] =
         "the ferry left at nine and we watched the harbour lights fade behind the rain while someone "
@@ -63,6 +80,12 @@ inline std::string text(Chat const& chat, int number) {
     out.reserve(length);
     for (std::size_t at = (h >> 24) % passage; out.size() < length; at = (at + 1) % passage) out += kPassage[at];
     return out;
+}
+
+// What the message of text `number` carries: its text, or its picture's id.
+inline std::string payload(Chat const& chat, int number) {
+    int const picture = pictureAt(chat, number);
+    return picture < 0 ? text(chat, number) : pictureId(picture);
 }
 
 }  // namespace chatTexts
