@@ -153,8 +153,6 @@ SceneText SceneText::of(QString const& text, int format) {
 
 QString SceneText::plain() const { return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text; }
 
-ScenePainter::ScenePainter(QPainter& painter) : m_painter(painter) {}
-
 void ScenePainter::pushClip(QRect const& rect, bool scrolls) {
     m_painter.save();
     m_painter.setClipRect(rect, Qt::IntersectClip);
@@ -364,22 +362,37 @@ QString ScenePainter::fileOf(QUrl const& source) {
 
 namespace {
 
-// Decoded images by file, for as long as the file's time and size stay: a window draws the scene
-// again and again, and decoding its pictures each time was most of its work.
+// Decoded images by file, kept from one picture to the next while the pictures go on drawing them
+// and the file's time and size stay: a window draws the scene again and again, and decoding its
+// pictures each time was most of its work. An image the last picture did not draw goes with it, so
+// what a closed page showed is not held.
 struct Decoded {
     QDateTime modified;
     qint64 size = -1;
     QImage image;
+    // The number of the last picture that drew it.
+    quint64 picture = 0;
 };
-constexpr int st_decodedKept = 256;
 
-QImage decode(QString const& file) {
+struct DecodedImages {
+    QHash<QString, Decoded> byFile;
+    // The pictures begun.
+    quint64 pictures = 0;
+};
+
+DecodedImages& prv_decoded() {
+    static DecodedImages st_decoded;
+    return st_decoded;
+}
+
+QImage decode(QString const& file, quint64 picture) {
     QFileInfo const info(file);
-    static QHash<QString, Decoded> decoded;
-    auto const kept = decoded.constFind(file);
-    if (kept != decoded.constEnd() && info.exists() && kept->modified == info.lastModified() &&
-        kept->size == info.size())
+    QHash<QString, Decoded>& decoded = prv_decoded().byFile;
+    auto const kept = decoded.find(file);
+    if (kept != decoded.end() && info.exists() && kept->modified == info.lastModified() && kept->size == info.size()) {
+        kept->picture = picture;
         return kept->image;
+    }
     // ".amd" images are PNG bytes here; the reader goes by content, not by name.
     QImage image(file);
     if (image.isNull() && info.isFile())
@@ -391,19 +404,27 @@ QImage decode(QString const& file) {
         decoded.remove(file);
         return image;
     }
-    if (decoded.size() >= st_decodedKept) decoded.clear();
-    decoded.insert(file, Decoded{info.lastModified(), info.size(), image});
+    decoded.insert(file, Decoded{info.lastModified(), info.size(), image, picture});
     return image;
 }
 
 }  // namespace
+
+ScenePainter::ScenePainter(QPainter& painter) : m_painter(painter), m_picture(++prv_decoded().pictures) {}
+
+ScenePainter::~ScenePainter() {
+    QHash<QString, Decoded>& decoded = prv_decoded().byFile;
+    for (auto it = decoded.begin(); it != decoded.end();) it = it->picture < m_picture ? decoded.erase(it) : ++it;
+}
+
+QStringList ScenePainter::keptImageFiles() { return prv_decoded().byFile.keys(); }
 
 QImage ScenePainter::load(QUrl const& source) {
     QString const file = fileOf(source);
     if (file.isEmpty()) return QImage();
     auto const cached = m_images.constFind(file);
     if (cached != m_images.constEnd()) return *cached;
-    QImage const image = decode(file);
+    QImage const image = decode(file, m_picture);
     m_images.insert(file, image);
     return image;
 }

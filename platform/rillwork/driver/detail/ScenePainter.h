@@ -12,6 +12,7 @@
 #include <QPair>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVector>
 
@@ -92,6 +93,10 @@ struct DrawnItem {
 class ScenePainter {
 public:
     explicit ScenePainter(QPainter& painter);
+    // The decoded images this picture did not draw go.
+    ~ScenePainter();
+    ScenePainter(ScenePainter const&) = delete;
+    ScenePainter& operator=(ScenePainter const&) = delete;
 
     QPainter& painter() { return m_painter; }
 
@@ -123,6 +128,8 @@ public:
     QImage load(QUrl const& source);
     // The local file a source names, whether or not it exists.
     static QString fileOf(QUrl const& source);
+    // The files whose decoded images are kept for the next picture (a test's hook).
+    static QStringList keptImageFiles();
     // Draws the image into the rectangle: stretched (fill), fitted, filled (cropped) or at its own
     // size, centred; ".amd" images stretch by their corners. Records it.
     enum class Fit { Stretch, Fit, Cover, Natural, Corners };
@@ -149,6 +156,8 @@ private:
     int m_layer = 0;
     QList<DrawnItem> m_items;
     QHash<QString, QImage> m_images;
+    // This picture's number.
+    quint64 m_picture;
 };
 
 }  // namespace wm::rillwork::detail

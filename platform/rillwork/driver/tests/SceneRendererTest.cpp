@@ -16,6 +16,7 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/UiDriver.h"
+#include "platform/rillwork/driver/detail/ScenePainter.h"
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/multimedia/QrCode.h"
 #include "platform/rillwork/tests/support.h"
@@ -256,6 +257,49 @@ TEST_F(SceneRendererTest, ImagesComeFromTheirFilesScaledIntoTheirBox) {
     ASSERT_EQ(rect.height(), 100);
     EXPECT_EQ(image.pixel(rect.center()), 0xff336699u);
     EXPECT_EQ(image.pixel(rect.center() + QPoint(0, 45)), 0xff336699u);
+}
+
+// A picture stays decoded while the pictures drawn go on showing it, and goes once one does not: a
+// closed page's pictures are not held.
+TEST_F(SceneRendererTest, ADecodedPictureIsKeptOnlyWhileItIsDrawn) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto* content = qobject_cast<Container*>(m_pane->top()->content());
+    auto* pictures = new Container;
+    pictures->setLayout(new StackLayout(pictures));
+    content->insert(0, pictures);
+    QStringList files;
+    for (int i = 0; i < 30; ++i) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(qRgb(i * 8, 100, 200));
+        files << dir.filePath(QString("picture-%1.png").arg(i));
+        ASSERT_TRUE(picture.save(files.last()));
+        auto* view = new ImageView;
+        view->setImageSource(QUrl::fromLocalFile(files.last()));
+        view->setPreferredHeight(4);
+        pictures->add(view);
+    }
+    auto const kept = [&] {
+        int count = 0;
+        for (QString const& file : detail::ScenePainter::keptImageFiles()) count += files.contains(file) ? 1 : 0;
+        return count;
+    };
+    m_renderer.render();
+    EXPECT_EQ(kept(), 30);
+    m_renderer.render();
+    EXPECT_EQ(kept(), 30);
+    // The last ten leave the page: their images go with the next picture.
+    for (int i = 20; i < 30; ++i) {
+        Control* view = pictures->at(20);
+        pictures->remove(view);
+        delete view;
+    }
+    m_renderer.render();
+    EXPECT_EQ(kept(), 20);
+    content->remove(pictures);
+    delete pictures;
+    m_renderer.render();
+    EXPECT_EQ(kept(), 0);
 }
 
 // A barcode view shows its data's symbol, module for module, in black on its quiet zone; a camera
