@@ -104,7 +104,11 @@ BubbleList::Rows BubbleList::createRows(const Messages& messages, const RowSourc
 BubbleList::BubbleList(const QString& conversationUri, QSharedPointer<AllServices> services, QObject* parent)
     : wm::rillwork::CustomControl(parent) {
     const QSharedPointer<pav::ConversationManager> conversations = services->pavServices()->conversationManager();
-    m_rows = createRows(conversations->messages(conversationUri), prv_sources(conversationUri, *services));
+    // A list of the chat's own: what the rows read (a long chat's every text, swiped through) goes
+    // with them, while the conversation's list that others hold (the Chats tab's row) never holds it.
+    const BubbleList::Messages messages = conversationUri.isEmpty() ? conversations->messages(conversationUri)
+                                                                    : conversations->createMessageList(conversationUri);
+    m_rows = createRows(messages, prv_sources(conversationUri, *services));
 
     bool sticks = false;
     m_listView =

@@ -2,6 +2,7 @@
 // drafts, read marks, ping, the action layouts, end chat, closing when the chat goes, and the banner.
 #include "BubbleFixture.h"
 #include "ManualScheduler.h"
+#include "iface/LazyTransformedObservableListImpl.h"
 #include "libpav/tests/ShownToasts.h"
 #include "pav/ConversationManager.h"
 #include "pav/ConversationState.h"
@@ -13,6 +14,7 @@
 #include "pavui/SmartTextArea.h"
 #include "pavui/UiServices.h"
 #include "pavui/VideoChatManager.h"
+#include "pavui/bubbles/BubbleList.h"
 #include "pavui/bubbles/ToastList.h"
 #include "pavui/channels/ChannelConversationBanner.h"
 #include "pavui/chats/ConferenceBanner.h"
@@ -25,6 +27,7 @@
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
+#include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
@@ -420,6 +423,55 @@ TEST_F(ConversationPaneTest, AChatWithNoMessageSaysSoUntilItsFirstComes) {
     EXPECT_EQ(said->text(), "No messages yet. What you write below starts the chat.");
     putChat(st_chat, {"", st_ann}, false);
     EXPECT_TRUE(m_core.waitFor([&] { return !said->isVisible(); })) << "its message came";
+}
+
+// A long chat swiped through from its newest text to its first and closed keeps nothing of what its
+// rows read, while the Chats tab's row of it goes on reading its newest text: the chat's list of
+// messages reads through nothing of the conversation's own, and only the message store's retained
+// records and the row's newest live on.
+TEST_F(ConversationPaneTest, AClosedChatKeepsNothingItsRowsRead) {
+    constexpr int texts = 2000;
+    for (int id = 1; id <= texts; ++id)
+        m_core.put("message", {{"id", QString::number(id)},
+                               {"conv", "c1"},
+                               {"type", "Text"},
+                               {"status", "Delivered"},
+                               {"incoming", id % 3 != 0},
+                               {"senderUri", id % 3 != 0 ? st_ann : ""},
+                               {"message", QString("text %1").arg(id)}});
+    m_core.put("conversation", {{"conversationUri", st_chat},
+                                {"participants", QJsonArray{"", st_ann}},
+                                {"numMessages", QString::number(texts)},
+                                {"lastMessage", QString::number(texts)}});
+    const pav::ConversationManager::Messages listed = conversations().messages(st_chat);
+    ASSERT_TRUE(m_core.waitFor([&] { return listed.size() == texts; }));
+    const auto newest = [&] { return listed.at(texts - 1).text(); };
+    ASSERT_TRUE(m_core.waitFor([&] { return newest() == QString("text %1").arg(texts); }));
+
+    ConversationPane* pane = open(st_chat);
+    QPointer<wm::rillwork::ListView> list = pane->bubbleList()->listView();
+    QPointer<BubbleList> bubbles = pane->bubbleList();
+    for (int row = texts - 1; row >= 0; row -= 10) {
+        list->scrollToItem({row}, wm::rillwork::ScrollAnimation::None);
+        m_core.serve();
+    }
+    const auto shows = [&](int id) {
+        wm::rillwork::VisualNode* node = list->rowAt({id - 1});
+        return node && BubbleElement::fromVariant(list->dataModel()->data({id - 1})).message.text() ==
+                           QString("text %1").arg(id);
+    };
+    ASSERT_TRUE(m_core.waitFor([&] { return shows(1); })) << "the first text is read";
+
+    m_navigation->performPop(pane);
+    ASSERT_TRUE(m_core.waitFor([&] { return !bubbles && !list; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* kept = dynamic_cast<iface::LazyTransformedObservableListImpl<qint64, pav::Message>*>(listed.data());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->cachingSuspended());
+    EXPECT_LE(kept->cachedCount(), 1);
+    const pav::ConversationManager::MessageStore::Handle store = conversations().messageStore();
+    EXPECT_LE(store->loader().keys().size(), store->retentionLimit() + 1);
+    EXPECT_EQ(newest(), QString("text %1").arg(texts));
 }
 
 TEST_F(ConversationPaneTest, APaneClosesWhenItsChatIsRemovedFromTheLoadedList) {

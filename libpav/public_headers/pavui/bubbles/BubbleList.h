@@ -1,8 +1,9 @@
 // The messages of a one-to-one chat or conference as a list of bubbles: one row per message, in
 // order, each with its place in its run, its sender colour (conferences), the sender's name and
 // avatar and the list's flags. Rows are computed when the list view reads them; a change of one
-// message redraws it and its two neighbours. Keeps the newest message in view while the user does
-// not scroll. UI thread only.
+// message redraws it and its two neighbours. The messages are the chat's, read through a list of the
+// bubble list's own: what its rows read goes with it. Keeps the newest message in view while the
+// user does not scroll. UI thread only.
 #ifndef PAVUI_BUBBLELIST_H
 #define PAVUI_BUBBLELIST_H
 
