@@ -184,12 +184,17 @@ int close(int argc, char** argv) {
     long const heapScrolled = heapKb();
     long const scrolled = statusKb("VmRSS");
     screen.close();
+    long const closedKept = statusKb("VmRSS");
+    QElapsedTimer trim;
+    trim.start();
     ::malloc_trim(0);
+    double const trimMs = double(trim.nsecsElapsed()) / 1e6;
     long const heapClosed = heapKb();
     long const closed = statusKb("VmRSS");
     Opened const again = openChat(screen, chatTexts::kPictured);
-    std::printf("closed %ld %ld %ld %ld %ld %d %.2f %.2f\n", heapBefore, heapScrolled - heapBefore,
-                heapClosed - heapBefore, scrolled - before, closed - before, swipes, first.newestMs, again.newestMs);
+    std::printf("closed %ld %ld %ld %ld %ld %d %.2f %.2f %ld %.3f\n", heapBefore, heapScrolled - heapBefore,
+                heapClosed - heapBefore, scrolled - before, closed - before, swipes, first.newestMs, again.newestMs,
+                closedKept - before, trimMs);
     return again.newestMs < 0 ? 5 : 0;
 }
 

@@ -25,8 +25,9 @@ int scroll(int argc, char** argv);
 // Opens another chat first and closes it, then opens the chat of pictures, swipes from its newest
 // text to its first, closes it and opens it again: "closed <heap in use before the open kB> <its
 // growth once scrolled kB> <its growth once closed kB> <resident growth once scrolled kB> <resident
-// growth once closed kB> <swipes> <the open, to the newest drawn, ms> <the open again, ms>", what
-// the first chat and the closed one left free given back before each figure.
+// growth once closed kB> <swipes> <the open, to the newest drawn, ms> <the open again, ms> <resident
+// growth once closed, before what it left free was given back kB> <the giving back, ms>", what the
+// first chat and the closed one left free given back before the other figures.
 int close(int argc, char** argv);
 
 }  // namespace chatRuns

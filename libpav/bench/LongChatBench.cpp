@@ -170,6 +170,8 @@ struct ClosedFigures {
     double swipes = 0;
     double openMs = 0;
     double reopenMs = 0;
+    double residentKeptMb = 0;
+    double trimMs = 0;
 };
 
 double medianOf(std::vector<ClosedFigures> const& runs, double ClosedFigures::*figure) {
@@ -183,11 +185,12 @@ bool measureClose(ClosedFigures* figures) {
     if (!runChild({"--close"}, &text)) return false;
     std::istringstream out(text);
     std::string word;
-    double before = 0, scrolled = 0, closed = 0, residentScrolled = 0, residentClosed = 0;
+    double before = 0, scrolled = 0, closed = 0, residentScrolled = 0, residentClosed = 0, residentKept = 0;
     if (!(out >> word >> before >> scrolled >> closed >> residentScrolled >> residentClosed >> figures->swipes >>
-          figures->openMs >> figures->reopenMs) ||
+          figures->openMs >> figures->reopenMs >> residentKept >> figures->trimMs) ||
         word != "closed")
         return false;
+    figures->residentKeptMb = residentKept / 1024;
     figures->beforeMb = before / 1024;
     figures->scrolledMb = scrolled / 1024;
     figures->closedMb = closed / 1024;
@@ -195,10 +198,12 @@ bool measureClose(ClosedFigures* figures) {
     figures->residentClosedMb = residentClosed / 1024;
     std::fprintf(stderr,
                  "bench: close: heap in use %.1f MB before the open, %.1f MB more once scrolled end to end (%.0f "
-                 "swipes), %.1f MB more once closed; resident %.1f MB and %.1f MB more; newest drawn %.1f ms "
-                 "after the open, %.1f ms after the open again\n",
+                 "swipes), %.1f MB more once closed; resident %.1f MB and %.1f MB more (%.1f MB before the free "
+                 "memory was given back, in %.2f ms); newest drawn %.1f ms after the open, %.1f ms after the open "
+                 "again\n",
                  figures->beforeMb, figures->scrolledMb, figures->swipes, figures->closedMb,
-                 figures->residentScrolledMb, figures->residentClosedMb, figures->openMs, figures->reopenMs);
+                 figures->residentScrolledMb, figures->residentClosedMb, figures->residentKeptMb, figures->trimMs,
+                 figures->openMs, figures->reopenMs);
     return true;
 }
 

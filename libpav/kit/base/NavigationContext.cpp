@@ -2,6 +2,7 @@
 
 #include "pav/Log.h"
 #include "pavui/Activity.h"
+#include "pavui/giveBackFreedMemory.h"
 
 namespace pavui {
 
@@ -121,6 +122,7 @@ void NavigationContext::finish(Page* page) {
         m_pane->remove(page);
         page->setParent(nullptr);
         delete page;
+        giveBackFreedMemorySoon();
     }
     if (Page* top = m_pane->top()) {
         if (Activity* activity = prv_activityOf(top)) activity->onVisibilityChanged(true);

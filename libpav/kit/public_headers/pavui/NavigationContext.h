@@ -34,7 +34,8 @@ public:
     // The current top goes once the new page's push transition has ended.
     void replaceTop(Activity* activity, bool showBack);
     void performPop(Activity* activity);
-    // Removes and deletes the page (and with it its activity) at once.
+    // Removes and deletes the page (and with it its activity) at once; what it held goes back to the
+    // system a moment later.
     void finish(wm::rillwork::Page* page);
     // Deletes every page on the pane and what waits, and stops following the pane's transitions: a
     // pane that outlives its context (a card's, which the next card drives) is left empty to it.
