@@ -107,9 +107,11 @@ struct OpenFigures {
     double drawMs = 0;
 };
 
-double medianOf(std::vector<OpenFigures> const& runs, double OpenFigures::*figure) {
+// The median of one figure over the runs.
+template <class Figures>
+double medianOf(std::vector<Figures> const& runs, double Figures::*figure) {
     std::vector<double> values;
-    for (OpenFigures const& run : runs) values.push_back(run.*figure);
+    for (Figures const& run : runs) values.push_back(run.*figure);
     return median(values);
 }
 
@@ -173,12 +175,6 @@ struct ClosedFigures {
     double residentKeptMb = 0;
     double trimMs = 0;
 };
-
-double medianOf(std::vector<ClosedFigures> const& runs, double ClosedFigures::*figure) {
-    std::vector<double> values;
-    for (ClosedFigures const& run : runs) values.push_back(run.*figure);
-    return median(values);
-}
 
 bool measureClose(ClosedFigures* figures) {
     std::string text;
