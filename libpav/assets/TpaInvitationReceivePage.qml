@@ -10,7 +10,8 @@ Page {
     property bool isAvailableInBazaarly: false
     titleBar: TitleBar {
         objectName: "titleBar"
-        title: page.appName ? qsTr("Invite to %1").arg(page.appName) : qsTr("Invitation")
+        // As its row on the Invites tab is titled: the application's name.
+        title: page.appName ? page.appName : qsTr("Invitation")
     }
     Container {
         objectName: "content"

@@ -57,7 +57,8 @@ TEST_F(TpaInvitationReceivePageTest, ShowsTheApplicationItsSenderAndWhetherTheSt
     open();
     applications("4711");
     EXPECT_EQ(property("appName").toString(), "Chess <b>");
-    EXPECT_EQ(find<wm::rillwork::TitleBar>("titleBar")->title(), "Invite to Chess <b>");
+    // As the Invites tab's row of the invitation is titled; "Invite to" is a group invitation's.
+    EXPECT_EQ(find<wm::rillwork::TitleBar>("titleBar")->title(), "Chess <b>");
     EXPECT_EQ(property("inviteeName").toString(), "Ann");
     EXPECT_EQ(property("messageText").toString(), "Ann would like to invite you to download Chess <b>");
     EXPECT_EQ(property("timestamp").toString(), relative(1700000000));
