@@ -24,6 +24,7 @@
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/ValueControls.h"
 
 #include <memory>
 
@@ -189,7 +190,7 @@ protected:
 
 TEST_F(RecentUpdatesPageTest, ThreeSourcesNewestFirstWithTheirTexts) {
     EXPECT_EQ(m_page->title(), "Updates");
-    EXPECT_TRUE(m_page->page()->property("showEmptyContainer").toBool());
+    EXPECT_FALSE(m_page->page()->property("showEmptyContainer").toBool()) << "loading, not empty";
     EXPECT_FALSE(m_page->page()->property("unknownState").toBool());
     listUpdates({recentUpdate("1", st_ann, "PersonalMessage", "Gone <fishing>", st_now - 100),
                  recentUpdate("2", st_bob, "NewContact", "", st_now - 300),
@@ -202,6 +203,40 @@ TEST_F(RecentUpdatesPageTest, ThreeSourcesNewestFirstWithTheirTexts) {
         << "the empty personal message is not shown; the post waits for its channel's name";
     EXPECT_FALSE(m_page->page()->property("showEmptyContainer").toBool());
     EXPECT_EQ(m_page->rowType({2}), "pav::ChannelPost");
+}
+
+// The feed fills in as its three lists come, the groups' often seconds after the core's: while one
+// is on its way the page says so above the rows come so far, and says "No updates" only once all
+// have come and none shows.
+TEST_F(RecentUpdatesPageTest, TheFeedSaysItIsLoadingUntilEachOfItsListsHasCome) {
+    auto* indicator = m_page->page()->findChild<wm::rillwork::ActivityIndicator*>("loadingIndicator");
+    auto* loading = m_page->page()->findChild<wm::rillwork::Label*>("loadingLabel");
+    auto* empty = m_page->page()->findChild<wm::rillwork::Label*>("emptyLabel");
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(empty, nullptr);
+    const auto shownIn = [](wm::rillwork::Control* control, const char* container) {
+        return control->isVisible() && qobject_cast<wm::rillwork::Control*>(control->parent())->isVisible() &&
+               control->parent()->objectName() == container;
+    };
+    const auto says = [&] {
+        QStringList said;
+        if (indicator->isRunning() && shownIn(loading, "loadingContainer")) said << loading->text();
+        if (shownIn(empty, "emptyContainer")) said << empty->text();
+        return said;
+    };
+    EXPECT_EQ(says(), QStringList({"Loading updates..."}));
+    listUpdates({recentUpdate("1", st_ann, "PersonalMessage", "Out", st_now - 100)});
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(says(), QStringList({"Loading updates..."})) << "the groups' and the channels' are still to come";
+    listPosts({});
+    EXPECT_EQ(says(), QStringList({"Loading updates..."}));
+    listGroupUpdate("SomebodyNewJoinsTheGroup", st_now - 50);
+    EXPECT_EQ(shown().size(), 2);
+    EXPECT_EQ(says(), QStringList());
+    // Every list come, the filter leaving none: now it says there is none.
+    filter(3);
+    EXPECT_EQ(says(), QStringList({"No updates"}));
 }
 
 TEST_F(RecentUpdatesPageTest, NowPlayingUpdatesLessThanFiveMinutesApartShareARow) {
