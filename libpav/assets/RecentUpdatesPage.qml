@@ -39,7 +39,7 @@ Page {
                 objectName: "loadingLabel"
                 text: qsTr("Loading updates...")
                 leftMargin: 16
-                verticalAlignment: 2
+                verticalAlignment: 1
             }
         }
         ListView {

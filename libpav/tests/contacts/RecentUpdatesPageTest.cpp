@@ -2,6 +2,7 @@
 // channel posts in one feed, newest first, with their texts; close now-playing updates folded and
 // expandable; the drop-down filters; taps and context menus of each kind; hiding and undoing.
 #include "ContactsUiSupport.h"
+#include "PlatformIcons.h"
 
 #include "pav/ChannelManager.h"
 #include "pav/GroupGlobalsManager.h"
@@ -17,6 +18,7 @@
 #include "pavui/groups/groupUpdateOpeners.h"
 #include "pavui/profile/UserUpdateListItem.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
@@ -25,6 +27,9 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/ValueControls.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
+
+#include <QtCore/QDir>
 
 #include <memory>
 
@@ -229,6 +234,19 @@ TEST_F(RecentUpdatesPageTest, TheFeedSaysItIsLoadingUntilEachOfItsListsHasCome) 
     listUpdates({recentUpdate("1", st_ann, "PersonalMessage", "Out", st_now - 100)});
     EXPECT_EQ(shown().size(), 1);
     EXPECT_EQ(says(), QStringList({"Loading updates..."})) << "the groups' and the channels' are still to come";
+    // Drawn above the rows come so far, the indicator with a size.
+    const pav::test::PlatformIcons icons;
+    wm::rillwork::Application::instance()->setScene(m_page->navigationContext()->navigationPane());
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    if (const QString logs = qEnvironmentVariable("PAV_TEST_LOGS"); !logs.isEmpty() && QDir().mkpath(logs))
+        renderer.save(logs + "/updates-loading.png");
+    const QRect drawnIndicator = renderer.rectOf(indicator);
+    EXPECT_GT(drawnIndicator.width(), 0);
+    EXPECT_GT(drawnIndicator.height(), 0);
+    EXPECT_LT(renderer.rectOf(loading).bottom(), renderer.rectOf(listView()->rowAt({0})).top());
+    EXPECT_EQ(renderer.faults(), QStringList());
+    wm::rillwork::Application::instance()->setScene(nullptr);
     listPosts({});
     EXPECT_EQ(says(), QStringList({"Loading updates..."}));
     listGroupUpdate("SomebodyNewJoinsTheGroup", st_now - 50);
