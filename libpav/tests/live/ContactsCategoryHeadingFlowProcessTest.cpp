@@ -46,20 +46,10 @@ TEST_F(ContactsCategoryHeadingFlowProcessTest, TheHeadingNamesTheChosenCategoryA
     setUp(script);
     makeContacts(script, m_server, m_phones);
     test::openPav(script, alice);
+    test::newCategory(script, alice, "Family");
     script
         .step(
-            "New Category on her Contacts tab asks for its name",
-            [&alice] {
-                alice.drive("tab contacts");
-                alice.drive("trigger New Category");
-            },
-            [&alice] { return alice.look() && alice.dialogOpen(); })
-        .step(
-            "she names it Family and creates it",
-            [&alice] {
-                alice.drive("type Enter a category title", {{"text", "Family"}});
-                alice.drive("tap Create");
-            },
+            "its picker offers Bob", [] {},
             [&alice] { return alice.look() && alice.shows("Select Contacts") && alice.rowShows("Bob"); })
         .step(
             "she puts Bob into it",
