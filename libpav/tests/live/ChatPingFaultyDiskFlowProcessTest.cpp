@@ -5,7 +5,6 @@
 // text was given back, and none is said to be. Once the disk is back her Ping reaches Bob, once.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
-#include "testing/TempDir.h"
 #include "testing/phone/FaultyDisk.h"
 #include "testing/phone/Story.h"
 
@@ -37,7 +36,6 @@ protected:
     }
 
     FaultyDisk m_disk;
-    pav::testing::TempDir m_shots;
 };
 
 TEST_P(ChatPingFaultyDiskFlowProcessTest, ARefusedPingSaysSoAndLeavesTheFieldAsItWas) {
@@ -71,8 +69,7 @@ TEST_P(ChatPingFaultyDiskFlowProcessTest, ARefusedPingSaysSoAndLeavesTheFieldAsI
               [&, half] {
                   EXPECT_TRUE(alice.shows(QString::fromStdString(half))) << alice.sceneText();
                   EXPECT_FALSE(alice.toasted("back in the box")) << alice.sceneText();
-                  const test::DrawnScreen screen(
-                      alice, QString::fromStdString(m_shots.file(std::string("ping-") + fault.name + ".png")));
+                  const test::DrawnScreen screen(alice, shot((std::string("ping-") + fault.name).c_str()));
                   ASSERT_TRUE(screen.drawn());
                   const QRect field = screen.control("input");
                   ASSERT_FALSE(field.isEmpty()) << screen.describe("input");
