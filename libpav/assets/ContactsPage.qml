@@ -70,9 +70,15 @@ Page {
             Option { text: qsTr("Available"); value: "OPTION_AVAILABLE" }
         }
         TextField { objectName: "searchField"; hintText: qsTr("Search") }
+        // The heading of a chosen category's contacts; none over the other views.
         Label {
             objectName: "categoryNameLabel"
             text: page.categoryName
+            visible: page.categoryName.length > 0
+            textStyle.fontWeight: 2
+            leftMargin: 20
+            topMargin: 8
+            bottomMargin: 8
         }
         // Above the list it speaks of, where the rows would start.
         Label {

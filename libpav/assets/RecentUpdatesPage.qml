@@ -5,6 +5,8 @@ Page {
     objectName: "recentUpdatesPage"
     property bool unknownState: true
     property bool showEmptyContainer: false
+    // A list of the feed is still on its way.
+    property bool loading: false
     actions: [
         ActionItem {
             objectName: "inviteAction"
@@ -23,6 +25,22 @@ Page {
         DropDown {
             objectName: "dropDown"
             title: qsTr("Show")
+        }
+        // Above the rows come so far, while the rest is on its way.
+        Container {
+            objectName: "loadingContainer"
+            visible: page.loading
+            layout: StackLayout { orientation: 2 }
+            leftPadding: 20
+            topPadding: 10
+            bottomPadding: 10
+            ActivityIndicator { objectName: "loadingIndicator" }
+            Label {
+                objectName: "loadingLabel"
+                text: qsTr("Loading updates...")
+                leftMargin: 16
+                verticalAlignment: 1
+            }
         }
         ListView {
             objectName: "listView"

@@ -51,9 +51,11 @@ ConversationManager::ConversationManager(QSharedPointer<ListApiMultiplexer> mult
                                          [handler](QObject* receiver, const iface::JsonReaderAttribute& payload) {
                                              handler->onTypingNotification(receiver, payload);
                                          });
-    detail::subscribeTextRefusals(
-        *m_listMultiplexer->pipe(), &m_pipeReceiver, QStringLiteral("textMessageError"), "conversationUri", "text",
-        [this](const QString& uri, const QString& text, const QString& error) { textNotSent(uri, text, error); });
+    detail::subscribeTextRefusals(*m_listMultiplexer->pipe(), &m_pipeReceiver, QStringLiteral("textMessageError"),
+                                  "conversationUri", "text",
+                                  [this](const QString& uri, const QString& text, const QString& error, bool ping) {
+                                      textNotSent(uri, text, error, ping);
+                                  });
     // A removal the core could not carry out keeps its chats, and its page tells nothing done.
     m_listMultiplexer->pipe()->subscribe(&m_pipeReceiver, QStringLiteral("requestError"),
                                          [this](QObject*, const iface::JsonReaderAttribute& payload) {
@@ -169,13 +171,16 @@ void ConversationManager::setConversationState(const QString& conversationUri, c
     m_conversationStates->set(conversationUri, state);
 }
 
-void ConversationManager::textNotSent(const QString& conversationUri, const QString& text, const QString& error) {
+void ConversationManager::textNotSent(const QString& conversationUri, const QString& text, const QString& error,
+                                      bool ping) {
     m_textMessageLatency.stop();
     if (conversationUri.isEmpty()) return;
     PAV_LOG(3) << "textMessage not sent to " << conversationUri << ": " << error;
     ConversationState state = conversationState(conversationUri);
     const QString typed = state.unsentText();
     if (!text.trimmed().isEmpty()) state.setUnsentText(typed.isEmpty() ? text : text + QLatin1Char('\n') + typed);
+    // A text refused before it and not told yet is told as given back.
+    state.setNotSentPing(ping && (state.notSent().isEmpty() || state.notSentPing()));
     state.setNotSent(error.isEmpty() ? QStringLiteral("StorageError") : error);
     setConversationState(conversationUri, state);
 }

@@ -48,7 +48,7 @@ GroupConversationManager::GroupConversationManager(QSharedPointer<ListApiMultipl
     detail::subscribeTextRefusals(
         *m_multiplexer->pipe(), &m_pipeReceiver, QStringLiteral("groupMessageError"), "conversationMessagesUri",
         "message",
-        [this](const QString& uri, const QString& text, const QString& error) { textNotSent(uri, text, error); });
+        [this](const QString& uri, const QString& text, const QString& error, bool) { textNotSent(uri, text, error); });
 }
 
 GroupConversationManager::~GroupConversationManager() {

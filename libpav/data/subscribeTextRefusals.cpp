@@ -8,10 +8,12 @@ void subscribeTextRefusals(JsonPipe& pipe, QObject* receiver, const QString& mes
                    [uriMember, textMember, refused](QObject*, const iface::JsonReaderAttribute& payload) {
                        const iface::JsonReaderNode answer = payload.toNode();
                        QString uri, text, error;
+                       bool ping = false;
                        iface::JsonReaderAttribute(answer, uriMember).read(uri);
                        iface::JsonReaderAttribute(answer, textMember).read(text);
                        iface::JsonReaderAttribute(answer, "error").read(error);
-                       refused(uri, text, error);
+                       iface::JsonReaderAttribute(answer, "ping").read(ping);
+                       refused(uri, text, error, ping);
                    });
 }
 

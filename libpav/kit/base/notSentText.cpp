@@ -14,23 +14,35 @@ const char* const st_context = "pavui::ConversationPane";
 struct NotSentText {
     const char* error;
     const char* text;
+    // A Ping's: it has no words to give back to the box.
+    const char* ping;
 };
 const NotSentText st_notSentTexts[] = {
-    {"StorageFull", QT_TRANSLATE_NOOP("pavui::ConversationPane",
-                                      "Not sent: the phone's storage is full. Your message is back in "
-                                      "the box; send it again once there is room.")},
-    {"NotFound", QT_TRANSLATE_NOOP("pavui::ConversationPane",
-                                   "Not sent: the chat is no longer there. Your message is back in the box.")},
-    {"", QT_TRANSLATE_NOOP("pavui::ConversationPane",
-                           "Not sent: the phone's storage failed. Your message is back in the box; send it again.")},
+    {"StorageFull",
+     QT_TRANSLATE_NOOP("pavui::ConversationPane",
+                       "Not sent: the phone's storage is full. Your message is back in "
+                       "the box; send it again once there is room."),
+     QT_TRANSLATE_NOOP("pavui::ConversationPane", "Ping not sent: the phone's storage is full.")},
+    {"NotFound",
+     QT_TRANSLATE_NOOP("pavui::ConversationPane",
+                       "Not sent: the chat is no longer there. Your message is back in the box."),
+     QT_TRANSLATE_NOOP("pavui::ConversationPane", "Ping not sent: the chat is no longer there.")},
+    {"",
+     QT_TRANSLATE_NOOP("pavui::ConversationPane",
+                       "Not sent: the phone's storage failed. Your message is back in the box; send it again."),
+     QT_TRANSLATE_NOOP("pavui::ConversationPane", "Ping not sent: the phone's storage failed.")},
 };
 
 }  // namespace
 
-QString notSentText(const QString& error) {
-    for (const NotSentText& row : st_notSentTexts)
-        if (error == QLatin1String(row.error)) return QCoreApplication::translate(st_context, row.text);
-    return QCoreApplication::translate(st_context, st_notSentTexts[std::size(st_notSentTexts) - 1].text);
+QString notSentText(const QString& error, bool ping) {
+    const NotSentText* row = &st_notSentTexts[std::size(st_notSentTexts) - 1];
+    for (const NotSentText& each : st_notSentTexts)
+        if (error == QLatin1String(each.error)) {
+            row = &each;
+            break;
+        }
+    return QCoreApplication::translate(st_context, ping ? row->ping : row->text);
 }
 
 }  // namespace pavui

@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTime>
 
+#include <algorithm>
 #include <array>
 
 namespace pavui {
@@ -10,6 +11,9 @@ namespace pavui {
 namespace {
 
 const int st_frameMs = 20;
+// The recorder stops a note at two minutes and keeps as its length the last one it showed below
+// them, while the file runs a frame or two on: a note reads no longer than that.
+const int st_longestShownMs = 2 * 60 * 1000 - 1;
 
 // By frame type (bits 3 to 6 of a frame's first byte): the bytes of speech that follow it; -1 for
 // the types no frame may have. "No data" frames (15, and the wide band's lost speech, 14) carry none.
@@ -46,7 +50,7 @@ QString voiceNoteLength(const QString& path) {
     // A minute of the widest frames is about 150 KB; notes are short.
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return QString();
     const int ms = amrDurationMs(file.read(16 * 1024 * 1024));
-    return ms < 0 ? QString() : voiceNoteTime(ms);
+    return ms < 0 ? QString() : voiceNoteTime(std::min(ms, st_longestShownMs));
 }
 
 QString voiceNoteTime(int ms) { return QTime(0, 0).addMSecs(ms).toString(QStringLiteral("mm:ss")); }

@@ -187,6 +187,7 @@ void ChatsPage::prv_attachDataModel() {
     m_dataModel = new pav::DataModelAdapter<ChatsPageElement>(m_displayedChats);
     list->setDataModel(m_dataModel);
     delete previous;
+    if (m_layout) m_layout->listReplaced();
     // Follows the list now shown, and the chats there are.
     m_noMatch = iface::ObservableMonitor::createShared([this] { prv_updateNoMatch(); }, QString(), false);
     m_noMatch->evaluate();

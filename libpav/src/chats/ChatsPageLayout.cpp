@@ -23,6 +23,7 @@
 #include "pavui/UiControls.h"
 #include "pavui/UiServices.h"
 #include "pavui/chats/BroadcastMessageSheet.h"
+#include "pavui/chats/ChatEndings.h"
 #include "pavui/chats/ConversationPane.h"
 #include "pavui/createImageView.h"
 #include "platform/rillwork/Actions.h"
@@ -125,6 +126,7 @@ ChatsPageLayout::ChatsPageLayout(QSharedPointer<ChatListItemContext> itemContext
     connect(m_listView, &ListView::selectionChanged, this, &ChatsPageLayout::onListItemSelection);
     connect(m_listView->multiSelectHandler(), &MultiSelectHandler::activeChanged, this,
             &ChatsPageLayout::multiSelectModeChanged);
+    m_endings = new ChatEndings(m_listView, this);
 
     ImageView* emptyImage = createImageView(QStringLiteral("asset:///images/emptyTabs/no_chats_guy.png"));
     m_emptyLabel = UiControls::createLabel(QStringLiteral("emptyLabel"));
@@ -181,6 +183,8 @@ void ChatsPageLayout::setHasChats(bool hasChats) {
     m_listView->setVisible(hasChats);
     m_emptyContainer->setVisible(!hasChats);
 }
+
+void ChatsPageLayout::listReplaced() { m_endings->listReplaced(); }
 
 void ChatsPageLayout::setNoMatchText(const QString& text) {
     m_noMatchLabel->setText(text);
@@ -245,9 +249,14 @@ void ChatsPageLayout::multiSelectModeChanged(bool active) {
     prv_retranslate();
 }
 
-void ChatsPageLayout::onListItemSelection(QVariantList, bool) {
+void ChatsPageLayout::onListItemSelection(QVariantList indexPath, bool selected) {
     PAV_USER_EVENT("listItemSelection");
     if (!m_listView->multiSelectHandler()->isActive()) return;
+    // The status line of the choosing takes the bottom of the list's view, where its last row is
+    // when it shows its end: chosen, that row stays in sight above the line.
+    DataModel* model = m_listView->dataModel();
+    if (selected && model && indexPath == QVariantList{model->childCount(QVariantList()) - 1})
+        m_listView->scrollToPosition(ScrollPosition::End, ScrollAnimation::None);
     if (m_endAction) m_endAction->setEnabled(!m_listView->selectionList().isEmpty());
     prv_retranslate();
 }
@@ -277,19 +286,28 @@ void ChatsPageLayout::prv_endChats(const QList<ChatsPageElement>& elements) {
     const QSharedPointer<AllServices> services = m_itemContext->services();
     if (!services) return;
     const QSharedPointer<pav::PAVServices> pav = services->pavServices();
+    QStringList uris;
+    QStringList removed;
+    for (const ChatsPageElement& element : elements) {
+        uris << element.uri();
+        if (!element.isGroupConversation()) removed << element.uri();
+    }
+    // Told once the list no longer lists them, not while it still does.
+    const QString text = elements.size() < 2 ? tr("You left the chat") : tr("Chats Ended");
+    m_endings->add(uris, removed, [context = QWeakPointer<ActivityContext>(m_itemContext->activityContext()), text] {
+        if (const SpActivityContext activity = context.toStrongRef())
+            activity->showSystemToast(text, QUrl(), wm::system::SystemUiPosition::BottomCenter, QString(), {},
+                                      wm::system::SystemUiModality::Application);
+    });
     for (const ChatsPageElement& element : elements) {
         if (element.isGroupConversation())
             pav->groupManager()->groupConversationManager()->clearConversation(element.uri());
         else
-            pav->conversationManager()->removeConversation(element.uri());
+            pav->conversationManager()->removeConversation(element.uri(), m_endings->removedBy(element.uri()));
     }
     pav_ccl::PAVCclEventAttributes attributes;
     attributes.add(QStringLiteral("type"), QStringLiteral("multiChats"));
     pav_ccl::PAVCcl(QString()).logCustomEvent(QStringLiteral("onChatEnded"), attributes);
-    if (const SpActivityContext activity = m_itemContext->activityContext())
-        activity->showSystemToast(elements.size() < 2 ? tr("You left the chat") : tr("Chats Ended"), QUrl(),
-                                  wm::system::SystemUiPosition::BottomCenter, QString(), {},
-                                  wm::system::SystemUiModality::Application);
     // The chosen chats are gone: so is the choosing.
     m_listView->clearSelection();
     m_listView->multiSelectHandler()->setActive(false);

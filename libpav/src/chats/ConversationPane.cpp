@@ -501,20 +501,23 @@ void ConversationPane::prv_clearInput() {
 }
 
 // A text the core did not keep: the user reads why, once, and finds it back in the field to send
-// again.
+// again (a Ping, which has no words, gives nothing back).
 void ConversationPane::prv_tellNotSent() {
     const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
     if (!pav) return;
     pav::ConversationState state = pav->conversationManager()->conversationState(m_conversationUri);
     if (state.notSent().isEmpty()) return;
     const QString error = state.notSent();
+    const bool ping = state.notSentPing();
     state.setNotSent(QString());
+    state.setNotSentPing(false);
     pav->conversationManager()->setConversationState(m_conversationUri, state);
-    prv_setText(state.unsentText(), false);
+    // What the field holds stays, committed or not, when nothing comes back.
+    if (!ping) prv_setText(state.unsentText(), false);
     updateSendAction();
     // At the top: the field under it holds the text given back.
     if (activityContext())
-        activityContext()->showSystemToast(notSentText(error), QUrl(), wm::system::SystemUiPosition::TopCenter);
+        activityContext()->showSystemToast(notSentText(error, ping), QUrl(), wm::system::SystemUiPosition::TopCenter);
 }
 
 void ConversationPane::prv_setText(const QString& text, bool armLimit) {

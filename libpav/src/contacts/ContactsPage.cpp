@@ -390,6 +390,8 @@ void ContactsPage::handleFilterContactsChanged(int index) {
     wm::rillwork::DataModel* model = nullptr;
     if (index < m_fixedOptionCount) {
         prv_hideCategoryActions(true);
+        // No category's heading over the other views.
+        m_page->setProperty("categoryName", QString());
         const QString value = dropDown->selectedValue().toString();
         if (value == QLatin1String(st_optionAll)) {
             model = contactsByCategory(m_categories, categoryMembers(contacts), m_searchKey, m_searchAlgorithm);

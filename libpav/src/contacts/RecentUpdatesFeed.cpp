@@ -5,6 +5,10 @@
 #include "iface/InvariantTransformedObservableListImpl.h"
 #include "iface/SortedList.h"
 #include "iface/WritableList.h"
+#include "pav/ChannelManager.h"
+#include "pav/GroupManager.h"
+#include "pav/PAVServices.h"
+#include "pav/RecentUpdateManager.h"
 #include "pavui/contacts/updatesFeed.h"
 
 #include <boost/bind/bind.hpp>
@@ -18,6 +22,11 @@ RecentUpdatesFeed::Elements prv_elements(const iface::ObservableList<S>& source)
 }
 
 }  // namespace
+
+bool isUpdatesFeedLoading(pav::PAVServices& registry) {
+    return registry.recentUpdateManager()->isLoading() || registry.groupManager()->isLoading() ||
+           registry.channelManager()->recentChannelPosts()->isLoading();
+}
 
 RecentUpdatesFeed::RecentUpdatesFeed(const iface::ObservableList<pav::RecentUpdate>& recentUpdates,
                                      boost::function<bool(pav::RecentUpdate)> isVisible,

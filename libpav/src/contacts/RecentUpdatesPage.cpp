@@ -48,6 +48,7 @@
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/ValueControls.h"
 
 namespace pavui {
 namespace {
@@ -179,7 +180,13 @@ void RecentUpdatesPage::prv_updateEmptyState() {
     LocaleManager::trackLocale();
     if (!m_page) return;
     m_page->setProperty("unknownState", false);
-    m_page->setProperty("showEmptyContainer", m_feed->shown().size() == 0);
+    // The feed fills in as its lists come, the groups' often seconds after the core's: until the
+    // last has come the page says so, and says "No updates" only once they all have.
+    const bool loading = isUpdatesFeedLoading(*m_services->pavServices());
+    m_page->setProperty("loading", loading);
+    if (auto* indicator = m_page->findChild<wm::rillwork::ActivityIndicator*>(QStringLiteral("loadingIndicator")))
+        loading ? indicator->start() : indicator->stop();
+    m_page->setProperty("showEmptyContainer", m_feed->shown().size() == 0 && !loading);
     m_groupSelfUri = m_services->groupManager()->groupGlobalsManager()->selfUri();
     auto* dropDown = m_page->findChild<wm::rillwork::DropDown*>(QStringLiteral("dropDown"));
     if (!dropDown) return;

@@ -331,9 +331,14 @@ void GroupConversationPane::clearChat() {
         handler->handleToastResult(wm::system::SystemUiResult::Other);
         return;
     }
-    // At the top, clear of the field and what it may hold.
-    activityContext()->showSystemToast(tr("Chat cleared"), QUrl(), wm::system::SystemUiPosition::TopCenter, tr("Undo"),
-                                       {handler, &SystemToastHandler::handleToastResult});
+    // At the bottom, its Undo at hand. It lies over the input area, which takes nothing while it
+    // shows and keeps what it holds.
+    if (m_inputArea) m_inputArea->setEnabled(false);
+    connect(handler, &QObject::destroyed, this, [this, handler] {
+        if ((!m_clearToast || m_clearToast.data() == handler) && m_inputArea) m_inputArea->setEnabled(true);
+    });
+    activityContext()->showSystemToast(tr("Chat cleared"), QUrl(), wm::system::SystemUiPosition::BottomCenter,
+                                       tr("Undo"), {handler, &SystemToastHandler::handleToastResult});
 }
 
 void GroupConversationPane::onRequestFailed(const QString& request) {

@@ -307,9 +307,11 @@ void GroupLobbyPane::prv_updateListTile() {
             m_itemCache.insert(list.uri(),
                                iface::ObservableList<pav::GroupListItem>(listsManager->listItems(list.uri()).data()));
         const iface::ObservableList<pav::GroupListItem> items = m_itemCache.value(list.uri());
+        // A delete updates its item too: what the list still holds is what the tile tells.
         int newest = -1;
         for (int j = 0; j < items.size(); ++j)
-            if (newest < 0 || items.at(newest).lastUpdated() < items.at(j).lastUpdated()) newest = j;
+            if (!items.at(j).isDeleted() && (newest < 0 || items.at(newest).lastUpdated() < items.at(j).lastUpdated()))
+                newest = j;
         if (newest < 0) continue;
         const pav::GroupListItem item = items.at(newest);
         if (!found || best.lastUpdated() < item.lastUpdated()) {

@@ -102,10 +102,16 @@ public:
 
 protected:
     pav::PAVServices& pro_pav() const { return *m_services->pavServices(); }
+    // The person's picture; one who has none shows the default face, as an unknown one does,
+    // never a blank.
     void pro_setAvatar(const QString& userUri) {
         const auto avatar = pro_pav().avatarManager()->getAvatar(userUri);
-        m_row->setImage(avatar ? *avatar : wm::rillwork::Image());
+        if (avatar && !avatar->isNull())
+            m_row->setImage(*avatar);
+        else
+            pro_setDefaultAvatar();
     }
+    void pro_setDefaultAvatar() { m_row->setIconSource(QUrl(QStringLiteral("asset:///images/defaultAvatar.png"))); }
 
     HighlightingListItem* m_row;
     QSharedPointer<AllServices> m_services;
@@ -426,14 +432,15 @@ private:
             const QString userUri = contacts->userForPin(pin).get().userUri();
             if (contacts->contactPresence(userUri) != 0) {
                 title = pin.toUpper();
-                m_row->setIconSource(QUrl(QStringLiteral("asset:///images/defaultAvatar.png")));
+                pro_setDefaultAvatar();
             } else {
                 title = contacts->contact(userUri).name();
                 pro_setAvatar(userUri);
             }
         } else {
+            // An address has no picture: the default face, not a blank.
             title = pav::UserUri::emailFromUri(invitee);
-            m_row->setIconSource(QUrl());
+            pro_setDefaultAvatar();
         }
         m_row->setTitle(title);
         if (ActionSet* set = actionSet(m_row)) set->setTitle(title);

@@ -4,6 +4,8 @@
 #include "BubbleFixture.h"
 #include "iface/WritableList.h"
 #include "libpav/tests/ShownToasts.h"
+#include "pav/ConversationManager.h"
+#include "pav/PAVServices.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/ChatListItemContext.h"
 #include "pavui/ChatsPageElement.h"
@@ -12,15 +14,20 @@
 #include "pavui/chats/chatsList.h"
 #include "platform/ccl/CclRecorder.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/system/SystemToast.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QJsonArray>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTranslator>
 
 #include <memory>
@@ -164,6 +171,9 @@ TEST_F(ChatsPageLayoutTest, EndingOneChatAsksAsItsPaneDoesThenLeavesIt) {
     EXPECT_EQ(log.count("Outgoing JSON (pav): requestListRemove"), 0) << "nothing goes before the answer";
     answer(asked, true);
     EXPECT_EQ(log.count("Outgoing JSON (pav): requestListRemove"), 1);
+    EXPECT_EQ(toast(), "") << "not while the list still lists it";
+    m_chats->replaceAll({chat("c1", false)});
+    iface::testing::turnLoop();
     EXPECT_EQ(toast(), "You left the chat");
     ASSERT_EQ(zel::ccl::Recorder::instance().emitted.size(), 1u);
     EXPECT_EQ(zel::ccl::Recorder::instance().emitted[0].name, "onChatEnded");
@@ -197,7 +207,47 @@ TEST_F(ChatsPageLayoutTest, EndingSeveralAsksWithTheirCountThenRemovesTheChatsAn
     answer(question(), true);
     EXPECT_EQ(log.count("Outgoing JSON (pav): requestListRemove"), 2) << log.lines.join("\n").toStdString();
     EXPECT_EQ(log.count("groupConversationClear"), 1) << log.lines.join("\n").toStdString();
+    // Told once the list no longer lists any of them: the group's chat, cleared, goes last.
+    EXPECT_EQ(toast(), "");
+    m_chats->replaceAll({groupChat("tuqpim://conversation/1-General")});
+    iface::testing::turnLoop();
+    EXPECT_EQ(toast(), "");
+    m_chats->replaceAll({});
+    iface::testing::turnLoop();
     EXPECT_EQ(toast(), "Chats Ended");
+}
+
+// The chats the core lists end once it removed them and the list dropped them; a removal it did not
+// carry out is never told ended, though the list drops the chats later.
+TEST_F(ChatsPageLayoutTest, EndedChatsAreToldOnceTheCoreRemovedThemAndTheListDroppedThem) {
+    const QStringList uris = {"pavpim://conversation/c1", "pavpim://conversation/c2"};
+    for (const QString& uri : uris)
+        m_core.put("conversation", {{"conversationUri", uri}, {"participants", QJsonArray{"", "pavpim://user/id/a"}}});
+    pav::ConversationManager& conversations = *m_services->pavServices()->conversationManager();
+    conversations.conversations();
+    ASSERT_TRUE(m_core.waitFor([&] { return conversations.conversationPresence(uris[1]) == 0; }));
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "removed");
+        pavtest::finishShownToasts();
+        m_list->setDataModel(nullptr);
+        delete m_model;
+        showChats({chat(uris[0], false), chat(uris[1], false)});
+        selectOnly({0, 1});
+        emit endAction()->triggered();
+        m_core.serve();
+        ASSERT_NE(question(), nullptr);
+        answer(question(), true);
+        if (refused) {
+            ASSERT_TRUE(m_core.deliverRaw(R"({"requestError":{"request":"requestListRemove","error":"StorageFull"}})"));
+        } else {
+            for (const QString& uri : uris) m_core.remove("conversation", {{"conversationUri", uri}});
+        }
+        m_core.serve();
+        EXPECT_EQ(toast(), "") << "the list still lists them";
+        m_chats->replaceAll({});
+        iface::testing::turnLoop();
+        EXPECT_EQ(toast(), refused ? "" : "Chats Ended");
+    }
 }
 
 // The question names what the end action names, with the count of the selection.
@@ -250,6 +300,48 @@ TEST_F(ChatsPageLayoutTest, AMultipersonChatStartsWithThePickedContacts) {
     for (const zel::ccl::Key& key : event.keys)
         if (key.key == "initialContacts") found = key.value == "4";
     EXPECT_TRUE(found);
+}
+
+// The status line choosing shows above the bar takes the bottom of the list's view: a row chosen at
+// the list's end stays drawn above it, and a row chosen in view elsewhere leaves the list where it is.
+TEST_F(ChatsPageLayoutTest, ARowChosenAtTheEndStaysInSightAboveTheStatusLine) {
+    QList<ChatsPageElement> many;
+    for (int i = 0; i < 20; ++i) many << chat(QString("pavpim://conversation/c%1").arg(i), false);
+    showChats(many);
+    m_list->multiSelectHandler()->setActive(false);
+    m_layout->setHasChats(true);
+    auto* app = wm::rillwork::Application::instance();
+    app->setScene(m_layout->page());
+    wm::rillwork::SceneRenderer renderer;
+    m_list->scrollToPosition(wm::rillwork::ScrollPosition::End, wm::rillwork::ScrollAnimation::None);
+    renderer.render();
+    const QRect list = renderer.rectOf(m_list);
+    const int rowHeight = renderer.rectOf(m_list->rowAt({19})).height();
+    ASSERT_GT(rowHeight, 0);
+    // Where a finger's swipe to the end leaves it: the last row at the bottom of the view.
+    m_list->scrollToItemTop({19}, list.height() - rowHeight);
+
+    // Select More on the last row.
+    m_list->multiSelectHandler()->setActive(true);
+    m_list->select({19});
+    renderer.render();
+    // A picture to look at beside the test's kept logs.
+    if (const QString logs = qEnvironmentVariable("PAV_TEST_LOGS"); !logs.isEmpty() && QDir().mkpath(logs))
+        renderer.save(logs + "/chats-chosen-at-end.png");
+    const QRect shown = renderer.rectOf(m_list);
+    const QRect chosen = renderer.rectOf(m_list->rowAt({19}));
+    EXPECT_LT(shown.bottom(), list.bottom()) << "the status line took the view's bottom";
+    EXPECT_FALSE(chosen.isNull());
+    EXPECT_TRUE(shown.contains(chosen)) << "row " << chosen.top() << ".." << chosen.bottom() << ", view " << shown.top()
+                                        << ".." << shown.bottom();
+    // Its rows are the list's own, blank without the chats page's provider.
+    EXPECT_EQ(renderer.faults().filter(QRegularExpression("^(?!blank row: )")), QStringList());
+
+    // Another row, in view: the list stays where it is.
+    const QVariant before = m_list->lastScrollTarget();
+    m_list->select({17});
+    EXPECT_EQ(m_list->lastScrollTarget(), before);
+    app->setScene(nullptr);
 }
 
 }  // namespace

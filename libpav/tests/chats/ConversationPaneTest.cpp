@@ -259,6 +259,37 @@ TEST_F(ConversationPaneTest, PingGoesToTheConversationThreeTimesAMinute) {
     EXPECT_TRUE(requestsOf("pingMessage").isEmpty());
 }
 
+// What the core refused, as the toast tells it and the field holds it after: a text comes back
+// before what was typed since; a Ping, which has no words, leaves what the field holds, typed and
+// not committed yet.
+TEST_F(ConversationPaneTest, ARefusedTextComesBackToTheFieldARefusedPingSaysItWasThePing) {
+    const struct {
+        const char* refused;  // the answer's members after the chat's URI
+        const char* typed;
+        const char* toast;
+        const char* field;
+    } cases[] = {
+        {R"("text":"","ping":true,"error":"StorageFull")", "typed", "Ping not sent: the phone's storage is full.",
+         "typed"},
+        {R"("text":"","ping":true,"error":"StorageError")", "typed", "Ping not sent: the phone's storage failed.",
+         "typed"},
+        {R"("text":"","ping":true,"error":"NotFound")", "", "Ping not sent: the chat is no longer there.", ""},
+        {R"("text":"sent","error":"StorageFull")", "",
+         "Not sent: the phone's storage is full. Your message is back in the box; send it again once there is room.",
+         "sent"},
+    };
+    ConversationPane* pane = open(st_chat);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.refused);
+        pavtest::finishShownToasts();
+        type(pane, each.typed);
+        m_core.deliverRaw(QString(R"({"textMessageError":{"conversationUri":"%1",%2}})").arg(st_chat, each.refused));
+        ASSERT_TRUE(m_core.waitFor([] { return !wm::system::SystemToast::shownToasts().isEmpty(); }));
+        EXPECT_EQ(wm::system::SystemToast::shownToasts().last()->body(), each.toast);
+        EXPECT_EQ(pane->inputField()->textArea()->text(), each.field);
+    }
+}
+
 TEST_F(ConversationPaneTest, ActionLayoutsForChatsConferencesAndChannels) {
     ConversationPane* pane = open(st_chat);
     EXPECT_EQ(actions(pane),

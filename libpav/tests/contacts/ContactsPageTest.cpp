@@ -183,6 +183,24 @@ TEST_F(ContactsPageTest, VideoChatInsertsItsOptionAndKeepsTheSelectedCategory) {
     EXPECT_EQ(shown(), QStringList({"[work]", "Ann", "[Unfiled]", "bob", "Cid"}));
 }
 
+TEST_F(ContactsPageTest, AChosenCategorysHeadingShowsOverItsContactsAloneAndGoesWithIt) {
+    auto* heading = m_page->page()->findChild<wm::rillwork::Label*>("categoryNameLabel");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_FALSE(heading->isVisible()) << "All Contacts at the start";
+    // From a category to each other view, and back: the heading is the chosen category's alone.
+    const struct {
+        int option;
+        const char* heading;  // "" for none shown
+    } steps[] = {{4, "work"}, {0, ""}, {5, "Unfiled"}, {3, ""}, {4, "work"}, {1, ""}, {5, "Unfiled"}, {2, ""}};
+    for (const auto& step : steps) {
+        select(step.option);
+        const bool shownHeading = *step.heading != '\0';
+        EXPECT_EQ(heading->isVisible(), shownHeading) << m_dropDown->at(step.option)->text().toStdString();
+        if (shownHeading) EXPECT_EQ(heading->text(), step.heading);
+        EXPECT_EQ(m_page->page()->property("categoryName").toString(), step.heading);
+    }
+}
+
 TEST_F(ContactsPageTest, ChangingTheFilterClearsTheSearch) {
     type("c");
     EXPECT_EQ(shown(), QStringList({"[work]", "[Unfiled]", "Cid"}));

@@ -2,6 +2,7 @@
 // channel posts in one feed, newest first, with their texts; close now-playing updates folded and
 // expandable; the drop-down filters; taps and context menus of each kind; hiding and undoing.
 #include "ContactsUiSupport.h"
+#include "PlatformIcons.h"
 
 #include "pav/ChannelManager.h"
 #include "pav/GroupGlobalsManager.h"
@@ -17,6 +18,7 @@
 #include "pavui/groups/groupUpdateOpeners.h"
 #include "pavui/profile/UserUpdateListItem.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
@@ -24,6 +26,10 @@
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/ValueControls.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
+
+#include <QtCore/QDir>
 
 #include <memory>
 
@@ -189,7 +195,7 @@ protected:
 
 TEST_F(RecentUpdatesPageTest, ThreeSourcesNewestFirstWithTheirTexts) {
     EXPECT_EQ(m_page->title(), "Updates");
-    EXPECT_TRUE(m_page->page()->property("showEmptyContainer").toBool());
+    EXPECT_FALSE(m_page->page()->property("showEmptyContainer").toBool()) << "loading, not empty";
     EXPECT_FALSE(m_page->page()->property("unknownState").toBool());
     listUpdates({recentUpdate("1", st_ann, "PersonalMessage", "Gone <fishing>", st_now - 100),
                  recentUpdate("2", st_bob, "NewContact", "", st_now - 300),
@@ -202,6 +208,53 @@ TEST_F(RecentUpdatesPageTest, ThreeSourcesNewestFirstWithTheirTexts) {
         << "the empty personal message is not shown; the post waits for its channel's name";
     EXPECT_FALSE(m_page->page()->property("showEmptyContainer").toBool());
     EXPECT_EQ(m_page->rowType({2}), "pav::ChannelPost");
+}
+
+// The feed fills in as its three lists come, the groups' often seconds after the core's: while one
+// is on its way the page says so above the rows come so far, and says "No updates" only once all
+// have come and none shows.
+TEST_F(RecentUpdatesPageTest, TheFeedSaysItIsLoadingUntilEachOfItsListsHasCome) {
+    auto* indicator = m_page->page()->findChild<wm::rillwork::ActivityIndicator*>("loadingIndicator");
+    auto* loading = m_page->page()->findChild<wm::rillwork::Label*>("loadingLabel");
+    auto* empty = m_page->page()->findChild<wm::rillwork::Label*>("emptyLabel");
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(empty, nullptr);
+    const auto shownIn = [](wm::rillwork::Control* control, const char* container) {
+        return control->isVisible() && qobject_cast<wm::rillwork::Control*>(control->parent())->isVisible() &&
+               control->parent()->objectName() == container;
+    };
+    const auto says = [&] {
+        QStringList said;
+        if (indicator->isRunning() && shownIn(loading, "loadingContainer")) said << loading->text();
+        if (shownIn(empty, "emptyContainer")) said << empty->text();
+        return said;
+    };
+    EXPECT_EQ(says(), QStringList({"Loading updates..."}));
+    listUpdates({recentUpdate("1", st_ann, "PersonalMessage", "Out", st_now - 100)});
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(says(), QStringList({"Loading updates..."})) << "the groups' and the channels' are still to come";
+    // Drawn above the rows come so far, the indicator with a size.
+    const pav::test::PlatformIcons icons;
+    wm::rillwork::Application::instance()->setScene(m_page->navigationContext()->navigationPane());
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    if (const QString logs = qEnvironmentVariable("PAV_TEST_LOGS"); !logs.isEmpty() && QDir().mkpath(logs))
+        renderer.save(logs + "/updates-loading.png");
+    const QRect drawnIndicator = renderer.rectOf(indicator);
+    EXPECT_GT(drawnIndicator.width(), 0);
+    EXPECT_GT(drawnIndicator.height(), 0);
+    EXPECT_LT(renderer.rectOf(loading).bottom(), renderer.rectOf(listView()->rowAt({0})).top());
+    EXPECT_EQ(renderer.faults(), QStringList());
+    wm::rillwork::Application::instance()->setScene(nullptr);
+    listPosts({});
+    EXPECT_EQ(says(), QStringList({"Loading updates..."}));
+    listGroupUpdate("SomebodyNewJoinsTheGroup", st_now - 50);
+    EXPECT_EQ(shown().size(), 2);
+    EXPECT_EQ(says(), QStringList());
+    // Every list come, the filter leaving none: now it says there is none.
+    filter(3);
+    EXPECT_EQ(says(), QStringList({"No updates"}));
 }
 
 TEST_F(RecentUpdatesPageTest, NowPlayingUpdatesLessThanFiveMinutesApartShareARow) {

@@ -355,6 +355,32 @@ TEST_F(ConversationManagerTest, ATextTheCoreDidNotKeepComesBackToItsChat) {
     EXPECT_TRUE(m_pipe.takeSent().isEmpty());
 }
 
+// A Ping the core could not keep gives no words back: what the user typed stays as it was, and the
+// state says it was a Ping, unless a text refused before it is still to be told.
+TEST_F(ConversationManagerTest, APingTheCoreDidNotKeepLeavesTheTypedTextAndSaysItWasAPing) {
+    listed();
+    ConversationState typed("typed");
+    m_manager.setConversationState(withB, typed);
+    const QString refusedPing = R"({"textMessageError":{"conversationUri":"pavpim://conversation/withb","text":"",)"
+                                R"("ping":true,"error":"StorageFull"}})";
+    m_pipe.deliver(refusedPing);
+    ConversationState state = m_manager.conversationState(withB);
+    EXPECT_EQ(state.unsentText(), "typed");
+    EXPECT_EQ(state.notSent(), "StorageFull");
+    EXPECT_TRUE(state.notSentPing());
+
+    // A text refused after it is what the page tells: its words come back.
+    m_pipe.deliver(R"({"textMessageError":{"conversationUri":"pavpim://conversation/withb","text":"hello",)"
+                   R"("error":"StorageError"}})");
+    state = m_manager.conversationState(withB);
+    EXPECT_EQ(state.unsentText(), "hello\ntyped");
+    EXPECT_FALSE(state.notSentPing());
+    // And so it stays when a Ping is refused before the page told it.
+    m_pipe.deliver(refusedPing);
+    EXPECT_FALSE(m_manager.conversationState(withB).notSentPing());
+    EXPECT_EQ(m_manager.conversationState(withB).unsentText(), "hello\ntyped");
+}
+
 TEST_F(ConversationManagerTest, TheTextMessageWatchEndsWithTheNextChangeOfTheList) {
     listed();
     LatencyDetector::setTestOverrides(nullptr, 1);

@@ -26,8 +26,10 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/UserActions.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/InvokeManager.h"
+#include "platform/system/SystemToast.h"
 #include "platform/wm/PpsObject.h"
 
 #include "iface/tests/TimeoutRecorder.h"
@@ -358,6 +360,32 @@ TEST_F(GroupConversationPaneTest, ClearChatHidesUntilUndoOrCommitsOnceWhenTheToa
     EXPECT_EQ(sentAll(), QStringList({"groupConversationClear"}));
     endToast(wm::system::SystemUiResult::Other);
     EXPECT_EQ(sentAll(), QStringList());
+}
+
+// "Chat cleared" sits at the bottom of the screen, its Undo at hand, over the input area, which
+// takes nothing while it shows (a toast over a field a user types into is a fault of the drawing)
+// and keeps what it holds; once the toast ends the field takes typing again.
+TEST_F(GroupConversationPaneTest, TheClearToastSitsAtTheBottomAndTheFieldWaitsUnderIt) {
+    GroupConversationPane* pane = open();
+    input(pane)->textArea()->type("half typed");
+    wm::rillwork::Application::instance()->setScene(m_navPane.get());
+    wm::rillwork::SceneRenderer renderer;
+    for (int result : {wm::system::SystemUiResult::ButtonSelection, wm::system::SystemUiResult::Other}) {
+        emit action(pane, "clearChat")->triggered();
+        settle();
+        ASSERT_NE(toast(), nullptr);
+        EXPECT_EQ(toast()->position(), wm::system::SystemUiPosition::BottomCenter);
+        renderer.render();
+        const QRect toastRect = renderer.rectOf(toast());
+        const QRect page = renderer.rectOf(pane->page());
+        EXPECT_GT(toastRect.top(), page.center().y()) << "in the bottom half";
+        EXPECT_EQ(renderer.faults(), QStringList());
+        EXPECT_FALSE(wm::rillwork::user::enabled(input(pane)->textArea(), nullptr));
+        endToast(result);
+        EXPECT_TRUE(wm::rillwork::user::enabled(input(pane)->textArea(), nullptr)) << result;
+        EXPECT_EQ(input(pane)->text(), "half typed");
+    }
+    wm::rillwork::Application::instance()->setScene(nullptr);
 }
 
 TEST_F(GroupConversationPaneTest, ActionsFollowTheMessagesAndTheRightToDelete) {

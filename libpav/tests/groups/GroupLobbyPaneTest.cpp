@@ -309,6 +309,32 @@ TEST_F(GroupLobbyPaneTest, TheTilesFollowAMessageAPictureAListAndAnEvent) {
     EXPECT_EQ(text(pane, "eventLiveTile", "title"), "Events (1)");
 }
 
+TEST_F(GroupLobbyPaneTest, TheListsTileSkipsDeletedItemsThoughTheirDeleteIsTheNewestChange) {
+    listGroup(true);
+    GroupLobbyPane* pane = push();
+    listGroupLists({QJsonObject{{"uri", pavtest::choresUri}, {"name", "Picnic"}}});
+    QJsonObject bread = pavtest::itemJson("i1", "Bread");
+    QJsonObject cheese = pavtest::itemJson("i2", "Cheese");
+    bread["lastUpdated"] = "10";
+    cheese["lastUpdated"] = "20";
+    listItems({bread, cheese});
+    ASSERT_TRUE(waitFor([&] { return text(pane, "listLiveTile", "listItemLabel") == "Cheese"; }));
+
+    // The newest change is Bread's delete.
+    listChange("groupListItem", pavtest::choresUri,
+               {QJsonObject{{"itemId", "i1"}, {"isDeleted", true}, {"lastUpdated", "30"}}});
+    ASSERT_TRUE(waitFor([&] { return m_items->at(0).isDeleted() || m_items->at(1).isDeleted(); }));
+    EXPECT_EQ(text(pane, "listLiveTile", "listItemLabel"), "Cheese");
+    EXPECT_TRUE(shown(pane, "listLiveTile", "listItemContainer"));
+
+    // With every item deleted the list has none to show.
+    listChange("groupListItem", pavtest::choresUri,
+               {QJsonObject{{"itemId", "i2"}, {"isDeleted", true}, {"lastUpdated", "40"}}});
+    EXPECT_TRUE(waitFor([&] { return shown(pane, "listLiveTile", "noListContainer"); }));
+    EXPECT_FALSE(shown(pane, "listLiveTile", "listItemContainer"));
+    EXPECT_EQ(text(pane, "listLiveTile", "title"), "Lists (1)");
+}
+
 TEST_F(GroupLobbyPaneTest, ATilesNewContentMarkShowsAsAPictureOnlyWhileTheGroupSaysSo) {
     listGroup(true);
     GroupLobbyPane* pane = push();

@@ -16,6 +16,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
@@ -430,6 +431,39 @@ TEST_F(InvitationsPageTest, SentGroupInvitationRows) {
     listView()->trigger({0, 1});
     settle();
     EXPECT_EQ(topActivity(), "pavui::ViewSentGroupInvitationActivity");
+}
+
+// A row of a person shows a face: a contact without a picture of its own, a PIN of no contact and
+// an e-mail address show the default one, never a blank space.
+TEST_F(InvitationsPageTest, EveryPersonsRowShowsAFaceNeverABlank) {
+    m_groupList = m_services->pavServices()->groupManager()->groups();
+    list("group", {R"({"uri":"g://1","name":"One"})"}, true);
+    list("pendingContact", {contactInvite("1", st_ann, false, "New", 90), contactInvite("2", st_bob, true, "New", 80)});
+    list("groupInvitationSent",
+         {R"({"invitationId":"s1","groupUri":"g://1","invitee":"pavpim://user/email/zed@example.com","timestamp":"5"})",
+          R"({"invitationId":"s2","groupUri":"g://1","invitee":"pavpim://user/pin/bb02","timestamp":"4"})",
+          R"({"invitationId":"s3","groupUri":"g://1","invitee":"pavpim://user/pin/cc03","timestamp":"3"})"},
+         true);
+    list("groupInvitation", {groupInvite("r1", "New", 70)}, true);
+    const auto faces = [this] {
+        QStringList out;
+        for (wm::rillwork::VisualNode* node : listView()->rows()) {
+            auto* item = qobject_cast<HighlightingListItem*>(node);
+            auto* avatar = item ? item->findChild<wm::rillwork::ImageView*>("avatar") : nullptr;
+            if (!avatar) continue;
+            const QString face =
+                avatar->showsImage() ? (avatar->image().isNull() ? "blank" : "picture") : avatar->imageSource().path();
+            out << labelText(item, "name") + ": " + (face.isEmpty() ? "blank" : face.section('/', -1));
+        }
+        return out;
+    };
+    const QStringList received = faces();
+    EXPECT_EQ(received.size(), 2);
+    EXPECT_TRUE(received.filter(": blank").isEmpty()) << received.join(", ").toStdString();
+    EXPECT_TRUE(received.contains("Bob: defaultAvatar.png")) << received.join(", ").toStdString();
+    showView(1);
+    EXPECT_EQ(faces(), QStringList({"Ann: defaultAvatar.png", "zed@example.com: defaultAvatar.png",
+                                    "BB02: defaultAvatar.png", "CC03: defaultAvatar.png"}));
 }
 
 TEST_F(InvitationsPageTest, TappingASentContactInvitationOpensItsScreen) {

@@ -10,14 +10,18 @@
 #include "pavui/UiServices.h"
 #include "pavui/invitations/TpaInvitationReceivePage.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/ImageView.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/sysroot/sysroot.h"
 #include "platform/system/LocaleHandler.h"
 #include "testing/Pictures.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 namespace pavui {
@@ -57,12 +61,26 @@ TEST_F(TpaInvitationReceivePageTest, ShowsTheApplicationItsSenderAndWhetherTheSt
     open();
     applications("4711");
     EXPECT_EQ(property("appName").toString(), "Chess <b>");
-    EXPECT_EQ(find<wm::rillwork::TitleBar>("titleBar")->title(), "Invite to Chess <b>");
+    // As the Invites tab's row of the invitation is titled; "Invite to" is a group invitation's.
+    EXPECT_EQ(find<wm::rillwork::TitleBar>("titleBar")->title(), "Chess <b>");
     EXPECT_EQ(property("inviteeName").toString(), "Ann");
     EXPECT_EQ(property("messageText").toString(), "Ann would like to invite you to download Chess <b>");
     EXPECT_EQ(property("timestamp").toString(), relative(1700000000));
     EXPECT_TRUE(property("isAvailableInBazaarly").toBool());
     EXPECT_TRUE(downloadEnabled());
+
+    // Drawn whole: the application beside its icon, the message under them.
+    wm::rillwork::Application::instance()->setScene(m_pane.get());
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    if (const QString logs = qEnvironmentVariable("PAV_TEST_LOGS"); !logs.isEmpty() && QDir().mkpath(logs))
+        renderer.save(logs + "/application-invitation.png");
+    // The name holds "<b>" on purpose, shown as the plain text it is.
+    EXPECT_EQ(renderer.faults().filter(QRegularExpression("^(?!markup: )")), QStringList());
+    const QRect icon = renderer.rectOf(find<wm::rillwork::ImageView>("appIcon"));
+    EXPECT_GT(renderer.rectOf(find<wm::rillwork::Label>("appNameLabel")).left(), icon.right());
+    EXPECT_GT(renderer.rectOf(find<wm::rillwork::Label>("messageLabel")).top(), icon.bottom());
+    wm::rillwork::Application::instance()->setScene(nullptr);
 
     applications("");
     EXPECT_FALSE(property("isAvailableInBazaarly").toBool());

@@ -239,11 +239,19 @@ TEST_F(FileTransferUtilTest, AVoiceNoteLastsTwentyMillisecondsAFrame) {
     for (const Case& c : cases) EXPECT_EQ(amrDurationMs(c.data), c.ms) << c.what;
 
     QTemporaryDir dir;
-    QFile note(dir.filePath("hello.amr"));
-    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-    note.write(frames("#!AMR\n", 0, 12, 3001));
-    note.close();
-    EXPECT_EQ(voiceNoteLength(note.fileName()), "01:00");
+    // The recorder stops a note at two minutes, showing 01:59, and its file runs a few frames on:
+    // the bubble reads the note as the recorder showed it.
+    const struct {
+        int frames;
+        const char* shown;
+    } notes[] = {{3001, "01:00"}, {5999, "01:59"}, {6000, "01:59"}, {6002, "01:59"}, {6500, "01:59"}};
+    for (const auto& n : notes) {
+        QFile note(dir.filePath("hello.amr"));
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        note.write(frames("#!AMR\n", 0, 12, n.frames));
+        note.close();
+        EXPECT_EQ(voiceNoteLength(note.fileName()), n.shown) << n.frames;
+    }
     EXPECT_EQ(voiceNoteLength(dir.filePath("missing.amr")), "");
     EXPECT_EQ(voiceNoteLength(QString()), "");
 }

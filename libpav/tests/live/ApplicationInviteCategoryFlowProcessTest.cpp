@@ -44,20 +44,10 @@ TEST_F(ApplicationInviteCategoryFlowProcessTest, TheSheetAnApplicationOpensOffer
                 [this] { TestApp::install(phone(0), st_gid, "sys.games", "Games"); });
     registerTestApp(script, phone(0), st_gid, st_uuid, m_app);
     test::openPav(script, alice);
+    test::newCategory(script, alice, "Family");
     script
         .step(
-            "New Category on her Contacts tab asks for its name",
-            [&alice] {
-                alice.drive("tab contacts");
-                alice.drive("trigger New Category");
-            },
-            [&alice] { return alice.look() && alice.dialogOpen(); })
-        .step(
-            "she names it Family and creates it, and skips adding contacts to it",
-            [&alice] {
-                alice.drive("type Enter a category title", {{"text", "Family"}});
-                alice.drive("tap Create");
-            },
+            "she skips adding contacts to it", [] {},
             [this, &alice] {
                 if (!phone(0).ui(Service::Core).saw(R"("name":"Family")") || !alice.look()) return false;
                 if (alice.shows("Select Contacts")) alice.act("trigger Skip");

@@ -204,6 +204,26 @@ inline void openPav(pav::testing::Script& script, PavUser& user, std::vector<std
         });
 }
 
+// The user makes a category of that name through the Contacts tab's New Category: done when its
+// name dialog has closed (its contact picker may ask who goes into it).
+inline void newCategory(pav::testing::Script& script, PavUser& user, std::string const& name) {
+    script
+        .step(
+            user.phone().name() + " opens New Category on the Contacts tab: it asks for the name",
+            [&user] {
+                user.drive("tab contacts");
+                user.drive("trigger New Category");
+            },
+            [&user] { return user.look() && user.dialogOpen(); })
+        .step(
+            "she names it " + name + " and creates it",
+            [&user, name] {
+                user.drive("type Enter a category title", {{"text", name}});
+                user.drive("tap Create");
+            },
+            [&user] { return user.look() && !user.dialogOpen(); });
+}
+
 // The user opens the group from the Groups tab: done when its lobby is in front.
 inline void openGroupLobby(pav::testing::Script& script, PavUser& user, QString const& group) {
     script.step(

@@ -6,8 +6,9 @@
 
 namespace pavui {
 
-// By the service's reason ("StorageFull", "NotFound"); any other is a failing store.
-QString notSentText(const QString& error);
+// By the service's reason ("StorageFull", "NotFound"); any other is a failing store. A Ping's
+// refusal says so, and gives nothing back.
+QString notSentText(const QString& error, bool ping = false);
 
 }  // namespace pavui
 

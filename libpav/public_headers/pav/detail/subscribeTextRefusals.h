@@ -1,5 +1,5 @@
 // A service's answer that it refused a text: the conversation's URI, the text and why, read from
-// the answer's members of those names and handed to the callback.
+// the answer's members of those names, and whether it was a Ping ("ping"), handed to the callback.
 #ifndef PAV_DETAIL_SUBSCRIBETEXTREFUSALS_H
 #define PAV_DETAIL_SUBSCRIBETEXTREFUSALS_H
 
@@ -11,7 +11,7 @@
 
 namespace pav::detail {
 
-using TextRefused = boost::function<void(const QString& uri, const QString& text, const QString& error)>;
+using TextRefused = boost::function<void(const QString& uri, const QString& text, const QString& error, bool ping)>;
 
 void subscribeTextRefusals(JsonPipe& pipe, QObject* receiver, const QString& message, const char* uriMember,
                            const char* textMember, const TextRefused& refused);

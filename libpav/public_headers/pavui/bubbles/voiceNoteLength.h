@@ -16,7 +16,8 @@ int amrDurationMs(const QByteArray& data);
 // (5 900 ms is 00:05).
 QString voiceNoteTime(int ms);
 
-// voiceNoteTime of the file's length; empty when it can't be read as AMR.
+// voiceNoteTime of the file's length, as the recorder showed it: a note that ran to the two-minute
+// limit reads 01:59; empty when it can't be read as AMR.
 QString voiceNoteLength(const QString& path);
 
 }  // namespace pavui

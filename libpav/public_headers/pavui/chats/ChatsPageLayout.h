@@ -23,6 +23,7 @@ class Shortcut;
 
 namespace pavui {
 
+class ChatEndings;
 class ChatListItemContext;
 class ChatsPageElement;
 class EndChatDialog;
@@ -38,6 +39,8 @@ public:
     void setHasChats(bool hasChats);
     // What the list says under its drop-down when the choice leaves no chat; empty: nothing.
     void setNoMatchText(const QString& text);
+    // The list shows another model's rows now.
+    void listReplaced();
 
 public slots:
     void multiSelectModeChanged(bool active);
@@ -78,6 +81,8 @@ private:
     wm::rillwork::Shortcut* m_inviteShortcut = nullptr;
     // Asks before the selected chats end; made at the first ending.
     EndChatDialog* m_endChatsDialog = nullptr;
+    // The chats ended and still listed, told ended once they are not.
+    ChatEndings* m_endings = nullptr;
 };
 
 }  // namespace pavui

@@ -9,7 +9,15 @@
 
 #include <boost/function.hpp>
 
+namespace pav {
+class PAVServices;
+}  // namespace pav
+
 namespace pavui {
+
+// Whether a list the feed is made of is still on its way: the core's updates, the groups and their
+// timelines, the channels' recent posts. Read under the caller's tracking.
+bool isUpdatesFeedLoading(pav::PAVServices& registry);
 
 class RecentUpdatesFeed {
 public:
