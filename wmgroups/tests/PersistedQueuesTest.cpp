@@ -136,8 +136,18 @@ TEST_F(PersistedQueuesTest, AReportWithoutDestinationsReachesListenersWithAllOfT
 TEST_F(PersistedQueuesTest, AReportWithoutDestinationsReportsEveryDestinationReachedAndSettles) {
     auto q = queue();
     std::vector<std::string> settled;
-    q->addSettledListener([&](boost::optional<std::string> const& fk) { settled.push_back(fk.value_or("-")); }, "IM");
-    q->addSettledListener([&](boost::optional<std::string> const&) { settled.push_back("other"); }, "KICK");
+    q->addSettledListener(
+        [&](boost::optional<std::string> const& fk) {
+            settled.push_back(fk.value_or("-"));
+            return true;
+        },
+        "IM");
+    q->addSettledListener(
+        [&](boost::optional<std::string> const&) {
+            settled.push_back("other");
+            return true;
+        },
+        "KICK");
     ASSERT_EQ(SendResult::Sent,
               q->sendMessage(pins({"1", "2"}), Blob(7), false, boost::none, std::string("IM"), std::string("text")));
     std::uint32_t const id = m_sent.back().id;
@@ -154,7 +164,12 @@ TEST_F(PersistedQueuesTest, AReportWithoutDestinationsReportsEveryDestinationRea
 TEST_F(PersistedQueuesTest, PerMemberReportsSettleWithTheLastDestination) {
     auto q = queue();
     int settled = 0;
-    q->addSettledListener([&](boost::optional<std::string> const&) { ++settled; }, "IM");
+    q->addSettledListener(
+        [&](boost::optional<std::string> const&) {
+            ++settled;
+            return true;
+        },
+        "IM");
     ASSERT_EQ(SendResult::Sent,
               q->sendMessage(pins({"1", "2"}), Blob(7), false, boost::none, std::string("IM"), std::string("text")));
     std::uint32_t const id = m_sent.back().id;
