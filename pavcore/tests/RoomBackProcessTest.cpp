@@ -30,17 +30,6 @@ namespace {
 using pav::testing::phone::linesOf;
 using pav::testing::server::ServerPeer;
 
-// "" when the texts are the same, else the line where they part and the counts of lines.
-std::string firstDifference(std::string const& expected, std::string const& actual) {
-    if (expected == actual) return "";
-    std::size_t const at =
-        std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end()).first - expected.begin();
-    std::size_t const line = expected.rfind('\n', at == 0 ? 0 : at - 1);
-    std::size_t const from = line == std::string::npos || at == 0 ? 0 : line + 1;
-    auto const count = [](std::string const& text) { return std::count(text.begin(), text.end(), '\n'); };
-    return "expected \"" + expected.substr(from, 20) + "\", found \"" + actual.substr(from, 20) + "\" (" +
-           std::to_string(count(expected)) + " lines expected, " + std::to_string(count(actual)) + " found)";
-}
 std::string textLine(char const* what, int n) {
     return std::string(what) + " pav::data::TextMessage[ordinal=" + std::to_string(n) + ", type=Text, dir=out";
 }
@@ -137,16 +126,7 @@ protected:
         EXPECT_LE(said, 4);
         EXPECT_EQ((std::map<std::string, int>()), pav::testing::phone::repeatedErrors(wait));
 
-        EXPECT_EQ(0, m_a.stop());
-        EXPECT_EQ(0, m_b.stop());
-        std::string expected;
-        for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
-        EXPECT_EQ("", firstDifference(expected, stored(m_b, true))) << "each text once, in order, on B";
-        EXPECT_EQ("", firstDifference(expected, stored(m_a, false)));
-        EXPECT_EQ(std::to_string(total) + "\n",
-                  m_a.query("select count(*) from TextMessages where IsInbound = 0 and Type = 0 and State = 4"));
-        expectNoErrorForADroppedDuplicate();
-        expectNoSanitizerReports();
+        stopAndExpectEveryTextOnce(total);
     }
 
     pav::testing::phone::FaultyDisk m_disk;
@@ -236,15 +216,7 @@ TEST_F(RoomBackTenThousandProcessTest, EveryKeptTextIsDeliveredOnceInOrderWithTh
     EXPECT_EQ(std::string::npos, log.find("dropping")) << "nothing dropped";
     EXPECT_EQ((std::map<std::string, int>()), pav::testing::phone::repeatedErrors(log));
 
-    EXPECT_EQ(0, m_a.stop());
-    EXPECT_EQ(0, m_b.stop());
-    std::string expected;
-    for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
-    EXPECT_EQ("", firstDifference(expected, stored(m_b, true))) << "each text once, in order, on B";
-    EXPECT_EQ(std::to_string(total) + "\n",
-              m_a.query("select count(*) from TextMessages where IsInbound = 0 and Type = 0 and State = 4"));
-    expectNoErrorForADroppedDuplicate();
-    expectNoSanitizerReports();
+    stopAndExpectEveryTextOnce(total);
 }
 
 }  // namespace
