@@ -122,6 +122,33 @@ protected:
         return log.substr(log.size() - std::min<std::size_t>(log.size(), 8000));
     }
 
+    // "" when the texts are the same, else the line where they part and the counts of lines.
+    static std::string firstDifference(std::string const& expected, std::string const& actual) {
+        if (expected == actual) return "";
+        std::size_t const at =
+            std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end()).first - expected.begin();
+        std::size_t const line = expected.rfind('\n', at == 0 ? 0 : at - 1);
+        std::size_t const from = line == std::string::npos || at == 0 ? 0 : line + 1;
+        auto const count = [](std::string const& text) { return std::count(text.begin(), text.end(), '\n'); };
+        return "expected \"" + expected.substr(from, 20) + "\", found \"" + actual.substr(from, 20) + "\" (" +
+               std::to_string(count(expected)) + " lines expected, " + std::to_string(count(actual)) + " found)";
+    }
+
+    // Both phones stopped: A's texts 1 to total (see text) each once and in order on both, each
+    // Delivered on A; no error for a duplicate dropped, no sanitizer report.
+    void stopAndExpectEveryTextOnce(int total) {
+        EXPECT_EQ(0, m_a.stop());
+        EXPECT_EQ(0, m_b.stop());
+        std::string expected;
+        for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
+        EXPECT_EQ("", firstDifference(expected, stored(m_b, true))) << "each text once, in order, on B";
+        EXPECT_EQ("", firstDifference(expected, stored(m_a, false)));
+        EXPECT_EQ(std::to_string(total) + "\n",
+                  m_a.query("select count(*) from TextMessages where IsInbound = 0 and Type = 0 and State = 4"));
+        expectNoErrorForADroppedDuplicate();
+        expectNoSanitizerReports();
+    }
+
     // The stopped phone's texts in the chat, one per line in the order they were stored.
     static std::string stored(CorePhone const& phone, bool inbound) {
         return phone.query(std::string("select Content from TextMessages where IsInbound = ") + (inbound ? "1" : "0") +

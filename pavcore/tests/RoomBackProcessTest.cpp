@@ -9,6 +9,7 @@
 // loop handles it only after the last; the backlog of 3,000 on a disk whose syncs take 2 ms lasts
 // seconds beside the request's few milliseconds of way. The time the answer took is printed.
 #include "pavcore/tests/ChatPhones.h"
+#include "pavcore/tests/RoomBackPhones.h"
 #include "testing/LoopRunner.h"
 #include "testing/phone/FaultyDisk.h"
 #include "testing/phone/LogLines.h"
@@ -28,6 +29,10 @@ namespace {
 
 using pav::testing::phone::linesOf;
 using pav::testing::server::ServerPeer;
+
+std::string textLine(char const* what, int n) {
+    return std::string(what) + " pav::data::TextMessage[ordinal=" + std::to_string(n) + ", type=Text, dir=out";
+}
 
 class RoomBackProcessTest : public ChatPhones {
 protected:
@@ -121,31 +126,7 @@ protected:
         EXPECT_LE(said, 4);
         EXPECT_EQ((std::map<std::string, int>()), pav::testing::phone::repeatedErrors(wait));
 
-        EXPECT_EQ(0, m_a.stop());
-        EXPECT_EQ(0, m_b.stop());
-        std::string expected;
-        for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
-        EXPECT_EQ("", firstDifference(expected, stored(m_b, true))) << "each text once, in order, on B";
-        EXPECT_EQ("", firstDifference(expected, stored(m_a, false)));
-        EXPECT_EQ(std::to_string(total) + "\n",
-                  m_a.query("select count(*) from TextMessages where IsInbound = 0 and Type = 0 and State = 4"));
-        expectNoErrorForADroppedDuplicate();
-        expectNoSanitizerReports();
-    }
-
-    // "" when the texts are the same, else the line where they part and the counts of lines.
-    static std::string firstDifference(std::string const& expected, std::string const& actual) {
-        if (expected == actual) return "";
-        std::size_t const at =
-            std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end()).first - expected.begin();
-        std::size_t const line = expected.rfind('\n', at == 0 ? 0 : at - 1);
-        std::size_t const from = line == std::string::npos || at == 0 ? 0 : line + 1;
-        auto const count = [](std::string const& text) { return std::count(text.begin(), text.end(), '\n'); };
-        return "expected \"" + expected.substr(from, 20) + "\", found \"" + actual.substr(from, 20) + "\" (" +
-               std::to_string(count(expected)) + " lines expected, " + std::to_string(count(actual)) + " found)";
-    }
-    static std::string textLine(char const* what, int n) {
-        return std::string(what) + " pav::data::TextMessage[ordinal=" + std::to_string(n) + ", type=Text, dir=out";
+        stopAndExpectEveryTextOnce(total);
     }
 
     pav::testing::phone::FaultyDisk m_disk;
@@ -188,6 +169,54 @@ TEST_F(RoomBackProcessTest, KeptTextsGoInSlicesWhileTheUiIsAnswered) {
         });
     roomReturns(script, textLine("Resending", 1), true);
     runAndCheck(script, textLine("Resending", total), "kept texts");
+}
+
+// Ten thousand texts whose sends A's core kept on a full disk (they go no further than the first,
+// the store holding them), twenty more written once the disk has room, B's reports coming as A sends
+// them: every text Delivered on A with no restart, each once and in order on B; A's UI answered
+// while A applied what it kept, and one line says how many texts were taken again from the store.
+class RoomBackTenThousandProcessTest : public RoomBackPhones {
+protected:
+    static constexpr int kept = 10000;
+    static constexpr int meanwhile = 20;
+};
+
+TEST_F(RoomBackTenThousandProcessTest, EveryKeptTextIsDeliveredOnceInOrderWithTheUiAnswered) {
+    int const total = kept + meanwhile;
+    pav::testing::Script script;
+    keptThenRoomBack(script, kept, meanwhile);
+    std::string const stuck = script.run(m_loop, 1200000);
+    std::vector<double> answers = m_told.answers;
+    std::sort(answers.begin(), answers.end());
+    if (!answers.empty())
+        std::printf(
+            "%d kept: room back to the last Delivered %.1f s; %zu UI answers meanwhile, median %.3f s, "
+            "slowest %.3f s\n",
+            kept, roomBackToLastDelivered(), answers.size(), answers[answers.size() / 2], answers.back());
+    ASSERT_EQ("", stuck) << m_told.delivered.size() << " of " << total << " Delivered on A";
+
+    std::string const log = m_a.log().substr(m_logFrom);
+    // Asked for its chats again and again while A applied what it kept, A's UI was answered before
+    // the last kept text went, not after them all.
+    std::size_t const handled = log.find(R"(: "requestListAll" type="conversation")");
+    std::size_t const last = log.find(textLine("Resending", kept));
+    ASSERT_NE(std::string::npos, handled);
+    ASSERT_NE(std::string::npos, last);
+    EXPECT_LT(handled, last) << "the UI's request waited for what A kept";
+    EXPECT_GE(answers.size(), 2u);
+    std::vector<std::string> taken;
+    for (auto const& line : pav::testing::phone::logLines(log))
+        if (line.text.find("texts not seen delivered again from the store") != std::string::npos)
+            taken.push_back(line.text);
+    ASSERT_EQ(1u, taken.size()) << "one line says how many were taken again";
+    std::size_t const at = taken[0].find("Taking ") + 7;
+    int const count = std::stoi(taken[0].substr(at));
+    EXPECT_GE(count, kept - 1);
+    EXPECT_LE(count, total - 1);
+    EXPECT_EQ(std::string::npos, log.find("dropping")) << "nothing dropped";
+    EXPECT_EQ((std::map<std::string, int>()), pav::testing::phone::repeatedErrors(log));
+
+    stopAndExpectEveryTextOnce(total);
 }
 
 }  // namespace

@@ -133,7 +133,8 @@ private:
     // What names an own text for its delivery: group id, "|", message id, "|", conversation id.
     static std::string prv_textKey(std::uint32_t groupId, std::string const& messageId,
                                    std::string const& conversationId);
-    void prv_textDelivered(boost::optional<std::string> const& key);
+    // False when the store refused the mark.
+    bool prv_textDelivered(boost::optional<std::string> const& key);
     // Own messages marked delivered in the conversation's local table get their flag.
     void prv_readDeliveredMarks(data::GroupConversation const& conversation, Messages& messages);
     bool prv_isAdmin(std::uint32_t groupId);

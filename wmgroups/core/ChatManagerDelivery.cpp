@@ -1,6 +1,7 @@
 // Own texts and their delivery: a text goes out under its own subtype with what names it; once the
 // datagram has reached every member it went to, the text is marked in its conversation's local
 // table (never sent to the members) and the UI hears of it as delivered.
+#include "runtime/db/Database.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "wmgroups/core/ChatManager.h"
@@ -36,8 +37,9 @@ std::string localTable(std::string const& id) { return Names::InternalPrefix + N
 }  // namespace
 
 void ChatManager::listenToGroupTransport(qmt::PersistedQMTConnection& groupTransport) {
-    groupTransport.addSettledListener([this](boost::optional<std::string> const& key) { prv_textDelivered(key); },
-                                      qmt::MessageType::Subtype::TUQD_TEXT);
+    groupTransport.addSettledListener(
+        [this](boost::optional<std::string> const& key) { return prv_textDelivered(key); },
+        qmt::MessageType::Subtype::TUQD_TEXT);
 }
 
 std::string ChatManager::prv_textKey(std::uint32_t groupId, std::string const& messageId,
@@ -45,13 +47,13 @@ std::string ChatManager::prv_textKey(std::uint32_t groupId, std::string const& m
     return std::to_string(groupId) + "|" + messageId + "|" + conversationId;
 }
 
-void ChatManager::prv_textDelivered(boost::optional<std::string> const& key) {
+bool ChatManager::prv_textDelivered(boost::optional<std::string> const& key) {
     std::string const text = key.value_or(std::string());
     std::string::size_type const first = text.find('|');
     std::string::size_type const second = first == std::string::npos ? first : text.find('|', first + 1);
     if (second == std::string::npos || first == 0) {
         ORV_LOG(3) << st_tag << "::prv_textDelivered: no text named by " << utils::escaped(text);
-        return;
+        return true;
     }
     std::uint32_t const groupId = std::uint32_t(std::strtoul(text.substr(0, first).c_str(), nullptr, 10));
     std::string const messageId = text.substr(first + 1, second - first - 1);
@@ -65,12 +67,12 @@ void ChatManager::prv_textDelivered(boost::optional<std::string> const& key) {
         if (!stored) {
             ORV_LOG(6) << st_tag << "::prv_textDelivered: " << utils::escaped(messageId) << " in "
                        << utils::escaped(conversationId) << " is no longer stored";
-            return;
+            return true;
         }
         database::Record mark(messageId, std::string(st_mark));
         if (!prv_storeRecord(groupId, localTable(conversationId), mark, Op::AddOrUpdate, false, {})) {
             ORV_LOG(2) << st_tag << "::prv_textDelivered: cannot mark " << utils::escaped(messageId) << " delivered";
-            return;
+            return false;
         }
         Messages messages;
         messages.push_back(std::make_unique<data::GroupMessage>(data::GroupMessage::fromRecord(false, *stored)));
@@ -81,7 +83,9 @@ void ChatManager::prv_textDelivered(boost::optional<std::string> const& key) {
     } catch (orv::db::db_error const& e) {
         // Also a stored text that does not read as a message (utils::data_error).
         ORV_LOG(2) << st_tag << "::prv_textDelivered: " << e.what();
+        return !orv::db::isTransient(e.resultCode());
     }
+    return true;
 }
 
 void ChatManager::prv_readDeliveredMarks(data::GroupConversation const& conversation, Messages& messages) {

@@ -125,7 +125,7 @@ public:
 
     std::uint32_t getLastUnsentMessageId(std::string const& type, std::uint32_t ceiling) override;
     void addUnsentMessage(UnsentMessage const& message) override;
-    void updateUnsentMessage(UnsentMessage const& message) override;
+    bool updateUnsentMessage(UnsentMessage const& message) override;
     bool getUnsentMessages(std::string const& type, Messages& out, boost::optional<std::string> const& subtype,
                            boost::optional<std::string> const& groupServerId) override;
     bool getUnsentMessagesInState(std::string const& type, std::string const& state, Messages& out) override;

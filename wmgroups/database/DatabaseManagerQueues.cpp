@@ -27,10 +27,10 @@ void DatabaseManager::addUnsentMessage(UnsentMessage const& message) {
     });
 }
 
-void DatabaseManager::updateUnsentMessage(UnsentMessage const& message) {
-    guarded(2, "::updateUnsentMessage error for message id " + std::to_string(message.id) + " : ", 0, [&] {
+bool DatabaseManager::updateUnsentMessage(UnsentMessage const& message) {
+    return guarded(2, "::updateUnsentMessage error for message id " + std::to_string(message.id) + " : ", false, [&] {
         m_general->updateUnsentMessage(message);
-        return 0;
+        return true;
     });
 }
 

@@ -39,8 +39,8 @@ PersistedInterface::Messages PersistedConnection::loadMessagesInState(std::strin
     return rows;
 }
 
-void PersistedConnection::deleteMessage(std::uint32_t id) {
-    m_db.deleteUnsentMessage(m_type, id, id != m_lastMessageId);
+bool PersistedConnection::deleteMessage(std::uint32_t id) {
+    return m_db.deleteUnsentMessage(m_type, id, id != m_lastMessageId);
 }
 
 bool PersistedConnection::replaceMessage(std::uint32_t oldId, UnsentMessage const& row) {

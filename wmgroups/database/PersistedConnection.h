@@ -36,15 +36,21 @@ public:
                                boost::optional<std::string> const& subtype) = 0;
 
     std::uint32_t nextMessageId();
+    // The id of a row the store refused goes to the next message.
+    void giveBack(std::uint32_t id) {
+        if (id == m_lastMessageId) --m_lastMessageId;
+    }
     void addMessage(UnsentMessage const& row) { m_db.addUnsentMessage(row); }
-    void updateMessage(UnsentMessage const& row) { m_db.updateUnsentMessage(row); }
+    // False when the store refused it.
+    bool updateMessage(UnsentMessage const& row) { return m_db.updateUnsentMessage(row); }
     RowPtr loadMessage(std::uint32_t id) { return m_db.getUnsentMessage(m_type, id); }
     PersistedInterface::Messages loadMessages(boost::optional<std::string> const& subtype = boost::none,
                                               boost::optional<std::string> const& groupServerId = boost::none);
     // The rows of this type in the state.
     PersistedInterface::Messages loadMessagesInState(std::string const& state);
-    // The newest row stays as a "Deleted" marker so that its id survives a restart.
-    void deleteMessage(std::uint32_t id);
+    // The newest row stays as a "Deleted" marker so that its id survives a restart. False when the
+    // store refused it.
+    bool deleteMessage(std::uint32_t id);
     // Stores row in place of the row oldId in one transaction.
     bool replaceMessage(std::uint32_t oldId, UnsentMessage const& row);
     void deleteRequestMessages(std::string const& subtype, boost::optional<std::string> const& foreignKeyData);

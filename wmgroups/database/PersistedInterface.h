@@ -20,7 +20,8 @@ public:
     // The highest id of the type not above ceiling, in any state; 1 when none; 0 on error.
     virtual std::uint32_t getLastUnsentMessageId(std::string const& type, std::uint32_t ceiling) = 0;
     virtual void addUnsentMessage(UnsentMessage const& message) = 0;
-    virtual void updateUnsentMessage(UnsentMessage const& message) = 0;
+    // False when the store refused it.
+    virtual bool updateUnsentMessage(UnsentMessage const& message) = 0;
     virtual bool getUnsentMessages(std::string const& type, Messages& out, boost::optional<std::string> const& subtype,
                                    boost::optional<std::string> const& groupServerId) = 0;
     // The rows of the type in the state, ascending id: a retry pass reads only what is due.

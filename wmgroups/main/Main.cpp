@@ -457,6 +457,10 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
         },
         error, m_clock);
     m_tuqdConnection->setBatch(m_batch.get());
+    for (qmt::PersistedQMTConnection* connection : {m_tuqkConnection.get(), m_tuqdConnection.get()})
+        connection->setSchedule([this](std::function<void()> retry, boost::posix_time::time_duration after) {
+            m_loop.scheduleOnce(retry, "reports let go", after);
+        });
     m_emailVazozizur = std::make_unique<device::EmailInvitationVazozizur>(
         m_loop, orv::pps::Path(config.get<std::string>("pim.email", 6)),
         [this](invite::IncomingEmailInvitation const& email) { m_invitationManager->receiveEmailMessage(email); },

@@ -41,7 +41,8 @@ PersistedQMTConnection::PersistedQMTConnection(std::string contentType, std::str
                           timeouts.maxUnackedRetries, timeouts.maxAckedRetries, std::move(clock)),
       m_sendQueued(std::move(sendQueued)),
       m_onDeliveryReport(std::move(onDeliveryReport)),
-      m_onPermanentError(std::move(onPermanentError)) {
+      m_onPermanentError(std::move(onPermanentError)),
+      m_letGo(st_tag + (": " + m_type), [this] { return prv_takeAgain(); }) {
     // What was handed over before the last stop goes again with the first resume, whatever its age:
     // the reports its transport owed died with that run.
     // The store keeps times as signed 64-bit numbers.
@@ -49,12 +50,13 @@ PersistedQMTConnection::PersistedQMTConnection(std::string contentType, std::str
     resetMessageStates(pro_before(m_unsentRetryTimeout), everything, everything, true, true, boost::none, boost::none);
 }
 
-void PersistedQMTConnection::resendUnreported() {
+bool PersistedQMTConnection::resendUnreported(bool withQueued) {
     ORV_LOG(5) << st_tag << "::resendUnreported: the transport lost the reports of what it had";
     bool queueOnly = false;
     for (auto const& row : loadMessages()) {
         bool const handedOver = row->state == UnsentMessage::State_Initial || row->state == UnsentMessage::State_Sent ||
-                                row->state == UnsentMessage::State_Acked;
+                                row->state == UnsentMessage::State_Acked ||
+                                (withQueued && row->state == UnsentMessage::State_Queued);
         // A row still held for its commit never reached the transport; release() offers it.
         if (!handedOver || std::find(m_held.begin(), m_held.end(), row->id) != m_held.end()) continue;
         // While the transport says it is down, the row waits for the resume that its return forces,
@@ -64,12 +66,16 @@ void PersistedQMTConnection::resendUnreported() {
             updateMessage(*row);
             continue;
         }
+        m_refused = false;
         Result const result = pro_sendMessage(
             row->destinations.value_or(utils::PinSet()), row->message, row->sendRetryCounter, row->ackRetryCounter,
             row->id, row->noDeliveryConfirmation, queueOnly, row->expiry, row->subtype, row->foreignKeyData);
+        // A store that refuses one refuses the rest: they keep their rows for the next try.
+        if (m_refused) return false;
         // The rest waits for the retries, as a retry pass leaves it.
         if (result == SendResult::QueueFull) queueOnly = true;
     }
+    return true;
 }
 
 PersistedQMTConnection::Result PersistedQMTConnection::sendMessage(orv::pin::Pin const& destination,
@@ -130,8 +136,13 @@ PersistedQMTConnection::Result PersistedQMTConnection::pro_sendMessage(
     row.state = queueOnly ? UnsentMessage::State_LocalFail : UnsentMessage::State_Initial;
     ORV_LOG(6) << st_tag << "::prv_initMessage: initialising message with id " << id;
     if (oldId != 0) {
-        // The re-send takes the old row's place in one step; when that fails the old row stays.
-        if (!replaceMessage(oldId, row)) return SendResult::QueueFull;
+        // The re-send takes the old row's place in one step; when that fails the old row stays, and the
+        // next message takes the id.
+        if (!replaceMessage(oldId, row)) {
+            m_refused = true;
+            giveBack(id);
+            return SendResult::QueueFull;
+        }
     } else {
         addMessage(row);
     }
@@ -165,30 +176,35 @@ void PersistedQMTConnection::prv_handleSendResult(Result result, UnsentMessage& 
     switch (result) {
     case SendResult::Sent:
         if (m_sentRetryTimeout == 0) {
-            deleteMessage(row.id);
+            prv_written(deleteMessage(row.id));
         } else {
             // Held back until the batch's commit: the row keeps its state ("Initial", which start-up
             // sends again) until the server's report for it, which comes after it went out.
             if (!heldBack) row.state = UnsentMessage::State_Sent;
             ++row.sendRetryCounter;
-            updateMessage(row);
+            prv_written(updateMessage(row));
         }
         break;
     case SendResult::Queued:
         row.state = UnsentMessage::State_Queued;
-        updateMessage(row);
+        prv_written(updateMessage(row));
         break;
     case SendResult::QueueFull:
         row.state = UnsentMessage::State_LocalFail;
-        updateMessage(row);
+        prv_written(updateMessage(row));
         break;
-    case SendResult::PermanentFailure: deleteMessage(row.id); break;
+    case SendResult::PermanentFailure: prv_written(deleteMessage(row.id)); break;
     }
     ORV_LOG(6) << st_tag << "::prv_handleSendResult result " << result << " for message " << row.id;
 }
 
 void PersistedQMTConnection::messageDequeued(orv::qmt::MessageOut const& message,
                                              orv::qmt::RateLimiter::DequeueReason::type reason) {
+    // While the store refuses, it goes untried: the row goes again once the store takes a write.
+    if (m_letGo.waiting()) {
+        m_letGo.letGo();
+        return;
+    }
     auto row = loadMessage(message.id);
     if (!row) {
         ORV_LOG(5) << st_tag << "::messageDequeued Message " << message.id << " not found";
@@ -212,6 +228,10 @@ orv::qmt::ReceiveResult::type PersistedQMTConnection::receivedMessage(orv::qmt::
 void PersistedQMTConnection::receiveDeliveryNotification(orv::qmt::DeliveryInfo const& report) {
     char const prefix[] = "::receiveDeliveryNotification: ";
     ORV_LOG(6) << st_tag << prefix << report.messageId << " " << report.type;
+    if (m_letGo.waiting()) {
+        m_letGo.letGo();
+        return;
+    }
     auto row = loadMessage(report.messageId);
     if (!row) {
         ORV_LOG(6) << st_tag << prefix << "couldn't load message " << report.messageId;
@@ -230,12 +250,12 @@ void PersistedQMTConnection::receiveDeliveryNotification(orv::qmt::DeliveryInfo 
         if (m_onDeliveryReport) m_onDeliveryReport(row->destinations.value_or(utils::PinSet()), false);
         if (row->noDeliveryConfirmation || m_ackedRetryTimeout == 0) {
             ORV_LOG(7) << st_tag << prefix << "Delivery confirmation not requested for message " << row->id;
-            deleteMessage(row->id);
+            prv_written(deleteMessage(row->id));
         } else {
             row->state = UnsentMessage::State_Acked;
             row->ackRetryCounter = row->ackRetryCounter.value_or(0) + 1;
             if (*row->ackRetryCounter == 1) row->sendRetryCounter = 1;
-            updateMessage(*row);
+            prv_written(updateMessage(*row));
         }
         break;
     case orv::qmt::DeliveryInfo::Delivered: {
@@ -249,26 +269,29 @@ void PersistedQMTConnection::receiveDeliveryNotification(orv::qmt::DeliveryInfo 
             }
         }
         bool settled = true;
+        utils::PinSet remaining = row->destinations.value_or(utils::PinSet());
         if (reported.empty()) {
             ORV_LOG(3) << st_tag << prefix
                        << "no destinations included with DeliveryInfo - assume all destinations have received message";
-            deleteMessage(row->id);
         } else {
-            utils::PinSet remaining = row->destinations.value_or(utils::PinSet());
             for (auto const& pin : reported) remaining.erase(pin);
             settled = remaining.empty();
-            if (settled) {
-                ORV_LOG(7) << st_tag << prefix << "all destinations have received the message";
-                deleteMessage(row->id);
-            } else {
-                row->destinations = remaining;
-                updateMessage(*row);
-            }
+            if (settled) ORV_LOG(7) << st_tag << prefix << "all destinations have received the message";
         }
+        // What settling means is recorded before the row goes: a store that refuses it keeps the row.
+        bool recorded = true;
         if (settled && row->subtype) {
             for (auto const& [listener, subtype] : m_settledListeners) {
-                if (subtype == *row->subtype) listener(row->foreignKeyData);
+                if (subtype == *row->subtype) recorded = listener(row->foreignKeyData) && recorded;
             }
+        }
+        if (!recorded) {
+            prv_letGo();
+        } else if (settled) {
+            prv_written(deleteMessage(row->id));
+        } else {
+            row->destinations = remaining;
+            prv_written(updateMessage(*row));
         }
         if (m_onMessageFromPin) {
             for (auto const& pin : reported) m_onMessageFromPin(pin);
@@ -280,11 +303,11 @@ void PersistedQMTConnection::receiveDeliveryNotification(orv::qmt::DeliveryInfo 
             ORV_LOG(5) << st_tag << prefix << "temporary network error for message: " << report.code << row->id
                        << ", will retry later";
             row->state = UnsentMessage::State_RemoteFail;
-            updateMessage(*row);
+            prv_written(updateMessage(*row));
         } else {
             ORV_LOG(2) << st_tag << prefix << "permanent network error for message " << row->id
                        << ", deleting malformed message; error " << report.code;
-            deleteMessage(row->id);
+            prv_written(deleteMessage(row->id));
             if (m_onPermanentError) m_onPermanentError(report.code);
         }
         break;
@@ -292,9 +315,32 @@ void PersistedQMTConnection::receiveDeliveryNotification(orv::qmt::DeliveryInfo 
     resumeSending(false, boost::none, boost::none);
 }
 
+void PersistedQMTConnection::prv_written(bool written) {
+    if (!written) {
+        prv_letGo();
+        return;
+    }
+    // Written in the batch's transaction: recorded only once that commits.
+    if (m_batch && m_batch->holding())
+        m_batch->afterCommit({}, [weak = m_alive.weak()] {
+            if (auto const self = weak.lock()) self->prv_letGo();
+        });
+}
+
+void PersistedQMTConnection::prv_letGo() { m_letGo.letGo(); }
+
+bool PersistedQMTConnection::prv_takeAgain() {
+    // A batch's transaction would tell only at its commit: the next try comes after it.
+    if (m_batch && m_batch->holding()) return false;
+    // A row left Queued may have gone: its dequeue was let go too.
+    return resendUnreported(true);
+}
+
 void PersistedQMTConnection::resumeSending(bool forced, boost::optional<orv::pin::Pin> const& pin,
                                            boost::optional<std::string> const& subtype) {
     ORV_LOG(5) << st_tag << "::resumeSending" << (forced ? ": forced" : "");
+    // While the store refuses, the retries wait for it: what they would send goes with the take-again.
+    if (m_letGo.waiting()) return;
     resetMessageStates(pro_before(m_unsentRetryTimeout), pro_before(m_sentRetryTimeout),
                        pro_before(m_ackedRetryTimeout), false, forced, pin, subtype);
     prv_retry(forced, pin);

@@ -1,11 +1,14 @@
 // One own-transport queue (TUQD or TUQK): every message is stored in UnsentMessages before it goes to
 // the socket, and leaves the table when delivered, failed for good or superseded by its re-send.
-// What its transport had when it went away, or when the service stopped, goes again at once.
+// What its transport had when it went away, or when the service stopped, goes again at once. A report
+// the store cannot record is let go, its row kept as it was, and goes again (see ReportsLetGo).
 #ifndef TUQ_QMT_PERSISTEDQMTCONNECTION_H
 #define TUQ_QMT_PERSISTEDQMTCONNECTION_H
 
+#include "runtime/algorithm/Liveness.h"
 #include "wmgroups/database/PersistedConnection.h"
 #include "wmgroups/qmt/QMTConnection.h"
+#include "wmgroups/qmt/ReportsLetGo.h"
 
 #include <boost/optional/optional.hpp>
 
@@ -28,7 +31,8 @@ public:
     using DeliveryListener = std::function<void(std::uint32_t id, boost::optional<std::string> const& subtype,
                                                 boost::optional<utils::PinSet> const& deliveredPins,
                                                 boost::optional<std::string> const& foreignKeyData)>;
-    using SettledListener = std::function<void(boost::optional<std::string> const& foreignKeyData)>;
+    // False when the store refused what it records: the message's row stays, to go again.
+    using SettledListener = std::function<bool(boost::optional<std::string> const& foreignKeyData)>;
 
     struct Timeouts {
         std::uint64_t unsentRetry = 120000;
@@ -59,8 +63,9 @@ public:
                        boost::optional<std::string> const& subtype) override;
     // Its socket opened again after the transport went away: no report comes for what it had, so
     // every row handed to it (Initial, Sent, Acked) goes again now, as at a start, whatever its
-    // retries so far; the members drop what they already have.
-    void resendUnreported();
+    // retries so far; the members drop what they already have. withQueued: those the rate limiter
+    // had queued too. False when the store refused one: it and the rows after it keep their states.
+    bool resendUnreported(bool withQueued = false);
 
     // While held, new messages are stored ready to go but not offered to the socket, so that they
     // commit together with the changes they carry; release() offers those still stored.
@@ -69,13 +74,16 @@ public:
 
     // The batch the socket's sends wait for while it holds work: a new message sent then is not
     // marked "Sent" in it, so that one the process ends before it went out is sent again on start-up.
-    void setBatch(orv::db::Batch const* batch) { m_batch = batch; }
+    void setBatch(orv::db::Batch* batch) { m_batch = batch; }
+    // How the reports let go are tried again (see ReportsLetGo).
+    void setSchedule(ReportsLetGo::Schedule schedule) { m_letGo.setSchedule(std::move(schedule)); }
+    ReportsLetGo const& reportsLetGo() const { return m_letGo; }
 
     void addDeliveryListener(DeliveryListener listener, std::string const& subtype) {
         m_deliveryListeners.emplace_back(std::move(listener), subtype);
     }
     // Called once a message of the subtype has reached every one of its destinations, after the
-    // delivery listeners.
+    // delivery listeners and before its row goes.
     void addSettledListener(SettledListener listener, std::string const& subtype) {
         m_settledListeners.emplace_back(std::move(listener), subtype);
     }
@@ -93,6 +101,12 @@ private:
     // heldBack: a "Sent" result means the datagram waits for the batch's commit (see setBatch).
     void prv_handleSendResult(Result result, database::UnsentMessage& row, bool heldBack = false);
     bool prv_sendsHeldBack() const;
+    // The row's write, as the store took it: refused, or lost with the batch's commit, its report
+    // is let go.
+    void prv_written(bool written);
+    void prv_letGo();
+    // What was let go, outside a batch's transaction: false while the store refuses.
+    bool prv_takeAgain();
     void prv_retry(bool forced, boost::optional<orv::pin::Pin> const& pin);
 
     SendQueued m_sendQueued;
@@ -102,7 +116,11 @@ private:
     std::vector<std::pair<SettledListener, std::string>> m_settledListeners;
     bool m_holding = false;
     std::vector<std::uint32_t> m_held;
-    orv::db::Batch const* m_batch = nullptr;
+    orv::db::Batch* m_batch = nullptr;
+    // The last re-send's row was refused by the store.
+    bool m_refused = false;
+    ReportsLetGo m_letGo;
+    orv::algorithm::Liveness<PersistedQMTConnection> m_alive{this};
 };
 
 }  // namespace tuq::qmt

@@ -1,6 +1,8 @@
 // The own-transport queues: rows through their states in a real groups database, ids, retries and
 // back-off on an injected clock, and the rate limiter's answers.
+#include "platform/slog/SlogCapture.h"
 #include "runtime/io/Clock.h"
+#include "testing/FaultyVfs.h"
 #include "wmgroups/qmt/PersistedQMTConnection.h"
 #include "wmgroups/tests/GroupsDbFixture.h"
 #include "wmgroups/utils/DataBuffer.h"
@@ -136,8 +138,18 @@ TEST_F(PersistedQueuesTest, AReportWithoutDestinationsReachesListenersWithAllOfT
 TEST_F(PersistedQueuesTest, AReportWithoutDestinationsReportsEveryDestinationReachedAndSettles) {
     auto q = queue();
     std::vector<std::string> settled;
-    q->addSettledListener([&](boost::optional<std::string> const& fk) { settled.push_back(fk.value_or("-")); }, "IM");
-    q->addSettledListener([&](boost::optional<std::string> const&) { settled.push_back("other"); }, "KICK");
+    q->addSettledListener(
+        [&](boost::optional<std::string> const& fk) {
+            settled.push_back(fk.value_or("-"));
+            return true;
+        },
+        "IM");
+    q->addSettledListener(
+        [&](boost::optional<std::string> const&) {
+            settled.push_back("other");
+            return true;
+        },
+        "KICK");
     ASSERT_EQ(SendResult::Sent,
               q->sendMessage(pins({"1", "2"}), Blob(7), false, boost::none, std::string("IM"), std::string("text")));
     std::uint32_t const id = m_sent.back().id;
@@ -154,7 +166,12 @@ TEST_F(PersistedQueuesTest, AReportWithoutDestinationsReportsEveryDestinationRea
 TEST_F(PersistedQueuesTest, PerMemberReportsSettleWithTheLastDestination) {
     auto q = queue();
     int settled = 0;
-    q->addSettledListener([&](boost::optional<std::string> const&) { ++settled; }, "IM");
+    q->addSettledListener(
+        [&](boost::optional<std::string> const&) {
+            ++settled;
+            return true;
+        },
+        "IM");
     ASSERT_EQ(SendResult::Sent,
               q->sendMessage(pins({"1", "2"}), Blob(7), false, boost::none, std::string("IM"), std::string("text")));
     std::uint32_t const id = m_sent.back().id;
@@ -404,6 +421,63 @@ TEST_F(PersistedQueuesTest, AReplacementThatCannotBeStoredKeepsTheOldRow) {
     row.id = 6;
     EXPECT_TRUE(db().replaceUnsentMessage(4, true, row));
     EXPECT_EQ("5:Retry:0 6:Initial:0", rows());
+}
+
+class PersistedQueuesFullDiskTest : public PersistedQueuesTest {
+protected:
+    // The store opened again over the failing disk.
+    PersistedQueuesFullDiskTest() { open(); }
+    int said(std::string const& piece) const {
+        int count = 0;
+        for (auto const& record : m_log.records())
+            if (record.severity <= 3 && record.text.find(piece) != std::string::npos) ++count;
+        return count;
+    }
+    pav::testing::FaultyVfs m_disk;
+    zel::slog::SlogCapture m_log;
+    std::vector<std::function<void()>> m_scheduled;
+};
+
+// Reports the store can't record are let go, their rows kept as they were: one line when it begins,
+// the reports after the first untried; every second what was handed to the transport goes again,
+// stopping at the first the store refuses (its error once); once that goes, one line says how many
+// were let go, and the copies' reports settle the rows.
+TEST_F(PersistedQueuesFullDiskTest, ReportsTheStoreCantRecordAreHadAgainOnceItTakesThem) {
+    auto q = queue();
+    q->setSchedule([this](std::function<void()> run, boost::posix_time::time_duration const&) {
+        m_scheduled.push_back(std::move(run));
+    });
+    for (std::uint8_t n = 1; n <= 3; ++n)
+        ASSERT_EQ(SendResult::Sent, q->sendMessage(pins({"1"}), Blob(n), false, boost::none, boost::none, boost::none));
+    EXPECT_EQ("2:Sent:1 3:Sent:1 4:Sent:1", rows());
+    m_sent.clear();
+    m_sentPayloads.clear();
+    m_disk.fail(pav::testing::FaultyVfs::Calls::WriteError, "wmgroups.db");
+    for (std::uint32_t id : {2u, 3u, 4u}) q->receiveDeliveryNotification(report(id, DeliveryInfo::Delivered));
+    EXPECT_EQ(3u, q->reportsLetGo().count());
+    EXPECT_EQ(1, said("TUQ::qmt::PersistedQMTConnection: TUQD: The store can't take delivery reports now"));
+    int const errors = said("replaceUnsentMessage cannot replace");
+    for (int second = 0; second < 3; ++second) {
+        ASSERT_EQ(1u, m_scheduled.size());
+        auto const next = m_scheduled.front();
+        m_scheduled.clear();
+        next();
+    }
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(errors + 1, said("replaceUnsentMessage cannot replace")) << "the take-again's error said once";
+    m_disk.clear();
+    ASSERT_EQ(1u, m_scheduled.size());
+    auto const next = m_scheduled.front();
+    m_scheduled.clear();
+    next();
+    EXPECT_EQ(0u, q->reportsLetGo().count());
+    EXPECT_TRUE(m_scheduled.empty());
+    ASSERT_EQ(3u, m_sent.size());
+    EXPECT_EQ((std::vector<std::string>{"\x01", "\x02", "\x03"}), m_sentPayloads);
+    EXPECT_EQ(1, said("TUQ::qmt::PersistedQMTConnection: TUQD: The store takes delivery reports again after 4 tries; "
+                      "sent again the messages of the 3 it let go"));
+    for (auto const& sent : m_sent) q->receiveDeliveryNotification(report(sent.id, DeliveryInfo::Delivered));
+    EXPECT_EQ("", rows());
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ ConversationManager::ConversationManager(db::MasterDb& database, MessageMetric m
       m_profile(profile),
       m_idGenerator(idGenerator),
       m_resendOnRouteFailure(resendOnRouteFailure),
-      m_backlog(database.m_database, [this](DeliveryBacklog::Item const& item) { return prv_applyDelivery(item); }),
+      m_backlog(
+          database.m_database, [this](DeliveryBacklog::Item const& item) { return prv_applyDelivery(item); },
+          [this](std::int64_t fromId) { return prv_takeAgain(fromId); }),
       m_resendWork(
           database.m_database, [this] { return !m_resend.empty(); }, [this] { prv_resendNext(); }) {}
 

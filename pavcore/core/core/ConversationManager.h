@@ -195,6 +195,9 @@ private:
     // The message's send waits in the backlog, untried now: the store could not take it, or others
     // wait there before it. It goes once the store takes them (see DeliveryBacklog).
     void prv_keepForLater(std::int64_t id, Resend const& resend);
+    // What the backlog let go: every text not seen delivered from the id on goes again in the
+    // background; how many, or none when the store could not list them.
+    boost::optional<std::size_t> prv_takeAgain(std::int64_t fromId);
     // The deferred first send of a text the UI sent while a resend went.
     void prv_sendDeferred(data::TextMessage& message);
     void prv_sendBroadcast(orv::json::parser::Object const& request);

@@ -78,6 +78,22 @@ void ConversationManager::prv_keepForLater(std::int64_t id, Resend const& resend
     m_backlog.keep(std::move(item));
 }
 
+boost::optional<std::size_t> ConversationManager::prv_takeAgain(std::int64_t fromId) {
+    data::TextMessage::List messages;
+    if (!data::TextMessage::loadUndeliveredOutbound(m_database, messages)) {
+        ORV_LOG(3) << className << ": Can't load the texts not seen delivered to send them again; trying again later";
+        return boost::none;
+    }
+    std::size_t taken = 0;
+    for (auto const& message : messages) {
+        if (message->id < fromId) continue;
+        prv_queueResend(message->id, Resend{message->externalId, false});
+        ++taken;
+    }
+    m_resendWork.start();
+    return taken;
+}
+
 void ConversationManager::prv_sendDeferred(data::TextMessage& message) {
     data::Conversation conversation = data::Conversation::lookupById(m_database, message.conversationId);
     Participants participants;

@@ -4,6 +4,11 @@
 // then the rest goes in slices on the loop (see detail::StoreBacklog). While any wait, later ones
 // wait behind them, so that a text's states follow each other in order. One applied in a batch that
 // the store then loses is kept again in its place.
+//
+// A text's send the store gives again: behind others it is let go, and so is whatever comes past
+// the cap; once the kept ones are applied, every text not seen delivered from the first let go on
+// goes again, in order, as the start-up resend finds them (Refetch), and the peer drops the copies it
+// has. A report let go is had again that way too: the peer reports the copy.
 #ifndef PAV_CORE_DELIVERYBACKLOG_H
 #define PAV_CORE_DELIVERYBACKLOG_H
 
@@ -38,12 +43,15 @@ public:
     };
     // True when the item is applied, or can never be (nothing to apply it to); false when the store failed.
     using Apply = std::function<bool(Item const&)>;
+    // Sends again every stored text not seen delivered from the message id on (0: all), in order:
+    // how many, or none when the store failed.
+    using Refetch = std::function<boost::optional<std::size_t>(std::int64_t fromId)>;
     using Schedule = detail::StoreBacklog::Schedule;
 
     static constexpr std::size_t st_maxKept = detail::StoreBacklog::st_maxKept;
     static constexpr long st_retryMs = detail::StoreBacklog::st_retryMs;
 
-    DeliveryBacklog(orv::db::Database& database, Apply apply);
+    DeliveryBacklog(orv::db::Database& database, Apply apply, Refetch refetch);
     DeliveryBacklog(DeliveryBacklog const&) = delete;
     DeliveryBacklog& operator=(DeliveryBacklog const&) = delete;
 
@@ -53,15 +61,20 @@ public:
     // Keeps it behind the others without applying it now: the store has just refused it.
     void keep(Item item);
     std::size_t kept() const { return m_kept.kept(); }
+    // Let go, to take again from the store once the kept ones are applied.
+    std::size_t letGo() const { return m_kept.letGo(); }
     // The store refused the first one kept; it is tried again every st_retryMs.
     bool waiting() const { return m_kept.waiting(); }
     // Applies what is kept, in order, up to the first the store refuses again.
     void retry() { m_kept.retry(); }
 
 private:
-    detail::StoreBacklog::Attempt prv_attempt(Item item);
+    detail::StoreBacklog::Item prv_item(Item item);
 
     Apply m_apply;
+    Refetch m_refetch;
+    // The lowest message id let go since the last refetch.
+    boost::optional<std::int64_t> m_letGoFrom;
     detail::StoreBacklog m_kept;
 };
 

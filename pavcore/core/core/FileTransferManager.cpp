@@ -113,8 +113,12 @@ FileTransferManager::FileTransferManager(orv::io::AsyncLoop& loop, data::Profile
       m_imageProcessor(imageProcessor),
       m_config(config),
       m_autoReceiveWhitelist(std::vector<std::string>{config.autoReceiveDirectory}),
-      m_backlog(database.m_database, {"pav::core::FileTransferManager", "a transfer's record or answer",
-                                      "transfer records and answers", "whose transfer the next start ends"}) {
+      m_backlog(
+          database.m_database,
+          [this](data::FileTransfer::Update const& update, std::int64_t pictureId, bool notify) {
+              return notify ? prv_writeRecord(update, pictureId) : data::FileTransfer::update(m_database, update);
+          },
+          [this](Blob const& answer, orv::pin::Pin const& pin) { return prv_trySend(answer, pin); }) {
     m_backlog.setSchedule([&loop](std::function<void()> retry, boost::posix_time::time_duration after) {
         loop.scheduleOnce(retry, "transfer backlog", after);
     });
@@ -280,9 +284,7 @@ void FileTransferManager::prv_notifyAdded(data::FileTransfer const& record, data
 }
 
 void FileTransferManager::prv_updateRecord(data::FileTransfer::Update const& update, std::int64_t pictureId) {
-    using Outcome = detail::StoreBacklog::Outcome;
-    m_backlog.offer(
-        [this, update, pictureId] { return prv_writeRecord(update, pictureId) ? Outcome::Done : Outcome::Later; });
+    m_backlog.record(update, pictureId, true);
 }
 
 bool FileTransferManager::prv_writeRecord(data::FileTransfer::Update const& update, std::int64_t pictureId) {

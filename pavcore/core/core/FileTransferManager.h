@@ -6,6 +6,7 @@
 #include "pavcore/core/core/DirectoryWhitelist.h"
 #include "pavcore/core/core/FileTransferReceiver.h"
 #include "pavcore/core/core/detail/StoreBacklog.h"
+#include "pavcore/core/core/detail/TransferBacklog.h"
 #include "pavcore/core/data/FileTransfer.h"
 #include "runtime/os/Permissions.h"
 #include "runtime/pin/Pin.h"
@@ -304,7 +305,7 @@ private:
     // Added, and the usage event of a transfer from the PIN.
     void prv_notifyReceived(Received& in, orv::pin::Pin const& pin);
     void prv_notifyCancelled(std::int64_t recordId, std::int64_t pictureId);
-    // Recorded and the UI told now, or as soon as the store takes it (see StoreBacklog).
+    // Recorded and the UI told now, or as soon as the store takes it (see TransferBacklog).
     void prv_updateRecord(data::FileTransfer::Update const& update, std::int64_t pictureId);
     bool prv_writeRecord(data::FileTransfer::Update const& update, std::int64_t pictureId);
     // Aborted with the reason, with the UI told.
@@ -326,7 +327,7 @@ private:
     DirectoryWhitelist m_autoReceiveWhitelist;
     IncomingMap m_incoming;
     OutgoingMap m_outgoing;
-    detail::StoreBacklog m_backlog;
+    detail::TransferBacklog m_backlog;
 };
 
 std::ostream& operator<<(std::ostream& out, FileTransferManager::TransferFilter const& filter);

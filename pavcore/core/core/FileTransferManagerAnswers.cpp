@@ -56,7 +56,7 @@ Outcome FileTransferManager::prv_trySend(Blob const& message, orv::pin::Pin cons
 }
 
 bool FileTransferManager::prv_answer(std::shared_ptr<Blob const> const& answer, orv::pin::Pin const& pin) {
-    return m_backlog.offer([this, answer, pin] { return prv_trySend(*answer, pin); }) != Outcome::Failed;
+    return m_backlog.answer(answer, pin) != Outcome::Failed;
 }
 
 void FileTransferManager::prv_respondTo(Blob const& message, orv::pin::Pin const& pin, std::uint32_t type,

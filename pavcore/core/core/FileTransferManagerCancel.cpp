@@ -138,9 +138,7 @@ void FileTransferManager::prv_recordAborted(std::int64_t recordId, std::int64_t 
         prv_updateRecord(update, pictureId);
         return;
     }
-    using Outcome = detail::StoreBacklog::Outcome;
-    m_backlog.offer(
-        [this, update] { return data::FileTransfer::update(m_database, update) ? Outcome::Done : Outcome::Later; });
+    m_backlog.record(update, pictureId, false);
 }
 
 void FileTransferManager::prv_cancelIncoming(IncomingMap::iterator entry,

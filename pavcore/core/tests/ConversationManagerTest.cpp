@@ -597,9 +597,10 @@ TEST_F(BackgroundResendTest, AStartsResendGoesInSlicesAndALaterTextAfterIt) {
     EXPECT_FALSE(turn());
 }
 
-// The resend meets a full disk: the first text's send is kept, and those after it wait behind it
-// untried (its error said once); once the store takes it again they go in slices, in order, and a
-// text the UI sends meanwhile is stored and told at once and goes after them.
+// The resend meets a full disk: the first text's send is kept, and those after it are let go
+// untried (its error said once), the store holding them; once it takes the first again the rest is
+// taken again from the store and goes in slices, in order, and a text the UI sends meanwhile is
+// stored and told at once and goes after them.
 TEST_F(BackgroundResendTest, TextsKeptForTheStoreGoInSlicesAndALaterTextAfterThem) {
     std::string const uri = startChat(*contact(1));
     constexpr std::size_t count = 2 * core::ConversationManager::st_resendSlice + 20;
@@ -615,7 +616,8 @@ TEST_F(BackgroundResendTest, TextsKeptForTheStoreGoInSlicesAndALaterTextAfterThe
     m_manager->resendUnreportedTextMessages();
     for (int turns = 0; turns < 10 && turn();) ++turns;
     EXPECT_TRUE(m_sent.empty());
-    EXPECT_EQ(count, m_manager->deliveryBacklog().kept());
+    EXPECT_EQ(1u, m_manager->deliveryBacklog().kept());
+    EXPECT_EQ(count - 1, m_manager->deliveryBacklog().letGo());
     EXPECT_TRUE(m_manager->deliveryBacklog().waiting());
     // Said once: the texts behind the first are not tried, nor the first again before a second.
     for (char const* error : {": Can't resend ", "orv::db::Executor: Error running statement"}) {
@@ -643,9 +645,52 @@ TEST_F(BackgroundResendTest, TextsKeptForTheStoreGoInSlicesAndALaterTextAfterThe
     while (turn()) {
     }
     EXPECT_EQ(0u, m_manager->deliveryBacklog().kept());
+    EXPECT_EQ(0u, m_manager->deliveryBacklog().letGo());
     ids.push_back(late);
     expectSentAgain(ids);
     EXPECT_EQ("late", decoded<im::TextMessage>(m_sent.back()).message());
+    std::string const taken = std::to_string(count - 1);
+    EXPECT_TRUE(m_log.contains("pav::core::DeliveryBacklog: Taking " + taken +
+                               " texts not seen delivered again from the store for the " + taken +
+                               " texts' sends and delivery reports let go"));
+}
+
+// Past the cap, the reports the store can't take are let go, not the oldest dropped: once the kept
+// ones are applied, every text not seen delivered goes again, once, in order (the peer reports the
+// copy); the texts it had seen delivered stay as they are.
+TEST_F(BackgroundResendTest, ReportsPastTheCapAreHadAgainByTheTextsGoingAgain) {
+    std::string const uri = startChat(*contact(1));
+    std::vector<TextMessage> texts;
+    for (int n = 0; n < 4; ++n) {
+        sendText(uri, "r" + std::to_string(n));
+        texts.push_back(lastMessage());
+    }
+    report(texts[0].packetId, orv::qmt::DeliveryInfo::Delivered);
+    m_sent.clear();
+    m_disk.fail(pav::testing::FaultyVfs::Calls::Write, "master.db");
+    std::size_t const past = 30;
+    for (std::size_t n = 0; n < core::DeliveryBacklog::st_maxKept + past; ++n)
+        report(texts[1 + n % 3].packetId, orv::qmt::DeliveryInfo::Acked);
+    EXPECT_EQ(core::DeliveryBacklog::st_maxKept, m_manager->deliveryBacklog().kept());
+    EXPECT_EQ(past, m_manager->deliveryBacklog().letGo());
+    EXPECT_TRUE(
+        m_log.contains("pav::core::DeliveryBacklog: More than 10000 texts' sends and delivery reports kept; "
+                       "letting go of those after them"));
+    m_disk.clear();
+    while (turn()) {
+    }
+    EXPECT_EQ(0u, m_manager->deliveryBacklog().kept());
+    ASSERT_EQ(3u, m_sent.size()) << "each text not seen delivered once more";
+    for (std::size_t n = 0; n < 3; ++n) {
+        TextMessage const again = TextMessage::lookupById(database(), texts[1 + n].id);
+        EXPECT_EQ(std::uint32_t(*again.externalId), decoded<im::TextMessage>(m_sent[n]).messageId()) << n;
+        report(again.packetId, orv::qmt::DeliveryInfo::Delivered);
+        EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), texts[1 + n].id).state) << n;
+    }
+    EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), texts[0].id).state);
+    EXPECT_TRUE(
+        m_log.contains("pav::core::DeliveryBacklog: Taking 3 texts not seen delivered again from the store for "
+                       "the 30 texts' sends and delivery reports let go"));
 }
 
 TEST_F(ConversationManagerTest, broadcastToOlderAndNewerContacts) {
