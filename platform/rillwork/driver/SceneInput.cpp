@@ -3,6 +3,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Events.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -16,6 +17,7 @@
 #include "platform/system/SystemToast.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace wm::rillwork {
 
@@ -36,6 +38,18 @@ QRect prv_area(SceneRenderer const& renderer, detail::DrawnItem const& item) {
     if (qobject_cast<Tab const*>(item.node) || qobject_cast<AbstractActionItem const*>(item.node))
         area |= renderer.rectOf(item.node);
     return area & item.clip;
+}
+
+// What a press at the point lands on: of what was drawn there, the topmost.
+detail::DrawnItem const* prv_topAt(SceneRenderer const& renderer, QPoint const& point) {
+    int const lowest = prv_lowestReachableLayer();
+    detail::DrawnItem const* top = nullptr;
+    // A row's record comes after what the row drew and covers none of it.
+    for (detail::DrawnItem const& item : renderer.items())
+        if (item.kind != detail::DrawnItem::Row && item.layer >= lowest && (!top || item.layer >= top->layer) &&
+            prv_area(renderer, item).contains(point))
+            top = &item;
+    return top;
 }
 
 bool prv_isOverflowMarker(detail::DrawnItem const& item) {
@@ -81,13 +95,7 @@ void prv_finishDialog(system::SystemUiButton* button) {
 }  // namespace
 
 QObject* SceneInput::targetAt(SceneRenderer const& renderer, QPoint const& point) {
-    int const lowest = prv_lowestReachableLayer();
-    detail::DrawnItem const* top = nullptr;
-    // A row's record comes after what the row drew and covers none of it.
-    for (detail::DrawnItem const& item : renderer.items())
-        if (item.kind != detail::DrawnItem::Row && item.layer >= lowest && (!top || item.layer >= top->layer) &&
-            prv_area(renderer, item).contains(point))
-            top = &item;
+    detail::DrawnItem const* top = prv_topAt(renderer, point);
     if (!top || !top->node) return nullptr;
     auto* node = const_cast<QObject*>(top->node);
     QObject* target = prv_isOverflowMarker(*top) ? node : prv_tappable(node);
@@ -300,6 +308,29 @@ bool SceneInput::swipe(SceneRenderer const& renderer, ListView* list, bool down)
     int const by = std::max(1, view.height() * 9 / 10);
     auto const& [row, rect] = down ? drawn.last() : drawn.first();
     list->scrollToItemTop(list->pathAt(row), rect.top() - view.top() + (down ? -by : by));
+    return true;
+}
+
+bool SceneInput::drag(SceneRenderer const& renderer, QPoint const& from, QPoint const& to) {
+    detail::DrawnItem const* top = prv_topAt(renderer, from);
+    QList<QPointer<VisualNode>> heard;
+    for (QObject* at = top ? const_cast<QObject*>(top->node) : nullptr; at; at = at->parent())
+        if (auto* node = qobject_cast<VisualNode*>(at)) heard << node;
+    if (std::none_of(heard.begin(), heard.end(), [](VisualNode const* node) { return node->takesTouches(); }))
+        return false;
+    auto const send = [&heard](int type, QPoint const& point) {
+        for (int i = 0; i < heard.size(); ++i) {
+            TouchEvent event(type, float(point.x()), float(point.y()),
+                             i == 0 ? PropagationPhase::AtTarget : PropagationPhase::Bubbling);
+            // What the touch did may have taken a node away.
+            if (heard[i]) emit heard[i]->touch(&event);
+        }
+    };
+    send(TouchType::Down, from);
+    // Moves a finger's width apart at most, as a touch screen reports them.
+    int const steps = std::max(1, (std::abs(to.x() - from.x()) + std::abs(to.y() - from.y()) + 39) / 40);
+    for (int step = 1; step <= steps; ++step) send(TouchType::Move, from + (to - from) * step / steps);
+    send(TouchType::Up, to);
     return true;
 }
 

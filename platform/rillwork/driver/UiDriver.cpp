@@ -530,6 +530,21 @@ QString prv_scroll(Call const& call) {
     return QStringLiteral("scroll down|up|top|end|to TEXT, not \"%1\"").arg(how);
 }
 
+// swipe left|right [NAME]: a finger's swipe sideways across the control of that object name in
+// front, else across the screen's middle.
+QString prv_swipe(Call const& call) {
+    QString const how = call.argument.section(' ', 0, 0);
+    QString const name = call.argument.section(' ', 1).trimmed();
+    if (how != QLatin1String("left") && how != QLatin1String("right"))
+        return QStringLiteral("swipe left|right [NAME], not \"%1\"").arg(call.argument);
+    QObject* control = nullptr;
+    if (!name.isEmpty()) {
+        control = prv_find<VisualNode>(call.front, [&name](VisualNode* node) { return node->objectName() == name; });
+        if (!control) return QStringLiteral("no control \"%1\" is shown").arg(name);
+    }
+    return call.finger.swipeAcross(control, how == QLatin1String("left"));
+}
+
 QString prv_act(Call const& call) {
     bool ok = false;
     int const index = call.argument.toInt(&ok);
@@ -560,6 +575,7 @@ Command const st_commands[] = {
     {"controls", Needs::Front, prv_controls},
     {"act", Needs::Front, prv_act},
     {"scroll", Needs::Front, prv_scroll},
+    {"swipe", Needs::Front, prv_swipe},
 };
 
 }  // namespace

@@ -622,3 +622,59 @@ TEST_F(UiDriverTest, ScrollReachesEveryRowOfALongListAndTheSceneSaysWhereItIs) {
     EXPECT_EQ(run("scroll sideways"), "scroll down|up|top|end|to TEXT, not \"sideways\"");
     EXPECT_EQ(run("scroll down", {{"list", "none"}}), "no list \"none\" is shown");
 }
+
+TEST_F(UiDriverTest, ASwipeDragsWhatIsUnderTheFingerSidewaysAndPassesItsTouchesOn) {
+    auto* page = new Page;
+    auto* pager = new Container;
+    pager->setObjectName("pager");
+    // What the finger lands on: a slide, which passes its touches on.
+    auto* slide = new Container;
+    slide->setPreferredWidth(720);
+    slide->setPreferredHeight(1000);
+    pager->add(slide);
+    page->setContent(pager);
+    pane(0)->push(page);
+    struct Heard {
+        int type;
+        float x;
+        int phase;
+    };
+    QList<Heard> touches;
+    QObject::connect(pager, &VisualNode::touch, pager, [&touches](TouchEvent* event) {
+        touches << Heard{event->touchType(), event->screenX(), event->propagationPhase()};
+    });
+    int onSlide = 0;
+    QObject::connect(slide, &VisualNode::touch, slide, [&onSlide] { ++onSlide; });
+    EXPECT_EQ(run("swipe left pager"), "");
+    ASSERT_GE(touches.size(), 4);
+    EXPECT_EQ(touches.first().type, TouchType::Down);
+    EXPECT_EQ(touches.last().type, TouchType::Up);
+    EXPECT_EQ(touches.first().phase, PropagationPhase::Bubbling) << "the slide was under the finger";
+    EXPECT_EQ(onSlide, touches.size());
+    // Leftwards, three quarters of the width, in moves of a finger's width at most.
+    EXPECT_NEAR(touches.first().x - touches.last().x, 540, 2);
+    for (int i = 1; i < touches.size(); ++i) {
+        EXPECT_LE(touches[i].x, touches[i - 1].x);
+        EXPECT_LE(touches[i - 1].x - touches[i].x, 40);
+        if (i < touches.size() - 1) EXPECT_EQ(touches[i].type, TouchType::Move);
+    }
+
+    touches.clear();
+    EXPECT_EQ(run("swipe right"), "") << "across the screen's middle";
+    ASSERT_GE(touches.size(), 4);
+    EXPECT_LT(touches.first().x, touches.last().x);
+
+    EXPECT_EQ(run("swipe up"), "swipe left|right [NAME], not \"up\"");
+    EXPECT_EQ(run("swipe left harbour"), "no control \"harbour\" is shown");
+    Dialog dialog;
+    dialog.setObjectName("confirm");
+    dialog.open();
+    touches.clear();
+    EXPECT_EQ(run("swipe left pager"), "no control \"pager\" is shown") << "the dialog is in front";
+    EXPECT_EQ(run("swipe left"), "630,639 is under the dialog \"confirm\"");
+    EXPECT_TRUE(touches.isEmpty());
+    dialog.close();
+    QObject::disconnect(pager, &VisualNode::touch, nullptr, nullptr);
+    QObject::disconnect(slide, &VisualNode::touch, nullptr, nullptr);
+    EXPECT_EQ(run("swipe left pager"), "Container at 630,531 takes no swipe") << "nothing there hears touches";
+}
