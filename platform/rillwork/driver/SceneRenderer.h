@@ -2,9 +2,9 @@
 // its title and action bar, the tab bar with its icons and markers, open sheets and dialogs above
 // it, shown toasts where their position asks (top, middle, above the action bar). Controls are
 // laid out as their documents ask (stacks, docks, sizes, margins, alignments, space quotas,
-// visibility) and drawn plainly from what they hold; no theme. Every
-// render also checks what it drew (detail/SceneFaults.h), what a user could not do on it
-// (detail/ControlFaults.h) and what it leaves a reader without (detail/ContentFaults.h). Needs a
+// visibility), moved by their translation and rotation, and drawn plainly from what they hold; no
+// theme. Every render also checks what it drew (detail/SceneFaults.h), what a user could not do on
+// it (detail/ControlFaults.h) and what it leaves a reader without (detail/ContentFaults.h). Needs a
 // QGuiApplication for its fonts.
 #ifndef WM_RILLWORK_SCENERENDERER_H
 #define WM_RILLWORK_SCENERENDERER_H

@@ -158,13 +158,37 @@ ScenePainter::ScenePainter(QPainter& painter) : m_painter(painter) {}
 void ScenePainter::pushClip(QRect const& rect, bool scrolls) {
     m_painter.save();
     m_painter.setClipRect(rect, Qt::IntersectClip);
-    m_clips.append({rect, scrolls});
+    m_clips.append({mapped(rect), scrolls});
 }
 
 void ScenePainter::popClip() {
     if (m_clips.isEmpty()) return;
     m_clips.removeLast();
     m_painter.restore();
+}
+
+void ScenePainter::pushTransform(QTransform const& transform) {
+    m_painter.save();
+    m_painter.setTransform(transform, true);
+    m_transforms.append(m_transform);
+    m_transform = transform * m_transform;
+}
+
+void ScenePainter::popTransform() {
+    if (m_transforms.isEmpty()) return;
+    m_transform = m_transforms.takeLast();
+    m_painter.restore();
+}
+
+QRect ScenePainter::mapped(QRect const& rect) const {
+    if (m_transform.isIdentity()) return rect;
+    if (m_transform.type() == QTransform::TxTranslate)
+        return rect.translated(qRound(m_transform.dx()), qRound(m_transform.dy()));
+    QRectF const turned = m_transform.mapRect(QRectF(rect));
+    // A rectangle of no size stays one, where it goes.
+    if (rect.isNull()) return QRect(turned.center().toPoint(), QSize(0, 0));
+    QPoint const topLeft(qRound(turned.left()), qRound(turned.top()));
+    return QRect(topLeft, QPoint(qRound(turned.right()), qRound(turned.bottom())) - QPoint(1, 1));
 }
 
 QRect ScenePainter::prv_visible() const {
@@ -211,6 +235,8 @@ QString ScenePainter::prv_name(QObject const* node) const {
 }
 
 void ScenePainter::prv_record(DrawnItem item) {
+    item.rect = mapped(item.rect);
+    item.ink = mapped(item.ink);
     item.name = prv_name(item.node);
     item.visible = prv_visible();
     item.clip = prv_clip();

@@ -12,6 +12,7 @@
 #include <QPair>
 #include <QRect>
 #include <QString>
+#include <QTransform>
 #include <QUrl>
 #include <QVector>
 
@@ -98,6 +99,14 @@ public:
     // Clips what follows to the rectangle; a scrolling one (lists, pages) lets content go on above and below.
     void pushClip(QRect const& rect, bool scrolls);
     void popClip();
+    // Moves what follows (a node's translation and rotation): it is drawn, recorded and clipped
+    // where it goes on the frame, while rectangles given stay those of the layout.
+    void pushTransform(QTransform const& transform);
+    void popTransform();
+    // A layout rectangle where it goes on the frame (the bounds of a turned one).
+    QRect mapped(QRect const& rect) const;
+    // The part of the frame the clips leave visible, scrolling ones cutting nothing above or below.
+    QRect visibleArea() const { return prv_visible(); }
     void setLayer(int layer) { m_layer = layer; }
 
     // Records a control drawn in a rectangle; group as DrawnItem's.
@@ -145,7 +154,11 @@ private:
                                    bool& elided);
 
     QPainter& m_painter;
+    // In frame coordinates.
     QVector<QPair<QRect, bool>> m_clips;
+    // From layout to frame coordinates, with those it was pushed over.
+    QTransform m_transform;
+    QVector<QTransform> m_transforms;
     int m_layer = 0;
     QList<DrawnItem> m_items;
     QHash<QString, QImage> m_images;
