@@ -358,7 +358,7 @@ QString Finger::swipeAcross(QObject* object, bool left) {
         return QStringLiteral("%1 is under %2").arg(nameOf(object), prv_overlay(top->node));
     if (!top && prv_cover()) return QStringLiteral("%1 is under %2").arg(at, prv_overlay(prv_cover()));
     if (!top) return QStringLiteral("nothing is drawn at %1").arg(at);
-    if (!SceneInput::drag(m_renderer, from, to))
+    if (!SceneInput::drag(const_cast<QObject*>(top->node), from, to))
         return QStringLiteral("%1 at %2 takes no swipe").arg(prv_overlay(top->node), at);
     look();
     return QString();

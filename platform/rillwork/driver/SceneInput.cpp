@@ -40,18 +40,6 @@ QRect prv_area(SceneRenderer const& renderer, detail::DrawnItem const& item) {
     return area & item.clip;
 }
 
-// What a press at the point lands on: of what was drawn there, the topmost.
-detail::DrawnItem const* prv_topAt(SceneRenderer const& renderer, QPoint const& point) {
-    int const lowest = prv_lowestReachableLayer();
-    detail::DrawnItem const* top = nullptr;
-    // A row's record comes after what the row drew and covers none of it.
-    for (detail::DrawnItem const& item : renderer.items())
-        if (item.kind != detail::DrawnItem::Row && item.layer >= lowest && (!top || item.layer >= top->layer) &&
-            prv_area(renderer, item).contains(point))
-            top = &item;
-    return top;
-}
-
 bool prv_isOverflowMarker(detail::DrawnItem const& item) {
     return item.kind == detail::DrawnItem::Text && qobject_cast<Page const*>(item.node) &&
            item.shown == st_overflowMarker;
@@ -95,7 +83,13 @@ void prv_finishDialog(system::SystemUiButton* button) {
 }  // namespace
 
 QObject* SceneInput::targetAt(SceneRenderer const& renderer, QPoint const& point) {
-    detail::DrawnItem const* top = prv_topAt(renderer, point);
+    int const lowest = prv_lowestReachableLayer();
+    detail::DrawnItem const* top = nullptr;
+    // A row's record comes after what the row drew and covers none of it.
+    for (detail::DrawnItem const& item : renderer.items())
+        if (item.kind != detail::DrawnItem::Row && item.layer >= lowest && (!top || item.layer >= top->layer) &&
+            prv_area(renderer, item).contains(point))
+            top = &item;
     if (!top || !top->node) return nullptr;
     auto* node = const_cast<QObject*>(top->node);
     QObject* target = prv_isOverflowMarker(*top) ? node : prv_tappable(node);
@@ -311,10 +305,9 @@ bool SceneInput::swipe(SceneRenderer const& renderer, ListView* list, bool down)
     return true;
 }
 
-bool SceneInput::drag(SceneRenderer const& renderer, QPoint const& from, QPoint const& to) {
-    detail::DrawnItem const* top = prv_topAt(renderer, from);
+bool SceneInput::drag(QObject* under, QPoint const& from, QPoint const& to) {
     QList<QPointer<VisualNode>> heard;
-    for (QObject* at = top ? const_cast<QObject*>(top->node) : nullptr; at; at = at->parent())
+    for (QObject* at = under; at; at = at->parent())
         if (auto* node = qobject_cast<VisualNode*>(at)) heard << node;
     if (std::none_of(heard.begin(), heard.end(), [](VisualNode const* node) { return node->takesTouches(); }))
         return false;
