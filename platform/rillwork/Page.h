@@ -21,6 +21,11 @@ public:
     explicit AbstractPane(QObject* parent = nullptr) : UIObject(parent) {}
 };
 
+// Whether a bar shows: as the page's kind has it, shown, hidden, or over the page's content.
+struct ChromeVisibility {
+    enum Type { Default = 0, Visible = 1, Hidden = 2, Overlay = 3 };
+};
+
 struct TitleBarKind {
     enum Type { Default = 0, Segmented = 1, FreeForm = 2, TextField = 3 };
 };

@@ -47,8 +47,8 @@ QRect prv_area(SceneRenderer const& renderer, detail::DrawnItem const& item) {
 detail::DrawnItem const* prv_topAt(SceneRenderer const& renderer, QPoint const& point, int lowest) {
     detail::DrawnItem const* top = nullptr;
     for (detail::DrawnItem const& item : renderer.items())
-        if (item.kind != detail::DrawnItem::Row && item.layer >= lowest && (!top || item.layer >= top->layer) &&
-            prv_area(renderer, item).contains(point))
+        if (item.kind != detail::DrawnItem::Row && !item.passes && item.layer >= lowest &&
+            (!top || item.layer >= top->layer) && prv_area(renderer, item).contains(point))
             top = &item;
     return top;
 }

@@ -85,8 +85,8 @@ QObject* SceneInput::targetAt(SceneRenderer const& renderer, QPoint const& point
     detail::DrawnItem const* top = nullptr;
     // A row's record comes after what the row drew and covers none of it.
     for (detail::DrawnItem const& item : renderer.items())
-        if (item.kind != detail::DrawnItem::Row && item.layer >= lowest && (!top || item.layer >= top->layer) &&
-            prv_area(renderer, item).contains(point))
+        if (item.kind != detail::DrawnItem::Row && !item.passes && item.layer >= lowest &&
+            (!top || item.layer >= top->layer) && prv_area(renderer, item).contains(point))
             top = &item;
     if (!top || !top->node) return nullptr;
     auto* node = const_cast<QObject*>(top->node);
@@ -105,6 +105,18 @@ bool SceneInput::tap(SceneRenderer const& renderer, QPoint const& point) {
     }
     QObject* target = targetAt(renderer, point);
     return target && prv_act(target, renderer, point);
+}
+
+void SceneInput::press(SceneRenderer const& renderer, QPoint const& point) {
+    release();
+    if (m_menuPage) return;
+    m_pressed = qobject_cast<ImageButton*>(targetAt(renderer, point));
+    if (m_pressed) m_pressed->setPressed(true);
+}
+
+void SceneInput::release() {
+    if (m_pressed) m_pressed->setPressed(false);
+    m_pressed = nullptr;
 }
 
 bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point) {
@@ -212,11 +224,14 @@ bool SceneInput::key(int key, QString const& text) {
     auto* field = qobject_cast<AbstractTextControl*>(focus);
     if (!field) return false;
     if (submit)
-        field->submit();
+        field->pressEnter();
     else if (key == Qt::Key_Backspace)
-        field->type(field->text().left(field->text().size() - 1));
+        field->erase();
     else if (typed)
-        field->type(field->text() + text);
+        field->insert(text);
+    else if (key == Qt::Key_Left || key == Qt::Key_Right)
+        field->editor()->setCursorPosition(
+            qBound(0, field->cursor() + (key == Qt::Key_Left ? -1 : 1), int(field->text().size())));
     else
         return false;
     return true;
@@ -226,7 +241,8 @@ bool SceneInput::scroll(SceneRenderer const& renderer, QPoint const& point, int 
     int const lowest = prv_lowestReachableLayer();
     detail::DrawnItem const* top = nullptr;
     for (detail::DrawnItem const& item : renderer.items())
-        if (item.layer >= lowest && (!top || item.layer >= top->layer) && (item.rect & item.clip).contains(point))
+        if (!item.passes && item.layer >= lowest && (!top || item.layer >= top->layer) &&
+            (item.rect & item.clip).contains(point))
             top = &item;
     ListView* list = nullptr;
     for (QObject* at = top ? const_cast<QObject*>(top->node) : nullptr; at && !list; at = at->parent())

@@ -2,7 +2,8 @@
 // the control drawn under it (buttons, list rows, tabs, bar actions, the bar's Back (a navigation
 // pane's: it goes back as Escape does), the overflow menu and its actions, toggles, drop-downs and
 // their options, text fields, system dialog and toast buttons) and acts on it as the driver's
-// commands do (UserActions.h); keys go to the focused text field or token entry, Return submits it
+// commands do (UserActions.h); keys go to the focused text field (at its cursor, which Left and
+// Right move) or token entry, Return submits it where its submit key says so, else breaks its line
 // (a token entry's query becomes a token), Escape goes back; the wheel scrolls the list under the
 // pointer by rows, Page Down and Page Up the front's list by a screen, Home and End to its beginning
 // and its end (as do the arrow keys by a row while no text field takes them). Points are in scene
@@ -23,6 +24,7 @@ namespace wm::rillwork {
 class AbstractActionItem;
 class AbstractTextControl;
 class Control;
+class ImageButton;
 class ListView;
 class Page;
 class SceneRenderer;
@@ -37,6 +39,10 @@ public:
 
     // Taps what the point reaches (the open overflow menu first); false when nothing took it.
     bool tap(SceneRenderer const& renderer, QPoint const& point);
+    // A finger held down at the point: an image button it reaches shows pressed until release(),
+    // which lifts it (the tap is tap()'s).
+    void press(SceneRenderer const& renderer, QPoint const& point);
+    void release();
     // A key pressed (Qt::Key) with the text it types; false when nothing took it.
     bool key(int key, QString const& text);
     // Scrolls the list under the point by rows, down for positive; false when there is none.
@@ -68,6 +74,7 @@ private:
     void prv_focus(Control* control);
 
     QPointer<Control> m_focused;
+    QPointer<ImageButton> m_pressed;
     QPointer<Page> m_menuPage;
     // The page's actions its bar did not show, and the overflow marker the menu opens from.
     QList<QPointer<AbstractActionItem>> m_menuActions;

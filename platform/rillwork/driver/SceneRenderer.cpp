@@ -24,6 +24,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <functional>
 
 namespace wm::rillwork {
 
@@ -67,6 +68,28 @@ system::SystemUiPosition::Type prv_toastEdge(int position) {
     }
 }
 
+// Marks what a touch passes through: what a node of no touches holds, and a node's own drawing
+// that lets touches through to what lies under it.
+void prv_markPassing(QList<detail::DrawnItem>& items) {
+    // Whether the node or a node above it takes no touches.
+    QHash<QObject const*, bool> closed;
+    std::function<bool(QObject const*)> const shut = [&](QObject const* node) {
+        if (!node) return false;
+        auto const known = closed.constFind(node);
+        if (known != closed.constEnd()) return *known;
+        auto const* visual = qobject_cast<VisualNode const*>(node);
+        bool const none =
+            (visual && visual->touchPropagationMode() == TouchPropagationMode::None) || shut(node->parent());
+        closed.insert(node, none);
+        return none;
+    };
+    for (detail::DrawnItem& item : items) {
+        auto const* visual = qobject_cast<VisualNode const*>(item.node);
+        item.passes =
+            shut(item.node) || (visual && visual->touchPropagationMode() == TouchPropagationMode::PassThrough);
+    }
+}
+
 QJsonObject prv_rect(QRect const& rect) {
     return QJsonObject{{"x", rect.x()}, {"y", rect.y()}, {"width", rect.width()}, {"height", rect.height()}};
 }
@@ -105,6 +128,7 @@ QImage SceneRenderer::render() {
     m_rects = layout.rects();
     m_rows = layout.rows();
     m_items = scene.items();
+    prv_markPassing(m_items);
     m_faults = detail::sceneFaults(m_items, frame);
     m_faults += detail::listFaults(layout.pictures());
     m_painter = nullptr;
@@ -233,22 +257,31 @@ void SceneRenderer::prv_drawPane(AbstractPane* pane, QRect const& rect) {
 void SceneRenderer::prv_drawPage(Page* page, QRect const& rect, bool back) {
     m_layout->remember(page, rect);
     QRect content = rect;
-    if (QRect const title = prv_drawTitleBar(page, rect); !title.isNull()) content.setTop(title.bottom() + 1);
+    // A title bar over the content is drawn after it, where the content goes on under it.
+    bool const over = page->titleBar() && page->titleBar()->visibility() == ChromeVisibility::Overlay;
+    if (QRect const title = over ? QRect() : prv_drawTitleBar(page, rect); !title.isNull())
+        content.setTop(title.bottom() + 1);
     QRect const actions = prv_drawActionBar(page, rect, back);
     if (!actions.isNull()) content.setBottom(actions.top() - 1);
     m_ceiling = content.top();
     m_floor = actions.isNull() ? rect.bottom() + 1 : actions.top();
     Control* root = page->content();
-    if (!root || detail::SceneLayout::hidden(root)) return;
-    // The page's content fills it and, like a list, may go on below.
-    m_painter->pushClip(content, true);
-    m_layout->draw(root, content);
-    m_painter->popClip();
+    if (root && !detail::SceneLayout::hidden(root)) {
+        // The page's content fills it and, like a list, may go on below; under a bar over it, it
+        // is not seen.
+        QRect shown = content;
+        if (over && !page->titleBar()->title().isEmpty()) shown.setTop(rect.top() + st_titleBar);
+        m_painter->pushClip(shown, true);
+        m_layout->draw(root, content);
+        m_painter->popClip();
+    }
+    if (QRect const title = over ? prv_drawTitleBar(page, rect) : QRect(); !title.isNull())
+        m_ceiling = title.bottom() + 1;
 }
 
 QRect SceneRenderer::prv_drawTitleBar(Page* page, QRect const& rect) {
     TitleBar* title = page->titleBar();
-    if (!title || title->title().isEmpty()) return QRect();
+    if (!title || title->title().isEmpty() || title->visibility() == ChromeVisibility::Hidden) return QRect();
     QRect const bar(rect.left(), rect.top(), rect.width(), st_titleBar);
     m_layout->remember(title, bar);
     m_painter->box(bar, detail::look::bar, detail::look::bar);

@@ -101,10 +101,18 @@ void SceneWindow::paintEvent(QPaintEvent*) {
 
 QPoint SceneWindow::prv_scenePoint(QPointF const& position) const { return (position / m_scale).toPoint(); }
 
+void SceneWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    prv_refresh();
+    m_input.press(m_renderer, prv_scenePoint(event->localPos()));
+    prv_refresh();
+}
+
 void SceneWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     // A click takes the keyboard, with or without a window manager.
     requestActivate();
+    m_input.release();
     // The layout of what is there now, not of the last picture shown.
     prv_refresh();
     m_input.tap(m_renderer, prv_scenePoint(event->localPos()));

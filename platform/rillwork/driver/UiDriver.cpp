@@ -457,8 +457,8 @@ QString prv_text(Call const& call) {
     if (auto* control = qobject_cast<AbstractTextControl*>(input)) {
         if (typing)
             control->type(call.command.value("text").toString());
-        else
-            control->submit();
+        else if (!control->pressEnter())
+            return QStringLiteral("\"%1\" has no submit key: its Enter broke the line").arg(call.argument);
         return QString();
     }
     auto* entry = static_cast<te::TokenEntry*>(input);

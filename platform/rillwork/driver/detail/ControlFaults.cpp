@@ -25,6 +25,7 @@
 #include "platform/system/SystemToast.h"
 
 #include <QHash>
+#include <QImageReader>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -90,6 +91,16 @@ QString prv_blankButton(SceneRenderer const& renderer, DrawnItem const& item) {
         if (drawn.node == item.node && drawn.kind == DrawnItem::Image && drawn.placeholder)
             return QStringLiteral("blank: %1 at %2 shows a crossed box: its image %3 can't be shown")
                 .arg(item.name, rectText(item.rect), drawn.file);
+    // What a finger on it shows.
+    if (auto const* button = qobject_cast<ImageButton const*>(item.node);
+        button && !button->pressedImageSource().isEmpty() && !button->isPressed()) {
+        QString const file = ScenePainter::fileOf(button->pressedImageSource());
+        if (!QImageReader(file).canRead())
+            return QStringLiteral(
+                       "blank: %1 at %2 shows a crossed box while pressed: its pressed image %3 can't be "
+                       "shown")
+                .arg(item.name, rectText(item.rect), file);
+    }
     return QString();
 }
 

@@ -133,9 +133,24 @@ void prv_fieldDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     QRect const box = rect.adjusted(4, 6, -4, -6);
     if (field->backgroundVisible())
         layout.painter().box(box, prv_enabled(node) ? Qt::white : QColor(0xf0, 0xf0, 0xf0), QColor(0xb0, 0xb0, 0xb0));
+    // Focused, it is outlined in the accent, unless its document turned that off.
+    if (field->isFocused() && field->focusHighlightEnabled()) {
+        QPainter& painter = layout.painter().painter();
+        painter.save();
+        painter.setPen(QPen(look::accent, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(box).adjusted(1.5, 1.5, -1.5, -1.5));
+        painter.restore();
+    }
     auto [text, look] = prv_fieldText(layout, field);
     look.align = Qt::AlignLeft | (area ? Qt::AlignTop : Qt::AlignVCenter);
-    layout.painter().text(node, box.adjusted(14, 8, -14, -8), text, look, area);
+    QRect const inner = box.adjusted(14, 8, -14, -8);
+    layout.painter().text(node, inner, text, look, area);
+    // Where typing goes; a password's dots are one a character.
+    if (field->isFocused() && !text.rich) {
+        QString const shown = field->text().isEmpty() ? QString() : text.text;
+        layout.painter().caret(inner, shown, look, area, field->cursor());
+    }
 }
 
 // ---- buttons
@@ -200,6 +215,7 @@ QUrl prv_imageButtonSource(QObject* node) {
                                                                               : toggle->imageSourceDefault();
     auto* button = static_cast<ImageButton*>(node);
     if (!prv_enabled(node) && !button->disabledImageSource().isEmpty()) return button->disabledImageSource();
+    if (button->isPressed() && !button->pressedImageSource().isEmpty()) return button->pressedImageSource();
     return button->defaultImageSource();
 }
 

@@ -374,6 +374,49 @@ void ScenePainter::text(QObject const* node, QRect const& rect, SceneText const&
     prv_record(std::move(item));
 }
 
+void ScenePainter::caret(QRect const& rect, QString const& text, TextLook const& look, bool multiline, int position) {
+    QFontMetrics const metrics(look.font);
+    position = std::clamp(position, 0, int(text.size()));
+    QPointF at;
+    if (!multiline) {
+        QString line = text;
+        line.replace('\n', ' ');
+        qreal const x = std::min<qreal>(metrics.horizontalAdvance(line.left(position)), rect.width() - 2);
+        int const width = metrics.horizontalAdvance(line);
+        qreal left = rect.left();
+        if (look.align & Qt::AlignHCenter)
+            left += (rect.width() - std::min(width, rect.width())) / 2.0;
+        else if (look.align & Qt::AlignRight)
+            left = rect.right() + 1 - std::min(width, rect.width());
+        at = QPointF(left + x, prv_aligned(rect, QSize(0, metrics.height()), look.align).top());
+    } else {
+        // Wrapped as the text's lines are.
+        QString prepared = text;
+        prepared.replace('\n', QChar::LineSeparator);
+        QTextLayout layout(prepared, look.font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int index = 0;
+        int found = 0;
+        qreal x = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++index) {
+            line.setLineWidth(std::max(rect.width(), 1));
+            if (position >= line.textStart()) {
+                found = index;
+                x = line.cursorToX(position);
+            }
+        }
+        layout.endLayout();
+        at = QPointF(rect.left() + std::min<qreal>(x, rect.width() - 2), rect.top() + found * metrics.lineSpacing());
+    }
+    m_painter.save();
+    m_painter.setPen(QPen(look::accent, 2));
+    m_painter.drawLine(at + QPointF(1, 2), at + QPointF(1, metrics.height() - 2));
+    m_painter.restore();
+}
+
 void ScenePainter::sign(QObject const* node, QRect const& rect, QString const& reads) {
     DrawnItem item;
     item.kind = DrawnItem::Text;

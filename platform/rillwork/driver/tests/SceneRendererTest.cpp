@@ -122,6 +122,40 @@ TEST_F(SceneRendererTest, EachControlIsDrawnInsideTheRectangleLaidOutForIt) {
     }
 }
 
+// A title bar shows as its visibility says: above the content, not at all, or over the content,
+// which then starts at the page's top and is not seen under the bar.
+TEST_F(SceneRendererTest, ATitleBarShowsAsItsVisibilitySays) {
+    auto* bar = new TitleBar;
+    bar->setTitle("Pick a group");
+    Page* page = m_pane->top();
+    page->setTitleBar(bar);
+    m_field->setHintText("Message");
+    struct Case {
+        int visibility;
+        bool drawn;
+        int contentTop;
+    } const cases[] = {
+        {ChromeVisibility::Default, true, 88},
+        {ChromeVisibility::Visible, true, 88},
+        {ChromeVisibility::Hidden, false, 0},
+        {ChromeVisibility::Overlay, true, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.visibility);
+        bar->setVisibility(c.visibility);
+        m_renderer.render();
+        EXPECT_EQ(m_renderer.rectOf(bar).isNull(), !c.drawn);
+        EXPECT_EQ(m_renderer.rectOf(page->content()).top(), c.contentTop);
+        EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+        // The label at the content's top is seen, but under a bar over the content.
+        bool labelSeen = false;
+        for (detail::DrawnItem const& item : m_renderer.items())
+            if (item.node == m_label && item.kind == detail::DrawnItem::Text && !(item.ink & item.clip).isEmpty())
+                labelSeen = true;
+        EXPECT_EQ(labelSeen, c.visibility != ChromeVisibility::Overlay);
+    }
+}
+
 TEST_F(SceneRendererTest, TextsAreDrawnFromWhatTheControlsHold) {
     QImage const withText = m_renderer.render();
     QRect const field = m_renderer.rectOf(m_field);

@@ -1,0 +1,180 @@
+// A tap reaches what a node's touch propagation lets it reach: a plate over a button takes the tap
+// while it takes touches, lets it through to the button when it takes none, and when only what it
+// holds does, its own button takes a tap on it and its empty area lets one through; a list row that
+// lets touches through is tapped on what it shows, and a tap beside that reaches what holds the list;
+// an image button held down shows its pressed image, and the layout check names one whose pressed
+// image can't be shown.
+#include "platform/rillwork/ArrayDataModel.h"
+#include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Color.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Events.h"
+#include "platform/rillwork/Label.h"
+#include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListItems.h"
+#include "platform/rillwork/ListView.h"
+#include "platform/rillwork/driver/SceneInput.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/tests/PageScene.h"
+#include "platform/rillwork/tests/support.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace wm::rillwork;
+
+namespace {
+
+template <class T>
+T* named(T* object, QString const& text) {
+    object->setObjectName(text);
+    return object;
+}
+
+// A PNG of one colour.
+QByteArray filled(QColor const& colour) {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class SceneTouchTest : public wm::rillwork::tests::PageScene {
+protected:
+    SceneRenderer m_renderer;
+    SceneInput m_input;
+};
+
+TEST_F(SceneTouchTest, APlateOverAButtonTakesTheTapOrLetsItThroughByItsTouchPropagation) {
+    // The button below; over it a plate docked across the whole page, holding a button of its own
+    // at its top right.
+    auto* content = new Container;
+    content->setLayout(new DockLayout);
+    auto* below = new Button;
+    below->setText("Below");
+    below->setHorizontalAlignment(HorizontalAlignment::Center);
+    below->setVerticalAlignment(VerticalAlignment::Center);
+    content->add(below);
+    auto* plate = new Container;
+    plate->setLayout(new DockLayout);
+    plate->setHorizontalAlignment(HorizontalAlignment::Fill);
+    plate->setVerticalAlignment(VerticalAlignment::Fill);
+    plate->setBackground(QVariant::fromValue(Color::fromARGB(0x40000000)));
+    auto* own = new Button;
+    own->setText("Own");
+    own->setHorizontalAlignment(HorizontalAlignment::Right);
+    plate->add(own);
+    int plateTouches = 0;
+    QObject::connect(plate, &VisualNode::touch, [&] { ++plateTouches; });
+    content->add(plate);
+    m_page->setContent(content);
+    QSignalSpy belowClicks(below, &Button::clicked);
+    QSignalSpy ownClicks(own, &Button::clicked);
+
+    struct Case {
+        int mode;
+        QObject* atBelow;
+        QObject* atOwn;
+    };
+    Case const cases[] = {
+        {TouchPropagationMode::Full, plate, own},
+        {TouchPropagationMode::None, below, nullptr},
+        {TouchPropagationMode::PassThrough, below, own},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.mode);
+        plate->setTouchPropagationMode(c.mode);
+        m_renderer.render();
+        QPoint const atBelow = m_renderer.rectOf(below).center();
+        QPoint const atOwn = m_renderer.rectOf(own).center();
+        EXPECT_EQ(SceneInput::targetAt(m_renderer, atBelow), c.atBelow);
+        EXPECT_EQ(SceneInput::targetAt(m_renderer, atOwn), c.atOwn);
+        int const touches = plateTouches;
+        belowClicks.clear();
+        ownClicks.clear();
+        m_input.tap(m_renderer, atBelow);
+        m_input.tap(m_renderer, atOwn);
+        EXPECT_EQ(belowClicks.size(), c.atBelow == below ? 1 : 0);
+        EXPECT_EQ(ownClicks.size(), c.atOwn == own ? 1 : 0);
+        EXPECT_EQ(plateTouches > touches, c.atBelow == plate);
+    }
+}
+
+TEST_F(SceneTouchTest, ARowLettingTouchesThroughIsTappedOnWhatItShows) {
+    // Rows as a chat's bubbles: a short label at the row's left, the rest of the row empty; the
+    // holder of the list takes the touches that reach it.
+    class Bubbles : public ListItemProvider {
+    public:
+        VisualNode* createItem(ListView*, QString const&) override {
+            auto* row = new Container;
+            row->setPreferredHeight(100);
+            row->setTouchPropagationMode(TouchPropagationMode::PassThrough);
+            row->add(named(new Label, "text"));
+            return row;
+        }
+        void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&,
+                        QVariant const& data) override {
+            item->findChild<Label*>("text")->setText(data.toString());
+        }
+    };
+    auto* holder = new Container;
+    auto* list = new ListView;
+    list->setListItemProvider(new Bubbles);
+    auto* model = new ArrayDataModel(list);
+    model->append(QVariantList{"Hi", "There"});
+    list->setDataModel(model);
+    holder->add(list);
+    int holderTouches = 0;
+    QObject::connect(holder, &VisualNode::touch, [&] { ++holderTouches; });
+    m_page->setContent(holder);
+    m_renderer.render();
+    QSignalSpy triggered(list, &ListView::triggered);
+    QRect const row = m_renderer.rectOf(list->rowAt({1}));
+    QRect const text = m_renderer.rectOf(list->rowAt({1})->findChild<Label*>("text"));
+    EXPECT_EQ(SceneInput::targetAt(m_renderer, text.center()), list->rowAt({1}));
+    EXPECT_TRUE(m_input.tap(m_renderer, text.center()));
+    ASSERT_EQ(triggered.size(), 1);
+    EXPECT_EQ(triggered.first().first().toList(), QVariantList({1}));
+    QPoint const beside(row.right() - 20, row.center().y());
+    EXPECT_EQ(SceneInput::targetAt(m_renderer, beside), holder);
+    EXPECT_TRUE(m_input.tap(m_renderer, beside));
+    EXPECT_EQ(triggered.size(), 1);
+    EXPECT_EQ(holderTouches, 2);
+}
+
+TEST_F(SceneTouchTest, AnImageButtonHeldDownShowsItsPressedImage) {
+    wm::rillwork::tests::writeAsset("images/up.png", filled(Qt::red));
+    wm::rillwork::tests::writeAsset("images/down.png", filled(Qt::blue));
+    auto* content = new Container;
+    auto* button = new ImageButton;
+    button->setDefaultImageSource(QUrl("asset:///images/up.png"));
+    button->setPressedImageSource(QUrl("asset:///images/down.png"));
+    content->add(button);
+    m_page->setContent(content);
+    QSignalSpy clicks(button, &ImageButton::clicked);
+    QImage picture = m_renderer.render();
+    QPoint const centre = m_renderer.rectOf(button).center();
+    EXPECT_EQ(QColor(picture.pixel(centre)), QColor(Qt::red));
+    m_input.press(m_renderer, centre);
+    picture = m_renderer.render();
+    EXPECT_EQ(QColor(picture.pixel(centre)), QColor(Qt::blue));
+    EXPECT_EQ(clicks.size(), 0);
+    m_input.release();
+    m_input.tap(m_renderer, centre);
+    picture = m_renderer.render();
+    EXPECT_EQ(QColor(picture.pixel(centre)), QColor(Qt::red));
+    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+    // A pressed image that is not there shows a crossed box under the finger.
+    button->setPressedImageSource(QUrl("asset:///images/gone.png"));
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.faults().join('\n').contains("shows a crossed box while pressed: its pressed image"))
+        << m_renderer.faults().join('\n').toStdString();
+}
+
+}  // namespace
