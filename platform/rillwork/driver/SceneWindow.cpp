@@ -1,6 +1,7 @@
 #include "platform/rillwork/driver/SceneWindow.h"
 
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Animations.h"
 #include "platform/rillwork/SceneActivity.h"
 #include "platform/rillwork/driver/detail/ScenePainter.h"
 
@@ -24,6 +25,8 @@ SceneWindow::SceneWindow(int refreshMs) : m_refreshMs(refreshMs) {
     setGeometry(QRect(room.topLeft(), size));
     setMinimumSize(size);
     setMaximumSize(size);
+    // Shown, motions take their time.
+    AbstractAnimation::setTimed(true);
     SceneActivity* const activity = SceneActivity::instance();
     for (QObject const* own : {static_cast<QObject const*>(this), static_cast<QObject const*>(&m_check),
                                static_cast<QObject const*>(&m_timer)})

@@ -71,6 +71,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <memory>
@@ -98,8 +99,19 @@ public:
 
 private:
     void prv_readable();
+    // Carries out the commands waiting and answers them, once the scene stands still (anyway: at
+    // once, after the longest wait).
+    void prv_next(bool anyway = false);
     void prv_answer(QString const& id, QString const& result);
     void prv_stop();
+
+    // The longest the driver waits for the scene to stand still.
+    static constexpr int st_stillnessMs = 30000;
+    QList<QVariantMap> m_waiting;
+    bool m_answering = false;
+    QString m_answerId;
+    QString m_result;
+    QTimer m_stillness;
 
     int m_control = -1;
     int m_scene = -1;
