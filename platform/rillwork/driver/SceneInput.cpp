@@ -3,6 +3,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Events.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -117,6 +118,47 @@ void SceneInput::press(SceneRenderer const& renderer, QPoint const& point) {
 void SceneInput::release() {
     if (m_pressed) m_pressed->setPressed(false);
     m_pressed = nullptr;
+}
+
+bool SceneInput::drag(SceneRenderer const& renderer, QPoint const& from, QPoint const& to) {
+    release();
+    m_menuPage = nullptr;
+    // What takes touches under the start, innermost first.
+    QList<QPointer<VisualNode>> touched;
+    detail::DrawnItem const* top = nullptr;
+    int const lowest = prv_lowestReachableLayer();
+    for (detail::DrawnItem const& item : renderer.items())
+        if (item.kind != detail::DrawnItem::Row && !item.passes && item.layer >= lowest &&
+            (!top || item.layer >= top->layer) && prv_area(renderer, item).contains(from))
+            top = &item;
+    for (QObject* at = top ? const_cast<QObject*>(top->node) : nullptr; at; at = at->parent()) {
+        if (auto* node = qobject_cast<VisualNode*>(at); node && node->takesTouches()) touched << node;
+        if (qobject_cast<Page*>(at) || qobject_cast<AbstractDialog*>(at)) break;
+    }
+    auto const send = [&](int type, QPoint const& point) {
+        for (auto const& node : QList<QPointer<VisualNode>>(touched))
+            if (node) node->sendTouch(type, float(point.x()), float(point.y()));
+    };
+    send(TouchType::Down, from);
+    // A peek, as the page in front lets it once the finger is down.
+    QPoint const moved = to - from;
+    if (moved.x() > 0 && moved.x() > std::abs(moved.y())) {
+        QObject* front = user::front();
+        auto* sheet = qobject_cast<Sheet*>(front);
+        auto* page = qobject_cast<Page*>(front);
+        auto* pane = page ? qobject_cast<NavigationPane*>(page->parent()) : nullptr;
+        bool const peeks =
+            sheet ? sheet->peekEnabled() : pane && pane->count() > 1 && pane->top() == page && pane->isPeekEnabled();
+        if (peeks) {
+            send(TouchType::Cancel, to);
+            if (pane && moved.x() > SceneRenderer::frameWidth / 2) return user::back().isEmpty();
+            return true;
+        }
+    }
+    constexpr int st_steps = 8;
+    for (int step = 1; step <= st_steps; ++step) send(TouchType::Move, from + moved * step / st_steps);
+    send(TouchType::Up, to);
+    return !touched.isEmpty();
 }
 
 bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point) {

@@ -43,6 +43,12 @@ public:
     // which lifts it (the tap is tap()'s).
     void press(SceneRenderer const& renderer, QPoint const& point);
     void release();
+    // A finger drawn across the screen from one point to another. Its touches go to what takes
+    // touches under its start (the innermost first, then those holding it), down, moving, up;
+    // but told the finger went down, a page in front that lets the user peek (its navigation pane's,
+    // over another page, or a sheet's) takes a drag to the right instead: past half the frame, the
+    // pane goes back as the bar's Back does; a sheet springs back. False when nothing took it.
+    bool drag(SceneRenderer const& renderer, QPoint const& from, QPoint const& to);
     // A key pressed (Qt::Key) with the text it types; false when nothing took it.
     bool key(int key, QString const& text);
     // Scrolls the list under the point by rows, down for positive; false when there is none.

@@ -13,6 +13,7 @@
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 #include "platform/rillwork/driver/detail/SceneLayout.h"
 #include "platform/system/SystemToast.h"
+#include "platform/wm/nfx.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -111,6 +112,8 @@ QImage SceneRenderer::render() {
     scene.pushClip(frame, false);
     m_ceiling = 0;
     m_floor = frameHeight;
+    int keyboard = 0;
+    m_keyboard = virtualkeyboard_get_height(&keyboard) == NFX_SUCCESS ? std::clamp(keyboard, 0, frameHeight / 2) : 0;
     auto* application = Application::instance();
     AbstractPane* root = application ? application->scene() : nullptr;
     if (auto* tabs = qobject_cast<TabbedPane*>(root)) {
@@ -254,7 +257,11 @@ void SceneRenderer::prv_drawPane(AbstractPane* pane, QRect const& rect) {
     }
 }
 
-void SceneRenderer::prv_drawPage(Page* page, QRect const& rect, bool back) {
+void SceneRenderer::prv_drawPage(Page* page, QRect const& given, bool back) {
+    // Made room for, the keyboard takes the page's bottom.
+    QRect rect = given;
+    if (m_keyboard > 0 && page->resizeBehavior() == PageResizeBehavior::Resize)
+        rect.setBottom(std::min(rect.bottom(), frameHeight - m_keyboard - 1));
     m_layout->remember(page, rect);
     QRect content = rect;
     // A title bar over the content is drawn after it, where the content goes on under it.
@@ -421,7 +428,37 @@ void SceneRenderer::prv_drawOverlays() {
     }
     prv_drawSystemDialogs(layer);
     prv_drawToasts(layer + 1);
+    prv_drawKeyboard(layer + 1 + int(system::SystemToast::shownToasts().size()));
     m_painter->setLayer(0);
+}
+
+void SceneRenderer::prv_drawKeyboard(int layer) {
+    if (m_keyboard <= 0) return;
+    // It lies over everything and takes the taps there: none reaches what is under it.
+    static QObject* const st_keyboard = [] {
+        auto* keyboard = new QObject;
+        keyboard->setObjectName(QStringLiteral("virtualKeyboard"));
+        return keyboard;
+    }();
+    QRect const area(0, frameHeight - m_keyboard, frameWidth, m_keyboard);
+    m_painter->setLayer(layer);
+    m_layout->remember(st_keyboard, area);
+    m_painter->control(st_keyboard, area, 0);
+    m_painter->box(area, detail::look::bar, detail::look::bar);
+    // Four rows of keys.
+    QPainter& painter = m_painter->painter();
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x55, 0x55, 0x55));
+    int const rowHeight = m_keyboard / 4;
+    for (int row = 0; row < 4; ++row) {
+        int const keys = row == 3 ? 3 : 10 - row;
+        int const width = (frameWidth - 16) / keys;
+        for (int key = 0; key < keys; ++key)
+            painter.drawRoundedRect(
+                QRect(8 + key * width + 4, area.top() + row * rowHeight + 6, width - 8, rowHeight - 12), 6, 6);
+    }
+    painter.restore();
 }
 
 void SceneRenderer::prv_drawSystemDialogs(int& layer) {

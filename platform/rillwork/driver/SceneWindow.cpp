@@ -107,7 +107,8 @@ QPoint SceneWindow::prv_scenePoint(QPointF const& position) const { return (posi
 void SceneWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     prv_refresh();
-    m_input.press(m_renderer, prv_scenePoint(event->localPos()));
+    m_pressedAt = prv_scenePoint(event->localPos());
+    m_input.press(m_renderer, m_pressedAt);
     prv_refresh();
 }
 
@@ -118,7 +119,12 @@ void SceneWindow::mouseReleaseEvent(QMouseEvent* event) {
     m_input.release();
     // The layout of what is there now, not of the last picture shown.
     prv_refresh();
-    m_input.tap(m_renderer, prv_scenePoint(event->localPos()));
+    QPoint const at = prv_scenePoint(event->localPos());
+    // Moved as far as a finger's swipe: a drag, not a tap.
+    if ((at - m_pressedAt).manhattanLength() > st_dragPixels)
+        m_input.drag(m_renderer, m_pressedAt, at);
+    else
+        m_input.tap(m_renderer, at);
     prv_refresh();
 }
 

@@ -3,11 +3,13 @@
 // holds does, its own button takes a tap on it and its empty area lets one through; a list row that
 // lets touches through is tapped on what it shows, and a tap beside that reaches what holds the list;
 // an image button held down shows its pressed image, and the layout check names one whose pressed
-// image can't be shown.
+// image can't be shown; a drag to the right peeks at the page under, going back past half the
+// frame, while the page lets the user peek, else it goes to what takes touches under it.
 #include "platform/rillwork/ArrayDataModel.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Color.h"
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Events.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
@@ -175,6 +177,71 @@ TEST_F(SceneTouchTest, AnImageButtonHeldDownShowsItsPressedImage) {
     m_renderer.render();
     EXPECT_TRUE(m_renderer.faults().join('\n').contains("shows a crossed box while pressed: its pressed image"))
         << m_renderer.faults().join('\n').toStdString();
+}
+
+TEST_F(SceneTouchTest, ADragToTheRightPeeksWhileThePageLetsItElseTheControlsTakeIt) {
+    // A strip that takes touches fills the second page; as a picture viewer does, it turns the
+    // peek off while a finger is on it, when asked to.
+    auto* under = new Page;
+    m_pane->insert(0, under);
+    auto* strip = new Container;
+    strip->setPreferredHeight(600);
+    strip->setHorizontalAlignment(HorizontalAlignment::Fill);
+    QList<int> touches;
+    bool blocks = false;
+    QObject::connect(strip, &VisualNode::touch, [&](TouchEvent* event) {
+        touches << event->touchType();
+        if (blocks) m_pane->setPeekEnabled(event->isUp() || event->isCancel());
+    });
+    m_page->setContent(strip);
+    struct Case {
+        char const* name;
+        bool peek;
+        bool blocks;
+        int to;
+        bool back;
+        bool stripMoved;
+    };
+    Case const cases[] = {
+        {"a peek past half goes back", true, false, 600, true, false},
+        {"a short peek springs back", true, false, 200, false, false},
+        {"no peek: the strip takes it", false, false, 600, false, true},
+        {"the strip turns the peek off", true, true, 600, false, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (m_pane->top() != m_page) m_pane->push(m_page);
+        m_pane->setPeekEnabled(c.peek);
+        blocks = c.blocks;
+        touches.clear();
+        m_renderer.render();
+        EXPECT_TRUE(m_input.drag(m_renderer, QPoint(20, 300), QPoint(c.to, 310)));
+        EXPECT_EQ(m_pane->top() == under, c.back);
+        EXPECT_EQ(touches.value(0), int(TouchType::Down));
+        EXPECT_EQ(touches.contains(TouchType::Move), c.stripMoved);
+        EXPECT_EQ(touches.last(), int(c.stripMoved ? TouchType::Up : TouchType::Cancel));
+    }
+    // A sheet that lets the user peek springs back; one that does not passes the drag on.
+    auto* sheet = new Sheet;
+    auto* sheetPage = new Page;
+    auto* sheetStrip = new Container;
+    sheetStrip->setPreferredHeight(600);
+    sheetStrip->setHorizontalAlignment(HorizontalAlignment::Fill);
+    int sheetMoves = 0;
+    QObject::connect(sheetStrip, &VisualNode::touch, [&](TouchEvent* event) { sheetMoves += event->isMove(); });
+    sheetPage->setContent(sheetStrip);
+    sheet->setContent(sheetPage);
+    sheet->open();
+    for (bool peek : {true, false}) {
+        sheet->setPeekEnabled(peek);
+        m_renderer.render();
+        sheetMoves = 0;
+        EXPECT_TRUE(m_input.drag(m_renderer, QPoint(20, 300), QPoint(600, 300)));
+        EXPECT_TRUE(sheet->isOpened());
+        EXPECT_EQ(sheetMoves > 0, !peek) << peek;
+    }
+    sheet->close();
+    delete sheet;
 }
 
 }  // namespace
