@@ -38,7 +38,8 @@ bool prv_within(QObject const* node, QObject const* ancestor) {
 // Where a press on a drawn item lands: a tab or a bar's action takes its whole slot.
 QRect prv_area(SceneRenderer const& renderer, detail::DrawnItem const& item) {
     QRect area = item.rect;
-    if (qobject_cast<Tab const*>(item.node) || qobject_cast<AbstractActionItem const*>(item.node))
+    if (qobject_cast<Tab const*>(item.node) || qobject_cast<TabbedPane const*>(item.node) ||
+        qobject_cast<AbstractActionItem const*>(item.node))
         area |= renderer.rectOf(item.node);
     return area & item.clip & st_frame;
 }

@@ -34,7 +34,8 @@ int prv_lowestReachableLayer() {
 // Where a drawn thing takes taps: a tab or bar action its whole slot, anything else what it drew.
 QRect prv_area(SceneRenderer const& renderer, detail::DrawnItem const& item) {
     QRect area = item.rect;
-    if (qobject_cast<Tab const*>(item.node) || qobject_cast<AbstractActionItem const*>(item.node))
+    if (qobject_cast<Tab const*>(item.node) || qobject_cast<TabbedPane const*>(item.node) ||
+        qobject_cast<AbstractActionItem const*>(item.node))
         area |= renderer.rectOf(item.node);
     return area & item.clip;
 }
@@ -47,11 +48,11 @@ bool prv_isOverflowMarker(detail::DrawnItem const& item) {
 QObject* prv_tappable(QObject* node) {
     for (QObject* at = node; at; at = at->parent()) {
         // A navigation pane draws only its back.
-        if (qobject_cast<NavigationPane*>(at) || qobject_cast<Tab*>(at) || qobject_cast<AbstractActionItem*>(at) ||
-            qobject_cast<AbstractShortcut*>(at) || qobject_cast<Button*>(at) || qobject_cast<ImageButton*>(at) ||
-            qobject_cast<AbstractToggleButton*>(at) || qobject_cast<Option*>(at) || qobject_cast<DropDown*>(at) ||
-            qobject_cast<AbstractTextControl*>(at) || qobject_cast<te::TokenEntry*>(at) ||
-            qobject_cast<system::SystemUiButton*>(at))
+        if (qobject_cast<NavigationPane*>(at) || qobject_cast<Tab*>(at) || qobject_cast<TabbedPane*>(at) ||
+            qobject_cast<AbstractActionItem*>(at) || qobject_cast<AbstractShortcut*>(at) || qobject_cast<Button*>(at) ||
+            qobject_cast<ImageButton*>(at) || qobject_cast<AbstractToggleButton*>(at) || qobject_cast<Option*>(at) ||
+            qobject_cast<DropDown*>(at) || qobject_cast<AbstractTextControl*>(at) ||
+            qobject_cast<te::TokenEntry*>(at) || qobject_cast<system::SystemUiButton*>(at))
             return at;
         // A completion offered under a token entry's query.
         if (auto* completion = qobject_cast<te::TokenData*>(at); completion && completion->parent())
@@ -179,7 +180,16 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
         return true;
     }
     if (auto* tab = qobject_cast<Tab*>(target)) {
-        if (TabbedPane* tabs = user::tabs()) tabs->setActiveTab(tab);
+        if (TabbedPane* tabs = user::tabs()) {
+            tabs->setActiveTab(tab);
+            // Picked from the sidebar, the tab shows.
+            tabs->setSidebarState(SidebarState::Hidden);
+        }
+        return true;
+    }
+    if (auto* tabs = qobject_cast<TabbedPane*>(target)) {
+        // The tab menu opens the sidebar.
+        tabs->setSidebarState(SidebarState::VisibleFull);
         return true;
     }
     if (auto* option = qobject_cast<Option*>(target)) {

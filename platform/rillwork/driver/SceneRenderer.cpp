@@ -116,9 +116,17 @@ QImage SceneRenderer::render() {
     m_keyboard = virtualkeyboard_get_height(&keyboard) == NFX_SUCCESS ? std::clamp(keyboard, 0, frameHeight / 2) : 0;
     auto* application = Application::instance();
     AbstractPane* root = application ? application->scene() : nullptr;
-    if (auto* tabs = qobject_cast<TabbedPane*>(root)) {
+    if (auto* tabs = qobject_cast<TabbedPane*>(root); tabs && tabs->showTabsOnActionBar()) {
         if (tabs->activeTab()) prv_drawPane(tabs->activeTab()->content(), frame.adjusted(0, 0, 0, -st_tabBar));
         prv_drawTabs(tabs);
+    } else if (tabs) {
+        // Tabs kept off the bars are in the sidebar, which the tab menu on a page's bar opens.
+        m_sidebarTabs = tabs;
+        if (tabs->sidebarState() != SidebarState::Hidden)
+            prv_drawSidebar(tabs, frame);
+        else if (tabs->activeTab())
+            prv_drawPane(tabs->activeTab()->content(), frame);
+        m_sidebarTabs = nullptr;
     } else {
         prv_drawPane(root, frame);
     }
@@ -215,6 +223,27 @@ void SceneRenderer::prv_drawTabs(TabbedPane* tabs) {
         QRect const slot(bar.left() + i * slotWidth, bar.top(), slotWidth, bar.height());
         m_layout->remember(tab, slot);
         prv_drawTab(tab, slot, tab == tabs->activeTab(), pixels);
+    }
+}
+
+void SceneRenderer::prv_drawSidebar(TabbedPane* tabs, QRect const& frame) {
+    m_painter->box(frame, detail::look::bar, detail::look::bar);
+    for (int i = 0; i < tabs->count(); ++i) {
+        Tab* tab = tabs->at(i);
+        QRect const row(frame.left(), frame.top() + i * st_tabBar, frame.width(), st_tabBar);
+        m_layout->remember(tab, row);
+        bool const active = tab == tabs->activeTab();
+        if (active) m_painter->painter().fillRect(row.adjusted(0, 0, 0, -1), detail::look::accent);
+        QColor const colour = active ? QColor(Qt::white) : QColor(0xdd, 0xdd, 0xdd);
+        prv_icon(tab, QRect(row.left() + 28, row.center().y() - st_icon / 2, st_icon, st_icon), tab->imageSource(),
+                 colour);
+        QString const title = tab->title().isEmpty() ? tab->objectName() : tab->title();
+        QString const count = tab->unreadContentCount() > 0 ? QString::number(tab->unreadContentCount()) : QString();
+        m_painter->text(tab, row.adjusted(100, 0, count.isEmpty() ? -28 : -100, 0), title,
+                        prv_look(28, colour, Qt::AlignLeft | Qt::AlignVCenter, active));
+        if (!count.isEmpty())
+            m_painter->text(tab, row.adjusted(row.width() - 96, 0, -28, 0), count,
+                            prv_look(24, colour, Qt::AlignRight | Qt::AlignVCenter, true));
     }
 }
 
@@ -342,7 +371,9 @@ QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back)
         if (placement != ActionBarPlacement::OnBar) --defaults;
         onBar << action;
     }
-    if (!back && !choosing && onBar.isEmpty() && !overflow) return QRect();
+    // The tab menu goes where back goes on the first page of a tab.
+    TabbedPane* const menu = back || choosing ? nullptr : m_sidebarTabs;
+    if (!back && !choosing && !menu && onBar.isEmpty() && !overflow) return QRect();
     QRect const bar(rect.left(), rect.bottom() - st_actionBar + 1, rect.width(), st_actionBar);
     m_painter->box(bar, QColor(0xf3, 0xf3, 0xf3), detail::look::line);
     int x = bar.left();
@@ -363,6 +394,14 @@ QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back)
                             prv_look(24, ink, Qt::AlignLeft | Qt::AlignVCenter, true));
             drawn = drawn.united(line);
         }
+    } else if (menu) {
+        QRect const slot(x, bar.top(), st_backWidth, bar.height());
+        m_layout->remember(menu, slot);
+        m_painter->text(menu, slot.adjusted(8, 0, -8, 0), QStringLiteral("☰"),
+                        prv_look(36, ink, Qt::AlignCenter, true));
+        m_painter->painter().setPen(detail::look::line);
+        m_painter->painter().drawLine(slot.topRight() + QPoint(0, 16), slot.bottomRight() - QPoint(0, 16));
+        x = slot.right() + 1;
     } else if (back) {
         ActionItem* backAction = page->navigationBackButton();
         QString const text = backAction && !backAction->title().isEmpty() ? backAction->title() : "Back";

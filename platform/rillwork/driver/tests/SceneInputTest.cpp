@@ -39,6 +39,7 @@ class SceneInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_tabs = new TabbedPane;
+        m_tabs->setShowTabsOnActionBar(true);
         for (QString name : {"chats", "contacts"}) {
             auto* tab = named(new Tab, name + "Tab");
             tab->setTitle(name == "chats" ? "Chats" : "Contacts");
@@ -271,6 +272,32 @@ TEST_F(SceneInputTest, KeysGoToATappedRecipientsFieldAndATapPicksACompletion) {
     EXPECT_TRUE(entry->query().isEmpty());
     m_renderer.render();
     EXPECT_FALSE(m_renderer.rectOf(entry->tokens()[0]).isNull());
+}
+
+// Tabs kept off the bars are reached through the tab menu on the first page's bar: it opens the
+// sidebar, which back closes and whose tab a tap shows.
+TEST_F(SceneInputTest, TabsInTheSidebarAreReachedThroughTheTabMenu) {
+    m_tabs->setShowTabsOnActionBar(false);
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.rectOf(m_tabs->at(1)).isNull()) << "no tab bar";
+    QRect const menu = m_renderer.rectOf(m_tabs);
+    ASSERT_FALSE(menu.isNull());
+    EXPECT_EQ(menu.bottom(), SceneRenderer::frameHeight - 1);
+    EXPECT_EQ(m_renderer.rectOf(m_page).bottom(), SceneRenderer::frameHeight - 1) << "the page has the frame";
+    EXPECT_FALSE(m_renderer.faults().join('\n').contains("Tab")) << m_renderer.faults().join('\n').toStdString();
+    EXPECT_TRUE(tap(menu.center()));
+    EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::VisibleFull));
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.rectOf(m_list).isNull()) << "the sidebar covers the page";
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+    // Back closes it; the tab menu opens it again, and a tab picked there shows.
+    EXPECT_TRUE(m_input.key(Qt::Key_Escape, QString()));
+    EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::Hidden));
+    EXPECT_TRUE(tap(menu.center()));
+    m_renderer.render();
+    EXPECT_TRUE(tap(centre(m_tabs->at(1))));
+    EXPECT_EQ(m_tabs->activeTab(), m_tabs->at(1));
+    EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::Hidden));
 }
 
 TEST_F(SceneInputTest, EscapeGoesBack) {

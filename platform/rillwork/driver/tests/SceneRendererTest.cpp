@@ -398,6 +398,7 @@ TEST_F(SceneRendererTest, AnImageViewShowsWhatWasSetLastOfItsSourceAndItsImage) 
 
 TEST_F(SceneRendererTest, TabsShowTheirMarkersAndSheetsAndToastsLieAbove) {
     TabbedPane tabs;
+    tabs.setShowTabsOnActionBar(true);
     for (QString title : {"Chats", "Contacts"}) {
         auto* tab = new Tab;
         tab->setTitle(title);
