@@ -14,6 +14,7 @@
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
+#include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 
 #include <algorithm>
@@ -43,6 +44,29 @@ QRect prv_area(SceneRenderer const& renderer, detail::DrawnItem const& item) {
 bool prv_isOverflowMarker(detail::DrawnItem const& item) {
     return item.kind == detail::DrawnItem::Text && qobject_cast<Page const*>(item.node) &&
            item.shown == st_overflowMarker;
+}
+
+// The topmost drawn thing a touch at the point reaches.
+detail::DrawnItem const* prv_top(SceneRenderer const& renderer, QPoint const& point) {
+    int const lowest = prv_lowestReachableLayer();
+    detail::DrawnItem const* top = nullptr;
+    // A row's record comes after what the row drew and covers none of it.
+    for (detail::DrawnItem const& item : renderer.items())
+        if (item.kind != detail::DrawnItem::Row && !item.passes && item.layer >= lowest &&
+            (!top || item.layer >= top->layer) && prv_area(renderer, item).contains(point))
+            top = &item;
+    return top;
+}
+
+// Opens what a link names, as the platform's active text does: an invocation of no target.
+bool prv_open(QUrl const& link) {
+    static system::InvokeManager* const st_invoker = new system::InvokeManager;
+    system::InvokeRequest request;
+    request.setAction(QStringLiteral("wm.action.OPEN"));
+    request.setUri(link);
+    system::InvokeReply* reply = st_invoker->invoke(request);
+    QObject::connect(reply, &system::InvokeReply::finished, reply, &QObject::deleteLater);
+    return true;
 }
 
 QObject* prv_tappable(QObject* node) {
@@ -83,16 +107,11 @@ void prv_finishDialog(system::SystemUiButton* button) {
 }  // namespace
 
 QObject* SceneInput::targetAt(SceneRenderer const& renderer, QPoint const& point) {
-    int const lowest = prv_lowestReachableLayer();
-    detail::DrawnItem const* top = nullptr;
-    // A row's record comes after what the row drew and covers none of it.
-    for (detail::DrawnItem const& item : renderer.items())
-        if (item.kind != detail::DrawnItem::Row && !item.passes && item.layer >= lowest &&
-            (!top || item.layer >= top->layer) && prv_area(renderer, item).contains(point))
-            top = &item;
+    detail::DrawnItem const* top = prv_top(renderer, point);
     if (!top || !top->node) return nullptr;
     auto* node = const_cast<QObject*>(top->node);
-    QObject* target = prv_isOverflowMarker(*top) ? node : prv_tappable(node);
+    // An active text's link is its text's own: a tap opens it, and reaches nothing around it.
+    QObject* target = prv_isOverflowMarker(*top) || top->link.isValid() ? node : prv_tappable(node);
     return target && user::enabled(target, nullptr) ? target : nullptr;
 }
 
@@ -106,6 +125,8 @@ bool SceneInput::tap(SceneRenderer const& renderer, QPoint const& point) {
         return true;
     }
     QObject* target = targetAt(renderer, point);
+    if (detail::DrawnItem const* top = prv_top(renderer, point); target && top && top->link.isValid())
+        return prv_open(top->link);
     return target && prv_act(target, renderer, point);
 }
 

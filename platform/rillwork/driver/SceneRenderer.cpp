@@ -180,6 +180,7 @@ QJsonObject SceneRenderer::report() const {
         }
         if (item.placeholder) entry.insert("placeholder", true);
         if (!item.file.isEmpty()) entry.insert("file", item.file);
+        if (item.link.isValid()) entry.insert("link", item.link.toString());
         if (item.layer) entry.insert("layer", item.layer);
         items.append(entry);
     }

@@ -91,6 +91,8 @@ struct DrawnItem {
     bool placeholder = false;
     // The local file an image names, when it names one.
     QString file;
+    // What a tap on this part of a text opens (an active text's link).
+    QUrl link;
 };
 
 class ScenePainter {
@@ -130,6 +132,9 @@ public:
     // The cursor of a plain text drawn into the rectangle as text() draws it: a line before the
     // character at the position.
     void caret(QRect const& rect, QString const& text, TextLook const& look, bool multiline, int position);
+    // Records the links of a rich text drawn into the rectangle as text() draws it, each where its
+    // words went (none while it is cut to fit).
+    void links(QObject const* node, QRect const& rect, SceneText const& text, TextLook const& look, bool multiline);
     // Records a sign drawn in the rectangle (a chosen row's tick) as the text it reads as: like a
     // text, it must not be drawn over one.
     void sign(QObject const* node, QRect const& rect, QString const& reads);
