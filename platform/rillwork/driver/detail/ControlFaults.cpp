@@ -14,6 +14,7 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ValueControls.h"
+#include "platform/rillwork/detail/Refusals.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UserActions.h"
@@ -348,6 +349,12 @@ QStringList controlFaults(SceneRenderer const& renderer) {
     for (QObject* screen : prv_leavable())
         if (!prv_wayOut(renderer, screen))
             faults << QStringLiteral("no way out: %1 has no back, cancel or close").arg(prv_name(screen));
+    // What the screen in front asks and the stand-in refused: a user would not see it done.
+    if (QObject const* shown = user::front())
+        for (Refusal const& refusal : refusals())
+            if (SceneLayout::within(refusal.owner, shown))
+                faults << QStringLiteral("refused: %1 sets %2 to %3, which the stand-in does not honour")
+                              .arg(prv_name(refusal.owner), refusal.property, refusal.value);
     return faults;
 }
 
