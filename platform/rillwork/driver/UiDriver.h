@@ -14,6 +14,7 @@
 // action, mime, uri and data of each, oldest first), as the calendar it asks to make an event sees it;
 // "clipboard" the clipboard's text ("text/plain"), as a paste would give it.
 //
+// Commands run, and are answered, once nothing on the screen moves (an animation ends).
 // A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
 // "uri", "data", "source", "installId", "reason", "path", "id", "list" and a place's fields complete it
 // (an attribute typed json, "data:json:\"...\"", holds a JSON string: a text of several lines).
@@ -30,7 +31,9 @@
 //   type NAME (text::TEXT)    taps, then types into, the text control (else token entry) of that
 //                             object name or hint text, or the one a composite field of that
 //                             object name holds
-//   submit NAME               submits that text control (a token entry's typed text becomes a token)
+//   submit NAME               presses that text control's Enter: it submits (else, without a submit
+//                             key of its several lines, breaks the line and fails); a token
+//                             entry's typed text becomes a token
 //   tap TEXT                  taps the system dialog's button, the token entry's completion, the
 //                             list row (toggling its selection in a list of multiple selection),
 //                             button, option (selecting it) or tap-handled control showing TEXT,
