@@ -46,18 +46,6 @@ bool prv_isOverflowMarker(detail::DrawnItem const& item) {
            item.shown == st_overflowMarker;
 }
 
-// The topmost drawn thing a touch at the point reaches.
-detail::DrawnItem const* prv_top(SceneRenderer const& renderer, QPoint const& point) {
-    int const lowest = prv_lowestReachableLayer();
-    detail::DrawnItem const* top = nullptr;
-    // A row's record comes after what the row drew and covers none of it.
-    for (detail::DrawnItem const& item : renderer.items())
-        if (item.kind != detail::DrawnItem::Row && !item.passes && item.layer >= lowest &&
-            (!top || item.layer >= top->layer) && prv_area(renderer, item).contains(point))
-            top = &item;
-    return top;
-}
-
 // Opens what a link names, as the platform's active text does: an invocation of no target.
 bool prv_open(QUrl const& link) {
     static system::InvokeManager* const st_invoker = new system::InvokeManager;
@@ -106,8 +94,19 @@ void prv_finishDialog(system::SystemUiButton* button) {
 
 }  // namespace
 
+detail::DrawnItem const* SceneInput::topAt(SceneRenderer const& renderer, QPoint const& point, int lowest) {
+    if (lowest < 0) lowest = prv_lowestReachableLayer();
+    detail::DrawnItem const* top = nullptr;
+    // A row's record comes after what the row drew and covers none of it.
+    for (detail::DrawnItem const& item : renderer.items())
+        if (item.kind != detail::DrawnItem::Row && !item.passes && item.layer >= lowest &&
+            (!top || item.layer >= top->layer) && prv_area(renderer, item).contains(point))
+            top = &item;
+    return top;
+}
+
 QObject* SceneInput::targetAt(SceneRenderer const& renderer, QPoint const& point) {
-    detail::DrawnItem const* top = prv_top(renderer, point);
+    detail::DrawnItem const* top = topAt(renderer, point);
     if (!top || !top->node) return nullptr;
     auto* node = const_cast<QObject*>(top->node);
     // An active text's link is its text's own: a tap opens it, and reaches nothing around it.
@@ -125,7 +124,7 @@ bool SceneInput::tap(SceneRenderer const& renderer, QPoint const& point) {
         return true;
     }
     QObject* target = targetAt(renderer, point);
-    if (detail::DrawnItem const* top = prv_top(renderer, point); target && top && top->link.isValid())
+    if (detail::DrawnItem const* top = topAt(renderer, point); target && top && top->link.isValid())
         return prv_open(top->link);
     return target && prv_act(target, renderer, point);
 }
@@ -147,12 +146,7 @@ bool SceneInput::drag(SceneRenderer const& renderer, QPoint const& from, QPoint 
     m_menuPage = nullptr;
     // What takes touches under the start, innermost first.
     QList<QPointer<VisualNode>> touched;
-    detail::DrawnItem const* top = nullptr;
-    int const lowest = prv_lowestReachableLayer();
-    for (detail::DrawnItem const& item : renderer.items())
-        if (item.kind != detail::DrawnItem::Row && !item.passes && item.layer >= lowest &&
-            (!top || item.layer >= top->layer) && prv_area(renderer, item).contains(from))
-            top = &item;
+    detail::DrawnItem const* top = topAt(renderer, from);
     for (QObject* at = top ? const_cast<QObject*>(top->node) : nullptr; at; at = at->parent()) {
         if (auto* node = qobject_cast<VisualNode*>(at); node && node->takesTouches()) touched << node;
         if (qobject_cast<Page*>(at) || qobject_cast<AbstractDialog*>(at)) break;

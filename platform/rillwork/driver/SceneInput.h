@@ -21,6 +21,10 @@
 
 namespace wm::rillwork {
 
+namespace detail {
+struct DrawnItem;
+}
+
 class AbstractActionItem;
 class AbstractTextControl;
 class Control;
@@ -36,6 +40,9 @@ public:
     // for its overflow marker, the navigation pane for the back its bar draws. Null when none does or
     // it is disabled.
     static QObject* targetAt(SceneRenderer const& renderer, QPoint const& point);
+    // The topmost thing drawn at the point that a touch there reaches (of a layer from lowest on;
+    // -1: of those no sheet or dialog covers); null for none.
+    static detail::DrawnItem const* topAt(SceneRenderer const& renderer, QPoint const& point, int lowest = -1);
 
     // Taps what the point reaches (the open overflow menu first); false when nothing took it.
     bool tap(SceneRenderer const& renderer, QPoint const& point);

@@ -9,6 +9,7 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/tests/LabelRows.h"
 #include "platform/rillwork/driver/tests/PageScene.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/system/InvokeManager.h"
@@ -66,24 +67,11 @@ protected:
 // In a row as a chat's bubble: the link is drawn as one and a tap opens it; the rest of the row is
 // the row's.
 TEST_F(ContentTextScene, ALinkInARowIsOpenedByATapOnItAndTheRowByATapBesideIt) {
-    class Bubbles : public ListItemProvider {
-    public:
-        VisualNode* createItem(ListView*, QString const&) override {
-            auto* row = new Container;
-            auto* text = new Label;
-            text->setObjectName("text");
-            text->setMultiline(true);
-            text->content()->setFlags(TextContentFlag::ActiveText | TextContentFlag::Emoticons);
-            row->add(text);
-            return row;
-        }
-        void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&,
-                        QVariant const& data) override {
-            item->findChild<Label*>("text")->setText(data.toString());
-        }
-    };
     auto* list = new ListView;
-    list->setListItemProvider(new Bubbles);
+    list->setListItemProvider(new tests::LabelRows([](Container*, Label* text) {
+        text->setMultiline(true);
+        text->content()->setFlags(TextContentFlag::ActiveText | TextContentFlag::Emoticons);
+    }));
     auto* model = new ArrayDataModel(list);
     model->append(QVariantList{"Look :) at https://example.com/lake then call", "Plain"});
     list->setDataModel(model);

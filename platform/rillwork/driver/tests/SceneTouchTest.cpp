@@ -17,6 +17,7 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/tests/LabelRows.h"
 #include "platform/rillwork/driver/tests/PageScene.h"
 #include "platform/rillwork/tests/support.h"
 
@@ -110,23 +111,12 @@ TEST_F(SceneTouchTest, APlateOverAButtonTakesTheTapOrLetsItThroughByItsTouchProp
 TEST_F(SceneTouchTest, ARowLettingTouchesThroughIsTappedOnWhatItShows) {
     // Rows as a chat's bubbles: a short label at the row's left, the rest of the row empty; the
     // holder of the list takes the touches that reach it.
-    class Bubbles : public ListItemProvider {
-    public:
-        VisualNode* createItem(ListView*, QString const&) override {
-            auto* row = new Container;
-            row->setPreferredHeight(100);
-            row->setTouchPropagationMode(TouchPropagationMode::PassThrough);
-            row->add(named(new Label, "text"));
-            return row;
-        }
-        void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&,
-                        QVariant const& data) override {
-            item->findChild<Label*>("text")->setText(data.toString());
-        }
-    };
     auto* holder = new Container;
     auto* list = new ListView;
-    list->setListItemProvider(new Bubbles);
+    list->setListItemProvider(new tests::LabelRows([](Container* row, Label*) {
+        row->setPreferredHeight(100);
+        row->setTouchPropagationMode(TouchPropagationMode::PassThrough);
+    }));
     auto* model = new ArrayDataModel(list);
     model->append(QVariantList{"Hi", "There"});
     list->setDataModel(model);
