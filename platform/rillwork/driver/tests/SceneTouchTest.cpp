@@ -30,12 +30,6 @@ using namespace wm::rillwork;
 
 namespace {
 
-template <class T>
-T* named(T* object, QString const& text) {
-    object->setObjectName(text);
-    return object;
-}
-
 // A PNG of one colour.
 QByteArray filled(QColor const& colour) {
     QImage image(40, 40, QImage::Format_RGB32);
