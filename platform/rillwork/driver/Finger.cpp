@@ -38,19 +38,10 @@ bool prv_within(QObject const* node, QObject const* ancestor) {
 // Where a press on a drawn item lands: a tab or a bar's action takes its whole slot.
 QRect prv_area(SceneRenderer const& renderer, detail::DrawnItem const& item) {
     QRect area = item.rect;
-    if (qobject_cast<Tab const*>(item.node) || qobject_cast<AbstractActionItem const*>(item.node))
+    if (qobject_cast<Tab const*>(item.node) || qobject_cast<TabbedPane const*>(item.node) ||
+        qobject_cast<AbstractActionItem const*>(item.node))
         area |= renderer.rectOf(item.node);
     return area & item.clip & st_frame;
-}
-
-// The topmost drawn item at the point, of the layers a press reaches or of any.
-detail::DrawnItem const* prv_topAt(SceneRenderer const& renderer, QPoint const& point, int lowest) {
-    detail::DrawnItem const* top = nullptr;
-    for (detail::DrawnItem const& item : renderer.items())
-        if (item.kind != detail::DrawnItem::Row && item.layer >= lowest && (!top || item.layer >= top->layer) &&
-            prv_area(renderer, item).contains(point))
-            top = &item;
-    return top;
 }
 
 // Points a finger tries, the middle first, then across the area.
@@ -155,7 +146,7 @@ QString Finger::reachable(QObject const* object, QPoint* at, bool longPress) con
     int const lowest = prv_lowestLayer();
     for (QPoint const& point : prv_points(shown)) {
         bool const lands = longPress ? [&] {
-            detail::DrawnItem const* top = prv_topAt(m_renderer, point, lowest);
+            detail::DrawnItem const* top = SceneInput::topAt(m_renderer, point, lowest);
             return top && prv_within(top->node, object);
         }()
                                      : SceneInput::targetAt(m_renderer, point) == object;
@@ -169,7 +160,7 @@ QString Finger::reachable(QObject const* object, QPoint* at, bool longPress) con
 
 QString Finger::prv_why(QObject const* object, QRect const& area) const {
     QString const name = nameOf(object);
-    detail::DrawnItem const* top = prv_topAt(m_renderer, area.center(), 0);
+    detail::DrawnItem const* top = SceneInput::topAt(m_renderer, area.center(), 0);
     int layer = -1;
     for (detail::DrawnItem const& item : m_renderer.items())
         if (item.node == object) layer = std::max(layer, item.layer);
@@ -195,7 +186,7 @@ bool Finger::swipeable(QObject const* object) const {
     if (area.width() <= 0 || area.height() <= 0) return false;
     int const lowest = prv_lowestLayer();
     for (QPoint const& point : prv_points(area)) {
-        detail::DrawnItem const* top = prv_topAt(m_renderer, point, lowest);
+        detail::DrawnItem const* top = SceneInput::topAt(m_renderer, point, lowest);
         if (top && prv_within(top->node, object)) return true;
     }
     return false;

@@ -147,6 +147,11 @@ QString back() {
         open.last()->close();
         return QString();
     }
+    // An open sidebar over the tabs' pages closes.
+    if (TabbedPane* tabbed = tabs(); tabbed && tabbed->sidebarState() != SidebarState::Hidden) {
+        tabbed->setSidebarState(SidebarState::Hidden);
+        return QString();
+    }
     // A list choosing rows in front stops choosing, its choice dropped, as its bar's back does.
     if (MultiSelectHandler* handler = choosing(qobject_cast<Page*>(front()))) {
         handler->cancel();

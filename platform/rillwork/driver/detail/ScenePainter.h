@@ -79,6 +79,9 @@ struct DrawnItem {
     bool scrolls = false;
     // Overlay level: 0 the page, each sheet, dialog and toast one more.
     int layer = 0;
+    // A touch here goes on to what lies under it: the node takes none (its touch propagation), or
+    // none of what a node above it holds does.
+    bool passes = false;
     // Controls laid out side by side or one under another share a group: they must not overlap.
     quintptr group = 0;
     QString shown;
@@ -88,6 +91,8 @@ struct DrawnItem {
     bool placeholder = false;
     // The local file an image names, when it names one.
     QString file;
+    // What a tap on this part of a text opens (an active text's link).
+    QUrl link;
 };
 
 class ScenePainter {
@@ -124,6 +129,12 @@ public:
     void text(QObject const* node, QRect const& rect, QString const& plain, TextLook const& look) {
         text(node, rect, SceneText{plain, false}, look, false);
     }
+    // The cursor of a plain text drawn into the rectangle as text() draws it: a line before the
+    // character at the position.
+    void caret(QRect const& rect, QString const& text, TextLook const& look, bool multiline, int position);
+    // Records the links of a rich text drawn into the rectangle as text() draws it, each where its
+    // words went (none while it is cut to fit).
+    void links(QObject const* node, QRect const& rect, SceneText const& text, TextLook const& look, bool multiline);
     // Records a sign drawn in the rectangle (a chosen row's tick) as the text it reads as: like a
     // text, it must not be drawn over one.
     void sign(QObject const* node, QRect const& rect, QString const& reads);

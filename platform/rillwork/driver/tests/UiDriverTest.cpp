@@ -48,6 +48,7 @@ protected:
     void SetUp() override {
         wm::system::InvokeManager::reset();
         m_tabs = new TabbedPane;
+        m_tabs->setShowTabsOnActionBar(true);
         for (QString name : {"chats", "contacts"}) {
             auto* tab = new Tab;
             tab->setObjectName(name + "Tab");
