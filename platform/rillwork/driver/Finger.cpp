@@ -342,14 +342,14 @@ QString Finger::swipeAcross(QObject* object, bool left) {
     int const far = area.left() + area.width() * 7 / 8;
     QPoint const from(left ? far : near, area.center().y());
     QPoint const to(left ? near : far, area.center().y());
-    detail::DrawnItem const* top = prv_topAt(m_renderer, from, prv_lowestLayer());
+    detail::DrawnItem const* top = SceneInput::topAt(m_renderer, from, prv_lowestLayer());
     QString const at = QStringLiteral("%1,%2").arg(from.x()).arg(from.y());
     if (object && !top) return prv_why(object, area);
     if (object && !prv_within(top->node, object))
         return QStringLiteral("%1 is under %2").arg(nameOf(object), prv_overlay(top->node));
     if (!top && prv_cover()) return QStringLiteral("%1 is under %2").arg(at, prv_overlay(prv_cover()));
     if (!top) return QStringLiteral("nothing is drawn at %1").arg(at);
-    if (!SceneInput::drag(const_cast<QObject*>(top->node), from, to))
+    if (!m_input.drag(m_renderer, from, to))
         return QStringLiteral("%1 at %2 takes no swipe").arg(prv_overlay(top->node), at);
     look();
     return QString();

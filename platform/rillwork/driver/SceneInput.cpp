@@ -18,7 +18,6 @@
 #include "platform/system/SystemToast.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace wm::rillwork {
 
@@ -384,28 +383,6 @@ bool SceneInput::swipe(SceneRenderer const& renderer, ListView* list, bool down)
     int const by = std::max(1, view.height() * 9 / 10);
     auto const& [row, rect] = down ? drawn.last() : drawn.first();
     list->scrollToItemTop(list->pathAt(row), rect.top() - view.top() + (down ? -by : by));
-    return true;
-}
-
-bool SceneInput::drag(QObject* under, QPoint const& from, QPoint const& to) {
-    QList<QPointer<VisualNode>> heard;
-    for (QObject* at = under; at; at = at->parent())
-        if (auto* node = qobject_cast<VisualNode*>(at)) heard << node;
-    if (std::none_of(heard.begin(), heard.end(), [](VisualNode const* node) { return node->takesTouches(); }))
-        return false;
-    auto const send = [&heard](int type, QPoint const& point) {
-        for (int i = 0; i < heard.size(); ++i) {
-            TouchEvent event(type, float(point.x()), float(point.y()),
-                             i == 0 ? PropagationPhase::AtTarget : PropagationPhase::Bubbling);
-            // What the touch did may have taken a node away.
-            if (heard[i]) emit heard[i]->touch(&event);
-        }
-    };
-    send(TouchType::Down, from);
-    // Moves a finger's width apart at most, as a touch screen reports them.
-    int const steps = std::max(1, (std::abs(to.x() - from.x()) + std::abs(to.y() - from.y()) + 39) / 40);
-    for (int step = 1; step <= steps; ++step) send(TouchType::Move, from + (to - from) * step / steps);
-    send(TouchType::Up, to);
     return true;
 }
 

@@ -73,11 +73,6 @@ public:
     // false when the picture shows that end already.
     static bool swipe(SceneRenderer const& renderer, ListView* list, bool down);
 
-    // A finger's drag from one point to another: a touch down, moves, a touch up, each to what is
-    // drawn under the finger at the first point and on to its ancestors, as the platform passes a
-    // touch on. False when none of them hears touches.
-    static bool drag(QObject* under, QPoint const& from, QPoint const& to);
-
     // The open overflow menu's actions and where each is drawn; empty when it is closed.
     QList<QPair<AbstractActionItem*, QRect>> menu() const;
     // The text field or token entry keys go to; null when none has been tapped, it is no longer in

@@ -59,9 +59,9 @@
 //   scroll top|end            scrolls it to its beginning or its end
 //   scroll to TEXT            swipes it until a row showing TEXT shows: from what it shows towards
 //                             its end, then from its beginning
-//   swipe left|right [NAME]   a finger's swipe sideways across the control of that object name
-//                             in front (else across the screen's middle): its touches go to what
-//                             is drawn under the finger and on to what holds it
+//   swipe left|right [NAME]   a finger's drag sideways across the control of that object name
+//                             in front (else across the screen's middle), as SceneInput::drag
+//                             plays it
 //   pool [REASON]             pools the card
 //   screenshot PATH           draws the scene into a PNG at that absolute path, and beside it
 //                             PATH's name with ".layout.json" what was drawn where and the faults

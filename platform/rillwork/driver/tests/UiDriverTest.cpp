@@ -638,11 +638,10 @@ TEST_F(UiDriverTest, ASwipeDragsWhatIsUnderTheFingerSidewaysAndPassesItsTouchesO
     struct Heard {
         int type;
         float x;
-        int phase;
     };
     QList<Heard> touches;
     QObject::connect(pager, &VisualNode::touch, pager, [&touches](TouchEvent* event) {
-        touches << Heard{event->touchType(), event->screenX(), event->propagationPhase()};
+        touches << Heard{event->touchType(), event->screenX()};
     });
     int onSlide = 0;
     QObject::connect(slide, &VisualNode::touch, slide, [&onSlide] { ++onSlide; });
@@ -650,16 +649,16 @@ TEST_F(UiDriverTest, ASwipeDragsWhatIsUnderTheFingerSidewaysAndPassesItsTouchesO
     ASSERT_GE(touches.size(), 4);
     EXPECT_EQ(touches.first().type, TouchType::Down);
     EXPECT_EQ(touches.last().type, TouchType::Up);
-    EXPECT_EQ(touches.first().phase, PropagationPhase::Bubbling) << "the slide was under the finger";
-    EXPECT_EQ(onSlide, touches.size());
-    // Leftwards, three quarters of the width, in moves of a finger's width at most.
+    EXPECT_EQ(onSlide, touches.size()) << "the slide under the finger hears each touch too";
+    // Leftwards, three quarters of the width.
     EXPECT_NEAR(touches.first().x - touches.last().x, 540, 2);
-    for (int i = 1; i < touches.size(); ++i) {
-        EXPECT_LE(touches[i].x, touches[i - 1].x);
-        EXPECT_LE(touches[i - 1].x - touches[i].x, 40);
-        if (i < touches.size() - 1) EXPECT_EQ(touches[i].type, TouchType::Move);
+    for (int i = 1; i + 1 < touches.size(); ++i) {
+        EXPECT_LT(touches[i].x, touches[i - 1].x);
+        EXPECT_EQ(touches[i].type, TouchType::Move);
     }
 
+    // A page that lets no one peek under it (as the picture viewer) keeps a drag to the right.
+    pane(0)->setPeekEnabled(false);
     touches.clear();
     EXPECT_EQ(run("swipe right"), "") << "across the screen's middle";
     ASSERT_GE(touches.size(), 4);
