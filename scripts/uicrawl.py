@@ -20,7 +20,9 @@ the changes done without asking), documents.txt and index.html. PAV_CRAWL_PICTUR
 (one the phone's services send from) where the pictures the pickers answer with are put; else
 OUTDIR. PAV_CRAWL_APPLICATION is the group id of a third-party application the phone runs,
 PAV_CRAWL_PLATFORM_APPLICATION that of one of the platform's own: the crawl opens their invitation
-cards as they would.
+cards as they would. PAV_CRAWL_ROAD ("TAB|COMMAND|..."), a tab and the driver's commands that reach
+a screen from it, crawls that screen alone (what it opens, drawn, and not the application menu)
+instead of the tabs. Of an album's pictures (SPREAD) it opens the first, the middle and the last.
 """
 import html
 import itertools
@@ -72,6 +74,12 @@ COMPLETES = {"ContactPickerMultiplePage": "Invite to Channel"}
 # Rows the crawl takes beside the first of their kind, each with the file a picker then answers:
 # the Attach sheet's File with a file over the size a transfer takes (the dialog that says so).
 EXTRAS = {"AttachItemsPane": ("File", "large")}
+
+# Screens whose rows of a kind (a part of their rowKind) the crawl also opens at the start, the
+# middle and the end of the list, each drawn: an album's pictures ("Picture 1", "Picture 15" of 30
+# and the last), whose viewer draws the neighbours beside the picture it opens on.
+SPREAD = {"GroupPictureAlbums": "|pav::GroupPicture/"}
+PICTURE_ROW = re.compile(r"^Picture ([0-9]+)$")
 
 # What other applications open in pav (the driver's invoke), crawled after the tabs, each card
 # pooled after: a picture set as the avatar, a picture and a text shared to a group, a third-party
@@ -146,6 +154,9 @@ class Crawl:
         self.confirmations = []
         # What destroyed without asking: {"after": the number of screens drawn before it, "change"}.
         self.changes = []
+        self.spread_done = set()
+        # A crawl of one screen (PAV_CRAWL_ROAD) leaves the application menu to the tabs' crawl.
+        self.focused = False
         self.verbose = bool(os.environ.get("PAV_CRAWL_VERBOSE"))
         # The phone's core store: each screen is checked against the names it keeps.
         self.store = os.environ.get("PAV_CRAWL_STORE")
@@ -256,7 +267,8 @@ class Crawl:
         if is_dialog(scene):
             self.dialog(scene, road, page, listed)
             return
-        if depth >= MAX_DEPTH:
+        # A crawl of one screen draws what it opens, and goes no further: the tabs' crawl walks those.
+        if depth >= (1 if self.focused else MAX_DEPTH):
             return
         base = signature(scene)
         sheet = bool(scene.get("sheets"))
@@ -268,6 +280,8 @@ class Crawl:
                                               bool(CONSUMES.search(c["label"])), bool(DESTROYS.search(c["label"]))))
         for control in order:
             why = skip(control, sheet)
+            if not why and self.focused and control["kind"] == "menu":
+                why = "the application menu: a crawl of the tabs walks it"
             # Of a list's rows beyond, one swipe each way: their count changes as it goes.
             label = re.sub(r"[0-9]+", "N", control["label"]) if control["kind"] == "more" else control["label"]
             done = (None if control["kind"] == "menu" else page, control["kind"], label,
@@ -323,6 +337,7 @@ class Crawl:
         for field in (c for c in listed if c["kind"] == "field" and c.get("role") == "recipients"):
             self.recipients(road, page, base, field, depth)
         self.extra(scene, road, page, base)
+        self.spread(scene, road, page, base)
         # The view it was found in, for the next road through this page.
         for control in listed:
             if control["kind"] == "segment" and control.get("selected"):
@@ -483,8 +498,12 @@ class Crawl:
                 self.shoot(after, steps, "%s [%s]" % (page, completion["label"]))
 
     def take(self, step):
-        """Takes a step of a road again: types its query into its field, else acts on the control of
-        its place; whether it could."""
+        """Takes a step of a road again: types its query into its field, gives its driver's command,
+        else acts on the control of its place; whether it could."""
+        if step.get("kind") == "command":
+            result, _ = self.command(step["label"])
+            self.settled()
+            return result == "ok"
         if "query" in step:
             result, _ = self.command("type " + step["label"], text=step["query"])
             self.settled()
@@ -512,6 +531,55 @@ class Crawl:
             self.shoot(after, road + [{"kind": "row", "label": "%s (%s file)" % (label, file)}],
                        self.page_key(after, self.controls()))
         self.back_to(base, road)
+
+    def spread(self, scene, road, page, base):
+        """Of the screen's rows of a kind (SPREAD), the first, the middle one and the last, each
+        tapped as a user swipes the list to it and drawn with what it opens (the first is also
+        walked as every first)."""
+        kind = SPREAD.get(screen_key(scene))
+        if not kind or page in self.spread_done or (signature(self.settled()) != base and
+                                                    not self.back_to(base, road)):
+            return
+        self.spread_done.add(page)
+        self.command("scroll end")
+        numbers = [int(m.group(1)) for c in self.rows_of(kind) for m in [PICTURE_ROW.match(c["label"])] if m]
+        if not numbers:
+            self.errors.append("%s: no row of %s at the list's end" % (page, kind))
+            return
+        # One picture is the first, which the walk opened.
+        if max(numbers) == 1:
+            return
+        for number in sorted({1, (max(numbers) + 1) // 2, max(numbers)}):
+            label = "Picture %d" % number
+            index = self.reach_row(kind, label)
+            if index is None:
+                self.errors.append("%s: no row %s" % (page, label))
+                continue
+            row = {"kind": "row", "label": label, "nth": 0}
+            result, _ = self.command("act %d" % index)
+            after = self.settled()
+            if result != "ok" or signature(after) == base:
+                self.errors.append("%s: %s opens nothing: %s" % (page, label, result))
+                continue
+            self.shoot(after, road + [row], "%s [%s]" % (self.page_key(after, self.controls()), label))
+            self.back_to(base, road)
+
+    def rows_of(self, kind):
+        return [c for c in self.controls() if c["kind"] == "row" and kind in c.get("rowKind", "")]
+
+    def reach_row(self, kind, label):
+        """The index of the row of that label among the controls, the front's list swiped down from
+        its beginning until it lists it; None when its end lists none."""
+        self.command("scroll top")
+        for _ in range(60):
+            listed = self.controls()
+            index = next((i for i, c in enumerate(listed) if c["kind"] == "row" and c["label"] == label and
+                          kind in c.get("rowKind", "")), None)
+            if index is not None:
+                return index
+            if self.command("scroll down")[0] != "ok":
+                return None
+        return None
 
     def complete(self, road, listed):
         """Chooses the picker's first row and presses Done: what that opens is drawn."""
@@ -631,9 +699,19 @@ class Crawl:
         self.command("pool")
         self.settled()
 
-    def run(self, only):
+    def run(self, only, road=None):
         scene = self.settled()
         tabs = self.tabs = [t.get("objectName") or t.get("title") for t in scene.get("tabs", [])]
+        if road:
+            # One screen's crawl: the road's driver commands from its tab reach it.
+            self.focused = True
+            self.to_tab(road[0]["label"])
+            if all(self.take(step) for step in road[1:]):
+                self.walk(road, 0)
+            else:
+                self.errors.append("the road %s reaches no screen" % " > ".join(step_text(s) for s in road))
+            self.confirm_all()
+            return
         for tab in tabs:
             if only and tab not in only:
                 continue
@@ -863,6 +941,15 @@ def numbered(listed):
     return listed
 
 
+def road_of(text):
+    """PAV_CRAWL_ROAD ("TAB|COMMAND|COMMAND...": a tab, then the driver's commands that take the
+    user from it to a screen) as a road; empty without one."""
+    parts = [part.strip() for part in text.split("|") if part.strip()]
+    if not parts:
+        return []
+    return [{"kind": "tab", "label": parts[0]}] + [{"kind": "command", "label": part} for part in parts[1:]]
+
+
 def step_text(step):
     if "query" in step:
         return "type %s into %s" % (step["query"], step.get("label", ""))
@@ -912,7 +999,7 @@ def main(argv):
         if set_up:
             crawl.set_up_walk()
         else:
-            crawl.run(os.environ.get("PAV_CRAWL_TABS", "").split())
+            crawl.run(os.environ.get("PAV_CRAWL_TABS", "").split(), road_of(os.environ.get("PAV_CRAWL_ROAD", "")))
     except Failure as failure:
         crawl.errors.append("the driver: %s" % failure)
     if set_up:

@@ -2,9 +2,32 @@
 
 #include "platform/rillwork/detail/QmlList.h"
 
+#include <QEasingCurve>
 #include <QTimer>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 namespace wm::rillwork {
+
+namespace {
+
+bool st_timed = false;
+
+QEasingCurve prv_easing(int type) {
+    return type > QEasingCurve::Linear && type < QEasingCurve::NCurveTypes ? QEasingCurve(QEasingCurve::Type(type))
+                                                                           : QEasingCurve(QEasingCurve::Linear);
+}
+
+}  // namespace
+
+AbstractAnimation::AbstractAnimation(QObject* parent) : UIObject(parent) {}
+
+AbstractAnimation::~AbstractAnimation() = default;
+
+void AbstractAnimation::setTimed(bool timed) { st_timed = timed; }
+
+bool AbstractAnimation::timed() { return st_timed; }
 
 VisualNode* AbstractAnimation::pro_effectiveTarget() const {
     // A QML animation without target animates the node it is attached to.
@@ -15,30 +38,87 @@ VisualNode* AbstractAnimation::pro_effectiveTarget() const {
 }
 
 void AbstractAnimation::play() {
+    stop();
     m_playing = true;
-    int run = ++m_run;
+    int const run = m_run;
     emit started();
-    pro_apply(pro_effectiveTarget());
-    QTimer::singleShot(0, this, [this, run] {
+    VisualNode* target = pro_effectiveTarget();
+    if (!st_timed || !pro_takesTime()) {
+        pro_apply(target);
+        QTimer::singleShot(0, this, [this, run] { prv_end(run); });
+        return;
+    }
+    m_pending = std::make_unique<SceneActivity::Pending>();
+    // The delay goes by on the animations' clock, as their steps do (a pause alone would go by on
+    // a timer of its own).
+    auto* wait = new QVariantAnimation(this);
+    wait->setStartValue(0);
+    wait->setEndValue(1);
+    wait->setDuration(std::max(delay(), 0));
+    m_waiting = wait;
+    QPointer<VisualNode> const aimed = target;
+    connect(wait, &QAbstractAnimation::finished, this, [this, run, aimed] {
         // A stop() or a newer play() since then owns the ending.
-        if (!m_playing || run != m_run) return;
-        m_playing = false;
-        emit ended();
+        if (run == m_run && m_playing) pro_run(aimed, [this, run] { prv_end(run); });
     });
+    wait->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void AbstractAnimation::pro_run(VisualNode* target, std::function<void()> done) {
+    Values const values = pro_values(target);
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(values.from);
+    animation->setEndValue(values.to);
+    animation->setDuration(std::max(duration(), 0));
+    animation->setEasingCurve(prv_easing(values.easing));
+    QPointer<VisualNode> const moved = target;
+    connect(animation, &QVariantAnimation::valueChanged, this, [moved, set = values.set](QVariant const& value) {
+        if (moved && set) set(moved, value.toFloat());
+    });
+    connect(animation, &QVariantAnimation::finished, this, [animation, done = std::move(done)] {
+        animation->deleteLater();
+        done();
+    });
+    m_running = animation;
+    animation->start();
+}
+
+void AbstractAnimation::prv_end(int run) {
+    if (!m_playing || run != m_run) return;
+    m_playing = false;
+    m_pending.reset();
+    emit ended();
 }
 
 void AbstractAnimation::stop() {
     m_playing = false;
     ++m_run;
+    // The wait goes when it stops; the run when this turn is over.
+    if (m_waiting) m_waiting->stop();
+    if (m_running) {
+        m_running->stop();
+        m_running->deleteLater();
+    }
+    m_pending.reset();
+    pro_stopped();
 }
 
 void FadeTransition::pro_apply(VisualNode* target) {
     if (target) target->setOpacity(toOpacity());
 }
 
+AbstractAnimation::Values FadeTransition::pro_values(VisualNode* target) const {
+    float const from = std::isnan(fromOpacity()) ? (target ? target->opacity() : 1.0f) : fromOpacity();
+    return {from, toOpacity(), 0, [](VisualNode* node, float value) { node->setOpacity(value); }};
+}
+
 void TranslateTransition::pro_apply(VisualNode* target) {
-    if (!target) return;
-    target->setTranslationX(toX());
+    if (target) target->setTranslationX(toX());
+}
+
+AbstractAnimation::Values TranslateTransition::pro_values(VisualNode* target) const {
+    return {target ? target->translationX() : 0.0f, toX(), easingCurve(),
+            [](VisualNode* node, float value) { node->setTranslationX(value); }};
 }
 
 void ParallelAnimation::add(AbstractAnimation* animation) {
@@ -53,6 +133,42 @@ void ParallelAnimation::pro_apply(VisualNode* target) {
             if (!child->target() && target) child->setTarget(target);
             child->play();
         }
+}
+
+bool ParallelAnimation::pro_takesTime() const {
+    if (delay() > 0) return true;
+    for (auto const& child : m_children)
+        if (child && (child->duration() > 0 || child->delay() > 0)) return true;
+    return false;
+}
+
+void ParallelAnimation::pro_run(VisualNode* target, std::function<void()> done) {
+    pro_stopped();
+    QList<AbstractAnimation*> children;
+    for (auto& child : m_children)
+        if (child) children << child;
+    if (children.isEmpty()) {
+        done();
+        return;
+    }
+    // Each child's end counts once, for this run only.
+    m_run = new QObject(this);
+    auto left = std::make_shared<int>(int(children.size()));
+    for (AbstractAnimation* child : children) {
+        if (!child->target() && target) child->setTarget(target);
+        connect(child, &AbstractAnimation::ended, m_run, [this, left, done] {
+            if (--*left > 0) return;
+            m_run->deleteLater();
+            done();
+        });
+        child->play();
+    }
+}
+
+void ParallelAnimation::pro_stopped() {
+    delete m_run.data();
+    for (auto& child : m_children)
+        if (child && child->isPlaying()) child->stop();
 }
 
 QQmlListProperty<AbstractAnimation> ParallelAnimation::animationList() {

@@ -50,9 +50,19 @@ public:
     void click() {
         if (isEnabled()) emit clicked();
     }
+    // A finger held on it: it shows its pressed image until the finger lifts.
+    bool isPressed() const { return m_pressed; }
+    void setPressed(bool pressed) {
+        if (m_pressed == pressed) return;
+        m_pressed = pressed;
+        SceneActivity::touch();
+    }
 
 signals:
     void clicked();
+
+private:
+    bool m_pressed = false;
 };
 
 // The checked state shared by the toggles; click() flips it.

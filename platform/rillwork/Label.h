@@ -12,7 +12,13 @@ struct TextFormat {
     enum Type { Auto = 0, Plain = 1, Html = 2 };
 };
 
-// Content flags of a text (emoticons, active text …); stored only.
+// What the platform makes of a text's content [values ours]: links of its addresses (or none),
+// faces of its emoticon codes (or none).
+struct TextContentFlag {
+    enum Type { ActiveText = 1, ActiveTextOff = 2, Emoticons = 4, EmoticonsOff = 8 };
+};
+
+// Content flags of a text (TextContentFlag).
 class TextContentProperties : public QObject {
     Q_OBJECT
     Q_PROPERTY(int flags READ flags WRITE setFlags)

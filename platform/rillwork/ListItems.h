@@ -12,6 +12,8 @@ namespace wm::rillwork {
 
 class ListView;
 
+// How a list of two levels shows its sections' headers: not at all, scrolling with the items, or
+// pinned to the list's top while their items go under them (2 too, by the drawing).
 struct HeaderMode {
     enum Type { None = 0, Standard = 1, Sticky = 3 };
 };
@@ -21,7 +23,6 @@ class ListLayout : public QObject {
     Q_PROPERTY(int headerMode READ headerMode WRITE setHeaderMode)
 public:
     explicit ListLayout(QObject* parent = nullptr) : QObject(parent) {}
-    // Stored only: every level is realised whatever the mode.
     RW_STORED(int, headerMode, setHeaderMode, HeaderMode::Standard)
 };
 

@@ -21,6 +21,8 @@ constexpr int st_window = 30;
 constexpr int st_margin = 10;
 // The most rows the window grows to by rows added in it before a layout trims it.
 constexpr int st_windowMost = 120;
+// The property naming the path a row made apart is bound to.
+char const* const st_apartPath = "rillworkApartPath";
 
 // Models, providers and layouts set without a parent become the list's; a parented one stays
 // with its owner.
@@ -83,6 +85,8 @@ void ListView::setListItemProvider(ListItemProvider* provider) {
     for (auto& pool : m_pool)
         for (auto& node : pool) delete node.data();
     m_pool.clear();
+    for (auto& node : m_apart) delete node.data();
+    m_apart.clear();
     m_provider = provider;
     prv_adopt(this, provider);
     prv_rebuild();
@@ -817,6 +821,32 @@ QVariantList ListView::indexPathOf(QObject const* node) const {
             if (row && row->node == at) return path;
         }
     return QVariantList();
+}
+
+VisualNode* ListView::rowApart(QVariantList const& indexPath) {
+    Row* record = prv_find(indexPath);
+    if (!record || !m_model) return nullptr;
+    if (record->node) return record->node;
+    Row apart;
+    apart.data = m_model->data(indexPath);
+    apart.type = prv_type(indexPath, apart.data);
+    apart.selected = record->selected;
+    QPointer<VisualNode>& made = m_apart[apart.type];
+    if (!made) {
+        // Made new: a pooled row may be one a stale picture still names as another's.
+        bool const recycle = m_recycle;
+        m_recycle = false;
+        made = prv_create(apart.type, apart.data);
+        m_recycle = recycle;
+    }
+    apart.node = made;
+    prv_bind(apart, indexPath);
+    if (made) made->setProperty(st_apartPath, indexPath);
+    return made;
+}
+
+QVariantList ListView::apartPath(QObject const* node) {
+    return node ? node->property(st_apartPath).toList() : QVariantList();
 }
 
 bool ListView::isSelected(QVariantList const& indexPath) const {

@@ -33,6 +33,11 @@ struct ScrollPosition {
 struct ScrollAnimation {
     enum Type { None = 0, Default = 1 };
 };
+// What shows where a list is scrolled to: the platform's choice, nothing, or a bar as long as
+// the part shown (the callers' 2).
+struct ScrollIndicatorMode {
+    enum Type { Default = 0, None = 1, ProportionalBar = 2 };
+};
 // What a tap on a row does [ours]: trigger it, or, in a list of multiple selection, as a phone's
 // pickers do, toggle its selection (as it does in any list while its multi-select handler is active).
 struct ListSelectionMode {
@@ -134,6 +139,13 @@ public:
     void setShownRows(int first, int last, bool beginning, bool end);
     // Lets go of the realised rows out of first to last.
     void letGoOutside(int first, int last) { prv_releaseOutside(first, last); }
+    // The row of the path as a layout pins it over the others (a sticky header while its section's
+    // items scroll under it) [ours]: the row itself while it is realised, else a row of its type
+    // made apart from the window and bound to it, the list's for as long as it lives (one per type;
+    // never pooled, never walked as a row). Null for no such row.
+    VisualNode* rowApart(QVariantList const& indexPath);
+    // The path a row made apart is bound to; empty for any other node.
+    static QVariantList apartPath(QObject const* node);
     // The height a layout last measured row i at, at that width; -1 when it has not.
     int knownHeight(int row, int width) const;
     void setKnownHeight(int row, int width, int height);
@@ -245,6 +257,7 @@ private:
     MultiSelectHandler* m_multiSelect;
     std::vector<Row> m_rows;
     QHash<QString, QList<QPointer<VisualNode>>> m_pool;
+    QHash<QString, QPointer<VisualNode>> m_apart;
     bool m_recycle = true;
     ListScrollTarget m_target;
     // What the layout last drew: the end in view; -1 unknown, since the target changed.

@@ -21,6 +21,17 @@ public:
     explicit AbstractPane(QObject* parent = nullptr) : UIObject(parent) {}
 };
 
+// Whether a bar shows: as the page's kind has it, shown, hidden, or over the page's content.
+struct ChromeVisibility {
+    enum Type { Default = 0, Visible = 1, Hidden = 2, Overlay = 3 };
+};
+
+// What a page does while the virtual keyboard shows [values the callers']: keeps its size, the
+// keyboard over its bottom, or makes room for it above it.
+struct PageResizeBehavior {
+    enum Type { None = 0, Resize = 1 };
+};
+
 struct TitleBarKind {
     enum Type { Default = 0, Segmented = 1, FreeForm = 2, TextField = 3 };
 };
@@ -63,7 +74,7 @@ public:
     void setContent(Control* content);
     TitleBar* titleBar() const;
     void setTitleBar(TitleBar* titleBar);
-    RW_STORED(int, resizeBehavior, setResizeBehavior, 0)
+    RW_STORED(int, resizeBehavior, setResizeBehavior, PageResizeBehavior::None)
 
 public:
     // placement: ActionBarPlacement (2 = on the bar). Reparents.

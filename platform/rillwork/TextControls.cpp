@@ -16,6 +16,14 @@ QString SingleLineTextFilter::filter(QString const& typed) const {
     return line;
 }
 
+bool TextInputProperties::submits(bool multiline) const {
+    switch (submitKey()) {
+    case SubmitKey::None: return false;
+    case SubmitKey::Default: return !multiline;
+    default: return true;
+    }
+}
+
 AbstractTextControl::AbstractTextControl(QObject* parent)
     : Control(parent),
       m_input(new TextInputProperties(this)),
@@ -41,6 +49,31 @@ void AbstractTextControl::type(QString const& text) {
 void AbstractTextControl::submit() {
     prv_commit();
     emit m_input->submitted(this);
+}
+
+int AbstractTextControl::cursor() const { return qBound(0, m_editor->cursorPosition(), int(m_text.size())); }
+
+void AbstractTextControl::insert(QString const& typed) {
+    int const at = cursor();
+    QString const before = m_textFilter ? m_textFilter->filter(m_text.left(at) + typed) : m_text.left(at) + typed;
+    type(before + m_text.mid(at));
+    m_editor->setCursorPosition(int(before.size()));
+}
+
+void AbstractTextControl::erase() {
+    int const at = cursor();
+    if (at == 0) return;
+    type(m_text.left(at - 1) + m_text.mid(at));
+    m_editor->setCursorPosition(at - 1);
+}
+
+bool AbstractTextControl::pressEnter() {
+    if (m_input->submits(qobject_cast<TextArea const*>(this) != nullptr)) {
+        submit();
+        return true;
+    }
+    insert(QStringLiteral("\n"));
+    return false;
 }
 
 void AbstractTextControl::pro_focusChanged(bool focused) {

@@ -15,19 +15,31 @@ struct TextInputMode {
     enum Type { Default = 0, Text = 1, Chat = 2, Password = 3 };
 };
 
+// The key that ends an entry, as the keyboard labels its Enter [values ours but the callers' 6, 7, 8]:
+// none set, no submitting, Send, Submit, Done.
+struct SubmitKey {
+    enum Type { Default = 0, None = 1, Send = 6, Submit = 7, Done = 8 };
+};
+
 class TextInputProperties : public QObject {
     Q_OBJECT
     Q_PROPERTY(int submitKey READ submitKey WRITE setSubmitKey)
     Q_PROPERTY(int flags READ flags WRITE setFlags)
 public:
     explicit TextInputProperties(QObject* parent = nullptr) : QObject(parent) {}
-    RW_STORED(int, submitKey, setSubmitKey, 0)
+    RW_STORED(int, submitKey, setSubmitKey, SubmitKey::Default)
     RW_STORED(int, flags, setFlags, 0)
+
+public:
+    // Whether Enter submits: in a text of one line unless no key submits; in one of several lines
+    // only with a key of its own (else Enter breaks the line).
+    bool submits(bool multiline) const;
 
 signals:
     void submitted(wm::rillwork::AbstractTextControl* submitter);
 };
 
+// Where typing goes: the cursor, a position in the text (text set or typed leaves it at the end).
 class TextEditor : public QObject {
     Q_OBJECT
     Q_PROPERTY(int cursorPosition READ cursorPosition WRITE setCursorPosition)
@@ -94,6 +106,14 @@ public:
     // commit comes on focus loss or submit); submit() commits and emits input()->submitted(this).
     void type(QString const& text);
     void submit();
+    // Keys: what one types goes in at the cursor, which moves on after it; Backspace takes the
+    // character before the cursor; Enter submits where the submit key says so, else breaks the
+    // line (true when it submitted).
+    void insert(QString const& typed);
+    void erase();
+    bool pressEnter();
+    // The cursor within the text, whatever was set.
+    int cursor() const;
 
 signals:
     void textChanging(QString text);

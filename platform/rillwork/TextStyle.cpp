@@ -4,6 +4,15 @@
 
 namespace wm::rillwork {
 
+void TextStyle::setBase(QVariant const& base) {
+    m_base = base;
+    SceneActivity::touch();
+    if (auto* style = qobject_cast<TextStyle*>(base.value<QObject*>()))
+        setBase(style);
+    else if (base.canConvert<QString>())
+        setBase(SystemDefaults::textStyleNamed(base.toString()));
+}
+
 void TextStyle::setBase(TextStyle const* style) {
     if (!style) return;
     SceneActivity::touch();
@@ -40,6 +49,20 @@ TextStyle* SystemDefaults::TextStyles::bodyText() {
 TextStyle* SystemDefaults::TextStyles::subtitleText() {
     static TextStyle* const st_style = prv_style(FontSize::XSmall, FontWeight::Normal);
     return st_style;
+}
+
+TextStyle* SystemDefaults::textStyleNamed(QString const& name) {
+    static struct {
+        char const* name;
+        TextStyle* (*style)();
+    } const st_named[] = {
+        {"TitleText", &TextStyles::titleText},
+        {"BodyText", &TextStyles::bodyText},
+        {"SubtitleText", &TextStyles::subtitleText},
+    };
+    for (auto const& named : st_named)
+        if (name == QLatin1String(named.name)) return named.style();
+    return nullptr;
 }
 
 }  // namespace wm::rillwork

@@ -1,4 +1,4 @@
-// Text styles (stored only) and the system's default styles.
+// Text styles and the system's default styles: a style based on another takes its values.
 #ifndef WM_RILLWORK_TEXTSTYLE_H
 #define WM_RILLWORK_TEXTSTYLE_H
 
@@ -27,17 +27,22 @@ class TextStyle : public QObject {
 public:
     explicit TextStyle(QObject* parent = nullptr) : QObject(parent) {}
 
-    RW_STORED(QVariant, base, setBase, QVariant())
     RW_STORED(Color, color, setColor, Color())
     RW_STORED(int, fontSize, setFontSize, 0)
     RW_STORED(int, fontWeight, setFontWeight, 0)
     RW_STORED(int, textAlign, setTextAlign, 0)
 
 public:
+    QVariant base() const { return m_base; }
+    // A style, or a system style by name ("TitleText", "BodyText", "SubtitleText"): its values
+    // become this one's, which later sets change; any other base is kept and changes none.
+    void setBase(QVariant const& base);
     void setBase(TextStyle const* style);
 
 private:
     QVariant colorVariant() const { return QVariant::fromValue(m_color); }
+
+    QVariant m_base;
     void setColorVariant(QVariant const& value) { m_color = value.value<Color>(); }
 };
 
@@ -55,6 +60,8 @@ public:
     static TextStyle* titleText() { return TextStyles::titleText(); }
     static TextStyle* bodyText() { return TextStyles::bodyText(); }
     static TextStyle* subtitleText() { return TextStyles::subtitleText(); }
+    // The system style of that name; null for none.
+    static TextStyle* textStyleNamed(QString const& name);
     static Color defaultTextPaint() { return Paints::defaultTextPaint(); }
 };
 

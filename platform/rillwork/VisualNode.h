@@ -11,6 +11,12 @@ namespace wm::rillwork {
 
 class TouchEvent;
 
+// Who a touch reaches: the node and what it holds, neither, or only what it holds (its own area
+// lets the touch go on to what lies under it).
+struct TouchPropagationMode {
+    enum Type { Full = 0, None = 1, PassThrough = 2 };
+};
+
 class UIObject : public QObject {
     Q_OBJECT
 public:

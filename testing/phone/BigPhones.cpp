@@ -2,6 +2,7 @@
 
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "testing/LoopRunner.h"
+#include "testing/TestPaths.h"
 #include "testing/phone/Story.h"
 
 #include <gtest/gtest.h>
@@ -48,12 +49,16 @@ BigPhones::BigPhones(std::string const& digits)
     : m_a(std::make_unique<Phone>(optionsOf("0a0e" + digits + "a1", aName))),
       m_b(std::make_unique<Phone>(optionsOf("0b0e" + digits + "b2", bName))) {
     m_server.peer().holdAsTheNetwork();
-    m_web.channels();
+    // A run's routes: the channels mode, and the picture cloud that keeps what is uploaded, which
+    // the group tokens name and the groups services trust.
+    m_web.routesFrom(pav::testing::sourceDir() + "/testing/webservices/phone.routes");
+    m_server.cloud(m_web.url("").substr(sizeof "https://" - 1));
     std::int64_t id = st_firstId;
     for (Phone* phone : {m_a.get(), m_b.get()}) {
         m_server.add(*phone, id++);
         m_web.serve(*phone);
         phone->addConfig(Service::Groups, quickGroupRetries);
+        phone->addConfig(Service::Groups, "veridia.caPath=" + PhoneWebServices::authority() + "\n");
     }
     m_history = std::make_unique<History>(userOf(*m_a), userOf(*m_b), m_server.controlPath(), m_plan);
 }

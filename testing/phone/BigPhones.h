@@ -1,10 +1,10 @@
 // The kit's big phones: phones a ("Al Harbour") and b ("Bea Harbour") with both services, the test
 // server between them holding what a phone does not take as the network does (as testserver
-// holds), the web services in the channels mode that their cores reach and that push to them (as
-// scripts/run's); set up
-// with their identity accounts, each other's contacts on the server's lists, then History's
-// history made on them (History.h says what it holds and how a test finds it: plan()). Each owns
-// its loop: a test runs its scripts there.
+// holds), the web services of a run's routes (the channels mode, and the groups' picture cloud)
+// that their cores reach and that push to them (as scripts/run's); set up with their identity
+// accounts, each other's contacts on the server's lists, then History's history made on them
+// (History.h says what it holds and how a test finds it: plan()). Each owns its loop: a test runs
+// its scripts there.
 //
 // Making them takes a while (measured in docs/testing.md): a test program that has several tests
 // on them takes once() instead of a BigPhones of each test's own. pav is not started: a test

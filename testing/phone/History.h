@@ -11,9 +11,11 @@
 //   - the other users are users the server plays: it lists them on a's contact list (five changes
 //     of 100), and sends their texts and personal messages when told over its control socket;
 //     their phones answer what a sends them (delivery, contact key exchange);
-//   - the group, its discussion and its list are the groups services' UI requests (groupCreateNew,
-//     groupMemberInvite, groupInvitationResponse, groupMessageSend, groupListStartNew,
-//     groupListItemCreateNew);
+//   - the group, its discussion, its album and its list are the groups services' UI requests
+//     (groupCreateNew, groupMemberInvite, groupInvitationResponse, groupMessageSend,
+//     groupPictureShare of a picture in the sharer's photos, groupPictureCommentAdd,
+//     groupPictureFavoriteTagAdd, groupListStartNew, groupListItemCreateNew); the pictures go
+//     through the picture cloud the server's group tokens name;
 //   - the channel, its posts and comments are the cores' channel requests (requestListAdd of a
 //     channel and of pending posts, channelSubscribe, postChannelComment), which the cores make
 //     over the web services' routes.
@@ -28,7 +30,8 @@
 //     first); its last row plan.oldestChatName();
 //   - 501 contacts: b and plan.others();
 //   - the group HistoryPlan::groupName() with its chat HistoryPlan::groupChatName() (2,000 texts,
-//     plan.groupChat()) and its list HistoryPlan::listName() (plan.items(), 300);
+//     plan.groupChat()), its album (plan.album(), 30 pictures; the viewer's "Picture n of 30" is
+//     plan.albumShown(n)) and its list HistoryPlan::listName() (plan.items(), 300);
 //   - the Updates tab of a pav started afterwards: the newest 100 of plan.statuses(), the group's
 //     newest 100 updates (b's list items) and the channel's newest 30 posts;
 //   - the channel HistoryPlan::channelName() (b's, a follows it) with plan.posts(), oldest
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<Chat> prv_otherChat(HistoryPlan::OtherChat const& chat, std::size_t n);
     void prv_chatSteps(pav::testing::Script& script);
     void prv_groupSteps(pav::testing::Script& script);
+    void prv_albumSteps(pav::testing::Script& script);
     void prv_channelSteps(pav::testing::Script& script);
     void prv_bigChatSteps(pav::testing::Script& script);
 
@@ -124,6 +128,9 @@ private:
     std::string m_listOnA;
     std::string m_channel;
     std::string m_commentedPost;
+    std::string m_groupOnB;
+    std::size_t m_nextPicture = 0;
+    std::size_t m_nextPictureComment = 0;
     std::size_t m_nextPost = 0;
     std::size_t m_nextComment = 0;
     std::map<std::string, std::string> m_progress;

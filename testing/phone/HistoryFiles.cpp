@@ -80,6 +80,14 @@ std::string writeOutboxFile(std::string const& home, HistoryPlan::Item const& it
     return path;
 }
 
+std::string writeAlbumPicture(std::string const& shared, HistoryPlan::Picture const& picture) {
+    std::string const photos = shared + "/photos";
+    boost::filesystem::create_directories(photos);
+    std::string const path = photos + "/" + picture.fileName;
+    if (!boost::filesystem::exists(path)) writeJpeg(path, std::hash<std::string>()(picture.fileName));
+    return path;
+}
+
 std::string downloadPath(std::string const& shared, std::string const& name) {
     std::string const folder = shared + "/downloads";
     boost::filesystem::create_directories(folder);

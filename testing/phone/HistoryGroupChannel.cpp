@@ -1,10 +1,13 @@
-// History's steps of the group and of the channel (History.h): their UI requests on the phones'
-// groups services and cores, each step done once both phones' services told what it made.
+// History's steps of the group, its album and the channel (History.h): their UI requests on the
+// phones' groups services and cores, each step done once both phones' services told what it made.
 #include "testing/phone/History.h"
 
 #include "testing/LoopRunner.h"
+#include "testing/phone/HistoryFiles.h"
 #include "testing/phone/HistoryRuns.h"
 #include "testing/phone/Json.h"
+
+#include <boost/filesystem/operations.hpp>
 
 #include <algorithm>
 
@@ -29,6 +32,31 @@ std::string found(std::map<std::string, std::string> const& map, std::string con
 std::size_t sizeOf(std::map<std::string, std::set<std::string>> const& map, std::string const& key) {
     auto const at = map.find(key);
     return at == map.end() ? 0 : at->second.size();
+}
+
+// The picture of that caption is in the phone's album, its full-size file on the phone.
+bool holdsPicture(detail::GroupsView const& groups, std::string const& caption) {
+    std::string const file = found(groups.pictureFiles, found(groups.pictureNamed, caption));
+    return !file.empty() && boost::filesystem::exists(file);
+}
+
+// What is said of the album's pictures in the order it is said: each picture's comments, oldest
+// picture first, then the likes (a like is a comment of its own).
+struct Remark {
+    std::size_t picture;
+    Side from;
+    std::string text;
+    bool like;
+};
+
+std::vector<Remark> remarksOn(std::vector<HistoryPlan::Picture> const& album) {
+    std::vector<Remark> remarks;
+    for (std::size_t i = 0; i < album.size(); ++i)
+        for (Item const& comment : album[i].comments) remarks.push_back(Remark{i, comment.from, comment.text, false});
+    for (std::size_t i = 0; i < album.size(); ++i)
+        for (auto [side, likes] : {std::pair{Side::A, album[i].likedByA}, std::pair{Side::B, album[i].likedByB}})
+            if (likes) remarks.push_back(Remark{i, side, "Likes this picture.", true});
+    return remarks;
 }
 
 }  // namespace
@@ -68,6 +96,7 @@ void History::prv_groupSteps(pav::testing::Script& script) {
             prv_pump();
             std::string const onB = found(m_bGroups->groupNamed, HistoryPlan::groupName());
             if (onB.empty()) return false;
+            m_groupOnB = onB;
             m_groupChatOnA = generalDiscussionOf(m_groupOnA);
             m_groupChatOnB = generalDiscussionOf(onB);
             return m_aGroups->members.size() >= 2 && m_bGroups->chats.count(m_groupChatOnB) != 0;
@@ -96,6 +125,7 @@ void History::prv_groupSteps(pav::testing::Script& script) {
                 std::to_string((*groupChat)->sent()) + " of " + std::to_string((*groupChat)->items().size()) + " sent";
             return (*groupChat)->advance();
         });
+    prv_albumSteps(script);
     prv_step(
         script, "history: the group's list " + HistoryPlan::listName(),
         [this] {
@@ -124,6 +154,52 @@ void History::prv_groupSteps(pav::testing::Script& script) {
             m_progress["the list's items"] = std::to_string(onA) + " on a, " + std::to_string(onB) + " on b";
             return onA >= m_plan.items().size() && onB >= m_plan.items().size();
         });
+}
+
+void History::prv_albumSteps(pav::testing::Script& script) {
+    // Each picture once the one before it is in its sharer's album, so that they keep their order.
+    prv_step(script, "history: the group's album", {}, [this] {
+        prv_pump();
+        auto const& album = m_plan.album();
+        if (m_nextPicture < album.size()) {
+            HistoryPlan::Picture const* before = m_nextPicture == 0 ? nullptr : &album[m_nextPicture - 1];
+            if (!before ||
+                !found((before->from == Side::A ? m_aGroups : m_bGroups)->pictureNamed, before->caption).empty()) {
+                HistoryPlan::Picture const& picture = album[m_nextPicture++];
+                bool const fromA = picture.from == Side::A;
+                (fromA ? m_aGroups : m_bGroups)
+                    ->events.request(request("groupPictureShare",
+                                             {{"picturePath", writeAlbumPicture((fromA ? m_a : m_b).shared, picture)},
+                                              {"caption", picture.caption},
+                                              {"groupUri", fromA ? m_groupOnA : m_groupOnB},
+                                              {"cookie", "history-picture"}}));
+            }
+        }
+        std::size_t const whole = std::size_t(std::count_if(album.begin(), album.end(), [this](auto const& picture) {
+            return holdsPicture(*m_aGroups, picture.caption) && holdsPicture(*m_bGroups, picture.caption);
+        }));
+        m_progress["the group's album"] = std::to_string(whole) + " of " + std::to_string(album.size()) + " on both";
+        return whole == album.size();
+    });
+    // Each remark once the one before it is on both phones.
+    prv_step(script, "history: the album's comments and likes", {}, [this] {
+        prv_pump();
+        std::vector<Remark> const remarks = remarksOn(m_plan.album());
+        std::size_t told = 0;
+        for (auto const& picture : m_plan.album())
+            told += std::min(sizeOf(m_aGroups->pictureComments, found(m_aGroups->pictureNamed, picture.caption)),
+                             sizeOf(m_bGroups->pictureComments, found(m_bGroups->pictureNamed, picture.caption)));
+        if (m_nextPictureComment == told && m_nextPictureComment < remarks.size()) {
+            Remark const& remark = remarks[m_nextPictureComment++];
+            Groups& groups = remark.from == Side::A ? *m_aGroups : *m_bGroups;
+            std::string const uri = found(groups.pictureNamed, m_plan.album()[remark.picture].caption);
+            groups.events.request(request(remark.like ? "groupPictureFavoriteTagAdd" : "groupPictureCommentAdd",
+                                          {{"pictureUri", uri}, {"message", remark.text}}));
+        }
+        m_progress["the album's comments and likes"] =
+            std::to_string(told) + " of " + std::to_string(remarks.size()) + " on both";
+        return told >= remarks.size();
+    });
 }
 
 void History::prv_channelSteps(pav::testing::Script& script) {

@@ -45,6 +45,13 @@ char const* const st_postTitles[] = {
     "Closed for the holiday", "Harbour market stall", "Baking class", "Gluten-free corner",
     "Fresh croissants",       "Pie of the week",      "Cake orders",  "Summer hours"};
 
+char const* const st_albumSubjects[] = {"The eight on the water",    "Oars on the jetty",       "Our boathouse",
+                                        "The cox calling the start", "The finish line",         "Lunch on the bank",
+                                        "The new coxless four",      "Medals at the clubhouse", "Rigging the boats",
+                                        "Sunrise over the harbour"};
+char const* const st_albumMoments[] = {"at dawn",     "before the race", "after practice",
+                                       "in the rain", "on regatta day",  "at low tide"};
+
 class Writer {
 public:
     explicit Writer(unsigned seed) : m_random(seed) {}
@@ -219,6 +226,34 @@ HistoryPlan::HistoryPlan(unsigned seed) {
     for (std::size_t i = 0; i < postComments; ++i) {
         m_comments.push_back(Item{side, Item::Text, writer.text(writer.chance(5) ? 1 : 2 + writer.below(300)), ""});
         if (writer.chance(55)) side = side == Side::A ? Side::B : Side::A;
+    }
+
+    // Drawn last, so that what comes before stays as each seed made it. Each caption its own.
+    for (std::size_t i = 0; i < albumPictures; ++i)
+        m_album.push_back(Picture{writer.chance(60) ? Side::A : Side::B,
+                                  std::string(st_albumSubjects[i % std::size(st_albumSubjects)]) + " " +
+                                      st_albumMoments[i / std::size(st_albumSubjects) * 2 + i % 2],
+                                  numbered("regatta-%02zu.jpg", i + 1),
+                                  {},
+                                  false,
+                                  false});
+    Picture& middle = m_album[albumMiddle];
+    middle.caption += ": " + writer.text(150);
+    // The newest with comments and a like, the middle one liked, the oldest with neither; six more.
+    auto const comment = [&writer](Picture& picture, std::size_t count) {
+        for (std::size_t n = 0; n < count; ++n)
+            picture.comments.push_back(
+                Item{writer.chance(50) ? Side::A : Side::B, Item::Text, writer.text(4 + writer.below(90)), ""});
+    };
+    comment(m_album.back(), 3);
+    m_album.back().likedByB = true;
+    middle.likedByA = true;
+    for (std::size_t n = 0; n < 6; ++n) {
+        Picture& picture = m_album[1 + (n * 5 + writer.below(4)) % (albumPictures - 2)];
+        if (&picture == &middle) continue;
+        comment(picture, writer.below(4));
+        picture.likedByA = picture.likedByA || writer.chance(40);
+        picture.likedByB = picture.likedByB || writer.chance(40);
     }
 }
 

@@ -18,7 +18,10 @@
 //     groups service the group's newest 100 (of b's 150 list items), the core the channel's newest
 //     30 posts: 230 rows (a pav that ran meanwhile also those its core told it of and dropped since);
 //   - b's channel (channelName) with 300 posts, which a follows (each post pushed to it as it
-//     comes); the post titled commentedPostTitle() has 200 comments of a and b.
+//     comes); the post titled commentedPostTitle() has 200 comments of a and b;
+//   - the group's album (album): 30 pictures of both, each with its caption (the middle one of
+//     several lines), a few with comments of both and likes; the newest has both, the middle one
+//     a like, the oldest neither.
 #ifndef PAV_TESTING_PHONE_HISTORYPLAN_H
 #define PAV_TESTING_PHONE_HISTORYPLAN_H
 
@@ -56,6 +59,16 @@ public:
         std::string title;
         std::string content;
     };
+    // A picture of the group's album: who shared it with its caption, its file in the sharer's
+    // photos, the comments on it (oldest first, each with its writer) and who likes it.
+    struct Picture {
+        Side from;
+        std::string caption;
+        std::string fileName;
+        std::vector<Item> comments;
+        bool likedByA = false;
+        bool likedByB = false;
+    };
 
     static constexpr std::size_t bigChatTexts = 5000;
     static constexpr std::size_t bigChatPictures = 20;
@@ -67,6 +80,7 @@ public:
     static constexpr std::size_t statusChanges = 300;
     static constexpr std::size_t channelPosts = 300;
     static constexpr std::size_t postComments = 200;
+    static constexpr std::size_t albumPictures = 30;
     // The longest text: the composer's limit.
     static constexpr std::size_t longestText = 2000;
 
@@ -108,6 +122,14 @@ public:
     // Oldest first, each with its writer.
     std::vector<Item> const& comments() const { return m_comments; }
 
+    // The group's album, oldest first: the order they were shared in. The album and its viewer show
+    // the newest first.
+    std::vector<Picture> const& album() const { return m_album; }
+    // The picture the viewer shows as "Picture n of 30", n from 1.
+    Picture const& albumShown(std::size_t n) const { return m_album.at(m_album.size() - n); }
+    // The viewer's middle picture: "Picture 15 of 30".
+    static constexpr std::size_t albumMiddle = albumPictures / 2;
+
     // The words its texts are made of, in lower case; a text ends at a whole one.
     static std::vector<std::string> const& words();
     // The characters (Unicode code points) of a UTF-8 text.
@@ -122,6 +144,7 @@ private:
     std::vector<Status> m_statuses;
     std::vector<Post> m_posts;
     std::vector<Item> m_comments;
+    std::vector<Picture> m_album;
 };
 
 }  // namespace pav::testing::phone

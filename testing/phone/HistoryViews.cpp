@@ -121,6 +121,12 @@ void GroupsView::take(ListEvent const& event) {
             if (element.count("name")) listNamed[field(element, "name")] = field(element, "uri");
         } else if (event.type == "groupListItem" && adds(event)) {
             items[event.id].insert(field(element, "itemName"));
+        } else if (event.type == "groupPicture") {
+            std::string const uri = field(element, "uri");
+            if (element.count("caption")) pictureNamed[field(element, "caption")] = uri;
+            if (element.count("picturePathFullsize")) pictureFiles[uri] = field(element, "picturePathFullsize");
+        } else if (event.type == "groupPictureComment" && adds(event)) {
+            pictureComments[event.id].insert(field(element, "messageId"));
         }
     }
 }

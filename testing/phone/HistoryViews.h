@@ -75,8 +75,11 @@ public:
     std::map<std::string, std::string> chats;
     std::map<std::string, std::set<std::string>> incoming;  // by conversation uri: message uris
     std::map<std::string, std::set<std::string>> outgoing;
-    std::map<std::string, std::string> listNamed;        // list name -> uri
-    std::map<std::string, std::set<std::string>> items;  // list uri -> item names
+    std::map<std::string, std::string> listNamed;                  // list name -> uri
+    std::map<std::string, std::set<std::string>> items;            // list uri -> item names
+    std::map<std::string, std::string> pictureNamed;               // caption -> picture uri
+    std::map<std::string, std::string> pictureFiles;               // picture uri -> its full-size file
+    std::map<std::string, std::set<std::string>> pictureComments;  // picture uri -> comment ids
 };
 
 }  // namespace pav::testing::phone::detail

@@ -1,5 +1,6 @@
 // The kit's big phones (testing/phone/BigPhones.h): History makes a year of use on them through
-// their services, and their stores then hold it as planned, in order, every text Delivered.
+// their services, and their stores then hold it as planned, in order, every text Delivered, the
+// group's album with its comments and likes on both phones.
 #include "testing/phone/BigPhones.h"
 
 #include "testing/phone/Story.h"
@@ -40,6 +41,52 @@ std::string biggestChat(std::string const& database) {
     std::string id =
         Phone::query(database, "select ConversationId from Conversations order by MessageCount desc limit 1;");
     return id.substr(0, id.find('\n'));
+}
+
+// The groups store's records of a table (its name matched by LIKE) with their text values (past
+// the store's type byte), and the captions of the album's pictures, each picture's by its time.
+std::string const st_groupRecords =
+    "(select R.GroupId, R.Key, R.Time, R.PinAuthor, substr(cast(R.Value as text), 2) as Text, T.Name from TUQRecords R "
+    "join TUQTableIndex T using (GroupId, TableId))";
+std::string const st_captions =
+    "(select GroupId, Key, Text as Caption from " + st_groupRecords + " where Name = 'PHOTOS:C')";
+// The album's captions, oldest picture first.
+std::string const st_albumCaptions = "select Caption from " + st_captions + " order by cast(Key as integer);";
+// Each comment on a picture (a like is one): the picture's caption, the writer's PIN and the text,
+// oldest picture first, each picture's comments in the order they were made.
+std::string const st_albumRemarks = "select C.Caption, K.PinAuthor, K.Text from " + st_groupRecords + " K join " +
+                                    st_captions +
+                                    " C on C.GroupId = K.GroupId and K.Name = 'PHOTOS:K:' || C.Key order by "
+                                    "cast(C.Key as integer), K.Time;";
+// The pictures the phone's user likes, oldest first.
+std::string const st_albumLiked = "select C.Caption from " + st_groupRecords + " F join " + st_captions +
+                                  " C on C.GroupId = F.GroupId and C.Key = F.Key where F.Name = '#PHOTO:FAVORITES' "
+                                  "order by cast(C.Key as integer);";
+
+std::string albumCaptions(HistoryPlan const& plan) {
+    std::string out;
+    for (HistoryPlan::Picture const& picture : plan.album()) out += picture.caption + "\n";
+    return out;
+}
+
+// What the plan says of the pictures, as st_albumRemarks prints it: each picture's comments, then
+// its likes, a's before b's.
+std::string albumRemarks(HistoryPlan const& plan, std::string const (&pins)[2]) {
+    std::string out;
+    for (HistoryPlan::Picture const& picture : plan.album()) {
+        for (Item const& comment : picture.comments)
+            out += picture.caption + "|" + pins[comment.from == Side::A ? 0 : 1] + "|" + comment.text + "\n";
+        if (picture.likedByA) out += picture.caption + "|" + pins[0] + "|Likes this picture.\n";
+        if (picture.likedByB) out += picture.caption + "|" + pins[1] + "|Likes this picture.\n";
+    }
+    return out;
+}
+
+std::string albumLiked(HistoryPlan const& plan, Side user) {
+    std::string out;
+    for (HistoryPlan::Picture const& picture : plan.album())
+        if (user == Side::A ? picture.likedByA : picture.likedByB) out += picture.caption + "\n";
+    return out;
 }
 
 TEST(BigPhonesTest, TheHistoryIsMadeThroughTheServices) {
@@ -97,11 +144,17 @@ TEST(BigPhonesTest, TheHistoryIsMadeThroughTheServices) {
     };
     for (Case const& c : cases) EXPECT_EQ(c.expected, Phone::query(c.database, c.sql)) << c.what;
 
+    std::string const pins[] = {phones.a().pin(), phones.b().pin()};
     for (Phone* phone : {&phones.a(), &phones.b()}) {
         SCOPED_TRACE(phone->name());
-        EXPECT_EQ("2000\n", Phone::query(phone->groupsDatabase(),
+        std::string const groups = phone->groupsDatabase();
+        EXPECT_EQ("2000\n", Phone::query(groups,
                                          "select count(*) from TUQRecords join TUQTableIndex using "
                                          "(GroupId, TableId) where Name like 'IM:%';"));
+        EXPECT_EQ(albumCaptions(plan), Phone::query(groups, st_albumCaptions)) << "the album, oldest first";
+        EXPECT_EQ(albumRemarks(plan, pins), Phone::query(groups, st_albumRemarks));
+        Side const own = phone == &phones.a() ? Side::A : Side::B;
+        EXPECT_EQ(albumLiked(plan, own), Phone::query(groups, st_albumLiked)) << "what its user likes";
     }
 
     EXPECT_EQ(phones.b().pin(), channel.owner);

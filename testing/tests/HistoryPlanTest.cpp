@@ -103,6 +103,9 @@ TEST(HistoryPlanTest, TextsEndAtAWholeWord) {
     for (auto const& chat : plan.otherChats())
         for (Item const& item : chat.texts) texts.push_back(item.text);
     for (auto const& post : plan.posts()) texts.push_back(post.content);
+    for (auto const& picture : plan.album())
+        for (Item const& item : picture.comments) texts.push_back(item.text);
+    texts.push_back(plan.albumShown(HistoryPlan::albumMiddle).caption);
     for (auto const& status : plan.statuses()) texts.push_back(status.message);
     std::size_t checked = 0;
     for (std::string const& text : texts) {
@@ -145,6 +148,52 @@ TEST(HistoryPlanTest, PeopleListsAndPostsHaveNamesOfTheirOwn) {
     EXPECT_EQ(plan.posts().front().title, plan.oldestPostTitle());
     EXPECT_EQ(HistoryPlan::postComments, plan.comments().size());
     EXPECT_EQ(HistoryPlan::statusChanges, plan.statuses().size());
+}
+
+// The group's album: pictures of both, each its own caption and file; a few said something of,
+// among them what a tour opens: the newest (commented, liked), the middle one (liked, a caption of
+// several lines) and the oldest (neither).
+TEST(HistoryPlanTest, TheAlbumHoldsPicturesOfBothAFewCommentedAndLiked) {
+    HistoryPlan const plan;
+    auto const& album = plan.album();
+    ASSERT_EQ(HistoryPlan::albumPictures, album.size());
+    std::set<std::string> captions;
+    std::set<std::string> files;
+    std::size_t shared[2] = {0, 0};
+    std::size_t commented = 0;
+    std::size_t comments = 0;
+    std::size_t liked[2] = {0, 0};
+    for (auto const& picture : album) {
+        captions.insert(picture.caption);
+        files.insert(picture.fileName);
+        ++shared[picture.from == Side::A ? 0 : 1];
+        commented += !picture.comments.empty();
+        comments += picture.comments.size();
+        liked[0] += picture.likedByA;
+        liked[1] += picture.likedByB;
+    }
+    EXPECT_EQ(album.size(), captions.size());
+    EXPECT_EQ(album.size(), files.size());
+    EXPECT_GT(shared[0], 5u);
+    EXPECT_GT(shared[1], 5u);
+    EXPECT_GE(commented, 4u);
+    EXPECT_LE(commented, 10u);
+    EXPECT_GE(comments, 8u);
+    EXPECT_GE(liked[0], 2u);
+    EXPECT_GE(liked[1], 2u);
+    EXPECT_LE(liked[0] + liked[1], 12u);
+
+    HistoryPlan::Picture const& newest = plan.albumShown(1);
+    EXPECT_EQ(&album.back(), &newest);
+    EXPECT_EQ(3u, newest.comments.size());
+    EXPECT_TRUE(newest.likedByB);
+    HistoryPlan::Picture const& middle = plan.albumShown(HistoryPlan::albumMiddle);
+    EXPECT_TRUE(middle.likedByA);
+    EXPECT_GT(HistoryPlan::characters(middle.caption), 120u);
+    HistoryPlan::Picture const& oldest = plan.albumShown(HistoryPlan::albumPictures);
+    EXPECT_EQ(&album.front(), &oldest);
+    EXPECT_TRUE(oldest.comments.empty());
+    EXPECT_FALSE(oldest.likedByA || oldest.likedByB);
 }
 
 }  // namespace

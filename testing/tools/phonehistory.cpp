@@ -8,7 +8,8 @@
 // its time (standard error says which and how far it got), 2 on bad usage. With --facts it prints
 // what a test of the big phones looks for, as bash assignments (big_first_text='...' and so on: the
 // chat's first and newest texts, the Chats tab's last row, the group, its chat and its list, the
-// channel, its oldest post, the post with the comments and its oldest comment).
+// channel, its oldest post, the post with the comments and its oldest comment, the album's size, the
+// viewer's middle picture and the captions of its first, middle and last).
 #include "runtime/io/AsyncLoop.h"
 #include "runtime/log/SlogHelper.h"
 #include "testing/LoopRunner.h"
@@ -72,6 +73,11 @@ int printFacts(unsigned seed) {
         {"big_oldest_post", plan.oldestPostTitle()},
         {"big_commented_post", plan.commentedPostTitle()},
         {"big_oldest_comment", plan.comments().front().text},
+        {"big_album_pictures", std::to_string(HistoryPlan::albumPictures)},
+        {"big_album_middle", std::to_string(HistoryPlan::albumMiddle)},
+        {"big_album_first_caption", plan.albumShown(1).caption},
+        {"big_album_middle_caption", plan.albumShown(HistoryPlan::albumMiddle).caption},
+        {"big_album_last_caption", plan.albumShown(HistoryPlan::albumPictures).caption},
     };
     for (auto const& [name, value] : facts) std::cout << name << "=" << quoted(value) << "\n";
     return 0;

@@ -97,6 +97,16 @@ public:
             shown << text["shown"].toString() + (text["elided"].toBool() ? QStringLiteral(" (cut)") : QString());
         return shown;
     }
+    // What the texts, then the pictures, of that object name drawn on the screen show: a text as
+    // drawn, a picture by its file. What was laid beside the screen is left out.
+    QStringList onScreen(const QString& objectName) const {
+        QStringList shown;
+        for (const char* kind : {"text", "image"})
+            for (const QJsonObject& item : prv_items(kind, objectName))
+                if (!item["placeholder"].toBool() && prv_frame().intersects(prv_rect(item)))
+                    shown << item[item.contains("shown") ? "shown" : "file"].toString();
+        return shown;
+    }
     // Every text drawn, as it was drawn.
     QStringList allTexts() const {
         QStringList shown;

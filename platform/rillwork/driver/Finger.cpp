@@ -38,19 +38,10 @@ bool prv_within(QObject const* node, QObject const* ancestor) {
 // Where a press on a drawn item lands: a tab or a bar's action takes its whole slot.
 QRect prv_area(SceneRenderer const& renderer, detail::DrawnItem const& item) {
     QRect area = item.rect;
-    if (qobject_cast<Tab const*>(item.node) || qobject_cast<AbstractActionItem const*>(item.node))
+    if (qobject_cast<Tab const*>(item.node) || qobject_cast<TabbedPane const*>(item.node) ||
+        qobject_cast<AbstractActionItem const*>(item.node))
         area |= renderer.rectOf(item.node);
     return area & item.clip & st_frame;
-}
-
-// The topmost drawn item at the point, of the layers a press reaches or of any.
-detail::DrawnItem const* prv_topAt(SceneRenderer const& renderer, QPoint const& point, int lowest) {
-    detail::DrawnItem const* top = nullptr;
-    for (detail::DrawnItem const& item : renderer.items())
-        if (item.kind != detail::DrawnItem::Row && item.layer >= lowest && (!top || item.layer >= top->layer) &&
-            prv_area(renderer, item).contains(point))
-            top = &item;
-    return top;
 }
 
 // Points a finger tries, the middle first, then across the area.
@@ -76,6 +67,15 @@ QString prv_overlay(QObject const* node) {
         if (qobject_cast<AbstractDialog const*>(at)) return QStringLiteral("the dialog \"%1\"").arg(at->objectName());
     }
     return Finger::nameOf(node);
+}
+
+// Sheets, dialogs and system dialogs cover the whole frame: the newest is in front. Null when none
+// is open.
+QObject const* prv_cover() {
+    QList<system::SystemDialog*> const asked = system::SystemDialog::shownDialogs();
+    if (!asked.isEmpty()) return asked.last();
+    QList<AbstractDialog*> const open = AbstractDialog::openSheets();
+    return open.isEmpty() ? nullptr : open.last();
 }
 
 // The page whose actions the front shows: the front page, or a sheet's.
@@ -146,7 +146,7 @@ QString Finger::reachable(QObject const* object, QPoint* at, bool longPress) con
     int const lowest = prv_lowestLayer();
     for (QPoint const& point : prv_points(shown)) {
         bool const lands = longPress ? [&] {
-            detail::DrawnItem const* top = prv_topAt(m_renderer, point, lowest);
+            detail::DrawnItem const* top = SceneInput::topAt(m_renderer, point, lowest);
             return top && prv_within(top->node, object);
         }()
                                      : SceneInput::targetAt(m_renderer, point) == object;
@@ -160,17 +160,11 @@ QString Finger::reachable(QObject const* object, QPoint* at, bool longPress) con
 
 QString Finger::prv_why(QObject const* object, QRect const& area) const {
     QString const name = nameOf(object);
-    detail::DrawnItem const* top = prv_topAt(m_renderer, area.center(), 0);
+    detail::DrawnItem const* top = SceneInput::topAt(m_renderer, area.center(), 0);
     int layer = -1;
     for (detail::DrawnItem const& item : m_renderer.items())
         if (item.node == object) layer = std::max(layer, item.layer);
-    // Sheets, dialogs and system dialogs cover the whole frame: the newest is in front.
-    if (layer < prv_lowestLayer()) {
-        QList<system::SystemDialog*> const asked = system::SystemDialog::shownDialogs();
-        QObject const* cover =
-            asked.isEmpty() ? static_cast<QObject const*>(AbstractDialog::openSheets().last()) : asked.last();
-        return QStringLiteral("%1 is under %2").arg(name, prv_overlay(cover));
-    }
+    if (layer < prv_lowestLayer()) return QStringLiteral("%1 is under %2").arg(name, prv_overlay(prv_cover()));
     if (top && top->layer > layer && !prv_within(top->node, object))
         return QStringLiteral("%1 is under %2").arg(name, prv_overlay(top->node));
     QObject const* target = SceneInput::targetAt(m_renderer, area.center());
@@ -180,15 +174,19 @@ QString Finger::prv_why(QObject const* object, QRect const& area) const {
     return QStringLiteral("%1 takes no tap: a tap on it reaches %2").arg(name, nameOf(target));
 }
 
-bool Finger::swipeable(QObject const* object) const {
+QRect Finger::prv_shownArea(QObject const* object) const {
     QRect area = m_renderer.rectOf(object);
     for (detail::DrawnItem const& item : m_renderer.items())
         if (item.node == object) area &= item.clip;
-    area &= st_frame;
+    return area & st_frame;
+}
+
+bool Finger::swipeable(QObject const* object) const {
+    QRect const area = prv_shownArea(object);
     if (area.width() <= 0 || area.height() <= 0) return false;
     int const lowest = prv_lowestLayer();
     for (QPoint const& point : prv_points(area)) {
-        detail::DrawnItem const* top = prv_topAt(m_renderer, point, lowest);
+        detail::DrawnItem const* top = SceneInput::topAt(m_renderer, point, lowest);
         if (top && prv_within(top->node, object)) return true;
     }
     return false;
@@ -332,6 +330,29 @@ bool Finger::swipe(ListView* list, bool down) {
     if (!SceneInput::swipe(m_renderer, list, down)) return false;
     look();
     return true;
+}
+
+QString Finger::swipeAcross(QObject* object, bool left) {
+    look();
+    QRect const area = object ? prv_shownArea(object) : st_frame;
+    if (area.width() <= 0 || area.height() <= 0)
+        return m_renderer.rectOf(object).isNull() ? QStringLiteral("%1 is not drawn").arg(nameOf(object))
+                                                  : QStringLiteral("%1 is drawn off the screen").arg(nameOf(object));
+    int const near = area.left() + area.width() / 8;
+    int const far = area.left() + area.width() * 7 / 8;
+    QPoint const from(left ? far : near, area.center().y());
+    QPoint const to(left ? near : far, area.center().y());
+    detail::DrawnItem const* top = SceneInput::topAt(m_renderer, from, prv_lowestLayer());
+    QString const at = QStringLiteral("%1,%2").arg(from.x()).arg(from.y());
+    if (object && !top) return prv_why(object, area);
+    if (object && !prv_within(top->node, object))
+        return QStringLiteral("%1 is under %2").arg(nameOf(object), prv_overlay(top->node));
+    if (!top && prv_cover()) return QStringLiteral("%1 is under %2").arg(at, prv_overlay(prv_cover()));
+    if (!top) return QStringLiteral("nothing is drawn at %1").arg(at);
+    if (!m_input.drag(m_renderer, from, to))
+        return QStringLiteral("%1 at %2 takes no swipe").arg(prv_overlay(top->node), at);
+    look();
+    return QString();
 }
 
 QVariantList Finger::findRow(ListView* list, QString const& text) {

@@ -55,6 +55,10 @@ public:
     // Swipes the list a screen towards its end (down) or its beginning, as a finger does; false
     // when it shows that end already.
     bool swipe(ListView* list, bool down);
+    // Swipes sideways across the object, else across the screen's middle, as a finger does: down
+    // near one side, across three quarters of its width, up (leftwards brings what comes next).
+    // The error text.
+    QString swipeAcross(QObject* object, bool left);
     // Swipes the list until a row showing the text is in view, as a user looks for it: from what
     // the list shows towards its end, then from its beginning. The row's path, empty when no row
     // shows the text (the list then shows what it showed).
@@ -71,6 +75,8 @@ private:
     void prv_scrollTo(QObject* object);
     QString prv_menuAction(QObject* action);
     QString prv_why(QObject const* object, QRect const& area) const;
+    // What of the object is drawn on the screen, within what holds it.
+    QRect prv_shownArea(QObject const* object) const;
 
     SceneInput& m_input;
     SceneRenderer m_renderer;

@@ -3,6 +3,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Events.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
@@ -13,6 +14,7 @@
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
+#include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 
 #include <algorithm>
@@ -33,7 +35,8 @@ int prv_lowestReachableLayer() {
 // Where a drawn thing takes taps: a tab or bar action its whole slot, anything else what it drew.
 QRect prv_area(SceneRenderer const& renderer, detail::DrawnItem const& item) {
     QRect area = item.rect;
-    if (qobject_cast<Tab const*>(item.node) || qobject_cast<AbstractActionItem const*>(item.node))
+    if (qobject_cast<Tab const*>(item.node) || qobject_cast<TabbedPane const*>(item.node) ||
+        qobject_cast<AbstractActionItem const*>(item.node))
         area |= renderer.rectOf(item.node);
     return area & item.clip;
 }
@@ -43,14 +46,25 @@ bool prv_isOverflowMarker(detail::DrawnItem const& item) {
            item.shown == st_overflowMarker;
 }
 
+// Opens what a link names, as the platform's active text does: an invocation of no target.
+bool prv_open(QUrl const& link) {
+    static system::InvokeManager* const st_invoker = new system::InvokeManager;
+    system::InvokeRequest request;
+    request.setAction(QStringLiteral("wm.action.OPEN"));
+    request.setUri(link);
+    system::InvokeReply* reply = st_invoker->invoke(request);
+    QObject::connect(reply, &system::InvokeReply::finished, reply, &QObject::deleteLater);
+    return true;
+}
+
 QObject* prv_tappable(QObject* node) {
     for (QObject* at = node; at; at = at->parent()) {
         // A navigation pane draws only its back.
-        if (qobject_cast<NavigationPane*>(at) || qobject_cast<Tab*>(at) || qobject_cast<AbstractActionItem*>(at) ||
-            qobject_cast<AbstractShortcut*>(at) || qobject_cast<Button*>(at) || qobject_cast<ImageButton*>(at) ||
-            qobject_cast<AbstractToggleButton*>(at) || qobject_cast<Option*>(at) || qobject_cast<DropDown*>(at) ||
-            qobject_cast<AbstractTextControl*>(at) || qobject_cast<te::TokenEntry*>(at) ||
-            qobject_cast<system::SystemUiButton*>(at))
+        if (qobject_cast<NavigationPane*>(at) || qobject_cast<Tab*>(at) || qobject_cast<TabbedPane*>(at) ||
+            qobject_cast<AbstractActionItem*>(at) || qobject_cast<AbstractShortcut*>(at) || qobject_cast<Button*>(at) ||
+            qobject_cast<ImageButton*>(at) || qobject_cast<AbstractToggleButton*>(at) || qobject_cast<Option*>(at) ||
+            qobject_cast<DropDown*>(at) || qobject_cast<AbstractTextControl*>(at) ||
+            qobject_cast<te::TokenEntry*>(at) || qobject_cast<system::SystemUiButton*>(at))
             return at;
         // A completion offered under a token entry's query.
         if (auto* completion = qobject_cast<te::TokenData*>(at); completion && completion->parent())
@@ -80,17 +94,23 @@ void prv_finishDialog(system::SystemUiButton* button) {
 
 }  // namespace
 
-QObject* SceneInput::targetAt(SceneRenderer const& renderer, QPoint const& point) {
-    int const lowest = prv_lowestReachableLayer();
+detail::DrawnItem const* SceneInput::topAt(SceneRenderer const& renderer, QPoint const& point, int lowest) {
+    if (lowest < 0) lowest = prv_lowestReachableLayer();
     detail::DrawnItem const* top = nullptr;
     // A row's record comes after what the row drew and covers none of it.
     for (detail::DrawnItem const& item : renderer.items())
-        if (item.kind != detail::DrawnItem::Row && item.layer >= lowest && (!top || item.layer >= top->layer) &&
-            prv_area(renderer, item).contains(point))
+        if (item.kind != detail::DrawnItem::Row && !item.passes && item.layer >= lowest &&
+            (!top || item.layer >= top->layer) && prv_area(renderer, item).contains(point))
             top = &item;
+    return top;
+}
+
+QObject* SceneInput::targetAt(SceneRenderer const& renderer, QPoint const& point) {
+    detail::DrawnItem const* top = topAt(renderer, point);
     if (!top || !top->node) return nullptr;
     auto* node = const_cast<QObject*>(top->node);
-    QObject* target = prv_isOverflowMarker(*top) ? node : prv_tappable(node);
+    // An active text's link is its text's own: a tap opens it, and reaches nothing around it.
+    QObject* target = prv_isOverflowMarker(*top) || top->link.isValid() ? node : prv_tappable(node);
     return target && user::enabled(target, nullptr) ? target : nullptr;
 }
 
@@ -104,7 +124,57 @@ bool SceneInput::tap(SceneRenderer const& renderer, QPoint const& point) {
         return true;
     }
     QObject* target = targetAt(renderer, point);
+    if (detail::DrawnItem const* top = topAt(renderer, point); target && top && top->link.isValid())
+        return prv_open(top->link);
     return target && prv_act(target, renderer, point);
+}
+
+void SceneInput::press(SceneRenderer const& renderer, QPoint const& point) {
+    release();
+    if (m_menuPage) return;
+    m_pressed = qobject_cast<ImageButton*>(targetAt(renderer, point));
+    if (m_pressed) m_pressed->setPressed(true);
+}
+
+void SceneInput::release() {
+    if (m_pressed) m_pressed->setPressed(false);
+    m_pressed = nullptr;
+}
+
+bool SceneInput::drag(SceneRenderer const& renderer, QPoint const& from, QPoint const& to) {
+    release();
+    m_menuPage = nullptr;
+    // What takes touches under the start, innermost first.
+    QList<QPointer<VisualNode>> touched;
+    detail::DrawnItem const* top = topAt(renderer, from);
+    for (QObject* at = top ? const_cast<QObject*>(top->node) : nullptr; at; at = at->parent()) {
+        if (auto* node = qobject_cast<VisualNode*>(at); node && node->takesTouches()) touched << node;
+        if (qobject_cast<Page*>(at) || qobject_cast<AbstractDialog*>(at)) break;
+    }
+    auto const send = [&](int type, QPoint const& point) {
+        for (auto const& node : QList<QPointer<VisualNode>>(touched))
+            if (node) node->sendTouch(type, float(point.x()), float(point.y()));
+    };
+    send(TouchType::Down, from);
+    // A peek, as the page in front lets it once the finger is down.
+    QPoint const moved = to - from;
+    if (moved.x() > 0 && moved.x() > std::abs(moved.y())) {
+        QObject* front = user::front();
+        auto* sheet = qobject_cast<Sheet*>(front);
+        auto* page = qobject_cast<Page*>(front);
+        auto* pane = page ? qobject_cast<NavigationPane*>(page->parent()) : nullptr;
+        bool const peeks =
+            sheet ? sheet->peekEnabled() : pane && pane->count() > 1 && pane->top() == page && pane->isPeekEnabled();
+        if (peeks) {
+            send(TouchType::Cancel, to);
+            if (pane && moved.x() > SceneRenderer::frameWidth / 2) return user::back().isEmpty();
+            return true;
+        }
+    }
+    constexpr int st_steps = 8;
+    for (int step = 1; step <= st_steps; ++step) send(TouchType::Move, from + moved * step / st_steps);
+    send(TouchType::Up, to);
+    return !touched.isEmpty();
 }
 
 bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point) {
@@ -125,7 +195,16 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
         return true;
     }
     if (auto* tab = qobject_cast<Tab*>(target)) {
-        if (TabbedPane* tabs = user::tabs()) tabs->setActiveTab(tab);
+        if (TabbedPane* tabs = user::tabs()) {
+            tabs->setActiveTab(tab);
+            // Picked from the sidebar, the tab shows.
+            tabs->setSidebarState(SidebarState::Hidden);
+        }
+        return true;
+    }
+    if (auto* tabs = qobject_cast<TabbedPane*>(target)) {
+        // The tab menu opens the sidebar.
+        tabs->setSidebarState(SidebarState::VisibleFull);
         return true;
     }
     if (auto* option = qobject_cast<Option*>(target)) {
@@ -212,11 +291,14 @@ bool SceneInput::key(int key, QString const& text) {
     auto* field = qobject_cast<AbstractTextControl*>(focus);
     if (!field) return false;
     if (submit)
-        field->submit();
+        field->pressEnter();
     else if (key == Qt::Key_Backspace)
-        field->type(field->text().left(field->text().size() - 1));
+        field->erase();
     else if (typed)
-        field->type(field->text() + text);
+        field->insert(text);
+    else if (key == Qt::Key_Left || key == Qt::Key_Right)
+        field->editor()->setCursorPosition(
+            qBound(0, field->cursor() + (key == Qt::Key_Left ? -1 : 1), int(field->text().size())));
     else
         return false;
     return true;
@@ -226,7 +308,8 @@ bool SceneInput::scroll(SceneRenderer const& renderer, QPoint const& point, int 
     int const lowest = prv_lowestReachableLayer();
     detail::DrawnItem const* top = nullptr;
     for (detail::DrawnItem const& item : renderer.items())
-        if (item.layer >= lowest && (!top || item.layer >= top->layer) && (item.rect & item.clip).contains(point))
+        if (!item.passes && item.layer >= lowest && (!top || item.layer >= top->layer) &&
+            (item.rect & item.clip).contains(point))
             top = &item;
     ListView* list = nullptr;
     for (QObject* at = top ? const_cast<QObject*>(top->node) : nullptr; at && !list; at = at->parent())

@@ -2,7 +2,8 @@
 // the control drawn under it (buttons, list rows, tabs, bar actions, the bar's Back (a navigation
 // pane's: it goes back as Escape does), the overflow menu and its actions, toggles, drop-downs and
 // their options, text fields, system dialog and toast buttons) and acts on it as the driver's
-// commands do (UserActions.h); keys go to the focused text field or token entry, Return submits it
+// commands do (UserActions.h); keys go to the focused text field (at its cursor, which Left and
+// Right move) or token entry, Return submits it where its submit key says so, else breaks its line
 // (a token entry's query becomes a token), Escape goes back; the wheel scrolls the list under the
 // pointer by rows, Page Down and Page Up the front's list by a screen, Home and End to its beginning
 // and its end (as do the arrow keys by a row while no text field takes them). Points are in scene
@@ -20,9 +21,14 @@
 
 namespace wm::rillwork {
 
+namespace detail {
+struct DrawnItem;
+}
+
 class AbstractActionItem;
 class AbstractTextControl;
 class Control;
+class ImageButton;
 class ListView;
 class Page;
 class SceneRenderer;
@@ -34,9 +40,22 @@ public:
     // for its overflow marker, the navigation pane for the back its bar draws. Null when none does or
     // it is disabled.
     static QObject* targetAt(SceneRenderer const& renderer, QPoint const& point);
+    // The topmost thing drawn at the point that a touch there reaches (of a layer from lowest on;
+    // -1: of those no sheet or dialog covers); null for none.
+    static detail::DrawnItem const* topAt(SceneRenderer const& renderer, QPoint const& point, int lowest = -1);
 
     // Taps what the point reaches (the open overflow menu first); false when nothing took it.
     bool tap(SceneRenderer const& renderer, QPoint const& point);
+    // A finger held down at the point: an image button it reaches shows pressed until release(),
+    // which lifts it (the tap is tap()'s).
+    void press(SceneRenderer const& renderer, QPoint const& point);
+    void release();
+    // A finger drawn across the screen from one point to another. Its touches go to what takes
+    // touches under its start (the innermost first, then those holding it), down, moving, up;
+    // but told the finger went down, a page in front that lets the user peek (its navigation pane's,
+    // over another page, or a sheet's) takes a drag to the right instead: past half the frame, the
+    // pane goes back as the bar's Back does; a sheet springs back. False when nothing took it.
+    bool drag(SceneRenderer const& renderer, QPoint const& from, QPoint const& to);
     // A key pressed (Qt::Key) with the text it types; false when nothing took it.
     bool key(int key, QString const& text);
     // Scrolls the list under the point by rows, down for positive; false when there is none.
@@ -68,6 +87,7 @@ private:
     void prv_focus(Control* control);
 
     QPointer<Control> m_focused;
+    QPointer<ImageButton> m_pressed;
     QPointer<Page> m_menuPage;
     // The page's actions its bar did not show, and the overflow marker the menu opens from.
     QList<QPointer<AbstractActionItem>> m_menuActions;

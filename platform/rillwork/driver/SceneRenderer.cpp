@@ -13,6 +13,7 @@
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 #include "platform/rillwork/driver/detail/SceneLayout.h"
 #include "platform/system/SystemToast.h"
+#include "platform/wm/nfx.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -24,6 +25,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <functional>
 
 namespace wm::rillwork {
 
@@ -67,6 +69,28 @@ system::SystemUiPosition::Type prv_toastEdge(int position) {
     }
 }
 
+// Marks what a touch passes through: what a node of no touches holds, and a node's own drawing
+// that lets touches through to what lies under it.
+void prv_markPassing(QList<detail::DrawnItem>& items) {
+    // Whether the node or a node above it takes no touches.
+    QHash<QObject const*, bool> closed;
+    std::function<bool(QObject const*)> const shut = [&](QObject const* node) {
+        if (!node) return false;
+        auto const known = closed.constFind(node);
+        if (known != closed.constEnd()) return *known;
+        auto const* visual = qobject_cast<VisualNode const*>(node);
+        bool const none =
+            (visual && visual->touchPropagationMode() == TouchPropagationMode::None) || shut(node->parent());
+        closed.insert(node, none);
+        return none;
+    };
+    for (detail::DrawnItem& item : items) {
+        auto const* visual = qobject_cast<VisualNode const*>(item.node);
+        item.passes =
+            shut(item.node) || (visual && visual->touchPropagationMode() == TouchPropagationMode::PassThrough);
+    }
+}
+
 QJsonObject prv_rect(QRect const& rect) {
     return QJsonObject{{"x", rect.x()}, {"y", rect.y()}, {"width", rect.width()}, {"height", rect.height()}};
 }
@@ -88,11 +112,21 @@ QImage SceneRenderer::render() {
     scene.pushClip(frame, false);
     m_ceiling = 0;
     m_floor = frameHeight;
+    int keyboard = 0;
+    m_keyboard = virtualkeyboard_get_height(&keyboard) == NFX_SUCCESS ? std::clamp(keyboard, 0, frameHeight / 2) : 0;
     auto* application = Application::instance();
     AbstractPane* root = application ? application->scene() : nullptr;
-    if (auto* tabs = qobject_cast<TabbedPane*>(root)) {
+    if (auto* tabs = qobject_cast<TabbedPane*>(root); tabs && tabs->showTabsOnActionBar()) {
         if (tabs->activeTab()) prv_drawPane(tabs->activeTab()->content(), frame.adjusted(0, 0, 0, -st_tabBar));
         prv_drawTabs(tabs);
+    } else if (tabs) {
+        // Tabs kept off the bars are in the sidebar, which the tab menu on a page's bar opens.
+        m_sidebarTabs = tabs;
+        if (tabs->sidebarState() != SidebarState::Hidden)
+            prv_drawSidebar(tabs, frame);
+        else if (tabs->activeTab())
+            prv_drawPane(tabs->activeTab()->content(), frame);
+        m_sidebarTabs = nullptr;
     } else {
         prv_drawPane(root, frame);
     }
@@ -105,6 +139,7 @@ QImage SceneRenderer::render() {
     m_rects = layout.rects();
     m_rows = layout.rows();
     m_items = scene.items();
+    prv_markPassing(m_items);
     m_faults = detail::sceneFaults(m_items, frame);
     m_faults += detail::listFaults(layout.pictures());
     m_painter = nullptr;
@@ -145,6 +180,7 @@ QJsonObject SceneRenderer::report() const {
         }
         if (item.placeholder) entry.insert("placeholder", true);
         if (!item.file.isEmpty()) entry.insert("file", item.file);
+        if (item.link.isValid()) entry.insert("link", item.link.toString());
         if (item.layer) entry.insert("layer", item.layer);
         items.append(entry);
     }
@@ -191,6 +227,27 @@ void SceneRenderer::prv_drawTabs(TabbedPane* tabs) {
     }
 }
 
+void SceneRenderer::prv_drawSidebar(TabbedPane* tabs, QRect const& frame) {
+    m_painter->box(frame, detail::look::bar, detail::look::bar);
+    for (int i = 0; i < tabs->count(); ++i) {
+        Tab* tab = tabs->at(i);
+        QRect const row(frame.left(), frame.top() + i * st_tabBar, frame.width(), st_tabBar);
+        m_layout->remember(tab, row);
+        bool const active = tab == tabs->activeTab();
+        if (active) m_painter->painter().fillRect(row.adjusted(0, 0, 0, -1), detail::look::accent);
+        QColor const colour = active ? QColor(Qt::white) : QColor(0xdd, 0xdd, 0xdd);
+        prv_icon(tab, QRect(row.left() + 28, row.center().y() - st_icon / 2, st_icon, st_icon), tab->imageSource(),
+                 colour);
+        QString const title = tab->title().isEmpty() ? tab->objectName() : tab->title();
+        QString const count = tab->unreadContentCount() > 0 ? QString::number(tab->unreadContentCount()) : QString();
+        m_painter->text(tab, row.adjusted(100, 0, count.isEmpty() ? -28 : -100, 0), title,
+                        prv_look(28, colour, Qt::AlignLeft | Qt::AlignVCenter, active));
+        if (!count.isEmpty())
+            m_painter->text(tab, row.adjusted(row.width() - 96, 0, -28, 0), count,
+                            prv_look(24, colour, Qt::AlignRight | Qt::AlignVCenter, true));
+    }
+}
+
 void SceneRenderer::prv_drawTab(Tab* tab, QRect const& slot, bool active, int titlePixels) {
     QPainter& painter = m_painter->painter();
     QColor const colour = active ? QColor(Qt::white) : QColor(0xaa, 0xaa, 0xaa);
@@ -230,25 +287,38 @@ void SceneRenderer::prv_drawPane(AbstractPane* pane, QRect const& rect) {
     }
 }
 
-void SceneRenderer::prv_drawPage(Page* page, QRect const& rect, bool back) {
+void SceneRenderer::prv_drawPage(Page* page, QRect const& given, bool back) {
+    // Made room for, the keyboard takes the page's bottom.
+    QRect rect = given;
+    if (m_keyboard > 0 && page->resizeBehavior() == PageResizeBehavior::Resize)
+        rect.setBottom(std::min(rect.bottom(), frameHeight - m_keyboard - 1));
     m_layout->remember(page, rect);
     QRect content = rect;
-    if (QRect const title = prv_drawTitleBar(page, rect); !title.isNull()) content.setTop(title.bottom() + 1);
+    // A title bar over the content is drawn after it, where the content goes on under it.
+    bool const over = page->titleBar() && page->titleBar()->visibility() == ChromeVisibility::Overlay;
+    if (QRect const title = over ? QRect() : prv_drawTitleBar(page, rect); !title.isNull())
+        content.setTop(title.bottom() + 1);
     QRect const actions = prv_drawActionBar(page, rect, back);
     if (!actions.isNull()) content.setBottom(actions.top() - 1);
     m_ceiling = content.top();
     m_floor = actions.isNull() ? rect.bottom() + 1 : actions.top();
     Control* root = page->content();
-    if (!root || detail::SceneLayout::hidden(root)) return;
-    // The page's content fills it and, like a list, may go on below.
-    m_painter->pushClip(content, true);
-    m_layout->draw(root, content);
-    m_painter->popClip();
+    if (root && !detail::SceneLayout::hidden(root)) {
+        // The page's content fills it and, like a list, may go on below; under a bar over it, it
+        // is not seen.
+        QRect shown = content;
+        if (over && !page->titleBar()->title().isEmpty()) shown.setTop(rect.top() + st_titleBar);
+        m_painter->pushClip(shown, true);
+        m_layout->draw(root, content);
+        m_painter->popClip();
+    }
+    if (QRect const title = over ? prv_drawTitleBar(page, rect) : QRect(); !title.isNull())
+        m_ceiling = title.bottom() + 1;
 }
 
 QRect SceneRenderer::prv_drawTitleBar(Page* page, QRect const& rect) {
     TitleBar* title = page->titleBar();
-    if (!title || title->title().isEmpty()) return QRect();
+    if (!title || title->title().isEmpty() || title->visibility() == ChromeVisibility::Hidden) return QRect();
     QRect const bar(rect.left(), rect.top(), rect.width(), st_titleBar);
     m_layout->remember(title, bar);
     m_painter->box(bar, detail::look::bar, detail::look::bar);
@@ -302,7 +372,9 @@ QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back)
         if (placement != ActionBarPlacement::OnBar) --defaults;
         onBar << action;
     }
-    if (!back && !choosing && onBar.isEmpty() && !overflow) return QRect();
+    // The tab menu goes where back goes on the first page of a tab.
+    TabbedPane* const menu = back || choosing ? nullptr : m_sidebarTabs;
+    if (!back && !choosing && !menu && onBar.isEmpty() && !overflow) return QRect();
     QRect const bar(rect.left(), rect.bottom() - st_actionBar + 1, rect.width(), st_actionBar);
     m_painter->box(bar, QColor(0xf3, 0xf3, 0xf3), detail::look::line);
     int x = bar.left();
@@ -323,6 +395,14 @@ QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back)
                             prv_look(24, ink, Qt::AlignLeft | Qt::AlignVCenter, true));
             drawn = drawn.united(line);
         }
+    } else if (menu) {
+        QRect const slot(x, bar.top(), st_backWidth, bar.height());
+        m_layout->remember(menu, slot);
+        m_painter->text(menu, slot.adjusted(8, 0, -8, 0), QStringLiteral("☰"),
+                        prv_look(36, ink, Qt::AlignCenter, true));
+        m_painter->painter().setPen(detail::look::line);
+        m_painter->painter().drawLine(slot.topRight() + QPoint(0, 16), slot.bottomRight() - QPoint(0, 16));
+        x = slot.right() + 1;
     } else if (back) {
         ActionItem* backAction = page->navigationBackButton();
         QString const text = backAction && !backAction->title().isEmpty() ? backAction->title() : "Back";
@@ -388,7 +468,37 @@ void SceneRenderer::prv_drawOverlays() {
     }
     prv_drawSystemDialogs(layer);
     prv_drawToasts(layer + 1);
+    prv_drawKeyboard(layer + 1 + int(system::SystemToast::shownToasts().size()));
     m_painter->setLayer(0);
+}
+
+void SceneRenderer::prv_drawKeyboard(int layer) {
+    if (m_keyboard <= 0) return;
+    // It lies over everything and takes the taps there: none reaches what is under it.
+    static QObject* const st_keyboard = [] {
+        auto* keyboard = new QObject;
+        keyboard->setObjectName(QStringLiteral("virtualKeyboard"));
+        return keyboard;
+    }();
+    QRect const area(0, frameHeight - m_keyboard, frameWidth, m_keyboard);
+    m_painter->setLayer(layer);
+    m_layout->remember(st_keyboard, area);
+    m_painter->control(st_keyboard, area, 0);
+    m_painter->box(area, detail::look::bar, detail::look::bar);
+    // Four rows of keys.
+    QPainter& painter = m_painter->painter();
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x55, 0x55, 0x55));
+    int const rowHeight = m_keyboard / 4;
+    for (int row = 0; row < 4; ++row) {
+        int const keys = row == 3 ? 3 : 10 - row;
+        int const width = (frameWidth - 16) / keys;
+        for (int key = 0; key < keys; ++key)
+            painter.drawRoundedRect(
+                QRect(8 + key * width + 4, area.top() + row * rowHeight + 6, width - 8, rowHeight - 12), 6, 6);
+    }
+    painter.restore();
 }
 
 void SceneRenderer::prv_drawSystemDialogs(int& layer) {

@@ -1,10 +1,14 @@
 // Draws the application's visual tree into a phone-sized image: the active pane's top page with
-// its title and action bar, the tab bar with its icons and markers, open sheets and dialogs above
-// it, shown toasts where their position asks (top, middle, above the action bar). Controls are
+// its title and action bar, the tab bar with its icons and markers (or, for tabs kept off the bars,
+// the tab menu on the first page's bar, and the sidebar listing them while it is open), open
+// sheets and dialogs above
+// it, shown toasts where their position asks (top, middle, above the action bar), and the virtual
+// keyboard while it shows, over the bottom of the frame (a page that makes room for it is drawn above
+// it). Controls are
 // laid out as their documents ask (stacks, docks, sizes, margins, alignments, space quotas,
-// visibility) and drawn plainly from what they hold; no theme. Every
-// render also checks what it drew (detail/SceneFaults.h), what a user could not do on it
-// (detail/ControlFaults.h) and what it leaves a reader without (detail/ContentFaults.h). Needs a
+// visibility), moved by their translation and rotation, and drawn plainly from what they hold; no
+// theme. Every render also checks what it drew (detail/SceneFaults.h), what a user could not do on
+// it (detail/ControlFaults.h) and what it leaves a reader without (detail/ContentFaults.h). Needs a
 // QGuiApplication for its fonts.
 #ifndef WM_RILLWORK_SCENERENDERER_H
 #define WM_RILLWORK_SCENERENDERER_H
@@ -74,6 +78,8 @@ public:
 private:
     void prv_drawTabs(TabbedPane* tabs);
     void prv_drawTab(Tab* tab, QRect const& slot, bool active, int titlePixels);
+    // The tabs kept off the bars, as the open sidebar lists them over the frame.
+    void prv_drawSidebar(TabbedPane* tabs, QRect const& frame);
     void prv_drawPane(AbstractPane* pane, QRect const& rect);
     void prv_drawPage(Page* page, QRect const& rect, bool back);
     QRect prv_drawTitleBar(Page* page, QRect const& rect);
@@ -81,6 +87,7 @@ private:
     void prv_drawOverlays();
     void prv_drawSystemDialogs(int& layer);
     void prv_drawToasts(int layer);
+    void prv_drawKeyboard(int layer);
     // An icon tinted with one colour (the tab bar's), or as it is.
     void prv_icon(QObject const* node, QRect const& rect, QUrl const& source, QColor const& tint = QColor());
 
@@ -95,6 +102,10 @@ private:
     // its action bar (or its bottom): toasts sit between.
     int m_ceiling = 0;
     int m_floor = frameHeight;
+    // The virtual keyboard's height while it shows, else 0.
+    int m_keyboard = 0;
+    // While a tab's pane is drawn, its tabbed pane when its tabs are in the sidebar.
+    TabbedPane* m_sidebarTabs = nullptr;
 };
 
 }  // namespace wm::rillwork

@@ -1,6 +1,7 @@
 #include "platform/rillwork/driver/SceneWindow.h"
 
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Animations.h"
 #include "platform/rillwork/SceneActivity.h"
 #include "platform/rillwork/driver/detail/ScenePainter.h"
 
@@ -24,6 +25,8 @@ SceneWindow::SceneWindow(int refreshMs) : m_refreshMs(refreshMs) {
     setGeometry(QRect(room.topLeft(), size));
     setMinimumSize(size);
     setMaximumSize(size);
+    // Shown, motions take their time.
+    AbstractAnimation::setTimed(true);
     SceneActivity* const activity = SceneActivity::instance();
     for (QObject const* own : {static_cast<QObject const*>(this), static_cast<QObject const*>(&m_check),
                                static_cast<QObject const*>(&m_timer)})
@@ -101,13 +104,27 @@ void SceneWindow::paintEvent(QPaintEvent*) {
 
 QPoint SceneWindow::prv_scenePoint(QPointF const& position) const { return (position / m_scale).toPoint(); }
 
+void SceneWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    prv_refresh();
+    m_pressedAt = prv_scenePoint(event->localPos());
+    m_input.press(m_renderer, m_pressedAt);
+    prv_refresh();
+}
+
 void SceneWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     // A click takes the keyboard, with or without a window manager.
     requestActivate();
+    m_input.release();
     // The layout of what is there now, not of the last picture shown.
     prv_refresh();
-    m_input.tap(m_renderer, prv_scenePoint(event->localPos()));
+    QPoint const at = prv_scenePoint(event->localPos());
+    // Moved as far as a finger's swipe: a drag, not a tap.
+    if ((at - m_pressedAt).manhattanLength() > st_dragPixels)
+        m_input.drag(m_renderer, m_pressedAt, at);
+    else
+        m_input.tap(m_renderer, at);
     prv_refresh();
 }
 

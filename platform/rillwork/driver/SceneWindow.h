@@ -3,8 +3,8 @@
 // drawn again when the picture changes: checked after each input and once the scene may have
 // changed (SceneActivity), at most once every refreshMs, and every refreshMs only while something
 // changes it by itself. An idle application leaves the window idle. Clicks, keys and the wheel
-// reach the controls through SceneInput. Works on any Qt platform with a display (xcb, vnc); the
-// windowless ones show nothing.
+// reach the controls through SceneInput; a click moved between press and release is a drag.
+// Works on any Qt platform with a display (xcb, vnc); the windowless ones show nothing.
 #ifndef WM_RILLWORK_SCENEWINDOW_H
 #define WM_RILLWORK_SCENEWINDOW_H
 
@@ -30,6 +30,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -52,6 +53,9 @@ private:
     QTimer m_timer;
     QElapsedTimer m_sinceCheck;
     qreal m_scale = 1;
+    // Where the button went down, and how far it must go before it is a drag.
+    QPoint m_pressedAt;
+    static constexpr int st_dragPixels = 24;
 };
 
 }  // namespace wm::rillwork

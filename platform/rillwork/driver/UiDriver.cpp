@@ -2,6 +2,7 @@
 
 #include "platform/pps/client.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Animations.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/DataModel.h"
@@ -13,6 +14,7 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/QmlDocument.h"
+#include "platform/rillwork/SceneActivity.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/Finger.h"
 #include "platform/rillwork/driver/Reachable.h"
@@ -457,8 +459,8 @@ QString prv_text(Call const& call) {
     if (auto* control = qobject_cast<AbstractTextControl*>(input)) {
         if (typing)
             control->type(call.command.value("text").toString());
-        else
-            control->submit();
+        else if (!control->pressEnter())
+            return QStringLiteral("\"%1\" has no submit key: its Enter broke the line").arg(call.argument);
         return QString();
     }
     auto* entry = static_cast<te::TokenEntry*>(input);
@@ -530,6 +532,21 @@ QString prv_scroll(Call const& call) {
     return QStringLiteral("scroll down|up|top|end|to TEXT, not \"%1\"").arg(how);
 }
 
+// swipe left|right [NAME]: a finger's swipe sideways across the control of that object name in
+// front, else across the screen's middle.
+QString prv_swipe(Call const& call) {
+    QString const how = call.argument.section(' ', 0, 0);
+    QString const name = call.argument.section(' ', 1).trimmed();
+    if (how != QLatin1String("left") && how != QLatin1String("right"))
+        return QStringLiteral("swipe left|right [NAME], not \"%1\"").arg(call.argument);
+    QObject* control = nullptr;
+    if (!name.isEmpty()) {
+        control = prv_find<VisualNode>(call.front, [&name](VisualNode* node) { return node->objectName() == name; });
+        if (!control) return QStringLiteral("no control \"%1\" is shown").arg(name);
+    }
+    return call.finger.swipeAcross(control, how == QLatin1String("left"));
+}
+
 QString prv_act(Call const& call) {
     bool ok = false;
     int const index = call.argument.toInt(&ok);
@@ -560,6 +577,7 @@ Command const st_commands[] = {
     {"controls", Needs::Front, prv_controls},
     {"act", Needs::Front, prv_act},
     {"scroll", Needs::Front, prv_scroll},
+    {"swipe", Needs::Front, prv_swipe},
 };
 
 }  // namespace
@@ -586,6 +604,17 @@ UiDriver::UiDriver(QObject* parent, bool listen) : QObject(parent), m_hand(std::
     }
     m_notifier = new QSocketNotifier(m_control, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] { prv_readable(); });
+    // What the driver shows moves as it does on a phone; it waits for a motion to end, as a person
+    // does, before it acts or answers.
+    AbstractAnimation::setTimed(true);
+    connect(SceneActivity::instance(), &SceneActivity::pendingChanged, this, [this](bool pending) {
+        if (!pending) prv_next();
+    });
+    m_stillness.setSingleShot(true);
+    connect(&m_stillness, &QTimer::timeout, this, [this] {
+        qWarning("UiDriver: the scene kept moving for %d ms; going on", st_stillnessMs);
+        prv_next(true);
+    });
     prv_answer(QString(), QStringLiteral("ok"));
 }
 
@@ -613,9 +642,35 @@ void UiDriver::prv_readable() {
     if (lines.isEmpty() || !lines.first().startsWith('@')) return;
     QVariantMap const command = attributes(lines.mid(1));
     if (!command.contains("cmd")) return;
-    QString const error = execute(command);
-    prv_answer(command.value("id").toString(), error.isEmpty() ? QStringLiteral("ok") : error);
-    m_shot.clear();
+    m_waiting.append(command);
+    prv_next();
+}
+
+void UiDriver::prv_next(bool anyway) {
+    // A command acts, and an answer tells, once what moves on the screen stood still.
+    if (SceneActivity::instance()->pending() && !anyway) {
+        if (!m_stillness.isActive()) m_stillness.start(st_stillnessMs);
+        return;
+    }
+    m_stillness.stop();
+    if (m_answering) {
+        m_answering = false;
+        prv_answer(m_answerId, m_result);
+        m_shot.clear();
+    }
+    while (!m_waiting.isEmpty()) {
+        QVariantMap const command = m_waiting.takeFirst();
+        QString const error = execute(command);
+        m_answerId = command.value("id").toString();
+        m_result = error.isEmpty() ? QStringLiteral("ok") : error;
+        if (SceneActivity::instance()->pending()) {
+            m_answering = true;
+            m_stillness.start(st_stillnessMs);
+            return;
+        }
+        prv_answer(m_answerId, m_result);
+        m_shot.clear();
+    }
 }
 
 QVariantMap UiDriver::attributes(QStringList const& lines) {

@@ -14,6 +14,7 @@
 // action, mime, uri and data of each, oldest first), as the calendar it asks to make an event sees it;
 // "clipboard" the clipboard's text ("text/plain"), as a paste would give it.
 //
+// Commands run, and are answered, once nothing on the screen moves (an animation ends).
 // A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
 // "uri", "data", "source", "installId", "reason", "path", "id", "list" and a place's fields complete it
 // (an attribute typed json, "data:json:\"...\"", holds a JSON string: a text of several lines).
@@ -30,7 +31,9 @@
 //   type NAME (text::TEXT)    taps, then types into, the text control (else token entry) of that
 //                             object name or hint text, or the one a composite field of that
 //                             object name holds
-//   submit NAME               submits that text control (a token entry's typed text becomes a token)
+//   submit NAME               presses that text control's Enter: it submits (else, without a submit
+//                             key of its several lines, breaks the line and fails); a token
+//                             entry's typed text becomes a token
 //   tap TEXT                  taps the system dialog's button, the token entry's completion, the
 //                             list row (toggling its selection in a list of multiple selection),
 //                             button, option (selecting it) or tap-handled control showing TEXT,
@@ -56,6 +59,9 @@
 //   scroll top|end            scrolls it to its beginning or its end
 //   scroll to TEXT            swipes it until a row showing TEXT shows: from what it shows towards
 //                             its end, then from its beginning
+//   swipe left|right [NAME]   a finger's drag sideways across the control of that object name
+//                             in front (else across the screen's middle), as SceneInput::drag
+//                             plays it
 //   pool [REASON]             pools the card
 //   screenshot PATH           draws the scene into a PNG at that absolute path, and beside it
 //                             PATH's name with ".layout.json" what was drawn where and the faults
@@ -71,6 +77,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <memory>
@@ -98,8 +105,19 @@ public:
 
 private:
     void prv_readable();
+    // Carries out the commands waiting and answers them, once the scene stands still (anyway: at
+    // once, after the longest wait).
+    void prv_next(bool anyway = false);
     void prv_answer(QString const& id, QString const& result);
     void prv_stop();
+
+    // The longest the driver waits for the scene to stand still.
+    static constexpr int st_stillnessMs = 30000;
+    QList<QVariantMap> m_waiting;
+    bool m_answering = false;
+    QString m_answerId;
+    QString m_result;
+    QTimer m_stillness;
 
     int m_control = -1;
     int m_scene = -1;

@@ -43,6 +43,8 @@ bool shown(QObject const* object, QObject const* root) {
     for (QObject const* at = object; at && at != root; at = at->parent()) {
         auto const* node = qobject_cast<VisualNode const*>(at);
         if (node && !node->isVisible()) return false;
+        // A row a list made apart to pin it repeats one of its rows: the list's rows name it.
+        if (qobject_cast<ListView const*>(at->parent()) && !ListView::apartPath(at).isEmpty()) return false;
         if (auto const* choosing = qobject_cast<MultiSelectHandler const*>(at); choosing && !choosing->isActive())
             return false;
     }
@@ -84,6 +86,7 @@ namespace {
 
 void prv_collect(QObject const* object, QObject const* root, QStringList& texts, bool withActions) {
     if (auto const* node = qobject_cast<VisualNode const*>(object); node && !node->isVisible()) return;
+    if (qobject_cast<ListView const*>(object->parent()) && !ListView::apartPath(object).isEmpty()) return;
     if (object != root && qobject_cast<AbstractDialog const*>(object)) return;
     if (!withActions && (qobject_cast<ActionSet const*>(object) || qobject_cast<AbstractActionItem const*>(object) ||
                          qobject_cast<MultiSelectHandler const*>(object)))
@@ -144,6 +147,11 @@ QString back() {
         open.last()->close();
         return QString();
     }
+    // An open sidebar over the tabs' pages closes.
+    if (TabbedPane* tabbed = tabs(); tabbed && tabbed->sidebarState() != SidebarState::Hidden) {
+        tabbed->setSidebarState(SidebarState::Hidden);
+        return QString();
+    }
     // A list choosing rows in front stops choosing, its choice dropped, as its bar's back does.
     if (MultiSelectHandler* handler = choosing(qobject_cast<Page*>(front()))) {
         handler->cancel();
@@ -164,6 +172,8 @@ QString back() {
 QVariantList rowPath(ListView* list, QObject const* row) {
     for (auto const& [path, node] : list->realizedRows())
         if (node == row) return path;
+    // A row the list made apart to pin it (a sticky header far above its section's items shown).
+    if (row && row->parent() == list) return ListView::apartPath(row);
     return QVariantList();
 }
 

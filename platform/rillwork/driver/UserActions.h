@@ -53,8 +53,8 @@ QObject* actionSetControl(ActionSet const* set);
 // is none of these. The object may be gone afterwards (a sheet that closes frees its buttons).
 bool press(QObject* picked);
 // Cancels the newest system dialog (its cancel button), else closes the front sheet or dialog,
-// else ends a front list's choosing, else presses the active pane's top page's own back button or,
-// without one, pops the page; the error text.
+// else the open sidebar of the tabs, else ends a front list's choosing, else presses the active pane's top page's own
+// back button or, without one, pops the page; the error text.
 QString back();
 
 // The index path of a realised row of the list; empty when the node is none of its rows.

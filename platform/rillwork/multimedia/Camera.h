@@ -45,8 +45,10 @@ class BarcodeDetector : public QObject {
     Q_PROPERTY(QObject* camera READ camera WRITE setCamera)
 public:
     explicit BarcodeDetector(QObject* parent = nullptr) : QObject(parent) {}
-    QObject* camera() const { return m_camera; }
-    void setCamera(QObject* camera) { m_camera = camera; }
+    // The detector sees what detect() shows it, not what a camera does.
+    RW_REFUSED(QObject*, camera, setCamera, nullptr)
+
+public:
     // Test hook: the camera saw this code.
     void detect(QString const& data, BarcodeFormat::Type format = BarcodeFormat::QrCode) {
         emit detected(data, format);
@@ -54,9 +56,6 @@ public:
 
 signals:
     void detected(const QString& data, wm::rillwork::multimedia::BarcodeFormat::Type format);
-
-private:
-    QObject* m_camera = nullptr;
 };
 
 class QrCodeErrorCorrection : public QObject {

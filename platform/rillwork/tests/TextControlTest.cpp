@@ -2,6 +2,8 @@
 
 #include <QSignalSpy>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace wm::rillwork;
@@ -69,6 +71,66 @@ TEST(TextControlTest, TheSingleLineFilterDropsTypedLineBreaks) {
     field.setTextFilter(nullptr);
     field.type("a\nb");
     EXPECT_EQ(field.text(), "a\nb");
+}
+
+// Keys type at the cursor, as a user moves it (or a page does, inserting an emoticon).
+TEST(TextControlTest, KeysTypeAtTheCursorAndBackspaceTakesWhatIsBeforeIt) {
+    TextArea area;
+    QSignalSpy changing(&area, &AbstractTextControl::textChanging);
+    area.setText("Hello");
+    area.editor()->setCursorPosition(0);
+    area.insert("Oh, ");
+    EXPECT_EQ(area.text(), "Oh, Hello");
+    EXPECT_EQ(area.cursor(), 4);
+    area.editor()->setCursorPosition(9);
+    area.insert(" :)");
+    EXPECT_EQ(area.text(), "Oh, Hello :)");
+    area.editor()->setCursorPosition(3);
+    area.erase();
+    EXPECT_EQ(area.text(), "Oh Hello :)");
+    EXPECT_EQ(area.cursor(), 2);
+    EXPECT_EQ(changing.last()[0].toString(), "Oh Hello :)");
+    area.editor()->setCursorPosition(0);
+    area.erase();
+    EXPECT_EQ(area.text(), "Oh Hello :)");
+    // A cursor set past the end types at the end.
+    area.editor()->setCursorPosition(99);
+    area.insert("!");
+    EXPECT_EQ(area.text(), "Oh Hello :)!");
+    // A filter sees what is typed before the cursor, not what follows it.
+    TextField field;
+    SingleLineTextFilter filter;
+    field.setTextFilter(&filter);
+    field.setText("ab");
+    field.editor()->setCursorPosition(1);
+    field.insert("\nx");
+    EXPECT_EQ(field.text(), "axb");
+    EXPECT_EQ(field.cursor(), 2);
+}
+
+// Enter submits by the submit key: a line's unless no key submits, several lines' only with one.
+TEST(TextControlTest, EnterSubmitsByTheSubmitKeyElseBreaksTheLine) {
+    struct Case {
+        bool area;
+        int key;
+        bool submits;
+    };
+    Case const cases[] = {
+        {false, SubmitKey::Default, true}, {false, SubmitKey::None, false}, {false, SubmitKey::Done, true},
+        {true, SubmitKey::Default, false}, {true, SubmitKey::None, false},  {true, SubmitKey::Send, true},
+        {true, SubmitKey::Submit, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.area ? "area" : "field").arg(c.key).toStdString());
+        std::unique_ptr<AbstractTextControl> control(c.area ? static_cast<AbstractTextControl*>(new TextArea)
+                                                            : new TextField);
+        control->input()->setSubmitKey(c.key);
+        control->setText("Hi");
+        QSignalSpy submitted(control->input(), &TextInputProperties::submitted);
+        EXPECT_EQ(control->pressEnter(), c.submits);
+        EXPECT_EQ(submitted.size(), c.submits ? 1 : 0);
+        EXPECT_EQ(control->text(), c.submits ? "Hi" : "Hi\n");
+    }
 }
 
 }  // namespace

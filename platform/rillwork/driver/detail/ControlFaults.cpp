@@ -14,6 +14,7 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ValueControls.h"
+#include "platform/rillwork/detail/Refusals.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UserActions.h"
@@ -25,6 +26,7 @@
 #include "platform/system/SystemToast.h"
 
 #include <QHash>
+#include <QImageReader>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -90,6 +92,16 @@ QString prv_blankButton(SceneRenderer const& renderer, DrawnItem const& item) {
         if (drawn.node == item.node && drawn.kind == DrawnItem::Image && drawn.placeholder)
             return QStringLiteral("blank: %1 at %2 shows a crossed box: its image %3 can't be shown")
                 .arg(item.name, rectText(item.rect), drawn.file);
+    // What a finger on it shows.
+    if (auto const* button = qobject_cast<ImageButton const*>(item.node);
+        button && !button->pressedImageSource().isEmpty() && !button->isPressed()) {
+        QString const file = ScenePainter::fileOf(button->pressedImageSource());
+        if (!QImageReader(file).canRead())
+            return QStringLiteral(
+                       "blank: %1 at %2 shows a crossed box while pressed: its pressed image %3 can't be "
+                       "shown")
+                .arg(item.name, rectText(item.rect), file);
+    }
     return QString();
 }
 
@@ -337,6 +349,12 @@ QStringList controlFaults(SceneRenderer const& renderer) {
     for (QObject* screen : prv_leavable())
         if (!prv_wayOut(renderer, screen))
             faults << QStringLiteral("no way out: %1 has no back, cancel or close").arg(prv_name(screen));
+    // What the screen in front asks and the stand-in refused: a user would not see it done.
+    if (QObject const* shown = user::front())
+        for (Refusal const& refusal : refusals())
+            if (SceneLayout::within(refusal.owner, shown))
+                faults << QStringLiteral("refused: %1 sets %2 to %3, which the stand-in does not honour")
+                              .arg(prv_name(refusal.owner), refusal.property, refusal.value);
     return faults;
 }
 

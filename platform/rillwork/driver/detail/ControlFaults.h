@@ -9,7 +9,8 @@
 // its centre does not reach (it takes no typing); an input with neither hint nor label; a toggle or
 // drop-down without a label; a sheet, dialog or pushed page without a way out (back, cancel, close,
 // exit); a toast drawn past its time-out, or over such a control of the screen in front while it
-// is enabled. One line each, naming the control.
+// is enabled; a property the screen in front sets that the stand-in refuses. One line each, naming
+// the control.
 #ifndef WM_RILLWORK_DETAIL_CONTROLFAULTS_H
 #define WM_RILLWORK_DETAIL_CONTROLFAULTS_H
 

@@ -11,6 +11,7 @@
 #include "platform/rillwork/TextStyle.h"
 #include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/driver/detail/ContentText.h"
 #include "platform/rillwork/driver/detail/SceneKinds.h"
 
 #include <QFontMetrics>
@@ -61,9 +62,21 @@ void prv_source(SceneLayout& layout, QObject* node, QRect const& rect, QUrl cons
 
 // ---- texts
 
+// The content flags of what a label or text control shows.
+int prv_flags(TextContentProperties const* content) { return content ? content->flags() : 0; }
+
+// A plain text as its content flags show it: emoticons as their faces, addresses as links.
+SceneText prv_content(SceneText text, int flags) {
+    if (text.rich) return text;
+    if (showsEmoticons(flags)) text.text = withEmoticons(text.text);
+    if (!showsActiveText(flags)) return text;
+    QList<TextLink> const links = linksIn(text.text);
+    return links.isEmpty() ? text : SceneText{linkedHtml(text.text, links), true};
+}
+
 SceneText prv_labelText(QObject* node) {
     auto* label = static_cast<Label*>(node);
-    return SceneText::of(label->text(), label->textFormat());
+    return prv_content(SceneText::of(label->text(), label->textFormat()), prv_flags(label->content()));
 }
 
 int prv_labelHeight(SceneLayout& layout, QObject* node, int width) {
@@ -99,8 +112,10 @@ void prv_labelDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
         look.font.setUnderline(true);
         if (!label->textStyle()->color().isValid() && prv_enabled(node)) look.color = look::accent;
     }
-    layout.painter().text(node, rect.adjusted(st_inset, 0, -st_inset, 0), prv_labelText(node), look,
-                          label->multiline());
+    SceneText const text = prv_labelText(node);
+    layout.painter().text(node, rect.adjusted(st_inset, 0, -st_inset, 0), text, look, label->multiline());
+    if (showsActiveText(prv_flags(label->content())))
+        layout.painter().links(node, rect.adjusted(st_inset, 0, -st_inset, 0), text, look, label->multiline());
 }
 
 // The text a field shows: its own (dots for a password), else its hint in grey.
@@ -112,7 +127,10 @@ QPair<SceneText, TextLook> prv_fieldText(SceneLayout& layout, AbstractTextContro
         look.color = look::grey;
         return {SceneText{field->hintText(), false}, look};
     }
-    return {SceneText::of(text, field->textFormat() == 0 ? 1 : field->textFormat()), look};
+    SceneText shown = SceneText::of(text, field->textFormat() == 0 ? 1 : field->textFormat());
+    // What is typed shows its emoticons; its addresses are no links while it is edited.
+    if (!shown.rich && showsEmoticons(prv_flags(field->content()))) shown.text = withEmoticons(shown.text);
+    return {shown, look};
 }
 
 int prv_fieldHeight(SceneLayout& layout, QObject* node, int) {
@@ -133,9 +151,30 @@ void prv_fieldDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     QRect const box = rect.adjusted(4, 6, -4, -6);
     if (field->backgroundVisible())
         layout.painter().box(box, prv_enabled(node) ? Qt::white : QColor(0xf0, 0xf0, 0xf0), QColor(0xb0, 0xb0, 0xb0));
+    // Focused, it is outlined in the accent, unless its document turned that off.
+    if (field->isFocused() && field->focusHighlightEnabled()) {
+        QPainter& painter = layout.painter().painter();
+        painter.save();
+        painter.setPen(QPen(look::accent, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(box).adjusted(1.5, 1.5, -1.5, -1.5));
+        painter.restore();
+    }
     auto [text, look] = prv_fieldText(layout, field);
     look.align = Qt::AlignLeft | (area ? Qt::AlignTop : Qt::AlignVCenter);
-    layout.painter().text(node, box.adjusted(14, 8, -14, -8), text, look, area);
+    QRect const inner = box.adjusted(14, 8, -14, -8);
+    layout.painter().text(node, inner, text, look, area);
+    // Where typing goes; a password's dots are one a character.
+    if (field->isFocused() && !text.rich) {
+        QString const shown = field->text().isEmpty() ? QString() : text.text;
+        // The cursor after what is before it, as shown.
+        QString before = field->text().left(field->cursor());
+        if (field->inputMode() == TextInputMode::Password)
+            before.fill(QChar(0x2022));
+        else if (showsEmoticons(prv_flags(field->content())))
+            before = withEmoticons(before);
+        layout.painter().caret(inner, shown, look, area, int(before.size()));
+    }
 }
 
 // ---- buttons
@@ -200,6 +239,7 @@ QUrl prv_imageButtonSource(QObject* node) {
                                                                               : toggle->imageSourceDefault();
     auto* button = static_cast<ImageButton*>(node);
     if (!prv_enabled(node) && !button->disabledImageSource().isEmpty()) return button->disabledImageSource();
+    if (button->isPressed() && !button->pressedImageSource().isEmpty()) return button->pressedImageSource();
     return button->defaultImageSource();
 }
 

@@ -6,9 +6,27 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/VisualNode.h"
 
+#include <QTransform>
+
 #include <algorithm>
 
 namespace wm::rillwork::detail {
+
+namespace {
+
+// Where a node goes from the place its layout gives it: moved by its translation and turned about
+// its centre by its rotation (degrees, clockwise), as the platform draws it; its layout stays.
+QTransform prv_moved(VisualNode const* node, QRect const& rect) {
+    QTransform moved;
+    if (!node || (node->translationX() == 0 && node->translationY() == 0 && node->rotationZ() == 0)) return moved;
+    QPointF const centre = QRectF(rect).center();
+    moved.translate(centre.x() + node->translationX(), centre.y() + node->translationY());
+    moved.rotate(node->rotationZ());
+    moved.translate(-centre.x(), -centre.y());
+    return moved;
+}
+
+}  // namespace
 
 bool SceneLayout::hidden(QObject const* node) {
     auto const* visual = qobject_cast<VisualNode const*>(node);
@@ -71,11 +89,23 @@ bool SceneLayout::fills(QObject* node) {
 
 void SceneLayout::draw(QObject* node, QRect const& rect, quintptr group) {
     if (hidden(node)) return;
+    auto const* visual = qobject_cast<VisualNode const*>(node);
     // A transparent control keeps its room and shows nothing (a busy indicator waiting its turn).
-    if (auto const* visual = qobject_cast<VisualNode const*>(node); visual && visual->opacity() <= 0.0f) return;
-    m_rects.insert(node, rect);
+    if (visual && visual->opacity() <= 0.0f) return;
+    QTransform const moved = prv_moved(visual, rect);
+    bool const moves = !moved.isIdentity();
+    if (moves) {
+        m_painter.pushTransform(moved);
+        // Moved wholly out of what holds it (a pager's neighbours beside the page shown): not seen.
+        if (!m_painter.mapped(rect).intersects(m_painter.visibleArea())) {
+            m_painter.popTransform();
+            return;
+        }
+    }
+    remember(node, rect);
     m_painter.control(node, rect, group);
     kindOf(node).draw(*this, node, rect);
+    if (moves) m_painter.popTransform();
 }
 
 void SceneLayout::noteShownRows(ListView* list, int first, int last, bool beginning, bool end) {

@@ -59,8 +59,9 @@ public:
     // Draws a shown node and remembers where; group as DrawnItem's.
     void draw(QObject* node, QRect const& rect, quintptr group = 0);
 
+    // Where a node went on the frame; remember takes its layout rectangle, moved as what is drawn now.
     QRect rectOf(QObject const* node) const { return m_rects.value(node); }
-    void remember(QObject const* node, QRect const& rect) { m_rects.insert(node, rect); }
+    void remember(QObject const* node, QRect const& rect) { m_rects.insert(node, m_painter.mapped(rect)); }
     int drawnRows(ListView const* list) const { return m_rows.value(list, 0); }
     void setDrawnRows(ListView const* list, int rows) { m_rows.insert(list, rows); }
     // What a list showed (ListView::setShownRows): told the list once the whole scene is drawn, so

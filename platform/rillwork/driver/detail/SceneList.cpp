@@ -30,6 +30,9 @@ constexpr int st_rowGuess = 96;
 // Rows placed at most on either side of the row a list was scrolled to: a list of rows of no
 // height (all hidden) stops there.
 constexpr int st_placedMost = 2000;
+// A scroll bar's width, and its least length.
+constexpr int st_barWidth = 6;
+constexpr int st_barLeast = 32;
 
 bool prv_sideways(ListView const* list) {
     auto const* stack = qobject_cast<StackListLayout const*>(list->layout());
@@ -49,8 +52,20 @@ int prv_markRoom(ListView* list) {
     return stacked && prv_choosing(list) ? st_markRoom : 0;
 }
 
-// A row shown: realised, or hidden by its row (it takes no room).
+int prv_headerMode(ListView const* list) {
+    ListLayout const* layout = list->layout();
+    return layout ? layout->headerMode() : HeaderMode::Standard;
+}
+
+// Whether the list's rows are the sections of a model of two levels, each its header and its items.
+bool prv_sectioned(ListView const* list) {
+    return list->dataModel() && list->rowCount() > list->dataModel()->childCount(QVariantList());
+}
+
+// A row shown: realised, or hidden by its row (it takes no room); a list of no headers shows its
+// sections' items without their headers.
 VisualNode* prv_shownRow(ListView* list, QVariantList const& path) {
+    if (path.size() == 1 && prv_headerMode(list) == HeaderMode::None && prv_sectioned(list)) return nullptr;
     VisualNode* row = list->realize(path);
     return row && !SceneLayout::hidden(row) ? row : nullptr;
 }
@@ -67,7 +82,10 @@ public:
     Lines(SceneLayout& layout, ListView* list, int width) : m_layout(layout), m_list(list), m_width(width) {
         m_grid = qobject_cast<GridListLayout*>(list->layout());
         m_columns = m_grid ? std::max(1, m_grid->columnCount()) : 1;
-        m_cellWidth = width / m_columns;
+        // Cells keep their spacing between them, none at the grid's edges.
+        m_across = m_grid ? std::max(0, int(m_grid->horizontalCellSpacing())) : 0;
+        m_down = m_grid ? std::max(0, int(m_grid->verticalCellSpacing())) : 0;
+        m_cellWidth = std::max(1, (width - (m_columns - 1) * m_across) / m_columns);
         m_cellHeight = m_grid ? int(m_cellWidth / std::max(0.1f, m_grid->cellAspectRatio())) : 0;
         m_count = list->rowCount();
         m_sections = m_count > (list->dataModel() ? list->dataModel()->childCount(QVariantList()) : 0);
@@ -84,9 +102,9 @@ public:
         return {first, std::min(first + m_columns - 1, prv_lastOfSection(path))};
     }
 
-    // The line's height, its rows realised and measured.
+    // The line's height, its rows realised and measured; a line of cells with the spacing under it.
     int height(Line const& line) {
-        if (m_grid && !prv_header(line.first)) return m_cellHeight;
+        if (m_grid && !prv_header(line.first)) return m_cellHeight + m_down;
         VisualNode* row = prv_shownRow(m_list, m_list->pathAt(line.first));
         int const height = row ? m_layout.height(row, prv_rowWidth(row)) : 0;
         m_list->setKnownHeight(line.first, m_width, height);
@@ -96,7 +114,7 @@ public:
     // Where each row of the line placed at y goes.
     QRect slot(int row, Line const& line, int y, int height) const {
         if (m_grid && !prv_header(row))
-            return QRect(m_left + (row - line.first) * m_cellWidth, y, m_cellWidth, m_cellHeight);
+            return QRect(m_left + (row - line.first) * (m_cellWidth + m_across), y, m_cellWidth, m_cellHeight);
         VisualNode* node = m_list->rowAt(m_list->pathAt(row));
         return QRect(m_left, y, node ? prv_rowWidth(node) : m_width, height);
     }
@@ -115,7 +133,7 @@ public:
         for (int row = 0; row < m_count;) {
             Line const line = lineOf(row);
             if (!prv_header(row)) {
-                height += m_cellHeight;
+                height += m_cellHeight + m_down;
             } else {
                 int const known = m_list->knownHeight(row, m_width);
                 height += known >= 0 ? known : guess;
@@ -146,6 +164,8 @@ private:
     int m_width;
     int m_left = 0;
     int m_columns = 1;
+    int m_across = 0;
+    int m_down = 0;
     int m_cellWidth = 0;
     int m_cellHeight = 0;
     int m_count = 0;
@@ -301,9 +321,15 @@ bool prv_linesOneUnderAnother(ListView const* list) {
     return !prv_sideways(list) && !qobject_cast<FlowListLayout const*>(list->layout());
 }
 
+// The room above a list's first row: its leading visual, then its top padding.
+int prv_aboveRows(SceneLayout& layout, ListView* list, int width) {
+    VisualNode* leading = list->leadingVisual();
+    return (leading ? layout.height(leading, width) : 0) + std::max(0, int(list->topPadding()));
+}
+
 int prv_listHeight(SceneLayout& layout, QObject* node, int width) {
     auto* list = static_cast<ListView*>(node);
-    int const leading = list->leadingVisual() ? layout.height(list->leadingVisual(), width) : 0;
+    int const leading = prv_aboveRows(layout, list, width);
     if (prv_linesOneUnderAnother(list)) return leading + Lines(layout, list, width).estimatedHeight();
     int bottom = 0;
     prv_placeFromBeginning(layout, list, QRect(0, 0, width, 0), [&](Placed const& placed) {
@@ -380,6 +406,44 @@ ListPicture prv_picture(ListView* list, QRect const& view, int first, int last, 
     return picture;
 }
 
+// A sticky header: the header of the section the view's top row is in, pinned to the view's top
+// while its rows go under it, pushed up by the next section's header; none while it shows in place.
+Placed prv_pinned(SceneLayout& layout, ListView* list, QRect const& rect, QList<Placed> const& places) {
+    int const mode = prv_headerMode(list);
+    if (mode == HeaderMode::None || mode == HeaderMode::Standard || !prv_sectioned(list)) return {};
+    Placed const* top = nullptr;
+    for (Placed const& place : places)
+        if (place.slot.bottom() >= rect.top() && (!top || place.row < top->row)) top = &place;
+    if (!top || top->path.isEmpty()) return {};
+    QVariantList const path{top->path.first()};
+    if (top->path == path && top->slot.top() >= rect.top()) return {};
+    // Far above, its row may be out of the list's window: the list binds one apart for the pin.
+    VisualNode* header = list->rowApart(path);
+    if (!header || SceneLayout::hidden(header)) return {};
+    int const height = layout.height(header, rect.width());
+    int y = rect.top();
+    for (Placed const& place : places)
+        if (place.path == QVariantList{path.first().toInt() + 1}) y = std::min(y, place.slot.top() - height);
+    return {list->rowIndexOf(path), path, header, QRect(rect.left(), y, rect.width(), height)};
+}
+
+// A list showing part of its rows shows where it is by a bar at its right edge, when its document
+// asks for one (the platform's own choice, at rest, is none).
+void prv_scrollBar(ScenePainter& painter, ListView* list, QRect const& rect, int first, int last, bool whole) {
+    int const count = list->rowCount();
+    if (list->scrollIndicatorMode() != ScrollIndicatorMode::ProportionalBar || whole || count <= 0 || first < 0) return;
+    int const top = rect.top() + int(qint64(rect.height()) * first / count);
+    int const bottom = rect.top() + int(qint64(rect.height()) * (last + 1) / count);
+    int const length = std::max(st_barLeast, bottom - top);
+    QRect const bar(rect.right() - st_barWidth - 2, std::min(top, rect.bottom() + 1 - length), st_barWidth, length);
+    QPainter& raw = painter.painter();
+    raw.save();
+    raw.setPen(Qt::NoPen);
+    raw.setBrush(QColor(0x60, 0x60, 0x60, 0xa0));
+    raw.drawRoundedRect(bar, st_barWidth / 2.0, st_barWidth / 2.0);
+    raw.restore();
+}
+
 // Draws the placed rows that the view shows; what was drawn goes to the layout.
 void prv_drawRows(SceneLayout& layout, ListView* list, QRect const& rect, QList<Placed> const& places, bool beginning,
                   bool end, int lastPlaced) {
@@ -390,10 +454,13 @@ void prv_drawRows(SceneLayout& layout, ListView* list, QRect const& rect, QList<
     int first = -1;
     int last = -1;
     int lastBottom = rect.top();
+    // The rows go under a pinned header: what it covers of them is not seen.
+    Placed const pinned = prv_pinned(layout, list, rect, places);
+    if (pinned.node) painter.pushClip(QRect(rect.left(), pinned.slot.bottom() + 1, rect.width(), rect.height()), true);
     for (Placed const& place : places) {
         QRect const& slot = place.slot;
         if (slot.bottom() < rect.top() || slot.top() > rect.bottom() || slot.left() > rect.right() ||
-            slot.right() < rect.left())
+            slot.right() < rect.left() || (pinned.node && place.node == pinned.node))
             continue;
         // The row's width with the room it left for its mark.
         QRect const whole = qobject_cast<Header*>(place.node) ? slot : slot.adjusted(0, 0, room, 0);
@@ -413,6 +480,13 @@ void prv_drawRows(SceneLayout& layout, ListView* list, QRect const& rect, QList<
         if (place.row >= last) lastBottom = place.slot.bottom();
         last = std::max(last, place.row);
     }
+    if (pinned.node) {
+        painter.popClip();
+        int const firstItem = int(painter.items().size());
+        layout.draw(pinned.node, pinned.slot, reinterpret_cast<quintptr>(list));
+        painter.row(pinned.node, pinned.slot, firstItem, list->dataModel()->data(pinned.path));
+    }
+    prv_scrollBar(painter, list, rect, first, last, beginning && end);
     layout.setDrawnRows(list, drawn);
     layout.noteShownRows(list, first, last, beginning, end);
     layout.notePicture(prv_picture(list, rect, first, last, lastBottom, lastPlaced));
@@ -424,6 +498,7 @@ void prv_listDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     VisualNode* leading = list->leadingVisual();
     if (SceneLayout::hidden(leading)) leading = nullptr;
     int const leadingHeight = leading ? layout.height(leading, rect.width()) : 0;
+    int const above = prv_aboveRows(layout, list, rect.width());
     painter.pushClip(rect, true);
     if (prv_linesOneUnderAnother(list)) {
         int leadingTop = rect.top();
@@ -431,7 +506,7 @@ void prv_listDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
         bool end = true;
         int lastPlaced = -1;
         QList<Placed> const places =
-            prv_placeLines(layout, list, rect, leadingHeight, &leadingTop, &beginning, &end, &lastPlaced);
+            prv_placeLines(layout, list, rect, above, &leadingTop, &beginning, &end, &lastPlaced);
         if (leading && leadingTop + leadingHeight > rect.top())
             layout.draw(leading, QRect(rect.left(), leadingTop, rect.width(), leadingHeight));
         prv_drawRows(layout, list, rect, places, beginning, end, lastPlaced);
@@ -440,10 +515,9 @@ void prv_listDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     }
     // A flow's or a sideways list's rows from its beginning, then shifted by the scroll.
     QList<Placed> places;
-    int contentBottom = rect.top() + leadingHeight - 1;
+    int contentBottom = rect.top() + above - 1;
     int const lastPlaced = prv_placeFromBeginning(
-        layout, list, QRect(rect.left(), rect.top() + leadingHeight, rect.width(), rect.height()),
-        [&](Placed const& placed) {
+        layout, list, QRect(rect.left(), rect.top() + above, rect.width(), rect.height()), [&](Placed const& placed) {
             places.append(placed);
             contentBottom = std::max(contentBottom, placed.slot.bottom());
             return placed.slot.top() < rect.top() + measureLimit * 4;

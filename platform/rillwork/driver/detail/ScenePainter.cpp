@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -156,13 +157,37 @@ QString SceneText::plain() const { return rich ? QTextDocumentFragment::fromHtml
 void ScenePainter::pushClip(QRect const& rect, bool scrolls) {
     m_painter.save();
     m_painter.setClipRect(rect, Qt::IntersectClip);
-    m_clips.append({rect, scrolls});
+    m_clips.append({mapped(rect), scrolls});
 }
 
 void ScenePainter::popClip() {
     if (m_clips.isEmpty()) return;
     m_clips.removeLast();
     m_painter.restore();
+}
+
+void ScenePainter::pushTransform(QTransform const& transform) {
+    m_painter.save();
+    m_painter.setTransform(transform, true);
+    m_transforms.append(m_transform);
+    m_transform = transform * m_transform;
+}
+
+void ScenePainter::popTransform() {
+    if (m_transforms.isEmpty()) return;
+    m_transform = m_transforms.takeLast();
+    m_painter.restore();
+}
+
+QRect ScenePainter::mapped(QRect const& rect) const {
+    if (m_transform.isIdentity()) return rect;
+    if (m_transform.type() == QTransform::TxTranslate)
+        return rect.translated(qRound(m_transform.dx()), qRound(m_transform.dy()));
+    QRectF const turned = m_transform.mapRect(QRectF(rect));
+    // A rectangle of no size stays one, where it goes.
+    if (rect.isNull()) return QRect(turned.center().toPoint(), QSize(0, 0));
+    QPoint const topLeft(qRound(turned.left()), qRound(turned.top()));
+    return QRect(topLeft, QPoint(qRound(turned.right()), qRound(turned.bottom())) - QPoint(1, 1));
 }
 
 QRect ScenePainter::prv_visible() const {
@@ -209,6 +234,8 @@ QString ScenePainter::prv_name(QObject const* node) const {
 }
 
 void ScenePainter::prv_record(DrawnItem item) {
+    item.rect = mapped(item.rect);
+    item.ink = mapped(item.ink);
     item.name = prv_name(item.node);
     item.visible = prv_visible();
     item.clip = prv_clip();
@@ -344,6 +371,87 @@ void ScenePainter::text(QObject const* node, QRect const& rect, SceneText const&
     item.ink = ink;
     item.shown = shown;
     prv_record(std::move(item));
+}
+
+void ScenePainter::caret(QRect const& rect, QString const& text, TextLook const& look, bool multiline, int position) {
+    QFontMetrics const metrics(look.font);
+    position = std::clamp(position, 0, int(text.size()));
+    QPointF at;
+    if (!multiline) {
+        QString line = text;
+        line.replace('\n', ' ');
+        qreal const x = std::min<qreal>(metrics.horizontalAdvance(line.left(position)), rect.width() - 2);
+        int const width = metrics.horizontalAdvance(line);
+        qreal left = rect.left();
+        if (look.align & Qt::AlignHCenter)
+            left += (rect.width() - std::min(width, rect.width())) / 2.0;
+        else if (look.align & Qt::AlignRight)
+            left = rect.right() + 1 - std::min(width, rect.width());
+        at = QPointF(left + x, prv_aligned(rect, QSize(0, metrics.height()), look.align).top());
+    } else {
+        // Wrapped as the text's lines are.
+        QString prepared = text;
+        prepared.replace('\n', QChar::LineSeparator);
+        QTextLayout layout(prepared, look.font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int index = 0;
+        int found = 0;
+        qreal x = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++index) {
+            line.setLineWidth(std::max(rect.width(), 1));
+            if (position >= line.textStart()) {
+                found = index;
+                x = line.cursorToX(position);
+            }
+        }
+        layout.endLayout();
+        at = QPointF(rect.left() + std::min<qreal>(x, rect.width() - 2), rect.top() + found * metrics.lineSpacing());
+    }
+    m_painter.save();
+    m_painter.setPen(QPen(look::accent, 2));
+    m_painter.drawLine(at + QPointF(1, 2), at + QPointF(1, metrics.height() - 2));
+    m_painter.restore();
+}
+
+void ScenePainter::links(QObject const* node, QRect const& rect, SceneText const& text, TextLook const& look,
+                         bool multiline) {
+    if (!text.rich || rect.isEmpty()) return;
+    auto document = prv_document(text, look, multiline);
+    if (multiline) document->setTextWidth(std::max(rect.width(), 1));
+    bool const fits =
+        multiline ? document->size().height() <= rect.height() + 1 : document->idealWidth() <= rect.width();
+    if (!fits) return;
+    document->setTextWidth(rect.width());
+    QSize const size(rect.width(), int(std::ceil(document->size().height())));
+    QPoint const at = prv_aligned(rect, size, look.align & Qt::AlignVertical_Mask).topLeft();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QTextLayout const* layout = block.layout();
+        QPointF const origin = document->documentLayout()->blockBoundingRect(block).topLeft();
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            QTextCharFormat const format = fragment.fragment().charFormat();
+            if (!format.isAnchor()) continue;
+            int const start = fragment.fragment().position() - block.position();
+            int const end = start + fragment.fragment().length();
+            // Each line the link's words go over.
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                QTextLine const line = layout->lineAt(i);
+                int const from = std::max(start, line.textStart());
+                int const to = std::min(end, line.textStart() + line.textLength());
+                if (from >= to) continue;
+                QRectF const words(line.cursorToX(from), line.y(), line.cursorToX(to) - line.cursorToX(from),
+                                   line.height());
+                DrawnItem item;
+                item.kind = DrawnItem::Control;
+                item.node = node;
+                item.rect = words.translated(origin + at).toAlignedRect() & rect;
+                item.link = QUrl(format.anchorHref());
+                prv_record(std::move(item));
+            }
+        }
+    }
 }
 
 void ScenePainter::sign(QObject const* node, QRect const& rect, QString const& reads) {

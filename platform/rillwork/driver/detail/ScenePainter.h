@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 #include <QUrl>
 #include <QVector>
 
@@ -79,6 +80,9 @@ struct DrawnItem {
     bool scrolls = false;
     // Overlay level: 0 the page, each sheet, dialog and toast one more.
     int layer = 0;
+    // A touch here goes on to what lies under it: the node takes none (its touch propagation), or
+    // none of what a node above it holds does.
+    bool passes = false;
     // Controls laid out side by side or one under another share a group: they must not overlap.
     quintptr group = 0;
     QString shown;
@@ -88,6 +92,8 @@ struct DrawnItem {
     bool placeholder = false;
     // The local file an image names, when it names one.
     QString file;
+    // What a tap on this part of a text opens (an active text's link).
+    QUrl link;
 };
 
 class ScenePainter {
@@ -103,6 +109,14 @@ public:
     // Clips what follows to the rectangle; a scrolling one (lists, pages) lets content go on above and below.
     void pushClip(QRect const& rect, bool scrolls);
     void popClip();
+    // Moves what follows (a node's translation and rotation): it is drawn, recorded and clipped
+    // where it goes on the frame, while rectangles given stay those of the layout.
+    void pushTransform(QTransform const& transform);
+    void popTransform();
+    // A layout rectangle where it goes on the frame (the bounds of a turned one).
+    QRect mapped(QRect const& rect) const;
+    // The part of the frame the clips leave visible, scrolling ones cutting nothing above or below.
+    QRect visibleArea() const { return prv_visible(); }
     void setLayer(int layer) { m_layer = layer; }
 
     // Records a control drawn in a rectangle; group as DrawnItem's.
@@ -120,6 +134,12 @@ public:
     void text(QObject const* node, QRect const& rect, QString const& plain, TextLook const& look) {
         text(node, rect, SceneText{plain, false}, look, false);
     }
+    // The cursor of a plain text drawn into the rectangle as text() draws it: a line before the
+    // character at the position.
+    void caret(QRect const& rect, QString const& text, TextLook const& look, bool multiline, int position);
+    // Records the links of a rich text drawn into the rectangle as text() draws it, each where its
+    // words went (none while it is cut to fit).
+    void links(QObject const* node, QRect const& rect, SceneText const& text, TextLook const& look, bool multiline);
     // Records a sign drawn in the rectangle (a chosen row's tick) as the text it reads as: like a
     // text, it must not be drawn over one.
     void sign(QObject const* node, QRect const& rect, QString const& reads);
@@ -152,7 +172,11 @@ private:
                                    bool& elided);
 
     QPainter& m_painter;
+    // In frame coordinates.
     QVector<QPair<QRect, bool>> m_clips;
+    // From layout to frame coordinates, with those it was pushed over.
+    QTransform m_transform;
+    QVector<QTransform> m_transforms;
     int m_layer = 0;
     QList<DrawnItem> m_items;
     QHash<QString, QImage> m_images;

@@ -141,6 +141,7 @@ class FingerTest : public ::testing::Test {
 public:
     void SetUp() override {
         m_tabs = new TabbedPane;
+        m_tabs->setShowTabsOnActionBar(true);
         auto* tab = new Tab;
         tab->setTitle("Chats");
         auto* pane = new NavigationPane;

@@ -769,6 +769,7 @@ QPair<int, QString> checkScreens(QString const& folder) {
 // and actions free to press; one drawn over the bar (here moved there) is named with the action.
 TEST_F(SceneFaultsTest, ToastsSitAboveTheActionBarAndOneOverItIsNamed) {
     TabbedPane tabs;
+    tabs.setShowTabsOnActionBar(true);
     auto* tab = new Tab;
     tab->setTitle("Invites");
     auto* pane = new NavigationPane;

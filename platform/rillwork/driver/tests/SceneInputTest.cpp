@@ -39,6 +39,7 @@ class SceneInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_tabs = new TabbedPane;
+        m_tabs->setShowTabsOnActionBar(true);
         for (QString name : {"chats", "contacts"}) {
             auto* tab = named(new Tab, name + "Tab");
             tab->setTitle(name == "chats" ? "Chats" : "Contacts");
@@ -208,8 +209,9 @@ TEST_F(SceneInputTest, KeysGoToTheTappedFieldAndReturnSubmitsIt) {
         char const* text;
         char const* after;
     } const keys[] = {
-        {Qt::Key_H, "h", "h"},           {Qt::Key_I, "i", "hi"},    {Qt::Key_Exclam, "!", "hi!"},
-        {Qt::Key_Backspace, "\b", "hi"}, {Qt::Key_Shift, "", "hi"},
+        {Qt::Key_H, "h", "h"},           {Qt::Key_I, "i", "hi"},     {Qt::Key_Exclam, "!", "hi!"},
+        {Qt::Key_Backspace, "\b", "hi"}, {Qt::Key_Shift, "", "hi"},  {Qt::Key_Left, "", "hi"},
+        {Qt::Key_O, "o", "hoi"},         {Qt::Key_Right, "", "hoi"}, {Qt::Key_Backspace, "\b", "ho"},
     };
     for (Key const& key : keys) {
         m_input.key(key.key, key.text);
@@ -217,6 +219,32 @@ TEST_F(SceneInputTest, KeysGoToTheTappedFieldAndReturnSubmitsIt) {
     }
     EXPECT_TRUE(m_input.key(Qt::Key_Return, "\r"));
     EXPECT_EQ(submits.size(), 1);
+}
+
+// A focused field is outlined unless its document turned the highlight off, and shows where typing
+// goes: the cursor's line moves as the cursor does.
+TEST_F(SceneInputTest, AFocusedFieldIsOutlinedAndShowsItsCursor) {
+    auto const accentIn = [&](QRect const& rect) {
+        QImage const picture = m_renderer.render();
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += QColor(picture.pixel(x, y)) == detail::look::accent;
+        return count;
+    };
+    m_field->setText("wide words here");
+    QRect const box = m_renderer.rectOf(m_field);
+    QRect const edge(box.left() + 4, box.top() + 6, box.width() - 8, 4);
+    EXPECT_EQ(accentIn(edge), 0);
+    EXPECT_TRUE(tap(centre(m_field)));
+    EXPECT_GT(accentIn(edge), box.width() / 2);
+    m_field->setFocusHighlightEnabled(false);
+    EXPECT_EQ(accentIn(edge), 0);
+    // The cursor at the end, then at the start: its line goes with it.
+    QRect const start(box.left() + 14, box.top() + 14, 12, box.height() - 28);
+    EXPECT_EQ(accentIn(start), 0);
+    m_field->editor()->setCursorPosition(0);
+    EXPECT_GT(accentIn(start), 10);
 }
 
 namespace te = wm::rillwork::tokenentry;
@@ -244,6 +272,32 @@ TEST_F(SceneInputTest, KeysGoToATappedRecipientsFieldAndATapPicksACompletion) {
     EXPECT_TRUE(entry->query().isEmpty());
     m_renderer.render();
     EXPECT_FALSE(m_renderer.rectOf(entry->tokens()[0]).isNull());
+}
+
+// Tabs kept off the bars are reached through the tab menu on the first page's bar: it opens the
+// sidebar, which back closes and whose tab a tap shows.
+TEST_F(SceneInputTest, TabsInTheSidebarAreReachedThroughTheTabMenu) {
+    m_tabs->setShowTabsOnActionBar(false);
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.rectOf(m_tabs->at(1)).isNull()) << "no tab bar";
+    QRect const menu = m_renderer.rectOf(m_tabs);
+    ASSERT_FALSE(menu.isNull());
+    EXPECT_EQ(menu.bottom(), SceneRenderer::frameHeight - 1);
+    EXPECT_EQ(m_renderer.rectOf(m_page).bottom(), SceneRenderer::frameHeight - 1) << "the page has the frame";
+    EXPECT_FALSE(m_renderer.faults().join('\n').contains("Tab")) << m_renderer.faults().join('\n').toStdString();
+    EXPECT_TRUE(tap(menu.center()));
+    EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::VisibleFull));
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.rectOf(m_list).isNull()) << "the sidebar covers the page";
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+    // Back closes it; the tab menu opens it again, and a tab picked there shows.
+    EXPECT_TRUE(m_input.key(Qt::Key_Escape, QString()));
+    EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::Hidden));
+    EXPECT_TRUE(tap(menu.center()));
+    m_renderer.render();
+    EXPECT_TRUE(tap(centre(m_tabs->at(1))));
+    EXPECT_EQ(m_tabs->activeTab(), m_tabs->at(1));
+    EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::Hidden));
 }
 
 TEST_F(SceneInputTest, EscapeGoesBack) {

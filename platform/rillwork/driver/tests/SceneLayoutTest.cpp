@@ -341,6 +341,7 @@ TEST_F(SceneLayoutTest, ImagesComeFromFilesOrBytesAndAViewWithoutOneTakesNoRoom)
 
 TEST_F(SceneLayoutTest, SixTabTitlesAndLongActionTitlesShowWhole) {
     TabbedPane tabs;
+    tabs.setShowTabsOnActionBar(true);
     for (QString title : {"Chats", "Contacts", "Groups", "Updates", "Channels", "Invites"}) {
         auto* tab = new Tab;
         tab->setObjectName(title.toLower());

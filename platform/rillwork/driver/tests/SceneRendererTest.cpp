@@ -15,12 +15,14 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/UiDriver.h"
 #include "platform/rillwork/driver/detail/ScenePainter.h"
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/multimedia/QrCode.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/system/SystemToast.h"
+#include "platform/wm/nfx.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -121,6 +123,69 @@ TEST_F(SceneRendererTest, EachControlIsDrawnInsideTheRectangleLaidOutForIt) {
         }
         previous = row;
     }
+}
+
+// A title bar shows as its visibility says: above the content, not at all, or over the content,
+// which then starts at the page's top and is not seen under the bar.
+TEST_F(SceneRendererTest, ATitleBarShowsAsItsVisibilitySays) {
+    auto* bar = new TitleBar;
+    bar->setTitle("Pick a group");
+    Page* page = m_pane->top();
+    page->setTitleBar(bar);
+    m_field->setHintText("Message");
+    struct Case {
+        int visibility;
+        bool drawn;
+        int contentTop;
+    } const cases[] = {
+        {ChromeVisibility::Default, true, 88},
+        {ChromeVisibility::Visible, true, 88},
+        {ChromeVisibility::Hidden, false, 0},
+        {ChromeVisibility::Overlay, true, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.visibility);
+        bar->setVisibility(c.visibility);
+        m_renderer.render();
+        EXPECT_EQ(m_renderer.rectOf(bar).isNull(), !c.drawn);
+        EXPECT_EQ(m_renderer.rectOf(page->content()).top(), c.contentTop);
+        EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+        // The label at the content's top is seen, but under a bar over the content.
+        bool labelSeen = false;
+        for (detail::DrawnItem const& item : m_renderer.items())
+            if (item.node == m_label && item.kind == detail::DrawnItem::Text && !(item.ink & item.clip).isEmpty())
+                labelSeen = true;
+        EXPECT_EQ(labelSeen, c.visibility != ChromeVisibility::Overlay);
+    }
+}
+
+// While the virtual keyboard shows, it lies over the frame's bottom and takes the taps there; a page
+// that keeps its size is covered by it, one that makes room for it is drawn above it.
+TEST_F(SceneRendererTest, ThePageMakesRoomForTheKeyboardOrGoesUnderIt) {
+    nfx_initialize(0);
+    virtualkeyboard_request_events(0);
+    int const keyboard = 400;
+    wm::AbstractNfxEventHandler::postEvent(virtualkeyboard_get_domain(), VIRTUALKEYBOARD_EVENT_VISIBLE, keyboard);
+    m_field->setHintText("Message");
+    Page* page = m_pane->top();
+    for (int behaviour : {int(PageResizeBehavior::None), int(PageResizeBehavior::Resize)}) {
+        SCOPED_TRACE(behaviour);
+        page->setResizeBehavior(behaviour);
+        QImage const picture = m_renderer.render();
+        QRect const field = m_renderer.rectOf(m_field);
+        bool const room = behaviour == PageResizeBehavior::Resize;
+        EXPECT_EQ(m_renderer.rectOf(page).bottom(),
+                  room ? SceneRenderer::frameHeight - keyboard - 1 : SceneRenderer::frameHeight - 1);
+        EXPECT_EQ(field.bottom() < SceneRenderer::frameHeight - keyboard, room) << str(field);
+        EXPECT_EQ(SceneInput::targetAt(m_renderer, field.center()), room ? m_field : nullptr);
+        // The keyboard's own colour at the frame's bottom.
+        EXPECT_EQ(QColor(picture.pixel(4, SceneRenderer::frameHeight - 2)), detail::look::bar);
+    }
+    wm::AbstractNfxEventHandler::postEvent(virtualkeyboard_get_domain(), VIRTUALKEYBOARD_EVENT_HIDDEN);
+    m_renderer.render();
+    EXPECT_EQ(SceneInput::targetAt(m_renderer, m_renderer.rectOf(m_field).center()), m_field);
+    virtualkeyboard_stop_events(0);
+    nfx_shutdown();
 }
 
 TEST_F(SceneRendererTest, TextsAreDrawnFromWhatTheControlsHold) {
@@ -377,6 +442,7 @@ TEST_F(SceneRendererTest, AnImageViewShowsWhatWasSetLastOfItsSourceAndItsImage) 
 
 TEST_F(SceneRendererTest, TabsShowTheirMarkersAndSheetsAndToastsLieAbove) {
     TabbedPane tabs;
+    tabs.setShowTabsOnActionBar(true);
     for (QString title : {"Chats", "Contacts"}) {
         auto* tab = new Tab;
         tab->setTitle(title);

@@ -48,6 +48,7 @@ protected:
     void SetUp() override {
         wm::system::InvokeManager::reset();
         m_tabs = new TabbedPane;
+        m_tabs->setShowTabsOnActionBar(true);
         for (QString name : {"chats", "contacts"}) {
             auto* tab = new Tab;
             tab->setObjectName(name + "Tab");
@@ -621,4 +622,59 @@ TEST_F(UiDriverTest, ScrollReachesEveryRowOfALongListAndTheSceneSaysWhereItIs) {
     EXPECT_EQ(run("scroll up"), "ListView shows its beginning");
     EXPECT_EQ(run("scroll sideways"), "scroll down|up|top|end|to TEXT, not \"sideways\"");
     EXPECT_EQ(run("scroll down", {{"list", "none"}}), "no list \"none\" is shown");
+}
+
+TEST_F(UiDriverTest, ASwipeDragsWhatIsUnderTheFingerSidewaysAndPassesItsTouchesOn) {
+    auto* page = new Page;
+    auto* pager = new Container;
+    pager->setObjectName("pager");
+    // What the finger lands on: a slide, which passes its touches on.
+    auto* slide = new Container;
+    slide->setPreferredWidth(720);
+    slide->setPreferredHeight(1000);
+    pager->add(slide);
+    page->setContent(pager);
+    pane(0)->push(page);
+    struct Heard {
+        int type;
+        float x;
+    };
+    QList<Heard> touches;
+    QObject::connect(pager, &VisualNode::touch, pager, [&touches](TouchEvent* event) {
+        touches << Heard{event->touchType(), event->screenX()};
+    });
+    int onSlide = 0;
+    QObject::connect(slide, &VisualNode::touch, slide, [&onSlide] { ++onSlide; });
+    EXPECT_EQ(run("swipe left pager"), "");
+    ASSERT_GE(touches.size(), 4);
+    EXPECT_EQ(touches.first().type, TouchType::Down);
+    EXPECT_EQ(touches.last().type, TouchType::Up);
+    EXPECT_EQ(onSlide, touches.size()) << "the slide under the finger hears each touch too";
+    // Leftwards, three quarters of the width.
+    EXPECT_NEAR(touches.first().x - touches.last().x, 540, 2);
+    for (int i = 1; i + 1 < touches.size(); ++i) {
+        EXPECT_LT(touches[i].x, touches[i - 1].x);
+        EXPECT_EQ(touches[i].type, TouchType::Move);
+    }
+
+    // A page that lets no one peek under it (as the picture viewer) keeps a drag to the right.
+    pane(0)->setPeekEnabled(false);
+    touches.clear();
+    EXPECT_EQ(run("swipe right"), "") << "across the screen's middle";
+    ASSERT_GE(touches.size(), 4);
+    EXPECT_LT(touches.first().x, touches.last().x);
+
+    EXPECT_EQ(run("swipe up"), "swipe left|right [NAME], not \"up\"");
+    EXPECT_EQ(run("swipe left harbour"), "no control \"harbour\" is shown");
+    Dialog dialog;
+    dialog.setObjectName("confirm");
+    dialog.open();
+    touches.clear();
+    EXPECT_EQ(run("swipe left pager"), "no control \"pager\" is shown") << "the dialog is in front";
+    EXPECT_EQ(run("swipe left"), "630,639 is under the dialog \"confirm\"");
+    EXPECT_TRUE(touches.isEmpty());
+    dialog.close();
+    QObject::disconnect(pager, &VisualNode::touch, nullptr, nullptr);
+    QObject::disconnect(slide, &VisualNode::touch, nullptr, nullptr);
+    EXPECT_EQ(run("swipe left pager"), "Container at 630,531 takes no swipe") << "nothing there hears touches";
 }

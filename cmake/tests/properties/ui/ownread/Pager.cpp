@@ -1,0 +1,2 @@
+// The page reads back what it set: no honouring.
+void slide(Widget* widget) { widget->setTilt(widget->tilt() + 10); }
