@@ -1,6 +1,7 @@
 #include "platform/rillwork/driver/UiDriver.h"
 
 #include "platform/pps/client.h"
+#include "platform/pps/parts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace wm::rillwork {
@@ -596,6 +598,9 @@ void UiDriver::prv_stop() {
     m_notifier = nullptr;
     if (m_control >= 0) ::close(m_control);
     if (m_scene >= 0) ::close(m_scene);
+    for (int fd : m_parts)
+        if (fd >= 0) ::close(fd);
+    m_parts.clear();
     m_control = m_scene = -1;
 }
 
@@ -613,9 +618,12 @@ void UiDriver::prv_readable() {
     if (lines.isEmpty() || !lines.first().startsWith('@')) return;
     QVariantMap const command = attributes(lines.mid(1));
     if (!command.contains("cmd")) return;
+    // A search lets the application run while it waits for rows: the next command waits for this one.
+    m_notifier->setEnabled(false);
     QString const error = execute(command);
     prv_answer(command.value("id").toString(), error.isEmpty() ? QStringLiteral("ok") : error);
     m_shot.clear();
+    if (m_notifier) m_notifier->setEnabled(true);
 }
 
 QVariantMap UiDriver::attributes(QStringList const& lines) {
@@ -631,22 +639,51 @@ QVariantMap UiDriver::attributes(QStringList const& lines) {
 
 void UiDriver::prv_answer(QString const& id, QString const& result) {
     if (m_scene < 0) return;
+    prv_heedRefusals();
     QString oneLine = result;
     oneLine.replace('\n', ' ');
     QJsonObject shown = scene();
-    QByteArray path;
-    if (!m_shot.isEmpty()) {
-        shown.insert("screenshot", m_shot);
-        path = "\npath::" + m_shot.toUtf8();
+    if (!m_shot.isEmpty()) shown.insert("screenshot", m_shot);
+    std::string const seq = std::to_string(++m_seq);
+    std::string const json = QJsonDocument(shown).toJson(QJsonDocument::Compact).toStdString();
+    // Every attribute is written each time, so the object holds this answer alone and its size is known.
+    std::string lines = "seq:n:" + seq + "\nid::" + id.toStdString() + "\nresult::" + oneLine.toStdString() + "\n";
+    if (!m_shot.isEmpty()) lines += "path::" + m_shot.toStdString() + "\n";
+    std::string const dropPath = m_shot.isEmpty() ? "-path\n" : "";
+    std::string const whole = lines + "parts:n:0\nscene:json:" + json + "\n";
+    if (zel::pps::objectSize(scenePath, whole) <= zel::pps::maxFrameSize) {
+        prv_write(m_scene, scenePath, whole + dropPath);
+        return;
     }
-    QByteArray frame = "seq:n:" + QByteArray::number(++m_seq) + "\nid::" + id.toUtf8() +
-                       "\nresult::" + oneLine.toUtf8() + path +
-                       "\nscene:json:" + QJsonDocument(shown).toJson(QJsonDocument::Compact) + "\n";
-    if (frame.size() > int(zel::pps::maxFrameSize))
-        frame = "seq:n:" + QByteArray::number(m_seq) + "\nid::" + id.toUtf8() + "\nresult::" + oneLine.toUtf8() + path +
-                "\nscene:json:{\"error\":\"scene too large\"}\n";
-    if (::send(m_scene, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL) < 0)
-        qWarning("UiDriver: can't write %s: %s", scenePath, strerror(errno));
+    // Too large for one object: the scene goes in parts first, then the answer names them.
+    std::vector<std::string> const parts = zel::pps::partFrames(scenePath, seq, json);
+    for (std::size_t n = 1; n <= parts.size(); ++n) {
+        if (m_parts.size() < n) m_parts.push_back(-1);
+        int& fd = m_parts[n - 1];
+        std::string const path = zel::pps::partPath(scenePath, n);
+        if (fd < 0) fd = zel::pps::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+        if (fd < 0) {
+            qWarning("UiDriver: can't open %s: %s", path.c_str(), strerror(errno));
+            return;
+        }
+        prv_write(fd, path, parts[n - 1]);
+    }
+    prv_write(m_scene, scenePath, lines + "parts:n:" + std::to_string(parts.size()) + "\n-scene\n" + dropPath);
+}
+
+void UiDriver::prv_write(int fd, std::string const& path, std::string const& frame) {
+    if (::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) < 0)
+        qWarning("UiDriver: can't write %s: %s", path.c_str(), strerror(errno));
+}
+
+void UiDriver::prv_heedRefusals() {
+    std::vector<int> fds{m_scene};
+    fds.insert(fds.end(), m_parts.begin(), m_parts.end());
+    char notice[256];
+    for (int fd : fds)
+        for (ssize_t n; fd >= 0 && (n = ::recv(fd, notice, sizeof notice, MSG_DONTWAIT)) > 0;)
+            if (int const code = zel::pps::refusalCode(notice, std::size_t(n)))
+                qWarning("UiDriver: zeld refused an answer: %s", strerror(code));
 }
 
 QString UiDriver::execute(QVariantMap const& command) {

@@ -12,7 +12,11 @@
 // list of the front page chooses rows; "controls" what the last
 // "controls" listed; "invocations" what the application asked other applications to do (target,
 // action, mime, uri and data of each, oldest first), as the calendar it asks to make an event sees it;
-// "clipboard" the clipboard's text ("text/plain"), as a paste would give it.
+// "clipboard" the clipboard's text ("text/plain"), as a paste would give it. A screenshot's answer
+// also names its picture ("path::"). An answer of any size arrives: one too large for the object
+// (zeld keeps an object within its largest frame) carries "parts:n:COUNT" instead of "scene", whose
+// JSON is then in the part objects ".../scene.1" to ".../scene.COUNT" (platform/pps/parts.h), each
+// with the answer's "seq"; else "parts:n:0".
 //
 // A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
 // "uri", "data", "source", "installId", "reason", "path", "id", "list" and a place's fields complete it
@@ -74,6 +78,8 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -99,10 +105,15 @@ public:
 private:
     void prv_readable();
     void prv_answer(QString const& id, QString const& result);
+    void prv_write(int fd, std::string const& path, std::string const& frame);
+    // Logs what zeld refused of the answers written so far.
+    void prv_heedRefusals();
     void prv_stop();
 
     int m_control = -1;
     int m_scene = -1;
+    // The scene's part objects, opened as an answer first needs each.
+    std::vector<int> m_parts;
     QSocketNotifier* m_notifier = nullptr;
     qint64 m_seq = 0;
     // The file the current command drew, for its answer.
