@@ -176,7 +176,7 @@ QStringList prv_lineOf(VisualNode const* row, QString const& text) {
     for (QObject const* object : row->findChildren<QObject const*>()) {
         if (!shown(object, row) || object->property("text").toString() != text) continue;
         QObject const* line = object->parent();
-        return line && detail::sideways(line) ? shownTexts(line, false) : QStringList{text};
+        return line && detail::sideways(line) ? drawnTexts(line) : QStringList{text};
     }
     return QStringList{text};
 }
@@ -187,7 +187,7 @@ QStringList prv_lineOf(VisualNode const* row, QString const& text) {
 // text. A row without a text is named by the picture it draws, by its place.
 QString prv_rowLabel(VisualNode const* row, QString const& list, QVariantList const& path, bool shared) {
     static QRegularExpression const st_fileName(QStringLiteral("^[^\\s/@]+\\.[A-Za-z0-9]{1,5}$"));
-    QStringList const texts = shownTexts(row, false);
+    QStringList const texts = drawnTexts(row);
     if (texts.isEmpty()) {
         QList<ImageView const*> images = row->findChildren<ImageView const*>();
         if (auto const* own = qobject_cast<ImageView const*>(row)) images.prepend(own);
@@ -226,7 +226,7 @@ void prv_rows(QList<Reachable>& found, QObject* front, Finger& finger) {
         QList<QPair<QVariantList, VisualNode*>> const realized = list->realizedRows();
         QHash<QString, int> starts;
         for (auto const& [path, row] : realized)
-            if (QStringList const texts = shownTexts(row, false); shown(row, list) && !texts.isEmpty())
+            if (QStringList const texts = drawnTexts(row); shown(row, list) && !texts.isEmpty())
                 ++starts[texts.first()];
         for (auto const& [path, row] : realized) {
             if (!shown(row, list)) continue;
@@ -238,7 +238,7 @@ void prv_rows(QList<Reachable>& found, QObject* front, Finger& finger) {
                                      ? list->listItemTypeMapper()->itemType(list->dataModel()->data(path), path)
                                      : list->dataModel()->itemType(path);
             QString const section = path.size() > 1 ? path.first().toString() : QString();
-            QStringList const texts = shownTexts(row, false);
+            QStringList const texts = drawnTexts(row);
             holder.row =
                 prv_rowLabel(row, prv_listName(list, front), path, !texts.isEmpty() && starts[texts.first()] > 1);
             holder.rowKind = list->objectName() + '|' + type + '/' +

@@ -3,6 +3,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListHandlers.h"
@@ -82,7 +83,8 @@ bool enabled(QObject const* object, QObject const* root) {
 
 namespace {
 
-void prv_collect(QObject const* object, QObject const* root, QStringList& texts, bool withActions) {
+void prv_collect(QObject const* object, QObject const* root, QStringList& texts, bool withActions,
+                 bool containers = true) {
     if (auto const* node = qobject_cast<VisualNode const*>(object); node && !node->isVisible()) return;
     if (object != root && qobject_cast<AbstractDialog const*>(object)) return;
     if (!withActions && (qobject_cast<ActionSet const*>(object) || qobject_cast<AbstractActionItem const*>(object) ||
@@ -91,12 +93,14 @@ void prv_collect(QObject const* object, QObject const* root, QStringList& texts,
     // What a password field holds is never shown.
     auto const* field = qobject_cast<AbstractTextControl const*>(object);
     bool const secret = field && field->inputMode() == TextInputMode::Password;
+    // A container draws none of its own: what a document's root keeps as properties is data.
+    bool const drawsNone = !containers && qobject_cast<Container const*>(object);
     for (char const* name : {"title", "text", "description", "status"}) {
-        if (secret && name == QLatin1String("text")) continue;
+        if (drawsNone || (secret && name == QLatin1String("text"))) continue;
         QString const value = object->property(name).toString();
         if (!value.isEmpty()) texts.append(value);
     }
-    for (QObject const* child : object->children()) prv_collect(child, root, texts, withActions);
+    for (QObject const* child : object->children()) prv_collect(child, root, texts, withActions, containers);
 }
 
 }  // namespace
@@ -104,6 +108,12 @@ void prv_collect(QObject const* object, QObject const* root, QStringList& texts,
 QStringList shownTexts(QObject const* object, bool withActions) {
     QStringList texts;
     if (object) prv_collect(object, object, texts, withActions);
+    return texts;
+}
+
+QStringList drawnTexts(QObject const* object) {
+    QStringList texts;
+    if (object) prv_collect(object, object, texts, false, false);
     return texts;
 }
 
