@@ -58,8 +58,10 @@
 //   scroll down|up            swipes the front's list (the one of object name list::NAME, else the
 //                             one taking the most room) a screen towards its end or its beginning
 //   scroll top|end            scrolls it to its beginning or its end
-//   scroll to TEXT            swipes it until a row showing TEXT shows: from what it shows towards
-//                             its end, then from its beginning
+//   scroll to TEXT            swipes it screen by screen until a row showing TEXT shows, letting
+//                             the application load the rows each swipe brings in (RowSearch.h):
+//                             away from the end it shows, else the way it was last swiped, then
+//                             from where it began the other way
 //   pool [REASON]             pools the card
 //   screenshot PATH           draws the scene into a PNG at that absolute path, and beside it
 //                             PATH's name with ".layout.json" what was drawn where and the faults
