@@ -32,6 +32,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPair>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -163,10 +164,13 @@ QString prv_tapRow(QObject* front, QString const& text, user::Finger& finger, bo
 // list until it shows. The first list holding one has it tapped.
 QString prv_tapFarRow(QObject* front, QString const& text, user::Finger& finger, bool* tapped) {
     *tapped = false;
-    for (ListView* list : front->findChildren<ListView*>()) {
-        if (!user::shown(list, front) || !list->dataModel()) continue;
+    // The application runs while a search waits for rows: a list may go meanwhile.
+    QList<QPointer<ListView>> lists;
+    for (ListView* list : front->findChildren<ListView*>()) lists << list;
+    for (QPointer<ListView> const& list : lists) {
+        if (!list || !user::shown(list, front) || !list->dataModel()) continue;
         QVariantList const path = finger.findRow(list, text);
-        if (path.isEmpty()) continue;
+        if (path.isEmpty() || !list) continue;
         *tapped = true;
         return finger.tapRow(list, path);
     }
@@ -526,8 +530,11 @@ QString prv_scroll(Call const& call) {
     }
     if (how.startsWith(QLatin1String("to "))) {
         QString const text = how.mid(3).trimmed();
+        QString const named = user::Finger::nameOf(list);
+        QPointer<ListView> const searched = list;
         if (!call.finger.findRow(list, text).isEmpty()) return QString();
-        return QStringLiteral("no row of %1 shows \"%2\"").arg(user::Finger::nameOf(list), text);
+        if (!searched) return QStringLiteral("%1 went while it was searched").arg(named);
+        return QStringLiteral("no row of %1 shows \"%2\"").arg(named, text);
     }
     return QStringLiteral("scroll down|up|top|end|to TEXT, not \"%1\"").arg(how);
 }
