@@ -79,6 +79,16 @@ public:
     QStringList pressed;
 };
 
+// A voice note's play button, as a bubble holds it.
+ImageView* playButton() {
+    auto* play = new ImageView;
+    play->setObjectName("voiceNoteButton");
+    play->setPreferredWidth(80);
+    play->setPreferredHeight(80);
+    play->setImageSource(QUrl("asset:///images/play.png"));
+    return play;
+}
+
 // A chat's bubbles as its rows: the sender's name heads each, then what it holds: a text, a file
 // with its Accept, or a voice note whose button a long press offers Save on (its set owned by the
 // bubble, shown on the button).
@@ -95,11 +105,7 @@ public:
         accept->setObjectName("accept");
         accept->setText("Accept");
         row->add(accept);
-        auto* play = new ImageView;
-        play->setObjectName("voiceNoteButton");
-        play->setPreferredWidth(80);
-        play->setPreferredHeight(80);
-        play->setImageSource(QUrl("asset:///images/play.png"));
+        ImageView* play = playButton();
         play->addGestureHandler(new TapHandler(play));
         auto* set = new ActionSet(row);
         auto* save = new ActionItem(set);
@@ -144,11 +150,7 @@ public:
         auto* own = new ActionSet(bubble);
         own->add(copy);
         bubble->addActionSet(own);
-        auto* play = new ImageView;
-        play->setObjectName("voiceNoteButton");
-        play->setPreferredWidth(80);
-        play->setPreferredHeight(80);
-        play->setImageSource(QUrl("asset:///images/play.png"));
+        ImageView* play = playButton();
         auto* set = new ActionSet(bubble);
         for (char const* title : {"Save", "Reply By Voice Note"}) {
             auto* action = new ActionItem(set);
