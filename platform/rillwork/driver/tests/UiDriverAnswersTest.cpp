@@ -126,7 +126,9 @@ TEST_F(UiDriverAnswersTest, AnAnswerAtTheObjectsLimitIsOneObjectAndAByteMoreGoes
         QString const shown(int(1 + total - small), 'y');
         Answer const got = dump(shown);
         EXPECT_EQ(total > limit, got.parts > 0);
-        if (got.parts == 0) EXPECT_EQ(total, got.size);
+        if (got.parts == 0) {
+            EXPECT_EQ(total, got.size);
+        }
         QJsonArray const pages = got.scene["panes"].toArray()[0].toObject()["pages"].toArray();
         EXPECT_EQ(QJsonArray{shown}, pages[0].toObject()["texts"].toArray());
     }
