@@ -7,7 +7,6 @@
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
-#include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
@@ -158,7 +157,7 @@ void prv_contextMenu(QList<Reachable>& found, VisualNode* row, Holder const& hol
 
 void prv_controls(QList<Reachable>& found, Holder const& holder, Finger& finger);
 
-// The start of a text as a label gives it: its first line, cut at a word within a few words.
+// The start of a text as a label gives it: its first line, cut at a word near 60 characters.
 QString prv_start(QString const& text) {
     constexpr int st_room = 60;
     QString start = text.section(QLatin1Char('\n'), 0, 0).trimmed();
@@ -188,14 +187,7 @@ QStringList prv_lineOf(VisualNode const* row, QString const& text) {
 QString prv_rowLabel(VisualNode const* row, QString const& list, QVariantList const& path, bool shared) {
     static QRegularExpression const st_fileName(QStringLiteral("^[^\\s/@]+\\.[A-Za-z0-9]{1,5}$"));
     QStringList const texts = drawnTexts(row);
-    if (texts.isEmpty()) {
-        QList<ImageView const*> images = row->findChildren<ImageView const*>();
-        if (auto const* own = qobject_cast<ImageView const*>(row)) images.prepend(own);
-        for (ImageView const* image : images)
-            if (shown(image, row) && (!image->imageSource().isEmpty() || !image->image().isNull()))
-                return QStringLiteral("Picture %1").arg(path.last().toInt() + 1);
-        return list;
-    }
+    if (texts.isEmpty()) return drawsPicture(row) ? QStringLiteral("Picture %1").arg(path.last().toInt() + 1) : list;
     QString const first = prv_start(texts.first());
     if (shared) {
         QStringList const line = prv_lineOf(row, texts.first());

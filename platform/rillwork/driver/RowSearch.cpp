@@ -1,7 +1,6 @@
 #include "platform/rillwork/driver/RowSearch.h"
 
 #include "platform/rillwork/DataModel.h"
-#include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/driver/Finger.h"
 #include "platform/rillwork/driver/SceneInput.h"
@@ -19,14 +18,7 @@ namespace {
 constexpr int st_glanceMs = 100;
 
 // A row that draws neither a text nor a picture: still loading.
-bool prv_blank(VisualNode const* row) {
-    if (!shownTexts(row, false).isEmpty()) return false;
-    QList<ImageView const*> images = row->findChildren<ImageView const*>();
-    if (auto const* own = qobject_cast<ImageView const*>(row)) images.prepend(own);
-    for (ImageView const* image : images)
-        if (shown(image, row) && (!image->imageSource().isEmpty() || !image->image().isNull())) return false;
-    return true;
-}
+bool prv_blank(VisualNode const* row) { return drawnTexts(row).isEmpty() && !drawsPicture(row); }
 
 }  // namespace
 

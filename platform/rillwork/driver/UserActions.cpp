@@ -6,12 +6,15 @@
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/system/SystemToast.h"
+
+#include <algorithm>
 
 namespace wm::rillwork::user {
 
@@ -115,6 +118,15 @@ QStringList drawnTexts(QObject const* object) {
     QStringList texts;
     if (object) prv_collect(object, object, texts, false, false);
     return texts;
+}
+
+bool drawsPicture(QObject const* object) {
+    if (!object) return false;
+    QList<ImageView const*> images = object->findChildren<ImageView const*>();
+    if (auto const* own = qobject_cast<ImageView const*>(object)) images.prepend(own);
+    return std::any_of(images.begin(), images.end(), [object](ImageView const* image) {
+        return shown(image, object) && (!image->imageSource().isEmpty() || !image->image().isNull());
+    });
 }
 
 QObject* actionSetControl(ActionSet const* set) {

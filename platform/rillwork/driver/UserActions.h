@@ -49,6 +49,8 @@ QStringList shownTexts(QObject const* object, bool withActions = true);
 // container keeps as properties of its own (a document's root holding a row's data), which no
 // control draws.
 QStringList drawnTexts(QObject const* object);
+// Whether the object or a shown descendant draws a picture: an image view with an image or a source.
+bool drawsPicture(QObject const* object);
 // The control a long press shows the action set on: the one of the set's owner, or of the owner's
 // descendants, that holds it; else the owner.
 QObject* actionSetControl(ActionSet const* set);
