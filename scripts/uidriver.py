@@ -1,6 +1,6 @@
 """The client side of the UI driver of a phone's pav (platform/rillwork/driver/UiDriver.h): commands
 written to its control object, its answers (result and scene) read from its scene object through the
-zelpps program. ZEL_RUNTIME_DIR names the phone's zeld; ZELPPS the zelpps program (default: on PATH,
+zelpps program (a scene too large for one object from its parts, joined). ZEL_RUNTIME_DIR names the phone's zeld; ZELPPS the zelpps program (default: on PATH,
 else the one scripts/run built).
 """
 import json
@@ -41,13 +41,32 @@ def attribute(text, name):
     return None
 
 
-def read_scene():
-    done = subprocess.run([zelpps(), "read", SCENE], capture_output=True, text=True)
+def read_object(path):
+    done = subprocess.run([zelpps(), "read", path], capture_output=True, text=True)
     return done.stdout if done.returncode == 0 else ""
 
 
-def parsed(text):
-    scene = attribute(text, "scene")
+def read_scene():
+    return read_object(SCENE)
+
+
+def joined(text):
+    """The scene's JSON text of the answer: its "scene", or its parts joined (an answer too large for
+    one object, platform/pps/parts.h); None while a part still holds another answer's."""
+    count = int(attribute(text, "parts") or 0)
+    if count == 0:
+        return attribute(text, "scene")
+    seq = attribute(text, "seq")
+    pieces = []
+    for n in range(1, count + 1):
+        part = read_object("%s.%d" % (SCENE, n))
+        if attribute(part, "seq") != seq or attribute(part, "part") != str(n):
+            return None
+        pieces.append(attribute(part, "text") or "")
+    return "".join(pieces)
+
+
+def parsed(scene):
     try:
         return json.loads(scene) if scene else None
     except ValueError:
@@ -65,12 +84,14 @@ def send(command, attributes, ident, timeout):
     while True:
         text = read_scene()
         if attribute(text, "id") == ident:
-            return attribute(text, "result") or "", parsed(text) or {}
+            scene = joined(text)
+            if scene is not None:
+                return attribute(text, "result") or "", parsed(scene) or {}
         if time.monotonic() >= deadline:
             break
         time.sleep(0.02)
     raise Failure("the driver did not answer \"%s\" within %g s (its last answer was to %s)" % (
-        command, timeout, attribute(text, "id") or "nothing"), parsed(text))
+        command, timeout, attribute(text, "id") or "nothing"), parsed(joined(text) or ""))
 
 
 def press(command, attributes, ids, timeout):

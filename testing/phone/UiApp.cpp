@@ -1,6 +1,7 @@
 #include "testing/phone/UiApp.h"
 
 #include "platform/pps/client.h"
+#include "platform/pps/parts.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "testing/Process.h"
 #include "testing/phone/Ending.h"
@@ -32,6 +33,18 @@ std::string readObject(std::string const& folder, char const* path) {
     ::close(fd);
     text.resize(n > 0 ? std::size_t(n) : 0);
     return text;
+}
+
+// The scene's JSON of the answer: its own, or its parts joined (platform/pps/parts.h); false while
+// a part holds another answer's.
+bool sceneOf(std::string const& folder, std::string const& answer, std::string* json) {
+    std::string const parts = ppsAttribute(answer, "parts");
+    if (parts.empty() || parts == "0") {
+        *json = ppsAttribute(answer, "scene");
+        return true;
+    }
+    return zel::pps::readParts(folder, st_scene, ppsAttribute(answer, "seq"), std::strtoul(parts.c_str(), nullptr, 10),
+                               json);
 }
 
 }  // namespace
@@ -107,8 +120,9 @@ bool driverCommand(std::string const& folder, std::string const& id, std::string
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
         std::string const scene = readObject(folder, st_scene);
-        if (ppsAttribute(scene, "id") == id) {
-            if (answer) *answer = UiApp::Answer{ppsAttribute(scene, "result"), ppsAttribute(scene, "scene")};
+        std::string json;
+        if (ppsAttribute(scene, "id") == id && sceneOf(folder, scene, &json)) {
+            if (answer) *answer = UiApp::Answer{ppsAttribute(scene, "result"), json};
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -37,8 +37,9 @@ public:
     PavApp& app() { return m_app; }
 
     // The driver's answer to the command ("tap Send", "type tokenEntry"...) with its attributes
-    // (name, value; a value of several lines goes as a JSON string): "ok" or why not.
-    std::string act(std::string const& command, Attributes const& attributes = {}) {
+    // (name, value; a value of several lines goes as a JSON string): "ok" or why not. The answer
+    // may take up to timeoutMs (a search of a long list for a row takes longer than most).
+    std::string act(std::string const& command, Attributes const& attributes = {}, int timeoutMs = 30000) {
         std::string lines = "cmd::" + command;
         for (auto const& [name, value] : attributes) {
             // The answer would carry it instead of the command's own.
@@ -56,7 +57,7 @@ public:
         // toast with a button shows.
         auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(7000);
         do {
-            if (!m_app.command(lines, &answer)) return "no answer to " + command;
+            if (!m_app.command(lines, &answer, timeoutMs)) return "no answer to " + command;
             prv_keep(answer.scene);
             if (answer.result.find(" is under the toast ") == std::string::npos) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -10,6 +10,7 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/ValueControls.h"
+#include "platform/rillwork/driver/RowSearch.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
@@ -325,9 +326,11 @@ QObject* Finger::showRow(ListView* list, QVariantList const& path) {
     return list->rowAt(path);
 }
 
-bool Finger::swipe(ListView* list, bool down) {
-    look();
+bool Finger::swipe(ListView* list, bool down, bool looked) {
+    if (!looked) look();
     if (!SceneInput::swipe(m_renderer, list, down)) return false;
+    m_swiped = list;
+    m_swipedDown = down;
     look();
     return true;
 }
@@ -356,27 +359,8 @@ QString Finger::swipeAcross(QObject* object, bool left) {
 }
 
 QVariantList Finger::findRow(ListView* list, QString const& text) {
-    auto const shows = [&](QVariantList const& path) {
-        VisualNode* row = list->realize(path);
-        return row && user::shown(row, list) && user::shownTexts(row).contains(text);
-    };
-    look();
-    QList<QPair<int, QRect>> const drawn = SceneInput::drawnRows(m_renderer, list);
-    int const count = list->rowCount();
-    int const start = drawn.isEmpty() ? 0 : drawn.first().first;
-    // As a user reads the rows: from those shown towards the end, then from the beginning. The
-    // rows read go as the user goes on.
-    constexpr int st_read = 40;
-    for (int step = 0; step < count; ++step) {
-        int const row = (start + step) % count;
-        if (step % st_read == 0) list->letGoOutside(row - st_read, row + st_read);
-        QVariantList const path = list->pathAt(row);
-        if (!shows(path)) continue;
-        showRow(list, path);
-        return path;
-    }
-    look();
-    return QVariantList();
+    bool const down = m_swipedDown;
+    return RowSearch(*this, list, m_swiped == list ? &down : nullptr).find(text);
 }
 
 QString Finger::tapRow(ListView* list, QVariantList const& path) {

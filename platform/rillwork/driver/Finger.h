@@ -11,6 +11,7 @@
 #include "platform/rillwork/driver/SceneRenderer.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
@@ -53,15 +54,15 @@ public:
     // A list's row scrolled into view: its node, or null when it has none.
     QObject* showRow(ListView* list, QVariantList const& path);
     // Swipes the list a screen towards its end (down) or its beginning, as a finger does; false
-    // when it shows that end already.
-    bool swipe(ListView* list, bool down);
+    // when it shows that end already. looked: the last picture is of the scene as it is.
+    bool swipe(ListView* list, bool down, bool looked = false);
     // Swipes sideways across the object, else across the screen's middle, as a finger does: down
     // near one side, across three quarters of its width, up (leftwards brings what comes next).
     // The error text.
     QString swipeAcross(QObject* object, bool left);
-    // Swipes the list until a row showing the text is in view, as a user looks for it: from what
-    // the list shows towards its end, then from its beginning. The row's path, empty when no row
-    // shows the text (the list then shows what it showed).
+    // Swipes the list until a row showing the text is in view, as a user looks for it
+    // (RowSearch.h), letting the application load the rows it swipes to. The row's path, empty
+    // when no row shows the text (the list then shows what it showed).
     QVariantList findRow(ListView* list, QString const& text);
 
     // How the object is named in an error: its class, object name and text.
@@ -80,6 +81,9 @@ private:
 
     SceneInput& m_input;
     SceneRenderer m_renderer;
+    // The list swiped last, and which way.
+    QPointer<ListView> m_swiped;
+    bool m_swipedDown = true;
 };
 
 }  // namespace wm::rillwork::user

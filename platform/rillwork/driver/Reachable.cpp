@@ -7,7 +7,6 @@
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
-#include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
@@ -22,6 +21,7 @@
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace wm::rillwork::user {
@@ -124,28 +124,31 @@ void prv_menu(QList<Reachable>& found) {
             found << prv_found("menu", prv_label(action, action->title()), action);
 }
 
-// A row's context menu, as a long press shows it: the actions of its sets, or those a context menu
-// handler offers when it is shown (and hidden again at once). Of a row out of view, what a swipe
-// brings in.
+// A row's context menus, as long presses show them: the actions a context menu handler offers when
+// it is shown (and hidden again at once), and those of every other action set, pressed where it is
+// shown, which may be a control below its owner (a voice note's button). Of a row out of view, what
+// a swipe brings in.
 void prv_contextMenu(QList<Reachable>& found, VisualNode* row, Holder const& holder, Finger const& finger) {
     QList<Control*> controls = row->findChildren<Control*>();
     if (auto* control = qobject_cast<Control*>(row)) controls.prepend(control);
-    for (Control* control : controls)
-        if (ContextMenuHandler* handler = control->contextMenuHandler()) {
-            if (!holder.reaches(finger, control, true)) return;
-            handler->showMenu();
-            for (ActionSet* set : handler->shownActionSets())
-                for (int i = 0; set && i < set->count(); ++i)
-                    if (AbstractActionItem* action = set->at(i); action && shown(action, set) && enabled(action, set))
-                        holder.add(found, "context", action->title(), handler, action->title()).menuAction =
-                            action->title();
-            handler->hideMenu();
-            return;
+    QList<ActionSet*> offered;
+    for (Control* control : controls) {
+        ContextMenuHandler* handler = control->contextMenuHandler();
+        if (!handler || !shown(control, row) || !holder.reaches(finger, control, true)) continue;
+        handler->showMenu();
+        for (ActionSet* set : handler->shownActionSets()) {
+            offered << set;
+            for (int i = 0; set && i < set->count(); ++i)
+                if (AbstractActionItem* action = set->at(i); action && shown(action, set) && enabled(action, set))
+                    holder.add(found, "context", action->title(), handler, action->title()).menuAction =
+                        action->title();
         }
+        handler->hideMenu();
+    }
     for (ActionSet* set : row->findChildren<ActionSet*>()) {
-        // Pressed where it is shown, which may be a control below its owner (a voice note's button).
+        if (offered.contains(set)) continue;
         QObject* control = actionSetControl(set);
-        if (!control || !holder.reaches(finger, control, true)) continue;
+        if (!control || !shown(control, row) || !holder.reaches(finger, control, true)) continue;
         for (int i = 0; i < set->count(); ++i)
             if (AbstractActionItem* action = set->at(i); action && shown(action, row) && enabled(action, row))
                 holder.add(found, "context", action->title(), action, action->title());
@@ -154,22 +157,54 @@ void prv_contextMenu(QList<Reachable>& found, VisualNode* row, Holder const& hol
 
 void prv_controls(QList<Reachable>& found, Holder const& holder, Finger& finger);
 
-// A row is named by its first text, and by the file it shows where that is another text (a sender's
-// name heads each of her bubbles); a row without a text by the picture it draws, by its place.
-QString prv_rowLabel(VisualNode const* row, QString const& list, QVariantList const& path) {
+// The start of a text as a label gives it: its first line, cut at a word near 60 characters.
+QString prv_start(QString const& text) {
+    constexpr int st_room = 60;
+    QString start = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (start.size() <= st_room && !text.trimmed().contains(QLatin1Char('\n'))) return start;
+    if (start.size() > st_room) {
+        int const space = start.lastIndexOf(QLatin1Char(' '), st_room);
+        start = start.left(space > st_room / 2 ? space : st_room);
+    }
+    return start + QStringLiteral("…");
+}
+
+// The texts shown beside the one of the row that shows the text, on its line (a sender's name and
+// the time of her bubble); none when it stands alone.
+QStringList prv_lineOf(VisualNode const* row, QString const& text) {
+    for (QObject const* object : row->findChildren<QObject const*>()) {
+        if (!shown(object, row) || object->property("text").toString() != text) continue;
+        QObject const* line = object->parent();
+        return line && detail::sideways(line) ? drawnTexts(line) : QStringList{text};
+    }
+    return QStringList{text};
+}
+
+// A row is named by its first text. One whose first text other rows of its list start with too (a
+// sender's name heads each of her bubbles) adds the start of its first text off that text's line
+// (the bubble's text, a voice note's length); any other, the file it shows where that is another
+// text. A row without a text is named by the picture it draws, by its place.
+QString prv_rowLabel(VisualNode const* row, QString const& list, QVariantList const& path, bool shared) {
     static QRegularExpression const st_fileName(QStringLiteral("^[^\\s/@]+\\.[A-Za-z0-9]{1,5}$"));
-    QStringList const texts = shownTexts(row, false);
-    if (texts.isEmpty()) {
-        QList<ImageView const*> images = row->findChildren<ImageView const*>();
-        if (auto const* own = qobject_cast<ImageView const*>(row)) images.prepend(own);
-        for (ImageView const* image : images)
-            if (shown(image, row) && (!image->imageSource().isEmpty() || !image->image().isNull()))
-                return QStringLiteral("Picture %1").arg(path.last().toInt() + 1);
-        return list;
+    QStringList const texts = drawnTexts(row);
+    if (texts.isEmpty()) return drawsPicture(row) ? QStringLiteral("Picture %1").arg(path.last().toInt() + 1) : list;
+    QString const first = prv_start(texts.first());
+    if (shared) {
+        QStringList const line = prv_lineOf(row, texts.first());
+        for (QString const& text : texts.mid(1))
+            if (!line.contains(text)) return first + QStringLiteral(" / ") + prv_start(text);
     }
     for (QString const& text : texts.mid(1))
-        if (st_fileName.match(text).hasMatch()) return texts.first() + QStringLiteral(" / ") + text;
-    return texts.first();
+        if (st_fileName.match(text).hasMatch()) return first + QStringLiteral(" / ") + text;
+    return first;
+}
+
+// What names a list: its object name, else that of the nearest named control holding it in the
+// front (a chat's "messageList"), else its kind.
+QString prv_listName(ListView const* list, QObject const* front) {
+    for (QObject const* at = list; at && at != front; at = at->parent())
+        if (!at->objectName().isEmpty()) return at->objectName();
+    return QStringLiteral("ListView");
 }
 
 // Every row a swipe and a tap reach of those each list realised (what it shows and the rows near
@@ -181,6 +216,10 @@ void prv_rows(QList<Reachable>& found, QObject* front, Finger& finger) {
         if (!shown(list, front) || !enabled(list, front) || !list->dataModel() || prv_inRow(list, front)) continue;
         if (!finger.swipeable(list)) continue;
         QList<QPair<QVariantList, VisualNode*>> const realized = list->realizedRows();
+        QHash<QString, int> starts;
+        for (auto const& [path, row] : realized)
+            if (QStringList const texts = drawnTexts(row); shown(row, list) && !texts.isEmpty())
+                ++starts[texts.first()];
         for (auto const& [path, row] : realized) {
             if (!shown(row, list)) continue;
             Holder holder;
@@ -191,7 +230,9 @@ void prv_rows(QList<Reachable>& found, QObject* front, Finger& finger) {
                                      ? list->listItemTypeMapper()->itemType(list->dataModel()->data(path), path)
                                      : list->dataModel()->itemType(path);
             QString const section = path.size() > 1 ? path.first().toString() : QString();
-            holder.row = prv_rowLabel(row, list->objectName(), path);
+            QStringList const texts = drawnTexts(row);
+            holder.row =
+                prv_rowLabel(row, prv_listName(list, front), path, !texts.isEmpty() && starts[texts.first()] > 1);
             holder.rowKind = list->objectName() + '|' + type + '/' +
                              QString::fromLatin1(row->metaObject()->className()) + '/' + section;
             found << prv_found("row", holder.row, list, path);
@@ -204,7 +245,7 @@ void prv_rows(QList<Reachable>& found, QObject* front, Finger& finger) {
         int const before = realized.isEmpty() ? 0 : list->rowIndexOf(realized.first().first);
         int const after =
             realized.isEmpty() ? list->rowCount() : list->rowCount() - 1 - list->rowIndexOf(realized.last().first);
-        QString const named = list->objectName().isEmpty() ? QString() : list->objectName() + QStringLiteral(": ");
+        QString const named = prv_listName(list, front) + QStringLiteral(": ");
         for (auto const& [count, down] : {qMakePair(before, false), qMakePair(after, true)}) {
             if (count <= 0) continue;
             found << prv_found(

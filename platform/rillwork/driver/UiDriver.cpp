@@ -1,6 +1,7 @@
 #include "platform/rillwork/driver/UiDriver.h"
 
 #include "platform/pps/client.h"
+#include "platform/pps/parts.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Animations.h"
 #include "platform/rillwork/Application.h"
@@ -33,6 +34,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPair>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -42,6 +44,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace wm::rillwork {
@@ -163,10 +166,13 @@ QString prv_tapRow(QObject* front, QString const& text, user::Finger& finger, bo
 // list until it shows. The first list holding one has it tapped.
 QString prv_tapFarRow(QObject* front, QString const& text, user::Finger& finger, bool* tapped) {
     *tapped = false;
-    for (ListView* list : front->findChildren<ListView*>()) {
-        if (!user::shown(list, front) || !list->dataModel()) continue;
+    // The application runs while a search waits for rows: a list may go meanwhile.
+    QList<QPointer<ListView>> lists;
+    for (ListView* list : front->findChildren<ListView*>()) lists << list;
+    for (QPointer<ListView> const& list : lists) {
+        if (!list || !user::shown(list, front) || !list->dataModel()) continue;
         QVariantList const path = finger.findRow(list, text);
-        if (path.isEmpty()) continue;
+        if (path.isEmpty() || !list) continue;
         *tapped = true;
         return finger.tapRow(list, path);
     }
@@ -526,8 +532,11 @@ QString prv_scroll(Call const& call) {
     }
     if (how.startsWith(QLatin1String("to "))) {
         QString const text = how.mid(3).trimmed();
+        QString const named = user::Finger::nameOf(list);
+        QPointer<ListView> const searched = list;
         if (!call.finger.findRow(list, text).isEmpty()) return QString();
-        return QStringLiteral("no row of %1 shows \"%2\"").arg(user::Finger::nameOf(list), text);
+        if (!searched) return QStringLiteral("%1 went while it was searched").arg(named);
+        return QStringLiteral("no row of %1 shows \"%2\"").arg(named, text);
     }
     return QStringLiteral("scroll down|up|top|end|to TEXT, not \"%1\"").arg(how);
 }
@@ -625,6 +634,9 @@ void UiDriver::prv_stop() {
     m_notifier = nullptr;
     if (m_control >= 0) ::close(m_control);
     if (m_scene >= 0) ::close(m_scene);
+    for (int fd : m_parts)
+        if (fd >= 0) ::close(fd);
+    m_parts.clear();
     m_control = m_scene = -1;
 }
 
@@ -647,6 +659,8 @@ void UiDriver::prv_readable() {
 }
 
 void UiDriver::prv_next(bool anyway) {
+    // A search lets the application run while it waits for rows: the next command waits for this one.
+    if (m_executing) return;
     // A command acts, and an answer tells, once what moves on the screen stood still.
     if (SceneActivity::instance()->pending() && !anyway) {
         if (!m_stillness.isActive()) m_stillness.start(st_stillnessMs);
@@ -660,7 +674,11 @@ void UiDriver::prv_next(bool anyway) {
     }
     while (!m_waiting.isEmpty()) {
         QVariantMap const command = m_waiting.takeFirst();
+        m_executing = true;
+        if (m_notifier) m_notifier->setEnabled(false);
         QString const error = execute(command);
+        if (m_notifier) m_notifier->setEnabled(true);
+        m_executing = false;
         m_answerId = command.value("id").toString();
         m_result = error.isEmpty() ? QStringLiteral("ok") : error;
         if (SceneActivity::instance()->pending()) {
@@ -686,22 +704,51 @@ QVariantMap UiDriver::attributes(QStringList const& lines) {
 
 void UiDriver::prv_answer(QString const& id, QString const& result) {
     if (m_scene < 0) return;
+    prv_heedRefusals();
     QString oneLine = result;
     oneLine.replace('\n', ' ');
     QJsonObject shown = scene();
-    QByteArray path;
-    if (!m_shot.isEmpty()) {
-        shown.insert("screenshot", m_shot);
-        path = "\npath::" + m_shot.toUtf8();
+    if (!m_shot.isEmpty()) shown.insert("screenshot", m_shot);
+    std::string const seq = std::to_string(++m_seq);
+    std::string const json = QJsonDocument(shown).toJson(QJsonDocument::Compact).toStdString();
+    // Every attribute is written each time, so the object holds this answer alone and its size is known.
+    std::string lines = "seq:n:" + seq + "\nid::" + id.toStdString() + "\nresult::" + oneLine.toStdString() + "\n";
+    if (!m_shot.isEmpty()) lines += "path::" + m_shot.toStdString() + "\n";
+    std::string const dropPath = m_shot.isEmpty() ? "-path\n" : "";
+    std::string const whole = lines + "parts:n:0\nscene:json:" + json + "\n";
+    if (zel::pps::objectSize(scenePath, whole) <= zel::pps::maxFrameSize) {
+        prv_write(m_scene, scenePath, whole + dropPath);
+        return;
     }
-    QByteArray frame = "seq:n:" + QByteArray::number(++m_seq) + "\nid::" + id.toUtf8() +
-                       "\nresult::" + oneLine.toUtf8() + path +
-                       "\nscene:json:" + QJsonDocument(shown).toJson(QJsonDocument::Compact) + "\n";
-    if (frame.size() > int(zel::pps::maxFrameSize))
-        frame = "seq:n:" + QByteArray::number(m_seq) + "\nid::" + id.toUtf8() + "\nresult::" + oneLine.toUtf8() + path +
-                "\nscene:json:{\"error\":\"scene too large\"}\n";
-    if (::send(m_scene, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL) < 0)
-        qWarning("UiDriver: can't write %s: %s", scenePath, strerror(errno));
+    // Too large for one object: the scene goes in parts first, then the answer names them.
+    std::vector<std::string> const parts = zel::pps::partFrames(scenePath, seq, json);
+    for (std::size_t n = 1; n <= parts.size(); ++n) {
+        if (m_parts.size() < n) m_parts.push_back(-1);
+        int& fd = m_parts[n - 1];
+        std::string const path = zel::pps::partPath(scenePath, n);
+        if (fd < 0) fd = zel::pps::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+        if (fd < 0) {
+            qWarning("UiDriver: can't open %s: %s", path.c_str(), strerror(errno));
+            return;
+        }
+        prv_write(fd, path, parts[n - 1]);
+    }
+    prv_write(m_scene, scenePath, lines + "parts:n:" + std::to_string(parts.size()) + "\n-scene\n" + dropPath);
+}
+
+void UiDriver::prv_write(int fd, std::string const& path, std::string const& frame) {
+    if (::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) < 0)
+        qWarning("UiDriver: can't write %s: %s", path.c_str(), strerror(errno));
+}
+
+void UiDriver::prv_heedRefusals() {
+    std::vector<int> fds{m_scene};
+    fds.insert(fds.end(), m_parts.begin(), m_parts.end());
+    char notice[256];
+    for (int fd : fds)
+        for (ssize_t n; fd >= 0 && (n = ::recv(fd, notice, sizeof notice, MSG_DONTWAIT)) > 0;)
+            if (int const code = zel::pps::refusalCode(notice, std::size_t(n)))
+                qWarning("UiDriver: zeld refused an answer: %s", strerror(code));
 }
 
 QString UiDriver::execute(QVariantMap const& command) {

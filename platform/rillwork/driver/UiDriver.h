@@ -12,7 +12,11 @@
 // list of the front page chooses rows; "controls" what the last
 // "controls" listed; "invocations" what the application asked other applications to do (target,
 // action, mime, uri and data of each, oldest first), as the calendar it asks to make an event sees it;
-// "clipboard" the clipboard's text ("text/plain"), as a paste would give it.
+// "clipboard" the clipboard's text ("text/plain"), as a paste would give it. A screenshot's answer
+// also names its picture ("path::"). An answer of any size arrives: one too large for the object
+// (zeld keeps an object within its largest frame) carries "parts:n:COUNT" instead of "scene", whose
+// JSON is then in the part objects ".../scene.1" to ".../scene.COUNT" (platform/pps/parts.h), each
+// with the answer's "seq"; else "parts:n:0".
 //
 // Commands run, and are answered, once nothing on the screen moves (an animation ends).
 // A command is "cmd::NAME [ARGUMENT]"; further attributes "target", "text", "action", "mime",
@@ -57,8 +61,10 @@
 //   scroll down|up            swipes the front's list (the one of object name list::NAME, else the
 //                             one taking the most room) a screen towards its end or its beginning
 //   scroll top|end            scrolls it to its beginning or its end
-//   scroll to TEXT            swipes it until a row showing TEXT shows: from what it shows towards
-//                             its end, then from its beginning
+//   scroll to TEXT            swipes it screen by screen until a row showing TEXT shows, letting
+//                             the application load the rows each swipe brings in (RowSearch.h):
+//                             away from the end it shows, else the way it was last swiped, then
+//                             from where it began the other way
 //   swipe left|right [NAME]   a finger's drag sideways across the control of that object name
 //                             in front (else across the screen's middle), as SceneInput::drag
 //                             plays it
@@ -81,6 +87,8 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -109,11 +117,16 @@ private:
     // once, after the longest wait).
     void prv_next(bool anyway = false);
     void prv_answer(QString const& id, QString const& result);
+    void prv_write(int fd, std::string const& path, std::string const& frame);
+    // Logs what zeld refused of the answers written so far.
+    void prv_heedRefusals();
     void prv_stop();
 
     // The longest the driver waits for the scene to stand still.
     static constexpr int st_stillnessMs = 30000;
     QList<QVariantMap> m_waiting;
+    // A command is being carried out (it may let the application run).
+    bool m_executing = false;
     bool m_answering = false;
     QString m_answerId;
     QString m_result;
@@ -121,6 +134,8 @@ private:
 
     int m_control = -1;
     int m_scene = -1;
+    // The scene's part objects, opened as an answer first needs each.
+    std::vector<int> m_parts;
     QSocketNotifier* m_notifier = nullptr;
     qint64 m_seq = 0;
     // The file the current command drew, for its answer.

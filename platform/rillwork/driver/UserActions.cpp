@@ -3,14 +3,18 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
+#include "platform/rillwork/Container.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/system/SystemToast.h"
+
+#include <algorithm>
 
 namespace wm::rillwork::user {
 
@@ -84,7 +88,8 @@ bool enabled(QObject const* object, QObject const* root) {
 
 namespace {
 
-void prv_collect(QObject const* object, QObject const* root, QStringList& texts, bool withActions) {
+void prv_collect(QObject const* object, QObject const* root, QStringList& texts, bool withActions,
+                 bool containers = true) {
     if (auto const* node = qobject_cast<VisualNode const*>(object); node && !node->isVisible()) return;
     if (qobject_cast<ListView const*>(object->parent()) && !ListView::apartPath(object).isEmpty()) return;
     if (object != root && qobject_cast<AbstractDialog const*>(object)) return;
@@ -94,12 +99,14 @@ void prv_collect(QObject const* object, QObject const* root, QStringList& texts,
     // What a password field holds is never shown.
     auto const* field = qobject_cast<AbstractTextControl const*>(object);
     bool const secret = field && field->inputMode() == TextInputMode::Password;
+    // A container draws none of its own: what a document's root keeps as properties is data.
+    bool const drawsNone = !containers && qobject_cast<Container const*>(object);
     for (char const* name : {"title", "text", "description", "status"}) {
-        if (secret && name == QLatin1String("text")) continue;
+        if (drawsNone || (secret && name == QLatin1String("text"))) continue;
         QString const value = object->property(name).toString();
         if (!value.isEmpty()) texts.append(value);
     }
-    for (QObject const* child : object->children()) prv_collect(child, root, texts, withActions);
+    for (QObject const* child : object->children()) prv_collect(child, root, texts, withActions, containers);
 }
 
 }  // namespace
@@ -108,6 +115,21 @@ QStringList shownTexts(QObject const* object, bool withActions) {
     QStringList texts;
     if (object) prv_collect(object, object, texts, withActions);
     return texts;
+}
+
+QStringList drawnTexts(QObject const* object) {
+    QStringList texts;
+    if (object) prv_collect(object, object, texts, false, false);
+    return texts;
+}
+
+bool drawsPicture(QObject const* object) {
+    if (!object) return false;
+    QList<ImageView const*> images = object->findChildren<ImageView const*>();
+    if (auto const* own = qobject_cast<ImageView const*>(object)) images.prepend(own);
+    return std::any_of(images.begin(), images.end(), [object](ImageView const* image) {
+        return shown(image, object) && (!image->imageSource().isEmpty() || !image->image().isNull());
+    });
 }
 
 QObject* actionSetControl(ActionSet const* set) {

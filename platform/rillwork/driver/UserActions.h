@@ -45,6 +45,12 @@ bool enabled(QObject const* object, QObject const* root);
 // actions: not those of its action sets (a row's context menu) nor of a list's multi-select
 // handler (drawn on the bar, if at all), only what the object itself draws.
 QStringList shownTexts(QObject const* object, bool withActions = true);
+// The texts its controls draw, as a row's label reads them: shownTexts without actions, nor what a
+// container keeps as properties of its own (a document's root holding a row's data), which no
+// control draws.
+QStringList drawnTexts(QObject const* object);
+// Whether the object or a shown descendant draws a picture: an image view with an image or a source.
+bool drawsPicture(QObject const* object);
 // The control a long press shows the action set on: the one of the set's owner, or of the owner's
 // descendants, that holds it; else the owner.
 QObject* actionSetControl(ActionSet const* set);

@@ -33,14 +33,14 @@ QString prv_labelText(QObject const* node) {
     return QString();
 }
 
-bool prv_sideways(QObject const* container) {
+}  // namespace
+
+bool sideways(QObject const* container) {
     auto const* held = qobject_cast<Container const*>(container);
     auto const* stack = held ? qobject_cast<StackLayout const*>(held->layout()) : nullptr;
     return stack && (stack->orientation() == LayoutOrientation::LeftToRight ||
                      stack->orientation() == LayoutOrientation::RightToLeft);
 }
-
-}  // namespace
 
 QString labelOf(QObject const* control, bool after) {
     QObject const* at = control;
@@ -51,7 +51,7 @@ QString labelOf(QObject const* control, bool after) {
         int const i = siblings.indexOf(const_cast<QObject*>(at));
         if (i > 0)
             if (QString const text = prv_labelText(siblings[i - 1]); !text.isEmpty()) return text;
-        if (after && prv_sideways(parent) && i >= 0 && i + 1 < siblings.size())
+        if (after && sideways(parent) && i >= 0 && i + 1 < siblings.size())
             if (QString const text = prv_labelText(siblings[i + 1]); !text.isEmpty()) return text;
         if (siblings.size() > 1) return QString();
         at = parent;

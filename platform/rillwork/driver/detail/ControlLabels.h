@@ -13,6 +13,8 @@ namespace wm::rillwork::detail {
 
 // The label's text; empty when nothing labels the control.
 QString labelOf(QObject const* control, bool after);
+// Whether the container lays its controls out on one line (a stack left to right or right to left).
+bool sideways(QObject const* container);
 
 }  // namespace wm::rillwork::detail
 

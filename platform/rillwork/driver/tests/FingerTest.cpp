@@ -79,6 +79,16 @@ public:
     QStringList pressed;
 };
 
+// A voice note's play button, as a bubble holds it.
+ImageView* playButton() {
+    auto* play = new ImageView;
+    play->setObjectName("voiceNoteButton");
+    play->setPreferredWidth(80);
+    play->setPreferredHeight(80);
+    play->setImageSource(QUrl("asset:///images/play.png"));
+    return play;
+}
+
 // A chat's bubbles as its rows: the sender's name heads each, then what it holds: a text, a file
 // with its Accept, or a voice note whose button a long press offers Save on (its set owned by the
 // bubble, shown on the button).
@@ -95,11 +105,7 @@ public:
         accept->setObjectName("accept");
         accept->setText("Accept");
         row->add(accept);
-        auto* play = new ImageView;
-        play->setObjectName("voiceNoteButton");
-        play->setPreferredWidth(80);
-        play->setPreferredHeight(80);
-        play->setImageSource(QUrl("asset:///images/play.png"));
+        ImageView* play = playButton();
         play->addGestureHandler(new TapHandler(play));
         auto* set = new ActionSet(row);
         auto* save = new ActionItem(set);
@@ -118,6 +124,54 @@ public:
         item->findChild<ImageView*>("voiceNoteButton")->setVisible(bubble["kind"] == "voice");
     }
     int saved = 0;
+};
+
+// Bubbles as a chat draws them: a header line of the sender and the time over the text or a
+// voice note's length, a context menu of the bubble's own, and a voice note's actions on its
+// button.
+class HeaderBubbleRows : public ListItemProvider {
+public:
+    VisualNode* createItem(ListView*, QString const&) override {
+        auto* bubble = new Container;
+        auto* header = tests::stack(LayoutOrientation::LeftToRight);
+        for (char const* name : {"sender", "time"}) {
+            auto* label = new Label;
+            label->setObjectName(name);
+            header->add(label);
+        }
+        bubble->add(header);
+        auto* body = new Label;
+        body->setObjectName("body");
+        bubble->add(body);
+        auto* menu = new ContextMenuHandler(bubble);
+        bubble->setContextMenuHandler(menu);
+        auto* copy = new ActionItem(bubble);
+        copy->setTitle("Copy Message");
+        auto* own = new ActionSet(bubble);
+        own->add(copy);
+        bubble->addActionSet(own);
+        ImageView* play = playButton();
+        auto* set = new ActionSet(bubble);
+        for (char const* title : {"Save", "Reply By Voice Note"}) {
+            auto* action = new ActionItem(set);
+            action->setTitle(title);
+            QObject::connect(action, &ActionItem::triggered,
+                             [this, bubble, title] { pressed << title + (": " + bodyOf(bubble)); });
+            set->add(action);
+        }
+        play->addActionSet(set);
+        bubble->add(play);
+        return bubble;
+    }
+    void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&, QVariant const& data) override {
+        QVariantMap const bubble = data.toMap();
+        item->findChild<Label*>("sender")->setText(bubble["sender"].toString());
+        item->findChild<Label*>("time")->setText("5:43 AM");
+        item->findChild<Label*>("body")->setText(bubble["body"].toString());
+        item->findChild<ImageView*>("voiceNoteButton")->setVisible(bubble["kind"] == "voice");
+    }
+    static QString bodyOf(VisualNode* bubble) { return bubble->findChild<Label*>("body")->text(); }
+    QStringList pressed;
 };
 
 // Rows that draw a picture and no text, as a group's pictures are.
@@ -311,7 +365,8 @@ TEST_F(FingerTest, ARowOutOfViewIsScrolledToAndTapped) {
     // The count of each side and the rows listed make the whole list.
     auto const more = [&](QString const& side) {
         for (QString const& control : listed())
-            if (control.startsWith("more ") && control.endsWith(side)) return control.section(' ', 1, 1).toInt();
+            if (control.startsWith("more ListView: ") && control.endsWith(side))
+                return control.section(' ', 2, 2).toInt();
         return 0;
     };
     QStringList const all = listed();
@@ -469,11 +524,53 @@ TEST_F(FingerTest, ControlsNameBubblesPicturesAndTilesAsTheyAreDrawn) {
 
     QStringList const all = listed();
     EXPECT_EQ(all,
-              (QStringList{"tile Picture 1 of 2", "row Bea", "row Bea / lake-song.mp3",
+              (QStringList{"tile Picture 1 of 2", "row Bea / See you", "row Bea / lake-song.mp3",
                            "button Bea / lake-song.mp3: Accept", "row Bea / hello.amr", "context Bea / hello.amr: Save",
-                           "tile Bea / hello.amr: voiceNoteButton", "row Picture 1", "row Picture 2"}));
+                           "tile Bea / hello.amr: voiceNoteButton", "row Picture 1", "row Picture 2"}))
+        << all.join(" | ").toStdString();
     EXPECT_EQ(run(QStringLiteral("act %1").arg(all.indexOf("context Bea / hello.amr: Save"))), "");
     EXPECT_EQ(bubbleRows->saved, 1);
+}
+
+// Every long-press action a finger reaches is listed: a bubble's own menu and the actions on a
+// control it holds (a voice note's button). Bubbles that one sender heads are told apart by what
+// each shows below her name (the start of the text, a voice note's length), and the rows a list
+// holds beyond them are named by what holds the list.
+TEST_F(FingerTest, ControlsListEveryLongPressActionAndTellBubblesOfOneSenderApart) {
+    auto* messages = new Container;
+    messages->setObjectName("messageList");
+    auto* bubbles = new ListView;
+    auto* rows = new HeaderBubbleRows;
+    bubbles->setListItemProvider(rows);
+    auto* model = new ArrayDataModel;
+    for (int i = 0; i < 300; ++i)
+        model->append(QVariantMap{{"sender", "Ann"}, {"body", QString("Earlier text %1").arg(i)}, {"kind", "text"}});
+    QString const story = QString("Once upon a time by the harbour the boats came in ").repeated(4) + "\nand the end.";
+    model->append(QVariantList{QVariantMap{{"sender", "Bea"}, {"body", "See you"}, {"kind", "text"}},
+                               QVariantMap{{"sender", "Bea"}, {"body", "Voice note, 00:05"}, {"kind", "voice"}},
+                               QVariantMap{{"sender", "Bea"}, {"body", "Voice note, 00:12"}, {"kind", "voice"}},
+                               QVariantMap{{"sender", "Bea"}, {"body", story}, {"kind", "text"}}});
+    bubbles->setDataModel(model);
+    bubbles->scrollToPosition(ScrollPosition::End);
+    messages->add(bubbles);
+    m_content->add(messages);
+
+    QStringList const all = listed();
+    QString const start = "Bea / Once upon a time by the harbour the boats came in Once upon…";
+    for (QString const& expected :
+         QStringList{"row Bea / See you", "context Bea / See you: Copy Message", "row Bea / Voice note, 00:05",
+                     "context Bea / Voice note, 00:05: Copy Message", "context Bea / Voice note, 00:05: Save",
+                     "context Bea / Voice note, 00:05: Reply By Voice Note", "row Bea / Voice note, 00:12",
+                     "context Bea / Voice note, 00:12: Save", "context Bea / Voice note, 00:12: Reply By Voice Note",
+                     "row " + start, "context " + start + ": Copy Message"})
+        EXPECT_TRUE(all.contains(expected)) << expected.toStdString() << " in " << all.join(" | ").toStdString();
+    EXPECT_FALSE(all.contains("context Bea / See you: Save")) << "a text has no voice note's actions";
+    EXPECT_EQ(all.filter(QRegularExpression("^row Bea /")).size(), 4) << all.join(" | ").toStdString();
+    EXPECT_EQ(all.filter(QRegularExpression("^more messageList: [0-9]+ more rows above$")).size(), 1)
+        << all.join(" | ").toStdString();
+    EXPECT_EQ(run(QStringLiteral("act %1").arg(all.indexOf("context Bea / Voice note, 00:12: Reply By Voice Note"))),
+              "");
+    EXPECT_EQ(rows->pressed, QStringList{"Reply By Voice Note: Voice note, 00:12"});
 }
 
 // Toggles, check boxes and fields are listed by what names them; a control drawn 0 × 0 is not.

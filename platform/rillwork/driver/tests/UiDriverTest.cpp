@@ -25,10 +25,13 @@
 #include "platform/system/SystemToast.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -677,4 +680,54 @@ TEST_F(UiDriverTest, ASwipeDragsWhatIsUnderTheFingerSidewaysAndPassesItsTouchesO
     QObject::disconnect(pager, &VisualNode::touch, nullptr, nullptr);
     QObject::disconnect(slide, &VisualNode::touch, nullptr, nullptr);
     EXPECT_EQ(run("swipe left pager"), "Container at 630,531 takes no swipe") << "nothing there hears touches";
+}
+
+namespace {
+
+// Rows whose data comes later, as a chat's texts come from its core: a row read shows nothing
+// until the batch asked for is answered, a moment later.
+class LoadingRows : public DataModel {
+public:
+    explicit LoadingRows(int count) : m_count(count) {}
+    int childCount(QVariantList const& path) override { return path.isEmpty() ? m_count : 0; }
+    bool hasChildren(QVariantList const& path) override { return path.isEmpty(); }
+    QVariant data(QVariantList const& path) override {
+        int const row = path.value(0).toInt();
+        if (m_loaded.contains(row)) return QString("Chat %1").arg(row);
+        if (m_asked.isEmpty()) QTimer::singleShot(20, this, [this] { prv_answer(); });
+        m_asked.insert(row);
+        return QString();
+    }
+    int loaded() const { return m_loaded.size(); }
+
+private:
+    void prv_answer() {
+        QSet<int> const batch = std::exchange(m_asked, {});
+        for (int row : batch) {
+            m_loaded.insert(row);
+            emit itemUpdated({row});
+        }
+    }
+
+    int m_count;
+    QSet<int> m_asked;
+    QSet<int> m_loaded;
+};
+
+}  // namespace
+
+// A far row is reached as a finger reaches it: swiped to screen by screen, each screen read once
+// the rows it brought in have loaded, never all the list's rows at once.
+TEST_F(UiDriverTest, AFarRowIsFoundOnceTheRowsTheSwipesBringInHaveLoaded) {
+    auto* model = new LoadingRows(1000);
+    m_list->setDataModel(model);
+    m_list->scrollToPosition(ScrollPosition::End);
+    EXPECT_EQ(run("scroll to Chat 700"), "");
+    EXPECT_TRUE(sceneList(m_driver.scene()).rows.contains("Chat 700"));
+    QSignalSpy rows(m_list, &ListView::triggered);
+    EXPECT_EQ(run("tap Chat 250"), "");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toList(), QVariantList{250});
+    EXPECT_LT(model->loaded(), 900) << "only the rows swiped past are read";
+    EXPECT_EQ(run("scroll to Chat 999"), "") << "back down, past where it began";
 }
