@@ -118,8 +118,11 @@ TEST_F(SceneMovesTest, APageDraggedHalfInIsDrawnWhereItWentCutByItsHolder) {
     // Its layout place, the holder's left, holds the shown page's button moved left out of view.
     EXPECT_EQ(SceneInput::targetAt(m_renderer, QPoint(holder.left() + 20, like.center().y())), nullptr);
     // The holder cuts what goes past its edge.
-    for (detail::DrawnItem const& item : m_renderer.items())
-        if (item.node == m_likes[2]) EXPECT_LE((item.rect & item.clip).right(), holder.right());
+    for (detail::DrawnItem const& item : m_renderer.items()) {
+        if (item.node == m_likes[2]) {
+            EXPECT_LE((item.rect & item.clip).right(), holder.right());
+        }
+    }
 }
 
 TEST_F(SceneMovesTest, ATurnedPictureIsDrawnTurnedAboutItsCentre) {
