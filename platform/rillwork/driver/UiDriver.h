@@ -122,8 +122,9 @@ private:
     void prv_heedRefusals();
     void prv_stop();
 
-    // The longest the driver waits for the scene to stand still.
-    static constexpr int st_stillnessMs = 30000;
+    // The longest the driver waits for the scene to stand still: far longer than any motion of the
+    // pages, and well within what a client waits for an answer.
+    static constexpr int st_stillnessMs = 10000;
     QList<QVariantMap> m_waiting;
     // A command is being carried out (it may let the application run).
     bool m_executing = false;
