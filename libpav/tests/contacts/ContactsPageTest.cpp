@@ -196,7 +196,9 @@ TEST_F(ContactsPageTest, AChosenCategorysHeadingShowsOverItsContactsAloneAndGoes
         select(step.option);
         const bool shownHeading = *step.heading != '\0';
         EXPECT_EQ(heading->isVisible(), shownHeading) << m_dropDown->at(step.option)->text().toStdString();
-        if (shownHeading) EXPECT_EQ(heading->text(), step.heading);
+        if (shownHeading) {
+            EXPECT_EQ(heading->text(), step.heading);
+        }
         EXPECT_EQ(m_page->page()->property("categoryName").toString(), step.heading);
     }
 }

@@ -213,7 +213,9 @@ protected:
             "in her album she taps " + row.toStdString(), [] {},
             [&alice, row] {
                 if (!alice.look() || alice.toastShowing()) return false;
-                if (alice.frontIs("groupPictureAlbums")) EXPECT_EQ(alice.actOn(row), "ok");
+                if (alice.frontIs("groupPictureAlbums")) {
+                    EXPECT_EQ(alice.actOn(row), "ok");
+                }
                 return true;
             });
         settlesOn(script, "its viewer opens", caption);
