@@ -42,20 +42,9 @@ TEST_F(ChatRefusedTextFlowProcessTest, ARefusedTextComesBackBeforeWhatSheTypedSi
     const QString field = QString::fromStdString(refused + "\n" + since);
     Phone& a = phone(0);
     test::PavUser& alice = user(0);
-    auto chat = std::make_shared<std::string>();
     pav::testing::Script script;
-    setUp(script);
-    makeContacts(script, m_server, m_phones);
-    writesAlice(script, 1, {"Hi from Bob"}, chat);
-    test::openPav(script, alice);
+    aliceInChatWithBob(script, "Hi from Bob");
     script
-        .step(
-            "she opens Bob's chat from her Chats tab",
-            [&alice] {
-                alice.drive("tab chats");
-                alice.drive("tap Bob");
-            },
-            [&alice] { return alice.look() && alice.shows("Hi from Bob"); })
         .step(
             "her disk is full and her core held; she writes Bob a text and sends it",
             [&, refused] {
