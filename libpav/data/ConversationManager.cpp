@@ -177,8 +177,7 @@ void ConversationManager::textNotSent(const QString& conversationUri, const QStr
     if (conversationUri.isEmpty()) return;
     PAV_LOG(3) << "textMessage not sent to " << conversationUri << ": " << error;
     ConversationState state = conversationState(conversationUri);
-    const QString typed = state.unsentText();
-    if (!text.trimmed().isEmpty()) state.setUnsentText(typed.isEmpty() ? text : text + QLatin1Char('\n') + typed);
+    if (!text.trimmed().isEmpty()) state.giveBack(text);
     // A text refused before it and not told yet is told as given back.
     state.setNotSentPing(ping && (state.notSent().isEmpty() || state.notSentPing()));
     state.setNotSent(error.isEmpty() ? QStringLiteral("StorageError") : error);

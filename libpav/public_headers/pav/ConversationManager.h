@@ -90,8 +90,9 @@ public:
 
     // Observers hear of a change only.
     void setConversationState(const QString& conversationUri, const ConversationState& state);
-    // The core's "textMessageError": the text goes back to the chat's unsent text, before what the
-    // user typed since, with why, for the chat's page to tell (a Ping's, which has no text).
+    // The core's "textMessageError": the text is given back to the chat, after the texts given back
+    // before it and before its draft, with why, for the chat's page to tell (a Ping's, which has no
+    // text).
     void textNotSent(const QString& conversationUri, const QString& text, const QString& error, bool ping = false);
     // Bracket a read of a whole chat: meanwhile the message store asks for up to 500 messages at once.
     void beginBulkMessageLoad();

@@ -1,7 +1,7 @@
-// What a chat keeps between visits to it: the text left unsent in its input field, and why the
-// core did not send a text the user wrote ("StorageFull", "StorageError", "NotFound"; empty when
-// there is nothing to tell) and whether it was a Ping, which gives no words back, until the chat's
-// page has told the user.
+// What a chat keeps between visits to it: the text left unsent in its input field (its draft), the
+// words of texts the core refused that no field shows yet, and why the core did not send a text
+// the user wrote ("StorageFull", "StorageError", "NotFound"; empty when there is nothing to tell)
+// and whether it was a Ping, which gives no words back, until the chat's page has told the user.
 #ifndef PAV_CONVERSATIONSTATE_H
 #define PAV_CONVERSATIONSTATE_H
 
@@ -14,8 +14,15 @@ public:
     ConversationState() = default;
     explicit ConversationState(const QString& unsentText);
 
-    const QString& unsentText() const { return m_unsentText; }
-    void setUnsentText(const QString& unsentText) { m_unsentText = unsentText; }
+    // What the chat's field is to show: the words given back, then the draft.
+    QString unsentText() const;
+    // The whole of it: nothing is left to give back.
+    void setUnsentText(const QString& unsentText);
+    // What the field held as it last committed its text; words given back meanwhile stay before it.
+    const QString& draft() const { return m_draft; }
+    void setDraft(const QString& draft) { m_draft = draft; }
+    // A refused text's words, after those given back before it.
+    void giveBack(const QString& text);
     const QString& notSent() const { return m_notSent; }
     void setNotSent(const QString& error) { m_notSent = error; }
     bool notSentPing() const { return m_notSentPing; }
@@ -25,7 +32,8 @@ public:
     bool operator!=(const ConversationState& other) const { return !(*this == other); }
 
 private:
-    QString m_unsentText;
+    QString m_draft;
+    QString m_givenBack;
     QString m_notSent;
     bool m_notSentPing = false;
 };

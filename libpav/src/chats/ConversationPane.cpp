@@ -297,11 +297,18 @@ void ConversationPane::watchConversation() {
 void ConversationPane::restoreDraft() {
     const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
     if (!pav) return;
-    const QString draft = pav->conversationManager()->conversationState(m_conversationUri).unsentText();
-    prv_setText(draft, draft.isEmpty());
-    if (m_sendAction) m_sendAction->setEnabled(!draft.isEmpty());
     const QString uri = m_conversationUri;
     const QSharedPointer<pav::ConversationManager> conversations = pav->conversationManager();
+    // Words given back while the chat was closed are the field's from now on; their refusal is
+    // still to be told.
+    pav::ConversationState state = conversations->conversationState(uri);
+    const QString draft = state.unsentText();
+    if (draft != state.draft()) {
+        state.setUnsentText(draft);
+        conversations->setConversationState(uri, state);
+    }
+    prv_setText(draft, draft.isEmpty());
+    if (m_sendAction) m_sendAction->setEnabled(!draft.isEmpty());
     pro_followDraft([conversations, uri] { return conversations->conversationState(uri); },
                     [this](const QString& text) {
                         prv_setText(text, text.isEmpty());
@@ -496,12 +503,17 @@ void ConversationPane::prv_clearInput() {
     // Armed, so that the field reports the change even when nothing was committed yet.
     prv_setText(QString(), true);
     const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
-    if (!pav || pav->conversationManager()->conversationState(m_conversationUri).unsentText().isEmpty()) return;
-    pav->conversationManager()->setConversationState(m_conversationUri, pav::ConversationState());
+    if (!pav) return;
+    // The draft only: a refusal not told yet is told still, its words given back.
+    pav::ConversationState state = pav->conversationManager()->conversationState(m_conversationUri);
+    if (state.draft().isEmpty()) return;
+    state.setDraft(QString());
+    pav->conversationManager()->setConversationState(m_conversationUri, state);
 }
 
 // A text the core did not keep: the user reads why, once, and finds it back in the field to send
-// again (a Ping, which has no words, gives nothing back).
+// again, before all the field holds now, committed or not (a Ping, which has no words, gives
+// nothing back and leaves the field as it is).
 void ConversationPane::prv_tellNotSent() {
     const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
     if (!pav) return;
@@ -511,9 +523,12 @@ void ConversationPane::prv_tellNotSent() {
     const bool ping = state.notSentPing();
     state.setNotSent(QString());
     state.setNotSentPing(false);
+    if (m_input) state.setDraft(m_input->text());
+    const QString shown = state.unsentText();
+    // Stored first: the field commits what it is given.
+    state.setUnsentText(shown);
     pav->conversationManager()->setConversationState(m_conversationUri, state);
-    // What the field holds stays, committed or not, when nothing comes back.
-    if (!ping) prv_setText(state.unsentText(), false);
+    if (m_input && m_input->text() != shown) prv_setText(shown, false);
     updateSendAction();
     // At the top: the field under it holds the text given back.
     if (activityContext())
@@ -559,8 +574,9 @@ void ConversationPane::onTextChanged(const QString& text) {
     PAV_USER_EVENT("textChanged");
     const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
     if (!pav) return;
+    // Words given back and not shown yet stay before it, to be told.
     pav::ConversationState state = pav->conversationManager()->conversationState(m_conversationUri);
-    state.setUnsentText(text);
+    state.setDraft(text);
     pav->conversationManager()->setConversationState(m_conversationUri, state);
 }
 

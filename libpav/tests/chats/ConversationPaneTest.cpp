@@ -290,6 +290,97 @@ TEST_F(ConversationPaneTest, ARefusedTextComesBackToTheFieldARefusedPingSaysItWa
     }
 }
 
+// A text refused while the user writes the next: it comes back before all the field holds then,
+// committed or not (what she deleted stays deleted), and the draft kept is what the field shows.
+TEST_F(ConversationPaneTest, ARefusedTextComesBackBeforeAllTheFieldHoldsNow) {
+    const struct {
+        const char* committed;  // typed after the send, and committed as the field lost the focus
+        const char* typed;      // in the field as the refusal comes, not committed
+        const char* field;
+    } cases[] = {
+        {"", "", "sent"},    {"", "and more", "sent\nand more"}, {"and", "and more", "sent\nand more"},
+        {"and", "", "sent"}, {"", "sent", "sent\nsent"},
+    };
+    const QString told =
+        "Not sent: the phone's storage is full. Your message is back in the box; send it again once there is room.";
+    ConversationPane* pane = open(st_chat);
+    SmartTextArea* field = pane->inputField();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.committed) + " / " + each.typed);
+        pavtest::finishShownToasts();
+        type(pane, "sent");
+        action(pane, "sendMessage")->trigger();
+        ASSERT_EQ(requestsOf("textMessage").size(), 1);
+        if (*each.committed) {
+            field->requestFocus();
+            type(pane, each.committed);
+            field->loseFocus();
+            // Her next key comes once the page took the commit.
+            iface::testing::turnLoop();
+        }
+        field->requestFocus();
+        type(pane, each.typed);
+        m_core.deliverRaw(
+            QString(R"({"textMessageError":{"conversationUri":"%1","text":"sent","error":"StorageFull"}})")
+                .arg(st_chat));
+        ASSERT_TRUE(m_core.waitFor([] { return !wm::system::SystemToast::shownToasts().isEmpty(); }));
+        EXPECT_EQ(wm::system::SystemToast::shownToasts().last()->body(), told);
+        EXPECT_EQ(field->text(), QString(each.field));
+        EXPECT_EQ(conversations().conversationState(st_chat).unsentText(), QString(each.field));
+        EXPECT_TRUE(action(pane, "sendMessage")->isEnabled());
+        // Committed again, it is kept once.
+        field->loseFocus();
+        EXPECT_EQ(conversations().conversationState(st_chat).unsentText(), QString(each.field));
+    }
+}
+
+// Texts refused while the chat is closed come back in the order they were written, before its
+// draft; the chat, opened, shows them, tells it once, and keeps them once.
+TEST_F(ConversationPaneTest, TextsRefusedWhileTheChatIsClosedComeBackInTheirOrder) {
+    ConversationPane* pane = open(st_chat);
+    for (const char* text : {"one", "two"}) {
+        type(pane, text);
+        action(pane, "sendMessage")->trigger();
+    }
+    pane->inputField()->requestFocus();
+    type(pane, "later");
+    pane->inputField()->loseFocus();
+    m_navigationPane.reset();
+    for (const char* text : {"one", "two"})
+        m_core.deliverRaw(QString(R"({"textMessageError":{"conversationUri":"%1","text":"%2","error":"StorageError"}})")
+                              .arg(st_chat, text));
+    ASSERT_TRUE(m_core.waitFor([this] {
+        const QString unsent = conversations().conversationState(st_chat).unsentText();
+        return unsent.contains("one") && unsent.contains("two");
+    }));
+    EXPECT_EQ(conversations().conversationState(st_chat).unsentText(), QString("one\ntwo\nlater"));
+
+    pane = open(st_chat);
+    ASSERT_TRUE(m_core.waitFor([] { return !wm::system::SystemToast::shownToasts().isEmpty(); }));
+    EXPECT_EQ(wm::system::SystemToast::shownToasts().size(), 1);
+    EXPECT_EQ(wm::system::SystemToast::shownToasts().last()->body(),
+              "Not sent: the phone's storage failed. Your message is back in the box; send it again.");
+    EXPECT_EQ(pane->inputField()->text(), QString("one\ntwo\nlater"));
+    pane->inputField()->requestFocus();
+    type(pane, "one\ntwo\nlater on");
+    pane->inputField()->loseFocus();
+    EXPECT_EQ(conversations().conversationState(st_chat).unsentText(), QString("one\ntwo\nlater on"));
+}
+
+// The user sends her next text before the page told a refusal: its words still come back.
+TEST_F(ConversationPaneTest, ARefusalComingAsTheNextTextIsSentIsStillTold) {
+    ConversationPane* pane = open(st_chat);
+    type(pane, "refused");
+    action(pane, "sendMessage")->trigger();
+    type(pane, "next");
+    conversations().textNotSent(st_chat, "refused", "StorageFull");
+    action(pane, "sendMessage")->trigger();
+    ASSERT_TRUE(m_core.waitFor([] { return !wm::system::SystemToast::shownToasts().isEmpty(); }));
+    EXPECT_EQ(pane->inputField()->text(), QString("refused"));
+    EXPECT_EQ(conversations().conversationState(st_chat).unsentText(), QString("refused"));
+    EXPECT_EQ(requestsOf("textMessage").size(), 2);
+}
+
 TEST_F(ConversationPaneTest, ActionLayoutsForChatsConferencesAndChannels) {
     ConversationPane* pane = open(st_chat);
     EXPECT_EQ(actions(pane),

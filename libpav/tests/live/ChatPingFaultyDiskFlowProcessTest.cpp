@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace pav {
@@ -43,20 +42,11 @@ TEST_P(ChatPingFaultyDiskFlowProcessTest, ARefusedPingSaysSoAndLeavesTheFieldAsI
     const std::string half = "Half a thought";
     Phone& a = phone(0);
     test::PavUser& alice = user(0);
-    auto chat = std::make_shared<std::string>();
     pav::testing::Script script;
-    setUp(script);
-    makeContacts(script, m_server, m_phones);
-    writesAlice(script, 1, {"Hi from Bob"}, chat);
-    test::openPav(script, alice);
+    aliceInChatWithBob(script, "Hi from Bob");
     script
         .step(
-            "she opens Bob's chat from her Chats tab",
-            [&alice] {
-                alice.drive("tab chats");
-                alice.drive("tap Bob");
-            },
-            [&alice] { return alice.look() && alice.shows("Hi from Bob") && alice.controlIndex("Ping") >= 0; })
+            "its overflow menu offers Ping", [] {}, [&alice] { return alice.controlIndex("Ping") >= 0; })
         .step(
             "she types half a text; the disk fails; she pings Bob",
             [&, half] {

@@ -199,6 +199,21 @@ protected:
                 return !chat->empty();
             });
     }
+    // The phones set up as contacts, Bob writes Alice that text, and her pav opens his chat from her
+    // Chats tab: done when it shows his text.
+    void aliceInChatWithBob(pav::testing::Script& script, std::string const& text) {
+        setUp(script);
+        testing::phone::makeContacts(script, m_server, m_phones);
+        writesAlice(script, 1, {text}, std::make_shared<std::string>());
+        openPav(script, user(0));
+        script.step(
+            "she opens Bob's chat from her Chats tab",
+            [this] {
+                user(0).drive("tab chats");
+                user(0).drive("tap Bob");
+            },
+            [this, text] { return user(0).look() && user(0).shows(QString::fromStdString(text)); });
+    }
     // Stops the phones: how many texts Alice's core store keeps then, as its query prints it.
     std::string storedTextsOnceStopped() {
         testing::phone::stopPhones(m_phones);
