@@ -418,7 +418,7 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
         // A transport that went away comes back without the service records: TUQK's socket makes them
         // again.
         own.reopenFunction = [this, &connection, records = batch == nullptr, recordsDelay] {
-            if (connection) connection->resendUnreported();
+            if (connection) connection->reopened();
             if (records) {
                 ORV_LOG(4) << st_tag << ": The transport is back; creating service records again";
                 prv_createServiceRecords(recordsDelay);

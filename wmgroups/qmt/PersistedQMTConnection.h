@@ -66,6 +66,9 @@ public:
     // retries so far; the members drop what they already have. withQueued: those the rate limiter
     // had queued too. False when the store refused one: it and the rows after it keep their states.
     bool resendUnreported(bool withQueued = false);
+    // The transport is back: what it had goes again, or, should the store refuse, once it takes
+    // writes again, as reports let go do.
+    void reopened();
 
     // While held, new messages are stored ready to go but not offered to the socket, so that they
     // commit together with the changes they carry; release() offers those still stored.
