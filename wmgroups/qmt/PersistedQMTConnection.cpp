@@ -52,8 +52,11 @@ PersistedQMTConnection::PersistedQMTConnection(std::string contentType, std::str
 
 bool PersistedQMTConnection::resendUnreported(bool withQueued) {
     ORV_LOG(5) << st_tag << "::resendUnreported: the transport lost the reports of what it had";
+    // A store that can't read the rows refuses them all: they keep their states for the next try.
+    database::PersistedInterface::Messages rows;
+    if (!m_db.getUnsentMessages(m_type, rows, boost::none, boost::none)) return false;
     bool queueOnly = false;
-    for (auto const& row : loadMessages()) {
+    for (auto const& row : rows) {
         bool const handedOver = row->state == UnsentMessage::State_Initial || row->state == UnsentMessage::State_Sent ||
                                 row->state == UnsentMessage::State_Acked ||
                                 (withQueued && row->state == UnsentMessage::State_Queued);
@@ -76,6 +79,10 @@ bool PersistedQMTConnection::resendUnreported(bool withQueued) {
         if (result == SendResult::QueueFull) queueOnly = true;
     }
     return true;
+}
+
+void PersistedQMTConnection::reopened() {
+    if (!resendUnreported()) prv_letGo();
 }
 
 PersistedQMTConnection::Result PersistedQMTConnection::sendMessage(orv::pin::Pin const& destination,

@@ -66,6 +66,9 @@ public:
     // retries so far; the members drop what they already have. withQueued: those the rate limiter
     // had queued too. False when the store refused one: it and the rows after it keep their states.
     bool resendUnreported(bool withQueued = false);
+    // The transport is back: what it had goes again, or, should the store refuse, once it takes
+    // writes again, as reports let go do.
+    void reopened();
 
     // While held, new messages are stored ready to go but not offered to the socket, so that they
     // commit together with the changes they carry; release() offers those still stored.
@@ -75,8 +78,10 @@ public:
     // The batch the socket's sends wait for while it holds work: a new message sent then is not
     // marked "Sent" in it, so that one the process ends before it went out is sent again on start-up.
     void setBatch(orv::db::Batch* batch) { m_batch = batch; }
-    // How the reports let go are tried again (see ReportsLetGo).
-    void setSchedule(ReportsLetGo::Schedule schedule) { m_letGo.setSchedule(std::move(schedule)); }
+    // How the reports let go are tried again, and in which wait of the store (see ReportsLetGo).
+    void setSchedule(ReportsLetGo::Schedule schedule, database::StoreWait* storeWait = nullptr) {
+        m_letGo.setSchedule(std::move(schedule), storeWait);
+    }
     ReportsLetGo const& reportsLetGo() const { return m_letGo; }
 
     void addDeliveryListener(DeliveryListener listener, std::string const& subtype) {

@@ -1,6 +1,7 @@
 #include "wmgroups/qmt/ReportsLetGo.h"
 
 #include "runtime/log/SlogHelper.h"
+#include "wmgroups/database/StoreWait.h"
 
 #include <utility>
 
@@ -26,7 +27,10 @@ void ReportsLetGo::prv_try() {
     if (m_letGo == 0) return;
     ++m_tries;
     bool taken = false;
-    {
+    if (m_storeWait) {
+        database::StoreWait::Attempt const attempt(*m_storeWait);
+        taken = m_takeAgain();
+    } else {
         orv::log::SaidOnce::Try const trying(m_said);
         taken = m_takeAgain();
     }

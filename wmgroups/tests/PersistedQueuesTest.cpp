@@ -433,6 +433,26 @@ protected:
             if (record.severity <= 3 && record.text.find(piece) != std::string::npos) ++count;
         return count;
     }
+    // Runs the one try scheduled.
+    void tryAgain() {
+        ASSERT_EQ(1u, m_scheduled.size());
+        auto const next = m_scheduled.front();
+        m_scheduled.clear();
+        next();
+    }
+    // A queue whose tries wait for tryAgain, with three texts handed to the transport.
+    std::unique_ptr<PersistedQMTConnection> sentThree() {
+        auto q = queue();
+        q->setSchedule([this](std::function<void()> run, boost::posix_time::time_duration const&) {
+            m_scheduled.push_back(std::move(run));
+        });
+        for (std::uint8_t n = 1; n <= 3; ++n)
+            EXPECT_EQ(SendResult::Sent,
+                      q->sendMessage(pins({"1"}), Blob(n), false, boost::none, boost::none, boost::none));
+        m_sent.clear();
+        m_sentPayloads.clear();
+        return q;
+    }
     pav::testing::FaultyVfs m_disk;
     zel::slog::SlogCapture m_log;
     std::vector<std::function<void()>> m_scheduled;
@@ -478,6 +498,40 @@ TEST_F(PersistedQueuesFullDiskTest, ReportsTheStoreCantRecordAreHadAgainOnceItTa
                       "sent again the messages of the 3 it let go"));
     for (auto const& sent : m_sent) q->receiveDeliveryNotification(report(sent.id, DeliveryInfo::Delivered));
     EXPECT_EQ("", rows());
+}
+
+// A take-again whose store can't read the rows takes nothing: the queue tries again, and the texts
+// go once the store reads and writes again.
+TEST_F(PersistedQueuesFullDiskTest, ATakeAgainThatCantReadTheRowsGoesOnTrying) {
+    auto q = sentThree();
+    m_disk.fail(pav::testing::FaultyVfs::Calls::Sync, "wmgroups.db");
+    for (std::uint32_t id : {2u, 3u, 4u}) q->receiveDeliveryNotification(report(id, DeliveryInfo::Delivered));
+    ASSERT_EQ(3u, q->reportsLetGo().count());
+    tryAgain();
+    EXPECT_EQ(3u, q->reportsLetGo().count());
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(0, said("The store takes delivery reports again"));
+    m_disk.clear();
+    tryAgain();
+    EXPECT_EQ(0u, q->reportsLetGo().count());
+    EXPECT_EQ((std::vector<std::string>{"\x01", "\x02", "\x03"}), m_sentPayloads);
+    EXPECT_EQ(1, said("The store takes delivery reports again after 2 tries"));
+}
+
+// The transport came back while the store refuses the texts' new rows: they go once it takes them,
+// not at their retries days later.
+TEST_F(PersistedQueuesFullDiskTest, WhatTheTransportHadGoesOnceTheStoreTakesItAfterAReopen) {
+    auto q = sentThree();
+    m_disk.fail(pav::testing::FaultyVfs::Calls::WriteError, "wmgroups.db");
+    q->reopened();
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ("2:Sent:1 3:Sent:1 4:Sent:1", rows());
+    tryAgain();
+    EXPECT_TRUE(m_sent.empty());
+    m_disk.clear();
+    tryAgain();
+    EXPECT_EQ((std::vector<std::string>{"\x01", "\x02", "\x03"}), m_sentPayloads);
+    EXPECT_TRUE(m_scheduled.empty());
 }
 
 }  // namespace
