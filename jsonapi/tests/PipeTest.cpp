@@ -102,9 +102,9 @@ TEST_F(PipeTest, FramesTheServiceWrites) {
          {},
          "pav: A message written to PPS was refused. Error code: File too large",
          false},
-        {"longer than the buffer",
+        {"longer than the buffer, asked for again",
          "@pav\nmsg::pav\ndat:json:{\"hello\":{\"b\":\"" + std::string(70000, 's') + "\"}}\n",
-         {},
+         {resynch},
          "pav: Dropped a PPS change longer than 65536 bytes",
          false},
         {"end of stream", "", {resynch}, "pav: Read 0 bytes from PPS", true},
@@ -140,6 +140,26 @@ TEST_F(PipeTest, FramesTheServiceWrites) {
         // Changes are logged by their header and size, never their content.
         EXPECT_FALSE(log.has("secret")) << log.lines.join('\n').toStdString();
     }
+}
+
+// Writes the daemon refuses in a row (the service's queue full) make one line at the first and
+// one with their count once the service writes again.
+TEST_F(PipeTest, ARowOfRefusedWritesIsLoggedOnceWithItsCount) {
+    ScriptedDaemon daemon;
+    iface::testing::LogCapture log;
+    auto pipe = corePipe();
+    Recorder recorder(*pipe, heardNames);
+    const int connection = daemon.connection(1);
+    ASSERT_GE(connection, 0);
+    for (int n = 0; n < 3; ++n) ASSERT_TRUE(daemon.write(connection, "!@pav\nerrno::11\n"));
+    ASSERT_TRUE(daemon.write(connection, sentinel));
+    ASSERT_TRUE(daemon.write(connection, "!@pav\nerrno::11\n"));
+    ASSERT_TRUE(daemon.write(connection, sentinel));
+    ASSERT_TRUE(pumpUntil([&] { return recorder.heard.count("sentinel") == 2; }));
+    EXPECT_EQ(log.lines.filter("A message written to PPS was refused").size(), 2) << log.lines.join('\n').toStdString();
+    EXPECT_EQ(log.lines.filter("pav: 3 messages written to PPS in a row were refused").size(), 1)
+        << log.lines.join('\n').toStdString();
+    EXPECT_EQ(log.lines.filter("in a row were refused").size(), 1) << "a row of one is its first line";
 }
 
 TEST_F(PipeTest, FirstOpenConnectsWithoutResynch) {
