@@ -123,7 +123,15 @@ void PPSManager::reconnect() {
     if (m_connected->get()) prv_broadcastResynch(QStringLiteral("|@") + m_name);
 }
 
+void PPSManager::prv_endRefusals() {
+    if (m_refused > 1) {
+        PAV_LOG(2) << m_name << ": " << m_refused << " messages written to PPS in a row were refused";
+    }
+    m_refused = 0;
+}
+
 void PPSManager::prv_close() {
+    prv_endRefusals();
     if (m_fd == -1) return;
     if (m_notifier) {
         m_notifier->setEnabled(false);
@@ -167,13 +175,17 @@ void PPSManager::fileHasChanged() {
         return;
     }
     if (message.msg_flags & MSG_TRUNC) {
+        // What it carried is asked for again, as after a purge.
         PAV_LOG(2) << m_name << ": Dropped a PPS change longer than " << st_bufferSize << " bytes";
+        prv_broadcastResynch(QStringLiteral("|@") + m_name);
         return;
     }
     m_buffer[std::size_t(n)] = '\0';
     const char* const text = m_buffer.data();
     const int size = int(n);
     const QByteArray name = m_name.toUtf8();
+    const int refused = zel::pps::refusalCode(text, std::size_t(size));
+    if (!refused) prv_endRefusals();
     if (startsWith(text, size, "-@" + name) || startsWith(text, size, "*@" + name)) {
         PAV_LOG(2) << m_name
                    << ": PPS Object has been deleted: pavcore probably disconnected: " << described(text, size);
@@ -185,8 +197,11 @@ void PPSManager::fileHasChanged() {
         // The service attached to the object again: what was asked while it was away reached nobody.
         PAV_LOG(2) << m_name << ": PPS Object is served again";
         prv_broadcastResynch(QStringLiteral("+@") + m_name);
-    } else if (const int refused = zel::pps::refusalCode(text, std::size_t(size))) {
-        PAV_LOG(2) << m_name << ": A message written to PPS was refused. Error code: " << errorText(refused);
+    } else if (refused) {
+        // The first of a row is logged, the row's count when it ends.
+        if (m_refused++ == 0) {
+            PAV_LOG(2) << m_name << ": A message written to PPS was refused. Error code: " << errorText(refused);
+        }
     } else {
         prv_decode(text, size, QStringLiteral("@"));
     }

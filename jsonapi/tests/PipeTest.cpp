@@ -29,6 +29,16 @@ QSharedPointer<PPSManager> corePipe() {
     return QSharedPointer<PPSManager>(new PPSManager("/pps/services/pavcore/pav", "pav", "pav", "?backlog=2048"));
 }
 
+// A pipe to the core made against a daemon of the test's, logging to the test, with its first
+// connection.
+struct Wired {
+    ScriptedDaemon daemon;
+    iface::testing::LogCapture log;
+    QSharedPointer<PPSManager> pipe = corePipe();
+    Recorder recorder{*pipe, heardNames};
+    int first = daemon.connection(1);
+};
+
 class PipeTest : public ::testing::Test {
 protected:
     PipeTest() { PPSManager::setRetrySpeedUp(100); }
@@ -102,20 +112,17 @@ TEST_F(PipeTest, FramesTheServiceWrites) {
          {},
          "pav: A message written to PPS was refused. Error code: File too large",
          false},
-        {"longer than the buffer",
+        {"longer than the buffer, asked for again",
          "@pav\nmsg::pav\ndat:json:{\"hello\":{\"b\":\"" + std::string(70000, 's') + "\"}}\n",
-         {},
+         {resynch},
          "pav: Dropped a PPS change longer than 65536 bytes",
          false},
         {"end of stream", "", {resynch}, "pav: Read 0 bytes from PPS", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ScriptedDaemon daemon;
-        iface::testing::LogCapture log;
-        auto pipe = corePipe();
-        Recorder recorder(*pipe, heardNames);
-        const int first = daemon.connection(1);
+        Wired wired;
+        auto& [daemon, log, pipe, recorder, first] = wired;
         ASSERT_GE(first, 0);
         if (row.frame.empty())
             daemon.close(first);
@@ -124,7 +131,7 @@ TEST_F(PipeTest, FramesTheServiceWrites) {
         const int next = row.reopens ? daemon.connection(2) : first;
         ASSERT_GE(next, 0);
         ASSERT_TRUE(daemon.write(next, sentinel));
-        ASSERT_TRUE(pumpUntil([&] { return recorder.heard.contains("sentinel"); }));
+        ASSERT_TRUE(pumpUntil([&] { return wired.recorder.heard.contains("sentinel"); }));
         recorder.heard.removeAll("sentinel");
         EXPECT_EQ(recorder.heard, row.heard);
         EXPECT_TRUE(pipe->connected()->get());
@@ -140,6 +147,23 @@ TEST_F(PipeTest, FramesTheServiceWrites) {
         // Changes are logged by their header and size, never their content.
         EXPECT_FALSE(log.has("secret")) << log.lines.join('\n').toStdString();
     }
+}
+
+// Writes the daemon refuses in a row (the service's queue full) make one line at the first and
+// one with their count once the service writes again.
+TEST_F(PipeTest, ARowOfRefusedWritesIsLoggedOnceWithItsCount) {
+    Wired wired;
+    auto& [daemon, log, pipe, recorder, connection] = wired;
+    ASSERT_GE(connection, 0);
+    for (int n = 0; n < 3; ++n) ASSERT_TRUE(daemon.write(connection, "!@pav\nerrno::11\n"));
+    ASSERT_TRUE(daemon.write(connection, sentinel));
+    ASSERT_TRUE(daemon.write(connection, "!@pav\nerrno::11\n"));
+    ASSERT_TRUE(daemon.write(connection, sentinel));
+    ASSERT_TRUE(pumpUntil([&] { return wired.recorder.heard.count("sentinel") == 2; }));
+    EXPECT_EQ(log.lines.filter("A message written to PPS was refused").size(), 2) << log.lines.join('\n').toStdString();
+    EXPECT_EQ(log.lines.filter("pav: 3 messages written to PPS in a row were refused").size(), 1)
+        << log.lines.join('\n').toStdString();
+    EXPECT_EQ(log.lines.filter("in a row were refused").size(), 1) << "a row of one is its first line";
 }
 
 TEST_F(PipeTest, FirstOpenConnectsWithoutResynch) {

@@ -2,13 +2,16 @@
 
 #include "testing/Process.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <thread>
+#include <cstring>
 
 namespace pav::testing::phone {
 
@@ -26,21 +29,27 @@ void showThreads(pid_t pid, std::string const& why) {
 }
 
 int awaitEnd(pid_t pid, std::string const& what, double* cpuSeconds, int limitSeconds) {
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-    for (;;) {
-        int status = 0;
-        rusage usage{};
-        pid_t const ended = ::wait4(pid, &status, WNOHANG, &usage);
-        if (ended == pid) {
-            if (cpuSeconds) *cpuSeconds = cpuSecondsOf(usage);
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-        }
-        if (ended < 0 && errno != EINTR) return -1;
-        if (std::chrono::steady_clock::now() > deadline) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The child's process descriptor wakes a poll when it ends: no sleep between looks.
+    int const fd = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0 && errno == ESRCH) return -1;
+    if (fd < 0) {
+        std::fprintf(stderr, "no descriptor of %s (pid %d): %s; waiting for its end without a limit\n", what.c_str(),
+                     int(pid), std::strerror(errno));
+        return waitExit(pid, cpuSeconds);
     }
-    showThreads(pid, what + " did not end " + std::to_string(limitSeconds) + " s after it was told to");
-    ::kill(pid, SIGKILL);
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    pollfd ending{fd, POLLIN, 0};
+    int ready = 0;
+    for (auto left = deadline - std::chrono::steady_clock::now(); ready == 0 && left.count() > 0;
+         left = deadline - std::chrono::steady_clock::now()) {
+        ready = ::poll(&ending, 1, int(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+        if (ready < 0 && errno == EINTR) ready = 0;
+    }
+    ::close(fd);
+    if (ready == 0) {
+        showThreads(pid, what + " did not end " + std::to_string(limitSeconds) + " s after it was told to");
+        ::kill(pid, SIGKILL);
+    }
     return waitExit(pid, cpuSeconds);
 }
 

@@ -39,10 +39,11 @@ std::string GroupsPhone::pictureLines() const {
 
 void GroupsPhone::start() { Phone::start(Service::Groups, {"--logThreshold=5"}); }
 
-bool GroupsPhone::started() const {
+bool GroupsPhone::started() {
     return logged("Startup complete; starting main loop") &&
            (logged("registrationId changed to " + m_registrationId) ||
-            logged("regstration id (key=11): 0 -> " + m_registrationId));
+            logged("regstration id (key=11): 0 -> " + m_registrationId)) &&
+           ui(Service::Groups).ready();
 }
 
 void GroupsPhone::request(std::string const& json) { ASSERT_TRUE(ui(Service::Groups).request(json)); }

@@ -31,8 +31,8 @@ public:
 
     void start();
     // A first start learns the registration id from the profile object, a later one from its
-    // database.
-    bool started() const;
+    // database; then the service says it is ready (its UI client asks).
+    bool started();
     int stop(int signal = SIGTERM) { return Phone::stop(Service::Groups, signal); }
 
     bool uiOpen() { return ui(Service::Groups).open(); }

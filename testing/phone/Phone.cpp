@@ -1,5 +1,6 @@
 #include "testing/phone/Phone.h"
 
+#include "platform/pps/client.h"
 #include "platform/zeld/testing/KeptLogs.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 #include "platform/zeld/tests/RawPeer.h"
@@ -9,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +32,15 @@ std::string uiPath(Service service) {
 }
 
 std::string pipeName(Service service) { return service == Service::Core ? "pav" : "tuq-pps"; }
+
+// The requests the groups service takes before it is ready: the lists of its globals and
+// requestListAll.
+bool takenBeforeReady(std::string const& json) {
+    std::size_t const end = json.find('"', 2);
+    std::string const name = json.compare(0, 2, "{\"") == 0 && end != std::string::npos ? json.substr(2, end - 2) : "";
+    return name == "requestListAll" ||
+           (name.compare(0, 11, "requestList") == 0 && json.find(R"("type":"global")") != std::string::npos);
+}
 
 // What of a phone's sandbox its options name.
 Sandbox::Options sandboxOptions(Phone::Options const& options) {
@@ -196,6 +207,13 @@ bool Phone::logged(Service service, std::string const& text) const {
     return log(service).find(text, from) != std::string::npos;
 }
 
+std::string Phone::prv_runLog(Service service) const {
+    auto const found = m_running.find(service);
+    std::string const whole = log(service);
+    std::size_t const from = found == m_running.end() ? 0 : found->second.logOffset;
+    return from < whole.size() ? whole.substr(from) : std::string();
+}
+
 void Phone::clearLog(Service service) {
     std::remove(logPath(service).c_str());
     auto const found = m_running.find(service);
@@ -215,13 +233,21 @@ pid_t Phone::start(Service service, std::vector<std::string> args) {
     for (char const* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
         if (char const* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
     for (auto const& [name, value] : m_options.serviceEnvironment) environment.push_back(name + "=" + value);
-    // A new run's UI clients open the object again.
+    // A new run's UI clients open the object again; what waited for the last run's readiness waits
+    // for this one's.
+    std::vector<std::string> waiting;
+    if (auto const found = m_ui.find(service); found != m_ui.end()) waiting = found->second->takeWaiting();
     m_ui.erase(service);
     auto const other = m_options.programs.find(service);
     std::string const program = other != m_options.programs.end() ? other->second
                                 : service == Service::Core        ? PAVCORE_PROGRAM
                                                                   : WMGROUPS_PROGRAM;
     running.pid = spawn(program, std::move(args), std::move(environment), prv_outputPath(service));
+    // Written to the last run, they go to this one once it takes them (when it gets ready by itself).
+    if (!waiting.empty()) {
+        ui(service).keepWaiting(std::move(waiting));
+        ui(service).awaitReady();
+    }
     return running.pid;
 }
 
@@ -309,7 +335,49 @@ UiClient& Phone::ui(Service service) {
 }
 
 std::unique_ptr<UiClient> Phone::newClient(Service service) const {
+    if (service == Service::Groups)
+        return std::make_unique<UiClient>(m_zeld->folder(), uiPath(service), pipeName(service), prv_groupsReadiness());
     return std::make_unique<UiClient>(m_zeld->folder(), uiPath(service), pipeName(service));
+}
+
+UiClient::Readiness Phone::prv_groupsReadiness() const {
+    UiClient::Readiness readiness;
+    readiness.takenBefore = takenBeforeReady;
+    readiness.ready = R"({"name":"serviceReady","value":{"uri":true}})";
+    // Its log says at level 5 the set-up state it starts with (from its store) and each change of it
+    // (in the turn that makes it ready); it serves at once when told to ignore the core's set-up.
+    readiness.logSays = [this] {
+        if (readWhole(configPath(Service::Groups)).find("core.ignoreServiceReady=true") != std::string::npos)
+            return true;
+        std::string const log = prv_runLog(Service::Groups);
+        std::size_t const stored = log.rfind("TUQ::database::GeneralDatabase: setup state (key=15): ");
+        std::size_t const changed = log.rfind("TUQ::core::Core: setupState changed to ");
+        std::size_t const last = stored == std::string::npos                        ? changed
+                                 : changed == std::string::npos || changed < stored ? stored
+                                                                                    : changed;
+        if (last == std::string::npos) return false;
+        std::string const line = log.substr(last, log.find('\n', last) - last);
+        return line.size() >= 8 && line.compare(line.size() - 8, 8, " Success") == 0;
+    };
+    readiness.logTells = [this] { return logged(Service::Groups, "TUQ::main::Main: Starting up"); };
+    readiness.question = R"({"requestListElements":{"type":"global","elements":[{"name":"serviceReady"}]}})";
+    // The service runs (not reaped: it stays the test's to wait for) and the core's profile says its
+    // set-up is done, read without moving the test's own opens.
+    readiness.comesAlone = [this, folder = m_zeld->folder()] {
+        siginfo_t info{};
+        pid_t const service = pid(Service::Groups);
+        if (service <= 0 || ::waitid(P_PID, id_t(service), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0)
+            return false;
+        int const fd = zel::pps::openIn(folder, "/pps/services/pavcore/profile", O_RDONLY);
+        if (fd < 0) return false;
+        std::string text(zel::pps::maxFrameSize, '\0');
+        // zeld gives a new reader the whole object with its answer to the open.
+        ssize_t const n = ::recv(fd, text.data(), text.size(), MSG_DONTWAIT);
+        ::close(fd);
+        text.resize(n > 0 ? std::size_t(n) : 0);
+        return text.find("\nsetupState::Success\n") != std::string::npos;
+    };
+    return readiness;
 }
 
 std::string Phone::query(std::string const& database, std::string const& sql) {

@@ -193,6 +193,10 @@ private:
     class Environment;
 
     std::string prv_outputPath(Service service) const;
+    // The service's log since its last start.
+    std::string prv_runLog(Service service) const;
+    // How the groups service says it takes requests (UiClient::Readiness).
+    UiClient::Readiness prv_groupsReadiness() const;
     // wait(); a service told to end (told) that hangs shows its threads and is killed.
     int prv_wait(Service service, bool told);
 

@@ -63,9 +63,11 @@ void setUpPhones(pav::testing::Script& script, Server& server, std::vector<Phone
                 UiClient& ui = phone->ui(Service::Core);
                 if (!ui.saw("\"state\":\"Success\"")) return false;
                 if (!phone->name().empty() && !ui.saw("\"displayName\":\"" + phone->name() + "\"")) return false;
+                // A groups service takes requests once it says so, as pav waits for it.
                 if (phone->running(Service::Groups) &&
-                    !phone->logged(Service::Groups,
-                                   "registrationId changed to " + std::to_string(server.registrationId(phone->pin()))))
+                    (!phone->logged(Service::Groups, "registrationId changed to " +
+                                                         std::to_string(server.registrationId(phone->pin()))) ||
+                     !phone->ui(Service::Groups).ready()))
                     return false;
             }
             return true;

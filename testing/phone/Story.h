@@ -26,7 +26,7 @@ void startPhones(pav::testing::Script& script, Server& server, std::vector<Phone
                  std::vector<Service> const& services);
 // Each phone's UI skips the account set-up and gives the user's name; done when every phone's core
 // says "Success" and shows the name (and its groups service, when it runs one, has read the
-// registration from the core's profile).
+// registration from the core's profile and says it is ready).
 void setUpPhones(pav::testing::Script& script, Server& server, std::vector<Phone*> const& phones);
 // Every phone becomes a contact of every other; done when each UI lists its new contacts.
 void makeContacts(pav::testing::Script& script, Server& server, std::vector<Phone*> const& phones);

@@ -109,6 +109,30 @@ bool UiApp::command(std::string const& lines, Answer* answer, int timeoutMs) {
     return driverCommand(m_phone.zeld().folder(), "t" + std::to_string(++m_nextId), lines, answer, timeoutMs);
 }
 
+bool UiApp::press(std::string const& lines, Answer* answer, int waitMs) {
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        if (!command(lines, answer)) return false;
+        if (!notDrawnYet(answer->result) || std::chrono::steady_clock::now() > deadline) return true;
+        // The driver answers at once: the page is given a moment to go on drawing.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool notDrawnYet(std::string const& result) {
+    // The driver's words for a target it does not find drawn and pressable yet.
+    static char const* const starts[] = {
+        "no list is shown",       "no list \"",      "no row of ",           "no action \"",     "no text control \"",
+        "no toast is shown",      "no context menu", "nothing to tap shows", "nothing is shown", "nothing to press",
+        "nothing to go back from"};
+    static char const* const within[] = {" is not drawn", " is drawn ", " is under ", " is disabled", " has no row "};
+    for (char const* start : starts)
+        if (result.rfind(start, 0) == 0) return true;
+    for (char const* part : within)
+        if (result.find(part) != std::string::npos) return true;
+    return false;
+}
+
 bool driverCommand(std::string const& folder, std::string const& id, std::string const& lines, UiApp::Answer* answer,
                    int timeoutMs) {
     int const fd = zel::pps::openIn(folder, st_control, O_WRONLY);

@@ -38,6 +38,13 @@ public:
     // Sends the command ("cmd::tab Chats", more attribute lines may follow) and waits for its
     // answer; false when none came within timeoutMs.
     bool command(std::string const& lines, Answer* answer = nullptr, int timeoutMs = 30000);
+    // The command as a person gives it, once what it acts on is drawn where a finger reaches it:
+    // while the driver answers that it is not yet (no such row, action, list or field, drawn
+    // without a size, disabled, under a toast or a sheet), it is given again, for at most
+    // waitMs (a budget for a hang); false when the driver did not answer.
+    bool press(std::string const& lines, Answer* answer, int waitMs = st_drawnWithinMs);
+    // What a page a user opens takes at most to draw what is on it, on a loaded machine.
+    static constexpr int st_drawnWithinMs = 60000;
     // Sends the signal and waits: the exit status (a signal's death is 1000 + the signal).
     int stop(int signal = SIGTERM);
     // Whether the program ended by itself by now; exitStatus() then gives its status.
@@ -65,6 +72,9 @@ private:
     int m_nextId = 0;
 };
 
+// Whether the driver's answer says that what the command acts on is not drawn where a finger
+// reaches it yet, as a page that is still being laid out leaves it.
+bool notDrawnYet(std::string const& result);
 // The value of the attribute line "name::value" (or "name:type:value") in a PPS object's text.
 std::string ppsAttribute(std::string const& text, std::string const& name);
 // One command to the driver of the pav on the zeld of that runtime folder (a phone of the kit's, or

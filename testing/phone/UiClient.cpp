@@ -3,17 +3,27 @@
 #include "platform/zeld/tests/RawPeer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <regex>
+#include <thread>
 
 namespace pav::testing::phone {
 
 UiClient::UiClient(std::string runtimeFolder, std::string path, std::string pipe)
     : m_folder(std::move(runtimeFolder)), m_path(std::move(path)), m_pipe(std::move(pipe)) {}
+
+UiClient::UiClient(std::string runtimeFolder, std::string path, std::string pipe, Readiness readiness)
+    : UiClient(std::move(runtimeFolder), std::move(path), std::move(pipe)) {
+    m_readiness = std::make_unique<Readiness>(std::move(readiness));
+    m_ready = false;
+}
 
 UiClient::~UiClient() = default;
 
@@ -37,7 +47,65 @@ void UiClient::close() {
     m_closed = true;
 }
 
-bool UiClient::request(std::string const& json) { return write(m_pipe, json); }
+bool UiClient::request(std::string const& json) {
+    // A reader thread may share a client that is ready (takeStamped): it then reads nothing here.
+    if (!m_ready) {
+        if (m_readiness->takenBefore(json)) return write(m_pipe, json);
+        if (!ready()) {
+            if (!open()) return false;
+            if (m_gaveUp || !awaitReady()) {
+                m_waiting.push_back(json);
+                return true;
+            }
+        }
+    }
+    return prv_release() && write(m_pipe, json);
+}
+
+bool UiClient::ready() {
+    if (m_ready) return true;
+    if (m_readiness->logSays()) {
+        m_ready = true;
+    } else if (!m_readiness->logTells() && !m_asked && open()) {
+        m_asked = write(m_pipe, m_readiness->question);
+    }
+    replies();
+    return m_ready;
+}
+
+bool UiClient::awaitReady(int ms) {
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    // A service that ends meanwhile will not say it.
+    while (!ready() && std::chrono::steady_clock::now() < deadline && m_readiness->comesAlone()) {
+        pollfd readable{fd(), POLLIN, 0};
+        if (readable.fd >= 0)
+            ::poll(&readable, 1, 20);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (m_ready) return prv_release();
+    m_gaveUp = true;
+    std::fprintf(stderr, "ui client of %s: the service has not said it is ready; requests wait in the client\n",
+                 m_path.c_str());
+    return false;
+}
+
+void UiClient::prv_heard(std::string const& json) {
+    if (!m_ready && json.find(m_readiness->ready) != std::string::npos) m_ready = true;
+}
+
+bool UiClient::prv_release() {
+    // Taken out first: a write that finds the connection ended reads the replies, which release.
+    std::vector<std::string> waiting;
+    waiting.swap(m_waiting);
+    for (std::string const& json : waiting)
+        if (!write(m_pipe, json)) {
+            std::fprintf(stderr, "ui client of %s: a request that waited for the service's readiness was not written\n",
+                         m_path.c_str());
+            return false;
+        }
+    return true;
+}
 
 bool UiClient::write(std::string const& msg, std::string const& json) {
     std::string const frame = "msg::" + msg + "\ndat:json:" + json + "\n";
@@ -63,9 +131,16 @@ std::vector<std::string> const& UiClient::replies() {
     std::string json;
     std::string frame;
     for (frame = m_peer->read(0); frame != "<none>" && frame != "<end>"; frame = m_peer->read(0))
-        if (prv_json(frame, json)) m_replies.push_back(std::move(json));
+        if (prv_json(frame, json)) {
+            prv_heard(json);
+            m_replies.push_back(std::move(json));
+        }
     // The daemon went away: the client opens the object again once it is served again.
     if (frame == "<end>") m_peer.reset();
+    if (!m_waiting.empty() && (m_ready || m_readiness->logSays())) {
+        m_ready = true;
+        prv_release();
+    }
     return m_replies;
 }
 
@@ -86,6 +161,7 @@ std::vector<UiClient::Stamped> UiClient::takeStamped() {
         if (n <= 0) break;
         Stamped reply;
         if (!prv_json(std::string(buffer.data(), std::size_t(n)), reply.json)) continue;
+        prv_heard(reply.json);
         for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
             if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
             timespec queued{};

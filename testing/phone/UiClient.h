@@ -3,8 +3,11 @@
 #ifndef PAV_TESTING_PHONE_UICLIENT_H
 #define PAV_TESTING_PHONE_UICLIENT_H
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pav::testing {
@@ -15,8 +18,28 @@ namespace pav::testing::phone {
 
 class UiClient {
 public:
+    // How a service says it takes requests, as the groups service says "serviceReady" once the
+    // core is set up and drops what comes before: the requests it takes before, the piece of a
+    // reply (an answer or a change) that says it is ready, whether its log says so, and the question
+    // that asks it where its log would not tell (asking adds an input to the service's start).
+    struct Readiness {
+        std::function<bool(std::string const& json)> takenBefore;
+        std::string ready;
+        std::function<bool()> logSays;
+        std::function<bool()> logTells;
+        std::string question;
+        // Whether the service gets ready by itself now (it runs, and the core's set-up is done:
+        // it has only to read it), so that a request may wait for it where it is written.
+        std::function<bool()> comesAlone;
+    };
+
     // The object at path, reached through the zeld of the runtime folder; pipe names the "msg".
     UiClient(std::string runtimeFolder, std::string path, std::string pipe);
+    // A client of a service with a readiness: a request it would drop waits until the service says
+    // it takes it, as a UI waits for it: where it is written when the service gets ready by itself
+    // (for at most st_readyWithinMs), else in the client, in order, until a read or write of the
+    // client finds the service ready.
+    UiClient(std::string runtimeFolder, std::string path, std::string pipe, Readiness readiness);
     ~UiClient();
     UiClient(UiClient const&) = delete;
     UiClient& operator=(UiClient const&) = delete;
@@ -29,10 +52,23 @@ public:
     void close();
     // Writes one request (a JSON text); false when it could not be written. A connection the daemon
     // ended (it was killed) is found so here too: what arrived on it is kept, and the request goes on
-    // the object opened again.
+    // the object opened again. One the service would drop before it is ready waits (true).
     bool request(std::string const& json);
     // Writes one frame with another "msg" (a debug command).
     bool write(std::string const& msg, std::string const& json);
+    // Whether the service said it takes requests (always, without a readiness); reads what arrived.
+    bool ready();
+    // Waits where it is called until the service says so, while it gets ready by itself, for at
+    // most ms; then writes what waited: whether it is ready.
+    bool awaitReady(int ms = st_readyWithinMs);
+    // The requests that wait in the client for the service's readiness.
+    std::size_t waiting() const { return m_waiting.size(); }
+    // Takes them out, for the client of the service's next run: they wait for its readiness, as
+    // zeld keeps what was written to a service that ended for its next run.
+    std::vector<std::string> takeWaiting() { return std::exchange(m_waiting, {}); }
+    void keepWaiting(std::vector<std::string> requests) { m_waiting = std::move(requests); }
+    // What a service that gets ready by itself takes at most, on a loaded machine.
+    static constexpr int st_readyWithinMs = 60000;
 
     // The JSON texts received so far, in order (reads what has arrived).
     std::vector<std::string> const& replies();
@@ -70,6 +106,10 @@ public:
 private:
     // The JSON of a frame on the client's pipe; false for a frame of another pipe.
     bool prv_json(std::string const& frame, std::string& json) const;
+    // A reply that says the service is ready makes it so.
+    void prv_heard(std::string const& json);
+    // Writes what waited for the readiness, in order; false when a write failed.
+    bool prv_release();
 
     std::string m_folder;
     std::string m_path;
@@ -77,6 +117,13 @@ private:
     std::unique_ptr<pav::testing::RawPeer> m_peer;
     bool m_closed = false;
     std::vector<std::string> m_replies;
+    std::unique_ptr<Readiness> m_readiness;
+    // Set by a reader thread (takeStamped) too.
+    std::atomic<bool> m_ready{true};
+    bool m_asked = false;
+    // A wait where a request was written ended without the service's word: the next wait in the client.
+    bool m_gaveUp = false;
+    std::vector<std::string> m_waiting;
 };
 
 }  // namespace pav::testing::phone

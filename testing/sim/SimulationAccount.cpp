@@ -6,6 +6,7 @@
 #include "testing/sim/Plant.h"
 #include "testing/sim/ServerThread.h"
 #include "testing/sim/Simulation.h"
+#include "testing/sim/Times.h"
 #include "testing/sim/UiReaders.h"
 
 #include <sys/resource.h>
@@ -20,6 +21,7 @@ using phone::Service;
 
 void Simulation::prv_stopAll() {
     if (m_progress) *m_progress << "\n";
+    Clock::time_point const stopping = Clock::now();
     // Nothing reads the UIs any more; then each phone's services, its zeld, and the server last.
     m_readers->stop();
     for (auto& phone : m_phones) {
@@ -37,6 +39,7 @@ void Simulation::prv_stopAll() {
             m_failures.push_back(phone->phone().name() + "'s zeld ended with status " + std::to_string(status));
     }
     m_server->stop();
+    m_phaseSeconds.emplace_back("stop", secondsSince(stopping));
     // Each process to its end, each of the simulator's threads to now.
     for (auto& phone : m_phones) {
         m_wholeRun[std::size_t(Part::Zeld)] += phone->phone().zeld().cpuSeconds();

@@ -54,6 +54,8 @@ private:
     void prv_decode(const char* text, int size, const QString& prefix);
     void prv_broadcastResynch(const QString& objectKey);
     void prv_encodingFailed(int code);
+    // A row of refused writes ended: its count, when it held more than the one logged.
+    void prv_endRefusals();
 
     HandlerRegistry m_registry;
     int m_fd = -1;
@@ -67,6 +69,8 @@ private:
     std::vector<char> m_buffer;
     Connected m_connected;
     int m_retryDelay = 200;
+    // Writes the daemon refused since the service last wrote (the service's queue was full).
+    int m_refused = 0;
     // A child: one dropped while it reports goes later, with the pipe at the latest.
     QPointer<QSocketNotifier> m_notifier;
     QTimer m_retryTimer;

@@ -40,18 +40,8 @@ public:
     // (name, value; a value of several lines goes as a JSON string): "ok" or why not. The answer
     // may take up to timeoutMs (a search of a long list for a row takes longer than most).
     std::string act(std::string const& command, Attributes const& attributes = {}, int timeoutMs = 30000) {
-        std::string lines = "cmd::" + command;
-        for (auto const& [name, value] : attributes) {
-            // The answer would carry it instead of the command's own.
-            if (name == "id") return "the attribute \"id\" is the command's own";
-            if (value.find('\n') == std::string::npos) {
-                lines += "\n" + name + "::" + value;
-                continue;
-            }
-            QString const quoted = QString::fromUtf8(
-                QJsonDocument(QJsonArray{QString::fromStdString(value)}).toJson(QJsonDocument::Compact));
-            lines += "\n" + name + ":json:" + quoted.mid(1, quoted.size() - 2).toStdString();
-        }
+        std::string lines;
+        if (std::string const refused = prv_lines(command, attributes, lines); !refused.empty()) return refused;
         testing::phone::UiApp::Answer answer;
         // A toast takes the presses under it until it goes: the user waits for it, as long as a
         // toast with a button shows.
@@ -64,9 +54,15 @@ public:
         } while (std::chrono::steady_clock::now() < deadline);
         return answer.result;
     }
-    // The same, expected to succeed.
+    // The same, expected to succeed: as a person does it, once what it acts on is drawn (a tab's
+    // list, the page a tap opens, the dialog a trigger asks), however soon after the step before.
     void drive(std::string const& command, Attributes const& attributes = {}) {
-        EXPECT_EQ(act(command, attributes), "ok") << command << "\n" << m_scene;
+        std::string lines;
+        std::string result = prv_lines(command, attributes, lines);
+        testing::phone::UiApp::Answer answer;
+        if (result.empty()) result = m_app.press(lines, &answer) ? answer.result : "no answer to " + command;
+        if (!answer.scene.empty()) prv_keep(answer.scene);
+        EXPECT_EQ(result, "ok") << command << "\n" << m_scene;
     }
     // A new look at the scene; false when the driver did not answer.
     bool look() { return act("dump") == "ok"; }
@@ -153,6 +149,22 @@ public:
     }
 
 private:
+    // The driver's lines of the command; why it can't be given, or "".
+    static std::string prv_lines(std::string const& command, Attributes const& attributes, std::string& lines) {
+        lines = "cmd::" + command;
+        for (auto const& [name, value] : attributes) {
+            // The answer would carry it instead of the command's own.
+            if (name == "id") return "the attribute \"id\" is the command's own";
+            if (value.find('\n') == std::string::npos) {
+                lines += "\n" + name + "::" + value;
+                continue;
+            }
+            QString const quoted = QString::fromUtf8(
+                QJsonDocument(QJsonArray{QString::fromStdString(value)}).toJson(QJsonDocument::Compact));
+            lines += "\n" + name + ":json:" + quoted.mid(1, quoted.size() - 2).toStdString();
+        }
+        return std::string();
+    }
     void prv_keep(std::string const& scene) {
         QJsonDocument const parsed = QJsonDocument::fromJson(QByteArray::fromStdString(scene));
         if (!parsed.isObject()) return;

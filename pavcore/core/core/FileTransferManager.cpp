@@ -177,11 +177,19 @@ void FileTransferManager::receive(orv::orv_im::FileTransferBlob const& message, 
     }
 }
 
-bool FileTransferManager::prv_tooMany() const {
+bool FileTransferManager::prv_tooMany() {
     std::size_t const sum = m_incoming.size() + m_outgoing.size();
-    if (sum < m_config.maxConcurrentTransfers) return false;
-    ORV_LOG(5) << className << ": Too many concurrent file transfers in progress (" << sum << "); failing request";
-    return true;
+    if (sum >= m_config.maxConcurrentTransfers) {
+        if (m_failedTooMany++ == 0)
+            ORV_LOG(3) << className << ": Too many concurrent file transfers in progress (" << sum
+                       << "); failing requests until one ends";
+        return true;
+    }
+    if (m_failedTooMany > 0)
+        ORV_LOG(3) << className << ": Taking file transfers again, after failing " << m_failedTooMany
+                   << " for too many in progress";
+    m_failedTooMany = 0;
+    return false;
 }
 
 void FileTransferManager::prv_armTimer(detail::TransferrableFile& file, bool incoming,

@@ -297,7 +297,9 @@ private:
     void prv_receiveError(orv::orv_im::FileTransferBlob const& message, orv::pin::Pin const& pin);
     void prv_timeout(bool incoming, Key const& key, orv::io::TimerTask const* task);
     void prv_armTimer(detail::TransferrableFile& file, bool incoming, boost::posix_time::time_duration const& duration);
-    bool prv_tooMany() const;
+    // Whether a new transfer would pass the limit: it then fails (TooMany), its user or peer told.
+    // One line when such failures begin, one with their count when a transfer is taken again.
+    bool prv_tooMany();
 
     // Records for the UI.
     void prv_notifyAdded(data::FileTransfer const& record, data::PictureTransfer const* picture,
@@ -328,6 +330,7 @@ private:
     IncomingMap m_incoming;
     OutgoingMap m_outgoing;
     detail::TransferBacklog m_backlog;
+    std::size_t m_failedTooMany = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, FileTransferManager::TransferFilter const& filter);

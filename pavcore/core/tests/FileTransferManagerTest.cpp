@@ -11,6 +11,7 @@
 #include "protocol/orv_im/FileTransferBlob.h"
 #include "runtime/db/Transaction.h"
 #include "testing/FaultyVfs.h"
+#include "testing/LogCapture.h"
 #include "testing/LoopRunner.h"
 #include "testing/Pictures.h"
 
@@ -21,6 +22,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <boost/optional/optional_io.hpp>
 
+#include <algorithm>
 #include <set>
 
 namespace pav::test {
@@ -976,6 +978,7 @@ TEST_F(LargerPictureStoreFaultTest, aChunkTheStoresLossKeptFromGoingLetsThePictu
 }
 
 TEST_F(FileTransferManagerTest, tooManyTransfersAreRefused) {
+    pav::testing::LogCapture log;
     build([](Manager::Config& config) { config.maxConcurrentTransfers = 2; });
     Chat peer = chat(1, 2560);
     receive(peer, request(1, "application/pdf", 10));
@@ -991,6 +994,16 @@ TEST_F(FileTransferManagerTest, tooManyTransfersAreRefused) {
     // A datagram is not subject to the limit.
     receive(peer, Blob("text/x-vcard", 1, 3, 0, Type::Datagram, std::string("c.vcf"), std::string("c")));
     EXPECT_EQ(State::Done, state(lastRecord()));
+    // Once one ends, the next is taken; the two failed are said once, with their count.
+    manager().cancelAndRemoveUnreferenced(Reason::LocalCancel, Manager::Filter());
+    sendFile(peer, "d.pdf", "dddd");
+    EXPECT_NE(Reason::TooMany, reason(lastRecord()));
+    auto const lines = [&log](std::string const& piece) {
+        return std::count_if(log.lines().begin(), log.lines().end(),
+                             [&piece](std::string const& line) { return line.find(piece) != std::string::npos; });
+    };
+    EXPECT_EQ(1, lines("Too many concurrent file transfers in progress (2); failing requests until one ends"));
+    EXPECT_EQ(1, lines("Taking file transfers again, after failing 2 for too many in progress"));
 }
 
 TEST_F(FileTransferManagerTest, cancelAndRemoveUnreferencedClearsAConversation) {

@@ -29,8 +29,8 @@ public:
     bool m_cred = false;
     // A server that answers for each client frame (zel::pps::keepUntilHandled).
     bool m_keeps = false;
-    // Most frames kept for a peer that does not read; then (or past the service's byte limit) the
-    // queue is purged.
+    // Most frames kept for a peer that does not read; then (or past the service's byte limit) a
+    // reader's queue is purged, and a server's clients are refused their frames.
     std::size_t m_backlog = 0;
     std::size_t m_queuedBytes = 0;
     std::string m_clientId;
@@ -39,8 +39,9 @@ public:
     // The primary group first, then the supplementary ones.
     std::vector<gid_t> m_groups;
     std::deque<std::string> m_queue;
-    // The client's frames refused since its server's kept frames reached their limit: one line when
-    // the refusals begin, one when its next frame is taken (or it leaves), with their count.
+    // The client's frames refused since its server's kept frames (or its server's queue) reached
+    // their limit: one line when the refusals begin, one when its next frame is taken (or it
+    // leaves), with their count.
     std::size_t m_refused = 0;
 };
 

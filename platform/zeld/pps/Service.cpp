@@ -371,7 +371,7 @@ void Service::prv_written(Peer& peer, std::string const& frame) {
             return;
         }
         if (!object.m_keeps) {
-            prv_send(*object.m_server, out);
+            prv_toServer(peer, *object.m_server, out);
             return;
         }
         if (!object.m_kept.add(writerOf(peer), std::move(out))) {
@@ -465,6 +465,23 @@ void Service::prv_serverWrote(Peer& peer, std::string const& frame) {
     }
 }
 
+void Service::prv_toServer(Peer& client, Peer& server, std::string const& frame) {
+    // The clients' frames are what a server's queue holds; past its bound the writer is refused
+    // and told, as when kept frames reach theirs: none is purged unseen by its writer.
+    if (!server.m_queue.empty() &&
+        (server.m_queue.size() >= server.m_backlog || server.m_queuedBytes + frame.size() > queueByteLimit)) {
+        if (client.m_refused++ == 0)
+            std::cerr << "zeld: refusing the frames of client " << client.m_clientId << " on "
+                      << client.m_object->path() << " (pid " << client.m_pid << ") while " << server.m_queue.size()
+                      << " frames (" << server.m_queuedBytes
+                      << " bytes) wait for the server to read them: " << std::strerror(EAGAIN) << std::endl;
+        prv_tellRefused(client, EAGAIN);
+        return;
+    }
+    prv_endRefusals(client, false);
+    prv_send(server, frame);
+}
+
 void Service::prv_send(Peer& peer, std::string const& frame) {
     if (peer.m_queue.empty()) {
         ssize_t n = ::send(peer.m_fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
@@ -472,19 +489,27 @@ void Service::prv_send(Peer& peer, std::string const& frame) {
         if (errno != EAGAIN && errno != EWOULDBLOCK) return;  // the hang-up drops the peer
         m_poller.setEvents(peer.m_fd, POLLIN | POLLOUT);
     }
-    // A server that answers for its frames is given them as its queue has room: nothing to purge.
-    if (peer.m_keeps || (peer.m_queue.size() < peer.m_backlog && peer.m_queuedBytes + frame.size() <= queueByteLimit)) {
+    // A server's queue is bounded by the clients' frames it takes (prv_toServer, prv_give): what
+    // else it is sent is its clients' comings and goings.
+    if (peer.m_role == Peer::Role::Server ||
+        (peer.m_queue.size() < peer.m_backlog && peer.m_queuedBytes + frame.size() <= queueByteLimit)) {
         peer.m_queue.push_back(frame);
         peer.m_queuedBytes += frame.size();
         return;
     }
     // The peer fell too far behind: a reader gets the purge notice, then (a plain reader) the
-    // object as it is now. A peer that does not read loses what waits.
+    // object as it is now, and has from the object what it was not sent. One that does not read
+    // (a writer) loses the refusal notices it never read.
     Object const& object = *peer.m_object;
+    std::size_t const frames = peer.m_queue.size() + 1;
+    std::size_t const bytes = peer.m_queuedBytes + frame.size();
     peer.m_queue.clear();
     peer.m_queuedBytes = 0;
-    if (peer.m_role == Peer::Role::Plain && !peer.m_read) return;
-    std::cerr << "zeld: purging the queue of a reader of " << object.path() << " (pid " << peer.m_pid << ")\n";
+    bool const reads = peer.m_role != Peer::Role::Plain || peer.m_read;
+    std::cerr << "zeld: purging the queue of a " << (reads ? "reader" : "writer") << " of " << object.path() << " (pid "
+              << peer.m_pid << "): " << frames << " frames (" << bytes << " bytes) let go"
+              << (reads ? "; it is told so" : "") << std::endl;
+    if (!reads) return;
     peer.m_queue.push_back("|@" + object.name() + "\n");
     if (peer.m_role == Peer::Role::Plain) peer.m_queue.push_back(object.fullText());
     for (auto const& queued : peer.m_queue) peer.m_queuedBytes += queued.size();

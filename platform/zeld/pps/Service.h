@@ -24,7 +24,8 @@ class Service {
 public:
     // Backlog of a connection opened without one, in frames.
     static constexpr std::size_t defaultBacklog = 4096;
-    // Most bytes waiting for one connection, whatever its backlog; then its queue is purged.
+    // Most bytes waiting for one connection, whatever its backlog; then a reader's queue is
+    // purged, and a client's frame for a server refused.
     static constexpr std::size_t queueByteLimit = 1 << 20;
 
     // Binds "pps.sock" in the folder; throws std::runtime_error when it cannot, or when another
@@ -60,6 +61,8 @@ private:
     void prv_attach(Peer& peer, Object& object, OpenRequest const& request);
     void prv_written(Peer& peer, std::string const& frame);
     void prv_serverWrote(Peer& peer, std::string const& frame);
+    // A client's frame for a server that does not keep frames, or the client refused.
+    void prv_toServer(Peer& client, Peer& server, std::string const& frame);
     void prv_send(Peer& peer, std::string const& frame);
     void prv_tellReaders(Object& object, Peer const* writer, std::string const& delta);
     void prv_flush(Peer& peer);

@@ -14,6 +14,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -130,6 +132,49 @@ TEST_F(ZeldLimitsTest, StuckReaderQueueIsBoundedInBytes) {
         EXPECT_TRUE(readUntil(stuck, "done::1", purges)) << options;
         EXPECT_LE(1, purges) << options;
     }
+}
+
+// A server that reads nothing (its object keeps no frames) has its queue bounded by its clients'
+// frames: past its backlog a client's frame is refused and the client told, never purged from the
+// server's queue unseen. The server reads, in order, every frame not refused; the log says once
+// when the refusals begin and once, with their count, when the client's next frame is taken.
+TEST_F(ZeldLimitsTest, AServersQueueRefusesItsClientsFramesInsteadOfPurgingThem) {
+    RawPeer server("/pps/svc/slow?server,backlog=4", O_RDWR | O_CREAT, 0666);
+    RawPeer client("/pps/svc/slow", O_RDWR);
+    ASSERT_EQ(0u, server.read().rfind("+@slow.", 0));
+    std::string const value(60000, 'v');
+    int const frames = 40;
+    for (int n = 0; n < frames; ++n) ASSERT_TRUE(client.write("n::" + std::to_string(n) + "\nv::" + value + "\n"));
+    int received = 0;
+    int refused = 0;
+    int last = -1;
+    // Each frame ends in the server or in a notice to the client; the budget is for a hang.
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (received + refused < frames && std::chrono::steady_clock::now() < deadline) {
+        std::string const frame = server.read(10);
+        if (frame != "<none>") {
+            ASSERT_EQ(std::string::npos, frame.find("|@slow")) << "the server's queue was purged";
+            int const n = std::atoi(frame.c_str() + frame.find("n::") + 3);
+            EXPECT_LT(last, n) << "out of order";
+            last = n;
+            ++received;
+        }
+        std::string const notice = client.read(10);
+        if (notice != "<none>") {
+            ASSERT_EQ(EAGAIN, zel::pps::refusalCode(notice.data(), notice.size())) << notice.substr(0, 40);
+            ++refused;
+        }
+    }
+    EXPECT_EQ(frames, received + refused);
+    EXPECT_LT(0, refused) << "the backlog of 4 took every frame";
+    ASSERT_TRUE(client.write("n::again\n"));
+    EXPECT_EQ(0u, server.read().find("@slow.")) << "the client's next frame is taken";
+    std::ifstream in(m_zeld.folder() + "/zeld.log");
+    std::string const log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(std::string::npos, log.find("again, after refusing " + std::to_string(refused) + "\n")) << log;
+    std::size_t const first = log.find("zeld: refusing the frames of client");
+    ASSERT_NE(std::string::npos, first) << log;
+    EXPECT_EQ(std::string::npos, log.find("zeld: refusing", first + 1)) << "one line, not one a frame:\n" << log;
 }
 
 // Writers and an active reader go on at full pace while another reader is stuck.

@@ -192,6 +192,55 @@ TEST_F(ZeldWmioLimitsTest, PeerThatStopsReadingFillsTheQueueNotTheDaemon) {
     EXPECT_TRUE(sent);
 }
 
+// Sends refused while the queue toward the network peer is full, and datagrams answered not
+// delivered while a receive buffer is full, each told to their sender, make one log line when
+// they begin and one, with their count, when the next is taken.
+TEST_F(ZeldWmioLimitsTest, AFullQueueOrBufferSaysOnceWhenItRefusesAndHowMany) {
+    int refused = 0;
+    for (int i = 0; i < 500 && refused == 0; ++i) refused += send(60000) < 0 && errno == zel::wmio::errorQueueFull;
+    ASSERT_EQ(1, refused);
+    for (int i = 0; i < 5; ++i) refused += send(60000) < 0;
+    zel::wmio::peer::Packet packet;
+    bool sent = false;
+    while (!sent) {
+        ASSERT_TRUE(m_peer.read(packet));
+        sent = send(100) == 100;
+        refused += !sent;
+    }
+    int buffer = 600;
+    ASSERT_EQ(0, zel::wmio::setsockopt(m_socket, zel::wmio::levelSocket, zel::wmio::optionReceiveBuffer, &buffer,
+                                       sizeof buffer));
+    // What the queue held goes first.
+    do ASSERT_TRUE(m_peer.read(packet));
+    while (packet.verb != "bound");
+    int const held = 2, notDelivered = 7;
+    for (int n = 0; n < held + notDelivered; ++n) ASSERT_TRUE(deliver(std::to_string(n), std::string(300, 'p')));
+    for (int n = held; n < held + notDelivered; ++n) {
+        ASSERT_TRUE(m_peer.read(packet));
+        EXPECT_EQ("notdelivered", packet.field("result")) << n;
+    }
+    std::vector<char> data(zel::wmio::maxDatagramSize);
+    std::uint32_t id = 0;
+    ASSERT_EQ(300, receive(id, data));
+    ASSERT_EQ(0, accept_rdm(m_socket, id, zel::wmio::acceptDelivered));
+    ASSERT_TRUE(m_peer.read(packet));
+    ASSERT_EQ("delivered", packet.field("result"));
+    ASSERT_TRUE(deliver("again", std::string(300, 'p')));
+    ASSERT_EQ(300, receive(id, data)) << "the answer made room";
+    auto const count = [this](std::string const& piece) {
+        std::string const log = zeldLog();
+        int n = 0;
+        for (std::size_t at = log.find(piece); at != std::string::npos; at = log.find(piece, at + 1)) ++n;
+        return n;
+    };
+    // The daemon logs as it goes: the last line comes with the datagram it took.
+    EXPECT_EQ(1, count("the queue toward the network peer is full")) << zeldLog();
+    EXPECT_EQ(1, count("takes sends again, after refusing " + std::to_string(refused) + "\n")) << zeldLog();
+    EXPECT_EQ(1, count("the receive buffer of a socket of content type app is full")) << zeldLog();
+    EXPECT_EQ(1, count("app takes datagrams again, after answering " + std::to_string(notDelivered) + " not delivered"))
+        << zeldLog();
+}
+
 // Datagrams for an owner that reads nothing wait in the daemon, in order, up to the receive buffer
 // it set, many more than the kernel's pair holds; past the buffer they are not delivered, until
 // answers make room again.

@@ -72,6 +72,8 @@ struct Service::Socket {
     std::map<std::uint32_t, Unanswered> unanswered;
     std::size_t unansweredBytes = 0;
     std::size_t receiveBuffer = defaultReceiveBuffer;
+    // Datagrams answered not delivered since the buffer was last found full.
+    std::size_t refused = 0;
     // Datagrams for the owner's end, tagged with their ids.
     Waiting toData;
     // Delivery reports for its report end: the transport sends each report once.
@@ -344,6 +346,7 @@ void Service::prv_drop(int control) {
     for (auto sent = m_sent.begin(); sent != m_sent.end();)
         sent = sent->second.control == control ? m_sent.erase(sent) : std::next(sent);
     prv_unwatchOwner(*it->second);
+    prv_endBufferRefusals(*it->second);
     // Datagrams that were never answered count as not delivered.
     for (auto const& [id, unanswered] : it->second->unanswered)
         prv_toPeer({"answer", {{"ref", unanswered.ref}, {"result", "notdelivered"}}, {}});
@@ -393,7 +396,10 @@ int Service::prv_toPeer(peer::Packet const& packet, bool datagram) {
     std::size_t const limit = datagram                  ? peerQueueByteLimit
                               : packet.verb == "answer" ? std::numeric_limits<std::size_t>::max()
                                                         : 2 * peerQueueByteLimit;
-    switch (m_peerQueue.send(m_peerFd, peer::encode(packet), limit)) {
+    zel::wmio::Outbox::Sent const sent = m_peerQueue.send(m_peerFd, peer::encode(packet), limit);
+    if (datagram && (sent == zel::wmio::Outbox::Sent::now || sent == zel::wmio::Outbox::Sent::kept))
+        prv_endPeerRefusals();
+    switch (sent) {
     case zel::wmio::Outbox::Sent::now: return 0;
     case zel::wmio::Outbox::Sent::kept:
         if (!m_peerQueuePast && m_peerQueue.bytes() > peerQueueByteLimit) {
@@ -407,12 +413,28 @@ int Service::prv_toPeer(peer::Packet const& packet, bool datagram) {
         prv_watchPeer();
         return 0;
     case zel::wmio::Outbox::Sent::full:
-        std::cerr << "zeld: wmio: the queue toward the network peer is full (" << m_peerQueue.bytes()
-                  << " bytes); refusing a " << packet.verb << std::endl;
+        // Its sender is told, and sends it again: one line when the refusals begin, one when they end.
+        if (m_peerRefused++ == 0)
+            std::cerr << "zeld: wmio: the queue toward the network peer is full (" << m_peerQueue.bytes()
+                      << " bytes); refusing sends until it takes them again, first a " << packet.verb << std::endl;
         return zel::wmio::errorQueueFull;
     case zel::wmio::Outbox::Sent::failed: break;
     }
     return zel::wmio::errorNotConnected;
+}
+
+void Service::prv_endPeerRefusals() {
+    if (m_peerRefused == 0) return;
+    std::cerr << "zeld: wmio: the queue toward the network peer takes sends again, after refusing " << m_peerRefused
+              << std::endl;
+    m_peerRefused = 0;
+}
+
+void Service::prv_endBufferRefusals(Socket& socket) {
+    if (socket.refused == 0) return;
+    std::cerr << "zeld: wmio: the receive buffer of a socket of content type " << socket.cid
+              << " takes datagrams again, after answering " << socket.refused << " not delivered" << std::endl;
+    socket.refused = 0;
 }
 
 void Service::prv_flushPeer() {
@@ -475,6 +497,7 @@ void Service::prv_peerGone() {
     m_peerFd = -1;
     m_peerQueue.take();
     m_peerQueueCrossings = 0;
+    prv_endPeerRefusals();
     m_sent.clear();
     prv_status(peer::disconnectedText);
     prv_retryPeer(true);
@@ -529,12 +552,19 @@ void Service::prv_fromPeer(peer::Packet const& packet) {
         prv_toPeer({"answer", {{"ref", ref}, {"result", "notdelivered"}}, {}});
         return;
     }
-    // A full receive buffer takes nothing more until its owner answers what it holds.
+    // A full receive buffer takes nothing more until its owner answers what it holds; the network
+    // keeps what it was not delivered and offers it again.
     if (target->unansweredBytes + packet.payload.size() > target->receiveBuffer) {
         free_sockaddr_qmt(block);
+        if (target->refused++ == 0)
+            std::cerr << "zeld: wmio: the receive buffer of a socket of content type " << cid << " is full ("
+                      << target->unansweredBytes << " of " << target->receiveBuffer
+                      << " bytes unanswered); answering datagrams not delivered until its owner answers some"
+                      << std::endl;
         prv_toPeer({"answer", {{"ref", ref}, {"result", "notdelivered"}}, {}});
         return;
     }
+    prv_endBufferRefusals(*target);
     std::uint32_t const id = target->nextId++;
     std::memcpy(block + 4, &id, 4);
     std::string datagram;

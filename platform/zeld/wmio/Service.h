@@ -72,6 +72,10 @@ private:
     void prv_bound(Socket const& socket);
     int prv_toPeer(zel::wmio::peer::Packet const& packet, bool datagram = false);
     void prv_flushPeer();
+    // Sends the peer's queue refused, or datagrams a socket's full receive buffer had answered not
+    // delivered, end: one line with their count.
+    void prv_endPeerRefusals();
+    void prv_endBufferRefusals(Socket& socket);
     // Reads the peer unless the queue toward it is past its limit; watches it drain while it holds any.
     void prv_watchPeer();
     bool prv_ended(int fd) const;
@@ -91,6 +95,8 @@ private:
     // The times it went past its limit since it was last empty: the first is told, and the count
     // once it has drained.
     std::size_t m_peerQueueCrossings = 0;
+    // Sends refused since the queue was last found full.
+    std::size_t m_peerRefused = 0;
     std::uint32_t m_nextRef = 1;
     std::map<int, std::unique_ptr<Socket>> m_sockets;
     std::map<std::uint32_t, Sent> m_sent;
