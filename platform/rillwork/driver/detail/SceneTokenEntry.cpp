@@ -1,6 +1,7 @@
 // The token entry: its tokens as chips, flowing over as many lines as they need, the line the user
-// types on (the query, else the hint) and under it the completions of the query, one row each,
-// which a tap picks.
+// types on (the query, else the hint) and under it the completions of the query, one row each with
+// its picture if it has one, which a tap picks.
+#include "platform/rillwork/Image.h"
 #include "platform/rillwork/driver/detail/SceneKinds.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 
@@ -21,6 +22,7 @@ constexpr int st_chipGap = 8;
 constexpr int st_lineHeight = 84;
 constexpr int st_completionHeight = 84;
 constexpr int st_describedHeight = 112;
+constexpr int st_picture = 64;
 
 TextLook prv_chipLook() {
     TextLook look;
@@ -52,6 +54,22 @@ int prv_chips(ScenePainter& painter, te::TokenEntry* entry, int width, QList<QRe
 
 int prv_completionHeight(te::TokenData const* completion) {
     return completion->description().isEmpty() ? st_completionHeight : st_describedHeight;
+}
+
+// A completion's picture at the start of its row: its image, else its file (a placeholder when
+// that can't be read); where its texts begin.
+int prv_picture(ScenePainter& painter, te::TokenData* completion, QRect const& row) {
+    QImage image;
+    if (completion->image().canConvert<Image>()) image = completion->image().value<Image>().toQImage();
+    QUrl const source = completion->imageSource();
+    if (image.isNull() && source.isEmpty()) return row.left() + 24;
+    QRect const place(row.left() + 16, row.center().y() - st_picture / 2, st_picture, st_picture);
+    if (image.isNull()) image = painter.load(source);
+    if (image.isNull())
+        painter.placeholder(completion, place, ScenePainter::fileOf(source));
+    else
+        painter.image(completion, place, image, ScenePainter::Fit::Cover, ScenePainter::fileOf(source));
+    return place.right() + 17;
 }
 
 int prv_height(SceneLayout& layout, QObject* node, int width) {
@@ -96,7 +114,8 @@ void prv_draw(SceneLayout& layout, QObject* node, QRect const& rect) {
         y += row.height();
         layout.remember(completion, row);
         painter.painter().fillRect(QRect(row.left(), row.bottom(), row.width(), 1), look::line);
-        QRect const text = row.adjusted(24, 0, -24, 0);
+        int const left = prv_picture(painter, completion, row);
+        QRect const text(left, row.top(), row.right() - 23 - left, row.height());
         if (completion->description().isEmpty()) {
             painter.text(completion, text, completion->title(), layout.body());
             continue;

@@ -10,12 +10,15 @@ namespace wm::rillwork::tests {
 class NameCompletions : public tokenentry::AbstractTokenHandler {
 public:
     using AbstractTokenHandler::AbstractTokenHandler;
+    // The picture every completion offers, if any.
+    QUrl picture;
     void provideCompletions(tokenentry::TokenEntryEvent* event) override {
         QList<tokenentry::TokenData*> tokens;
         for (QString name : {"Bea Lake", "Ben Hill"})
             if (name.startsWith(event->query(), Qt::CaseInsensitive)) {
                 auto* token = new tokenentry::TokenData;
                 token->setTitle(name);
+                token->setImageSource(picture);
                 tokens << token;
             }
         event->setReplyTokens(tokens, true);

@@ -19,6 +19,9 @@
 #include "platform/rillwork/tests/support.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -272,6 +275,43 @@ TEST_F(SceneInputTest, KeysGoToATappedRecipientsFieldAndATapPicksACompletion) {
     EXPECT_TRUE(entry->query().isEmpty());
     m_renderer.render();
     EXPECT_FALSE(m_renderer.rectOf(entry->tokens()[0]).isNull());
+}
+
+// A completion with a picture shows it before its name; one whose file is gone shows where it was.
+TEST_F(SceneInputTest, ACompletionShowsItsPictureBeforeItsName) {
+    QTemporaryDir dir;
+    QString const file = dir.filePath("bea.png");
+    QImage face(32, 32, QImage::Format_RGB32);
+    face.fill(Qt::red);
+    ASSERT_TRUE(face.save(file));
+    auto* entry = named(new te::TokenEntry, "recipients");
+    auto* handler = new tests::NameCompletions(entry);
+    entry->setTokenHandler(handler);
+    qobject_cast<Container*>(m_page->content())->insert(0, entry);
+    for (QString const& shown : {file, dir.filePath("gone.png")}) {
+        SCOPED_TRACE(shown.toStdString());
+        handler->picture = QUrl::fromLocalFile(shown);
+        entry->typeQuery("b");
+        ASSERT_EQ(entry->completions().size(), 2);
+        m_renderer.render();
+        te::TokenData* bea = entry->completions().at(0);
+        QRect picture, name;
+        bool missing = false;
+        for (detail::DrawnItem const& item : m_renderer.items()) {
+            if (item.node != bea) continue;
+            if (item.file == shown) {
+                picture = item.rect;
+                missing = item.placeholder;
+            }
+            if (item.shown == "Bea Lake") name = item.rect;
+        }
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(missing, shown != file);
+        EXPECT_GE(picture.height(), 48);
+        EXPECT_TRUE(m_renderer.rectOf(bea).contains(picture));
+        EXPECT_GT(name.left(), picture.right());
+        entry->typeQuery("");
+    }
 }
 
 // Tabs kept off the bars are reached through the tab menu on the first page's bar: it opens the
