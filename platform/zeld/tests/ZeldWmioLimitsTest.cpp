@@ -24,6 +24,7 @@
 #include <future>
 #include <iterator>
 #include <numeric>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -233,12 +234,15 @@ TEST_F(ZeldWmioLimitsTest, AFullQueueOrBufferSaysOnceWhenItRefusesAndHowMany) {
         for (std::size_t at = log.find(piece); at != std::string::npos; at = log.find(piece, at + 1)) ++n;
         return n;
     };
-    // The daemon logs as it goes: the last line comes with the datagram it took.
+    // The daemon logs the last line as it takes that datagram, which may reach the app first.
+    std::string const taken = "app takes datagrams again, after answering ";
+    for (auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         count(taken) == 0 && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(1, count("the queue toward the network peer is full")) << zeldLog();
     EXPECT_EQ(1, count("takes sends again, after refusing " + std::to_string(refused) + "\n")) << zeldLog();
     EXPECT_EQ(1, count("the receive buffer of a socket of content type app is full")) << zeldLog();
-    EXPECT_EQ(1, count("app takes datagrams again, after answering " + std::to_string(notDelivered) + " not delivered"))
-        << zeldLog();
+    EXPECT_EQ(1, count(taken + std::to_string(notDelivered) + " not delivered")) << zeldLog();
 }
 
 // Datagrams for an owner that reads nothing wait in the daemon, in order, up to the receive buffer
