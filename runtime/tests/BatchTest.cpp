@@ -512,17 +512,13 @@ TEST_F(BatchTest, SeveralInputsOnASlowDiskWaitAMomentForTheNext) {
         }
         EXPECT_EQ(1, m_commits) << "nothing waits, yet the batch holds its inputs a moment";
         EXPECT_TRUE(m_batch->holding());
-        // The next input comes 1 ms later, within the 50 ms the batch waits (written from a thread: a
-        // timer of the loop would be another handler).
-        std::thread arrivals([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            reader.arrive();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (otherEnds) other.arrive();
-        });
+        // The next input is there when the loop next looks, however late that is on a busy machine:
+        // the loop hands out what its descriptors hold before the timers it found due (a timer of the
+        // loop would be another handler).
+        reader.arrive();
+        if (otherEnds) other.arrive();
         loop.scheduleOnce([&loop] { loop.stop(); }, "test stop", boost::posix_time::milliseconds(500));
         loop.run(boost::posix_time::seconds(-1));
-        arrivals.join();
         EXPECT_EQ(2, m_commits) << "the late input shared the commit";
         EXPECT_FALSE(m_batch->holding());
         std::vector<std::string> expected{"input 3 after 1 commits"};
