@@ -78,7 +78,7 @@ private:
     std::vector<char> m_buffer;
     Connected m_connected;
     int m_retryDelay = 200;
-    // Writes the daemon refused since the service last wrote (the service's queue was full).
+    // Writes the daemon refused since the service last wrote.
     int m_refused = 0;
     // A child: one dropped while it reports goes later, with the pipe at the latest.
     QPointer<QSocketNotifier> m_notifier;

@@ -308,6 +308,8 @@ void Service::prv_attach(Peer& peer, Object& object, OpenRequest const& request)
             prv_send(*client, "+@" + object.name() + "\n");
         }
         prv_give(object);
+        // Clients held back for the last server's frames may have room with this one.
+        prv_release(object);
         return;
     }
     object.m_peers.push_back(&peer);
