@@ -108,6 +108,12 @@ void PPSManager::prv_connect() {
     m_retryDelay = st_firstRetryDelay;
 }
 
+void PPSManager::prv_watchWritable() {
+    if (m_writable || m_fd < 0) return;
+    m_writable = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
+    connect(m_writable.data(), SIGNAL(activated(int)), this, SLOT(writeWaiting()));
+}
+
 void PPSManager::prv_scheduleRetry() {
     m_connected->set(false);
     PAV_LOG(1) << m_name << ": Will retry PPS connection in " << m_retryDelay / 1000 << " sec.";
@@ -132,11 +138,18 @@ void PPSManager::prv_endRefusals() {
 
 void PPSManager::prv_close() {
     prv_endRefusals();
+    // What is written on a connection that goes is lost; the lists ask again after the reopen.
+    if (!m_waiting.empty()) {
+        PAV_LOG(2) << m_name << ": " << int(m_waiting.size()) << " messages waiting to be written to PPS were lost";
+        m_waiting.clear();
+    }
+    m_waited = 0;
     if (m_fd == -1) return;
-    if (m_notifier) {
-        m_notifier->setEnabled(false);
-        m_notifier->deleteLater();
-        m_notifier = nullptr;
+    for (QPointer<QSocketNotifier>* notifier : {&m_notifier, &m_writable}) {
+        if (!*notifier) continue;
+        (*notifier)->setEnabled(false);
+        (*notifier)->deleteLater();
+        *notifier = nullptr;
     }
     PAV_LOG(1) << m_name << ": closing PPS file descriptor";
     // Not again on EINTR: the descriptor is released either way, and its number may be another's.
@@ -269,24 +282,48 @@ void PPSManager::writeEncoded(const QByteArray& dat) {
         prv_encodingFailed(PPS_ENCODER_INVALID_VALUE);
         return;
     }
-    iovec parts[] = {{const_cast<char*>(m_messageLine.constData()), std::size_t(m_messageLine.size())},
-                     {const_cast<char*>(dat.constData()), std::size_t(dat.size())}};
-    msghdr message{};
-    message.msg_iov = parts;
-    message.msg_iovlen = 2;
-    const ssize_t length = m_messageLine.size() + dat.size();
+    const QByteArray frame = m_messageLine + dat;
+    if (m_waiting.empty() && prv_sendNow(frame.constData(), std::size_t(frame.size()))) return;
+    // The service reads slowly: the daemon holds its writers back.
+    if (m_waited++ == 0) {
+        PAV_LOG(1) << m_name << ": Messages wait to be written to PPS";
+    }
+    m_waiting.push_back(frame);
+    prv_watchWritable();
+}
+
+void PPSManager::writeWaiting() {
+    while (!m_waiting.empty()) {
+        const QByteArray frame = m_waiting.front();
+        if (!prv_sendNow(frame.constData(), std::size_t(frame.size()))) return;
+        // A connection that went took the others with it.
+        if (m_waiting.empty()) return;
+        m_waiting.pop_front();
+    }
+    if (m_writable) {
+        m_writable->setEnabled(false);
+        m_writable->deleteLater();
+        m_writable = nullptr;
+    }
+    PAV_LOG(1) << m_name << ": " << m_waited << " messages that waited were written to PPS";
+    m_waited = 0;
+}
+
+bool PPSManager::prv_sendNow(const char* data, std::size_t size) {
     ssize_t n;
     do {
-        n = ::sendmsg(m_fd, &message, MSG_NOSIGNAL);
+        n = ::send(m_fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
     } while (n < 0 && errno == EINTR);
     const int error = errno;
+    if (n < 0 && (error == EAGAIN || error == EWOULDBLOCK)) return false;
     if (n < 0) {
         PAV_LOG(2) << m_name << ": An error occurred writing to PPS. Error code: " << errorText(error);
         // The daemon or the object went: as when a read finds it gone.
         if (m_fd >= 0 && (error == EPIPE || error == ECONNRESET)) prv_gone();
-    } else if (n != length) {
+    } else if (std::size_t(n) != size) {
         PAV_LOG(2) << m_name << ": Unexpected write size when writing to PPS.";
     }
+    return true;
 }
 
 void PPSManager::send(QSharedPointer<JsonWriter> message) {

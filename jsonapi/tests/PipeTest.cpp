@@ -149,8 +149,8 @@ TEST_F(PipeTest, FramesTheServiceWrites) {
     }
 }
 
-// Writes the daemon refuses in a row (the service's queue full) make one line at the first and
-// one with their count once the service writes again.
+// Writes the daemon refuses in a row (frames it can never take) make one line at the first and one
+// with their count once the service writes again.
 TEST_F(PipeTest, ARowOfRefusedWritesIsLoggedOnceWithItsCount) {
     Wired wired;
     auto& [daemon, log, pipe, recorder, connection] = wired;

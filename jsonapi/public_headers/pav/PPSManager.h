@@ -1,6 +1,7 @@
 // The pipe to one service over its PPS server object: reads each change the service writes for this
 // client and dispatches it by message name, writes each message as one PPS write, reopens the object
-// with a growing delay when it goes away, and after every reopen dispatches "__RESYNCH__".
+// with a growing delay when it goes away, and after every reopen dispatches "__RESYNCH__". A write
+// the socket has no room for (the service reads slowly) waits, with those after it, until it has.
 #ifndef PAV_PPSMANAGER_H
 #define PAV_PPSMANAGER_H
 
@@ -13,6 +14,7 @@
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,8 @@ public:
     PPSManager(const QString& path, const QString& name, const QString& pipeName, const QString& suffix);
     ~PPSManager() override;
 
-    // Writes one message: this pipe's message line, then the "dat" line as it is, in one PPS write.
+    // Writes one message: this pipe's message line, then the "dat" line as it is, in one PPS write;
+    // it waits, in order, while earlier ones do.
     virtual void writeEncoded(const QByteArray& dat);
     Connected connected() override { return m_connected; }
     void subscribe(QObject* receiver, const QString& name, const Handler& handler) override;
@@ -40,6 +43,8 @@ public slots:
     // Reads and handles one change.
     void fileHasChanged();
     void reconnect();
+    // The socket has room: the writes that waited go, in order.
+    void writeWaiting();
 
 protected:
     // The request's encoded "dat" line goes out as the writer made it: never read back as text.
@@ -56,6 +61,10 @@ private:
     void prv_encodingFailed(int code);
     // A row of refused writes ended: its count, when it held more than the one logged.
     void prv_endRefusals();
+    // Sends one write without waiting; false when the socket has no room for it now.
+    bool prv_sendNow(const char* data, std::size_t size);
+    // Watches the socket for room while writes wait.
+    void prv_watchWritable();
 
     HandlerRegistry m_registry;
     int m_fd = -1;
@@ -69,10 +78,17 @@ private:
     std::vector<char> m_buffer;
     Connected m_connected;
     int m_retryDelay = 200;
-    // Writes the daemon refused since the service last wrote (the service's queue was full).
+    // Writes the daemon refused since the service last wrote.
     int m_refused = 0;
     // A child: one dropped while it reports goes later, with the pipe at the latest.
     QPointer<QSocketNotifier> m_notifier;
+    // Whole writes the socket had no room for, oldest first; lost with the connection, as what is
+    // written on one that goes. The writer is a person and the lists they show: they grow only
+    // while the service reads nothing.
+    std::deque<QByteArray> m_waiting;
+    // Writes that waited since the socket last had room for all.
+    int m_waited = 0;
+    QPointer<QSocketNotifier> m_writable;
     QTimer m_retryTimer;
     // The runtime folder of the zeld this pipe talks to.
     std::string m_folder;

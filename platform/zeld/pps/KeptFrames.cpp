@@ -3,7 +3,7 @@
 namespace zel::zeld::pps {
 
 bool KeptFrames::add(Writer writer, std::string text) {
-    if (m_frames.size() >= frameLimit || m_bytes + text.size() > byteLimit) return false;
+    if (!hasRoom(text.size())) return false;
     ++m_ungiven[writer.clientId];
     m_bytes += text.size();
     Frame frame;

@@ -35,7 +35,7 @@ public:
         unsigned attempts = 0;
     };
 
-    // Frames a client's frame is refused past (the writer gets a refusal notice).
+    // Frames kept at most; then zeld holds back the clients' frames until the server handled some.
     static constexpr std::size_t frameLimit = 4096;
     static constexpr std::size_t byteLimit = 16 << 20;
     // Servers that may end while handling one frame before it is dropped: it may be what ends them.
@@ -43,8 +43,11 @@ public:
 
     // False (nothing kept) when the limits are reached.
     bool add(Writer writer, std::string text);
+    // Whether a frame of that many bytes may be added.
+    bool hasRoom(std::size_t bytes) const { return m_frames.size() < frameLimit && m_bytes + bytes <= byteLimit; }
     bool empty() const { return m_frames.empty(); }
     std::size_t size() const { return m_frames.size(); }
+    std::size_t bytes() const { return m_bytes; }
     // A frame not given to the server yet.
     bool hasUngiven() const { return m_given < m_frames.size(); }
     // The next frame to give; it counts as given from now on.

@@ -30,7 +30,7 @@ public:
     // A server that answers for each client frame (zel::pps::keepUntilHandled).
     bool m_keeps = false;
     // Most frames kept for a peer that does not read; then (or past the service's byte limit) a
-    // reader's queue is purged, and a server's clients are refused their frames.
+    // reader's queue is purged, and a server's clients are held back.
     std::size_t m_backlog = 0;
     std::size_t m_queuedBytes = 0;
     std::string m_clientId;
@@ -39,10 +39,13 @@ public:
     // The primary group first, then the supplementary ones.
     std::vector<gid_t> m_groups;
     std::deque<std::string> m_queue;
-    // The client's frames refused since its server's kept frames (or its server's queue) reached
-    // their limit: one line when the refusals begin, one when its next frame is taken (or it
-    // leaves), with their count.
-    std::size_t m_refused = 0;
+    // A client's frames read while its server's kept frames (or its server's queue) were at their
+    // limit, as the server reads them: while there are any, the client is not read (what it writes
+    // after waits in its socket), at most one read's batch.
+    std::deque<std::string> m_held;
+    // The client's frames read since its wait began: one line when it begins, one with the count
+    // once a read takes all it had written (or it leaves).
+    std::size_t m_heldBack = 0;
 };
 
 }  // namespace zel::zeld::pps

@@ -27,6 +27,9 @@ namespace {
 
 std::string systemText(std::string const& what) { return what + ": " + std::strerror(errno); }
 
+// A client held back is not read.
+short readEvents(Peer const& peer) { return peer.m_held.empty() ? POLLIN : 0; }
+
 void credentials(Peer& peer) {
     ucred cred{};
     socklen_t length = sizeof cred;
@@ -141,7 +144,14 @@ void Service::prv_handle(int fd, short revents) {
         prv_receive(peer);
         return;
     }
-    if (revents & (POLLHUP | POLLERR | POLLNVAL)) prv_drop(fd);
+    if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        // A client held back that hung up is read to its end once its frames are taken.
+        if (!peer.m_held.empty()) {
+            m_poller.remove(fd);
+            return;
+        }
+        prv_drop(fd);
+    }
 }
 
 bool Service::prv_ended(Peer const& peer) const {
@@ -185,6 +195,8 @@ bool Service::prv_receive(Peer& peer) {
         auto it = m_peers.find(fd);
         if (it == m_peers.end() || it->second.get() != &peer) return false;
     }
+    // A client held back has caught up once a read takes all it had written.
+    if (count < int(batch) && peer.m_held.empty()) prv_endWait(peer, false);
     return true;
 }
 
@@ -192,7 +204,8 @@ bool Service::prv_receive(Peer& peer) {
 // gone. mayEnd: no packet with bytes follows it in what was read.
 bool Service::prv_packet(Peer& peer, char const* buffer, ssize_t n, bool mayEnd) {
     if (n == 0 && mayEnd && prv_ended(peer)) {
-        prv_drop(peer.m_fd);
+        // Its end comes after its held frames: it is read again once they are taken.
+        if (peer.m_held.empty()) prv_drop(peer.m_fd);
         return false;
     }
     // One frame is one packet: refused whole, never cut, and the connection stays.
@@ -295,6 +308,8 @@ void Service::prv_attach(Peer& peer, Object& object, OpenRequest const& request)
             prv_send(*client, "+@" + object.name() + "\n");
         }
         prv_give(object);
+        // Clients held back for the last server's frames may have room with this one.
+        prv_release(object);
         return;
     }
     object.m_peers.push_back(&peer);
@@ -370,21 +385,7 @@ void Service::prv_written(Peer& peer, std::string const& frame) {
             prv_refuse(peer, EFBIG, "a frame that would reach the server as " + std::to_string(out.size()) + " bytes");
             return;
         }
-        if (!object.m_keeps) {
-            prv_toServer(peer, *object.m_server, out);
-            return;
-        }
-        if (!object.m_kept.add(writerOf(peer), std::move(out))) {
-            // Each refused frame is told to its writer; the log says when refusing begins and ends.
-            if (peer.m_refused++ == 0)
-                std::cerr << "zeld: refusing the frames of client " << peer.m_clientId << " on " << object.path()
-                          << " (pid " << peer.m_pid << ") while " << object.m_kept.size()
-                          << " wait for the server to handle them: " << std::strerror(EAGAIN) << std::endl;
-            prv_tellRefused(peer, EAGAIN);
-            return;
-        }
-        prv_endRefusals(peer, false);
-        prv_give(object);
+        prv_fromClient(peer, std::move(out));
         return;
     }
     case Peer::Role::Plain: {
@@ -432,6 +433,7 @@ void Service::prv_serverWrote(Peer& peer, std::string const& frame) {
             std::cerr << "zeld: the server of " << object.path() << " took a frame it was not given\n";
         if (notice.kind == zel::pps::KeptNotice::Handled && !object.m_kept.handled())
             std::cerr << "zeld: the server of " << object.path() << " handled a frame it was not given\n";
+        if (notice.kind == zel::pps::KeptNotice::Handled) prv_release(object);
         if (notice.kind != zel::pps::KeptNotice::None) return;
     }
     if (m_kill.count > 0 && object.path() == m_kill.path && frame.find(m_kill.text) != std::string::npos &&
@@ -465,21 +467,90 @@ void Service::prv_serverWrote(Peer& peer, std::string const& frame) {
     }
 }
 
-void Service::prv_toServer(Peer& client, Peer& server, std::string const& frame) {
-    // The clients' frames are what a server's queue holds; past its bound the writer is refused
-    // and told, as when kept frames reach theirs: none is purged unseen by its writer.
-    if (!server.m_queue.empty() &&
-        (server.m_queue.size() >= server.m_backlog || server.m_queuedBytes + frame.size() > queueByteLimit)) {
-        if (client.m_refused++ == 0)
-            std::cerr << "zeld: refusing the frames of client " << client.m_clientId << " on "
-                      << client.m_object->path() << " (pid " << client.m_pid << ") while " << server.m_queue.size()
-                      << " frames (" << server.m_queuedBytes
-                      << " bytes) wait for the server to read them: " << std::strerror(EAGAIN) << std::endl;
-        prv_tellRefused(client, EAGAIN);
+void Service::prv_fromClient(Peer& client, std::string frame) {
+    Object const& object = *client.m_object;
+    bool const waits = !client.m_held.empty() || !prv_hasRoom(object, frame.size());
+    // Nothing is refused for want of room: the client waits, its later frames in its socket.
+    if (waits && client.m_heldBack == 0) {
+        std::cerr << "zeld: holding back the frames of client " << client.m_clientId << " on " << object.path()
+                  << " (pid " << client.m_pid << ") while ";
+        if (object.m_keeps)
+            std::cerr << object.m_kept.size() << " wait for the server to handle them" << std::endl;
+        else if (Peer const* server = object.m_server)
+            std::cerr << server->m_queue.size() << " frames (" << server->m_queuedBytes
+                      << " bytes) wait for the server to read them" << std::endl;
+    }
+    if (waits || client.m_heldBack > 0) ++client.m_heldBack;
+    if (!waits) {
+        prv_take(client, std::move(frame));
         return;
     }
-    prv_endRefusals(client, false);
-    prv_send(server, frame);
+    client.m_held.push_back(std::move(frame));
+    if (client.m_held.size() == 1) prv_watch(client);
+}
+
+void Service::prv_take(Peer& client, std::string frame) {
+    Object& object = *client.m_object;
+    if (!object.m_keeps) {
+        if (object.m_server) prv_send(*object.m_server, frame);
+        return;
+    }
+    if (!object.m_kept.add(writerOf(client), std::move(frame)))
+        std::cerr << "zeld: dropping a frame of client " << client.m_clientId << " (pid " << client.m_pid << ") on "
+                  << object.path() << ": " << object.m_kept.size() << " frames are kept already\n";
+    prv_give(object);
+}
+
+bool Service::prv_hasRoom(Object const& object, std::size_t bytes) const {
+    if (object.m_keeps) return object.m_kept.hasRoom(bytes);
+    // The clients' frames are what a server's queue holds; none is purged unseen by its writer.
+    Peer const* server = object.m_server;
+    return !server || server->m_queue.empty() ||
+           (server->m_queue.size() < server->m_backlog && server->m_queuedBytes + bytes <= queueByteLimit);
+}
+
+void Service::prv_release(Object& object) {
+    // A client that writes faster than its server reads waits once per half of the limits, not
+    // once a frame.
+    Peer const* server = object.m_server;
+    bool const halfEmpty =
+        object.m_keeps
+            ? object.m_kept.size() <= KeptFrames::frameLimit / 2 && object.m_kept.bytes() <= KeptFrames::byteLimit / 2
+            : !server ||
+                  (server->m_queue.size() <= server->m_backlog / 2 && server->m_queuedBytes <= queueByteLimit / 2);
+    if (!halfEmpty) return;
+    for (Peer* client : object.m_peers) {
+        if (client->m_held.empty()) continue;
+        while (!client->m_held.empty() && prv_hasRoom(object, client->m_held.front().size())) {
+            std::string frame = std::move(client->m_held.front());
+            client->m_held.pop_front();
+            prv_take(*client, std::move(frame));
+        }
+        if (!client->m_held.empty()) return;
+        prv_watch(*client);
+        // Read again; a client that wrote nothing more while it waited has caught up.
+        int queued = 0;
+        if (::ioctl(client->m_fd, SIOCINQ, &queued) == 0 && queued == 0) prv_endWait(*client, false);
+    }
+}
+
+void Service::prv_endWait(Peer& peer, bool left) {
+    if (peer.m_heldBack == 0) return;
+    std::string const path = peer.m_object ? peer.m_object->path() : std::string("its object");
+    if (left)
+        std::cerr << "zeld: client " << peer.m_clientId << " left " << path << " (pid " << peer.m_pid << ") after "
+                  << peer.m_heldBack << " of its frames were held back" << std::endl;
+    else
+        std::cerr << "zeld: taking the frames of client " << peer.m_clientId << " on " << path << " (pid " << peer.m_pid
+                  << ") again, after holding back " << peer.m_heldBack << std::endl;
+    peer.m_heldBack = 0;
+}
+
+void Service::prv_watch(Peer& peer) {
+    int const fd = peer.m_fd;
+    short const events = short(readEvents(peer) | (peer.m_queue.empty() ? 0 : POLLOUT));
+    // Added again: a client held back that hung up was taken off.
+    m_poller.add(fd, events, [this, fd](short revents) { prv_handle(fd, revents); });
 }
 
 void Service::prv_send(Peer& peer, std::string const& frame) {
@@ -487,9 +558,9 @@ void Service::prv_send(Peer& peer, std::string const& frame) {
         ssize_t n = ::send(peer.m_fd, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n >= 0) return;
         if (errno != EAGAIN && errno != EWOULDBLOCK) return;  // the hang-up drops the peer
-        m_poller.setEvents(peer.m_fd, POLLIN | POLLOUT);
+        m_poller.setEvents(peer.m_fd, short(readEvents(peer) | POLLOUT));
     }
-    // A server's queue is bounded by the clients' frames it takes (prv_toServer, prv_give): what
+    // A server's queue is bounded by the clients' frames it takes (prv_fromClient, prv_give): what
     // else it is sent is its clients' comings and goings.
     if (peer.m_role == Peer::Role::Server ||
         (peer.m_queue.size() < peer.m_backlog && peer.m_queuedBytes + frame.size() <= queueByteLimit)) {
@@ -523,26 +594,19 @@ void Service::prv_flush(Peer& peer) {
         peer.m_queuedBytes -= frame.size();
         peer.m_queue.pop_front();
     }
-    if (peer.m_queue.empty()) m_poller.setEvents(peer.m_fd, POLLIN);
-    if (peer.m_keeps && peer.m_role == Peer::Role::Server) prv_give(*peer.m_object);
-}
-
-void Service::prv_endRefusals(Peer& peer, bool left) {
-    if (peer.m_refused == 0) return;
-    std::string const path = peer.m_object ? peer.m_object->path() : std::string("its object");
-    if (left)
-        std::cerr << "zeld: client " << peer.m_clientId << " left " << path << " (pid " << peer.m_pid << ") after "
-                  << peer.m_refused << " of its frames were refused" << std::endl;
-    else
-        std::cerr << "zeld: taking the frames of client " << peer.m_clientId << " on " << path << " (pid " << peer.m_pid
-                  << ") again, after refusing " << peer.m_refused << std::endl;
-    peer.m_refused = 0;
+    if (peer.m_queue.empty()) m_poller.setEvents(peer.m_fd, readEvents(peer));
+    if (peer.m_role != Peer::Role::Server) return;
+    if (peer.m_keeps) prv_give(*peer.m_object);
+    prv_release(*peer.m_object);
 }
 
 void Service::prv_drop(int fd) {
     auto it = m_peers.find(fd);
     if (it == m_peers.end()) return;
-    prv_endRefusals(*it->second, true);
+    // A client that leaves while held back (it is not read then) leaves its frames to its server.
+    for (Peer& client = *it->second; !client.m_held.empty(); client.m_held.pop_front())
+        prv_take(client, std::move(client.m_held.front()));
+    prv_endWait(*it->second, true);
     std::unique_ptr<Peer> peer = std::move(it->second);
     m_peers.erase(it);
     m_poller.remove(fd);
@@ -557,6 +621,7 @@ void Service::prv_drop(int fd) {
                       << " servers ended while they handled it\n";
         for (Peer* client : object->m_peers)
             if (client->m_role == Peer::Role::Client) prv_send(*client, "-@" + object->name() + "\n");
+        prv_release(*object);
         return;
     }
     auto& peers = object->m_peers;

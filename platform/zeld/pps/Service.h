@@ -25,7 +25,7 @@ public:
     // Backlog of a connection opened without one, in frames.
     static constexpr std::size_t defaultBacklog = 4096;
     // Most bytes waiting for one connection, whatever its backlog; then a reader's queue is
-    // purged, and a client's frame for a server refused.
+    // purged, and a server's clients are held back.
     static constexpr std::size_t queueByteLimit = 1 << 20;
 
     // Binds "pps.sock" in the folder; throws std::runtime_error when it cannot, or when another
@@ -54,15 +54,27 @@ private:
     void prv_refuse(Peer& peer, int code, std::string const& why);
     // The refusal notice alone, the log having said why.
     void prv_tellRefused(Peer& peer, int code);
-    // A client whose frames were refused for want of room has one taken, or leaves: the line that
-    // ends its refusals, with their count.
-    void prv_endRefusals(Peer& peer, bool left);
     int prv_open(Peer& peer, OpenRequest const& request);
     void prv_attach(Peer& peer, Object& object, OpenRequest const& request);
     void prv_written(Peer& peer, std::string const& frame);
     void prv_serverWrote(Peer& peer, std::string const& frame);
-    // A client's frame for a server that does not keep frames, or the client refused.
-    void prv_toServer(Peer& client, Peer& server, std::string const& frame);
+    // A client's frame as its server reads it: taken when the object has room and the client no
+    // frame held, else held (and the client no longer read).
+    void prv_fromClient(Peer& client, std::string frame);
+    // Into the kept frames, or the server's queue.
+    void prv_take(Peer& client, std::string frame);
+    // Whether the object takes a client's frame of that many bytes: its kept frames, or its server's
+    // queue, below their limits.
+    bool prv_hasRoom(Object const& object, std::size_t bytes) const;
+    // The held clients' frames are taken, in order, once the object is down to half its limits; a
+    // client whose frames are all taken is read again.
+    void prv_release(Object& object);
+    // A client held back caught up with what it wrote, or leaves: the line that ends its wait, with
+    // the count of its frames the wait held back.
+    void prv_endWait(Peer& peer, bool left);
+    // What the poller watches the peer for: reading unless it is held back, writing while frames
+    // wait for it.
+    void prv_watch(Peer& peer);
     void prv_send(Peer& peer, std::string const& frame);
     void prv_tellReaders(Object& object, Peer const* writer, std::string const& delta);
     void prv_flush(Peer& peer);

@@ -7,8 +7,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -188,51 +190,51 @@ TEST_F(ZeldKeptFramesTest, AFrameThatEndsEveryServerIsDroppedAfterThree) {
     EXPECT_NE(std::string::npos, log().find("dropping a frame of client")) << log();
 }
 
-// Past the limit a client's frame is refused, and the writer told.
-TEST_F(ZeldKeptFramesTest, ClientsAreToldWhenTooManyFramesWait) {
-    server().reset();
-    RawPeer client(path, O_RDWR);
-    for (std::size_t n = 0; n < 4096; ++n) ASSERT_TRUE(client.write("msg::m\ndat::" + std::to_string(n) + "\n"));
-    ASSERT_TRUE(client.write("msg::m\ndat::over\n"));
-    EXPECT_EQ(EAGAIN, refusal(client));
-}
-
-// However many frames are refused for want of room (each told to its writer), the log says so once
-// when the refusals begin and once when the client's next frame is taken, with their count; the
-// next refusals are a wait of their own.
-TEST_F(ZeldKeptFramesTest, RefusalsAreOneLineWhenTheyBeginAndOneWhenTheyEnd) {
+// Past the limit zeld stops reading the client, whose writes wait in its socket, until the server
+// has handled half the frames kept: nothing is refused, and the server gets every frame once, in
+// order. The log says once when the wait begins and once, with the count, when the client caught up.
+TEST_F(ZeldKeptFramesTest, PastTheLimitAClientWaitsAndNothingIsRefused) {
     auto current = server();
     RawPeer client(path, O_RDWR);
     std::string const id = announced(current->read());
     ASSERT_NE("", id);
-    int const refused = 900;
-    for (std::size_t n = 0; n < zel::zeld::pps::KeptFrames::frameLimit + refused; ++n)
-        ASSERT_TRUE(client.write("msg::m\ndat::" + std::to_string(n) + "\n"));
-    for (int n = 0; n < refused; ++n) ASSERT_EQ(EAGAIN, refusal(client)) << n;
-    take(*current, "a");
-    handle(*current);
-    // Once the client has the server's next frame, zeld has the notices before it.
-    ASSERT_TRUE(current->write("@svc." + id + "\nmsg::handled\n"));
-    ASSERT_EQ("@svc\nmsg::handled\n", client.read());
-    ASSERT_TRUE(client.write("msg::m\ndat::taken\n"));
-    std::string const ended = "on /pps/x/svc (pid " + std::to_string(::getpid()) + ") again, after refusing " +
-                              std::to_string(refused) + "\n";
+    int const frames = int(zel::zeld::pps::KeptFrames::frameLimit) + 900;
+    // The writes block once zeld holds the client back: they go from a thread of their own.
+    std::atomic<bool> written{true};
+    std::atomic<bool> finished{false};
+    std::thread writer([&] {
+        for (int n = 0; n < frames && written; ++n) written = client.write("msg::m\ndat::" + std::to_string(n) + "\n");
+        finished = true;
+    });
     auto const lines = [this](std::string const& piece) {
         std::string const text = log();
         int count = 0;
         for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
         return count;
     };
+    std::string const begins = "zeld: holding back the frames of client " + id + " on /pps/x/svc (pid ";
+    while (lines(begins) == 0 && !finished) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    int received = 0;
+    for (; received < frames && current->read() == message(id, std::to_string(received)); ++received) {
+        take(*current, "m");
+        handle(*current);
+    }
+    EXPECT_EQ(frames, received) << "lost or out of order";
+    // A writer still blocked is let go.
+    if (received < frames) ::shutdown(client.fd(), SHUT_RDWR);
+    writer.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ("<none>", current->read(0)) << "each frame once";
+    EXPECT_EQ("<none>", client.read(0)) << "nothing refused";
+    // zeld says the wait ended once it has given the server the last frames.
+    std::string const ends = "zeld: taking the frames of client " + id + " on /pps/x/svc (pid ";
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (lines(ended) == 0 && std::chrono::steady_clock::now() < deadline)
+    while (lines(ends) == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(1, lines(ended)) << log();
-    EXPECT_EQ(1, lines("zeld: refusing the frames of client " + id + " on /pps/x/svc"));
-    EXPECT_EQ(1, lines("zeld: refusing")) << "one line for the refusals, not one a frame";
-
-    ASSERT_TRUE(client.write("msg::m\ndat::over\n"));
-    EXPECT_EQ(EAGAIN, refusal(client));
-    EXPECT_EQ(2, lines("zeld: refusing the frames of client " + id));
+    EXPECT_EQ(1, lines(begins)) << log();
+    EXPECT_EQ(1, lines(ends)) << log();
+    EXPECT_EQ(1, lines(" again, after holding back ")) << log();
+    EXPECT_EQ(0, lines("refusing")) << log();
 }
 
 // A server that reads slowly gets frames as its queue has room; a client that leaves meanwhile is

@@ -1,5 +1,6 @@
 // The PPS service under clients that stop reading, send bad or big frames, or use up descriptors:
-// the daemon keeps serving everyone else and tells the sender what it refused.
+// the daemon keeps serving everyone else, holds back who writes faster than its server reads, and
+// tells the sender what it refused.
 #include "RawPeer.h"
 #include "Watchdog.h"
 
@@ -14,12 +15,14 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using pav::testing::RawPeer;
@@ -135,46 +138,75 @@ TEST_F(ZeldLimitsTest, StuckReaderQueueIsBoundedInBytes) {
 }
 
 // A server that reads nothing (its object keeps no frames) has its queue bounded by its clients'
-// frames: past its backlog a client's frame is refused and the client told, never purged from the
-// server's queue unseen. The server reads, in order, every frame not refused; the log says once
-// when the refusals begin and once, with their count, when the client's next frame is taken.
-TEST_F(ZeldLimitsTest, AServersQueueRefusesItsClientsFramesInsteadOfPurgingThem) {
-    RawPeer server("/pps/svc/slow?server,backlog=4", O_RDWR | O_CREAT, 0666);
-    RawPeer client("/pps/svc/slow", O_RDWR);
-    ASSERT_EQ(0u, server.read().rfind("+@slow.", 0));
-    std::string const value(60000, 'v');
-    int const frames = 40;
-    for (int n = 0; n < frames; ++n) ASSERT_TRUE(client.write("n::" + std::to_string(n) + "\nv::" + value + "\n"));
-    int received = 0;
-    int refused = 0;
-    int last = -1;
-    // Each frame ends in the server or in a notice to the client; the budget is for a hang.
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (received + refused < frames && std::chrono::steady_clock::now() < deadline) {
-        std::string const frame = server.read(10);
-        if (frame != "<none>") {
-            ASSERT_EQ(std::string::npos, frame.find("|@slow")) << "the server's queue was purged";
-            int const n = std::atoi(frame.c_str() + frame.find("n::") + 3);
-            EXPECT_LT(last, n) << "out of order";
-            last = n;
-            ++received;
+// frames: past its backlog (or its bytes) zeld stops reading the client, whose writes wait in its
+// socket, and reads it again as the server reads. The server gets every frame once, in order; the
+// client is refused none; the log says once when each wait begins and once, with the count, when
+// it ends.
+TEST_F(ZeldLimitsTest, AServersFullQueueHoldsItsClientBackAndLosesNothing) {
+    struct Row {
+        char const* options;
+        int frames;
+        std::size_t size;
+    };
+    // 10,000 frames past a backlog of 64; 12 MB past the byte limit.
+    Row const rows[] = {{"?server,backlog=64", 10000, 20}, {"?server", 400, 30000}};
+    int index = 0;
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.options);
+        std::string const object = "/pps/svc/slow" + std::to_string(index++);
+        RawPeer server(object + row.options, O_RDWR | O_CREAT, 0666);
+        RawPeer client(object, O_RDWR);
+        std::string const announced = server.read();
+        ASSERT_EQ(0u, announced.find("+@slow")) << announced;
+        std::string const id =
+            announced.substr(announced.find('.') + 1, announced.find('\n') - announced.find('.') - 1);
+        std::string const value(row.size, 'v');
+        // The writes block once zeld holds the client back: they go from a thread of their own.
+        std::atomic<bool> written{true};
+        std::atomic<bool> finished{false};
+        std::thread writer([&] {
+            for (int n = 0; n < row.frames && written; ++n)
+                written = client.write("n::" + std::to_string(n) + "\nv::" + value + "\n");
+            finished = true;
+        });
+        std::string const begins = "zeld: holding back the frames of client " + id + " on " + object + " (pid ";
+        auto const log = [this] {
+            std::ifstream in(m_zeld.folder() + "/zeld.log");
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        };
+        while (log().find(begins) == std::string::npos && !finished)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        int received = 0;
+        for (std::string frame = server.read(); frame.find("@slow") == 0; frame = server.read()) {
+            if (std::atoi(frame.c_str() + frame.find("n::") + 3) != received) break;
+            if (++received == row.frames) break;
         }
-        std::string const notice = client.read(10);
-        if (notice != "<none>") {
-            ASSERT_EQ(EAGAIN, zel::pps::refusalCode(notice.data(), notice.size())) << notice.substr(0, 40);
-            ++refused;
+        EXPECT_EQ(row.frames, received) << "lost or out of order";
+        // A writer still blocked is let go.
+        if (received < row.frames) ::shutdown(client.fd(), SHUT_RDWR);
+        writer.join();
+        EXPECT_TRUE(written);
+        EXPECT_EQ("<none>", server.read(0)) << "each frame once";
+        EXPECT_EQ("<none>", client.read(0)) << "nothing refused";
+        std::string text = log();
+        auto const count = [&text](std::string const& piece) {
+            int lines = 0;
+            for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++lines;
+            return lines;
+        };
+        // zeld says the wait ended once it has given the server the last frames.
+        std::string const ends = "zeld: taking the frames of client " + id + " on " + object + " (pid ";
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (count(ends) < count(begins) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            text = log();
         }
+        EXPECT_LE(1, count(begins)) << text;
+        EXPECT_EQ(count(begins), count(ends)) << "each wait ends once\n" << text;
+        EXPECT_GT(row.frames / 8, count(begins)) << "a line for a wait, not for a frame\n" << text;
+        EXPECT_NE(std::string::npos, text.find(" again, after holding back ")) << text;
+        EXPECT_EQ(std::string::npos, text.find("refusing")) << text;
     }
-    EXPECT_EQ(frames, received + refused);
-    EXPECT_LT(0, refused) << "the backlog of 4 took every frame";
-    ASSERT_TRUE(client.write("n::again\n"));
-    EXPECT_EQ(0u, server.read().find("@slow.")) << "the client's next frame is taken";
-    std::ifstream in(m_zeld.folder() + "/zeld.log");
-    std::string const log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(std::string::npos, log.find("again, after refusing " + std::to_string(refused) + "\n")) << log;
-    std::size_t const first = log.find("zeld: refusing the frames of client");
-    ASSERT_NE(std::string::npos, first) << log;
-    EXPECT_EQ(std::string::npos, log.find("zeld: refusing", first + 1)) << "one line, not one a frame:\n" << log;
 }
 
 // Writers and an active reader go on at full pace while another reader is stuck.
