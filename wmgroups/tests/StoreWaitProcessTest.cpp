@@ -143,11 +143,10 @@ TEST_P(StoreWaitProcessTest, EachErrorIsSaidOncePerWaitAndNothingIsLost) {
     std::string const log = b.log(Service::Groups);
     std::string const wait = log.substr(waitFrom, waitTo - waitFrom);
     EXPECT_EQ((std::map<std::string, int>()), repeatedWarnings(wait));
-    // The wait said why at its first try (once for each error it met, as checked above), and so did
-    // the next one.
+    // The wait said why at its first try, and so did the next one.
     char const* const why = "answering not delivered, so that it is offered again";
-    EXPECT_LE(1, linesOf(wait, why, 2).second);
-    EXPECT_LE(1, linesOf(log.substr(againFrom), why, 2).second);
+    EXPECT_EQ(1, linesOf(wait, why, 2).second);
+    EXPECT_EQ(1, linesOf(log.substr(againFrom), why, 2).second);
     stopPhones(m_phones);
     std::string expected;
     for (int n = 1; n <= total; ++n) expected += text("a", n) + "\n";
