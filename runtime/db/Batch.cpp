@@ -224,14 +224,6 @@ void Batch::requireTransaction() const {
 
 void Batch::prv_commit() {
     if (!m_holding) return;
-    if (m_scope)
-        m_scope([this] { prv_commitNow(); });
-    else
-        prv_commitNow();
-}
-
-void Batch::prv_commitNow() {
-    if (!m_holding) return;
     bool const shared = m_inputs > 1;
     if (shared) ++m_shared;
     if (shared) prv_killAt(KillPoint::BeforeCommit);

@@ -114,10 +114,6 @@ public:
     // frees room for them. Forgotten at the commit; nothing when the batch holds no transaction.
     void onLoss(std::function<void()> undo);
 
-    // What each commit (or loss) of the batch runs within, wherever it happens (a turn's end, a
-    // timer, a cut): the owner's scope for the store's work, such as its wait's errors said once.
-    void commitWithin(std::function<void(std::function<void()> const&)> scope) { m_scope = std::move(scope); }
-
     // Savepoints the inputs' own transactions hold in the batch's (Transaction keeps the count).
     void enterSavepoint() { ++m_savepoints; }
     void leaveSavepoint() { --m_savepoints; }
@@ -131,7 +127,6 @@ private:
     enum class KillPoint { BeforeCommit, AfterCommit, AmidOutputs };
 
     void prv_commit();
-    void prv_commitNow();
     // At the end of a reader's outermost turn: keeps the transaction for the next turn when it may.
     bool prv_carry();
     bool prv_readersWaiting() const;
@@ -165,7 +160,6 @@ private:
     io::TimePoint m_deadline{0, 0};
     std::vector<Output> m_outputs;
     std::vector<std::function<void()>> m_undos;
-    std::function<void(std::function<void()> const&)> m_scope;
     // The batches of more than one input committed so far, for the kill point.
     std::size_t m_shared = 0;
     boost::optional<KillPoint> m_killPoint;

@@ -54,7 +54,6 @@
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
 #include <boost/optional/optional.hpp>
 
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -154,11 +153,6 @@ void Main::prv_wireDatabase(orv::main::Config const& config) {
         readPermissions(config, "database.mode"), std::move(collaborators));
     m_batch = std::make_unique<orv::db::Batch>(m_database->database(), m_clock);
     m_batch->carryOver(m_loop);
-    // A commit at a turn's end or a timer is the store's work too: its errors count in the wait.
-    m_batch->commitWithin([this](std::function<void()> const& commit) {
-        database::StoreWait::Attempt const attempt(m_database->storeWait());
-        commit();
-    });
 }
 
 // The service book, and the service records it starts making.

@@ -41,13 +41,11 @@ std::string text(char const* prefix, int n) {
     return name;
 }
 
-// The lines at severity 3 or below said more than once, with their counts; a delivery report's own
-// line, one for each report the network brings whenever it comes, is none of the store's.
+// The lines at severity 3 or below said more than once, with their counts.
 std::map<std::string, int> repeatedWarnings(std::string const& log) {
     std::map<std::string, int> counts;
     for (LogLine const& line : logLines(log))
-        if (line.severity <= 3 && line.text.find("no destinations included with DeliveryInfo") == std::string::npos)
-            ++counts[line.text];
+        if (line.severity <= 3) ++counts[line.text];
     for (auto at = counts.begin(); at != counts.end();) at = at->second > 1 ? std::next(at) : counts.erase(at);
     return counts;
 }
