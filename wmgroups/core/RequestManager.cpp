@@ -40,10 +40,9 @@ void RequestManager::receive(orv::json::parser::Object const& request, std::stri
     std::string const name = request.empty() ? std::string() : request.begin()->key;
     bool const answers =
         !name.empty() && std::find(std::begin(st_ownAnswers), std::end(st_ownAnswers), name) == std::end(st_ownAnswers);
-    // What waited in the batch commits first: its failure is none of this request's. While the
-    // store refuses, a text runs alone.
+    // What waited in the batch commits first: its failure is none of this request's.
     if (m_batch) {
-        if (name == "groupMessageSend" && !m_core.getDatabaseManager().storeWait().waiting())
+        if (name == "groupMessageSend")
             m_batch->join();
         else
             m_batch->cut();

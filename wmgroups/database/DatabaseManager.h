@@ -19,7 +19,6 @@
 #include "wmgroups/database/PersistedInterface.h"
 #include "wmgroups/database/Record.h"
 #include "wmgroups/database/SharedDatabase.h"
-#include "wmgroups/database/StoreWait.h"
 #include "wmgroups/utils/PinSet.h"
 #include "wmgroups/utils/ServiceProfiler.h"
 
@@ -294,8 +293,6 @@ public:
     InvitationDatabase::Invitation getGroupInvitationSentByParentId(std::uint16_t parentId, std::string const& invitee);
 
     orv::db::Database& database() { return *m_database; }
-    // The service's work runs in its attempts, so that a store that refuses says each error once.
-    StoreWait& storeWait() { return m_storeWait; }
     SharedDatabase& shared() { return *m_shared; }
     std::string const& path() const { return m_path; }
 
@@ -328,7 +325,6 @@ private:
     orv::io::Clock const m_clock;
     std::unique_ptr<GeneralDatabase::Settings> m_settings;
     std::unique_ptr<orv::db::Database> m_database;
-    StoreWait m_storeWait{m_database};
     Collaborators m_collaborators;
     SharedDatabase::UpdateDecoder m_updateDecoder;
     std::unique_ptr<GeneralDatabase> m_general;

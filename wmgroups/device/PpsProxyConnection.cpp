@@ -11,11 +11,8 @@
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pps/Attribute.h"
 #include "runtime/pps/Object.h"
-#include "wmgroups/database/StoreWait.h"
 #include "wmgroups/proxy/QmtProxy.h"
 #include "wmgroups/utils/exceptions.h"
-
-#include <boost/optional/optional.hpp>
 
 #include <ostream>
 
@@ -72,11 +69,9 @@ std::string line(orv::pps::Attribute const& attribute) {
 }  // namespace
 
 PpsProxyConnection::PpsProxyConnection(orv::io::AsyncLoop& loop, orv::pps::Path const& path,
-                                       orv::os::Permissions const& permissions, proxy::QmtProxy& listener,
-                                       database::StoreWait* storeWait)
+                                       orv::os::Permissions const& permissions, proxy::QmtProxy& listener)
     : ClientConnection(loop, path, orv::pps::File::Mode::Client, permissions, orv::pps::ConnectionOptions()),
       m_listener(listener),
-      m_storeWait(storeWait),
       m_deserializer(st_maximumMessageSize) {}
 
 void PpsProxyConnection::print(std::ostream& out) const {
@@ -87,8 +82,6 @@ void PpsProxyConnection::print(std::ostream& out) const {
 
 void PpsProxyConnection::onMessage(orv::pps::Attribute const& msg, orv::pps::Attribute const& dat,
                                    orv::pps::Attribute const*) {
-    boost::optional<database::StoreWait::Attempt> attempt;
-    if (m_storeWait) attempt.emplace(*m_storeWait);
     pro_handleMessage(msg, dat);
 }
 

@@ -12,9 +12,6 @@
 #include <memory>
 #include <vector>
 
-namespace tuq::database {
-class StoreWait;
-}
 namespace tuq::proxy {
 class QmtProxy;
 }
@@ -25,9 +22,8 @@ class PpsProxyConnection : public orv::pps::ClientConnection, public proxy::Conn
 public:
     static constexpr std::uint32_t st_maximumMessageSize = 262144;
 
-    // Each message from the core is handled as an attempt of the store's wait, when one is given.
     PpsProxyConnection(orv::io::AsyncLoop& loop, orv::pps::Path const& path, orv::os::Permissions const& permissions,
-                       proxy::QmtProxy& listener, database::StoreWait* storeWait = nullptr);
+                       proxy::QmtProxy& listener);
 
     bool sendOutboundMessage(std::uint32_t id, std::string const& cid, boost::optional<utils::PinSet> const& pins,
                              std::string const& payload) override {
@@ -61,7 +57,6 @@ private:
     bool prv_send(std::vector<std::unique_ptr<orv::pps::Object>> const& frames);
 
     proxy::QmtProxy& m_listener;
-    database::StoreWait* m_storeWait;
     orv::qmt_proxy::Deserializer m_deserializer;
     bool m_helloDone = false;
 };

@@ -52,11 +52,8 @@
 #include "wmgroups/veridia/ImageHelper.h"
 
 #include <boost/date_time/posix_time/posix_time_duration.hpp>
-#include <boost/optional/optional.hpp>
 
-#include <memory>
 #include <sstream>
-#include <utility>
 
 #include <unistd.h>
 
@@ -65,17 +62,6 @@ namespace tuq::main {
 namespace {
 
 char const st_tag[] = "TUQ::main::Main";
-
-// The work as an attempt of the store (see StoreWait): while the store refuses, its errors are said
-// once for the wait.
-template <typename Work>
-auto attempted(std::unique_ptr<database::DatabaseManager> const& database, Work work) {
-    return [&database, work = std::move(work)](auto&&... args) {
-        boost::optional<database::StoreWait::Attempt> attempt;
-        if (database) attempt.emplace(database->storeWait());
-        return work(std::forward<decltype(args)>(args)...);
-    };
-}
 
 }  // namespace
 
@@ -199,8 +185,7 @@ void Main::prv_wireProxyRoad(orv::main::Config const& config) {
     };
     m_backupManager = std::make_unique<core::BackupManager>(m_loop, *this, m_profile, std::move(recovery));
     m_proxyCallbacks = std::make_unique<core::QmtProxyCallbacks>(*this);
-    m_proxyRoad =
-        std::make_unique<ProxyRoad>(m_loop, proxy, *m_database, m_database->storeWait(), *m_proxyCallbacks, m_clock);
+    m_proxyRoad = std::make_unique<ProxyRoad>(m_loop, proxy, *m_database, *m_proxyCallbacks, m_clock);
 }
 
 // The UI requests: their manager, the PPS server they come through, and the replies.
@@ -209,16 +194,16 @@ void Main::prv_wireRequests(orv::main::Config const& config) {
                                                               config.get<bool>("core.ignoreServiceReady", 6), m_clock);
     m_ppsServer = std::make_unique<device::PpsServer>(
         m_loop, orv::pps::Path(config.get<std::string>("pps.tuq.path", 6)), readPermissions(config, "pps.tuq.mode"),
-        attempted(m_database, [this](orv::json::parser::Object const& request,
-                                     std::string const& from) { m_requestManager->receive(request, from); }),
+        [this](orv::json::parser::Object const& request, std::string const& from) {
+            m_requestManager->receive(request, from);
+        },
         m_batch.get());
     m_requestManager->setBatch(m_batch.get());
     // A group text a killed run stored is not stored again.
     auto const replay = std::make_shared<core::GroupTextReplay>(*this);
-    m_ppsServer->setReplay({attempted(m_database, [replay] { return replay->mark(); }),
-                            attempted(m_database, [replay](std::string const& json, std::string const& mark) {
-                                return replay->remainder(json, mark);
-                            })});
+    m_ppsServer->setReplay(
+        {[replay] { return replay->mark(); },
+         [replay](std::string const& json, std::string const& mark) { return replay->remainder(json, mark); }});
     // A reply held for its batch's commit counts as written.
     m_responseManager = std::make_unique<core::ResponseManager>([this](std::string const& json, std::string const& to) {
         if (!m_batch->holding()) return m_ppsServer->send(json, to);
@@ -269,8 +254,8 @@ void Main::prv_wireStart(orv::main::Config const& config) {
     pro_sendPing();
     std::uint64_t const retry = config.get<std::uint64_t>("connections.unackedRetryTimeout", 6);
     if (retry > 0) {
-        m_loop.schedulePeriodic(attempted(m_database, [this] { pro_retryToSendUnackedMessages(); }),
-                                "Main_retryUnAckedMessages", boost::posix_time::milliseconds(retry), true);
+        m_loop.schedulePeriodic([this] { pro_retryToSendUnackedMessages(); }, "Main_retryUnAckedMessages",
+                                boost::posix_time::milliseconds(retry), true);
     }
     m_groupManager->updateTuqServiceVersion();
     prv_connectNavigator();
@@ -427,24 +412,23 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
         // Group texts come and go on TUQD: what waits of its datagrams and reports shares a batch.
         own.batch = batch;
         if (batch) own.maxMessagesPerSpin = 64;
-        own.deliveryFunction = attempted(m_database, [&connection](orv::qmt::DeliveryInfo const& report) {
+        own.deliveryFunction = [&connection](orv::qmt::DeliveryInfo const& report) {
             if (connection) connection->receiveDeliveryNotification(report);
-        });
+        };
         // A transport that went away comes back without the service records: TUQK's socket makes them
         // again.
-        own.reopenFunction = attempted(m_database, [this, &connection, records = batch == nullptr, recordsDelay] {
+        own.reopenFunction = [this, &connection, records = batch == nullptr, recordsDelay] {
             if (connection) connection->reopened();
             if (records) {
                 ORV_LOG(4) << st_tag << ": The transport is back; creating service records again";
                 prv_createServiceRecords(recordsDelay);
             }
-        });
+        };
         return std::make_unique<orv::qmt::wmio::RateLimitedSocket>(
             m_loop, contentType,
-            attempted(m_database,
-                      [&connection](orv::qmt::MessageIn const& message) {
-                          return connection ? connection->receivedMessage(message) : orv::qmt::ReceiveResult::Delivered;
-                      }),
+            [&connection](orv::qmt::MessageIn const& message) {
+                return connection ? connection->receivedMessage(message) : orv::qmt::ReceiveResult::Delivered;
+            },
             own, orv::qmt::RateLimiter::Config());
     };
     m_tuqkSocket = makeSocket(qmt::MessageType::TUQK_QMT_MESSAGE_TYPE, m_tuqkConnection, nullptr);
@@ -474,11 +458,9 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
         error, m_clock);
     m_tuqdConnection->setBatch(m_batch.get());
     for (qmt::PersistedQMTConnection* connection : {m_tuqkConnection.get(), m_tuqdConnection.get()})
-        connection->setSchedule(
-            [this](std::function<void()> retry, boost::posix_time::time_duration after) {
-                m_loop.scheduleOnce(retry, "reports let go", after);
-            },
-            &m_database->storeWait());
+        connection->setSchedule([this](std::function<void()> retry, boost::posix_time::time_duration after) {
+            m_loop.scheduleOnce(retry, "reports let go", after);
+        });
     m_emailVazozizur = std::make_unique<device::EmailInvitationVazozizur>(
         m_loop, orv::pps::Path(config.get<std::string>("pim.email", 6)),
         [this](invite::IncomingEmailInvitation const& email) { m_invitationManager->receiveEmailMessage(email); },

@@ -11,12 +11,11 @@
 namespace tuq::main {
 
 ProxyRoad::ProxyRoad(orv::io::AsyncLoop& loop, Settings const& settings, database::PersistedInterface& store,
-                     database::StoreWait& storeWait, proxy::ProxyCallbacks& callbacks, orv::io::Clock const& clock)
+                     proxy::ProxyCallbacks& callbacks, orv::io::Clock const& clock)
     : m_endpoint(std::make_unique<proxy::PersistedProxyConnection>(
           *this, callbacks, store, settings.unsentRetryTimeout, settings.sentRetryTimeout, settings.maxRetries, clock)),
-      m_link(std::make_unique<device::PpsProxyConnection>(loop, orv::pps::Path(settings.path),
-                                                          orv::os::Permissions(0640, ::getuid(), ::getgid()),
-                                                          *m_endpoint, &storeWait)),
+      m_link(std::make_unique<device::PpsProxyConnection>(
+          loop, orv::pps::Path(settings.path), orv::os::Permissions(0640, ::getuid(), ::getgid()), *m_endpoint)),
       m_sender(std::make_unique<proxy::MessageSender>(*m_endpoint)) {}
 
 ProxyRoad::~ProxyRoad() = default;

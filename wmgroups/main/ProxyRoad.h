@@ -17,8 +17,7 @@ class Clock;
 }  // namespace orv::io
 namespace tuq::database {
 class PersistedInterface;
-class StoreWait;
-}  // namespace tuq::database
+}
 namespace tuq::device {
 class PpsProxyConnection;
 }
@@ -39,9 +38,9 @@ public:
         std::uint32_t maxRetries = 5;
     };
 
-    // The clock times the endpoint's retries; the core's messages are attempts of the store's wait.
+    // The clock times the endpoint's retries.
     ProxyRoad(orv::io::AsyncLoop& loop, Settings const& settings, database::PersistedInterface& store,
-              database::StoreWait& storeWait, proxy::ProxyCallbacks& callbacks, orv::io::Clock const& clock);
+              proxy::ProxyCallbacks& callbacks, orv::io::Clock const& clock);
     ~ProxyRoad();
     ProxyRoad(ProxyRoad const&) = delete;
     ProxyRoad& operator=(ProxyRoad const&) = delete;

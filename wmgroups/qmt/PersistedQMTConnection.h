@@ -78,10 +78,8 @@ public:
     // The batch the socket's sends wait for while it holds work: a new message sent then is not
     // marked "Sent" in it, so that one the process ends before it went out is sent again on start-up.
     void setBatch(orv::db::Batch* batch) { m_batch = batch; }
-    // How the reports let go are tried again, and in which wait of the store (see ReportsLetGo).
-    void setSchedule(ReportsLetGo::Schedule schedule, database::StoreWait* storeWait = nullptr) {
-        m_letGo.setSchedule(std::move(schedule), storeWait);
-    }
+    // How the reports let go are tried again (see ReportsLetGo).
+    void setSchedule(ReportsLetGo::Schedule schedule) { m_letGo.setSchedule(std::move(schedule)); }
     ReportsLetGo const& reportsLetGo() const { return m_letGo; }
 
     void addDeliveryListener(DeliveryListener listener, std::string const& subtype) {

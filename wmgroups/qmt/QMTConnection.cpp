@@ -91,9 +91,7 @@ orv::qmt::ReceiveResult::type QMTConnection::receivedMessage(orv::qmt::MessageIn
     } catch (orv::db::db_error const& e) {
         // A failing store (full, an I/O error, busy) says nothing about the message: it comes again.
         if (orv::db::isTransient(e.resultCode())) {
-            // The message's id apart: the error is the same for each message while the store refuses.
-            ORV_LOG(6) << st_tag << "::receivedMessage store unavailable for message " << message.id;
-            ORV_LOG(2) << st_tag << "::receivedMessage store unavailable: " << e.what()
+            ORV_LOG(2) << st_tag << "::receivedMessage store unavailable for message " << message.id << ": " << e.what()
                        << "; answering not delivered, so that it is offered again";
             return orv::qmt::ReceiveResult::NotDelivered;
         }

@@ -1,7 +1,6 @@
 #include "wmgroups/qmt/ReportsLetGo.h"
 
 #include "runtime/log/SlogHelper.h"
-#include "wmgroups/database/StoreWait.h"
 
 #include <utility>
 
@@ -27,10 +26,7 @@ void ReportsLetGo::prv_try() {
     if (m_letGo == 0) return;
     ++m_tries;
     bool taken = false;
-    if (m_storeWait) {
-        database::StoreWait::Attempt const attempt(*m_storeWait);
-        taken = m_takeAgain();
-    } else {
+    {
         orv::log::SaidOnce::Try const trying(m_said);
         taken = m_takeAgain();
     }

@@ -4,8 +4,7 @@
 // starts a wait, said in one line: the reports after it are let go untried, and every second every
 // message handed to the transport is sent again (the take-again, which stops at the first the store
 // refuses, its error said once); once that goes, one line says how many were let go: the messages
-// go at once, not at their retry. The tries say their errors once for the wait: in the store's wait
-// with the rest of the service's work when one is given, else in their own.
+// go at once, not at their retry.
 #ifndef TUQ_QMT_REPORTSLETGO_H
 #define TUQ_QMT_REPORTSLETGO_H
 
@@ -17,10 +16,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-
-namespace tuq::database {
-class StoreWait;
-}
 
 namespace tuq::qmt {
 
@@ -37,10 +32,7 @@ public:
     ReportsLetGo& operator=(ReportsLetGo const&) = delete;
 
     // Without one, the take-again is tried with the next report let go.
-    void setSchedule(Schedule schedule, database::StoreWait* storeWait = nullptr) {
-        m_schedule = std::move(schedule);
-        m_storeWait = storeWait;
-    }
+    void setSchedule(Schedule schedule) { m_schedule = std::move(schedule); }
     // A report the store refused, or one that comes while others were let go.
     void letGo();
     bool waiting() const { return m_letGo > 0; }
@@ -53,7 +45,6 @@ private:
     std::string m_tag;
     TakeAgain m_takeAgain;
     Schedule m_schedule;
-    database::StoreWait* m_storeWait = nullptr;
     std::size_t m_letGo = 0;
     std::size_t m_tries = 0;
     bool m_armed = false;

@@ -120,8 +120,7 @@ void GroupTransportVazozizur::onMessageReceived(msg::MessageContext const& conte
 }
 
 // Group texts share the batch of the datagrams waiting with them; any other message may need the
-// store outside any transaction, and runs alone after what joined has committed. While the store
-// refuses, texts run alone too: a shared transaction would only be lost at its commit.
+// store outside any transaction, and runs alone after what joined has committed.
 void GroupTransportVazozizur::prv_enterBatch(msg::tuqd::IncomingGroupSyncMessage const* message) {
     orv::db::Batch* const batch = m_database.database().batch();
     if (!batch) return;
@@ -132,7 +131,7 @@ void GroupTransportVazozizur::prv_enterBatch(msg::tuqd::IncomingGroupSyncMessage
             texts = texts && record && record->tableName.rfind(database::GroupTableName::Conversation, 0) == 0;
         }
     }
-    if (texts && !m_database.storeWait().waiting())
+    if (texts)
         batch->join();
     else
         batch->cut();

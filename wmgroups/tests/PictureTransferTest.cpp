@@ -593,7 +593,7 @@ TEST_F(PictureTransferTest, UploadWithTheGroupTokenFromTheServerAndTheCloudStand
     TokenCallbacks callbacks;
     main::ProxyRoad::Settings roadSettings;
     roadSettings.path = proxyPath;
-    main::ProxyRoad road(loop, roadSettings, db(), db().storeWait(), callbacks, orv::io::Clock());
+    main::ProxyRoad road(loop, roadSettings, db(), callbacks, orv::io::Clock());
 
     orv::http::Curl curl;
     orv::http::Multi multi(curl, loop, orv::http::Multi::Options());
