@@ -121,6 +121,10 @@ void Connection::prv_handleEvents(io::Event::type events) {
     CONNECTION_LOG(7) << "Handling event(s)=" << events;
     if (events & ~io::Event::Read) {
         CONNECTION_LOG(3) << "Closing since received failure event(s)=" << events;
+        // The daemon's end went with the file open: a daemon back at once may lack the object until
+        // its owner makes it again, however late; the watch's pace holds meanwhile.
+        m_watchesLeft = st_watchesAfterReturn;
+        m_lostWithDaemon = true;
         reconnect();
         return;
     }

@@ -198,6 +198,33 @@ TEST_F(PpsConnectionTest, AKilledDaemonIsFoundAgainSoonAfterItReturns) {
     EXPECT_TRUE(capture.contains(": Connection refused"));
 }
 
+// zeld is killed and back at once, its server not yet: the client, its file lost with the daemon,
+// finds the daemon without the object and looks again at the daemon's pace, not its minute's retry
+// delay, until the server makes the object again.
+TEST_F(PpsConnectionTest, AnObjectMadeLateAfterTheDaemonIsBackIsFoundSoon) {
+    std::string const path = "/pps/services/test/late";
+    auto server = std::make_unique<Server>(m_loop, path);
+    Client client(m_loop, path);
+    client.connect();
+    zel::slog::SlogCapture capture;
+    Script script;
+    script.waitFor("join", [&] { return server->clients().size() == 1 && client.m_connected == 1; })
+        .step(
+            "zeld killed and back at once, without the server",
+            [&] {
+                m_zeld.kill();
+                server.reset();
+                m_zeld.start();
+            },
+            [&] {
+                return client.m_disconnected == 1 && capture.contains(path + "?backlog=64: No such file or directory");
+            })
+        .step(
+            "the server makes its object again", [&] { server = std::make_unique<Server>(m_loop, path); },
+            [&] { return client.m_connected == 2 && server->clients().size() == 1; });
+    EXPECT_EQ("", script.run(m_loop));
+}
+
 TEST_F(PpsConnectionTest, ClientsSeeTheServerLeave) {
     std::string const path = "/pps/services/test/leave";
     auto server = std::make_unique<Server>(m_loop, path);
