@@ -195,8 +195,12 @@ bool Service::prv_receive(Peer& peer) {
         auto it = m_peers.find(fd);
         if (it == m_peers.end() || it->second.get() != &peer) return false;
     }
-    // A client held back has caught up once a read takes all it had written.
-    if (count < int(batch) && peer.m_held.empty()) prv_endWait(peer, false);
+    // A client held back has caught up once a read takes all it had written: a short read, or a
+    // full one that left its socket empty (no read may follow it).
+    int queued = 0;
+    if (peer.m_held.empty() && peer.m_heldBack > 0 &&
+        (count < int(batch) || (::ioctl(peer.m_fd, SIOCINQ, &queued) == 0 && queued == 0)))
+        prv_endWait(peer, false);
     return true;
 }
 
