@@ -237,6 +237,59 @@ TEST_F(ZeldKeptFramesTest, PastTheLimitAClientWaitsAndNothingIsRefused) {
     EXPECT_EQ(0, lines("refusing")) << log();
 }
 
+// A keeping server that ends with its kept frames at the limit leaves them, and the client it held
+// back, to a server that keeps nothing: it gets every frame once, in order, and the client goes on.
+TEST_F(ZeldKeptFramesTest, AServerThatKeepsNothingTakesWhatAFullKeepingOneLeft) {
+    auto keeping = server();
+    RawPeer client(path, O_RDWR);
+    std::string const id = announced(keeping->read());
+    ASSERT_NE("", id);
+    int const frames = int(zel::zeld::pps::KeptFrames::frameLimit) + 900;
+    // Long enough that what is given at once fills the new server's socket.
+    auto const body = [](int n) { return std::to_string(n) + std::string(1000, 'x'); };
+    std::atomic<bool> written{true};
+    std::thread writer([&] {
+        for (int n = 0; n < frames && written; ++n) written = client.write("msg::m\ndat::" + body(n) + "\n");
+    });
+    // A writer still blocked when the test stops early is let go.
+    struct LetGo {
+        RawPeer& client;
+        std::thread& writer;
+        ~LetGo() {
+            if (!writer.joinable()) return;
+            ::shutdown(client.fd(), SHUT_RDWR);
+            writer.join();
+        }
+    } const letGo{client, writer};
+    auto const logged = [this](std::string const& piece) { return log().find(piece) != std::string::npos; };
+    std::string const begins = "zeld: holding back the frames of client " + id + " on /pps/x/svc (pid ";
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!logged(begins) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(logged(begins)) << log();
+    // It read a few and handled none.
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(message(id, body(n)), keeping->read());
+    keeping.reset();
+    EXPECT_EQ("-@svc\n", client.read());
+
+    RawPeer plain(std::string(path) + "?server,backlog=64", O_RDWR | O_CREAT, 0666);
+    ASSERT_TRUE(plain.ok()) << plain.error();
+    // zeld answers one open at a time: once this one is answered it has given the new server all it
+    // would before that server reads anything.
+    ASSERT_TRUE(RawPeer("/pps/x/other", O_RDWR | O_CREAT, 0666).ok());
+    EXPECT_EQ(id, announced(plain.read()));
+    int received = 0;
+    while (received < frames && plain.read() == message(id, body(received))) ++received;
+    ASSERT_EQ(frames, received) << "lost or out of order";
+    writer.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ("<none>", plain.read(0)) << "each frame once";
+    ASSERT_TRUE(client.write("msg::m\ndat::after\n"));
+    EXPECT_EQ(message(id, "after"), plain.read()) << "the client goes on";
+    EXPECT_EQ(std::string::npos, log().find("dropping a frame")) << log();
+    EXPECT_EQ(std::string::npos, log().find("refusing")) << log();
+}
+
 // A server that reads slowly gets frames as its queue has room; a client that leaves meanwhile is
 // told gone after its last frame.
 TEST_F(ZeldKeptFramesTest, TheEndOfAClientComesAfterItsFramesThatWaitedForRoom) {
