@@ -72,6 +72,7 @@ TEST_P(GroupRefusalsFlowProcessTest, ARefusedClearChatShowsTheTextsAgainAndSaysW
     Phone& a = phone(0);
     Phone& b = phone(1);
     test::PavUser& alice = user(0);
+    const auto cleared = [&] { return alice.toasted("Chat cleared") && !alice.rowShows(shown); };
     pav::testing::Script script;
     setUpTeam(script, st_group);
     sendChatMessage(script, b, a, written);
@@ -86,9 +87,11 @@ TEST_P(GroupRefusalsFlowProcessTest, ARefusedClearChatShowsTheTextsAgainAndSaysW
                 return alice.look() && alice.rowShows(shown) &&
                        alice.app().log().find("pav's own request groupClearSplat") != std::string::npos;
             })
+        // The tap's answer is the screen right after it: a look that comes once the toast went and the
+        // clear was refused sees the texts again.
         .step(
             "Clear Chat hides the chat's texts, with Undo", [&] { alice.drive("trigger Clear Chat"); },
-            [&] { return alice.look() && alice.toasted("Chat cleared") && !alice.rowShows(shown); })
+            [&] { return cleared() || (alice.look() && cleared()); })
         .step(
             "once the toast goes the clear is refused: pav says why, and the text shows again", [] {},
             [&] { return alice.look() && toldTimes(alice, told) == 1 && alice.rowShows(shown); })
@@ -106,7 +109,7 @@ TEST_P(GroupRefusalsFlowProcessTest, ARefusedClearChatShowsTheTextsAgainAndSaysW
                 m_disk.clear();
                 alice.drive("trigger Clear Chat");
             },
-            [&] { return alice.look() && alice.toasted("Chat cleared") && !alice.rowShows(shown); })
+            [&] { return alice.look() && cleared(); })
         .step(
             "her groups service clears the chat once the toast goes", [] {},
             [&] { return a.logged(Service::Groups, "RequestManager </groupConversationClear>\n"); })
