@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -23,6 +24,39 @@ using pav::testing::RawPeer;
 namespace {
 
 char const path[] = "/pps/x/svc";
+
+// Writes frames from a thread of its own: its writes block while zeld holds the client back. One
+// still blocked when the test stops early is let go.
+class FrameWriter {
+public:
+    FrameWriter(RawPeer& client, int frames, std::function<std::string(int)> body)
+        : m_client(client), m_thread([this, frames, body = std::move(body)] {
+              for (int n = 0; n < frames && m_written; ++n)
+                  m_written = m_client.write("msg::m\ndat::" + body(n) + "\n");
+              m_finished = true;
+          }) {}
+    ~FrameWriter() {
+        if (!m_thread.joinable()) return;
+        letGo();
+        m_thread.join();
+    }
+    FrameWriter(FrameWriter const&) = delete;
+    FrameWriter& operator=(FrameWriter const&) = delete;
+
+    bool finished() const { return m_finished; }
+    void letGo() { ::shutdown(m_client.fd(), SHUT_RDWR); }
+    // Whether every frame was written.
+    bool join() {
+        m_thread.join();
+        return m_written;
+    }
+
+private:
+    RawPeer& m_client;
+    std::atomic<bool> m_written{true};
+    std::atomic<bool> m_finished{false};
+    std::thread m_thread;
+};
 
 class ZeldKeptFramesTest : public ::testing::Test {
 protected:
@@ -50,6 +84,23 @@ protected:
     std::string log() const {
         std::ifstream in(m_zeld.folder() + "/zeld.log");
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // How many times the log holds the piece.
+    int lines(std::string const& piece) const {
+        std::string const text = log();
+        int count = 0;
+        for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+        return count;
+    }
+    // Waits for zeld to log the piece; false when it did not.
+    bool awaitLine(std::string const& piece) const {
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (lines(piece) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return lines(piece) > 0;
+    }
+    static std::string holdingBack(std::string const& id) {
+        return "zeld: holding back the frames of client " + id + " on /pps/x/svc (pid ";
     }
 
     pav::testing::ZeldProcess m_zeld;
@@ -199,21 +250,9 @@ TEST_F(ZeldKeptFramesTest, PastTheLimitAClientWaitsAndNothingIsRefused) {
     std::string const id = announced(current->read());
     ASSERT_NE("", id);
     int const frames = int(zel::zeld::pps::KeptFrames::frameLimit) + 900;
-    // The writes block once zeld holds the client back: they go from a thread of their own.
-    std::atomic<bool> written{true};
-    std::atomic<bool> finished{false};
-    std::thread writer([&] {
-        for (int n = 0; n < frames && written; ++n) written = client.write("msg::m\ndat::" + std::to_string(n) + "\n");
-        finished = true;
-    });
-    auto const lines = [this](std::string const& piece) {
-        std::string const text = log();
-        int count = 0;
-        for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
-        return count;
-    };
-    std::string const begins = "zeld: holding back the frames of client " + id + " on /pps/x/svc (pid ";
-    while (lines(begins) == 0 && !finished) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    FrameWriter writer(client, frames, [](int n) { return std::to_string(n); });
+    std::string const begins = holdingBack(id);
+    while (lines(begins) == 0 && !writer.finished()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     int received = 0;
     for (; received < frames && current->read() == message(id, std::to_string(received)); ++received) {
         take(*current, "m");
@@ -221,16 +260,13 @@ TEST_F(ZeldKeptFramesTest, PastTheLimitAClientWaitsAndNothingIsRefused) {
     }
     EXPECT_EQ(frames, received) << "lost or out of order";
     // A writer still blocked is let go.
-    if (received < frames) ::shutdown(client.fd(), SHUT_RDWR);
-    writer.join();
-    EXPECT_TRUE(written);
+    if (received < frames) writer.letGo();
+    EXPECT_TRUE(writer.join());
     EXPECT_EQ("<none>", current->read(0)) << "each frame once";
     EXPECT_EQ("<none>", client.read(0)) << "nothing refused";
     // zeld says the wait ended once it has given the server the last frames.
     std::string const ends = "zeld: taking the frames of client " + id + " on /pps/x/svc (pid ";
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (lines(ends) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    awaitLine(ends);
     EXPECT_EQ(1, lines(begins)) << log();
     EXPECT_EQ(1, lines(ends)) << log();
     EXPECT_EQ(1, lines(" again, after holding back ")) << log();
@@ -247,26 +283,8 @@ TEST_F(ZeldKeptFramesTest, AServerThatKeepsNothingTakesWhatAFullKeepingOneLeft) 
     int const frames = int(zel::zeld::pps::KeptFrames::frameLimit) + 900;
     // Long enough that what is given at once fills the new server's socket.
     auto const body = [](int n) { return std::to_string(n) + std::string(1000, 'x'); };
-    std::atomic<bool> written{true};
-    std::thread writer([&] {
-        for (int n = 0; n < frames && written; ++n) written = client.write("msg::m\ndat::" + body(n) + "\n");
-    });
-    // A writer still blocked when the test stops early is let go.
-    struct LetGo {
-        RawPeer& client;
-        std::thread& writer;
-        ~LetGo() {
-            if (!writer.joinable()) return;
-            ::shutdown(client.fd(), SHUT_RDWR);
-            writer.join();
-        }
-    } const letGo{client, writer};
-    auto const logged = [this](std::string const& piece) { return log().find(piece) != std::string::npos; };
-    std::string const begins = "zeld: holding back the frames of client " + id + " on /pps/x/svc (pid ";
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!logged(begins) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(logged(begins)) << log();
+    FrameWriter writer(client, frames, body);
+    ASSERT_TRUE(awaitLine(holdingBack(id))) << log();
     // It read a few and handled none.
     for (int n = 0; n < 3; ++n) EXPECT_EQ(message(id, body(n)), keeping->read());
     keeping.reset();
@@ -281,8 +299,7 @@ TEST_F(ZeldKeptFramesTest, AServerThatKeepsNothingTakesWhatAFullKeepingOneLeft) 
     int received = 0;
     while (received < frames && plain.read() == message(id, body(received))) ++received;
     ASSERT_EQ(frames, received) << "lost or out of order";
-    writer.join();
-    EXPECT_TRUE(written);
+    EXPECT_TRUE(writer.join());
     EXPECT_EQ("<none>", plain.read(0)) << "each frame once";
     ASSERT_TRUE(client.write("msg::m\ndat::after\n"));
     EXPECT_EQ(message(id, "after"), plain.read()) << "the client goes on";
