@@ -742,6 +742,14 @@ def splat(c):
     c.circle(0.5, 0.5, 0.2, YELLOW)
 
 
+def liked_mark(c):
+    """A liked picture's mark on its thumbnail: a white heart on a pink disc, ringed white to stand out on
+    any picture."""
+    c.circle(0.5, 0.5, 0.48, WHITE)
+    c.circle(0.5, 0.5, 0.42, PINK)
+    heart(c.view(0.2, 0.22, 0.8, 0.82), WHITE)
+
+
 def no_map(c):
     c.fill((232, 234, 237))
     for i in range(1, 4):
@@ -833,6 +841,9 @@ PICTURES = [
     ("defaultTpaIcon.png", 96, icon(grid_app, SLATE)),
     ("emptyTabs/no_chats_guy.png", 300, empty_chats),
     ("splat54x54.png", 54, splat),
+    ("GroupsGeneral/liked54x54.png", 54, liked_mark),
+    # Under a picture's number and caption over the picture: light enough for dark text on any picture.
+    ("GroupsGeneral/caption_shade.png", 8, solid(WHITE, 0.82)),
     ("Bubble/NoMapData.png", 320, no_map),
     ("RedBorder.png", 64, border(RED)),
     ("GreenBorder.png", 64, border(GREEN)),
