@@ -494,6 +494,49 @@ TEST_F(SceneRendererTest, TabsShowTheirMarkersAndSheetsAndToastsLieAbove) {
     Application::instance()->setScene(m_pane);
 }
 
+// A tab's description is drawn whole under its title: in its slot of the tab bar, and in its row
+// of the sidebar when the tabs are kept off the bar.
+TEST_F(SceneRendererTest, ATabsDescriptionIsDrawnUnderItsTitle) {
+    TabbedPane tabs;
+    tabs.setShowTabsOnActionBar(true);
+    for (QString title : {"Chats", "Contacts", "Groups", "Updates", "Channels", "Invites"}) {
+        auto* tab = new Tab;
+        tab->setTitle(title);
+        tabs.add(tab);
+    }
+    tabs.at(0)->setContent(m_pane);
+    tabs.at(1)->setDescription("501 Contacts");
+    tabs.at(3)->setDescription("12 New Updates");
+    Application::instance()->setScene(&tabs);
+    auto const drawn = [&](Tab const* tab, QString const& text) {
+        for (detail::DrawnItem const& item : m_renderer.items())
+            if (item.kind == detail::DrawnItem::Text && item.node == tab && item.shown == text) return item;
+        return detail::DrawnItem();
+    };
+    for (bool onBar : {true, false}) {
+        SCOPED_TRACE(onBar ? "the tab bar" : "the sidebar");
+        tabs.setShowTabsOnActionBar(onBar);
+        tabs.setSidebarState(onBar ? SidebarState::Hidden : SidebarState::VisibleFull);
+        m_renderer.render();
+        for (int i : {1, 3}) {
+            Tab const* tab = tabs.at(i);
+            detail::DrawnItem const title = drawn(tab, tab->title());
+            detail::DrawnItem const description = drawn(tab, tab->description());
+            ASSERT_FALSE(description.rect.isEmpty()) << tab->description().toStdString();
+            EXPECT_FALSE(description.elided);
+            EXPECT_FALSE(title.elided);
+            EXPECT_GT(description.ink.top(), title.ink.bottom());
+            EXPECT_TRUE(m_renderer.rectOf(tab).contains(description.ink));
+        }
+        // The fixture's field has no label on purpose: only the tabs' faults count here.
+        EXPECT_EQ(m_renderer.faults().filter("Tab").join('\n').toStdString(), "");
+    }
+    tabs.setSidebarState(SidebarState::Hidden);
+    m_pane->setParent(nullptr);
+    tabs.at(0)->setContent(nullptr);
+    Application::instance()->setScene(m_pane);
+}
+
 // Each toast sits where its position asks, between the page's title bar and its action bar: at the
 // top, in the middle (also for a number no position has) or above the bar; two at one edge stack
 // without touching, the newest nearest it.
