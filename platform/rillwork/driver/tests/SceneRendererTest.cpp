@@ -27,6 +27,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdlib>
 
@@ -438,6 +439,54 @@ TEST_F(SceneRendererTest, AnImageViewShowsWhatWasSetLastOfItsSourceAndItsImage) 
     view->setImage(Image(bytes));
     view->resetImage();
     EXPECT_EQ(centre(), 0xff336699u);
+}
+
+// An animated picture that plays shows its frames in turn, each for its delay, whether the view
+// shows it by its source or as an image: stopped at once it shows its first frame again, stopped at
+// its loop's end on another anchor it plays the loop out and stays on its last.
+TEST_F(SceneRendererTest, AnAnimatedPictureShowsTheFrameItsAnimatorIsAt) {
+    QRgb const red = 0xffcc0000;
+    QRgb const green = 0xff00aa00;
+    QRgb const blue = 0xff0000cc;
+    QByteArray const gif = tests::gifBytes({red, green, blue}, 2);
+    tests::writeAsset("images/spinner.gif", gif);
+    auto* view = new ImageView;
+    view->setPreferredWidth(40);
+    view->setPreferredHeight(40);
+    view->setScalingMethod(ScalingMethod::Fill);
+    qobject_cast<Container*>(m_pane->top()->content())->add(view);
+    auto const shown = [&] {
+        QImage const image = m_renderer.render();
+        return image.pixel(m_renderer.rectOf(view).center());
+    };
+    for (bool bySource : {true, false}) {
+        SCOPED_TRACE(bySource ? "by its source" : "as an image");
+        Image const picture = bySource ? Image(QUrl("asset:///images/spinner.gif")) : Image(gif);
+        if (bySource)
+            view->setImageSource(QUrl("asset:///images/spinner.gif"));
+        else
+            view->setImage(picture);
+        EXPECT_EQ(shown(), red);
+        ImageAnimator animator;
+        animator.setAnimatedImage(picture);
+        EXPECT_EQ(picture.frameDelays(), QVector<int>({20, 20, 20}));
+        animator.play();
+        EXPECT_EQ(shown(), red);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return animator.frame() == 1; }, 10000));
+        EXPECT_EQ(shown(), green);
+        animator.stop(0, 1);
+        EXPECT_FALSE(animator.moving());
+        EXPECT_EQ(shown(), red);
+
+        animator.play();
+        animator.stop(1, 2);
+        EXPECT_FALSE(animator.isPlaying());
+        EXPECT_TRUE(animator.moving()) << "the loop plays out";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !animator.moving(); }, 10000));
+        EXPECT_EQ(animator.frame(), 2);
+        EXPECT_EQ(shown(), blue);
+    }
+    EXPECT_EQ(Image(tests::pngBytes()).frameDelays(), QVector<int>()) << "a still picture has no frames";
 }
 
 TEST_F(SceneRendererTest, TabsShowTheirMarkersAndSheetsAndToastsLieAbove) {
