@@ -56,8 +56,15 @@ Container {
                 objectName: "fileNameLabel"
                 textFormat: 1
             }
+            // A dashed line over the description, across the bubble.
             ImageView {
                 objectName: "dashedLineImage"
+                imageSource: "asset:///images/Bubble/dashed_line.png"
+                scalingMethod: 1
+                horizontalAlignment: 3
+                preferredHeight: 2
+                topMargin: 6
+                bottomMargin: 6
             }
             Label {
                 objectName: "descriptionLabel"

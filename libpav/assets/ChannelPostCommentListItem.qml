@@ -15,7 +15,15 @@ Container {
         rightPadding: 20
         topPadding: 10
         bottomPadding: 10
-        ImageView { objectName: "avatar"; preferredWidth: 64; preferredHeight: 64; scalingMethod: 1; rightMargin: 14 }
+        // The commenter's picture; the stock one while none is known.
+        ImageView {
+            objectName: "avatar"
+            imageSource: "asset:///images/defaultAvatar.png"
+            preferredWidth: 64
+            preferredHeight: 64
+            scalingMethod: 1
+            rightMargin: 14
+        }
         Container {
             layoutProperties: StackLayoutProperties { spaceQuota: 1 }
             Container {

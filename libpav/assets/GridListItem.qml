@@ -5,7 +5,21 @@ Container {
     property bool isHighlight: false
     Container { objectName: "highlightContainer" }
     Container { objectName: "pressedHighlightContainer" }
-    ImageView { objectName: "image" }
-    ImageView { objectName: "splat"; visible: false }
+    // The picture with the unseen mark over its top corner, the name under it.
+    Container {
+        layout: DockLayout {}
+        ImageView { objectName: "image" }
+        ImageView {
+            objectName: "splat"
+            imageSource: "asset:///images/splat54x54.png"
+            visible: false
+            preferredWidth: 54
+            preferredHeight: 54
+            horizontalAlignment: 2
+            verticalAlignment: 0
+            rightMargin: 4
+            topMargin: 4
+        }
+    }
     Label { objectName: "label" }
 }

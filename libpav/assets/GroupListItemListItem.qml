@@ -8,7 +8,14 @@ Container {
     ]
     Container { objectName: "highlightContainer" }
     Container { objectName: "pressedHighlightContainer" }
-    ImageView { objectName: "separator" }
+    // The line between this row and the one above.
+    ImageView {
+        objectName: "separator"
+        imageSource: "asset:///images/listitem/separator.png"
+        scalingMethod: 1
+        horizontalAlignment: 3
+        preferredHeight: 2
+    }
     // The check box on the item's line, its name with who and when under it, its priority last.
     Container {
         objectName: "dimmableContainer"
@@ -32,6 +39,7 @@ Container {
         }
         ImageView {
             objectName: "isLowPriority"
+            imageSource: "asset:///images/GroupsGeneral/low_priority.png"
             verticalAlignment: 1
         }
     }

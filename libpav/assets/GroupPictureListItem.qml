@@ -5,9 +5,33 @@ Container {
     property bool isHighlight: false
     Container { objectName: "highlightContainer" }
     Container { objectName: "pressedHighlightContainer" }
-    ImageView { objectName: "image" }
-    ImageView { objectName: "splat"; visible: false }
-    ImageView { objectName: "favorite"; visible: false }
+    // The thumbnail with its marks in its corners: unseen at the top, liked at the foot.
+    Container {
+        layout: DockLayout {}
+        ImageView { objectName: "image" }
+        ImageView {
+            objectName: "splat"
+            imageSource: "asset:///images/splat54x54.png"
+            visible: false
+            preferredWidth: 54
+            preferredHeight: 54
+            horizontalAlignment: 2
+            verticalAlignment: 0
+            rightMargin: 6
+            topMargin: 6
+        }
+        ImageView {
+            objectName: "favorite"
+            imageSource: "asset:///images/GroupsGeneral/liked54x54.png"
+            visible: false
+            preferredWidth: 54
+            preferredHeight: 54
+            horizontalAlignment: 2
+            verticalAlignment: 2
+            rightMargin: 6
+            bottomMargin: 6
+        }
+    }
     Container {
         objectName: "containerBubble"
         visible: false

@@ -22,7 +22,8 @@ Sheet {
                 visible: false
                 DropDown { objectName: "groupChooser" }
             }
-            ImageView { objectName: "imageViewPictureToShare"; horizontalAlignment: 1 }
+            // Shown once the picture is ready.
+            ImageView { objectName: "imageViewPictureToShare"; horizontalAlignment: 1; visible: false }
             ActivityIndicator {
                 objectName: "activityIndicator"
                 visible: false

@@ -8,20 +8,47 @@ Container {
     property bool showComments: true
     property bool imageCaptionVisible: false
     horizontalAlignment: 3
-    // The picture across the screen, its caption and comments under it.
-    ImageView { objectName: "picture"; preferredWidth: 720; scalingMethod: 2; horizontalAlignment: 1 }
+    // The picture across the screen, its number and caption over its foot (shown while the item
+    // says so, faded in and, a while later, out), then who added it and the comments under it.
     Container {
-        objectName: "imageCaptionContainer"
-        leftPadding: 20
-        rightPadding: 20
-        topPadding: 8
+        layout: DockLayout {}
+        horizontalAlignment: 3
+        ImageView { objectName: "picture"; preferredWidth: 720; scalingMethod: 2; horizontalAlignment: 1 }
         Container {
-            objectName: "imageNumberContainer"
-            Label { objectName: "imageNumber" }
+            id: captionOverlay
+            objectName: "imageCaptionContainer"
+            visible: item.imageCaptionVisible
+            layout: DockLayout {}
+            horizontalAlignment: 3
+            verticalAlignment: 2
+            ImageView {
+                imageSource: "asset:///images/GroupsGeneral/caption_shade.png"
+                horizontalAlignment: 3
+                verticalAlignment: 3
+            }
+            Container {
+                horizontalAlignment: 3
+                leftPadding: 20
+                rightPadding: 20
+                topPadding: 8
+                bottomPadding: 8
+                Container {
+                    id: numberContainer
+                    objectName: "imageNumberContainer"
+                    Label { objectName: "imageNumber" }
+                }
+                Label { objectName: "imageCaption"; multiline: true }
+            }
         }
-        Label { objectName: "imageCaption"; multiline: true }
     }
-    Label { objectName: "postedBy"; textStyle.fontSize: 80; leftMargin: 20; rightMargin: 20; bottomMargin: 8 }
+    Label {
+        objectName: "postedBy"
+        textStyle.fontSize: 80
+        leftMargin: 20
+        rightMargin: 20
+        topMargin: 8
+        bottomMargin: 8
+    }
     Label {
         objectName: "noCommentsLabel"
         text: qsTr("No comments yet.")
@@ -33,9 +60,9 @@ Container {
     ListView { objectName: "commentListView" }
     Container { objectName: "ciaPaddingContainer" }
     attachedObjects: [
-        FadeTransition { objectName: "numberFadeIn" },
-        FadeTransition { objectName: "fadeIn" },
-        FadeTransition { objectName: "numberFadeOut" },
-        FadeTransition { objectName: "fadeOut" }
+        FadeTransition { objectName: "numberFadeIn"; target: numberContainer; fromOpacity: 0; toOpacity: 1; duration: 250 },
+        FadeTransition { objectName: "fadeIn"; target: captionOverlay; fromOpacity: 0; toOpacity: 1; duration: 250 },
+        FadeTransition { objectName: "numberFadeOut"; target: numberContainer; fromOpacity: 1; toOpacity: 0; duration: 750 },
+        FadeTransition { objectName: "fadeOut"; target: captionOverlay; fromOpacity: 1; toOpacity: 0; duration: 750 }
     ]
 }

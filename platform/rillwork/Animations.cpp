@@ -1,6 +1,7 @@
 #include "platform/rillwork/Animations.h"
 
 #include "platform/rillwork/detail/QmlList.h"
+#include "platform/rillwork/detail/Refusals.h"
 
 #include <QEasingCurve>
 #include <QTimer>
@@ -29,12 +30,9 @@ void AbstractAnimation::setTimed(bool timed) { st_timed = timed; }
 
 bool AbstractAnimation::timed() { return st_timed; }
 
-VisualNode* AbstractAnimation::pro_effectiveTarget() const {
-    // A QML animation without target animates the node it is attached to.
-    if (m_target) return m_target;
-    for (QObject* up = parent(); up; up = up->parent())
-        if (auto* node = qobject_cast<VisualNode*>(up)) return node;
-    return nullptr;
+// Its target alone: one attached to a control (attachedObjects) animates nothing unless it names it.
+QString AbstractAnimation::pro_refusal(VisualNode* target) const {
+    return target ? QString() : QStringLiteral("plays with no target");
 }
 
 void AbstractAnimation::play() {
@@ -42,7 +40,14 @@ void AbstractAnimation::play() {
     m_playing = true;
     int const run = m_run;
     emit started();
-    VisualNode* target = pro_effectiveTarget();
+    VisualNode* target = m_target;
+    QString const refused = pro_refusal(target);
+    detail::refuseUse(this, QStringLiteral("play"), refused);
+    if (!refused.isEmpty()) {
+        // Nothing moves; it ends as any other.
+        QTimer::singleShot(0, this, [this, run] { prv_end(run); });
+        return;
+    }
     if (!st_timed || !pro_takesTime()) {
         pro_apply(target);
         QTimer::singleShot(0, this, [this, run] { prv_end(run); });
@@ -104,16 +109,30 @@ void AbstractAnimation::stop() {
 }
 
 void FadeTransition::pro_apply(VisualNode* target) {
-    if (target) target->setOpacity(toOpacity());
+    if (target && !std::isnan(toOpacity())) target->setOpacity(toOpacity());
+}
+
+QString FadeTransition::pro_refusal(VisualNode* target) const {
+    if (std::isnan(fromOpacity()) && std::isnan(toOpacity()))
+        return QStringLiteral("fades with neither fromOpacity nor toOpacity: it changes nothing");
+    if (fromOpacity() == toOpacity())
+        return QStringLiteral("fades from %1 to %1: it changes nothing").arg(double(toOpacity()));
+    return AbstractAnimation::pro_refusal(target);
 }
 
 AbstractAnimation::Values FadeTransition::pro_values(VisualNode* target) const {
-    float const from = std::isnan(fromOpacity()) ? (target ? target->opacity() : 1.0f) : fromOpacity();
-    return {from, toOpacity(), 0, [](VisualNode* node, float value) { node->setOpacity(value); }};
+    float const stands = target ? target->opacity() : 1.0f;
+    return {std::isnan(fromOpacity()) ? stands : fromOpacity(), std::isnan(toOpacity()) ? stands : toOpacity(), 0,
+            [](VisualNode* node, float value) { node->setOpacity(value); }};
 }
 
 void TranslateTransition::pro_apply(VisualNode* target) {
-    if (target) target->setTranslationX(toX());
+    if (target && !std::isnan(toX())) target->setTranslationX(toX());
+}
+
+QString TranslateTransition::pro_refusal(VisualNode* target) const {
+    if (std::isnan(toX())) return QStringLiteral("moves with no toX: it changes nothing");
+    return AbstractAnimation::pro_refusal(target);
 }
 
 AbstractAnimation::Values TranslateTransition::pro_values(VisualNode* target) const {
@@ -125,6 +144,13 @@ void ParallelAnimation::add(AbstractAnimation* animation) {
     if (!animation) return;
     animation->setParent(this);
     m_children.append(animation);
+}
+
+// A group needs no target of its own: each child animates its own, or the group's.
+QString ParallelAnimation::pro_refusal(VisualNode*) const {
+    for (auto const& child : m_children)
+        if (child) return QString();
+    return QStringLiteral("plays no animation");
 }
 
 void ParallelAnimation::pro_apply(VisualNode* target) {

@@ -3,6 +3,9 @@
 // end over its duration along its easing curve, then ended(); a running one holds a pending token
 // of the scene (SceneActivity), which a view waits on before it judges a picture. With no view, or
 // with neither delay nor duration, play() sets the end values at once and ends on the next turn.
+// An animation that can show nothing (no target, or values that change nothing, such as a fade
+// given neither opacity) is refused loudly when played: a log line and a fault of the screen that
+// holds it (detail/Refusals.h); it sets nothing and ends as any other.
 #ifndef WM_RILLWORK_ANIMATIONS_H
 #define WM_RILLWORK_ANIMATIONS_H
 
@@ -11,6 +14,7 @@
 
 #include <QPointer>
 #include <QQmlListProperty>
+#include <QString>
 #include <QVector>
 
 #include <functional>
@@ -55,6 +59,8 @@ signals:
 protected:
     // Sets the end values on the target (or, for a group, plays the children).
     virtual void pro_apply(VisualNode* target) = 0;
+    // Why playing shows nothing (no target, values that change nothing); empty when it shows.
+    virtual QString pro_refusal(VisualNode* target) const;
     // Whether playing takes time.
     virtual bool pro_takesTime() const { return duration() > 0 || delay() > 0; }
     // Runs the change over the duration, calling done at its end; by default the values move along
@@ -69,7 +75,6 @@ protected:
     virtual Values pro_values(VisualNode* target) const = 0;
     // A run stopped before its end.
     virtual void pro_stopped() {}
-    VisualNode* pro_effectiveTarget() const;
 
 private:
     void prv_end(int run);
@@ -88,12 +93,13 @@ class FadeTransition : public AbstractAnimation {
     Q_PROPERTY(float toOpacity READ toOpacity WRITE setToOpacity)
 public:
     explicit FadeTransition(QObject* parent = nullptr) : AbstractAnimation(parent) {}
-    // Not a number: from the opacity the target has.
+    // Not a number: from (to) the opacity the target has.
     RW_STORED(float, fromOpacity, setFromOpacity, std::numeric_limits<float>::quiet_NaN())
-    RW_STORED(float, toOpacity, setToOpacity, 1.0f)
+    RW_STORED(float, toOpacity, setToOpacity, std::numeric_limits<float>::quiet_NaN())
 
 protected:
     void pro_apply(VisualNode* target) override;
+    QString pro_refusal(VisualNode* target) const override;
     Values pro_values(VisualNode* target) const override;
 };
 
@@ -103,12 +109,14 @@ class TranslateTransition : public AbstractAnimation {
     Q_PROPERTY(int easingCurve READ easingCurve WRITE setEasingCurve)
 public:
     explicit TranslateTransition(QObject* parent = nullptr) : AbstractAnimation(parent) {}
-    RW_STORED(float, toX, setToX, 0.0f)
+    // Not a number: where the target stands.
+    RW_STORED(float, toX, setToX, std::numeric_limits<float>::quiet_NaN())
     // A QEasingCurve::Type; linear for any other number.
     RW_STORED(int, easingCurve, setEasingCurve, 0)
 
 protected:
     void pro_apply(VisualNode* target) override;
+    QString pro_refusal(VisualNode* target) const override;
     Values pro_values(VisualNode* target) const override;
 };
 
@@ -125,6 +133,7 @@ public:
 
 protected:
     void pro_apply(VisualNode* target) override;
+    QString pro_refusal(VisualNode* target) const override;
     bool pro_takesTime() const override;
     // After its delay, plays its children and ends when they all did.
     void pro_run(VisualNode* target, std::function<void()> done) override;

@@ -2,8 +2,12 @@
 
 #include "platform/rillwork/AssetResolver.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
 
 namespace wm::rillwork {
 
@@ -21,8 +25,32 @@ struct Image::Data {
     int width = -1;
     int height = -1;
     QImage decoded;
+    // The bytes of an animated picture, whose frames are read from them.
+    QByteArray animated;
     ImageData pixels;
 };
+
+namespace {
+
+// A frame shown for no time (or for less than a screen's redraw) shows as browsers show it.
+constexpr int st_shortestFrameMs = 20;
+constexpr int st_unsetFrameMs = 100;
+
+// A reader of the picture's frames: of its file, or of its bytes; null for a still one.
+std::unique_ptr<QImageReader> prv_frames(QUrl const& source, QByteArray const& animated, QBuffer* buffer) {
+    std::unique_ptr<QImageReader> reader;
+    if (!source.isEmpty()) {
+        reader = std::make_unique<QImageReader>(AssetResolver::localFile(source));
+    } else if (!animated.isEmpty()) {
+        buffer->setData(animated);
+        buffer->open(QIODevice::ReadOnly);
+        reader = std::make_unique<QImageReader>(buffer);
+    }
+    if (reader && (!reader->supportsAnimation() || reader->imageCount() == 1)) reader.reset();
+    return reader;
+}
+
+}  // namespace
 
 Image::Image(QUrl const& source) {
     QString file = AssetResolver::localFile(source);
@@ -39,6 +67,8 @@ Image::Image(QByteArray const& encoded) {
     data->width = image.width();
     data->height = image.height();
     data->decoded = std::move(image);
+    QBuffer buffer;
+    if (prv_frames(QUrl(), encoded, &buffer)) data->animated = encoded;
     m_data = std::move(data);
 }
 
@@ -65,6 +95,31 @@ QImage Image::toQImage() const {
     auto const format =
         pixels.format() == PixelFormat::RGBX ? QImage::Format_RGBX8888 : QImage::Format_RGBA8888_Premultiplied;
     return QImage(pixels.pixels(), pixels.width(), pixels.height(), pixels.bytesPerLine(), format).copy();
+}
+
+QVector<int> Image::frameDelays() const {
+    QVector<int> delays;
+    QBuffer buffer;
+    std::unique_ptr<QImageReader> reader = m_data ? prv_frames(m_data->source, m_data->animated, &buffer) : nullptr;
+    // Each frame's delay comes after it is read.
+    while (reader && reader->canRead() && !reader->read().isNull()) {
+        int const delay = reader->nextImageDelay();
+        delays << (delay <= 0 ? st_unsetFrameMs : std::max(delay, st_shortestFrameMs));
+    }
+    return delays.size() > 1 ? delays : QVector<int>();
+}
+
+QImage Image::frame(int n) const {
+    QBuffer buffer;
+    std::unique_ptr<QImageReader> reader = m_data ? prv_frames(m_data->source, m_data->animated, &buffer) : nullptr;
+    if (!reader) return toQImage();
+    QImage image;
+    for (int i = 0; i <= n && reader->canRead(); ++i) {
+        QImage next = reader->read();
+        if (next.isNull()) break;
+        image = std::move(next);
+    }
+    return image;
 }
 
 }  // namespace wm::rillwork

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QMetaType>
 #include <QUrl>
+#include <QVector>
 
 #include <memory>
 #include <vector>
@@ -55,6 +56,10 @@ public:
     int height() const;
     // Its pixels [ours]: the source's file read, the decoded bytes, the image data; null when none.
     QImage toQImage() const;
+    // An animated picture's frames [ours]: how long each shows, in milliseconds; none for a still one.
+    QVector<int> frameDelays() const;
+    // Its n-th frame's pixels [ours] (toQImage() for a still picture).
+    QImage frame(int n) const;
     bool operator==(Image const& other) const { return m_data == other.m_data; }
 
 private:

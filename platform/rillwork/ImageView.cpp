@@ -50,10 +50,69 @@ void ImageTracker::prv_load() {
     emit stateChanged(m_state);
 }
 
+namespace {
+
+QList<ImageAnimator*>& prv_animators() {
+    static QList<ImageAnimator*> st_animators;
+    return st_animators;
+}
+
+}  // namespace
+
+ImageAnimator::ImageAnimator(QObject* parent) : QObject(parent), m_timer(new QTimer(this)) {
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &ImageAnimator::prv_step);
+    prv_animators() << this;
+}
+
+ImageAnimator::~ImageAnimator() { prv_animators().removeAll(this); }
+
+void ImageAnimator::setAnimatedImage(Image const& image) {
+    stop();
+    m_image = image;
+    m_delays = image.frameDelays();
+    m_frame = 0;
+}
+
+void ImageAnimator::play() {
+    m_playing = !m_image.isNull();
+    m_toLoopEnd = false;
+    m_frame = 0;
+    SceneActivity::touch();
+    if (m_playing && !m_delays.isEmpty()) m_timer->start(m_delays.first());
+}
+
 void ImageAnimator::stop(int anchor, int seekMode) {
-    Q_UNUSED(anchor);
     m_seekMode = seekMode;
     m_playing = false;
+    m_anchor = anchor;
+    // The loop it is in plays out.
+    m_toLoopEnd = seekMode == 2 && m_timer->isActive();
+    if (m_toLoopEnd) return;
+    m_timer->stop();
+    if (anchor == 0) m_frame = 0;
+    SceneActivity::touch();
+}
+
+void ImageAnimator::prv_step() {
+    SceneActivity::touch();
+    int const last = int(m_delays.size()) - 1;
+    if (m_toLoopEnd && m_frame == last) {
+        m_toLoopEnd = false;
+        if (m_anchor == 0) m_frame = 0;
+        return;
+    }
+    m_frame = m_frame == last ? 0 : m_frame + 1;
+    m_timer->start(m_delays[m_frame]);
+}
+
+int ImageAnimator::frameOf(Image const& image, QUrl const& source) {
+    for (ImageAnimator const* animator : prv_animators()) {
+        bool const same = (!image.isNull() && animator->m_image == image) ||
+                          (!source.isEmpty() && animator->m_image.source() == source);
+        if (same) return animator->frame();
+    }
+    return 0;
 }
 
 }  // namespace wm::rillwork

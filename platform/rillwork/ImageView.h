@@ -1,14 +1,15 @@
 // ImageView (stored image or source: the one set last shows), ImageTracker (loads a source, reports
-// on the next turn)
-// and ImageAnimator [name ours] (play state of an animated image).
+// on the next turn) and ImageAnimator [name ours] (plays an animated image's frames).
 #ifndef WM_RILLWORK_IMAGEVIEW_H
 #define WM_RILLWORK_IMAGEVIEW_H
 
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Image.h"
 
+#include <QTimer>
 #include <QUrl>
 #include <QVariant>
+#include <QVector>
 
 namespace wm::rillwork {
 
@@ -69,22 +70,45 @@ private:
     Image m_image;
 };
 
+// Plays an animated picture's frames where a view shows that picture, each for its delay, over and
+// over until stopped; a still picture shows as it is. A view keeps drawing while one plays: its
+// frame timer's events tell the scene it changed (SceneActivity), with no pending token, since a
+// loop need never end.
 class ImageAnimator : public QObject {
     Q_OBJECT
 public:
-    explicit ImageAnimator(QObject* parent = nullptr) : QObject(parent) {}
-    void setAnimatedImage(Image const& image) { m_image = image; }
+    explicit ImageAnimator(QObject* parent = nullptr);
+    ~ImageAnimator() override;
+    // Stops what played.
+    void setAnimatedImage(Image const& image);
     Image animatedImage() const { return m_image; }
-    void play() { m_playing = !m_image.isNull(); }
-    // anchor and seek mode are stored; seek 1 stops now, 2 at the end of the loop.
+    // From the first frame; playing a null image does nothing.
+    void play();
+    // Ends on the first frame (anchor 0) or on the frame it is at (any other); seek 1 now, 2 once the
+    // loop it is in has played out (on its last frame for an anchor but 0). It is no longer playing
+    // either way.
     void stop(int anchor = 0, int seekMode = 1);
     bool isPlaying() const { return m_playing; }
     int lastSeekMode() const { return m_seekMode; }
+    // The frame shown now, and whether the frames move on [ours].
+    int frame() const { return m_frame; }
+    bool moving() const { return m_timer->isActive(); }
+    // The frame an animator shows of a picture a view shows, given as an image or by its source;
+    // 0, the first, when none plays it [ours].
+    static int frameOf(Image const& image, QUrl const& source);
 
 private:
+    void prv_step();
+
     Image m_image;
+    QVector<int> m_delays;
     bool m_playing = false;
     int m_seekMode = 0;
+    int m_frame = 0;
+    int m_anchor = 0;
+    // Stopping once the loop has played out.
+    bool m_toLoopEnd = false;
+    QTimer* m_timer = nullptr;
 };
 
 }  // namespace wm::rillwork

@@ -742,6 +742,23 @@ def splat(c):
     c.circle(0.5, 0.5, 0.2, YELLOW)
 
 
+def dashes(color, count=16):
+    """Upright stripes across the square: squeezed to a line's height and stretched along it, a dashed
+    line."""
+    def draw(c):
+        for i in range(count):
+            c.box(i / count, 0.0, (i + 0.5) / count, 1.0, color)
+    return draw
+
+
+def liked_mark(c):
+    """A liked picture's mark on its thumbnail: a white heart on a pink disc, ringed white to stand out on
+    any picture."""
+    c.circle(0.5, 0.5, 0.48, WHITE)
+    c.circle(0.5, 0.5, 0.42, PINK)
+    heart(c.view(0.2, 0.22, 0.8, 0.82), WHITE)
+
+
 def no_map(c):
     c.fill((232, 234, 237))
     for i in range(1, 4):
@@ -833,6 +850,13 @@ PICTURES = [
     ("defaultTpaIcon.png", 96, icon(grid_app, SLATE)),
     ("emptyTabs/no_chats_guy.png", 300, empty_chats),
     ("splat54x54.png", 54, splat),
+    ("GroupsGeneral/liked54x54.png", 54, liked_mark),
+    # Lines, drawn squeezed to their height across what they divide: a bubble's line over a
+    # description, a list's line between rows.
+    ("Bubble/dashed_line.png", 64, dashes(GREY)),
+    ("listitem/separator.png", 8, solid(LIGHT)),
+    # Under a picture's number and caption over the picture: light enough for dark text on any picture.
+    ("GroupsGeneral/caption_shade.png", 8, solid(WHITE, 0.82)),
     ("Bubble/NoMapData.png", 320, no_map),
     ("RedBorder.png", 64, border(RED)),
     ("GreenBorder.png", 64, border(GREEN)),
@@ -935,6 +959,8 @@ PICTURES = [
     ("GroupsGeneral/ic_like.png", 81, icon(heart)),
     ("GroupsGeneral/ic_unlike.png", 81, lambda c: (heart(c, GREY), slash(c, INK))),
     ("GroupsGeneral/ic_mark_as_outstanding.png", 81, icon(flag, ORANGE)),
+    # A list item of low priority, at the end of its row (one of high priority shows a "!").
+    ("GroupsGeneral/low_priority.png", 40, lambda c: arrow(c, BLUE, 0.5, 0.16, 0.5, 0.84, STROKE * 1.4)),
     ("GroupsGeneral/ic_remove.png", 81, icon(minus_circle)),
     ("GroupsGeneral/ic_save.png", 81, icon(floppy)),
     ("GroupsGeneral/ic_view_image.png", 81, icon(picture)),

@@ -192,8 +192,10 @@ void GroupPictureShareInfoSheet::prv_refresh() {
             error->setText(text);
     } else {
         if (error) error->setVisible(false);
-        if (auto* view = prv_child<wm::rillwork::ImageView>("imageViewPictureToShare"))
+        if (auto* view = prv_child<wm::rillwork::ImageView>("imageViewPictureToShare")) {
             view->setImageSource(QUrl::fromLocalFile(m_resizedPath));
+            view->setVisible(true);
+        }
         if (indicator) indicator->setVisible(false);
     }
     if (auto* group = prv_child<wm::rillwork::Container>("containerGroupName")) group->setVisible(false);
@@ -212,6 +214,7 @@ void GroupPictureShareInfoSheet::handlePictureResizeResponse(QString picturePath
         if (auto* view = prv_child<wm::rillwork::ImageView>("imageViewPictureToShare")) {
             view->setRotationZ(ImageRotator::displayRotation(m_resizedPath));
             view->setImageSource(QUrl::fromLocalFile(m_resizedPath));
+            view->setVisible(true);
         }
         if (m_captionField) {
             if (auto* input = m_captionField->input())

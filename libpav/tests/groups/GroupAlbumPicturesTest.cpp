@@ -26,8 +26,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace pavui {
 namespace {
@@ -152,6 +155,48 @@ TEST_F(GroupAlbumPicturesTest, AFirstCommentMovesThePictureIntoRecentCommentsAnd
     EXPECT_EQ(child<wm::rillwork::Header>(list()->rowAt({1}), "")->title(), "All Pictures");
     addComment(1, "310:second");
     EXPECT_EQ(child<wm::rillwork::Label>(list()->rowAt({0, 0}), "labelNbComments")->text(), "2 Comments");
+}
+
+// An unseen and a liked picture show their marks over the thumbnail's corners, each drawn from its
+// picture: the unseen mark at the top, the liked one at the foot.
+TEST_F(GroupAlbumPicturesTest, TheUnseenAndLikedMarksAreDrawnInTheThumbnailsCorners) {
+    QTemporaryDir dir;
+    QImage thumbnail(240, 240, QImage::Format_RGB32);
+    thumbnail.fill(QColor(40, 90, 160));
+    ASSERT_TRUE(thumbnail.save(dir.filePath("1.png")));
+    QJsonObject marked = pictureJson(1, bob, "100");
+    marked["picturePathThumbnail"] = dir.filePath("1.png");
+    marked["isPictureUpdated"] = true;
+    marked["favorite"] = true;
+    listPictures({marked});
+    openAlbum();
+    pav::test::DrawnScene scene(m_pane.get());
+    scene.texts();
+    auto* row = list()->rowAt({0, 0});
+    ASSERT_NE(row, nullptr);
+    const wm::rillwork::SceneRenderer& drawn = scene.renderer();
+    const QRect picture = drawn.rectOf(child(row, "image"));
+    EXPECT_EQ(picture.size(), QSize(240, 240));
+    struct Mark {
+        const char* name;
+        const char* file;
+        bool top;
+    };
+    for (const Mark& mark : {Mark{"splat", "splat54x54.png", true}, Mark{"favorite", "liked54x54.png", false}}) {
+        SCOPED_TRACE(mark.name);
+        const QObject* view = child(row, mark.name);
+        const QRect rect = drawn.rectOf(view);
+        EXPECT_EQ(rect.size(), QSize(54, 54));
+        EXPECT_TRUE(picture.contains(rect)) << rect.x() << "," << rect.y();
+        EXPECT_GT(rect.left(), picture.center().x());
+        EXPECT_EQ(rect.top() < picture.center().y(), mark.top);
+        const bool fromItsFile = std::any_of(drawn.items().begin(), drawn.items().end(), [&](const auto& item) {
+            return item.node == view && item.kind == wm::rillwork::detail::DrawnItem::Image && !item.placeholder &&
+                   item.file.endsWith(QLatin1String(mark.file));
+        });
+        EXPECT_TRUE(fromItsFile);
+    }
+    EXPECT_EQ(scene.faults(), QStringList());
 }
 
 TEST_F(GroupAlbumPicturesTest, ATapOpensTheViewerOnTheWholeAlbumAndLeavingClearsThePicturesMark) {

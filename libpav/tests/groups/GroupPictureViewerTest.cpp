@@ -3,6 +3,7 @@
 // shortcuts while pictures come and go, delete with undo, the comments and the comment field, the
 // share link, the full-size view, the caption sheet and the poster line.
 #include "groups/GroupPicturesSupport.h"
+#include "live/DrawnTexts.h"
 #include "pavui/HorizontalScrollControl.h"
 #include "pavui/ImageRotator.h"
 #include "pavui/SmartTextArea.h"
@@ -26,6 +27,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -281,6 +284,51 @@ TEST_F(GroupPictureViewerTest, CommentRowsShowTheirText) {
         texts << child<wm::rillwork::Label>(row, "message")->text();
     }
     EXPECT_EQ(texts, QStringList({"first", "second"}));
+}
+
+// The picture's number and caption lie over its foot as the viewer opens; when their time is up
+// they fade out, and a tap on the picture fades them in again.
+TEST_F(GroupPictureViewerTest, TheNumberAndCaptionFadeOverThePicture) {
+    selfUri();
+    QTemporaryDir dir;
+    QImage full(960, 640, QImage::Format_RGB32);
+    full.fill(QColor(40, 90, 160));
+    ASSERT_TRUE(full.save(dir.filePath("1.jpg")));
+    QJsonObject picture = pictureJson(1, bob, "100", QString(), "Sea at dawn");
+    picture["picturePathFullsize"] = dir.filePath("1.jpg");
+    listPictures({picture});
+    open(1);
+    PictureCommentScrollItem* item = current();
+    ASSERT_NE(item, nullptr);
+    pav::test::DrawnScene scene(m_pane.get());
+    const auto shown = [&] {
+        const QStringList texts = scene.texts();
+        return QStringList{texts.contains("Picture 1 of 1") ? "number" : "",
+                           texts.contains("Sea at dawn") ? "caption" : ""}
+            .join(' ')
+            .trimmed();
+    };
+    EXPECT_EQ(shown(), "number caption");
+    const QRect shownPicture = scene.renderer().rectOf(child(item->itemRoot(), "picture"));
+    const QRect overlay = scene.renderer().rectOf(child(item->itemRoot(), "imageCaptionContainer"));
+    EXPECT_EQ(shownPicture.height(), 480) << "the picture across the screen";
+    EXPECT_TRUE(shownPicture.contains(overlay))
+        << overlay.y() << " in " << shownPicture.y() << "+" << shownPicture.height();
+    EXPECT_EQ(overlay.bottom(), shownPicture.bottom());
+    EXPECT_EQ(scene.faults(), QStringList());
+
+    // Its time up, as its timer ends it.
+    auto* timer = item->findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->isActive());
+    timer->stop();
+    item->timerExpired();
+    settle();
+    EXPECT_EQ(shown(), "");
+    item->showImageCaption();
+    settle();
+    EXPECT_EQ(shown(), "number caption");
+    EXPECT_EQ(scene.faults(), QStringList());
 }
 
 TEST_F(GroupPictureViewerTest, LikeAndUnlikeThePictureShown) {

@@ -1,6 +1,7 @@
 // The groups tab over the whole services bundle, the groups service played by a scripted PPS
 // daemon: its grid (restores first, then groups), creating, joining by QR code and the restores.
 #include "GroupListsSupport.h"
+#include "live/DrawnTexts.h"
 #include "pavui/NavigationContext.h"
 #include "pavui/ProfileBanner.h"
 #include "pavui/ScanBarCodeSheet.h"
@@ -165,6 +166,18 @@ TEST_F(GroupsTabPageTest, RestoresPrecedeGroupsEachByNameAndTheEmptyHintFollowsT
     EXPECT_FALSE(splat(3));
     EXPECT_TRUE(splat(4));
     EXPECT_FALSE(splat(1));
+    {
+        // The updated group's mark is drawn from its picture over its tile's top corner.
+        pav::test::DrawnScene scene(m_tab->page());
+        scene.texts();
+        const auto* mark = rows[4]->findChild<wm::rillwork::ImageView*>("splat");
+        const QRect drawn = scene.renderer().rectOf(mark);
+        EXPECT_EQ(drawn.size(), QSize(54, 54));
+        const QRect icon = scene.renderer().rectOf(rows[4]->findChild<wm::rillwork::ImageView*>("image"));
+        EXPECT_TRUE(icon.contains(drawn.center())) << drawn.x() << "," << drawn.y();
+        EXPECT_LT(drawn.center().y(), icon.center().y());
+        EXPECT_EQ(scene.faults().filter("splat"), QStringList());
+    }
 
     actionSet(4)->at(0)->trigger();
     m_tab->listView()->trigger({3});

@@ -99,14 +99,19 @@ protected:
                 });
     }
     // Alice's viewer has settled on the picture of that caption: the page's actions, which a swipe
-    // holds back until it ends, are hers again.
+    // holds back until it ends, are hers again. A picture that became the current one while its
+    // number and caption showed hides them: she taps the picture to see them again.
     void settlesOn(pav::testing::Script& script, const std::string& what, const QString& caption) {
         test::PavUser& alice = user(0);
         script.step(
             what, [] {},
             [&alice, caption] {
-                return alice.look() && alice.frontIs("pictureCommentPage") && alice.shows(caption) &&
-                       (alice.controlIndex("Like Picture") >= 0 || alice.controlIndex("Unlike Picture") >= 0);
+                if (!alice.look() || !alice.frontIs("pictureCommentPage") ||
+                    (alice.controlIndex("Like Picture") < 0 && alice.controlIndex("Unlike Picture") < 0))
+                    return false;
+                if (alice.shows(caption)) return true;
+                EXPECT_EQ(alice.actOn("picture"), "ok");
+                return false;
             });
     }
     // What Alice's screen draws is picture i alone (number shown + 1 of count, its caption given):

@@ -44,9 +44,12 @@ constexpr int st_statusLine = 56;
 constexpr int st_overflowWidth = 72;
 constexpr int st_barSlots = 3;
 constexpr int st_icon = 44;
-// The tab bar's titles share one size, the largest at which every title fits its slot.
+// The tab bar's titles share one size, the largest at which every title fits its slot; so do the
+// descriptions under them.
 constexpr int st_tabTitleLargest = 20;
 constexpr int st_tabTitleSmallest = 15;
+constexpr int st_tabDescriptionLargest = 15;
+constexpr int st_tabDescriptionSmallest = 11;
 constexpr int st_actionTitle = 18;
 // Toasts keep this far from the edge they sit at, and this far from each other.
 constexpr int st_toastMargin = 24;
@@ -210,20 +213,24 @@ void SceneRenderer::prv_drawTabs(TabbedPane* tabs) {
     m_painter->box(bar, detail::look::bar, detail::look::bar);
     int const count = std::max(tabs->count(), 1);
     int const slotWidth = bar.width() / count;
-    // The largest size at which every title fits.
-    int pixels = st_tabTitleLargest;
-    for (; pixels > st_tabTitleSmallest; --pixels) {
-        QFontMetrics const metrics(font(pixels, true));
-        bool fits = true;
-        for (int i = 0; i < tabs->count(); ++i)
-            fits = fits && metrics.horizontalAdvance(tabs->at(i)->title()) <= slotWidth - 8;
-        if (fits) break;
-    }
+    // The largest size at which every title (description) fits.
+    auto const largest = [&](int pixels, int smallest, bool bold, QString (Tab::*text)() const) {
+        for (; pixels > smallest; --pixels) {
+            QFontMetrics const metrics(font(pixels, bold));
+            bool fits = true;
+            for (int i = 0; i < tabs->count(); ++i)
+                fits = fits && metrics.horizontalAdvance((tabs->at(i)->*text)()) <= slotWidth - 8;
+            if (fits) break;
+        }
+        return pixels;
+    };
+    int const title = largest(st_tabTitleLargest, st_tabTitleSmallest, true, &Tab::title);
+    int const description = largest(st_tabDescriptionLargest, st_tabDescriptionSmallest, false, &Tab::description);
     for (int i = 0; i < tabs->count(); ++i) {
         Tab* tab = tabs->at(i);
         QRect const slot(bar.left() + i * slotWidth, bar.top(), slotWidth, bar.height());
         m_layout->remember(tab, slot);
-        prv_drawTab(tab, slot, tab == tabs->activeTab(), pixels);
+        prv_drawTab(tab, slot, tab == tabs->activeTab(), title, description);
     }
 }
 
@@ -240,25 +247,38 @@ void SceneRenderer::prv_drawSidebar(TabbedPane* tabs, QRect const& frame) {
                  colour);
         QString const title = tab->title().isEmpty() ? tab->objectName() : tab->title();
         QString const count = tab->unreadContentCount() > 0 ? QString::number(tab->unreadContentCount()) : QString();
-        m_painter->text(tab, row.adjusted(100, 0, count.isEmpty() ? -28 : -100, 0), title,
-                        prv_look(28, colour, Qt::AlignLeft | Qt::AlignVCenter, active));
+        // Its description under its title.
+        QRect const texts = row.adjusted(100, 0, count.isEmpty() ? -28 : -100, 0);
+        bool const described = !tab->description().isEmpty();
+        m_painter->text(tab, described ? texts.adjusted(0, 14, 0, -texts.height() / 2 + 4) : texts, title,
+                        prv_look(28, colour, Qt::AlignLeft | (described ? Qt::AlignBottom : Qt::AlignVCenter), active));
+        if (described)
+            m_painter->text(tab, texts.adjusted(0, texts.height() / 2 + 6, 0, -10), tab->description(),
+                            prv_look(20, active ? colour : QColor(0xaa, 0xaa, 0xaa), Qt::AlignLeft | Qt::AlignTop));
         if (!count.isEmpty())
             m_painter->text(tab, row.adjusted(row.width() - 96, 0, -28, 0), count,
                             prv_look(24, colour, Qt::AlignRight | Qt::AlignVCenter, true));
     }
 }
 
-void SceneRenderer::prv_drawTab(Tab* tab, QRect const& slot, bool active, int titlePixels) {
+void SceneRenderer::prv_drawTab(Tab* tab, QRect const& slot, bool active, int titlePixels, int descriptionPixels) {
     QPainter& painter = m_painter->painter();
     QColor const colour = active ? QColor(Qt::white) : QColor(0xaa, 0xaa, 0xaa);
     if (active) painter.fillRect(QRect(slot.left(), slot.top(), slot.width(), 6), detail::look::accent);
-    QRect const icon(slot.center().x() - st_icon / 2, slot.top() + 14, st_icon, st_icon);
+    // A description goes under the title: the icon makes room for it.
+    bool const described = !tab->description().isEmpty();
+    int const side = described ? st_icon - 8 : st_icon;
+    QRect const icon(slot.center().x() - side / 2, slot.top() + (described ? 12 : 14), side, side);
     prv_icon(tab, icon, tab->imageSource(), colour);
     // A tab shown by its image only goes by its name.
     QString const title = tab->title().isEmpty() ? tab->objectName() : tab->title();
-    m_painter->text(tab,
-                    QRect(slot.left() + 4, icon.bottom() + 6, slot.width() - 8, slot.bottom() - icon.bottom() - 10),
-                    title, prv_look(titlePixels, colour, Qt::AlignCenter, active));
+    int const under = described ? descriptionPixels + 8 : 0;
+    QRect const titled(slot.left() + 4, icon.bottom() + (described ? 2 : 6), slot.width() - 8,
+                       slot.bottom() - icon.bottom() - (described ? 4 : 10) - under);
+    m_painter->text(tab, titled, title, prv_look(titlePixels, colour, Qt::AlignCenter, active));
+    if (described)
+        m_painter->text(tab, QRect(titled.left(), titled.bottom() + 1, titled.width(), under), tab->description(),
+                        prv_look(descriptionPixels, colour, Qt::AlignHCenter | Qt::AlignTop));
     QPoint const marker(slot.right() - 24, slot.top() + 26);
     if (tab->unreadContentCount() > 0) {
         QRect const badge(marker.x() - 20, marker.y() - 16, 40, 32);

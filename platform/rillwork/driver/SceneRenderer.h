@@ -77,7 +77,7 @@ public:
 
 private:
     void prv_drawTabs(TabbedPane* tabs);
-    void prv_drawTab(Tab* tab, QRect const& slot, bool active, int titlePixels);
+    void prv_drawTab(Tab* tab, QRect const& slot, bool active, int titlePixels, int descriptionPixels);
     // The tabs kept off the bars, as the open sidebar lists them over the frame.
     void prv_drawSidebar(TabbedPane* tabs, QRect const& frame);
     void prv_drawPane(AbstractPane* pane, QRect const& rect);

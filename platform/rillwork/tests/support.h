@@ -4,6 +4,8 @@
 #define WM_RILLWORK_TESTS_SUPPORT_H
 
 #include <QByteArray>
+#include <QList>
+#include <QRgb>
 #include <QString>
 
 namespace wm::rillwork {
@@ -21,6 +23,9 @@ QString writeAsset(QString const& relativePath, QByteArray const& content);
 void nextTurn();
 // A small valid PNG.
 QByteArray pngBytes(int width = 2, int height = 3);
+// An animated GIF, looping, of one colour a frame (at most four), each shown delayCs hundredths of
+// a second.
+QByteArray gifBytes(QList<QRgb> const& frames, int delayCs, int side = 8);
 // A container that stacks its controls that way (a LayoutOrientation value).
 Container* stack(int orientation);
 // The control's share of the room its stack leaves.

@@ -4,6 +4,7 @@
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Layouts.h"
 #include "platform/rillwork/ListHandlers.h"
@@ -25,8 +26,10 @@
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
 
+#include <QDebug>
 #include <QHash>
 #include <QImageReader>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -113,6 +116,26 @@ QStringList prv_crossedIcons(SceneRenderer const& renderer) {
             (qobject_cast<Tab const*>(item.node) || qobject_cast<AbstractActionItem const*>(item.node)))
             faults << QStringLiteral("blank: %1 at %2 shows a crossed box: its icon %3 can't be shown")
                           .arg(item.name, rectText(item.rect), item.file);
+    return faults;
+}
+
+// A picture shown with nothing to show (neither image nor source): the platform draws nothing
+// there, where the page means a mark or a picture. Said once a view in the log too.
+QStringList prv_blankImages(SceneRenderer const& renderer) {
+    static QList<QPointer<QObject const>> st_logged;
+    st_logged.removeAll(nullptr);
+    QStringList faults;
+    for (DrawnItem const& item : renderer.items()) {
+        auto const* view = item.kind == DrawnItem::Control ? qobject_cast<ImageView const*>(item.node) : nullptr;
+        if (!view || (view->showsImage() ? !view->image().isNull() : !view->imageSource().isEmpty())) continue;
+        QString const fault = QStringLiteral("no picture: %1 at %2 is shown with neither image nor source")
+                                  .arg(item.name, rectText(item.rect));
+        if (!st_logged.contains(view)) {
+            st_logged << view;
+            qWarning().noquote() << QStringLiteral("rillwork: %1, which the stand-in refuses").arg(fault);
+        }
+        faults << fault;
+    }
     return faults;
 }
 
@@ -344,6 +367,7 @@ QStringList controlFaults(SceneRenderer const& renderer) {
     }
     faults += prv_twinLabels(renderer);
     faults += prv_crossedIcons(renderer);
+    faults += prv_blankImages(renderer);
     faults += prv_mixedBars(renderer);
     faults += prv_underToasts(renderer, front);
     for (QObject* screen : prv_leavable())
@@ -353,8 +377,7 @@ QStringList controlFaults(SceneRenderer const& renderer) {
     if (QObject const* shown = user::front())
         for (Refusal const& refusal : refusals())
             if (SceneLayout::within(refusal.owner, shown))
-                faults << QStringLiteral("refused: %1 sets %2 to %3, which the stand-in does not honour")
-                              .arg(prv_name(refusal.owner), refusal.property, refusal.value);
+                faults << QStringLiteral("refused: %1 %2").arg(prv_name(refusal.owner), refusal.why);
     return faults;
 }
 

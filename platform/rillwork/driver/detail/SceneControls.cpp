@@ -438,7 +438,10 @@ Shown prv_shown(SceneLayout& layout, ImageView* view) {
     Shown shown;
     bool const image = view->showsImage();
     shown.source = image ? view->image().source() : view->imageSource();
-    if (!shown.source.isEmpty())
+    // An animated picture shows the frame its animator is at.
+    if (int const frame = ImageAnimator::frameOf(image ? view->image() : Image(), shown.source); frame > 0)
+        shown.image = image ? view->image().frame(frame) : Image(shown.source).frame(frame);
+    else if (!shown.source.isEmpty())
         shown.image = layout.painter().load(shown.source);
     else if (image)
         shown.image = view->image().toQImage();

@@ -27,6 +27,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdlib>
 
@@ -440,6 +441,54 @@ TEST_F(SceneRendererTest, AnImageViewShowsWhatWasSetLastOfItsSourceAndItsImage) 
     EXPECT_EQ(centre(), 0xff336699u);
 }
 
+// An animated picture that plays shows its frames in turn, each for its delay, whether the view
+// shows it by its source or as an image: stopped at once it shows its first frame again, stopped at
+// its loop's end on another anchor it plays the loop out and stays on its last.
+TEST_F(SceneRendererTest, AnAnimatedPictureShowsTheFrameItsAnimatorIsAt) {
+    QRgb const red = 0xffcc0000;
+    QRgb const green = 0xff00aa00;
+    QRgb const blue = 0xff0000cc;
+    QByteArray const gif = tests::gifBytes({red, green, blue}, 2);
+    tests::writeAsset("images/spinner.gif", gif);
+    auto* view = new ImageView;
+    view->setPreferredWidth(40);
+    view->setPreferredHeight(40);
+    view->setScalingMethod(ScalingMethod::Fill);
+    qobject_cast<Container*>(m_pane->top()->content())->add(view);
+    auto const shown = [&] {
+        QImage const image = m_renderer.render();
+        return image.pixel(m_renderer.rectOf(view).center());
+    };
+    for (bool bySource : {true, false}) {
+        SCOPED_TRACE(bySource ? "by its source" : "as an image");
+        Image const picture = bySource ? Image(QUrl("asset:///images/spinner.gif")) : Image(gif);
+        if (bySource)
+            view->setImageSource(QUrl("asset:///images/spinner.gif"));
+        else
+            view->setImage(picture);
+        EXPECT_EQ(shown(), red);
+        ImageAnimator animator;
+        animator.setAnimatedImage(picture);
+        EXPECT_EQ(picture.frameDelays(), QVector<int>({20, 20, 20}));
+        animator.play();
+        EXPECT_EQ(shown(), red);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return animator.frame() == 1; }, 10000));
+        EXPECT_EQ(shown(), green);
+        animator.stop(0, 1);
+        EXPECT_FALSE(animator.moving());
+        EXPECT_EQ(shown(), red);
+
+        animator.play();
+        animator.stop(1, 2);
+        EXPECT_FALSE(animator.isPlaying());
+        EXPECT_TRUE(animator.moving()) << "the loop plays out";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !animator.moving(); }, 10000));
+        EXPECT_EQ(animator.frame(), 2);
+        EXPECT_EQ(shown(), blue);
+    }
+    EXPECT_EQ(Image(tests::pngBytes()).frameDelays(), QVector<int>()) << "a still picture has no frames";
+}
+
 TEST_F(SceneRendererTest, TabsShowTheirMarkersAndSheetsAndToastsLieAbove) {
     TabbedPane tabs;
     tabs.setShowTabsOnActionBar(true);
@@ -489,6 +538,49 @@ TEST_F(SceneRendererTest, TabsShowTheirMarkersAndSheetsAndToastsLieAbove) {
     EXPECT_GT(inked(image, shownToast), shownToast.width() * shownToast.height() / 2);
     sheet.close();
     toast.cancel();
+    m_pane->setParent(nullptr);
+    tabs.at(0)->setContent(nullptr);
+    Application::instance()->setScene(m_pane);
+}
+
+// A tab's description is drawn whole under its title: in its slot of the tab bar, and in its row
+// of the sidebar when the tabs are kept off the bar.
+TEST_F(SceneRendererTest, ATabsDescriptionIsDrawnUnderItsTitle) {
+    TabbedPane tabs;
+    tabs.setShowTabsOnActionBar(true);
+    for (QString title : {"Chats", "Contacts", "Groups", "Updates", "Channels", "Invites"}) {
+        auto* tab = new Tab;
+        tab->setTitle(title);
+        tabs.add(tab);
+    }
+    tabs.at(0)->setContent(m_pane);
+    tabs.at(1)->setDescription("501 Contacts");
+    tabs.at(3)->setDescription("12 New Updates");
+    Application::instance()->setScene(&tabs);
+    auto const drawn = [&](Tab const* tab, QString const& text) {
+        for (detail::DrawnItem const& item : m_renderer.items())
+            if (item.kind == detail::DrawnItem::Text && item.node == tab && item.shown == text) return item;
+        return detail::DrawnItem();
+    };
+    for (bool onBar : {true, false}) {
+        SCOPED_TRACE(onBar ? "the tab bar" : "the sidebar");
+        tabs.setShowTabsOnActionBar(onBar);
+        tabs.setSidebarState(onBar ? SidebarState::Hidden : SidebarState::VisibleFull);
+        m_renderer.render();
+        for (int i : {1, 3}) {
+            Tab const* tab = tabs.at(i);
+            detail::DrawnItem const title = drawn(tab, tab->title());
+            detail::DrawnItem const description = drawn(tab, tab->description());
+            ASSERT_FALSE(description.rect.isEmpty()) << tab->description().toStdString();
+            EXPECT_FALSE(description.elided);
+            EXPECT_FALSE(title.elided);
+            EXPECT_GT(description.ink.top(), title.ink.bottom());
+            EXPECT_TRUE(m_renderer.rectOf(tab).contains(description.ink));
+        }
+        // The fixture's field has no label on purpose: only the tabs' faults count here.
+        EXPECT_EQ(m_renderer.faults().filter("Tab").join('\n').toStdString(), "");
+    }
+    tabs.setSidebarState(SidebarState::Hidden);
     m_pane->setParent(nullptr);
     tabs.at(0)->setContent(nullptr);
     Application::instance()->setScene(m_pane);

@@ -4,4 +4,6 @@ void build(Widget* widget) {
     widget->setSize(40);
     widget->setSpin(1);
     widget->setNote(QStringLiteral("uri"));
+    widget->setGrip(3);
+    widget->lock();
 }
