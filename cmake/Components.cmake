@@ -74,7 +74,8 @@ function(pav_add_tests name)
     add_test(NAME ${name}.${shard} COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-output ${logs}/output.txt
       $<TARGET_FILE:${name}> WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}.${shard} PROPERTIES
-      ENVIRONMENT "LANG=C;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard};PAV_TEST_LOGS=${logs}"
+      # Qt would keep the QML it compiles in the user's home.
+      ENVIRONMENT "LANG=C;QML_DISABLE_DISK_CACHE=1;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard};PAV_TEST_LOGS=${logs}"
       LABELS ${label} PROCESSORS ${processors})
   endforeach()
 endfunction()
