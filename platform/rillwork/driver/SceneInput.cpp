@@ -11,8 +11,10 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/driver/detail/SceneKeyboard.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
@@ -123,6 +125,8 @@ bool SceneInput::tap(SceneRenderer const& renderer, QPoint const& point) {
             if (rect.contains(point) && user::enabled(action, nullptr)) return user::press(action);
         return true;
     }
+    if (detail::DrawnItem const* top = topAt(renderer, point); top && top->node == detail::keyboardNode())
+        return prv_typeKey(renderer, point);
     QObject* target = targetAt(renderer, point);
     if (detail::DrawnItem const* top = topAt(renderer, point); target && top && top->link.isValid())
         return prv_open(top->link);
@@ -255,15 +259,29 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
 void SceneInput::prv_focus(Control* control) {
     if (m_focused && m_focused != control) m_focused->loseFocus();
     m_focused = control;
+    // Tapped again, a field whose keyboard went down brings it up.
+    VirtualKeyboard::bringUp(control);
     control->requestFocus();
+}
+
+bool SceneInput::prv_typeKey(SceneRenderer const& renderer, QPoint const& point) {
+    QList<detail::KeyboardKey> const keys = detail::keyboardKeys(renderer.keyboardArea());
+    detail::KeyboardKey const* pressed = detail::keyAt(keys, point);
+    // Between the keys, or Shift: the tap types nothing.
+    if (!pressed || pressed->types.isEmpty()) return true;
+    if (pressed->types == QLatin1String("\b")) return key(Qt::Key_Backspace, QString());
+    if (pressed->types == QLatin1String("\n")) return key(Qt::Key_Return, QString());
+    return key(0, pressed->types);
 }
 
 Control* SceneInput::focused() const {
     QObject* front = user::front();
+    // The field tapped last, else the one the keyboard is up for.
+    Control* field = m_focused ? m_focused.data() : VirtualKeyboard::field();
     // A field whose page left the screen gave its focus up: keys reach it again once it is tapped.
-    if (!m_focused || !m_focused->isFocused() || !front || !user::shown(m_focused, front)) return nullptr;
-    for (QObject* at = m_focused; at; at = at->parent())
-        if (at == front) return m_focused;
+    if (!field || !field->isFocused() || !front || !user::shown(field, front)) return nullptr;
+    for (QObject* at = field; at; at = at->parent())
+        if (at == front) return field;
     return nullptr;
 }
 

@@ -75,8 +75,9 @@ public:
 
     // The open overflow menu's actions and where each is drawn; empty when it is closed.
     QList<QPair<AbstractActionItem*, QRect>> menu() const;
-    // The text field or token entry keys go to; null when none has been tapped, it is no longer in
-    // front or it lost its focus since (its page left the screen).
+    // The text field or token entry keys go to: the one tapped last, else the one the virtual
+    // keyboard is up for; null when none is, it is no longer in front or it lost its focus since
+    // (its page left the screen).
     Control* focused() const;
 
     static constexpr int menuRowHeight = 88;
@@ -84,6 +85,8 @@ public:
 
 private:
     bool prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point);
+    // A tap on the virtual keyboard: its key types into the focused field.
+    bool prv_typeKey(SceneRenderer const& renderer, QPoint const& point);
     void prv_focus(Control* control);
 
     QPointer<Control> m_focused;

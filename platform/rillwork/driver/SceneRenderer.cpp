@@ -7,13 +7,14 @@
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/ContentFaults.h"
 #include "platform/rillwork/driver/detail/ControlFaults.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
+#include "platform/rillwork/driver/detail/SceneKeyboard.h"
 #include "platform/rillwork/driver/detail/SceneLayout.h"
 #include "platform/system/SystemToast.h"
-#include "platform/wm/nfx.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -112,8 +113,7 @@ QImage SceneRenderer::render() {
     scene.pushClip(frame, false);
     m_ceiling = 0;
     m_floor = frameHeight;
-    int keyboard = 0;
-    m_keyboard = virtualkeyboard_get_height(&keyboard) == NFX_SUCCESS ? std::clamp(keyboard, 0, frameHeight / 2) : 0;
+    m_keyboard = std::clamp(VirtualKeyboard::height(), 0, frameHeight / 2);
     auto* application = Application::instance();
     AbstractPane* root = application ? application->scene() : nullptr;
     if (auto* tabs = qobject_cast<TabbedPane*>(root); tabs && tabs->showTabsOnActionBar()) {
@@ -146,6 +146,7 @@ QImage SceneRenderer::render() {
     m_layout = nullptr;
     m_faults += detail::controlFaults(*this);
     m_faults += detail::contentFaults(*this);
+    m_faults += detail::keyboardFaults(m_items, keyboardArea(), VirtualKeyboard::field());
     return image;
 }
 
@@ -290,7 +291,7 @@ void SceneRenderer::prv_drawPane(AbstractPane* pane, QRect const& rect) {
 void SceneRenderer::prv_drawPage(Page* page, QRect const& given, bool back) {
     // Made room for, the keyboard takes the page's bottom.
     QRect rect = given;
-    if (m_keyboard > 0 && page->resizeBehavior() == PageResizeBehavior::Resize)
+    if (m_keyboard > 0 && VirtualKeyboard::makesRoom(page))
         rect.setBottom(std::min(rect.bottom(), frameHeight - m_keyboard - 1));
     m_layout->remember(page, rect);
     QRect content = rect;
@@ -455,8 +456,10 @@ void SceneRenderer::prv_drawOverlays() {
         } else if (auto* dialog = qobject_cast<Dialog*>(open)) {
             painter.fillRect(frame, QColor(0, 0, 0, 0x80));
             Control* content = dialog->content();
-            int const height = content ? std::min(m_layout->height(content, 620), frameHeight - 160) : 0;
-            QRect const box(50, (frameHeight - height - 48) / 2, 620, height + 48);
+            // In the room the keyboard leaves, as a phone moves a dialog above it.
+            int const room = frameHeight - m_keyboard;
+            int const height = content ? std::min(m_layout->height(content, 620), room - 160) : 0;
+            QRect const box(50, std::max(24, (room - height - 48) / 2), 620, height + 48);
             m_layout->remember(open, box);
             m_painter->box(box, Qt::white, detail::look::line);
             if (content && !detail::SceneLayout::hidden(content)) {
@@ -475,30 +478,11 @@ void SceneRenderer::prv_drawOverlays() {
 void SceneRenderer::prv_drawKeyboard(int layer) {
     if (m_keyboard <= 0) return;
     // It lies over everything and takes the taps there: none reaches what is under it.
-    static QObject* const st_keyboard = [] {
-        auto* keyboard = new QObject;
-        keyboard->setObjectName(QStringLiteral("virtualKeyboard"));
-        return keyboard;
-    }();
-    QRect const area(0, frameHeight - m_keyboard, frameWidth, m_keyboard);
+    QRect const area = keyboardArea();
     m_painter->setLayer(layer);
-    m_layout->remember(st_keyboard, area);
-    m_painter->control(st_keyboard, area, 0);
-    m_painter->box(area, detail::look::bar, detail::look::bar);
-    // Four rows of keys.
-    QPainter& painter = m_painter->painter();
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x55, 0x55, 0x55));
-    int const rowHeight = m_keyboard / 4;
-    for (int row = 0; row < 4; ++row) {
-        int const keys = row == 3 ? 3 : 10 - row;
-        int const width = (frameWidth - 16) / keys;
-        for (int key = 0; key < keys; ++key)
-            painter.drawRoundedRect(
-                QRect(8 + key * width + 4, area.top() + row * rowHeight + 6, width - 8, rowHeight - 12), 6, 6);
-    }
-    painter.restore();
+    m_layout->remember(detail::keyboardNode(), area);
+    m_painter->control(detail::keyboardNode(), area, 0);
+    detail::drawKeyboard(*m_painter, area);
 }
 
 void SceneRenderer::prv_drawSystemDialogs(int& layer) {
@@ -549,8 +533,10 @@ void SceneRenderer::prv_drawToasts(int layer) {
         if (prv_toastEdge(toast->position()) == system::SystemUiPosition::MiddleCenter)
             middleHeight += heightOf(toast) + st_toastGap;
     int top = m_ceiling + st_toastMargin;
-    int bottom = m_floor - st_toastMargin;
-    int middle = std::max(top, (m_ceiling + m_floor - middleHeight) / 2);
+    // Above the keyboard while it shows.
+    int const floor = std::min(m_floor, frameHeight - m_keyboard);
+    int bottom = floor - st_toastMargin;
+    int middle = std::max(top, (m_ceiling + floor - middleHeight) / 2);
     for (int i = int(toasts.size()) - 1; i >= 0; --i) {
         m_painter->setLayer(layer + i);
         system::SystemToast* toast = toasts[i];

@@ -4,7 +4,7 @@
 // sheets and dialogs above
 // it, shown toasts where their position asks (top, middle, above the action bar), and the virtual
 // keyboard while it shows, over the bottom of the frame (a page that makes room for it is drawn above
-// it). Controls are
+// it, as is a dialog; the keyboard's keys type into its field). Controls are
 // laid out as their documents ask (stacks, docks, sizes, margins, alignments, space quotas,
 // visibility), moved by their translation and rotation, and drawn plainly from what they hold; no
 // theme. Every render also checks what it drew (detail/SceneFaults.h), what a user could not do on
@@ -74,6 +74,10 @@ public:
     QList<detail::DrawnItem> const& items() const { return m_items; }
     // The file save() writes the report to.
     static QString reportPath(QString const& picture);
+    // From the last render: where the virtual keyboard lies, empty while it is down.
+    QRect keyboardArea() const {
+        return m_keyboard > 0 ? QRect(0, frameHeight - m_keyboard, frameWidth, m_keyboard) : QRect();
+    }
 
 private:
     void prv_drawTabs(TabbedPane* tabs);

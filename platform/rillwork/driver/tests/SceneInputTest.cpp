@@ -15,6 +15,7 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/detail/SceneKeyboard.h"
 #include "platform/rillwork/driver/tests/NameCompletions.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
@@ -222,6 +223,31 @@ TEST_F(SceneInputTest, KeysGoToTheTappedFieldAndReturnSubmitsIt) {
     }
     EXPECT_TRUE(m_input.key(Qt::Key_Return, "\r"));
     EXPECT_EQ(submits.size(), 1);
+}
+
+// A tapped field brings the keyboard up: its keys type into the field, and a tap on it reaches
+// nothing under it.
+TEST_F(SceneInputTest, ATappedFieldBringsUpTheKeyboardWhoseKeysTypeIntoIt) {
+    EXPECT_TRUE(tap(centre(m_field)));
+    tests::nextTurn();
+    m_renderer.render();
+    QRect const area = m_renderer.keyboardArea();
+    ASSERT_FALSE(area.isEmpty());
+    QList<detail::KeyboardKey> const keys = detail::keyboardKeys(area);
+    auto const press = [&](QString const& label) {
+        for (detail::KeyboardKey const& key : keys)
+            if (key.label == label) return tap(key.rect.center());
+        ADD_FAILURE() << "no key " << label.toStdString();
+        return false;
+    };
+    for (QString label : {"h", "i", "space", "t", "⌫", "o", "⇧"}) EXPECT_TRUE(press(label));
+    EXPECT_EQ(m_field->text(), "hi o");
+    EXPECT_EQ(SceneInput::targetAt(m_renderer, area.center()), nullptr);
+    QSignalSpy submits(m_field->input(), &TextInputProperties::submitted);
+    EXPECT_TRUE(press("⏎"));
+    EXPECT_EQ(submits.size(), 1);
+    m_field->loseFocus();
+    tests::nextTurn();
 }
 
 // A focused field is outlined unless its document turned the highlight off, and shows where typing

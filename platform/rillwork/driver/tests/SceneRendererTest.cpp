@@ -15,6 +15,7 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/UiDriver.h"
 #include "platform/rillwork/driver/detail/ScenePainter.h"
@@ -186,6 +187,62 @@ TEST_F(SceneRendererTest, ThePageMakesRoomForTheKeyboardOrGoesUnderIt) {
     EXPECT_EQ(SceneInput::targetAt(m_renderer, m_renderer.rectOf(m_field).center()), m_field);
     virtualkeyboard_stop_events(0);
     nfx_shutdown();
+}
+
+// A focused field brings the keyboard up on the next turn; the page it came up for is laid out as
+// its resize behaviour said then, and a field being typed that it covers is a fault of the screen.
+TEST_F(SceneRendererTest, TheKeyboardComesUpForTheFocusedFieldThatItMustNotCover) {
+    Page* page = m_pane->top();
+    for (int behaviour : {int(PageResizeBehavior::Resize), int(PageResizeBehavior::None)}) {
+        SCOPED_TRACE(behaviour);
+        page->setResizeBehavior(behaviour);
+        m_field->requestFocus();
+        tests::nextTurn();
+        QImage const picture = m_renderer.render();
+        QRect const keyboard = m_renderer.keyboardArea();
+        EXPECT_EQ(keyboard.height(), VirtualKeyboard::portraitHeight);
+        EXPECT_EQ(QColor(picture.pixel(2, SceneRenderer::frameHeight - 2)), detail::look::bar);
+        QStringList const under = m_renderer.faults().filter("under the keyboard");
+        if (behaviour == PageResizeBehavior::Resize) {
+            EXPECT_LT(m_renderer.rectOf(m_field).bottom(), keyboard.top());
+            EXPECT_TRUE(under.isEmpty()) << under.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(under.size(), 1) << m_renderer.faults().join('\n').toStdString();
+            EXPECT_TRUE(under.first().startsWith("under the keyboard: TextField")) << under.first().toStdString();
+        }
+        m_field->loseFocus();
+        tests::nextTurn();
+        m_renderer.render();
+        EXPECT_TRUE(m_renderer.keyboardArea().isEmpty());
+        EXPECT_TRUE(m_renderer.faults().filter("under the keyboard").isEmpty());
+    }
+}
+
+// A dialog's field is typed above the keyboard: the dialog moves into the room it leaves.
+TEST_F(SceneRendererTest, ADialogSitsAboveTheKeyboard) {
+    Dialog dialog;
+    auto* content = new Container;
+    content->setLayout(new StackLayout(content));
+    for (int i = 0; i < 6; ++i) {
+        auto* label = new Label;
+        label->setText(QString("Line %1").arg(i));
+        content->add(label);
+    }
+    auto* field = new TextField;
+    field->setHintText("Name");
+    content->add(field);
+    dialog.setContent(content);
+    dialog.open();
+    field->requestFocus();
+    tests::nextTurn();
+    m_renderer.render();
+    QRect const keyboard = m_renderer.keyboardArea();
+    ASSERT_FALSE(keyboard.isEmpty());
+    EXPECT_LT(m_renderer.rectOf(&dialog).bottom(), keyboard.top());
+    EXPECT_TRUE(m_renderer.faults().filter("under the keyboard").isEmpty())
+        << m_renderer.faults().join('\n').toStdString();
+    dialog.close();
+    tests::nextTurn();
 }
 
 TEST_F(SceneRendererTest, TextsAreDrawnFromWhatTheControlsHold) {
