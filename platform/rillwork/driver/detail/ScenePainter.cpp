@@ -113,7 +113,11 @@ QRect prv_aligned(QRect const& within, QSize const& size, int align) {
 }  // namespace
 
 QFont look::font(int pixels, bool bold) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    // What the text face has no glyph for (most emoji) comes in colour from the emoji face, before
+    // any the system would pick.
+    static QStringList const st_families{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Color Emoji")};
+    QFont font;
+    font.setFamilies(st_families);
     font.setPixelSize(std::max(pixels, 8));
     font.setBold(bold);
     return font;

@@ -245,6 +245,29 @@ TEST_F(SceneRendererTest, ADialogSitsAboveTheKeyboard) {
     tests::nextTurn();
 }
 
+// Emoji the text face has no glyph for come in colour from the emoji face (the box a missing glyph
+// leaves is grey); Arabic and Hebrew are drawn too.
+TEST_F(SceneRendererTest, EmojiAreDrawnInColour) {
+    auto const colourful = [](QImage const& image, QRect const& rect) {
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) count += QColor(image.pixel(x, y)).hsvSaturation() > 120;
+        return count;
+    };
+    struct Case {
+        char const* text;
+        bool colour;
+    } const cases[] = {{"🎉🐢🇩🇪👍🏽", true}, {"مرحبا שלום", false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_label->setText(QString::fromUtf8(c.text));
+        QImage const picture = m_renderer.render();
+        QRect const label = m_renderer.rectOf(m_label);
+        EXPECT_EQ(colourful(picture, label) > 40, c.colour);
+        EXPECT_GT(inked(picture, label), 100);
+    }
+}
+
 TEST_F(SceneRendererTest, TextsAreDrawnFromWhatTheControlsHold) {
     QImage const withText = m_renderer.render();
     QRect const field = m_renderer.rectOf(m_field);
