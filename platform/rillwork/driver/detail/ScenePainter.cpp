@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -418,6 +419,59 @@ void ScenePainter::caret(QRect const& rect, QString const& text, TextLook const&
     m_painter.setPen(QPen(look::accent, 2));
     m_painter.drawLine(at + QPointF(1, 2), at + QPointF(1, metrics.height() - 2));
     m_painter.restore();
+}
+
+QString ScenePainter::around(QRect const& rect, QString const& text, TextLook const& look, bool multiline, int position,
+                             int* at) const {
+    QFontMetrics const metrics(look.font);
+    position = std::clamp(position, 0, int(text.size()));
+    *at = position;
+    int const width = std::max(rect.width(), 1);
+    if (!multiline) {
+        QString line = text;
+        line.replace('\n', ' ');
+        if (metrics.horizontalAdvance(line) <= width) return line;
+        // Whole characters (a flag, a face with its skin tone) only.
+        QList<int> bounds;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+        for (int bound = 0; bound >= 0; bound = finder.toNextBoundary()) bounds << bound;
+        int const cursor = int(std::lower_bound(bounds.begin(), bounds.end(), position) - bounds.begin());
+        int first = cursor;
+        while (first > 0 &&
+               metrics.horizontalAdvance(line.mid(bounds[first - 1], position - bounds[first - 1])) <= width)
+            --first;
+        int last = cursor;
+        while (last + 1 < bounds.size() &&
+               metrics.horizontalAdvance(line.mid(bounds[first], bounds[last + 1] - bounds[first])) <= width)
+            ++last;
+        *at = position - bounds[first];
+        return line.mid(bounds[first], bounds[last] - bounds[first]);
+    }
+    int const fit = std::max(1, (rect.height() + 1) / metrics.lineSpacing());
+    if (int(prv_lines(text, look.font, width).size()) <= fit) return text;
+    // Where each wrapped line starts, as text() wraps them.
+    QString prepared = text;
+    prepared.replace('\n', QChar::LineSeparator);
+    QTextLayout layout(prepared, look.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<int> starts;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        starts << line.textStart();
+    }
+    layout.endLayout();
+    int const cursorLine = int(std::upper_bound(starts.begin(), starts.end(), position) - starts.begin()) - 1;
+    int const first = std::clamp(cursorLine - fit + 1, 0, std::max(0, int(starts.size()) - fit));
+    int const from = starts.value(first);
+    int const to = first + fit < starts.size() ? starts[first + fit] : int(text.size());
+    *at = position - from;
+    QString part = text.mid(from, to - from);
+    // The line break that ends the last line shown is not part of it.
+    if (part.endsWith('\n') && to < text.size()) part.chop(1);
+    return part;
 }
 
 void ScenePainter::links(QObject const* node, QRect const& rect, SceneText const& text, TextLook const& look,

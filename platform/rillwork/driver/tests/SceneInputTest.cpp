@@ -21,6 +21,7 @@
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <QSignalSpy>
@@ -274,6 +275,47 @@ TEST_F(SceneInputTest, AFocusedFieldIsOutlinedAndShowsItsCursor) {
     EXPECT_EQ(accentIn(start), 0);
     m_field->editor()->setCursorPosition(0);
     EXPECT_GT(accentIn(start), 10);
+}
+
+// A field holding more than it shows draws, while it is typed into, the text around its cursor: a
+// field of one line the characters that fit, a text area at its largest the lines that do; the
+// rest is out of sight, not cut to an ellipsis. Left, a field shows its start.
+TEST_F(SceneInputTest, AFieldBeingTypedShowsTheTextAroundItsCursor) {
+    auto* area = named(new TextArea, "area");
+    area->setMaxHeight(150);
+    qobject_cast<Container*>(m_page->content())->insert(0, area);
+    QStringList words;
+    for (int i = 1; i <= 80; ++i) words << QString("w%1").arg(i);
+    QString const text = words.join(' ');
+    auto const shown = [&](QObject const* field) {
+        m_renderer.render();
+        for (detail::DrawnItem const& item : m_renderer.items())
+            if (item.node == field && item.kind == detail::DrawnItem::Text) return item;
+        ADD_FAILURE() << "no text drawn";
+        return detail::DrawnItem();
+    };
+    for (AbstractTextControl* field :
+         {static_cast<AbstractTextControl*>(m_field), static_cast<AbstractTextControl*>(area)}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setText(text);
+        EXPECT_TRUE(shown(field).elided);
+        EXPECT_TRUE(shown(field).shown.startsWith("w1 w2"));
+        EXPECT_TRUE(tap(centre(field)));
+        // The cursor at the end: what was typed last shows.
+        detail::DrawnItem const end = shown(field);
+        EXPECT_FALSE(end.elided);
+        EXPECT_TRUE(end.shown.endsWith("w79 w80")) << end.shown.toStdString();
+        EXPECT_FALSE(end.shown.contains("w1 ")) << end.shown.toStdString();
+        QStringList const cut = m_renderer.faults().filter(QRegularExpression("^(cut|off screen|under the keyboard)"));
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+        // At its start, the start shows; in the middle, the middle.
+        field->editor()->setCursorPosition(0);
+        EXPECT_TRUE(shown(field).shown.startsWith("w1 w2"));
+        field->editor()->setCursorPosition(int(text.indexOf("w40")) + 3);
+        EXPECT_TRUE(shown(field).shown.contains("w40"));
+        field->loseFocus();
+    }
+    tests::nextTurn();
 }
 
 namespace te = wm::rillwork::tokenentry;
