@@ -11,11 +11,13 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/TextEditMenu.h"
 #include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/SceneKeyboard.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
+#include "platform/system/Clipboard.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 
@@ -128,9 +130,32 @@ bool SceneInput::tap(SceneRenderer const& renderer, QPoint const& point) {
     if (detail::DrawnItem const* top = topAt(renderer, point); top && top->node == detail::keyboardNode())
         return prv_typeKey(renderer, point);
     QObject* target = targetAt(renderer, point);
+    // A field's menu takes a tap on what it offers; any other closes it.
+    if (auto* action = qobject_cast<ActionItem*>(target);
+        !action || !TextEditMenu::instance()->actions().contains(action))
+        TextEditMenu::instance()->close();
     if (detail::DrawnItem const* top = topAt(renderer, point); target && top && top->link.isValid())
         return prv_open(top->link);
     return target && prv_act(target, renderer, point);
+}
+
+bool SceneInput::longPress(SceneRenderer const& renderer, QPoint const& point) {
+    m_menuPage = nullptr;
+    auto* field = qobject_cast<AbstractTextControl*>(targetAt(renderer, point));
+    if (!field) return false;
+    prv_focus(field);
+    return TextEditMenu::instance()->open(field);
+}
+
+bool SceneInput::paste() {
+    QString const text = QString::fromUtf8(system::Clipboard().value(QStringLiteral("text/plain")));
+    Control* focus = focused();
+    if (auto* entry = qobject_cast<te::TokenEntry*>(focus); entry && !text.isEmpty()) {
+        entry->typeQuery(entry->query() + text);
+        return true;
+    }
+    auto* field = qobject_cast<AbstractTextControl*>(focus);
+    return field && field->paste();
 }
 
 void SceneInput::press(SceneRenderer const& renderer, QPoint const& point) {

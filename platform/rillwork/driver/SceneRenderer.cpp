@@ -7,6 +7,8 @@
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/TextEditMenu.h"
 #include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/ContentFaults.h"
@@ -471,8 +473,37 @@ void SceneRenderer::prv_drawOverlays() {
     }
     prv_drawSystemDialogs(layer);
     prv_drawToasts(layer + 1);
-    prv_drawKeyboard(layer + 1 + int(system::SystemToast::shownToasts().size()));
+    int const keyboard = layer + 1 + int(system::SystemToast::shownToasts().size());
+    prv_drawKeyboard(keyboard);
+    prv_drawEditMenu(keyboard + 1);
     m_painter->setLayer(0);
+}
+
+void SceneRenderer::prv_drawEditMenu(int layer) {
+    // Over its field where the field was drawn: above it, else under it.
+    TextEditMenu const* menu = TextEditMenu::instance();
+    QRect const field = menu->field() ? m_layout->rectOf(menu->field()) : QRect();
+    QList<ActionItem*> const actions = menu->actions();
+    if (field.isEmpty() || actions.isEmpty()) return;
+    constexpr int st_slot = 160;
+    constexpr int st_height = 72;
+    int const width = st_slot * int(actions.size());
+    int const left = std::clamp(field.center().x() - width / 2, 8, frameWidth - 8 - width);
+    int const top = field.top() - st_height - 8 >= m_ceiling ? field.top() - st_height - 8 : field.bottom() + 8;
+    m_painter->setLayer(layer);
+    QPainter& painter = m_painter->painter();
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(bar);
+    painter.drawRoundedRect(QRect(left, top, width, st_height), 12, 12);
+    painter.restore();
+    for (int i = 0; i < actions.size(); ++i) {
+        QRect const slot(left + i * st_slot, top, st_slot, st_height);
+        m_layout->remember(actions[i], slot);
+        m_painter->control(actions[i], slot, 0);
+        m_painter->text(actions[i], slot.adjusted(8, 0, -8, 0), actions[i]->title(),
+                        prv_look(26, Qt::white, Qt::AlignCenter, true));
+    }
 }
 
 void SceneRenderer::prv_drawKeyboard(int layer) {

@@ -4,7 +4,8 @@
 // sheets and dialogs above
 // it, shown toasts where their position asks (top, middle, above the action bar), and the virtual
 // keyboard while it shows, over the bottom of the frame (a page that makes room for it is drawn above
-// it, as is a dialog; the keyboard's keys type into its field). Controls are
+// it, as is a dialog; the keyboard's keys type into its field), and the menu a long press opened
+// over a text field. Controls are
 // laid out as their documents ask (stacks, docks, sizes, margins, alignments, space quotas,
 // visibility), moved by their translation and rotation, and drawn plainly from what they hold; no
 // theme. Every render also checks what it drew (detail/SceneFaults.h), what a user could not do on
@@ -92,6 +93,8 @@ private:
     void prv_drawSystemDialogs(int& layer);
     void prv_drawToasts(int layer);
     void prv_drawKeyboard(int layer);
+    // The menu a long press opened over a text field (TextEditMenu.h).
+    void prv_drawEditMenu(int layer);
     // An icon tinted with one colour (the tab bar's), or as it is.
     void prv_icon(QObject const* node, QRect const& rect, QUrl const& source, QColor const& tint = QColor());
 

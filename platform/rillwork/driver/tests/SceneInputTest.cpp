@@ -13,12 +13,14 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/TextEditMenu.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/detail/SceneKeyboard.h"
 #include "platform/rillwork/driver/tests/NameCompletions.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
+#include "platform/system/Clipboard.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -315,6 +317,40 @@ TEST_F(SceneInputTest, AFieldBeingTypedShowsTheTextAroundItsCursor) {
         EXPECT_TRUE(shown(field).shown.contains("w40"));
         field->loseFocus();
     }
+    tests::nextTurn();
+}
+
+// A long press on a field focuses it and opens its menu over it while the clipboard holds a text:
+// its Paste puts the text in and closes it, a tap elsewhere closes it; Ctrl+V pastes too.
+TEST_F(SceneInputTest, ALongPressOnAFieldOffersPasteAndCtrlVPastes) {
+    wm::system::Clipboard clipboard;
+    clipboard.clear();
+    m_renderer.render();
+    EXPECT_FALSE(m_input.longPress(m_renderer, centre(m_field)));
+    EXPECT_FALSE(m_input.paste());
+    clipboard.insert("text/plain", "lake");
+    // Not on what is no field.
+    EXPECT_FALSE(m_input.longPress(m_renderer, centre(m_button)));
+    ASSERT_TRUE(m_input.longPress(m_renderer, centre(m_field)));
+    EXPECT_TRUE(m_field->isFocused());
+    m_renderer.render();
+    ActionItem* paste = TextEditMenu::instance()->pasteAction();
+    QRect const offered = m_renderer.rectOf(paste);
+    ASSERT_FALSE(offered.isEmpty());
+    // Over the field, above it.
+    EXPECT_LT(offered.bottom(), m_renderer.rectOf(m_field).top());
+    EXPECT_TRUE(tap(offered.center()));
+    EXPECT_EQ(m_field->text(), "lake");
+    EXPECT_EQ(TextEditMenu::instance()->field(), nullptr);
+    // Opened again, a tap on another control closes it.
+    ASSERT_TRUE(m_input.longPress(m_renderer, centre(m_field)));
+    EXPECT_TRUE(tap(centre(m_button)));
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.rectOf(paste).isNull());
+    EXPECT_TRUE(m_input.paste());
+    EXPECT_EQ(m_field->text(), "lakelake");
+    clipboard.clear();
+    m_field->loseFocus();
     tests::nextTurn();
 }
 
