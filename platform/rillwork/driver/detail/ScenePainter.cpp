@@ -76,23 +76,31 @@ void prv_truncate(QTextDocument& document, int count) {
     cursor.insertText(st_ellipsis);
 }
 
+// A plain text laid out in the lines it wraps into at the width (its line breaks kept).
+std::unique_ptr<QTextLayout> prv_wrap(QString const& text, QFont const& font, int width) {
+    QString prepared = text;
+    prepared.replace('\n', QChar::LineSeparator);
+    auto layout = std::make_unique<QTextLayout>(prepared, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
+        line.setLineWidth(std::max(width, 1));
+    layout->endLayout();
+    return layout;
+}
+
 // The lines a plain text wraps into at the width.
 QStringList prv_lines(QString const& text, QFont const& font, int width) {
     // A line that fits stays whole, whatever the layout's rounding.
     if (!text.contains('\n') && QFontMetrics(font).horizontalAdvance(text) <= width) return {text};
-    QString prepared = text;
-    prepared.replace('\n', QChar::LineSeparator);
-    QTextLayout layout(prepared, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
+    std::unique_ptr<QTextLayout> const layout = prv_wrap(text, font, width);
     QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(width, 1));
-        lines << prepared.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        QTextLine const line = layout->lineAt(i);
+        lines << layout->text().mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
     }
-    layout.endLayout();
     if (lines.isEmpty()) lines << QString();
     return lines;
 }
@@ -395,24 +403,16 @@ void ScenePainter::caret(QRect const& rect, QString const& text, TextLook const&
         at = QPointF(left + x, prv_aligned(rect, QSize(0, metrics.height()), look.align).top());
     } else {
         // Wrapped as the text's lines are.
-        QString prepared = text;
-        prepared.replace('\n', QChar::LineSeparator);
-        QTextLayout layout(prepared, look.font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int index = 0;
+        std::unique_ptr<QTextLayout> const layout = prv_wrap(text, look.font, rect.width());
         int found = 0;
         qreal x = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++index) {
-            line.setLineWidth(std::max(rect.width(), 1));
+        for (int index = 0; index < layout->lineCount(); ++index) {
+            QTextLine const line = layout->lineAt(index);
             if (position >= line.textStart()) {
                 found = index;
                 x = line.cursorToX(position);
             }
         }
-        layout.endLayout();
         at = QPointF(rect.left() + std::min<qreal>(x, rect.width() - 2), rect.top() + found * metrics.lineSpacing());
     }
     m_painter.save();
@@ -450,19 +450,9 @@ QString ScenePainter::around(QRect const& rect, QString const& text, TextLook co
     int const fit = std::max(1, (rect.height() + 1) / metrics.lineSpacing());
     if (int(prv_lines(text, look.font, width).size()) <= fit) return text;
     // Where each wrapped line starts, as text() wraps them.
-    QString prepared = text;
-    prepared.replace('\n', QChar::LineSeparator);
-    QTextLayout layout(prepared, look.font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
+    std::unique_ptr<QTextLayout> const layout = prv_wrap(text, look.font, width);
     QList<int> starts;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        starts << line.textStart();
-    }
-    layout.endLayout();
+    for (int i = 0; i < layout->lineCount(); ++i) starts << layout->lineAt(i).textStart();
     int const cursorLine = int(std::upper_bound(starts.begin(), starts.end(), position) - starts.begin()) - 1;
     int const first = std::clamp(cursorLine - fit + 1, 0, std::max(0, int(starts.size()) - fit));
     int const from = starts.value(first);
