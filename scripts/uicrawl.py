@@ -972,6 +972,8 @@ def road_of(text):
 
 
 def step_text(step):
+    if step.get("query") == "":
+        return "tap %s" % step.get("label", "")
     if "query" in step:
         return "type %s into %s" % (step["query"], step.get("label", ""))
     return "%s %s" % (step.get("kind", "?"), step.get("label", ""))

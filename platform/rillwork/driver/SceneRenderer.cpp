@@ -51,6 +51,8 @@ constexpr int st_icon = 44;
 constexpr int st_tabTitleLargest = 20;
 constexpr int st_tabTitleSmallest = 15;
 constexpr int st_actionTitle = 18;
+// A field being typed shows this far above the keyboard.
+constexpr int st_keyboardGap = 8;
 // Toasts keep this far from the edge they sit at, and this far from each other.
 constexpr int st_toastMargin = 24;
 constexpr int st_toastGap = 16;
@@ -101,6 +103,28 @@ QJsonObject prv_rect(QRect const& rect) {
 }  // namespace
 
 QImage SceneRenderer::render() {
+    // A page that keeps its size under the keyboard is moved up, as far as the field being typed
+    // needs to show above the keyboard, as a phone keeps a focused field in sight.
+    m_pan = 0;
+    m_panned = nullptr;
+    m_keyboard = std::clamp(VirtualKeyboard::height(), 0, frameHeight / 2);
+    Control const* field = VirtualKeyboard::field();
+    Page* page = nullptr;
+    for (QObject* at = field ? field->parent() : nullptr; at && !page; at = at->parent())
+        page = qobject_cast<Page*>(at);
+    if (m_keyboard > 0 && page && !VirtualKeyboard::makesRoom(page)) {
+        prv_paint(false);
+        QRect const drawn = m_rects.value(field);
+        int const room = frameHeight - m_keyboard - st_keyboardGap;
+        if (!drawn.isNull() && drawn.bottom() >= room) {
+            m_pan = std::min(drawn.bottom() + 1 - room, std::max(0, drawn.top()));
+            m_panned = page;
+        }
+    }
+    return prv_paint(true);
+}
+
+QImage SceneRenderer::prv_paint(bool tell) {
     QImage image(frameWidth, frameHeight, QImage::Format_ARGB32);
     image.fill(background);
     QPainter painter(&image);
@@ -115,7 +139,6 @@ QImage SceneRenderer::render() {
     scene.pushClip(frame, false);
     m_ceiling = 0;
     m_floor = frameHeight;
-    m_keyboard = std::clamp(VirtualKeyboard::height(), 0, frameHeight / 2);
     auto* application = Application::instance();
     AbstractPane* root = application ? application->scene() : nullptr;
     if (auto* tabs = qobject_cast<TabbedPane*>(root); tabs && tabs->showTabsOnActionBar()) {
@@ -134,7 +157,7 @@ QImage SceneRenderer::render() {
     }
     prv_drawOverlays();
     scene.popClip();
-    layout.tellShownRows();
+    if (tell) layout.tellShownRows();
     m_shown.clear();
     for (auto const& shown : layout.shownRows())
         if (shown.alive) m_shown.insert(shown.list, ListShown{shown.first, shown.last, shown.beginning, shown.end});
@@ -295,6 +318,8 @@ void SceneRenderer::prv_drawPage(Page* page, QRect const& given, bool back) {
     QRect rect = given;
     if (m_keyboard > 0 && VirtualKeyboard::makesRoom(page))
         rect.setBottom(std::min(rect.bottom(), frameHeight - m_keyboard - 1));
+    else if (page == m_panned)
+        rect.translate(0, -m_pan);
     m_layout->remember(page, rect);
     QRect content = rect;
     // A title bar over the content is drawn after it, where the content goes on under it.

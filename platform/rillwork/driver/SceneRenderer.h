@@ -4,7 +4,8 @@
 // sheets and dialogs above
 // it, shown toasts where their position asks (top, middle, above the action bar), and the virtual
 // keyboard while it shows, over the bottom of the frame (a page that makes room for it is drawn above
-// it, as is a dialog; the keyboard's keys type into its field), and the menu a long press opened
+// it, as is a dialog; one that keeps its size goes under it, moved up as far as the field being typed
+// needs to show above it; the keyboard's keys type into its field), and the menu a long press opened
 // over a text field. Controls are
 // laid out as their documents ask (stacks, docks, sizes, margins, alignments, space quotas,
 // visibility), moved by their translation and rotation, and drawn plainly from what they hold; no
@@ -81,6 +82,8 @@ public:
     }
 
 private:
+    // Draws the scene once; tell: the lists hear what they showed.
+    QImage prv_paint(bool tell);
     void prv_drawTabs(TabbedPane* tabs);
     void prv_drawTab(Tab* tab, QRect const& slot, bool active, int titlePixels);
     // The tabs kept off the bars, as the open sidebar lists them over the frame.
@@ -111,6 +114,9 @@ private:
     int m_floor = frameHeight;
     // The virtual keyboard's height while it shows, else 0.
     int m_keyboard = 0;
+    // The page moved up for the field being typed under the keyboard, and by how much.
+    Page* m_panned = nullptr;
+    int m_pan = 0;
     // While a tab's pane is drawn, its tabbed pane when its tabs are in the sidebar.
     TabbedPane* m_sidebarTabs = nullptr;
 };

@@ -190,22 +190,35 @@ TEST_F(SceneRendererTest, ThePageMakesRoomForTheKeyboardOrGoesUnderIt) {
 }
 
 // A focused field brings the keyboard up on the next turn; the page it came up for is laid out as
-// its resize behaviour said then, and a field being typed that it covers is a fault of the screen.
+// its resize behaviour said then: above the keyboard, or under it, moved up as far as the field
+// needs to show above it. A field being typed that still does not show whole is a fault.
 TEST_F(SceneRendererTest, TheKeyboardComesUpForTheFocusedFieldThatItMustNotCover) {
     Page* page = m_pane->top();
-    for (int behaviour : {int(PageResizeBehavior::Resize), int(PageResizeBehavior::None)}) {
-        SCOPED_TRACE(behaviour);
-        page->setResizeBehavior(behaviour);
+    struct Case {
+        int behaviour;
+        float fieldHeight;
+        bool seen;
+    } const cases[] = {{PageResizeBehavior::Resize, 0, true},
+                       {PageResizeBehavior::None, 0, true},
+                       // Taller than the room the keyboard leaves: it can't all show.
+                       {PageResizeBehavior::None, 900, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        page->setResizeBehavior(c.behaviour);
+        m_field->setMinHeight(c.fieldHeight);
         m_field->requestFocus();
         tests::nextTurn();
         QImage const picture = m_renderer.render();
         QRect const keyboard = m_renderer.keyboardArea();
         EXPECT_EQ(keyboard.height(), VirtualKeyboard::portraitHeight);
         EXPECT_EQ(QColor(picture.pixel(2, SceneRenderer::frameHeight - 2)), detail::look::bar);
+        QRect const field = m_renderer.rectOf(m_field);
         QStringList const under = m_renderer.faults().filter("under the keyboard");
-        if (behaviour == PageResizeBehavior::Resize) {
-            EXPECT_LT(m_renderer.rectOf(m_field).bottom(), keyboard.top());
+        if (c.seen) {
+            EXPECT_LT(field.bottom(), keyboard.top());
             EXPECT_TRUE(under.isEmpty()) << under.join('\n').toStdString();
+            // Kept its size, the page went up, its top off the screen; made room for, it did not.
+            EXPECT_EQ(m_renderer.rectOf(page).top() < 0, c.behaviour == PageResizeBehavior::None);
         } else {
             ASSERT_EQ(under.size(), 1) << m_renderer.faults().join('\n').toStdString();
             EXPECT_TRUE(under.first().startsWith("under the keyboard: TextField")) << under.first().toStdString();
@@ -214,8 +227,10 @@ TEST_F(SceneRendererTest, TheKeyboardComesUpForTheFocusedFieldThatItMustNotCover
         tests::nextTurn();
         m_renderer.render();
         EXPECT_TRUE(m_renderer.keyboardArea().isEmpty());
+        EXPECT_EQ(m_renderer.rectOf(page).top(), 0);
         EXPECT_TRUE(m_renderer.faults().filter("under the keyboard").isEmpty());
     }
+    m_field->setMinHeight(0);
 }
 
 // A dialog's field is typed above the keyboard: the dialog moves into the room it leaves.
