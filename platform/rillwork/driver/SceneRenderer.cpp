@@ -103,8 +103,9 @@ QJsonObject prv_rect(QRect const& rect) {
 }  // namespace
 
 QImage SceneRenderer::render() {
-    // A page that keeps its size under the keyboard is moved up, as far as the field being typed
-    // needs to show above the keyboard, as a phone keeps a focused field in sight.
+    // A page that keeps its size under the keyboard has its content moved up (under its title bar),
+    // as far as the field being typed needs to show above the keyboard, as a phone keeps a focused
+    // field in sight.
     m_pan = 0;
     m_panned = nullptr;
     m_keyboard = std::clamp(VirtualKeyboard::height(), 0, frameHeight / 2);
@@ -318,8 +319,6 @@ void SceneRenderer::prv_drawPage(Page* page, QRect const& given, bool back) {
     QRect rect = given;
     if (m_keyboard > 0 && VirtualKeyboard::makesRoom(page))
         rect.setBottom(std::min(rect.bottom(), frameHeight - m_keyboard - 1));
-    else if (page == m_panned)
-        rect.translate(0, -m_pan);
     m_layout->remember(page, rect);
     QRect content = rect;
     // A title bar over the content is drawn after it, where the content goes on under it.
@@ -337,7 +336,8 @@ void SceneRenderer::prv_drawPage(Page* page, QRect const& given, bool back) {
         QRect shown = content;
         if (over && !page->titleBar()->title().isEmpty()) shown.setTop(rect.top() + st_titleBar);
         m_painter->pushClip(shown, true);
-        m_layout->draw(root, content);
+        // Kept under the keyboard, it goes up under its title bar for the field being typed.
+        m_layout->draw(root, page == m_panned ? content.translated(0, -m_pan) : content);
         m_painter->popClip();
     }
     if (QRect const title = over ? prv_drawTitleBar(page, rect) : QRect(); !title.isNull())

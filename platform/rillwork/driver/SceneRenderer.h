@@ -4,8 +4,8 @@
 // sheets and dialogs above
 // it, shown toasts where their position asks (top, middle, above the action bar), and the virtual
 // keyboard while it shows, over the bottom of the frame (a page that makes room for it is drawn above
-// it, as is a dialog; one that keeps its size goes under it, moved up as far as the field being typed
-// needs to show above it; the keyboard's keys type into its field), and the menu a long press opened
+// it, as is a dialog; one that keeps its size goes under it, its content moved up under its title bar
+// as far as the field being typed needs to show above it; the keyboard's keys type into its field), and the menu a long press opened
 // over a text field. Controls are
 // laid out as their documents ask (stacks, docks, sizes, margins, alignments, space quotas,
 // visibility), moved by their translation and rotation, and drawn plainly from what they hold; no
@@ -114,7 +114,7 @@ private:
     int m_floor = frameHeight;
     // The virtual keyboard's height while it shows, else 0.
     int m_keyboard = 0;
-    // The page moved up for the field being typed under the keyboard, and by how much.
+    // The page whose content goes up for the field being typed under the keyboard, and by how much.
     Page* m_panned = nullptr;
     int m_pan = 0;
     // While a tab's pane is drawn, its tabbed pane when its tabs are in the sidebar.

@@ -190,8 +190,8 @@ TEST_F(SceneRendererTest, ThePageMakesRoomForTheKeyboardOrGoesUnderIt) {
 }
 
 // A focused field brings the keyboard up on the next turn; the page it came up for is laid out as
-// its resize behaviour said then: above the keyboard, or under it, moved up as far as the field
-// needs to show above it. A field being typed that still does not show whole is a fault.
+// its resize behaviour said then: above the keyboard, or under it, its content moved up as far as
+// the field needs to show above it. A field being typed that still does not show whole is a fault.
 TEST_F(SceneRendererTest, TheKeyboardComesUpForTheFocusedFieldThatItMustNotCover) {
     Page* page = m_pane->top();
     struct Case {
@@ -217,8 +217,9 @@ TEST_F(SceneRendererTest, TheKeyboardComesUpForTheFocusedFieldThatItMustNotCover
         if (c.seen) {
             EXPECT_LT(field.bottom(), keyboard.top());
             EXPECT_TRUE(under.isEmpty()) << under.join('\n').toStdString();
-            // Kept its size, the page went up, its top off the screen; made room for, it did not.
-            EXPECT_EQ(m_renderer.rectOf(page).top() < 0, c.behaviour == PageResizeBehavior::None);
+            // Kept its size, the page's content went up under its top; made room for, it did not.
+            EXPECT_EQ(m_renderer.rectOf(page).top(), 0);
+            EXPECT_EQ(m_renderer.rectOf(page->content()).top() < 0, c.behaviour == PageResizeBehavior::None);
         } else {
             ASSERT_EQ(under.size(), 1) << m_renderer.faults().join('\n').toStdString();
             EXPECT_TRUE(under.first().startsWith("under the keyboard: TextField")) << under.first().toStdString();
@@ -227,7 +228,7 @@ TEST_F(SceneRendererTest, TheKeyboardComesUpForTheFocusedFieldThatItMustNotCover
         tests::nextTurn();
         m_renderer.render();
         EXPECT_TRUE(m_renderer.keyboardArea().isEmpty());
-        EXPECT_EQ(m_renderer.rectOf(page).top(), 0);
+        EXPECT_EQ(m_renderer.rectOf(page->content()).top(), 0);
         EXPECT_TRUE(m_renderer.faults().filter("under the keyboard").isEmpty());
     }
     m_field->setMinHeight(0);
