@@ -4,7 +4,8 @@ From each tab's first page it acts on everything the driver lists in front ("con
 the bar, the overflow and the title bar, the application menu, buttons, toggles and check boxes,
 every segment and choice, tiles, the first row of each kind of every list and, of the rows of a
 kind, the first of each control they hold, a recipients field's completions of a name typed into
-it, the button of a toast a step showed), and on every page, sheet or dialog that opens,
+it, the button of a toast a step showed, a chat's composer tapped to draw it with the keyboard up),
+and on every page, sheet or dialog that opens,
 depth-bounded, each distinct screen once, backing out each time (through a page's own Back, as the
 driver's back does). A toggle is turned back once its effect is drawn. Each screen reached is drawn
 (the driver's screenshot, with its layout check) and recorded with the road to it.
@@ -74,6 +75,10 @@ COMPLETES = {"ContactPickerMultiplePage": "Invite to Channel"}
 # Rows the crawl takes beside the first of their kind, each with the file a picker then answers:
 # the Attach sheet's File with a file over the size a transfer takes (the dialog that says so).
 EXTRAS = {"AttachItemsPane": ("File", "large")}
+
+# Fields a user starts to write in (a chat's composer): each screen that offers one is drawn once
+# more with it tapped, the keyboard up, which must leave the field in sight.
+KEYBOARD_FIELDS = ("Write a message",)
 
 # Screens whose rows of a kind (a part of their rowKind) the crawl also opens at the start, the
 # middle and the end of the list, each drawn: an album's pictures ("Picture 1", "Picture 15" of 30
@@ -337,6 +342,7 @@ class Crawl:
         for field in (c for c in listed if c["kind"] == "field" and c.get("role") == "recipients"):
             self.recipients(road, page, base, field, depth)
         self.extra(scene, road, page, base)
+        self.keyboard(road, page, base, listed)
         self.spread(scene, road, page, base)
         # The view it was found in, for the next road through this page.
         for control in listed:
@@ -531,6 +537,21 @@ class Crawl:
             self.shoot(after, road + [{"kind": "row", "label": "%s (%s file)" % (label, file)}],
                        self.page_key(after, self.controls()))
         self.back_to(base, road)
+
+    def keyboard(self, road, page, base, listed):
+        """Taps the screen's field a user starts to write in (KEYBOARD_FIELDS), typing nothing: the
+        screen is drawn with the keyboard up."""
+        field = next((c for c in listed if c["kind"] == "field" and c["label"] in KEYBOARD_FIELDS), None)
+        if not field or (page, "keyboard") in self.extras or (signature(self.settled()) != base and
+                                                             not self.back_to(base, road)):
+            return
+        self.extras.add((page, "keyboard"))
+        typed = dict(field, query="")
+        result, _ = self.command("type " + field["label"], text="")
+        if result != "ok":
+            self.errors.append("%s: tap %s: %s" % (page, field["label"], result))
+            return
+        self.shoot(self.settled(), road + [typed], "%s [keyboard]" % page)
 
     def spread(self, scene, road, page, base):
         """Of the screen's rows of a kind (SPREAD), the first, the middle one and the last, each
@@ -951,6 +972,8 @@ def road_of(text):
 
 
 def step_text(step):
+    if step.get("query") == "":
+        return "tap %s" % step.get("label", "")
     if "query" in step:
         return "type %s into %s" % (step["query"], step.get("label", ""))
     return "%s %s" % (step.get("kind", "?"), step.get("label", ""))

@@ -15,13 +15,16 @@ Sheet {
                 title: qsTr("Done")
             }
         }
-        Container {
-            Label {
-                text: qsTr("Before you create a channel, tell us who stands behind it.")
-                visible: showCreationPrompt
-                multiline: true
+        // Taller than the room the keyboard leaves: it scrolls.
+        ScrollView {
+            Container {
+                Label {
+                    text: qsTr("Before you create a channel, tell us who stands behind it.")
+                    visible: showCreationPrompt
+                    multiline: true
+                }
+                Container { objectName: "contentStack" }
             }
-            Container { objectName: "contentStack" }
         }
     }
 }

@@ -35,7 +35,8 @@ Page {
             property bool showEmoticonButton: true
             horizontalAlignment: 3
             SmartTextArea { objectName: "input"; hintText: qsTr("Write a comment") }
-            Container { objectName: "emoticonContainer"; Container { objectName: "emoticons" } }
+            // The picker shows in the keyboard's place only once asked for (the button shown).
+            Container { objectName: "emoticonContainer"; Container { objectName: "emoticons"; visible: false } }
         }
     }
 }

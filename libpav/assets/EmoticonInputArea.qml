@@ -19,6 +19,8 @@ Container {
             id: picker
             objectName: "emoticons"
             signal emoticonSelected(string code)
+            // Shown in the keyboard's place only once asked for (the button shown).
+            visible: false
             horizontalAlignment: 3
             // Rows of six, each emoticon a button that puts it in.
             Component.onCompleted: {

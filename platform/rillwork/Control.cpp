@@ -3,6 +3,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/detail/QmlList.h"
 
 namespace wm::rillwork {
@@ -14,7 +15,11 @@ void Control::setLayoutProperties(LayoutProperties* properties) {
     m_layoutProperties = properties;
 }
 
-void Control::requestFocus() { prv_setFocused(true); }
+void Control::requestFocus() {
+    // Asked again, a field keeps its focus and brings its keyboard back up.
+    if (m_focused) VirtualKeyboard::focusRequested(this);
+    prv_setFocused(true);
+}
 void Control::loseFocus() { prv_setFocused(false); }
 
 void Control::loseFocusWithin(QObject* root) {
@@ -31,8 +36,10 @@ void Control::loseFocusWithin(QObject* root) {
 void Control::prv_setFocused(bool focused) {
     if (m_focused == focused) return;
     m_focused = focused;
+    QPointer<Control> const self(this);
     pro_focusChanged(focused);
     emit focusedChanged(focused);
+    if (self) VirtualKeyboard::focusChanged(this);
 }
 
 void Control::setContextMenuHandler(ContextMenuHandler* handler) {

@@ -27,7 +27,8 @@ struct ChromeVisibility {
 };
 
 // What a page does while the virtual keyboard shows [values the callers']: keeps its size, the
-// keyboard over its bottom, or makes room for it above it.
+// keyboard over its bottom, or makes room for it above it (a page's default, as a caller that sets
+// 0 on a new page has it). Read as the keyboard comes up for the page's field (VirtualKeyboard.h).
 struct PageResizeBehavior {
     enum Type { None = 0, Resize = 1 };
 };
@@ -74,7 +75,7 @@ public:
     void setContent(Control* content);
     TitleBar* titleBar() const;
     void setTitleBar(TitleBar* titleBar);
-    RW_STORED(int, resizeBehavior, setResizeBehavior, PageResizeBehavior::None)
+    RW_STORED(int, resizeBehavior, setResizeBehavior, PageResizeBehavior::Resize)
 
 public:
     // placement: ActionBarPlacement (2 = on the bar). Reparents.

@@ -3,6 +3,7 @@
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/SceneActivity.h"
 #include "platform/rillwork/TextStyle.h"
+#include "platform/system/Clipboard.h"
 
 namespace wm::rillwork {
 
@@ -74,6 +75,21 @@ bool AbstractTextControl::pressEnter() {
     }
     insert(QStringLiteral("\n"));
     return false;
+}
+
+namespace {
+
+QString prv_clipboardText() { return QString::fromUtf8(system::Clipboard().value(QStringLiteral("text/plain"))); }
+
+}  // namespace
+
+bool AbstractTextControl::canPaste() const { return !prv_clipboardText().isEmpty(); }
+
+bool AbstractTextControl::paste() {
+    QString const text = prv_clipboardText();
+    if (text.isEmpty()) return false;
+    insert(text);
+    return true;
 }
 
 void AbstractTextControl::pro_focusChanged(bool focused) {

@@ -1,5 +1,6 @@
 // Text entry: AbstractTextControl with TextField and TextArea. type()/submit() are the test
-// hooks that stand for the keyboard.
+// hooks that stand for the keyboard; a field taking the focus brings up the on-screen keyboard
+// (VirtualKeyboard.h), a long press on it its menu (TextEditMenu.h).
 #ifndef WM_RILLWORK_TEXTCONTROLS_H
 #define WM_RILLWORK_TEXTCONTROLS_H
 
@@ -114,6 +115,10 @@ public:
     bool pressEnter();
     // The cursor within the text, whatever was set.
     int cursor() const;
+    // The clipboard's text (wm::system::Clipboard, "text/plain") put in at the cursor as typed
+    // (through the filter; committed as typing is); false when it holds none.
+    bool paste();
+    bool canPaste() const;
 
 signals:
     void textChanging(QString text);

@@ -8,8 +8,10 @@ constexpr int st_clockDomain = 3;
 struct Nfx {
     bool initialized = false;
     bool keyboardEvents = false;
+    bool keyboardShown = false;
     int keyboardHeight = 0;
     int hideRequests = 0;
+    void (*hideHandler)() = nullptr;
     QList<wm::AbstractNfxEventHandler*> handlers;
 };
 
@@ -55,6 +57,7 @@ int virtualkeyboard_get_height(int* pixels) {
 
 int virtualkeyboard_hide(void) {
     ++prv_nfx().hideRequests;
+    if (prv_nfx().hideHandler) prv_nfx().hideHandler();
     return NFX_SUCCESS;
 }
 
@@ -76,11 +79,24 @@ void AbstractNfxEventHandler::unsubscribe(int domain) {
 
 int AbstractNfxEventHandler::keyboardHideRequests() { return prv_nfx().hideRequests; }
 
+int AbstractNfxEventHandler::shownKeyboardHeight() { return prv_nfx().keyboardShown ? prv_nfx().keyboardHeight : 0; }
+
+void AbstractNfxEventHandler::setHideHandler(void (*handler)()) { prv_nfx().hideHandler = handler; }
+
 void AbstractNfxEventHandler::postEvent(int domain, int code, int height) {
     Nfx& nfx = prv_nfx();
     if (domain == st_keyboardDomain) {
+        // The keyboard is what it is, whoever listens.
+        switch (code & 0xFFFF) {
+        case VIRTUALKEYBOARD_EVENT_VISIBLE:
+            nfx.keyboardShown = true;
+            if (height > 0) nfx.keyboardHeight = height;
+            break;
+        case VIRTUALKEYBOARD_EVENT_INFO: nfx.keyboardHeight = height; break;
+        case VIRTUALKEYBOARD_EVENT_HIDDEN: nfx.keyboardShown = false; break;
+        default: break;
+        }
         if (!nfx.keyboardEvents) return;
-        nfx.keyboardHeight = code == VIRTUALKEYBOARD_EVENT_HIDDEN ? 0 : height;
     }
     nfx_event_t event{domain, code, height};
     for (AbstractNfxEventHandler* handler : QList<AbstractNfxEventHandler*>(nfx.handlers))

@@ -1,5 +1,6 @@
-/* Native event fakes: the virtual-keyboard and clock event domains. Nothing produces events
- * but the test hook wm::AbstractNfxEventHandler::postEvent(). Codes and domains are ours. */
+/* Native event fakes: the virtual-keyboard and clock event domains. The platform's keyboard
+ * (wm::rillwork::VirtualKeyboard) and the test hook wm::AbstractNfxEventHandler::postEvent() produce
+ * the events. Codes and domains are ours. */
 #ifndef WM_NFX_H
 #define WM_NFX_H
 
@@ -22,10 +23,10 @@ int nfx_shutdown(void);
 int virtualkeyboard_get_domain(void);
 int virtualkeyboard_request_events(int flags);
 int virtualkeyboard_stop_events(int flags);
-/* The height of the keyboard last reported; NFX_FAILURE before nfx_initialize. */
+/* The keyboard's height, last reported (shown or not); NFX_FAILURE before nfx_initialize. */
 int virtualkeyboard_get_height(int* pixels);
 int clock_get_domain(void);
-/* Asks the platform to hide the virtual keyboard; counted for tests. */
+/* Asks the platform to hide the virtual keyboard: it goes down (the field keeps its focus). */
 int virtualkeyboard_hide(void);
 
 #ifdef __cplusplus
@@ -43,11 +44,16 @@ public:
     void subscribe(int domain);
     void unsubscribe(int domain);
 
-    // Test hook: the platform posts an event; handlers of the domain get it at once, and only
-    // while that domain's events are requested (keyboard) or always (clock).
+    // The platform posts an event (the platform's keyboard, and tests): a keyboard event says
+    // whether it shows (VISIBLE with a height, INFO its height, HIDDEN); handlers of the domain get
+    // it at once, and only while that domain's events are requested (keyboard) or always (clock).
     static void postEvent(int domain, int code, int height = 0);
     // Test hook: how many times the app asked to hide the keyboard.
     static int keyboardHideRequests();
+    // The platform's side, whatever the application initialised: the keyboard's height while it
+    // shows, else 0; and who hears the application ask to hide it (the platform's keyboard).
+    static int shownKeyboardHeight();
+    static void setHideHandler(void (*handler)());
 
 private:
     QList<int> m_domains;

@@ -133,6 +133,8 @@ TEST_F(ChatBubbleControlsFlowProcessTest, EveryLongPressActionOfTheBubblesIsList
                   QStringList unique = rows;
                   unique.removeDuplicates();
                   EXPECT_EQ(rows, unique) << "no two bubbles share a label";
+                  // Above the keyboard the chat comes up with, the long note is a swipe away.
+                  alice.drive("scroll to Voice note, 00:12");
                   EXPECT_TRUE(drawn("Voice note, 00:12", "bubble-controls"));
               })
         .step(

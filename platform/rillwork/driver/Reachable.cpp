@@ -224,7 +224,9 @@ void prv_rows(QList<Reachable>& found, QObject* front, Finger& finger) {
             if (!shown(row, list)) continue;
             Holder holder;
             holder.root = row;
-            holder.drawn = !finger.renderer().rectOf(row).isNull();
+            // A row the list shows only in part (under the keyboard's room) is a swipe away too.
+            QRect const drawn = finger.renderer().rectOf(row);
+            holder.drawn = !drawn.isNull() && finger.renderer().rectOf(list).contains(drawn);
             if (holder.drawn && !prv_reaches(finger, row)) continue;
             QString const type = list->listItemTypeMapper()
                                      ? list->listItemTypeMapper()->itemType(list->dataModel()->data(path), path)

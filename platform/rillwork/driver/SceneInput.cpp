@@ -11,9 +11,13 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/TextEditMenu.h"
+#include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/driver/detail/SceneKeyboard.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
+#include "platform/system/Clipboard.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 
@@ -123,10 +127,35 @@ bool SceneInput::tap(SceneRenderer const& renderer, QPoint const& point) {
             if (rect.contains(point) && user::enabled(action, nullptr)) return user::press(action);
         return true;
     }
+    if (detail::DrawnItem const* top = topAt(renderer, point); top && top->node == detail::keyboardNode())
+        return prv_typeKey(renderer, point);
     QObject* target = targetAt(renderer, point);
+    // A field's menu takes a tap on what it offers; any other closes it.
+    if (auto* action = qobject_cast<ActionItem*>(target);
+        !action || !TextEditMenu::instance()->actions().contains(action))
+        TextEditMenu::instance()->close();
     if (detail::DrawnItem const* top = topAt(renderer, point); target && top && top->link.isValid())
         return prv_open(top->link);
     return target && prv_act(target, renderer, point);
+}
+
+bool SceneInput::longPress(SceneRenderer const& renderer, QPoint const& point) {
+    m_menuPage = nullptr;
+    auto* field = qobject_cast<AbstractTextControl*>(targetAt(renderer, point));
+    if (!field) return false;
+    prv_focus(field);
+    return TextEditMenu::instance()->open(field);
+}
+
+bool SceneInput::paste() {
+    QString const text = QString::fromUtf8(system::Clipboard().value(QStringLiteral("text/plain")));
+    Control* focus = focused();
+    if (auto* entry = qobject_cast<te::TokenEntry*>(focus); entry && !text.isEmpty()) {
+        entry->typeQuery(entry->query() + text);
+        return true;
+    }
+    auto* field = qobject_cast<AbstractTextControl*>(focus);
+    return field && field->paste();
 }
 
 void SceneInput::press(SceneRenderer const& renderer, QPoint const& point) {
@@ -255,15 +284,29 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
 void SceneInput::prv_focus(Control* control) {
     if (m_focused && m_focused != control) m_focused->loseFocus();
     m_focused = control;
+    // Tapped again, a field whose keyboard went down brings it up.
+    VirtualKeyboard::bringUp(control);
     control->requestFocus();
+}
+
+bool SceneInput::prv_typeKey(SceneRenderer const& renderer, QPoint const& point) {
+    QList<detail::KeyboardKey> const keys = detail::keyboardKeys(renderer.keyboardArea());
+    detail::KeyboardKey const* pressed = detail::keyAt(keys, point);
+    // Between the keys, or Shift: the tap types nothing.
+    if (!pressed || pressed->types.isEmpty()) return true;
+    if (pressed->types == QLatin1String("\b")) return key(Qt::Key_Backspace, QString());
+    if (pressed->types == QLatin1String("\n")) return key(Qt::Key_Return, QString());
+    return key(0, pressed->types);
 }
 
 Control* SceneInput::focused() const {
     QObject* front = user::front();
+    // The field tapped last, else the one the keyboard is up for.
+    Control* field = m_focused ? m_focused.data() : VirtualKeyboard::field();
     // A field whose page left the screen gave its focus up: keys reach it again once it is tapped.
-    if (!m_focused || !m_focused->isFocused() || !front || !user::shown(m_focused, front)) return nullptr;
-    for (QObject* at = m_focused; at; at = at->parent())
-        if (at == front) return m_focused;
+    if (!field || !field->isFocused() || !front || !user::shown(field, front)) return nullptr;
+    for (QObject* at = field; at; at = at->parent())
+        if (at == front) return field;
     return nullptr;
 }
 

@@ -4,7 +4,8 @@
 // their options, text fields, system dialog and toast buttons) and acts on it as the driver's
 // commands do (UserActions.h); keys go to the focused text field (at its cursor, which Left and
 // Right move) or token entry, Return submits it where its submit key says so, else breaks its line
-// (a token entry's query becomes a token), Escape goes back; the wheel scrolls the list under the
+// (a token entry's query becomes a token), Ctrl+V pastes, a long press on a field opens its menu
+// (Paste), Escape goes back; the wheel scrolls the list under the
 // pointer by rows, Page Down and Page Up the front's list by a screen, Home and End to its beginning
 // and its end (as do the arrow keys by a row while no text field takes them). Points are in scene
 // pixels of the renderer's last picture. Nothing hidden, disabled or under an open sheet or dialog
@@ -46,6 +47,12 @@ public:
 
     // Taps what the point reaches (the open overflow menu first); false when nothing took it.
     bool tap(SceneRenderer const& renderer, QPoint const& point);
+    // A finger held on the point: on a text field, it takes the focus and its menu opens
+    // (TextEditMenu.h: Paste, while the clipboard holds a text); false when none opened.
+    bool longPress(SceneRenderer const& renderer, QPoint const& point);
+    // The clipboard's text put into the field keys go to, as Ctrl+V does; false when there is no
+    // such field or nothing to paste.
+    bool paste();
     // A finger held down at the point: an image button it reaches shows pressed until release(),
     // which lifts it (the tap is tap()'s).
     void press(SceneRenderer const& renderer, QPoint const& point);
@@ -75,8 +82,9 @@ public:
 
     // The open overflow menu's actions and where each is drawn; empty when it is closed.
     QList<QPair<AbstractActionItem*, QRect>> menu() const;
-    // The text field or token entry keys go to; null when none has been tapped, it is no longer in
-    // front or it lost its focus since (its page left the screen).
+    // The text field or token entry keys go to: the one tapped last, else the one the virtual
+    // keyboard is up for; null when none is, it is no longer in front or it lost its focus since
+    // (its page left the screen).
     Control* focused() const;
 
     static constexpr int menuRowHeight = 88;
@@ -84,6 +92,8 @@ public:
 
 private:
     bool prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point);
+    // A tap on the virtual keyboard: its key types into the focused field.
+    bool prv_typeKey(SceneRenderer const& renderer, QPoint const& point);
     void prv_focus(Control* control);
 
     QPointer<Control> m_focused;

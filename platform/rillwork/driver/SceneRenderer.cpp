@@ -7,13 +7,16 @@
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/TextEditMenu.h"
+#include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/ContentFaults.h"
 #include "platform/rillwork/driver/detail/ControlFaults.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
+#include "platform/rillwork/driver/detail/SceneKeyboard.h"
 #include "platform/rillwork/driver/detail/SceneLayout.h"
 #include "platform/system/SystemToast.h"
-#include "platform/wm/nfx.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -51,6 +54,8 @@ constexpr int st_tabTitleSmallest = 15;
 constexpr int st_tabDescriptionLargest = 15;
 constexpr int st_tabDescriptionSmallest = 11;
 constexpr int st_actionTitle = 18;
+// A field being typed shows this far above the keyboard.
+constexpr int st_keyboardGap = 8;
 // Toasts keep this far from the edge they sit at, and this far from each other.
 constexpr int st_toastMargin = 24;
 constexpr int st_toastGap = 16;
@@ -101,6 +106,29 @@ QJsonObject prv_rect(QRect const& rect) {
 }  // namespace
 
 QImage SceneRenderer::render() {
+    // A page that keeps its size under the keyboard has its content moved up (under its title bar),
+    // as far as the field being typed needs to show above the keyboard, as a phone keeps a focused
+    // field in sight.
+    m_pan = 0;
+    m_panned = nullptr;
+    m_keyboard = std::clamp(VirtualKeyboard::height(), 0, frameHeight / 2);
+    Control const* field = VirtualKeyboard::field();
+    Page* page = nullptr;
+    for (QObject* at = field ? field->parent() : nullptr; at && !page; at = at->parent())
+        page = qobject_cast<Page*>(at);
+    if (m_keyboard > 0 && page && !VirtualKeyboard::makesRoom(page)) {
+        prv_paint(false);
+        QRect const drawn = m_rects.value(field);
+        int const room = frameHeight - m_keyboard - st_keyboardGap;
+        if (!drawn.isNull() && drawn.bottom() >= room) {
+            m_pan = std::min(drawn.bottom() + 1 - room, std::max(0, drawn.top()));
+            m_panned = page;
+        }
+    }
+    return prv_paint(true);
+}
+
+QImage SceneRenderer::prv_paint(bool tell) {
     QImage image(frameWidth, frameHeight, QImage::Format_ARGB32);
     image.fill(background);
     QPainter painter(&image);
@@ -115,8 +143,6 @@ QImage SceneRenderer::render() {
     scene.pushClip(frame, false);
     m_ceiling = 0;
     m_floor = frameHeight;
-    int keyboard = 0;
-    m_keyboard = virtualkeyboard_get_height(&keyboard) == NFX_SUCCESS ? std::clamp(keyboard, 0, frameHeight / 2) : 0;
     auto* application = Application::instance();
     AbstractPane* root = application ? application->scene() : nullptr;
     if (auto* tabs = qobject_cast<TabbedPane*>(root); tabs && tabs->showTabsOnActionBar()) {
@@ -135,7 +161,7 @@ QImage SceneRenderer::render() {
     }
     prv_drawOverlays();
     scene.popClip();
-    layout.tellShownRows();
+    if (tell) layout.tellShownRows();
     m_shown.clear();
     for (auto const& shown : layout.shownRows())
         if (shown.alive) m_shown.insert(shown.list, ListShown{shown.first, shown.last, shown.beginning, shown.end});
@@ -149,6 +175,7 @@ QImage SceneRenderer::render() {
     m_layout = nullptr;
     m_faults += detail::controlFaults(*this);
     m_faults += detail::contentFaults(*this);
+    m_faults += detail::keyboardFaults(m_items, keyboardArea(), VirtualKeyboard::field());
     return image;
 }
 
@@ -310,7 +337,7 @@ void SceneRenderer::prv_drawPane(AbstractPane* pane, QRect const& rect) {
 void SceneRenderer::prv_drawPage(Page* page, QRect const& given, bool back) {
     // Made room for, the keyboard takes the page's bottom.
     QRect rect = given;
-    if (m_keyboard > 0 && page->resizeBehavior() == PageResizeBehavior::Resize)
+    if (m_keyboard > 0 && VirtualKeyboard::makesRoom(page))
         rect.setBottom(std::min(rect.bottom(), frameHeight - m_keyboard - 1));
     m_layout->remember(page, rect);
     QRect content = rect;
@@ -329,7 +356,8 @@ void SceneRenderer::prv_drawPage(Page* page, QRect const& given, bool back) {
         QRect shown = content;
         if (over && !page->titleBar()->title().isEmpty()) shown.setTop(rect.top() + st_titleBar);
         m_painter->pushClip(shown, true);
-        m_layout->draw(root, content);
+        // Kept under the keyboard, it goes up under its title bar for the field being typed.
+        m_layout->draw(root, page == m_panned ? content.translated(0, -m_pan) : content);
         m_painter->popClip();
     }
     if (QRect const title = over ? prv_drawTitleBar(page, rect) : QRect(); !title.isNull())
@@ -475,8 +503,10 @@ void SceneRenderer::prv_drawOverlays() {
         } else if (auto* dialog = qobject_cast<Dialog*>(open)) {
             painter.fillRect(frame, QColor(0, 0, 0, 0x80));
             Control* content = dialog->content();
-            int const height = content ? std::min(m_layout->height(content, 620), frameHeight - 160) : 0;
-            QRect const box(50, (frameHeight - height - 48) / 2, 620, height + 48);
+            // In the room the keyboard leaves, as a phone moves a dialog above it.
+            int const room = frameHeight - m_keyboard;
+            int const height = content ? std::min(m_layout->height(content, 620), room - 160) : 0;
+            QRect const box(50, std::max(24, (room - height - 48) / 2), 620, height + 48);
             m_layout->remember(open, box);
             m_painter->box(box, Qt::white, detail::look::line);
             if (content && !detail::SceneLayout::hidden(content)) {
@@ -488,37 +518,47 @@ void SceneRenderer::prv_drawOverlays() {
     }
     prv_drawSystemDialogs(layer);
     prv_drawToasts(layer + 1);
-    prv_drawKeyboard(layer + 1 + int(system::SystemToast::shownToasts().size()));
+    int const keyboard = layer + 1 + int(system::SystemToast::shownToasts().size());
+    prv_drawKeyboard(keyboard);
+    prv_drawEditMenu(keyboard + 1);
     m_painter->setLayer(0);
+}
+
+void SceneRenderer::prv_drawEditMenu(int layer) {
+    // Over its field where the field was drawn: above it, else under it.
+    TextEditMenu const* menu = TextEditMenu::instance();
+    QRect const field = menu->field() ? m_layout->rectOf(menu->field()) : QRect();
+    QList<ActionItem*> const actions = menu->actions();
+    if (field.isEmpty() || actions.isEmpty()) return;
+    constexpr int st_slot = 160;
+    constexpr int st_height = 72;
+    int const width = st_slot * int(actions.size());
+    int const left = std::clamp(field.center().x() - width / 2, 8, frameWidth - 8 - width);
+    int const top = field.top() - st_height - 8 >= m_ceiling ? field.top() - st_height - 8 : field.bottom() + 8;
+    m_painter->setLayer(layer);
+    QPainter& painter = m_painter->painter();
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(bar);
+    painter.drawRoundedRect(QRect(left, top, width, st_height), 12, 12);
+    painter.restore();
+    for (int i = 0; i < actions.size(); ++i) {
+        QRect const slot(left + i * st_slot, top, st_slot, st_height);
+        m_layout->remember(actions[i], slot);
+        m_painter->control(actions[i], slot, 0);
+        m_painter->text(actions[i], slot.adjusted(8, 0, -8, 0), actions[i]->title(),
+                        prv_look(26, Qt::white, Qt::AlignCenter, true));
+    }
 }
 
 void SceneRenderer::prv_drawKeyboard(int layer) {
     if (m_keyboard <= 0) return;
     // It lies over everything and takes the taps there: none reaches what is under it.
-    static QObject* const st_keyboard = [] {
-        auto* keyboard = new QObject;
-        keyboard->setObjectName(QStringLiteral("virtualKeyboard"));
-        return keyboard;
-    }();
-    QRect const area(0, frameHeight - m_keyboard, frameWidth, m_keyboard);
+    QRect const area = keyboardArea();
     m_painter->setLayer(layer);
-    m_layout->remember(st_keyboard, area);
-    m_painter->control(st_keyboard, area, 0);
-    m_painter->box(area, detail::look::bar, detail::look::bar);
-    // Four rows of keys.
-    QPainter& painter = m_painter->painter();
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x55, 0x55, 0x55));
-    int const rowHeight = m_keyboard / 4;
-    for (int row = 0; row < 4; ++row) {
-        int const keys = row == 3 ? 3 : 10 - row;
-        int const width = (frameWidth - 16) / keys;
-        for (int key = 0; key < keys; ++key)
-            painter.drawRoundedRect(
-                QRect(8 + key * width + 4, area.top() + row * rowHeight + 6, width - 8, rowHeight - 12), 6, 6);
-    }
-    painter.restore();
+    m_layout->remember(detail::keyboardNode(), area);
+    m_painter->control(detail::keyboardNode(), area, 0);
+    detail::drawKeyboard(*m_painter, area);
 }
 
 void SceneRenderer::prv_drawSystemDialogs(int& layer) {
@@ -569,8 +609,10 @@ void SceneRenderer::prv_drawToasts(int layer) {
         if (prv_toastEdge(toast->position()) == system::SystemUiPosition::MiddleCenter)
             middleHeight += heightOf(toast) + st_toastGap;
     int top = m_ceiling + st_toastMargin;
-    int bottom = m_floor - st_toastMargin;
-    int middle = std::max(top, (m_ceiling + m_floor - middleHeight) / 2);
+    // Above the keyboard while it shows.
+    int const floor = std::min(m_floor, frameHeight - m_keyboard);
+    int bottom = floor - st_toastMargin;
+    int middle = std::max(top, (m_ceiling + floor - middleHeight) / 2);
     for (int i = int(toasts.size()) - 1; i >= 0; --i) {
         m_painter->setLayer(layer + i);
         system::SystemToast* toast = toasts[i];

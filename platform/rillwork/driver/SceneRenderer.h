@@ -4,7 +4,9 @@
 // sheets and dialogs above
 // it, shown toasts where their position asks (top, middle, above the action bar), and the virtual
 // keyboard while it shows, over the bottom of the frame (a page that makes room for it is drawn above
-// it). Controls are
+// it, as is a dialog; one that keeps its size goes under it, its content moved up under its title bar
+// as far as the field being typed needs to show above it; the keyboard's keys type into its field), and the menu a long press opened
+// over a text field. Controls are
 // laid out as their documents ask (stacks, docks, sizes, margins, alignments, space quotas,
 // visibility), moved by their translation and rotation, and drawn plainly from what they hold; no
 // theme. Every render also checks what it drew (detail/SceneFaults.h), what a user could not do on
@@ -74,8 +76,14 @@ public:
     QList<detail::DrawnItem> const& items() const { return m_items; }
     // The file save() writes the report to.
     static QString reportPath(QString const& picture);
+    // From the last render: where the virtual keyboard lies, empty while it is down.
+    QRect keyboardArea() const {
+        return m_keyboard > 0 ? QRect(0, frameHeight - m_keyboard, frameWidth, m_keyboard) : QRect();
+    }
 
 private:
+    // Draws the scene once; tell: the lists hear what they showed.
+    QImage prv_paint(bool tell);
     void prv_drawTabs(TabbedPane* tabs);
     void prv_drawTab(Tab* tab, QRect const& slot, bool active, int titlePixels, int descriptionPixels);
     // The tabs kept off the bars, as the open sidebar lists them over the frame.
@@ -88,6 +96,8 @@ private:
     void prv_drawSystemDialogs(int& layer);
     void prv_drawToasts(int layer);
     void prv_drawKeyboard(int layer);
+    // The menu a long press opened over a text field (TextEditMenu.h).
+    void prv_drawEditMenu(int layer);
     // An icon tinted with one colour (the tab bar's), or as it is.
     void prv_icon(QObject const* node, QRect const& rect, QUrl const& source, QColor const& tint = QColor());
 
@@ -104,6 +114,9 @@ private:
     int m_floor = frameHeight;
     // The virtual keyboard's height while it shows, else 0.
     int m_keyboard = 0;
+    // The page whose content goes up for the field being typed under the keyboard, and by how much.
+    Page* m_panned = nullptr;
+    int m_pan = 0;
     // While a tab's pane is drawn, its tabbed pane when its tabs are in the sidebar.
     TabbedPane* m_sidebarTabs = nullptr;
 };

@@ -35,6 +35,15 @@ SceneWindow::SceneWindow(int refreshMs) : m_refreshMs(refreshMs) {
     m_check.setSingleShot(true);
     QObject::connect(&m_check, &QTimer::timeout, [this] { prv_refresh(); });
     QObject::connect(activity, &SceneActivity::changed, &m_check, [this] { prv_changed(); });
+    // A button held still is a long press.
+    m_hold.setSingleShot(true);
+    m_hold.setInterval(st_holdMs);
+    activity->ignore(&m_hold);
+    QObject::connect(&m_hold, &QTimer::timeout, [this] {
+        prv_refresh();
+        m_held = m_input.longPress(m_renderer, m_pressedAt);
+        prv_refresh();
+    });
     m_timer.setInterval(refreshMs);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { prv_refresh(); });
     QObject::connect(activity, &SceneActivity::pendingChanged, &m_timer, [this](bool pending) {
@@ -50,7 +59,7 @@ SceneWindow::SceneWindow(int refreshMs) : m_refreshMs(refreshMs) {
 SceneWindow::~SceneWindow() {
     SceneActivity* const activity = SceneActivity::instance();
     for (QObject const* own : {static_cast<QObject const*>(this), static_cast<QObject const*>(&m_check),
-                               static_cast<QObject const*>(&m_timer)})
+                               static_cast<QObject const*>(&m_timer), static_cast<QObject const*>(&m_hold)})
         activity->unignore(own);
 }
 
@@ -109,14 +118,23 @@ void SceneWindow::mousePressEvent(QMouseEvent* event) {
     prv_refresh();
     m_pressedAt = prv_scenePoint(event->localPos());
     m_input.press(m_renderer, m_pressedAt);
+    m_held = false;
+    m_hold.start();
     prv_refresh();
 }
 
 void SceneWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
+    m_hold.stop();
     // A click takes the keyboard, with or without a window manager.
     requestActivate();
     m_input.release();
+    // Held, it was a long press, not a tap.
+    if (m_held) {
+        m_held = false;
+        prv_refresh();
+        return;
+    }
     // The layout of what is there now, not of the last picture shown.
     prv_refresh();
     QPoint const at = prv_scenePoint(event->localPos());
@@ -129,7 +147,10 @@ void SceneWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SceneWindow::keyPressEvent(QKeyEvent* event) {
-    if (!m_input.key(event->key(), event->text())) m_input.scrollKey(m_renderer, event->key());
+    if (event->matches(QKeySequence::Paste))
+        m_input.paste();
+    else if (!m_input.key(event->key(), event->text()))
+        m_input.scrollKey(m_renderer, event->key());
     prv_refresh();
 }
 

@@ -3,7 +3,8 @@
 // drawn again when the picture changes: checked after each input and once the scene may have
 // changed (SceneActivity), at most once every refreshMs, and every refreshMs only while something
 // changes it by itself. An idle application leaves the window idle. Clicks, keys and the wheel
-// reach the controls through SceneInput; a click moved between press and release is a drag.
+// reach the controls through SceneInput; a click moved between press and release is a drag, one
+// held still a long press; Ctrl+V pastes.
 // Works on any Qt platform with a display (xcb, vnc); the windowless ones show nothing.
 #ifndef WM_RILLWORK_SCENEWINDOW_H
 #define WM_RILLWORK_SCENEWINDOW_H
@@ -56,6 +57,10 @@ private:
     // Where the button went down, and how far it must go before it is a drag.
     QPoint m_pressedAt;
     static constexpr int st_dragPixels = 24;
+    // Held this long where it went down, it is a long press (m_held: its release taps nothing).
+    QTimer m_hold;
+    bool m_held = false;
+    static constexpr int st_holdMs = 600;
 };
 
 }  // namespace wm::rillwork

@@ -17,6 +17,7 @@
 #include "platform/rillwork/QmlDocument.h"
 #include "platform/rillwork/SceneActivity.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/TextEditMenu.h"
 #include "platform/rillwork/driver/Finger.h"
 #include "platform/rillwork/driver/Reachable.h"
 #include "platform/rillwork/driver/SceneInput.h"
@@ -477,6 +478,19 @@ QString prv_text(Call const& call) {
     return QString();
 }
 
+// paste NAME: the clipboard's text into the text control, as a finger does it: a tap on the field,
+// a long press on it, then its menu's Paste.
+QString prv_paste(Call const& call) {
+    auto* field = qobject_cast<AbstractTextControl*>(prv_textInput(call.front, call.argument));
+    if (!field) return QStringLiteral("no text control \"%1\"").arg(call.argument);
+    if (!user::enabled(field, call.front)) return QStringLiteral("\"%1\" is disabled").arg(call.argument);
+    if (QString const error = call.finger.tap(field); !error.isEmpty()) return error;
+    if (QString const error = call.finger.longPress(field); !error.isEmpty()) return error;
+    if (!TextEditMenu::instance()->open(field))
+        return QStringLiteral("the clipboard holds no text to paste into \"%1\"").arg(call.argument);
+    return call.finger.tap(TextEditMenu::instance()->pasteAction());
+}
+
 // What the user chooses in the next system picker the application opens: a file, a device contact,
 // a calendar event, a place, or nothing.
 QString prv_pick(Call const& call) {
@@ -582,6 +596,7 @@ Command const st_commands[] = {
     {"tap", Needs::Front, [](Call const& call) { return prv_tap(call.front, call.argument, call.finger); }},
     {"type", Needs::Front, prv_text},
     {"submit", Needs::Front, prv_text},
+    {"paste", Needs::Front, prv_paste},
     {"pick", Needs::Nothing, prv_pick},
     {"controls", Needs::Front, prv_controls},
     {"act", Needs::Front, prv_act},

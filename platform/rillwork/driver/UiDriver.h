@@ -38,6 +38,9 @@
 //   submit NAME               presses that text control's Enter: it submits (else, without a submit
 //                             key of its several lines, breaks the line and fails); a token
 //                             entry's typed text becomes a token
+//   paste NAME                taps that text control (as type finds it), long-presses it and
+//                             taps its menu's Paste: the clipboard's text goes in at its cursor
+//                             (refused while the clipboard holds no text)
 //   tap TEXT                  taps the system dialog's button, the token entry's completion, the
 //                             list row (toggling its selection in a list of multiple selection),
 //                             button, option (selecting it) or tap-handled control showing TEXT,

@@ -1,5 +1,7 @@
 #include "platform/rillwork/TextControls.h"
 
+#include "platform/system/Clipboard.h"
+
 #include <QSignalSpy>
 
 #include <memory>
@@ -131,6 +133,31 @@ TEST(TextControlTest, EnterSubmitsByTheSubmitKeyElseBreaksTheLine) {
         EXPECT_EQ(submitted.size(), c.submits ? 1 : 0);
         EXPECT_EQ(control->text(), c.submits ? "Hi" : "Hi\n");
     }
+}
+
+// A paste puts the clipboard's text in at the cursor as typing does: through the field's filter,
+// an edit (textChanging) committed later; nothing to paste, nothing changes.
+TEST(TextControlTest, APasteTypesTheClipboardsTextAtTheCursor) {
+    wm::system::Clipboard clipboard;
+    clipboard.clear();
+    TextField field;
+    SingleLineTextFilter oneLine;
+    field.setTextFilter(&oneLine);
+    field.setText("see you");
+    field.editor()->setCursorPosition(4);
+    QSignalSpy changing(&field, &AbstractTextControl::textChanging);
+    QSignalSpy changed(&field, &AbstractTextControl::textChanged);
+    EXPECT_FALSE(field.canPaste());
+    EXPECT_FALSE(field.paste());
+    EXPECT_EQ(changing.size(), 0);
+    clipboard.insert("text/plain", QString::fromUtf8("at the\nlake 🐢 ").toUtf8());
+    EXPECT_TRUE(field.canPaste());
+    EXPECT_TRUE(field.paste());
+    EXPECT_EQ(field.text(), QString::fromUtf8("see at thelake 🐢 you"));
+    EXPECT_EQ(field.cursor(), QString::fromUtf8("see at thelake 🐢 ").size());
+    EXPECT_EQ(changing.size(), 1);
+    EXPECT_EQ(changed.size(), 0);
+    clipboard.clear();
 }
 
 }  // namespace

@@ -163,18 +163,22 @@ void prv_fieldDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     auto [text, look] = prv_fieldText(layout, field);
     look.align = Qt::AlignLeft | (area ? Qt::AlignTop : Qt::AlignVCenter);
     QRect const inner = box.adjusted(14, 8, -14, -8);
-    layout.painter().text(node, inner, text, look, area);
-    // Where typing goes; a password's dots are one a character.
-    if (field->isFocused() && !text.rich) {
-        QString const shown = field->text().isEmpty() ? QString() : text.text;
-        // The cursor after what is before it, as shown.
-        QString before = field->text().left(field->cursor());
-        if (field->inputMode() == TextInputMode::Password)
-            before.fill(QChar(0x2022));
-        else if (showsEmoticons(prv_flags(field->content())))
-            before = withEmoticons(before);
-        layout.painter().caret(inner, shown, look, area, int(before.size()));
+    if (!field->isFocused() || text.rich) {
+        layout.painter().text(node, inner, text, look, area);
+        return;
     }
+    // Where typing goes, and the text around it; a password's dots are one a character.
+    QString const shown = field->text().isEmpty() ? QString() : text.text;
+    // The cursor after what is before it, as shown.
+    QString before = field->text().left(field->cursor());
+    if (field->inputMode() == TextInputMode::Password)
+        before.fill(QChar(0x2022));
+    else if (showsEmoticons(prv_flags(field->content())))
+        before = withEmoticons(before);
+    int at = 0;
+    QString const part = layout.painter().around(inner, shown, look, area, int(before.size()), &at);
+    layout.painter().text(node, inner, shown.isEmpty() ? text : SceneText{part, false}, look, area);
+    layout.painter().caret(inner, part, look, area, at);
 }
 
 // ---- buttons

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -75,23 +76,31 @@ void prv_truncate(QTextDocument& document, int count) {
     cursor.insertText(st_ellipsis);
 }
 
+// A plain text laid out in the lines it wraps into at the width (its line breaks kept).
+std::unique_ptr<QTextLayout> prv_wrap(QString const& text, QFont const& font, int width) {
+    QString prepared = text;
+    prepared.replace('\n', QChar::LineSeparator);
+    auto layout = std::make_unique<QTextLayout>(prepared, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
+        line.setLineWidth(std::max(width, 1));
+    layout->endLayout();
+    return layout;
+}
+
 // The lines a plain text wraps into at the width.
 QStringList prv_lines(QString const& text, QFont const& font, int width) {
     // A line that fits stays whole, whatever the layout's rounding.
     if (!text.contains('\n') && QFontMetrics(font).horizontalAdvance(text) <= width) return {text};
-    QString prepared = text;
-    prepared.replace('\n', QChar::LineSeparator);
-    QTextLayout layout(prepared, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
+    std::unique_ptr<QTextLayout> const layout = prv_wrap(text, font, width);
     QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(width, 1));
-        lines << prepared.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        QTextLine const line = layout->lineAt(i);
+        lines << layout->text().mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
     }
-    layout.endLayout();
     if (lines.isEmpty()) lines << QString();
     return lines;
 }
@@ -113,7 +122,11 @@ QRect prv_aligned(QRect const& within, QSize const& size, int align) {
 }  // namespace
 
 QFont look::font(int pixels, bool bold) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    // What the text face has no glyph for (most emoji) comes in colour from the emoji face, before
+    // any the system would pick.
+    static QStringList const st_families{QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Color Emoji")};
+    QFont font;
+    font.setFamilies(st_families);
     font.setPixelSize(std::max(pixels, 8));
     font.setBold(bold);
     return font;
@@ -390,30 +403,65 @@ void ScenePainter::caret(QRect const& rect, QString const& text, TextLook const&
         at = QPointF(left + x, prv_aligned(rect, QSize(0, metrics.height()), look.align).top());
     } else {
         // Wrapped as the text's lines are.
-        QString prepared = text;
-        prepared.replace('\n', QChar::LineSeparator);
-        QTextLayout layout(prepared, look.font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        int index = 0;
+        std::unique_ptr<QTextLayout> const layout = prv_wrap(text, look.font, rect.width());
         int found = 0;
         qreal x = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++index) {
-            line.setLineWidth(std::max(rect.width(), 1));
+        for (int index = 0; index < layout->lineCount(); ++index) {
+            QTextLine const line = layout->lineAt(index);
             if (position >= line.textStart()) {
                 found = index;
                 x = line.cursorToX(position);
             }
         }
-        layout.endLayout();
         at = QPointF(rect.left() + std::min<qreal>(x, rect.width() - 2), rect.top() + found * metrics.lineSpacing());
     }
     m_painter.save();
     m_painter.setPen(QPen(look::accent, 2));
     m_painter.drawLine(at + QPointF(1, 2), at + QPointF(1, metrics.height() - 2));
     m_painter.restore();
+}
+
+QString ScenePainter::around(QRect const& rect, QString const& text, TextLook const& look, bool multiline, int position,
+                             int* at) const {
+    QFontMetrics const metrics(look.font);
+    position = std::clamp(position, 0, int(text.size()));
+    *at = position;
+    int const width = std::max(rect.width(), 1);
+    if (!multiline) {
+        QString line = text;
+        line.replace('\n', ' ');
+        if (metrics.horizontalAdvance(line) <= width) return line;
+        // Whole characters (a flag, a face with its skin tone) only.
+        QList<int> bounds;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+        for (int bound = 0; bound >= 0; bound = finder.toNextBoundary()) bounds << bound;
+        int const cursor = int(std::lower_bound(bounds.begin(), bounds.end(), position) - bounds.begin());
+        int first = cursor;
+        while (first > 0 &&
+               metrics.horizontalAdvance(line.mid(bounds[first - 1], position - bounds[first - 1])) <= width)
+            --first;
+        int last = cursor;
+        while (last + 1 < bounds.size() &&
+               metrics.horizontalAdvance(line.mid(bounds[first], bounds[last + 1] - bounds[first])) <= width)
+            ++last;
+        *at = position - bounds[first];
+        return line.mid(bounds[first], bounds[last] - bounds[first]);
+    }
+    int const fit = std::max(1, (rect.height() + 1) / metrics.lineSpacing());
+    if (int(prv_lines(text, look.font, width).size()) <= fit) return text;
+    // Where each wrapped line starts, as text() wraps them.
+    std::unique_ptr<QTextLayout> const layout = prv_wrap(text, look.font, width);
+    QList<int> starts;
+    for (int i = 0; i < layout->lineCount(); ++i) starts << layout->lineAt(i).textStart();
+    int const cursorLine = int(std::upper_bound(starts.begin(), starts.end(), position) - starts.begin()) - 1;
+    int const first = std::clamp(cursorLine - fit + 1, 0, std::max(0, int(starts.size()) - fit));
+    int const from = starts.value(first);
+    int const to = first + fit < starts.size() ? starts[first + fit] : int(text.size());
+    *at = position - from;
+    QString part = text.mid(from, to - from);
+    // The line break that ends the last line shown is not part of it.
+    if (part.endsWith('\n') && to < text.size()) part.chop(1);
+    return part;
 }
 
 void ScenePainter::links(QObject const* node, QRect const& rect, SceneText const& text, TextLook const& look,

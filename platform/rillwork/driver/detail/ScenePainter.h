@@ -137,6 +137,12 @@ public:
     // The cursor of a plain text drawn into the rectangle as text() draws it: a line before the
     // character at the position.
     void caret(QRect const& rect, QString const& text, TextLook const& look, bool multiline, int position);
+    // The part of a plain text that text() shows in the rectangle with the position in it, as a
+    // field scrolls to its cursor: of a text of one line the characters around it that fit, of a
+    // wrapped one the lines that fit, down to the position's; the whole text when it fits. The
+    // position within the part in *at.
+    QString around(QRect const& rect, QString const& text, TextLook const& look, bool multiline, int position,
+                   int* at) const;
     // Records the links of a rich text drawn into the rectangle as text() draws it, each where its
     // words went (none while it is cut to fit).
     void links(QObject const* node, QRect const& rect, SceneText const& text, TextLook const& look, bool multiline);

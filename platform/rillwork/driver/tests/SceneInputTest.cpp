@@ -13,13 +13,17 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/TextEditMenu.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/detail/SceneKeyboard.h"
 #include "platform/rillwork/driver/tests/NameCompletions.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
+#include "platform/system/Clipboard.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <QSignalSpy>
@@ -224,6 +228,31 @@ TEST_F(SceneInputTest, KeysGoToTheTappedFieldAndReturnSubmitsIt) {
     EXPECT_EQ(submits.size(), 1);
 }
 
+// A tapped field brings the keyboard up: its keys type into the field, and a tap on it reaches
+// nothing under it.
+TEST_F(SceneInputTest, ATappedFieldBringsUpTheKeyboardWhoseKeysTypeIntoIt) {
+    EXPECT_TRUE(tap(centre(m_field)));
+    tests::nextTurn();
+    m_renderer.render();
+    QRect const area = m_renderer.keyboardArea();
+    ASSERT_FALSE(area.isEmpty());
+    QList<detail::KeyboardKey> const keys = detail::keyboardKeys(area);
+    auto const press = [&](QString const& label) {
+        for (detail::KeyboardKey const& key : keys)
+            if (key.label == label) return tap(key.rect.center());
+        ADD_FAILURE() << "no key " << label.toStdString();
+        return false;
+    };
+    for (QString label : {"h", "i", "space", "t", "⌫", "o", "⇧"}) EXPECT_TRUE(press(label));
+    EXPECT_EQ(m_field->text(), "hi o");
+    EXPECT_EQ(SceneInput::targetAt(m_renderer, area.center()), nullptr);
+    QSignalSpy submits(m_field->input(), &TextInputProperties::submitted);
+    EXPECT_TRUE(press("⏎"));
+    EXPECT_EQ(submits.size(), 1);
+    m_field->loseFocus();
+    tests::nextTurn();
+}
+
 // A focused field is outlined unless its document turned the highlight off, and shows where typing
 // goes: the cursor's line moves as the cursor does.
 TEST_F(SceneInputTest, AFocusedFieldIsOutlinedAndShowsItsCursor) {
@@ -248,6 +277,81 @@ TEST_F(SceneInputTest, AFocusedFieldIsOutlinedAndShowsItsCursor) {
     EXPECT_EQ(accentIn(start), 0);
     m_field->editor()->setCursorPosition(0);
     EXPECT_GT(accentIn(start), 10);
+}
+
+// A field holding more than it shows draws, while it is typed into, the text around its cursor: a
+// field of one line the characters that fit, a text area at its largest the lines that do; the
+// rest is out of sight, not cut to an ellipsis. Left, a field shows its start.
+TEST_F(SceneInputTest, AFieldBeingTypedShowsTheTextAroundItsCursor) {
+    auto* area = named(new TextArea, "area");
+    area->setMaxHeight(150);
+    qobject_cast<Container*>(m_page->content())->insert(0, area);
+    QStringList words;
+    for (int i = 1; i <= 80; ++i) words << QString("w%1").arg(i);
+    QString const text = words.join(' ');
+    auto const shown = [&](QObject const* field) {
+        m_renderer.render();
+        for (detail::DrawnItem const& item : m_renderer.items())
+            if (item.node == field && item.kind == detail::DrawnItem::Text) return item;
+        ADD_FAILURE() << "no text drawn";
+        return detail::DrawnItem();
+    };
+    for (AbstractTextControl* field :
+         {static_cast<AbstractTextControl*>(m_field), static_cast<AbstractTextControl*>(area)}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setText(text);
+        EXPECT_TRUE(shown(field).elided);
+        EXPECT_TRUE(shown(field).shown.startsWith("w1 w2"));
+        EXPECT_TRUE(tap(centre(field)));
+        // The cursor at the end: what was typed last shows.
+        detail::DrawnItem const end = shown(field);
+        EXPECT_FALSE(end.elided);
+        EXPECT_TRUE(end.shown.endsWith("w79 w80")) << end.shown.toStdString();
+        EXPECT_FALSE(end.shown.contains("w1 ")) << end.shown.toStdString();
+        QStringList const cut = m_renderer.faults().filter(QRegularExpression("^(cut|off screen|under the keyboard)"));
+        EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+        // At its start, the start shows; in the middle, the middle.
+        field->editor()->setCursorPosition(0);
+        EXPECT_TRUE(shown(field).shown.startsWith("w1 w2"));
+        field->editor()->setCursorPosition(int(text.indexOf("w40")) + 3);
+        EXPECT_TRUE(shown(field).shown.contains("w40"));
+        field->loseFocus();
+    }
+    tests::nextTurn();
+}
+
+// A long press on a field focuses it and opens its menu over it while the clipboard holds a text:
+// its Paste puts the text in and closes it, a tap elsewhere closes it; Ctrl+V pastes too.
+TEST_F(SceneInputTest, ALongPressOnAFieldOffersPasteAndCtrlVPastes) {
+    wm::system::Clipboard clipboard;
+    clipboard.clear();
+    m_renderer.render();
+    EXPECT_FALSE(m_input.longPress(m_renderer, centre(m_field)));
+    EXPECT_FALSE(m_input.paste());
+    clipboard.insert("text/plain", "lake");
+    // Not on what is no field.
+    EXPECT_FALSE(m_input.longPress(m_renderer, centre(m_button)));
+    ASSERT_TRUE(m_input.longPress(m_renderer, centre(m_field)));
+    EXPECT_TRUE(m_field->isFocused());
+    m_renderer.render();
+    ActionItem* paste = TextEditMenu::instance()->pasteAction();
+    QRect const offered = m_renderer.rectOf(paste);
+    ASSERT_FALSE(offered.isEmpty());
+    // Over the field, above it.
+    EXPECT_LT(offered.bottom(), m_renderer.rectOf(m_field).top());
+    EXPECT_TRUE(tap(offered.center()));
+    EXPECT_EQ(m_field->text(), "lake");
+    EXPECT_EQ(TextEditMenu::instance()->field(), nullptr);
+    // Opened again, a tap on another control closes it.
+    ASSERT_TRUE(m_input.longPress(m_renderer, centre(m_field)));
+    EXPECT_TRUE(tap(centre(m_button)));
+    m_renderer.render();
+    EXPECT_TRUE(m_renderer.rectOf(paste).isNull());
+    EXPECT_TRUE(m_input.paste());
+    EXPECT_EQ(m_field->text(), "lakelake");
+    clipboard.clear();
+    m_field->loseFocus();
+    tests::nextTurn();
 }
 
 namespace te = wm::rillwork::tokenentry;

@@ -15,6 +15,7 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/UiDriver.h"
 #include "platform/rillwork/driver/detail/ScenePainter.h"
@@ -187,6 +188,101 @@ TEST_F(SceneRendererTest, ThePageMakesRoomForTheKeyboardOrGoesUnderIt) {
     EXPECT_EQ(SceneInput::targetAt(m_renderer, m_renderer.rectOf(m_field).center()), m_field);
     virtualkeyboard_stop_events(0);
     nfx_shutdown();
+}
+
+// A focused field brings the keyboard up on the next turn; the page it came up for is laid out as
+// its resize behaviour said then: above the keyboard, or under it, its content moved up as far as
+// the field needs to show above it. A field being typed that still does not show whole is a fault.
+TEST_F(SceneRendererTest, TheKeyboardComesUpForTheFocusedFieldThatItMustNotCover) {
+    Page* page = m_pane->top();
+    struct Case {
+        int behaviour;
+        float fieldHeight;
+        bool seen;
+    } const cases[] = {{PageResizeBehavior::Resize, 0, true},
+                       {PageResizeBehavior::None, 0, true},
+                       // Taller than the room the keyboard leaves: it can't all show.
+                       {PageResizeBehavior::None, 900, false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.behaviour);
+        page->setResizeBehavior(c.behaviour);
+        m_field->setMinHeight(c.fieldHeight);
+        m_field->requestFocus();
+        tests::nextTurn();
+        QImage const picture = m_renderer.render();
+        QRect const keyboard = m_renderer.keyboardArea();
+        EXPECT_EQ(keyboard.height(), VirtualKeyboard::portraitHeight);
+        EXPECT_EQ(QColor(picture.pixel(2, SceneRenderer::frameHeight - 2)), detail::look::bar);
+        QRect const field = m_renderer.rectOf(m_field);
+        QStringList const under = m_renderer.faults().filter("under the keyboard");
+        if (c.seen) {
+            EXPECT_LT(field.bottom(), keyboard.top());
+            EXPECT_TRUE(under.isEmpty()) << under.join('\n').toStdString();
+            // Kept its size, the page's content went up under its top; made room for, it did not.
+            EXPECT_EQ(m_renderer.rectOf(page).top(), 0);
+            EXPECT_EQ(m_renderer.rectOf(page->content()).top() < 0, c.behaviour == PageResizeBehavior::None);
+        } else {
+            ASSERT_EQ(under.size(), 1) << m_renderer.faults().join('\n').toStdString();
+            EXPECT_TRUE(under.first().startsWith("under the keyboard: TextField")) << under.first().toStdString();
+        }
+        m_field->loseFocus();
+        tests::nextTurn();
+        m_renderer.render();
+        EXPECT_TRUE(m_renderer.keyboardArea().isEmpty());
+        EXPECT_EQ(m_renderer.rectOf(page->content()).top(), 0);
+        EXPECT_TRUE(m_renderer.faults().filter("under the keyboard").isEmpty());
+    }
+    m_field->setMinHeight(0);
+}
+
+// A dialog's field is typed above the keyboard: the dialog moves into the room it leaves.
+TEST_F(SceneRendererTest, ADialogSitsAboveTheKeyboard) {
+    Dialog dialog;
+    auto* content = new Container;
+    content->setLayout(new StackLayout(content));
+    for (int i = 0; i < 6; ++i) {
+        auto* label = new Label;
+        label->setText(QString("Line %1").arg(i));
+        content->add(label);
+    }
+    auto* field = new TextField;
+    field->setHintText("Name");
+    content->add(field);
+    dialog.setContent(content);
+    dialog.open();
+    field->requestFocus();
+    tests::nextTurn();
+    m_renderer.render();
+    QRect const keyboard = m_renderer.keyboardArea();
+    ASSERT_FALSE(keyboard.isEmpty());
+    EXPECT_LT(m_renderer.rectOf(&dialog).bottom(), keyboard.top());
+    EXPECT_TRUE(m_renderer.faults().filter("under the keyboard").isEmpty())
+        << m_renderer.faults().join('\n').toStdString();
+    dialog.close();
+    tests::nextTurn();
+}
+
+// Emoji the text face has no glyph for come in colour from the emoji face (the box a missing glyph
+// leaves is grey); Arabic and Hebrew are drawn too.
+TEST_F(SceneRendererTest, EmojiAreDrawnInColour) {
+    auto const colourful = [](QImage const& image, QRect const& rect) {
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) count += QColor(image.pixel(x, y)).hsvSaturation() > 120;
+        return count;
+    };
+    struct Case {
+        char const* text;
+        bool colour;
+    } const cases[] = {{"🎉🐢🇩🇪👍🏽", true}, {"مرحبا שלום", false}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_label->setText(QString::fromUtf8(c.text));
+        QImage const picture = m_renderer.render();
+        QRect const label = m_renderer.rectOf(m_label);
+        EXPECT_EQ(colourful(picture, label) > 40, c.colour);
+        EXPECT_GT(inked(picture, label), 100);
+    }
 }
 
 TEST_F(SceneRendererTest, TextsAreDrawnFromWhatTheControlsHold) {

@@ -21,6 +21,7 @@
 #include "platform/rillwork/places/PlacePicker.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
+#include "platform/system/Clipboard.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
 
@@ -144,6 +145,20 @@ TEST_F(UiDriverTest, TapTypeSubmitAndTriggerActOnTheFrontPage) {
     EXPECT_EQ(run("trigger Compose"), "\"Compose\" is disabled");
     EXPECT_EQ(run("tap Carol"), "nothing to tap shows \"Carol\"");
     EXPECT_EQ(run("fly"), "unknown command \"fly\"");
+}
+
+// paste NAME pastes the clipboard's text into the field as a finger does (a tap, a long press, its
+// menu's Paste); with nothing to paste it says so.
+TEST_F(UiDriverTest, PastePutsTheClipboardsTextIntoTheField) {
+    wm::system::Clipboard clipboard;
+    clipboard.clear();
+    EXPECT_EQ(run("paste search"), "the clipboard holds no text to paste into \"search\"");
+    clipboard.insert("text/plain", QString::fromUtf8("Copied: ✅").toUtf8());
+    EXPECT_EQ(run("type search", {{"text", "was "}}), "");
+    EXPECT_EQ(run("paste search"), "");
+    EXPECT_EQ(m_field->text(), QString::fromUtf8("was Copied: ✅"));
+    EXPECT_EQ(run("paste nothing"), "no text control \"nothing\"");
+    clipboard.clear();
 }
 
 namespace te = wm::rillwork::tokenentry;
