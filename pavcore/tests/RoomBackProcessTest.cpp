@@ -206,7 +206,7 @@ TEST_F(RoomBackTenThousandProcessTest, EveryKeptTextIsDeliveredOnceInOrderWithTh
     EXPECT_GE(answers.size(), 2u);
     std::vector<std::string> taken;
     for (auto const& line : pav::testing::phone::logLines(log))
-        if (line.text.find("texts not seen delivered again from the store") != std::string::npos)
+        if (line.text.find("texts' sends, delivery reports and dequeues again") != std::string::npos)
             taken.push_back(line.text);
     ASSERT_EQ(1u, taken.size()) << "one line says how many were taken again";
     std::size_t const at = taken[0].find("Taking ") + 7;

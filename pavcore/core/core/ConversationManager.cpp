@@ -50,9 +50,10 @@ ConversationManager::ConversationManager(db::MasterDb& database, MessageMetric m
       m_resendOnRouteFailure(resendOnRouteFailure),
       m_backlog(
           database.m_database, [this](DeliveryBacklog::Item const& item) { return prv_applyDelivery(item); },
-          [this](std::int64_t fromId) { return prv_takeAgain(fromId); }),
+          [this](DeliveryBacklog::LetGo const& letGo) { return prv_takeAgain(letGo); }),
       m_resendWork(
-          database.m_database, [this] { return !m_resend.empty(); }, [this] { prv_resendNext(); }) {}
+          database.m_database, [this] { return !m_resend.empty() || !m_applyAgain.empty(); },
+          [this] { prv_resendNext(); }) {}
 
 void ConversationManager::sendTextMessage(orv::json::parser::Object const& request, bool ping) {
     auto const broadcast = request.find("broadcast");
@@ -252,7 +253,8 @@ bool ConversationManager::prv_applySendResult(data::TextMessage& message, bool r
     using State = data::TextMessage::State;
     switch (code) {
     case QmtVazozizur::SendResult::Sent:
-        if (resend)
+        // A Sent text sent again stays Sent: its new datagram's reports find it by the packet id.
+        if (resend && message.state != State::Sent)
             message.setOutboundState(State::Sending, false, packetId);
         else if (message.packetId != packetId)
             message.setPacketId(packetId);
@@ -261,7 +263,15 @@ bool ConversationManager::prv_applySendResult(data::TextMessage& message, bool r
         if (!resend) message.setOutboundState(State::Pending, false);
         message.setPacketId(packetId);
         return true;
-    default: message.setOutboundState(State::Failed, false); return false;
+    default:
+        // The server had it: its first datagram's reports may still come.
+        if (resend && message.state == State::Sent) {
+            ORV_LOG(4) << className << ": Can't send " << message << " again now (" << code << "); it stays "
+                       << State::Sent;
+            return false;
+        }
+        message.setOutboundState(State::Failed, false);
+        return false;
     }
 }
 
