@@ -64,10 +64,6 @@ protected:
     };
 
     RoomBackPhones() {
-        // Each chat keeps every text of the run: beyond its cap the oldest go.
-        for (CorePhone* phone : {&m_a, &m_b})
-            phone->addConfig(Service::Core, pav::testing::phone::configLine("database.master.config.maxMessages",
-                                                                            std::to_string(st_chatCap)));
         m_disk.attach(m_a);
         pav::testing::phone::slowDisk(m_a, 2000);
         m_server.peer().holdAsTheNetwork();
@@ -191,7 +187,9 @@ protected:
 
     // Texts written ahead of those A told sent.
     static constexpr std::size_t st_ahead = 1000;
-    static constexpr int st_chatCap = 20000;
+    // Each chat's cap, the default: A keeps its texts past it until they are delivered; B keeps
+    // the newest.
+    static constexpr int st_chatCap = 10000;
 
     // The disk has room again (or, without the fault, A's zeld is back): A's texts go again.
     void pro_sendingAgain() {

@@ -215,8 +215,11 @@ TEST_F(RoomBackTenThousandProcessTest, EveryKeptTextIsDeliveredOnceInOrderWithTh
     EXPECT_LE(count, total - 1);
     EXPECT_EQ(std::string::npos, log.find("dropping")) << "nothing dropped";
     EXPECT_EQ((std::map<std::string, int>()), pav::testing::phone::repeatedErrors(log));
+    // A's chat went past its cap with texts not yet delivered: it kept them, and said so once.
+    EXPECT_EQ(
+        1, pav::testing::phone::linesOf(m_a.log(), "texts: its oldest outbound texts are not delivered yet", 4).second);
 
-    stopAndExpectEveryTextOnce(total);
+    stopAndExpectEveryTextOnce(total, st_chatCap);
 }
 
 }  // namespace
