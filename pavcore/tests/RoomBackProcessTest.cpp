@@ -222,5 +222,25 @@ TEST_F(RoomBackTenThousandProcessTest, EveryKeptTextIsDeliveredOnceInOrderWithTh
     stopAndExpectEveryTextOnce(total, st_chatCap);
 }
 
+// A's zeld killed and back with no fault beside it (the room_back benchmark's first round), A's UI
+// client opening A's object again only once A took a report of the resend: what A said before the
+// client was back is not lost to it, as it asks for the chat's texts again (pav asks for its lists
+// after every reopen); every text ends Delivered on A's UI, each once and in order on B.
+class RoomBackReopenProcessTest : public RoomBackPhones {
+protected:
+    static constexpr int kept = 1000;
+    static constexpr int meanwhile = 20;
+};
+
+TEST_F(RoomBackReopenProcessTest, AClientBackLateAfterZeldCameBackMissesNoChange) {
+    int const total = kept + meanwhile;
+    pav::testing::Script script;
+    keptThenRoomBack(script, kept, meanwhile, false, true);
+    std::string const stuck = script.run(m_loop, 300000);
+    ASSERT_EQ("", stuck) << m_told.delivered.size() << " of " << total << " Delivered on A's UI";
+    EXPECT_EQ(1u, m_told.resyncs) << "the client asked for the chat's texts again once";
+    stopAndExpectEveryTextOnce(total);
+}
+
 }  // namespace
 }  // namespace pav::test
