@@ -332,8 +332,11 @@ void PersistedQMTConnection::receiveDeliveryNotification(orv::qmt::DeliveryInfo 
         bool settled = true;
         utils::PinSet remaining = row->destinations.value_or(utils::PinSet());
         if (reported.empty()) {
-            ORV_LOG(3) << st_tag << prefix
-                       << "no destinations included with DeliveryInfo - assume all destinations have received message";
+            // As the server reports in normal work: said once.
+            ORV_LOG(m_reportsNameNoDestination ? 7 : 5)
+                << st_tag << prefix
+                << "no destinations included with DeliveryInfo - assume all destinations have received message";
+            m_reportsNameNoDestination = true;
         } else {
             for (auto const& pin : reported) remaining.erase(pin);
             settled = remaining.empty();

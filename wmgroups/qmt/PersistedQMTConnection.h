@@ -144,6 +144,8 @@ private:
         std::size_t sent = 0;
     };
     RoomWait m_roomWait;
+    // A Delivered report naming no destination came (said once).
+    bool m_reportsNameNoDestination = false;
     orv::algorithm::Liveness<PersistedQMTConnection> m_alive{this};
 };
 
