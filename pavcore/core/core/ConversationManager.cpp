@@ -251,10 +251,17 @@ bool ConversationManager::prv_sendToParticipants(data::Conversation const& conve
 bool ConversationManager::prv_applySendResult(data::TextMessage& message, bool resend,
                                               QmtVazozizur::SendResult::type code, std::uint32_t packetId) const {
     using State = data::TextMessage::State;
+    bool const sent = code == QmtVazozizur::SendResult::Sent || code == QmtVazozizur::SendResult::Queued;
+    if (resend && sent && message.state == State::Sent) {
+        // A Sent text sent again stays Sent: its new datagram's reports find it by the packet id. A
+        // store that refuses it throws, and the resend is kept for later.
+        message.packetId = packetId;
+        message.save();
+        return true;
+    }
     switch (code) {
     case QmtVazozizur::SendResult::Sent:
-        // A Sent text sent again stays Sent: its new datagram's reports find it by the packet id.
-        if (resend && message.state != State::Sent)
+        if (resend)
             message.setOutboundState(State::Sending, false, packetId);
         else if (message.packetId != packetId)
             message.setPacketId(packetId);

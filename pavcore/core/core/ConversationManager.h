@@ -200,7 +200,8 @@ private:
     // applied again; how many, or none when the store could not list the texts.
     boost::optional<std::size_t> prv_takeAgain(DeliveryBacklog::LetGo const& letGo);
     // Marks it to go again (Pending, which drops its packet id), unless it is Sent already, which
-    // it stays: false when the store refused.
+    // it stays (without its packet id): false when the store refused for good; a store that can't
+    // take it now throws.
     bool prv_markForResend(data::TextMessage& message);
     // The deferred first send of a text the UI sent while a resend went.
     void prv_sendDeferred(data::TextMessage& message);

@@ -229,8 +229,15 @@ void ConversationManager::prv_sendAgain(data::TextMessage& message) {
 
 bool ConversationManager::prv_markForResend(data::TextMessage& message) {
     using State = data::TextMessage::State;
-    // Its server had it: what is sent again never turns it back.
-    if (message.state == State::Sent || message.state == State::Pending) return true;
+    if (message.state == State::Pending) return true;
+    // Its server had it: what is sent again never turns it back. Its last datagram's id goes (a late
+    // report of it finds nothing), as Pending drops it; a store that refuses throws, and it is
+    // resent later.
+    if (message.state == State::Sent) {
+        message.packetId = 0;
+        message.save();
+        return true;
+    }
     // A resend starts from Pending, which drops the last run's packet id.
     return message.setOutboundState(State::Pending, true);
 }
