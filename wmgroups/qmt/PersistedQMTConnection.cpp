@@ -407,8 +407,10 @@ void PersistedQMTConnection::resumeSending(bool forced, boost::optional<orv::pin
     ORV_LOG(5) << st_tag << "::resumeSending" << (forced ? ": forced" : "");
     // While the store refuses, the retries wait for it: what they would send goes with the take-again.
     if (m_letGo.waiting()) return;
-    resetMessageStates(pro_before(m_unsentRetryTimeout), pro_before(m_sentRetryTimeout),
-                       pro_before(m_ackedRetryTimeout), false, forced, pin, subtype);
+    // What waits for room in the transport's queue goes with the room, in order, not at its retry.
+    std::uint64_t const triedBefore = m_roomWait.waiting ? 0 : pro_before(m_unsentRetryTimeout);
+    resetMessageStates(triedBefore, pro_before(m_sentRetryTimeout), pro_before(m_ackedRetryTimeout), false, forced, pin,
+                       subtype);
     prv_retry(forced, pin);
     if (m_roomWait.pending) queueHasRoom();
 }
