@@ -226,16 +226,12 @@ TEST_F(RoomBackTenThousandProcessTest, EveryKeptTextIsDeliveredOnceInOrderWithTh
 // client opening A's object again only once A took a report of the resend: what A said before the
 // client was back is not lost to it, as it asks for the chat's texts again (pav asks for its lists
 // after every reopen); every text ends Delivered on A's UI, each once and in order on B.
-class RoomBackReopenProcessTest : public RoomBackPhones {
-protected:
-    static constexpr int kept = 1000;
-    static constexpr int meanwhile = 20;
-};
+using RoomBackReopenProcessTest = RoomBackPhones;
 
 TEST_F(RoomBackReopenProcessTest, AClientBackLateAfterZeldCameBackMissesNoChange) {
-    int const total = kept + meanwhile;
+    int const kept = 1000, total = kept + 20;
     pav::testing::Script script;
-    keptThenRoomBack(script, kept, meanwhile, false, true);
+    keptThenRoomBack(script, kept, total - kept, false, true);
     std::string const stuck = script.run(m_loop, 300000);
     ASSERT_EQ("", stuck) << m_told.delivered.size() << " of " << total << " Delivered on A's UI";
     EXPECT_EQ(1u, m_told.resyncs) << "the client asked for the chat's texts again once";
