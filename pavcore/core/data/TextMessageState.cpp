@@ -109,9 +109,8 @@ bool TextMessage::markSending(boost::optional<std::uint32_t> const& newPacketId,
 
 bool TextMessage::setPacketId(std::uint32_t newPacketId) {
     ORV_LOG(6) << *this << ": Setting packetId to " << newPacketId;
-    // A Sent text sent again takes its new datagram's id.
-    if (isInbound || (state != State::Pending && state != State::Sending && state != State::Sent)) {
-        ORV_LOG(4) << *this << ": State not " << State::Pending << ", " << State::Sending << " or " << State::Sent
+    if (isInbound || (state != State::Pending && state != State::Sending)) {
+        ORV_LOG(4) << *this << ": State not " << State::Pending << " or " << State::Sending
                    << "; refusing to set packet id.";
         return false;
     }

@@ -96,12 +96,8 @@ TEST_F(MessageStateTest, PacketIdFollowsTheState) {
 }
 
 TEST_F(MessageStateTest, SetPacketIdTakesItFromOthers) {
-    // A Sent text sent again takes its new datagram's id; a Delivered one is not sent again.
-    TextMessage delivered = stored(false, State::Delivered, 0);
-    EXPECT_FALSE(delivered.setPacketId(40));
     TextMessage sent = stored(false, State::Sent, 0);
-    EXPECT_TRUE(sent.setPacketId(39));
-    EXPECT_EQ(39, storedPacketId(sent));
+    EXPECT_FALSE(sent.setPacketId(40));
     TextMessage holder = stored(false, State::Sending, 40);
     TextMessage sending = stored(false, State::Sending, 0);
     EXPECT_TRUE(sending.setPacketId(40));
