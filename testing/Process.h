@@ -6,11 +6,13 @@
 #include "testing/TestPaths.h"
 
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,8 +45,11 @@ inline pid_t spawn(std::string program, std::vector<std::string> args, std::vect
     std::vector<char*> argv{program.data()};
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    pid_t const parent = ::getpid();
     pid_t pid = ::fork();
     if (pid == 0) {
+        // However the test ends (a failure, its budget, a signal), what it started ends with it.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) _exit(97);
         if (!std::freopen(out.c_str(), "w", stdout) || ::dup2(STDOUT_FILENO, STDERR_FILENO) < 0) _exit(98);
         ::execve(program.c_str(), argv.data(), envp.data());
         _exit(99);

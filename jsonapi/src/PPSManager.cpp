@@ -106,6 +106,13 @@ void PPSManager::prv_connect() {
     connect(m_notifier.data(), SIGNAL(activated(int)), this, SLOT(fileHasChanged()));
     m_connected->set(true);
     m_retryDelay = st_firstRetryDelay;
+    // What waited when the last connection went goes first, in order.
+    if (!m_waiting.empty()) {
+        PAV_LOG(1) << m_name << ": Writing the " << int(m_waiting.size())
+                   << " messages that waited while the connection was away";
+        writeWaiting();
+        if (!m_waiting.empty()) prv_watchWritable();
+    }
 }
 
 void PPSManager::prv_watchWritable() {
@@ -138,12 +145,11 @@ void PPSManager::prv_endRefusals() {
 
 void PPSManager::prv_close() {
     prv_endRefusals();
-    // What is written on a connection that goes is lost; the lists ask again after the reopen.
-    if (!m_waiting.empty()) {
-        PAV_LOG(2) << m_name << ": " << int(m_waiting.size()) << " messages waiting to be written to PPS were lost";
-        m_waiting.clear();
+    // What waits to be written goes on the next connection: a person's text or ping asks nobody again.
+    if (!m_waiting.empty() && m_fd != -1) {
+        PAV_LOG(2) << m_name << ": " << int(m_waiting.size())
+                   << " messages waiting to be written to PPS wait for the connection to be made again";
     }
-    m_waited = 0;
     if (m_fd == -1) return;
     for (QPointer<QSocketNotifier>* notifier : {&m_notifier, &m_writable}) {
         if (!*notifier) continue;
@@ -283,8 +289,9 @@ void PPSManager::writeEncoded(const QByteArray& dat) {
         return;
     }
     const QByteArray frame = m_messageLine + dat;
-    if (m_waiting.empty() && prv_sendNow(frame.constData(), std::size_t(frame.size()))) return;
-    // The service reads slowly: the daemon holds its writers back.
+    if (m_waiting.empty() && m_fd >= 0 && prv_sendNow(frame.constData(), std::size_t(frame.size())) == Write::Done)
+        return;
+    // The service reads slowly (the daemon holds its writers back), or the connection is away.
     if (m_waited++ == 0) {
         PAV_LOG(1) << m_name << ": Messages wait to be written to PPS";
     }
@@ -294,10 +301,10 @@ void PPSManager::writeEncoded(const QByteArray& dat) {
 
 void PPSManager::writeWaiting() {
     while (!m_waiting.empty()) {
+        if (m_fd < 0) return;
         const QByteArray frame = m_waiting.front();
-        if (!prv_sendNow(frame.constData(), std::size_t(frame.size()))) return;
-        // A connection that went took the others with it.
-        if (m_waiting.empty()) return;
+        // Gone: it waits, with the others, for the next connection.
+        if (prv_sendNow(frame.constData(), std::size_t(frame.size())) != Write::Done) return;
         m_waiting.pop_front();
     }
     if (m_writable) {
@@ -309,21 +316,25 @@ void PPSManager::writeWaiting() {
     m_waited = 0;
 }
 
-bool PPSManager::prv_sendNow(const char* data, std::size_t size) {
+PPSManager::Write PPSManager::prv_sendNow(const char* data, std::size_t size) {
     ssize_t n;
     do {
         n = ::send(m_fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
     } while (n < 0 && errno == EINTR);
     const int error = errno;
-    if (n < 0 && (error == EAGAIN || error == EWOULDBLOCK)) return false;
+    if (n < 0 && (error == EAGAIN || error == EWOULDBLOCK)) return Write::NoRoom;
+    if (n < 0 && (error == EPIPE || error == ECONNRESET)) {
+        // The daemon or the object went: as when a read finds it gone.
+        PAV_LOG(2) << m_name << ": The PPS connection went while writing: " << errorText(error);
+        prv_gone();
+        return Write::Gone;
+    }
     if (n < 0) {
         PAV_LOG(2) << m_name << ": An error occurred writing to PPS. Error code: " << errorText(error);
-        // The daemon or the object went: as when a read finds it gone.
-        if (m_fd >= 0 && (error == EPIPE || error == ECONNRESET)) prv_gone();
     } else if (std::size_t(n) != size) {
         PAV_LOG(2) << m_name << ": Unexpected write size when writing to PPS.";
     }
-    return true;
+    return Write::Done;
 }
 
 void PPSManager::send(QSharedPointer<JsonWriter> message) {

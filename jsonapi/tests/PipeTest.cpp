@@ -286,7 +286,9 @@ TEST_F(PipeTest, RequestsGoOutAsTheirEncoderWroteThem) {
     EXPECT_FALSE(log.has("An error occurred")) << log.lines.join('\n').toStdString();
 }
 
-TEST_F(PipeTest, FailedWritesAreLoggedAndLost) {
+// A write that finds the connection gone, and one made while it is away, wait for the reopen: they
+// are written on the next connection, first, in order, once each.
+TEST_F(PipeTest, WritesOnAGoneConnectionGoAfterTheReopen) {
     ScriptedDaemon daemon;
     iface::testing::LogCapture log;
     auto pipe = corePipe();
@@ -294,22 +296,25 @@ TEST_F(PipeTest, FailedWritesAreLoggedAndLost) {
 
     // The object went: the write finds the pipe broken, never a signal, and the pipe opens again.
     daemon.close(connection);
-    pipe->requests().send(Requests::make("lost"));
-    EXPECT_TRUE(log.has("pav: An error occurred writing to PPS. Error code: Broken pipe"))
+    pipe->requests().send(Requests::make("first"));
+    EXPECT_TRUE(log.has("pav: The PPS connection went while writing: Broken pipe"))
         << log.lines.join('\n').toStdString();
     EXPECT_FALSE(pipe->connected()->get());
-    // Sent while closed: not kept for later.
+    // Written while closed: it waits too.
     daemon.answer(ENOENT);
-    pipe->requests().send(Requests::make("lost"));
-    EXPECT_TRUE(log.has("pav: An error occurred writing to PPS. Error code: Bad file descriptor"));
+    pipe->requests().send(Requests::make("second"));
+    EXPECT_FALSE(log.has("An error occurred writing to PPS")) << log.lines.join('\n').toStdString();
     daemon.answer(0);
     ASSERT_TRUE(pumpUntil([&] { return pipe->connected()->get(); }));
     const int reopened = daemon.connection(2);
+    EXPECT_NE(daemon.read(reopened).find("{\"first\":"), std::string::npos);
+    EXPECT_NE(daemon.read(reopened).find("{\"second\":"), std::string::npos);
     ASSERT_TRUE(daemon.write(reopened, sentinel));
     Recorder recorder(*pipe, {"sentinel"});
     ASSERT_TRUE(pumpUntil([&] { return !recorder.heard.isEmpty(); }));
     char buffer[256];
-    EXPECT_EQ(-1, ::recv(reopened, buffer, sizeof buffer, MSG_DONTWAIT));
+    EXPECT_EQ(-1, ::recv(reopened, buffer, sizeof buffer, MSG_DONTWAIT)) << "each once";
+    EXPECT_TRUE(log.has("pav: Writing the 2 messages that waited while the connection was away"));
 }
 
 }  // namespace

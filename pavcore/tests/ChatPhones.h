@@ -136,12 +136,16 @@ protected:
 
     // Both phones stopped: A's texts 1 to total (see text) each once and in order on both, each
     // Delivered on A; no error for a duplicate dropped, no sanitizer report.
-    void stopAndExpectEveryTextOnce(int total) {
+    // keptOnB: B's chat's cap, which keeps only its newest texts (0: all of them).
+    void stopAndExpectEveryTextOnce(int total, int keptOnB = 0) {
         EXPECT_EQ(0, m_a.stop());
         EXPECT_EQ(0, m_b.stop());
-        std::string expected;
-        for (int n = 1; n <= total; ++n) expected += text(n) + "\n";
-        EXPECT_EQ("", firstDifference(expected, stored(m_b, true))) << "each text once, in order, on B";
+        std::string expected, newest;
+        for (int n = 1; n <= total; ++n) {
+            expected += text(n) + "\n";
+            if (keptOnB == 0 || n > total - keptOnB) newest += text(n) + "\n";
+        }
+        EXPECT_EQ("", firstDifference(newest, stored(m_b, true))) << "each text once, in order, on B";
         EXPECT_EQ("", firstDifference(expected, stored(m_a, false)));
         EXPECT_EQ(std::to_string(total) + "\n",
                   m_a.query("select count(*) from TextMessages where IsInbound = 0 and Type = 0 and State = 4"));

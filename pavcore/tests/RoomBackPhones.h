@@ -53,9 +53,11 @@ protected:
     struct Told {
         std::set<std::string> sent;
         std::set<std::string> delivered;
-        // A text told Sending once the disk had room again.
-        bool sendingAgain = false;
         bool roomBack = false;
+        // The client's opens of A's object: one opened again missed what A said meanwhile, and asks
+        // for the chat's texts again (as pav asks for its lists after every reopen).
+        std::size_t opens = 0;
+        std::size_t resyncs = 0;
         // The chats asked for, one request at a time: when the one on its way was asked (ms since
         // the epoch), and how long each took to be answered (s).
         bool asking = false;
@@ -64,10 +66,6 @@ protected:
     };
 
     RoomBackPhones() {
-        // Each chat keeps every text of the run: beyond its cap the oldest go.
-        for (CorePhone* phone : {&m_a, &m_b})
-            phone->addConfig(Service::Core, pav::testing::phone::configLine("database.master.config.maxMessages",
-                                                                            std::to_string(st_chatCap)));
         m_disk.attach(m_a);
         pav::testing::phone::slowDisk(m_a, 2000);
         m_server.peer().holdAsTheNetwork();
@@ -84,7 +82,10 @@ protected:
 
     // The run's steps: kept texts on a full disk, then room back with meanwhile more texts written
     // and A's chats asked for until every text is Delivered on A.
-    void keptThenRoomBack(pav::testing::Script& script, int kept, int meanwhile, bool full = true) {
+    // lateReopen: after A's zeld is back, the client opens A's object again only once A's core took
+    // a report of the resend, so that it misses what A said before.
+    void keptThenRoomBack(pav::testing::Script& script, int kept, int meanwhile, bool full = true,
+                          bool lateReopen = false) {
         int const total = kept + meanwhile;
         setupBoth(script);
         script.step(
@@ -111,14 +112,16 @@ protected:
             [this, full] {
                 m_losing = false;
                 m_follower.emplace_back(m_a.logPath());
+                m_reopenAfter.emplace_back(m_a.logPath());
                 m_a.killZeld();
                 m_a.startZeld();
                 m_a.publishPlatformData();
                 if (!full) pro_sendingAgain();
             },
-            [this, kept] {
-                // The UI client opens again as soon as the core serves it.
-                follow();
+            [this, kept, lateReopen] {
+                // The UI client opens again as soon as the core serves it, or late.
+                if (lateReopen && !m_reopened) m_reopened = m_reopenAfter.back().holds(" Delivered]");
+                if (!lateReopen || m_reopened) follow();
                 return m_follower.back().holds("Sent the " + std::to_string(kept) +
                                                " TextMessages of the resend in the background");
             });
@@ -138,7 +141,7 @@ protected:
                 follow();
                 m_stamped = true;
             },
-            [this] { return follow().sendingAgain; });
+            [this] { return !follow().delivered.empty(); });
         script.waitFor("every text Delivered on A, its chats asked for throughout", [this, total] {
             Told const& told = follow();
             if (told.delivered.size() == std::size_t(total)) {
@@ -156,11 +159,20 @@ protected:
 
     // Takes in what A's UI was told since the last look.
     Told const& follow() {
+        pav::testing::phone::UiClient& ui = m_a.ui(Service::Core);
         std::vector<pav::testing::phone::UiClient::Stamped> replies;
         if (m_stamped) {
-            replies = m_a.ui(Service::Core).takeStamped();
+            replies = ui.takeStamped();
         } else {
-            for (std::string& reply : m_a.ui(Service::Core).takeReplies()) replies.push_back({std::move(reply), 0});
+            for (std::string& reply : ui.takeReplies()) replies.push_back({std::move(reply), 0});
+        }
+        if (ui.opens() != m_told.opens) {
+            if (m_told.opens != 0) {
+                ++m_told.resyncs;
+                EXPECT_TRUE(
+                    ui.request(pav::testing::phone::request("requestListAll", {{"type", "message"}, {"id", chat}})));
+            }
+            m_told.opens = ui.opens();
         }
         for (auto const& [reply, arrivedMs] : replies) {
             if (reply.rfind(R"({"listAll":{"type":"conversation")", 0) == 0 && m_told.asking) {
@@ -168,15 +180,14 @@ protected:
                 m_told.answers.push_back((arrivedMs - m_told.askedMs) / 1000);
                 continue;
             }
-            std::string const head = "{\"listChange\":{\"type\":\"message\",\"id\":\"" + std::string(chat) + "\"";
-            if (reply.rfind(head, 0) != 0) continue;
+            // A change, or a chunk of the texts asked for again.
+            std::string const head = "\":{\"type\":\"message\",\"id\":\"" + std::string(chat) + "\"";
+            if (reply.rfind("{\"listChange" + head, 0) != 0 && reply.rfind("{\"listChunk" + head, 0) != 0) continue;
             for (auto at = reply.find("{\"id\":\""); at != std::string::npos; at = reply.find("{\"id\":\"", at + 1)) {
                 std::string const element = reply.substr(at, reply.find('}', at) - at);
                 std::string const id = element.substr(7, element.find('"', 7) - 7);
                 if (element.find("\"status\":\"Sent\"") != std::string::npos) m_told.sent.insert(id);
                 if (element.find("\"status\":\"Delivered\"") != std::string::npos) m_told.delivered.insert(id);
-                if (m_told.roomBack && element.find("\"status\":\"Sending\"") != std::string::npos)
-                    m_told.sendingAgain = true;
             }
         }
         return m_told;
@@ -191,7 +202,9 @@ protected:
 
     // Texts written ahead of those A told sent.
     static constexpr std::size_t st_ahead = 1000;
-    static constexpr int st_chatCap = 20000;
+    // Each chat's cap, the default: A keeps its texts past it until they are delivered; B keeps
+    // the newest.
+    static constexpr int st_chatCap = 10000;
 
     // The disk has room again (or, without the fault, A's zeld is back): A's texts go again.
     void pro_sendingAgain() {
@@ -205,6 +218,8 @@ protected:
     int m_written = 0;
     std::size_t m_logFrom = 0;
     std::vector<LogFollower> m_follower;
+    std::vector<LogFollower> m_reopenAfter;
+    bool m_reopened = false;
     Told m_told;
     Clock::time_point m_roomBack;
     Clock::time_point m_lastDelivered;

@@ -206,7 +206,7 @@ TEST_F(RoomBackTenThousandProcessTest, EveryKeptTextIsDeliveredOnceInOrderWithTh
     EXPECT_GE(answers.size(), 2u);
     std::vector<std::string> taken;
     for (auto const& line : pav::testing::phone::logLines(log))
-        if (line.text.find("texts not seen delivered again from the store") != std::string::npos)
+        if (line.text.find("texts' sends, delivery reports and dequeues again") != std::string::npos)
             taken.push_back(line.text);
     ASSERT_EQ(1u, taken.size()) << "one line says how many were taken again";
     std::size_t const at = taken[0].find("Taking ") + 7;
@@ -215,7 +215,26 @@ TEST_F(RoomBackTenThousandProcessTest, EveryKeptTextIsDeliveredOnceInOrderWithTh
     EXPECT_LE(count, total - 1);
     EXPECT_EQ(std::string::npos, log.find("dropping")) << "nothing dropped";
     EXPECT_EQ((std::map<std::string, int>()), pav::testing::phone::repeatedErrors(log));
+    // A's chat went past its cap with texts not yet delivered: it kept them, and said so once.
+    EXPECT_EQ(
+        1, pav::testing::phone::linesOf(m_a.log(), "texts: its oldest outbound texts are not delivered yet", 4).second);
 
+    stopAndExpectEveryTextOnce(total, st_chatCap);
+}
+
+// A's zeld killed and back with no fault beside it (the room_back benchmark's first round), A's UI
+// client opening A's object again only once A took a report of the resend: what A said before the
+// client was back is not lost to it, as it asks for the chat's texts again (pav asks for its lists
+// after every reopen); every text ends Delivered on A's UI, each once and in order on B.
+using RoomBackReopenProcessTest = RoomBackPhones;
+
+TEST_F(RoomBackReopenProcessTest, AClientBackLateAfterZeldCameBackMissesNoChange) {
+    int const kept = 1000, total = kept + 20;
+    pav::testing::Script script;
+    keptThenRoomBack(script, kept, total - kept, false, true);
+    std::string const stuck = script.run(m_loop, 300000);
+    ASSERT_EQ("", stuck) << m_told.delivered.size() << " of " << total << " Delivered on A's UI";
+    EXPECT_EQ(1u, m_told.resyncs) << "the client asked for the chat's texts again once";
     stopAndExpectEveryTextOnce(total);
 }
 

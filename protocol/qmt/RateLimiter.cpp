@@ -67,12 +67,13 @@ RateLimiter::SendResult::type RateLimiter::prv_enqueue(MessageOut const& message
         LIMITER_LOG(6) << "Asked not to queue " << message;
         return SendResult::QueueFull;
     }
-    if (m_queue.size() >= m_maxQueueSize) {
-        LIMITER_LOG(5) << "Queue full by count; can't send " << message;
-        return SendResult::QueueFull;
-    }
-    if (m_maxQueueByteSize - m_queuedBytes < message.size) {
-        LIMITER_LOG(5) << "Queue full by payload size; can't send " << message;
+    bool const byCount = m_queue.size() >= m_maxQueueSize;
+    if (byCount || m_maxQueueByteSize - m_queuedBytes < message.size) {
+        // Said once while it is full; the rest at debug, counted when it has room again.
+        LIMITER_LOG(m_refusedFull == 0 ? 4 : 7)
+            << "Queue full by " << (byCount ? "count" : "payload size") << "; can't send " << message
+            << (m_refusedFull == 0 ? " (nor what comes until it has room)" : "");
+        ++m_refusedFull;
         return SendResult::QueueFull;
     }
     LIMITER_LOG(7) << "Queuing " << message << (dequeueFunction ? " with dequeue function" : "");
@@ -137,6 +138,21 @@ void RateLimiter::prv_invoke(Dequeued& dequeued) {
         LIMITER_LOG(6) << "Invoking DequeueFunction for " << queued->message << " reason=" << reason;
         queued->dequeueFunction(queued->message, reason);
     }
+    prv_checkRoom();
+}
+
+void RateLimiter::prv_checkRoom() {
+    if (m_refusedFull == 0 || m_queue.size() > m_maxQueueSize / 2 || m_queuedBytes > m_maxQueueByteSize / 2) return;
+    LIMITER_LOG(4) << "Queue has room again, down to half its bounds; it refused " << m_refusedFull
+                   << (m_refusedFull == 1 ? " message" : " messages") << " while full";
+    m_refusedFull = 0;
+    if (!m_room) return;
+    // On the loop: the sender's sends come back here.
+    m_loop.scheduleOnce(
+        [alive = std::weak_ptr<bool>(m_alive), room = m_room] {
+            if (alive.lock()) room();
+        },
+        "RateLimiter room", boost::posix_time::milliseconds(0));
 }
 
 void RateLimiter::prv_fill(char const* reason) {

@@ -1,6 +1,8 @@
 // Keeps the datagrams awaiting a delivery report below a window that adapts to the server: the
 // window shrinks on every report that fails to arrive in time and grows on every report. What
 // can't go out at once waits in a bounded queue; temporary failures back off, doubling the delay.
+// A full queue says so once, and how many it refused once it is down to half its bounds again; a
+// sender whose message it refused then hears that it has room (see setRoomFunction).
 #ifndef ORV_QMT_RATELIMITER_H
 #define ORV_QMT_RATELIMITER_H
 
@@ -38,6 +40,7 @@ public:
     };
     using DequeueFunction = boost::function<void(MessageOut const&, DequeueReason::type)>;
     using SendFunction = boost::function<qmt::SendResult::type(MessageOut const&)>;
+    using RoomFunction = boost::function<void()>;
 
     struct Config {
         std::uint32_t maxQueueSize = 1000;
@@ -63,6 +66,9 @@ public:
     RateLimiter& operator=(RateLimiter const&) = delete;
 
     SendResult::type send(MessageOut const& message, DequeueFunction const& dequeueFunction, bool allowQueue);
+    // Called on the loop, once after each refusal of a full queue (QueueFull by count or by bytes),
+    // when the queue is down to half of both bounds: what its sender kept can be offered again.
+    void setRoomFunction(RoomFunction room) { m_room = std::move(room); }
     void sendFromQueue();
     void deliveryInfo(DeliveryInfo const& report);
     // Takes back the last count messages queued (fewer when the queue holds fewer), newest first,
@@ -102,6 +108,8 @@ private:
     void prv_startBackoff();
     void prv_backoffExpired(boost::posix_time::time_duration delay);
     void prv_scheduleBackoff(boost::posix_time::time_duration delay);
+    // After the queue shrank: the room function, when a refusal waits for it.
+    void prv_checkRoom();
 
     io::AsyncLoop& m_loop;
     std::uint32_t m_maxQueueSize;
@@ -119,6 +127,11 @@ private:
     std::map<std::uint32_t, boost::shared_ptr<io::TimerTask>> m_window;
     std::uint32_t m_windowSize;
     boost::shared_ptr<io::TimerTask> m_backoffTimer;
+    RoomFunction m_room;
+    // The messages the full queue refused since it last had room.
+    std::size_t m_refusedFull = 0;
+    // What a scheduled room call checks: the limiter is still there.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 std::ostream& operator<<(std::ostream& out, RateLimiter const& limiter);

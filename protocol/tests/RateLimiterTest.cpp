@@ -149,6 +149,68 @@ TEST_F(RateLimiterTest, QueueBoundsRefuseWithQueueFull) {
     EXPECT_TRUE(log.contains("Queue full by payload size; can't send orv::qmt::MessageOut[id=2 size=2000"));
 }
 
+TEST_F(RateLimiterTest, AFullQueueSaysSoOnceAndTellsItsSenderWhenItIsDownToHalf) {
+    zel::slog::SlogCapture log;
+    auto c = config(1);
+    c.maxQueueSize = 4;
+    c.maxQueueByteSize = 400;
+    auto limiter = make(c);
+    int rooms = 0;
+    limiter->setRoomFunction([&] { ++rooms; });
+    ASSERT_EQ(Result::Sent, limiter->send(message(1), {}, true));
+    for (std::uint32_t id = 2; id <= 5; ++id) ASSERT_EQ(Result::Queued, limiter->send(message(id), {}, true));
+    for (std::uint32_t id = 6; id <= 8; ++id) ASSERT_EQ(Result::QueueFull, limiter->send(message(id), {}, true));
+    // Lines a log shows (debug ones aside).
+    auto const said = [&](std::string const& piece) {
+        auto const records = log.records();
+        return std::count_if(records.begin(), records.end(), [&](auto const& record) {
+            return record.severity < 6 && record.text.find(piece) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(1, said("Queue full by count; can't send"));
+    EXPECT_EQ(1, said("(nor what comes until it has room)"));
+    // Three left: not yet half.
+    limiter->deliveryInfo(report(1));
+    std::string failed =
+        Script()
+            .step(
+                "down to two queued", [&] { limiter->deliveryInfo(report(2)); }, [&] { return rooms == 1; })
+            .run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ(2u, limiter->queueLength());
+    EXPECT_EQ(1, said("Queue has room again, down to half its bounds; it refused 3 messages while full"));
+    // No refusal since: emptying the queue says nothing more.
+    limiter->deliveryInfo(report(3));
+    limiter->deliveryInfo(report(4));
+    failed = Script()
+                 .step(
+                     "the queue empties", [] {}, [&] { return limiter->queueLength() == 0; })
+                 .run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ(1, rooms);
+    EXPECT_EQ(1, said("Queue has room again"));
+
+    // By bytes: a large message refused, then room once the bytes are down to half.
+    auto bytes = make(c);
+    bytes->setRoomFunction([&] { ++rooms; });
+    std::string big(150, 'b');
+    MessageOut large(Endpoint("srv", ""), 10, big.data(), std::uint32_t(big.size()), true, boost::none);
+    ASSERT_EQ(Result::Sent, bytes->send(large, {}, true));
+    for (std::uint32_t id = 11; id <= 12; ++id) {
+        large.id = id;
+        ASSERT_EQ(Result::Queued, bytes->send(large, {}, true));
+    }
+    large.id = 13;
+    EXPECT_EQ(Result::QueueFull, bytes->send(large, {}, true));
+    EXPECT_EQ(1, said("Queue full by payload size; can't send"));
+    failed =
+        Script()
+            .step(
+                "one of the two large ones goes", [&] { bytes->deliveryInfo(report(10)); }, [&] { return rooms == 2; })
+            .run(m_loop);
+    ASSERT_EQ("", failed);
+}
+
 TEST_F(RateLimiterTest, TemporaryFailureWithoutQueueingSchedulesNothing) {
     m_results = {orv::qmt::SendResult::TemporaryFailure};
     auto limiter = make(config(2));

@@ -96,6 +96,10 @@ bool Connection::connect() {
     m_connectedPending = true;
     prv_post("transport_connected", &Connection::prv_notifyConnected);
     CONNECTION_LOG(5) << "Connected";
+    if (m_unwritten > 0) {
+        CONNECTION_LOG(4) << "Connected again, after " << m_unwritten << " writes it could not make while away";
+        m_unwritten = 0;
+    }
     return true;
 }
 
@@ -204,7 +208,10 @@ void Connection::prv_closeFile() {
 
 bool Connection::write(Object const& object) {
     if (!m_file) {
-        CONNECTION_LOG(3) << "Can't write when not connected";
+        // Said once while away; the count when it is connected again.
+        bool const first = m_unwritten++ == 0;
+        CONNECTION_LOG(first ? 3 : 7) << "Can't write when not connected"
+                                      << (first ? " (nor what comes until it is again)" : "");
         return false;
     }
     if (m_file->write(object)) return true;

@@ -118,6 +118,8 @@ private:
     bool m_lostWithDaemon = false;
     // The error of the last failed open, so that a repeat is not logged as loudly.
     int m_lastOpenError = 0;
+    // Writes refused while not connected, since it last was.
+    std::size_t m_unwritten = 0;
     // A hook posted to the loop and not yet run.
     bool m_connectedPending = false;
     bool m_disconnectedPending = false;

@@ -303,11 +303,23 @@ TEST_F(PpsConnectionTest, ConnectTwiceLogsAndChangesNothing) {
     EXPECT_TRUE(capture.contains("]: Won't connect again when already connected"));
 }
 
+// Refused writes while away are said once, not once a frame, and counted when it is connected again.
 TEST_F(PpsConnectionTest, WriteWhenNotConnected) {
     Client client(m_loop, "/pps/services/test/none");
     zel::slog::SlogCapture capture;
-    EXPECT_FALSE(client.send(attr("msg", "x"), attr("dat", "y")));
-    EXPECT_TRUE(capture.contains("Can't write when not connected"));
+    for (int n = 0; n < 5; ++n) EXPECT_FALSE(client.send(attr("msg", "x"), attr("dat", "y")));
+    auto const said = [&](std::string const& piece) {
+        auto const records = capture.records();
+        return std::count_if(records.begin(), records.end(), [&](auto const& record) {
+            return record.severity < 6 && record.text.find(piece) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(1, said("Can't write when not connected (nor what comes until it is again)"));
+    Server server(m_loop, "/pps/services/test/none");
+    std::string const failed =
+        Script().waitFor("connected", [&] { return client.connect() && client.connected(); }).run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ(1, said("Connected again, after 5 writes it could not make while away"));
 }
 
 TEST_F(PpsConnectionTest, ReadsPerSpinLimitsOneTurn) {

@@ -37,6 +37,7 @@ bool UiClient::open() {
     int const on = 1;
     ::setsockopt(peer->fd(), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     m_peer = std::move(peer);
+    ++m_opens;
     return true;
 }
 

@@ -48,6 +48,9 @@ public:
     // false while the service does not serve it, and once the client was closed.
     bool open();
     bool isOpen() const { return m_peer != nullptr; }
+    // How many times it opened the object: one opened again missed what the service said meanwhile,
+    // as a UI reader does, which then asks for its lists again.
+    std::size_t opens() const { return m_opens; }
     // For good: what it received stays readable.
     void close();
     // Writes one request (a JSON text); false when it could not be written. A connection the daemon
@@ -115,6 +118,7 @@ private:
     std::string m_path;
     std::string m_pipe;
     std::unique_ptr<pav::testing::RawPeer> m_peer;
+    std::size_t m_opens = 0;
     bool m_closed = false;
     std::vector<std::string> m_replies;
     std::unique_ptr<Readiness> m_readiness;

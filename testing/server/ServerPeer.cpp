@@ -106,6 +106,8 @@ void ServerPeer::rewatch() {
     }
     m_holdWaiting.clear();
     for (auto const& [pin, offers] : m_held) prv_retryLater(pin);
+    m_pacedArmed = false;
+    prv_armPaced();
 }
 
 std::set<std::string> ServerPeer::pins() const {
@@ -246,9 +248,40 @@ void ServerPeer::prv_received(int fd, Packet packet, double receivedMs) {
     Entry const& added = prv_journal(std::move(entry));
     // The journal may grow while the entry is handled.
     Entry const copy = added;
-    if (copy.verb() == "send") prv_onSend(copy);
+    if (copy.verb() == "send" && (m_paceMs > 0 || !m_paced.empty() || epochMs() < m_silentUntilMs)) {
+        m_paced.push_back(copy);
+        prv_armPaced();
+    } else if (copy.verb() == "send") {
+        prv_onSend(copy);
+    }
     if (copy.verb() == "answer") prv_onAnswer(copy);
     if (copy.verb() == "bound") prv_onBound(copy);
+}
+
+void ServerPeer::slowDown(double eachMs, double silentMs) {
+    m_paceMs = eachMs;
+    m_silentUntilMs = silentMs > 0 ? epochMs() + silentMs : 0;
+    prv_armPaced();
+}
+
+void ServerPeer::prv_armPaced() {
+    if (m_pacedArmed || m_paced.empty()) return;
+    double const due = std::max(m_silentUntilMs, m_lastPacedMs + m_paceMs);
+    double const wait = std::max(0.0, due - epochMs());
+    m_pacedArmed = true;
+    std::weak_ptr<int> alive = m_alive;
+    m_loop.scheduleOnce(
+        [this, alive] {
+            if (!alive.lock()) return;
+            m_pacedArmed = false;
+            if (m_paced.empty()) return;
+            Entry const next = std::move(m_paced.front());
+            m_paced.pop_front();
+            m_lastPacedMs = epochMs();
+            prv_onSend(next);
+            prv_armPaced();
+        },
+        "ServerPeer pace", boost::posix_time::microseconds(static_cast<std::int64_t>(wait * 1000)));
 }
 
 void ServerPeer::prv_onSend(Entry const& entry) {

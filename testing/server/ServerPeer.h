@@ -11,6 +11,7 @@
 #include "testing/server/Report.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -96,6 +97,10 @@ public:
     // Whether the PIN has held datagrams, queued or offered: what is forwarded to it waits behind them.
     bool holds(std::string const& pin) const { return m_held.count(pin) != 0; }
     void setSendHook(SendHook hook) { m_sendHook = std::move(hook); }
+    // A slow server: from now on the phones' datagrams are handled (forwarded, answered, reported)
+    // one every eachMs, in the order they came; one that comes while silent (for the next silentMs)
+    // waits until then. 0 and 0: each as it comes again, once those waiting went.
+    void slowDown(double eachMs, double silentMs = 0);
     // Datagrams forwarded to a PIN no phone is attached with go to the player first.
     void setPlayer(Player player) { m_player = std::move(player); }
     // A datagram from a phone the player plays, to the phone of the PIN, from addr/qual: offered as
@@ -181,6 +186,8 @@ private:
     void prv_offerAgain(int fd, std::string const& pin);
     void prv_received(int fd, zel::wmio::peer::Packet packet, double receivedMs);
     void prv_onSend(Entry const& entry);
+    // The next paced send, when due.
+    void prv_armPaced();
     void prv_forward(Entry const& entry);
     // To these PINs, from the source addr/qual.
     void prv_forward(Entry const& entry, std::vector<std::string> const& pins, std::string const& addr,
@@ -214,6 +221,12 @@ private:
     std::map<int, zel::wmio::Outbox> m_outboxes;
     bool m_forwarding = true;
     SendHook m_sendHook;
+    // A slow server's sends waiting their turn (see slowDown).
+    std::deque<Entry> m_paced;
+    double m_paceMs = 0;
+    double m_silentUntilMs = 0;
+    double m_lastPacedMs = 0;
+    bool m_pacedArmed = false;
     Player m_player;
     std::uint64_t m_nextPlayed = 0;
     std::map<std::uint32_t, Responder> m_responders;

@@ -1,15 +1,21 @@
 // A phone's service ending: what it writes on stderr lands in its output, and only the leak
 // checker's own crash at exit, with no report beside it, is taken as a clean exit. A shell script
 // stands in for the service.
+#include "platform/zeld/testing/ZeldProcess.h"
 #include "testing/Process.h"
 #include "testing/TempDir.h"
 #include "testing/phone/Ending.h"
 #include "testing/phone/Phone.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace pav::testing::phone {
@@ -69,6 +75,41 @@ TEST(PhoneExitTest, AProgramThatDoesNotEndWhenToldIsKilledPastTheLimit) {
     ::kill(ending, SIGTERM);
     EXPECT_EQ(1000 + SIGKILL, awaitEnd(deaf, "the deaf shell", nullptr, 1));
     EXPECT_EQ(3, awaitEnd(ending, "the ending shell", nullptr, 60));
+}
+
+// A test program killed (its budget, a signal) while its phones and daemons run: what it started
+// ends with it, not left running, orphaned.
+TEST(PhoneExitTest, WhatAKilledTestStartedEndsWithIt) {
+    int fds[2];
+    ASSERT_EQ(0, ::pipe(fds));
+    pid_t const test = ::fork();
+    ASSERT_GE(test, 0);
+    if (test == 0) {
+        ::close(fds[0]);
+        // A service of the kit's, and a daemon.
+        pid_t const service = spawn("/bin/sleep", {"300"}, {}, "/dev/null");
+        pav::testing::ZeldProcess zeld;
+        pid_t const started[] = {service, zeld.pid()};
+        if (::write(fds[1], started, sizeof started) != ssize_t(sizeof started)) _exit(1);
+        ::pause();
+        _exit(0);
+    }
+    ::close(fds[1]);
+    pid_t started[2] = {0, 0};
+    ASSERT_EQ(ssize_t(sizeof started), ::read(fds[0], started, sizeof started));
+    ::close(fds[0]);
+    ASSERT_EQ(0, ::kill(test, SIGKILL));
+    waitExit(test);
+    // Each ends (its descriptor turns readable), or is gone already.
+    for (pid_t pid : started) {
+        int const process = int(::syscall(SYS_pidfd_open, pid, 0));
+        if (process < 0 && errno == ESRCH) continue;
+        ASSERT_GE(process, 0) << std::strerror(errno);
+        pollfd ends{process, POLLIN, 0};
+        EXPECT_EQ(1, ::poll(&ends, 1, 60000)) << pid << " still runs";
+        if (ends.revents == 0) ::kill(pid, SIGKILL);
+        ::close(process);
+    }
 }
 
 }  // namespace

@@ -457,6 +457,9 @@ void Main::prv_buildOwnTransport(orv::main::Config const& config) {
         },
         error, m_clock);
     m_tuqdConnection->setBatch(m_batch.get());
+    // What the transport's full queue refused waits in the store and goes as the queue makes room.
+    m_tuqkSocket->setRoomFunction([this] { m_tuqkConnection->queueHasRoom(); });
+    m_tuqdSocket->setRoomFunction([this] { m_tuqdConnection->queueHasRoom(); });
     for (qmt::PersistedQMTConnection* connection : {m_tuqkConnection.get(), m_tuqdConnection.get()})
         connection->setSchedule([this](std::function<void()> retry, boost::posix_time::time_duration after) {
             m_loop.scheduleOnce(retry, "reports let go", after);

@@ -127,6 +127,8 @@ PersistedQMTConnection::Result PersistedQMTConnection::pro_sendMessage(
                    << " with retryCount " << sendRetryCounter;
     }
     if (!m_sendingEnabled) queueOnly = true;
+    // Behind those waiting for room in the transport's queue, a message waits its turn.
+    if (m_roomWait.waiting) queueOnly = true;
 
     UnsentMessage row;
     row.id = id;
@@ -171,9 +173,60 @@ void PersistedQMTConnection::release() {
         // A row rolled back with its transaction, or already answered, is not offered.
         auto row = loadMessage(id);
         if (!row || row->state != UnsentMessage::State_Initial) continue;
+        if (m_roomWait.waiting) {
+            row->state = UnsentMessage::State_LocalFail;
+            prv_written(updateMessage(*row));
+            continue;
+        }
         prv_handleSendResult(QMTConnection::sendMessage(id, row->destinations.value_or(utils::PinSet()), row->message),
                              *row, prv_sendsHeldBack());
     }
+    if (m_roomWait.pending) queueHasRoom();
+}
+
+void PersistedQMTConnection::prv_waitForRoom() {
+    if (m_roomWait.waiting) return;
+    m_roomWait = RoomWait{};
+    m_roomWait.waiting = true;
+    ORV_LOG(4) << st_tag << ": " << m_type
+               << ": The transport's queue is full; messages wait in the store, in order, until it has room";
+}
+
+void PersistedQMTConnection::queueHasRoom() { prv_offerWaiting(m_letGo.waiting()); }
+
+void PersistedQMTConnection::prv_offerWaiting(bool storeRefusing) {
+    if (!m_roomWait.waiting) return;
+    // Held sends commit first; a refusing store takes its rows again first; sending off waits for
+    // the transport.
+    m_roomWait.pending = m_holding || storeRefusing || !m_sendingEnabled;
+    if (m_roomWait.pending) return;
+    std::size_t const letGo = m_letGo.count();
+    auto const rows = loadMessagesInState(UnsentMessage::State_LocalFail);
+    if (!m_roomWait.countSaid) {
+        m_roomWait.countSaid = true;
+        ORV_LOG(4) << st_tag << ": " << m_type << ": " << rows.size()
+                   << " messages wait in the store for room in the transport's queue";
+    }
+    for (auto const& row : rows) {
+        if (row->expiry && pro_now() > *row->expiry) {
+            prv_written(deleteMessage(row->id));
+            continue;
+        }
+        // Never handed to the transport under its id: it goes under it now.
+        Result const result =
+            QMTConnection::sendMessage(row->id, row->destinations.value_or(utils::PinSet()), row->message);
+        // It keeps its row and its place for the next room.
+        if (result == SendResult::QueueFull) return;
+        ++m_roomWait.sent;
+        prv_handleSendResult(result, *row, prv_sendsHeldBack());
+        if (m_letGo.count() != letGo) {
+            m_roomWait.pending = true;
+            return;
+        }
+    }
+    ORV_LOG(4) << st_tag << ": " << m_type << ": The " << m_roomWait.sent
+               << " messages that waited for room in the transport's queue went";
+    m_roomWait = RoomWait{};
 }
 
 bool PersistedQMTConnection::prv_sendsHeldBack() const { return m_batch && m_batch->holding(); }
@@ -199,6 +252,7 @@ void PersistedQMTConnection::prv_handleSendResult(Result result, UnsentMessage& 
     case SendResult::QueueFull:
         row.state = UnsentMessage::State_LocalFail;
         prv_written(updateMessage(row));
+        prv_waitForRoom();
         break;
     case SendResult::PermanentFailure: prv_written(deleteMessage(row.id)); break;
     }
@@ -278,8 +332,11 @@ void PersistedQMTConnection::receiveDeliveryNotification(orv::qmt::DeliveryInfo 
         bool settled = true;
         utils::PinSet remaining = row->destinations.value_or(utils::PinSet());
         if (reported.empty()) {
-            ORV_LOG(3) << st_tag << prefix
-                       << "no destinations included with DeliveryInfo - assume all destinations have received message";
+            // As the server reports in normal work: said once.
+            ORV_LOG(m_reportsNameNoDestination ? 7 : 5)
+                << st_tag << prefix
+                << "no destinations included with DeliveryInfo - assume all destinations have received message";
+            m_reportsNameNoDestination = true;
         } else {
             for (auto const& pin : reported) remaining.erase(pin);
             settled = remaining.empty();
@@ -340,7 +397,9 @@ bool PersistedQMTConnection::prv_takeAgain() {
     // A batch's transaction would tell only at its commit: the next try comes after it.
     if (m_batch && m_batch->holding()) return false;
     // A row left Queued may have gone: its dequeue was let go too.
-    return resendUnreported(true);
+    if (!resendUnreported(true)) return false;
+    if (m_roomWait.pending) prv_offerWaiting(false);
+    return true;
 }
 
 void PersistedQMTConnection::resumeSending(bool forced, boost::optional<orv::pin::Pin> const& pin,
@@ -348,9 +407,12 @@ void PersistedQMTConnection::resumeSending(bool forced, boost::optional<orv::pin
     ORV_LOG(5) << st_tag << "::resumeSending" << (forced ? ": forced" : "");
     // While the store refuses, the retries wait for it: what they would send goes with the take-again.
     if (m_letGo.waiting()) return;
-    resetMessageStates(pro_before(m_unsentRetryTimeout), pro_before(m_sentRetryTimeout),
-                       pro_before(m_ackedRetryTimeout), false, forced, pin, subtype);
+    // What waits for room in the transport's queue goes with the room, in order, not at its retry.
+    std::uint64_t const triedBefore = m_roomWait.waiting ? 0 : pro_before(m_unsentRetryTimeout);
+    resetMessageStates(triedBefore, pro_before(m_sentRetryTimeout), pro_before(m_ackedRetryTimeout), false, forced, pin,
+                       subtype);
     prv_retry(forced, pin);
+    if (m_roomWait.pending) queueHasRoom();
 }
 
 void PersistedQMTConnection::prv_retry(bool forced, boost::optional<orv::pin::Pin> const& pin) {

@@ -1,7 +1,10 @@
 // One own-transport queue (TUQD or TUQK): every message is stored in UnsentMessages before it goes to
 // the socket, and leaves the table when delivered, failed for good or superseded by its re-send.
 // What its transport had when it went away, or when the service stopped, goes again at once. A report
-// the store cannot record is let go, its row kept as it was, and goes again (see ReportsLetGo).
+// the store cannot record is let go, its row kept as it was, and goes again (see ReportsLetGo). A
+// message the transport's full queue refuses waits in the store ("LocalFail"), with every new one
+// behind it, and they go in order as soon as the queue has room again (queueHasRoom), not at a retry:
+// one line says when the wait begins, one how many wait, one when they went.
 #ifndef TUQ_QMT_PERSISTEDQMTCONNECTION_H
 #define TUQ_QMT_PERSISTEDQMTCONNECTION_H
 
@@ -69,6 +72,11 @@ public:
     // The transport is back: what it had goes again, or, should the store refuse, once it takes
     // writes again, as reports let go do.
     void reopened();
+    // The transport's queue has room again after refusing (RateLimiter::setRoomFunction): what
+    // waits in the store for it goes, in order, up to the first message it refuses again.
+    void queueHasRoom();
+    // Messages wait in the store for room in the transport's queue.
+    bool waitingForRoom() const { return m_roomWait.waiting; }
 
     // While held, new messages are stored ready to go but not offered to the socket, so that they
     // commit together with the changes they carry; release() offers those still stored.
@@ -111,6 +119,10 @@ private:
     // What was let go, outside a batch's transaction: false while the store refuses.
     bool prv_takeAgain();
     void prv_retry(bool forced, boost::optional<orv::pin::Pin> const& pin);
+    // The transport's queue refused a message: it and those after it wait for room.
+    void prv_waitForRoom();
+    // What waits for room goes, unless it must wait more (pending).
+    void prv_offerWaiting(bool storeRefusing);
 
     SendQueued m_sendQueued;
     DeliveryReport m_onDeliveryReport;
@@ -123,6 +135,17 @@ private:
     // The last re-send's row was refused by the store.
     bool m_refused = false;
     ReportsLetGo m_letGo;
+    // The wait for room in the transport's queue: whether a room call came that could not be taken
+    // then (held sends, a refusing store, sending off), how many went, and what was said.
+    struct RoomWait {
+        bool waiting = false;
+        bool pending = false;
+        bool countSaid = false;
+        std::size_t sent = 0;
+    };
+    RoomWait m_roomWait;
+    // A Delivered report naming no destination came (said once).
+    bool m_reportsNameNoDestination = false;
     orv::algorithm::Liveness<PersistedQMTConnection> m_alive{this};
 };
 

@@ -47,6 +47,9 @@ protected:
         m_disk.attach(a);
         // The network keeps what B does not take while it is paused.
         m_server.peer().setHolding(1000);
+        m_server.peer().setPassageObserver([this](pav::testing::server::ServerPeer::Passage const& passage) {
+            if (passage.kind == pav::testing::server::ServerPeer::Passage::Reported) ++m_reported;
+        });
     }
 
     // The burst's texts told to A's UI in that status.
@@ -64,6 +67,8 @@ protected:
     Phone b{Phone::named("0b0b0c82", "Bob")};
     std::vector<Phone*> const m_phones{&a, &b};
     FaultyDisk m_disk;
+    // Reports the server sent a sender once every destination of its datagram answered.
+    std::size_t m_reported = 0;
 };
 
 TEST_F(GroupReportsLetGoProcessTest, ReportsTheFullStoreLetGoComeAgainOnceItHasRoom) {
@@ -79,13 +84,19 @@ TEST_F(GroupReportsLetGoProcessTest, ReportsTheFullStoreLetGoComeAgainOnceItHasR
         [&] { return atA("Sent") == std::size_t(total); });
     script.waitFor("A's groups disk is full", [&] {
         logFrom = a.log(Service::Groups).size();
+        m_reported = 0;
         return m_disk.fillBetweenTransactions(a.pid(Service::Groups), a.groupsDatabase());
     });
     script.step(
         "B goes on and takes every text", [&] { ASSERT_EQ(0, ::kill(b.pid(Service::Groups), SIGCONT)); },
         [&] { return m_server.peer().heldOut(b.pin()) == 0 && !m_server.peer().holds(b.pin()); });
-    // Long enough for A to take in B's reports, and for a few of its tries.
-    script.pause(3000);
+    // A has B's reports, and lets them go.
+    script.waitFor("A lets B's reports go", [&] {
+        return m_reported >= std::size_t(total) &&
+               a.log(Service::Groups)
+                       .find(std::string(st_tag) + ": The store can't take delivery reports now", logFrom) !=
+                   std::string::npos;
+    });
     script.step(
         "the disk has room again", [&] { m_disk.clear(); }, [&] { return atA("Delivered") == std::size_t(total); });
     std::string const stuck = script.run(m_loop, 300000);

@@ -39,6 +39,10 @@ protected:
             [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const&) {
                 m_sent.push_back(out);
                 m_sentPayloads.emplace_back(out.data, out.size);
+                if (m_room && (*m_room)-- == 0) {
+                    m_room = 0;
+                    return SendResult::QueueFull;
+                }
                 return m_answer;
             },
             [this](tuq::msg::MessageContext const& context) { m_received.push_back(context.sender); },
@@ -72,6 +76,8 @@ protected:
     }
 
     SendResult::type m_answer = SendResult::Sent;
+    // The transport's queue takes this many more, then refuses (none: m_answer alone).
+    boost::optional<int> m_room;
     bool m_blocked = false;
     int m_sendQueued = 0;
     std::vector<orv::qmt::MessageOut> m_sent;
@@ -290,6 +296,50 @@ TEST_F(PersistedQueuesTest, QueueFullStopsTheRestOfTheRetryPass) {
     EXPECT_GE(m_sendQueued, 1);
 }
 
+// A message the transport's full queue refuses waits in the store, with every new one behind it
+// (never offered past it), and traffic long after sends none of them; once the queue has room they
+// go in order, under their ids, up to the first it refuses again, and the rest at the next room.
+TEST_F(PersistedQueuesTest, WhatTheFullQueueRefusedWaitsAndGoesInOrderOnceItHasRoom) {
+    auto q = queue();
+    m_answer = SendResult::QueueFull;
+    q->sendMessage(Pin("1"), Blob(1), false, boost::none, boost::none, boost::none);
+    EXPECT_TRUE(q->waitingForRoom());
+    ASSERT_EQ(1u, m_sent.size());
+    std::uint32_t const first = m_sent[0].id;
+    auto const ids = [&] {
+        std::string text;
+        for (auto const& out : m_sent) text += std::to_string(out.id - first) + " ";
+        return text;
+    };
+    m_answer = SendResult::Queued;
+    for (std::uint8_t i = 2; i <= 4; ++i)
+        q->sendMessage(Pin("1"), Blob(i), false, boost::none, boost::none, boost::none);
+    EXPECT_EQ(1u, m_sent.size()) << "the new ones wait behind the refused one, untried";
+    auto const row = [&](std::uint32_t offset, char const* state) {
+        return std::to_string(first + offset) + ":" + state + ":0";
+    };
+    EXPECT_EQ(row(0, "LocalFail") + " " + row(1, "LocalFail") + " " + row(2, "LocalFail") + " " + row(3, "LocalFail"),
+              rows());
+    m_now += 120001;
+    q->receivedMessage(orv::qmt::MessageIn());
+    EXPECT_EQ(1u, m_sent.size()) << "they wait for the room, not for their retry";
+    m_sent.clear();
+    m_room = 2;
+    q->queueHasRoom();
+    EXPECT_EQ("0 1 2 ", ids()) << "in order, under their ids; the third refused";
+    EXPECT_EQ(row(0, "Queued") + " " + row(1, "Queued") + " " + row(2, "LocalFail") + " " + row(3, "LocalFail"),
+              rows());
+    EXPECT_TRUE(q->waitingForRoom());
+    m_sent.clear();
+    m_room = 10;
+    q->queueHasRoom();
+    EXPECT_EQ("2 3 ", ids());
+    EXPECT_FALSE(q->waitingForRoom());
+    // The wait over, a new message goes at once.
+    q->sendMessage(Pin("1"), Blob(5), false, boost::none, boost::none, boost::none);
+    EXPECT_EQ("2 3 4 ", ids());
+}
+
 TEST_F(PersistedQueuesTest, RetryLimitsLeaveRowsForAMessageFromTheirPin) {
     PersistedQMTConnection::Timeouts timeouts;
     timeouts.maxUnackedRetries = 1;
@@ -378,8 +428,11 @@ TEST_F(PersistedQueuesTest, ATransportThatLostItsReportsHasEveryRowHandedToItSen
     q->receiveDeliveryNotification(report(3, DeliveryInfo::Acked));
     m_answer = SendResult::Queued;
     q->sendMessage(Pin("1"), Blob(3), false, boost::none, boost::none, boost::none);
-    m_answer = SendResult::QueueFull;
+    // Stored while sending is off: never handed over (a refusal of the full queue would make the
+    // rest wait behind it, see WhatTheFullQueueRefusedWaitsAndGoesInOrderOnceItHasRoom).
+    q->setSendingEnabled(false);
     q->sendMessage(Pin("1"), Blob(4), false, boost::none, boost::none, boost::none);
+    q->setSendingEnabled(true);
     m_answer = SendResult::Sent;
     q->hold();
     q->sendMessage(Pin("1"), Blob(5), false, boost::none, boost::none, boost::none);

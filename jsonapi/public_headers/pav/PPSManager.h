@@ -1,7 +1,9 @@
 // The pipe to one service over its PPS server object: reads each change the service writes for this
 // client and dispatches it by message name, writes each message as one PPS write, reopens the object
 // with a growing delay when it goes away, and after every reopen dispatches "__RESYNCH__". A write
-// the socket has no room for (the service reads slowly) waits, with those after it, until it has.
+// the socket has no room for (the service reads slowly) waits, with those after it, until it has;
+// what waits when the connection goes (or is written while it is away) is written on the next one,
+// in order, before anything else.
 #ifndef PAV_PPSMANAGER_H
 #define PAV_PPSMANAGER_H
 
@@ -61,8 +63,10 @@ private:
     void prv_encodingFailed(int code);
     // A row of refused writes ended: its count, when it held more than the one logged.
     void prv_endRefusals();
-    // Sends one write without waiting; false when the socket has no room for it now.
-    bool prv_sendNow(const char* data, std::size_t size);
+    // Sends one write without waiting: written (or refused for good), no room for it now, or the
+    // connection went (closed, and a reopen scheduled).
+    enum class Write { Done, NoRoom, Gone };
+    Write prv_sendNow(const char* data, std::size_t size);
     // Watches the socket for room while writes wait.
     void prv_watchWritable();
 
@@ -82,9 +86,9 @@ private:
     int m_refused = 0;
     // A child: one dropped while it reports goes later, with the pipe at the latest.
     QPointer<QSocketNotifier> m_notifier;
-    // Whole writes the socket had no room for, oldest first; lost with the connection, as what is
-    // written on one that goes. The writer is a person and the lists they show: they grow only
-    // while the service reads nothing.
+    // Whole writes the socket had no room for, oldest first, kept across a reopen. The writer is a
+    // person and the lists they show: they grow only while the service reads nothing or the
+    // connection is away.
     std::deque<QByteArray> m_waiting;
     // Writes that waited since the socket last had room for all.
     int m_waited = 0;

@@ -1,5 +1,6 @@
 // The pipe against a real zeld whose service reads slowly: writes past the service's bound wait in
-// the pipe, and every one reaches the service once, in the order written.
+// the pipe, and every one reaches the service once, in the order written; those waiting when zeld
+// is killed are written after the reopen, in order.
 #include "../QtPump.h"
 #include "iface/tests/support.h"
 #include "pav/PPSManager.h"
@@ -13,7 +14,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace pav {
 namespace {
@@ -97,6 +100,50 @@ TEST(PipeBackPressureTest, WritesPastTheServicesBoundAllReachItInOrder) {
         EXPECT_FALSE(log.has("refused")) << log.lines.join('\n').toStdString();
         EXPECT_FALSE(log.has("error")) << log.lines.join('\n').toStdString();
     }
+}
+
+// zeld dies while writes wait in the pipe (what it held of the earlier ones dies with it): once it
+// is back and the service serves its object again, the pipe reopens and writes every one that
+// waited, once, in order, then what is written after.
+TEST(PipeBackPressureTest, WritesWaitingWhenZeldIsKilledAreWrittenAfterTheReopen) {
+    PPSManager::setRetrySpeedUp(10);
+    testing::ZeldProcess zeld;
+    iface::testing::LogCapture log;
+    auto service = std::make_unique<Service>("?server,backlog=64", false);
+    ASSERT_TRUE(service->ok());
+    PPSManager pipe("/pps/services/pavcore/pav", "pav", "pav", "?backlog=2048");
+    ASSERT_TRUE(pipe.connected()->get());
+    ASSERT_EQ(service->read(30000).rfind("+@pav.", 0), 0u);
+    const int messages = 3000;
+    for (int n = 0; n < messages; ++n) pipe.writeEncoded("dat::" + QByteArray::number(n) + "\n");
+    ASSERT_TRUE(log.has("pav: Messages wait to be written to PPS"));
+    zeld.kill();
+    service.reset();
+    // Written while the connection is away (the pipe may not know it yet): they wait too.
+    for (int n = messages; n < messages + 10; ++n) pipe.writeEncoded("dat::" + QByteArray::number(n) + "\n");
+    ASSERT_TRUE(test::pumpUntil([&] { return !pipe.connected()->get(); }, 30000));
+    zeld.start();
+    service = std::make_unique<Service>("?server,backlog=64", false);
+    ASSERT_TRUE(service->ok());
+    std::vector<int> received;
+    const bool all = test::pumpUntil(
+        [&] {
+            for (std::string frame = service->read(0); !frame.empty(); frame = service->read(0))
+                if (frame.rfind("@pav.", 0) == 0)
+                    received.push_back(std::atoi(frame.c_str() + frame.find("dat::") + 5));
+            return !received.empty() && received.back() == messages + 9;
+        },
+        120000);
+    ASSERT_TRUE(all) << received.size() << " received\n" << log.lines.join('\n').toStdString();
+    // From the first that waited on: each once, in order, up to the last.
+    const int first = received.front();
+    EXPECT_LT(first, messages) << "what waited when zeld went came";
+    for (std::size_t i = 0; i < received.size(); ++i) ASSERT_EQ(first + int(i), received[i]) << i;
+    EXPECT_EQ(service->read(200), "") << "each message once";
+    EXPECT_TRUE(log.has("wait for the connection to be made again")) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(log.has("messages that waited while the connection was away"));
+    EXPECT_FALSE(log.has("were lost"));
+    PPSManager::setRetrySpeedUp(1);
 }
 
 }  // namespace

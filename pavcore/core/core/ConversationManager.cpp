@@ -50,9 +50,10 @@ ConversationManager::ConversationManager(db::MasterDb& database, MessageMetric m
       m_resendOnRouteFailure(resendOnRouteFailure),
       m_backlog(
           database.m_database, [this](DeliveryBacklog::Item const& item) { return prv_applyDelivery(item); },
-          [this](std::int64_t fromId) { return prv_takeAgain(fromId); }),
+          [this](DeliveryBacklog::LetGo const& letGo) { return prv_takeAgain(letGo); }),
       m_resendWork(
-          database.m_database, [this] { return !m_resend.empty(); }, [this] { prv_resendNext(); }) {}
+          database.m_database, [this] { return !m_resend.empty() || !m_applyAgain.empty(); },
+          [this] { prv_resendNext(); }) {}
 
 void ConversationManager::sendTextMessage(orv::json::parser::Object const& request, bool ping) {
     auto const broadcast = request.find("broadcast");
@@ -250,6 +251,14 @@ bool ConversationManager::prv_sendToParticipants(data::Conversation const& conve
 bool ConversationManager::prv_applySendResult(data::TextMessage& message, bool resend,
                                               QmtVazozizur::SendResult::type code, std::uint32_t packetId) const {
     using State = data::TextMessage::State;
+    bool const sent = code == QmtVazozizur::SendResult::Sent || code == QmtVazozizur::SendResult::Queued;
+    if (resend && sent && message.state == State::Sent) {
+        // A Sent text sent again stays Sent: its new datagram's reports find it by the packet id. A
+        // store that refuses it throws, and the resend is kept for later.
+        message.packetId = packetId;
+        message.save();
+        return true;
+    }
     switch (code) {
     case QmtVazozizur::SendResult::Sent:
         if (resend)
@@ -261,7 +270,15 @@ bool ConversationManager::prv_applySendResult(data::TextMessage& message, bool r
         if (!resend) message.setOutboundState(State::Pending, false);
         message.setPacketId(packetId);
         return true;
-    default: message.setOutboundState(State::Failed, false); return false;
+    default:
+        // The server had it: its first datagram's reports may still come.
+        if (resend && message.state == State::Sent) {
+            ORV_LOG(4) << className << ": Can't send " << message << " again now (" << code << "); it stays "
+                       << State::Sent;
+            return false;
+        }
+        message.setOutboundState(State::Failed, false);
+        return false;
     }
 }
 

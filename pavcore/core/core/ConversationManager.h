@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -195,9 +196,13 @@ private:
     // The message's send waits in the backlog, untried now: the store could not take it, or others
     // wait there before it. It goes once the store takes them (see DeliveryBacklog).
     void prv_keepForLater(std::int64_t id, Resend const& resend);
-    // What the backlog let go: every text not seen delivered from the id on goes again in the
-    // background; how many, or none when the store could not list them.
-    boost::optional<std::size_t> prv_takeAgain(std::int64_t fromId);
+    // What the backlog let go, in the background: its sends go again, its reports and dequeues are
+    // applied again; how many, or none when the store could not list the texts.
+    boost::optional<std::size_t> prv_takeAgain(DeliveryBacklog::LetGo const& letGo);
+    // Marks it to go again (Pending, which drops its packet id), unless it is Sent already, which
+    // it stays (without its packet id): false when the store refused for good; a store that can't
+    // take it now throws.
+    bool prv_markForResend(data::TextMessage& message);
     // The deferred first send of a text the UI sent while a resend went.
     void prv_sendDeferred(data::TextMessage& message);
     void prv_sendBroadcast(orv::json::parser::Object const& request);
@@ -207,6 +212,7 @@ private:
                              std::uint32_t packetId) const;
     void prv_resendTextMessage(data::TextMessage& message);
     bool prv_applyDelivery(DeliveryBacklog::Item const& item);
+    // Each tells the UI only of a state that changed.
     void prv_applyDequeue(DeliveryBacklog::Item const& item);
     void prv_applyReport(orv::qmt::DeliveryInfo const& info);
     // listChange "message" of the one message, when its conversation is visible.
@@ -227,6 +233,8 @@ private:
     DeliveryBacklog m_backlog;
     // What the resend in the background has still to send, by id: the order the messages were stored.
     std::map<std::int64_t, Resend> m_resend;
+    // The reports and dequeues the backlog let go, applied again before the resend's messages.
+    std::deque<DeliveryBacklog::Item> m_applyAgain;
     std::size_t m_resent = 0;
     detail::SlicedWork m_resendWork;
     orv::algorithm::Liveness<ConversationManager> m_alive{this};

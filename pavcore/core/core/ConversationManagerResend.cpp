@@ -29,6 +29,12 @@ void ConversationManager::prv_queueResend(std::int64_t id, Resend resend) {
 // backlog: behind what waits there, or now; one the store refuses, or whose work it then loses, is
 // kept there until it takes it.
 void ConversationManager::prv_resendNext() {
+    if (!m_applyAgain.empty()) {
+        DeliveryBacklog::Item item = std::move(m_applyAgain.front());
+        m_applyAgain.pop_front();
+        m_backlog.offer(std::move(item));
+        return;
+    }
     auto const next = m_resend.begin();
     DeliveryBacklog::Item item;
     item.kind = DeliveryBacklog::Item::Kind::Send;
@@ -78,18 +84,22 @@ void ConversationManager::prv_keepForLater(std::int64_t id, Resend const& resend
     m_backlog.keep(std::move(item));
 }
 
-boost::optional<std::size_t> ConversationManager::prv_takeAgain(std::int64_t fromId) {
-    data::TextMessage::List messages;
-    if (!data::TextMessage::loadUndeliveredOutbound(m_database, messages)) {
-        ORV_LOG(3) << className << ": Can't load the texts not seen delivered to send them again; trying again later";
-        return boost::none;
-    }
+boost::optional<std::size_t> ConversationManager::prv_takeAgain(DeliveryBacklog::LetGo const& letGo) {
     std::size_t taken = 0;
-    for (auto const& message : messages) {
-        if (message->id < fromId) continue;
-        prv_queueResend(message->id, Resend{message->externalId, false});
-        ++taken;
+    if (letGo.everything || !letGo.sends.empty()) {
+        data::TextMessage::List messages;
+        if (!data::TextMessage::loadUndeliveredOutbound(m_database, messages)) {
+            ORV_LOG(3) << className << ": Can't load the texts let go to send them again; trying again later";
+            return boost::none;
+        }
+        for (auto const& message : messages) {
+            if (!letGo.everything && letGo.sends.count(message->id) == 0) continue;
+            prv_queueResend(message->id, Resend{message->externalId, false});
+            ++taken;
+        }
     }
+    m_applyAgain.insert(m_applyAgain.end(), letGo.applied.begin(), letGo.applied.end());
+    taken += letGo.applied.size();
     m_resendWork.start();
     return taken;
 }

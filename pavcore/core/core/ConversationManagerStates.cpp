@@ -84,7 +84,8 @@ void ConversationManager::prv_applyDequeue(DeliveryBacklog::Item const& item) {
                    << "; ignoring";
         return;
     }
-    message.setOutboundState(item.reason == Reason::Sent ? State::Sending : State::Failed, true);
+    // A Sent text that went again stays Sent.
+    if (!message.setOutboundState(item.reason == Reason::Sent ? State::Sending : State::Failed, true)) return;
     ORV_LOG(5) << className << ": Updated " << message << " with dequeue reason=" << item.reason;
     prv_announceState(message);
 }
@@ -92,9 +93,10 @@ void ConversationManager::prv_applyDequeue(DeliveryBacklog::Item const& item) {
 void ConversationManager::prv_applyReport(orv::qmt::DeliveryInfo const& info) {
     using State = data::TextMessage::State;
     data::TextMessage message = data::TextMessage::lookupByPacketId(m_database, info.messageId);
+    bool changed = false;
     switch (info.type) {
-    case orv::qmt::DeliveryInfo::Acked: message.setOutboundState(State::Sent, true); break;
-    case orv::qmt::DeliveryInfo::Delivered: message.setOutboundState(State::Delivered, true); break;
+    case orv::qmt::DeliveryInfo::Acked: changed = message.setOutboundState(State::Sent, true); break;
+    case orv::qmt::DeliveryInfo::Delivered: changed = message.setOutboundState(State::Delivered, true); break;
     case orv::qmt::DeliveryInfo::Error:
         if (rawCodeOf(info) == routeFailure && !message.isInbound && message.state == State::Sending &&
             m_resendOnRouteFailure) {
@@ -107,12 +109,14 @@ void ConversationManager::prv_applyReport(orv::qmt::DeliveryInfo const& info) {
             ORV_LOG(5) << className << ": Ignoring late " << info << " for " << message;
             return;
         }
-        message.setOutboundState(State::Failed, true);
+        changed = message.setOutboundState(State::Failed, true);
         break;
     default:
         ORV_LOG(4) << className << ": Ignoring unknown delivery status " << info.type << " for " << message;
         return;
     }
+    // A report that changes nothing (one more Acked) tells the UI nothing.
+    if (!changed) return;
     ORV_LOG(5) << className << ": Updated " << message << " with " << info;
     prv_announceState(message);
 }
@@ -127,7 +131,7 @@ void ConversationManager::prv_resendTextMessage(data::TextMessage& message) {
     State::type const before = message.state;
     bool announce = true;
     try {
-        message.setOutboundState(State::Pending, true);
+        prv_markForResend(message);
         data::Conversation const conversation = data::Conversation::lookupById(m_database, message.conversationId);
         Participants participants;
         if (!data::Participant::loadAll(m_database, conversation.id, participants)) {
@@ -137,7 +141,7 @@ void ConversationManager::prv_resendTextMessage(data::TextMessage& message) {
             ORV_LOG(3) << className << ": Failed to resend " << message << "; will attempt to resend on next restart";
         } else {
             ORV_LOG(5) << className << ": Resent " << message;
-            announce = !(before == State::Sending && message.state == State::Sending);
+            announce = message.state != before;
         }
     } catch (orv::db::db_error const& e) {
         ORV_LOG(3) << className << ": Cannot resend " << message << "; reason: " << e.what()
@@ -208,8 +212,7 @@ void ConversationManager::prv_sendAgain(data::TextMessage& message) {
     using State = data::TextMessage::State;
     if (message.isInbound || message.state == State::Delivered || message.state == State::Read) return;
     State::type const before = message.state;
-    // A resend starts from Pending, which drops the last run's packet id.
-    if (message.state != State::Pending && !message.setOutboundState(State::Pending, true)) {
+    if (!prv_markForResend(message)) {
         ORV_LOG(3) << className << ": Can't mark " << message << " " << State::Pending << "; it will not be resent";
         return;
     }
@@ -222,6 +225,21 @@ void ConversationManager::prv_sendAgain(data::TextMessage& message) {
     }
     prv_sendToParticipants(conversation, participants, message, true);
     if (message.state != before) prv_announceState(message);
+}
+
+bool ConversationManager::prv_markForResend(data::TextMessage& message) {
+    using State = data::TextMessage::State;
+    if (message.state == State::Pending) return true;
+    // Its server had it: what is sent again never turns it back. Its last datagram's id goes (a late
+    // report of it finds nothing), as Pending drops it; a store that refuses throws, and it is
+    // resent later.
+    if (message.state == State::Sent) {
+        message.packetId = 0;
+        message.save();
+        return true;
+    }
+    // A resend starts from Pending, which drops the last run's packet id.
+    return message.setOutboundState(State::Pending, true);
 }
 
 }  // namespace pav::core

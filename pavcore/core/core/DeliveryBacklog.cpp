@@ -1,6 +1,5 @@
 #include "pavcore/core/core/DeliveryBacklog.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace pav::core {
@@ -10,20 +9,33 @@ DeliveryBacklog::DeliveryBacklog(orv::db::Database& database, Apply apply, Refet
       m_refetch(std::move(refetch)),
       m_kept(database,
              {"pav::core::DeliveryBacklog", "a text's send or delivery report", "texts' sends and delivery reports",
-              "texts not seen delivered again from the store"},
+              "texts' sends, delivery reports and dequeues again"},
              [this]() -> boost::optional<std::size_t> {
-                 boost::optional<std::size_t> const taken = m_refetch(m_letGoFrom.value_or(0));
-                 if (taken) m_letGoFrom = boost::none;
+                 boost::optional<std::size_t> const taken = m_refetch(m_letGo);
+                 if (taken) m_letGo = LetGo{};
                  return taken;
              }) {}
 
 detail::StoreBacklog::Item DeliveryBacklog::prv_item(Item item) {
     using Outcome = detail::StoreBacklog::Outcome;
-    // A report names its datagram only: every text not seen delivered goes again.
-    std::int64_t const from = item.kind == Item::Kind::Report ? 0 : item.messageId;
     bool const stored = item.kind == Item::Kind::Send;
+    Item kept = item;
+    kept.report.details.clear();
     return {[this, item = std::move(item)] { return m_apply(item) ? Outcome::Done : Outcome::Later; },
-            [this, from] { m_letGoFrom = std::min(m_letGoFrom.value_or(from), from); }, stored};
+            [this, kept = std::move(kept)] { prv_letGo(kept); }, stored};
+}
+
+void DeliveryBacklog::prv_letGo(Item const& item) {
+    if (m_letGo.everything) return;
+    if (m_letGo.sends.size() + m_letGo.applied.size() >= st_maxLetGo) {
+        m_letGo = LetGo{};
+        m_letGo.everything = true;
+        return;
+    }
+    if (item.kind == Item::Kind::Send)
+        m_letGo.sends.insert(item.messageId);
+    else
+        m_letGo.applied.push_back(item);
 }
 
 void DeliveryBacklog::offer(Item item) { m_kept.offer(prv_item(std::move(item))); }

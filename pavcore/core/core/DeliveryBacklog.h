@@ -6,9 +6,10 @@
 // the store then loses is kept again in its place.
 //
 // A text's send the store gives again: behind others it is let go, and so is whatever comes past
-// the cap; once the kept ones are applied, every text not seen delivered from the first let go on
-// goes again, in order, as the start-up resend finds them (Refetch), and the peer drops the copies it
-// has. A report let go is had again that way too: the peer reports the copy.
+// the cap; once the kept ones are applied, what was let go is taken again, and only it (Refetch):
+// the sends let go go again, in order, by their texts' ids, and the reports and dequeues let go are
+// applied again, as they came (without their details). Past st_maxLetGo of those, only that some
+// were let go is kept: every text not seen delivered goes again then, and its peer drops the copy.
 #ifndef PAV_CORE_DELIVERYBACKLOG_H
 #define PAV_CORE_DELIVERYBACKLOG_H
 
@@ -21,6 +22,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <vector>
 
 namespace pav::core {
 
@@ -41,15 +44,25 @@ public:
         // Of a send: a text the UI sent while others waited here, which goes as it would have then.
         bool first = false;
     };
+    // What was let go since the last take-again.
+    struct LetGo {
+        // The sends, by their messages' ids.
+        std::set<std::int64_t> sends;
+        // The reports and dequeues, in the order they came.
+        std::vector<Item> applied;
+        // Past st_maxLetGo: every text not seen delivered goes again.
+        bool everything = false;
+    };
     // True when the item is applied, or can never be (nothing to apply it to); false when the store failed.
     using Apply = std::function<bool(Item const&)>;
-    // Sends again every stored text not seen delivered from the message id on (0: all), in order:
-    // how many, or none when the store failed.
-    using Refetch = std::function<boost::optional<std::size_t>(std::int64_t fromId)>;
+    // Takes again what was let go: how many, or none when the store failed.
+    using Refetch = std::function<boost::optional<std::size_t>(LetGo const&)>;
     using Schedule = detail::StoreBacklog::Schedule;
 
     static constexpr std::size_t st_maxKept = detail::StoreBacklog::st_maxKept;
     static constexpr long st_retryMs = detail::StoreBacklog::st_retryMs;
+    // The sends, reports and dequeues let go that are kept for the take-again (a few dozen bytes each).
+    static constexpr std::size_t st_maxLetGo = 100000;
 
     DeliveryBacklog(orv::db::Database& database, Apply apply, Refetch refetch);
     DeliveryBacklog(DeliveryBacklog const&) = delete;
@@ -70,11 +83,11 @@ public:
 
 private:
     detail::StoreBacklog::Item prv_item(Item item);
+    void prv_letGo(Item const& item);
 
     Apply m_apply;
     Refetch m_refetch;
-    // The lowest message id let go since the last refetch.
-    boost::optional<std::int64_t> m_letGoFrom;
+    LetGo m_letGo;
     detail::StoreBacklog m_kept;
 };
 

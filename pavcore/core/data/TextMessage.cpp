@@ -219,22 +219,33 @@ void TextMessage::prv_insert() {
         executor.bindUInt64("@count", count + 1).bindUInt64("@ordinal", next);
         executor.bindUInt("@timestamp", timestamp).bindInt64("@convId", conversationId).run();
     } else {
+        // The oldest go, but never an outbound text not yet delivered (the resend's): it stays past
+        // the cap and goes at the first trim after it is delivered.
         std::uint64_t const drop = count - database.m_maxMessages + 1;
         {
-            orv::db::CachedStatement select(database.m_database, referenceQuery +
-                                                                     "where TM.ConversationId = @id\n"
-                                                                     "order by TM.TextMessageId asc limit @delCount;");
+            orv::db::CachedStatement select(
+                database.m_database,
+                referenceQuery +
+                    "where TM.ConversationId = @id\n"
+                    "  and not (TM.IsInbound = 0 and TM.Type in (0, 1) and TM.State in (0, 2, 3))\n"
+                    "order by TM.TextMessageId asc limit @delCount;");
             orv::db::Executor executor(select);
             executor.bindInt64("@id", conversationId).bindUInt64("@delCount", drop);
             while (executor.nextRow()) removedMessages.push_back(prv_fromRow(database, executor));
         }
         if (!removedMessages.empty()) {
-            orv::db::CachedStatement remove(
-                database.m_database,
-                "delete from TextMessages where ConversationId = @id and TextMessageId <= @lastId;");
+            orv::db::CachedStatement remove(database.m_database,
+                                            "delete from TextMessages where ConversationId = @id\n"
+                                            "  and TextMessageId <= @lastId\n"
+                                            "  and not (IsInbound = 0 and Type in (0, 1) and State in (0, 2, 3));");
             orv::db::Executor executor(remove);
             executor.bindInt64("@id", conversationId).bindInt64("@lastId", removedMessages.back()->id).run();
         }
+        // Said as the chat goes past its cap, not at each text after.
+        if (count == database.m_maxMessages && removedMessages.size() < drop)
+            ORV_LOG(4) << className << ": Conversation id=" << conversationId << " keeps more than its "
+                       << database.m_maxMessages << " texts: its oldest outbound texts are not delivered yet, and "
+                       << "go once they are";
         orv::db::CachedStatement update(
             database.m_database,
             "update Conversations set\n"

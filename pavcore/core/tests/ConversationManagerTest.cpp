@@ -94,13 +94,14 @@ protected:
         char const* position = frame.payloadBegin();
         return T(position, frame.payloadEnd());
     }
-    // The messages went out again in this order, each Sending under its datagram's id and carrying
-    // its external id, by which the peer recognises the ones it has.
-    void expectSentAgain(std::vector<long long> const& ids) {
+    // The messages went out again in this order, each Sending (or still Sent, those of stillSent)
+    // under its datagram's id and carrying its external id, by which the peer recognises the ones it
+    // has.
+    void expectSentAgain(std::vector<long long> const& ids, std::set<long long> const& stillSent = {}) {
         ASSERT_EQ(ids.size(), m_sent.size());
         for (std::size_t i = 0; i < m_sent.size(); ++i) {
             TextMessage const message = TextMessage::lookupById(database(), ids[i]);
-            EXPECT_EQ(State::Sending, message.state) << i;
+            EXPECT_EQ(stillSent.count(ids[i]) ? State::Sent : State::Sending, message.state) << i;
             EXPECT_EQ(m_sent[i].out.id, message.packetId) << i;
             EXPECT_EQ(std::uint32_t(*message.externalId), decoded<im::TextMessage>(m_sent[i]).messageId()) << i;
         }
@@ -474,14 +475,15 @@ TEST_F(ConversationManagerTest, startUpResendsMessagesNotSeenDelivered) {
 
     m_manager->resendPendingTextMessages();
     // Every message whose delivery is not known goes again, in the order they were stored.
-    expectSentAgain({queued, sending, unsent, acked});
+    expectSentAgain({queued, sending, unsent, acked}, {acked});
     EXPECT_NE(oldPacketId, TextMessage::lookupById(database(), sending).packetId);
     EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), delivered).state);
     EXPECT_EQ(State::Failed, TextMessage::lookupById(database(), failed).state);
     // The UI, which may have listed them before they went in the background, hears the states that
-    // changed (the one Sending before is Sending again).
+    // changed: not of the one Sending before, which is Sending again, nor of the Sent one, which
+    // stays Sent.
     std::vector<std::string> const told = uiTexts();
-    EXPECT_EQ(3u, told.size());
+    EXPECT_EQ(2u, told.size());
     for (std::string const& text : told) EXPECT_NE(std::string::npos, text.find("\"status\":\"Sending\"")) << text;
 
     // Their reports now reach them.
@@ -490,7 +492,8 @@ TEST_F(ConversationManagerTest, startUpResendsMessagesNotSeenDelivered) {
 }
 
 // The transport lost the reports of what it had: the messages handed to it and not seen
-// delivered (Sending, Sent) go again, in order, and the UI hears their new state; what still waits
+// delivered (Sending, Sent) go again, in order, in the states they had (a Sent one stays Sent), so
+// that the UI hears nothing new; what still waits
 // Pending (in the rate limiter's queue, or to be sent again later) is left alone.
 TEST_F(ConversationManagerTest, aTransportThatLostItsReportsHasTheUnreportedSentAgain) {
     auto const ann = contact(1);
@@ -514,17 +517,13 @@ TEST_F(ConversationManagerTest, aTransportThatLostItsReportsHasTheUnreportedSent
     uiTexts();
 
     m_manager->resendUnreportedTextMessages();
-    expectSentAgain({sending, acked});
+    expectSentAgain({sending, acked}, {acked});
     EXPECT_NE(oldPacketId, TextMessage::lookupById(database(), sending).packetId);
     TextMessage const stillQueued = TextMessage::lookupById(database(), queued);
     EXPECT_EQ(State::Pending, stillQueued.state);
     EXPECT_EQ(queuedPacketId, stillQueued.packetId);
     EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), delivered).state);
-    std::vector<std::string> const told = uiTexts();
-    EXPECT_EQ(1u, std::count_if(
-                      told.begin(), told.end(),
-                      [](std::string const& text) { return text.find("\"status\":\"Sending\"") != std::string::npos; }))
-        << "the Sent one is Sending again";
+    EXPECT_TRUE(uiTexts().empty()) << "the Sending one is Sending again, the Sent one stays Sent";
     EXPECT_TRUE(m_log.contains(": Resending 2 TextMessages whose delivery reports the transport lost"));
 }
 
@@ -651,14 +650,15 @@ TEST_F(BackgroundResendTest, TextsKeptForTheStoreGoInSlicesAndALaterTextAfterThe
     EXPECT_EQ("late", decoded<im::TextMessage>(m_sent.back()).message());
     std::string const taken = std::to_string(count - 1);
     EXPECT_TRUE(m_log.contains("pav::core::DeliveryBacklog: Taking " + taken +
-                               " texts not seen delivered again from the store for the " + taken +
+                               " texts' sends, delivery reports and dequeues again for the " + taken +
                                " texts' sends and delivery reports let go"));
 }
 
 // Past the cap, the reports the store can't take are let go, not the oldest dropped: once the kept
-// ones are applied, every text not seen delivered goes again, once, in order (the peer reports the
-// copy); the texts it had seen delivered stay as they are.
-TEST_F(BackgroundResendTest, ReportsPastTheCapAreHadAgainByTheTextsGoingAgain) {
+// ones are applied, the reports let go are applied again, and only they: no text goes again, so that
+// a peer that cleared its chat gets none of it back; another chat's Sent text stays Sent, in the store
+// and on the page, and a report that changes nothing tells the UI nothing.
+TEST_F(BackgroundResendTest, ReportsPastTheCapAreAppliedAgainAndNothingElseGoes) {
     std::string const uri = startChat(*contact(1));
     std::vector<TextMessage> texts;
     for (int n = 0; n < 4; ++n) {
@@ -666,13 +666,20 @@ TEST_F(BackgroundResendTest, ReportsPastTheCapAreHadAgainByTheTextsGoingAgain) {
         texts.push_back(lastMessage());
     }
     report(texts[0].packetId, orv::qmt::DeliveryInfo::Delivered);
+    std::string const otherUri = startChat(*contact(2));
+    sendText(otherUri, "other");
+    TextMessage const other = lastMessage();
+    report(other.packetId, orv::qmt::DeliveryInfo::Acked);
+    ASSERT_EQ(State::Sent, TextMessage::lookupById(database(), other.id).state);
     m_sent.clear();
+    uiTexts();
     m_disk.fail(pav::testing::FaultyVfs::Calls::Write, "master.db");
-    std::size_t const past = 30;
-    for (std::size_t n = 0; n < core::DeliveryBacklog::st_maxKept + past; ++n)
+    for (std::size_t n = 0; n < core::DeliveryBacklog::st_maxKept; ++n)
         report(texts[1 + n % 3].packetId, orv::qmt::DeliveryInfo::Acked);
+    // Past the cap: the three texts' Delivered.
+    for (std::size_t n = 1; n <= 3; ++n) report(texts[n].packetId, orv::qmt::DeliveryInfo::Delivered);
     EXPECT_EQ(core::DeliveryBacklog::st_maxKept, m_manager->deliveryBacklog().kept());
-    EXPECT_EQ(past, m_manager->deliveryBacklog().letGo());
+    EXPECT_EQ(3u, m_manager->deliveryBacklog().letGo());
     EXPECT_TRUE(
         m_log.contains("pav::core::DeliveryBacklog: More than 10000 texts' sends and delivery reports kept; "
                        "letting go of those after them"));
@@ -680,17 +687,55 @@ TEST_F(BackgroundResendTest, ReportsPastTheCapAreHadAgainByTheTextsGoingAgain) {
     while (turn()) {
     }
     EXPECT_EQ(0u, m_manager->deliveryBacklog().kept());
-    ASSERT_EQ(3u, m_sent.size()) << "each text not seen delivered once more";
-    for (std::size_t n = 0; n < 3; ++n) {
-        TextMessage const again = TextMessage::lookupById(database(), texts[1 + n].id);
-        EXPECT_EQ(std::uint32_t(*again.externalId), decoded<im::TextMessage>(m_sent[n]).messageId()) << n;
-        report(again.packetId, orv::qmt::DeliveryInfo::Delivered);
-        EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), texts[1 + n].id).state) << n;
-    }
-    EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), texts[0].id).state);
+    EXPECT_TRUE(m_sent.empty()) << "no text goes again: " << m_sent.size();
+    for (std::size_t n = 0; n < 4; ++n)
+        EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), texts[n].id).state) << n;
+    TextMessage const otherAfter = TextMessage::lookupById(database(), other.id);
+    EXPECT_EQ(State::Sent, otherAfter.state);
+    EXPECT_EQ(other.packetId, otherAfter.packetId);
+    // Each of the three told Sent once and Delivered once, however many reports; the other chat's
+    // text not at all.
+    std::vector<std::string> const told = uiTexts();
+    EXPECT_EQ(6u, told.size());
+    for (char const* status : {"\"status\":\"Sent\"", "\"status\":\"Delivered\""})
+        EXPECT_EQ(3, std::count_if(told.begin(), told.end(),
+                                   [&](std::string const& line) { return line.find(status) != std::string::npos; }))
+            << status;
+    EXPECT_TRUE(std::all_of(told.begin(), told.end(), [&](std::string const& line) {
+        return line.find("\"id\":\"" + uri + "\"") != std::string::npos;
+    }));
     EXPECT_TRUE(
-        m_log.contains("pav::core::DeliveryBacklog: Taking 3 texts not seen delivered again from the store for "
-                       "the 30 texts' sends and delivery reports let go"));
+        m_log.contains("pav::core::DeliveryBacklog: Taking 3 texts' sends, delivery reports and dequeues "
+                       "again for the 3 texts' sends and delivery reports let go"));
+}
+
+// A text the transport lost the reports of goes again: one Sent stays Sent in the store and on the
+// page, under its new datagram's id, whose Delivered it then takes.
+TEST_F(BackgroundResendTest, ASentTextSentAgainStaysSent) {
+    std::string const uri = startChat(*contact(1));
+    sendText(uri, "sent");
+    TextMessage const sent = lastMessage();
+    report(sent.packetId, orv::qmt::DeliveryInfo::Acked);
+    sendText(uri, "sending");
+    TextMessage const sending = lastMessage();
+    m_sent.clear();
+    uiTexts();
+    m_manager->resendUnreportedTextMessages();
+    while (turn()) {
+    }
+    ASSERT_EQ(2u, m_sent.size());
+    TextMessage const again = TextMessage::lookupById(database(), sent.id);
+    EXPECT_EQ(State::Sent, again.state);
+    EXPECT_EQ(m_sent[0].out.id, again.packetId);
+    EXPECT_NE(sent.packetId, again.packetId);
+    EXPECT_EQ(State::Sending, TextMessage::lookupById(database(), sending.id).state);
+    std::vector<std::string> const told = uiTexts();
+    EXPECT_TRUE(std::none_of(told.begin(), told.end(), [](std::string const& line) {
+        return line.find("\"sent\"") != std::string::npos;
+    })) << "a text that stays Sent is not told again";
+    report(again.packetId, orv::qmt::DeliveryInfo::Acked);
+    report(again.packetId, orv::qmt::DeliveryInfo::Delivered);
+    EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), sent.id).state);
 }
 
 TEST_F(ConversationManagerTest, broadcastToOlderAndNewerContacts) {

@@ -110,17 +110,16 @@ TEST_F(ConversationTwoPhonesTest, chatMessageFromAReachesBAndItsStatesReachAsUi)
     EXPECT_TRUE(answered);
 
     // A's UI: the chat, the message, the conversation change, then its states: Sent once the
-    // transport took it, the whole message again when the network acknowledged it, Delivered.
+    // network acknowledged it (its second acknowledgement changes nothing and tells nothing),
+    // Delivered.
     std::string const element = "\"elements\":[{\"id\":\"1\",\"conv\":\"withbea\",\"status\":\"";
     std::vector<std::string> const& ui = m_a->uiSent;
-    ASSERT_EQ(6u, ui.size());
+    ASSERT_EQ(5u, ui.size());
     EXPECT_EQ(0u, ui[0].find("{\"listAdd\":{\"type\":\"conversation\""));
     EXPECT_EQ(0u, ui[1].find("{\"listAdd\":{\"type\":\"message\",\"id\":\"" + chat + "\"," + element + "Sending\""));
     EXPECT_EQ(0u, ui[2].find("{\"listChange\":{\"type\":\"conversation\""));
     EXPECT_EQ("{\"listChange\":{\"type\":\"message\",\"id\":\"" + chat + "\"," + element + "Sent\"}]}}", ui[3]);
-    EXPECT_EQ(0u, ui[4].find("{\"listChange\":{\"type\":\"message\",\"id\":\"" + chat + "\"," + element + "Sent\","));
-    EXPECT_NE(std::string::npos, ui[4].find("\"message\":\"hi Bea\""));
-    EXPECT_EQ("{\"listChange\":{\"type\":\"message\",\"id\":\"" + chat + "\"," + element + "Delivered\"}]}}", ui[5]);
+    EXPECT_EQ("{\"listChange\":{\"type\":\"message\",\"id\":\"" + chat + "\"," + element + "Delivered\"}]}}", ui[4]);
 }
 
 }  // namespace

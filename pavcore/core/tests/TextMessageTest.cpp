@@ -2,10 +2,13 @@
 
 #include "pavcore/core/data/Uri.h"
 #include "pavcore/core/data/exceptions.h"
+#include "platform/slog/SlogCapture.h"
 #include "runtime/db/bind.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/parser/Value.h"
 #include "runtime/json/parser/exceptions.h"
+
+#include <algorithm>
 
 namespace pav::test {
 namespace {
@@ -65,6 +68,50 @@ TEST_F(TextMessageTest, LimitDropsTheOldest) {
     TextMessage next = say(*chat, *her);
     EXPECT_EQ(4u, next.removedMessages.size());
     EXPECT_EQ(103u, next.ordinal);
+    EXPECT_EQ(3, count("TextMessages"));
+    EXPECT_EQ(3, number("select MessageCount from Conversations"));
+}
+
+// The cap never deletes an outbound text not yet delivered (Pending, Sending, Sent): the oldest
+// others go in its place; with none of them left the chat keeps more than its cap, says so once,
+// and the kept ones go at the first trim after they are delivered.
+TEST_F(TextMessageTest, LimitKeepsOutboundTextsNotYetDelivered) {
+    zel::slog::SlogCapture log;
+    using State = TextMessage::State;
+    TextMessage o1 = say(*chat, *me, "o1", false);
+    TextMessage o2 = say(*chat, *me, "o2", false);
+    ASSERT_TRUE(o2.setOutboundState(State::Sent, true));
+    say(*chat, *her, "i3");
+    auto const removed = [](TextMessage const& message) {
+        std::string texts;
+        for (auto const& gone : message.removedMessages) texts += gone->content + " ";
+        return texts;
+    };
+    EXPECT_EQ("i3 ", removed(say(*chat, *her, "i4")));
+    EXPECT_EQ("i4 ", removed(say(*chat, *her, "i5")));
+    ASSERT_TRUE(o1.setOutboundState(State::Delivered, true));
+    EXPECT_EQ("o1 ", removed(say(*chat, *her, "i6")));
+    EXPECT_EQ("i5 ", removed(say(*chat, *me, "o7", false)));
+    EXPECT_EQ("i6 ", removed(say(*chat, *me, "o8", false)));
+    // Only texts not yet delivered: the chat goes past its cap.
+    EXPECT_EQ("", removed(say(*chat, *me, "o9", false)));
+    EXPECT_EQ("", removed(say(*chat, *her, "i10")));
+    EXPECT_EQ(5, count("TextMessages"));
+    EXPECT_EQ(5, number("select MessageCount from Conversations"));
+    auto const records = log.records();
+    EXPECT_EQ(1, std::count_if(records.begin(), records.end(), [](auto const& record) {
+                  return record.severity == 4 &&
+                         record.text.find(
+                             "keeps more than its 3 texts: its oldest outbound texts are not delivered "
+                             "yet, and go once they are") != std::string::npos;
+              }));
+    // Delivered, they go at the next trim, down to the cap.
+    TextMessage o2Now = TextMessage::lookupById(database(), o2.id);
+    ASSERT_TRUE(o2Now.setOutboundState(State::Delivered, true));
+    std::int64_t const o7 = number("select TextMessageId from TextMessages where Content = 'o7'");
+    TextMessage o7Now = TextMessage::lookupById(database(), o7);
+    ASSERT_TRUE(o7Now.setOutboundState(State::Failed, true));
+    EXPECT_EQ("o2 o7 i10 ", removed(say(*chat, *her, "i11")));
     EXPECT_EQ(3, count("TextMessages"));
     EXPECT_EQ(3, number("select MessageCount from Conversations"));
 }
@@ -148,7 +195,11 @@ TEST_F(TextMessageTest, PagesOfTheNewestByOrdinal) {
     auto bob = contact(2);
     Conversation other = Conversation::openOneToOne(database(), *bob, Conversation::ChatType::Contact);
     auto bobs = participant(other, *bob);
-    for (int n = 1; n <= 5; ++n) say(*chat, n % 2 ? *her : *me, "m" + std::to_string(n), n % 2 == 1);
+    for (int n = 1; n <= 5; ++n) {
+        TextMessage message = say(*chat, n % 2 ? *her : *me, "m" + std::to_string(n), n % 2 == 1);
+        // Delivered, the limit may drop it.
+        if (n % 2 == 0) message.setOutboundState(TextMessage::State::Delivered, true);
+    }
     say(other, *bobs, "elsewhere");  // the limit of 3 kept ordinals 3 to 5 of the chat
 
     auto ordinals = [](TextMessage::List const& list) {

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -76,12 +77,15 @@ void ZeldProcess::start() {
     envp.push_back(nullptr);
     int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (logFd < 0) throw std::runtime_error("open " + log + ": " + std::strerror(errno));
+    pid_t const parent = ::getpid();
     pid_t pid = ::fork();
     if (pid < 0) {
         ::close(logFd);
         throw std::runtime_error("fork: " + std::string(std::strerror(errno)));
     }
     if (pid == 0) {
+        // However the test ends (a failure, its budget, a signal), its daemon ends with it.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(126);
         ::dup2(logFd, 2);
         char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
         ::execve(program.c_str(), argv, envp.data());

@@ -29,6 +29,8 @@ public:
     RateLimiter::SendResult::type send(MessageOut const& message, RateLimiter::DequeueFunction const& dequeueFunction,
                                        bool allowQueue);
     void sendFromQueue();
+    // See RateLimiter::setRoomFunction.
+    void setRoomFunction(RateLimiter::RoomFunction room) { m_limiter.setRoomFunction(std::move(room)); }
 
     RateLimiter const& limiter() const { return m_limiter; }
 

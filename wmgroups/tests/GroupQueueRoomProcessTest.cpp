@@ -1,0 +1,124 @@
+// A's group texts past what its transport's queue holds (10 awaiting a report, 1,000 queued): each one
+// the queue refuses waits in A's store, with the texts after it, and goes as soon as the queue has
+// room, with no other traffic and long before a retry of its row is due (120 s): every text reaches
+// B once, in order, and A's UI hears each Delivered, with no restart. One line says the wait began,
+// one how many waited, one that they went. A slow server, and a server silent for 5 s.
+#include "runtime/io/AsyncLoop.h"
+#include "testing/phone/GroupScenes.h"
+#include "testing/phone/Json.h"
+#include "testing/phone/LogLines.h"
+#include "testing/phone/Phone.h"
+#include "testing/phone/Server.h"
+#include "testing/phone/Story.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tuq::test {
+namespace {
+
+using namespace pav::testing::phone;
+
+std::string const groupUri = "tuqpim://group/1";
+std::string const st_tag = "TUQ::qmt::PersistedQMTConnection: TUQD: ";
+
+// "q0001", "q0002"...: texts that sort in the order they were sent.
+std::string text(int n) {
+    char name[8];
+    std::snprintf(name, sizeof name, "q%04d", n);
+    return name;
+}
+
+struct Burst {
+    char const* name;
+    int texts;
+    // The server handles a datagram every paceMs; it is silent for silentMs once the texts are written.
+    double paceMs;
+    double silentMs;
+};
+
+void PrintTo(Burst const& burst, std::ostream* out) { *out << burst.name; }
+
+class GroupQueueRoomProcessTest : public ::testing::TestWithParam<Burst> {
+protected:
+    GroupQueueRoomProcessTest() {
+        m_server.add(a, 11);
+        m_server.add(b, 22);
+    }
+
+    // The burst's texts A's UI heard Delivered so far.
+    std::size_t deliveredAtA() {
+        static std::regex const delivered(R"re("type":"groupMessage".*"message":"(q\d{4})".*"status":"Delivered")re");
+        for (std::string const& reply : groupsUi(a).takeReplies()) {
+            std::smatch match;
+            if (std::regex_search(reply, match, delivered)) m_delivered.insert(match[1]);
+        }
+        return m_delivered.size();
+    }
+
+    orv::io::AsyncLoop m_loop;
+    Server m_server{m_loop};
+    Phone a{Phone::named("0a0b0c91", "Alice")};
+    Phone b{Phone::named("0b0b0c92", "Bob")};
+    std::vector<Phone*> const m_phones{&a, &b};
+    std::set<std::string> m_delivered;
+};
+
+TEST_P(GroupQueueRoomProcessTest, WhatTheQueueRefusedGoesOnceItHasRoomInOrder) {
+    Burst const burst = GetParam();
+    std::size_t logFrom = 0;
+    pid_t pidA = 0;
+    std::chrono::steady_clock::time_point written;
+    pav::testing::Script script;
+    wholeTeamOfTwo(script, m_server, a, b, groupUri);
+    script.step(
+        "A writes the texts at once to a slow or silent server",
+        [&] {
+            pidA = a.pid(Service::Groups);
+            logFrom = a.log(Service::Groups).size();
+            groupsUi(a).takeReplies();
+            m_server.peer().slowDown(burst.paceMs, burst.silentMs);
+            for (int n = 1; n <= burst.texts; ++n) ASSERT_TRUE(groupsUi(a).request(groupText(text(n))));
+            written = std::chrono::steady_clock::now();
+        },
+        [&] { return true; });
+    // Within the minute the issue asks, with room for a loaded machine, and before any row's retry
+    // (120 s) could send what waits: no other traffic comes meanwhile.
+    script.step(
+        "every text Delivered on A with no other traffic", [] {},
+        [&] {
+            return deliveredAtA() == std::size_t(burst.texts) ||
+                   std::chrono::steady_clock::now() - written > std::chrono::seconds(100);
+        });
+    std::string const stuck = script.run(m_loop, 300000);
+    double const took = std::chrono::duration<double>(std::chrono::steady_clock::now() - written).count();
+    ASSERT_EQ("", stuck) << logTails(m_phones);
+    ASSERT_EQ(std::size_t(burst.texts), deliveredAtA()) << "Delivered on A within " << took << " s of the last write\n"
+                                                        << logTails(m_phones);
+    std::printf("%s: %d texts Delivered on A %.1f s after the last write\n", burst.name, burst.texts, took);
+    EXPECT_EQ(pidA, a.pid(Service::Groups)) << "A's groups service started again";
+
+    std::string const wait = a.log(Service::Groups).substr(logFrom);
+    EXPECT_EQ(1, linesOf(wait, st_tag + "The transport's queue is full; messages wait in the store", 4).second)
+        << logTails(m_phones);
+    EXPECT_EQ(1, linesOf(wait, " messages wait in the store for room in the transport's queue", 4).second);
+    EXPECT_EQ(1, linesOf(wait, " messages that waited for room in the transport's queue went", 4).second);
+    stopPhones(m_phones);
+    std::string expected;
+    for (int n = 1; n <= burst.texts; ++n) expected += text(n) + "\n";
+    EXPECT_EQ(expected, storedGroupTexts(b, a, "q____")) << "each text once, in order, on B";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bursts, GroupQueueRoomProcessTest,
+                         ::testing::Values(Burst{"SlowServer", 3000, 5, 0}, Burst{"SilentServer", 1500, 0, 5000}),
+                         [](auto const& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tuq::test
