@@ -5,13 +5,12 @@
 // it, shown toasts where their position asks (top, middle, above the action bar), and the virtual
 // keyboard while it shows, over the bottom of the frame (a page that makes room for it is drawn above
 // it, as is a dialog; one that keeps its size goes under it, its content moved up under its title bar
-// as far as the field being typed needs to show above it; the keyboard's keys type into its field), and the menu a long press opened
-// over a text field. Controls are
-// laid out as their documents ask (stacks, docks, sizes, margins, alignments, space quotas,
-// visibility), moved by their translation and rotation, and drawn plainly from what they hold; no
-// theme. Every render also checks what it drew (detail/SceneFaults.h), what a user could not do on
-// it (detail/ControlFaults.h) and what it leaves a reader without (detail/ContentFaults.h). Needs a
-// QGuiApplication for its fonts.
+// as far as the field being typed needs to show above it; the keyboard's keys type into its field), and the menu a long
+// press opened over a text field. Controls are laid out as their documents ask (stacks, docks, sizes, margins,
+// alignments, space quotas, visibility), moved by their translation and rotation, and drawn plainly from what they
+// hold; no theme. Every render also checks what it drew (detail/SceneFaults.h), what a user could not do on it
+// (detail/ControlFaults.h) and what it leaves a reader without (detail/ContentFaults.h). Needs a QGuiApplication for
+// its fonts.
 #ifndef WM_RILLWORK_SCENERENDERER_H
 #define WM_RILLWORK_SCENERENDERER_H
 
