@@ -320,7 +320,10 @@ QObject* Finger::showRow(ListView* list, QVariantList const& path) {
     QObject const* row = list->rowAt(path);
     QRect const drawn = row ? m_renderer.rectOf(row) : QRect();
     if (drawn.isNull() || !view.contains(drawn)) {
-        list->scrollToItem(path);
+        {
+            UserScrolling const scrolling(list);
+            list->scrollToItem(path);
+        }
         look();
     }
     return list->rowAt(path);
@@ -328,7 +331,22 @@ QObject* Finger::showRow(ListView* list, QVariantList const& path) {
 
 bool Finger::swipe(ListView* list, bool down, bool looked) {
     if (!looked) look();
-    if (!SceneInput::swipe(m_renderer, list, down)) return false;
+    QRect const view = m_renderer.rectOf(list) & st_frame;
+    if (view.isEmpty() || SceneInput::drawnRows(m_renderer, list).isEmpty() || m_renderer.listShows(list, down))
+        return false;
+    // Down on the list near the edge the rows go towards, then a screen less what a reader keeps in
+    // view across it: the row at one edge goes to the other.
+    int const by = std::max(1, view.height() * 9 / 10);
+    int const lowest = prv_lowestLayer();
+    QList<QPoint> starts = prv_points(view);
+    std::stable_sort(starts.begin(), starts.end(),
+                     [down](QPoint const& a, QPoint const& b) { return down ? a.y() > b.y() : a.y() < b.y(); });
+    auto const start = std::find_if(starts.begin(), starts.end(), [&](QPoint const& point) {
+        detail::DrawnItem const* top = SceneInput::topAt(m_renderer, point, lowest);
+        return top && prv_within(top->node, list);
+    });
+    if (start == starts.end()) return false;
+    m_input.drag(m_renderer, *start, *start + QPoint(0, down ? -by : by));
     m_swiped = list;
     m_swipedDown = down;
     look();

@@ -83,6 +83,7 @@ QVariantList RowSearch::find(QString const& text) {
 
 void RowSearch::prv_goBack(ListScrollTarget const& start) {
     ListView* list = m_list;
+    UserScrolling const scrolling(list);
     switch (start.kind) {
     case ListScrollTarget::Unset:
         list->scrollToPosition(list->stickToEdgePolicy() == ListStickToEdgePolicy::End ? ScrollPosition::End

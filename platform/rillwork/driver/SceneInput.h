@@ -91,7 +91,8 @@ public:
     static constexpr int menuWidth = 420;
 
 private:
-    bool prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point);
+    // Acts on the target as a tap does; heard: it heard the tap's touches already.
+    bool prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point, bool heard);
     // A tap on the virtual keyboard: its key types into the focused field.
     bool prv_typeKey(SceneRenderer const& renderer, QPoint const& point);
     void prv_focus(Control* control);

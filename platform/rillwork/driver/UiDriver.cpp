@@ -540,6 +540,7 @@ QString prv_scroll(Call const& call) {
         return QStringLiteral("%1 shows its %2").arg(user::Finger::nameOf(list), down ? "end" : "beginning");
     }
     if (how == QLatin1String("top") || how == QLatin1String("end")) {
+        user::UserScrolling const scrolling(list);
         list->scrollToPosition(how == QLatin1String("top") ? ScrollPosition::Beginning : ScrollPosition::End);
         call.finger.look();
         return QString();
