@@ -13,6 +13,7 @@
 #include "platform/rillwork/driver/RowSearch.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/driver/detail/PickerWheels.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 #include "platform/system/SystemToast.h"
 
@@ -217,6 +218,11 @@ QString Finger::tap(QObject* object) {
         return prv_menuAction(action);
     // A tile is the control its tap handler serves.
     if (auto* handler = qobject_cast<TapHandler*>(object); handler && handler->parent()) object = handler->parent();
+    // A picker of dates and times is tapped on its line, which opens and closes it.
+    if (qobject_cast<DateTimePicker*>(object)) {
+        prv_showRowOf(object);
+        return tapWithin(object, detail::pickerLine(m_renderer.rectOf(object)));
+    }
     if (auto* list = qobject_cast<ListView*>(object->parent())) {
         QVariantList const path = user::rowPath(list, object);
         if (!path.isEmpty()) return tapRow(list, path);
@@ -379,6 +385,22 @@ QString Finger::swipeAcross(QObject* object, bool left) {
 QVariantList Finger::findRow(ListView* list, QString const& text) {
     bool const down = m_swipedDown;
     return RowSearch(*this, list, m_swiped == list ? &down : nullptr).find(text);
+}
+
+QString Finger::tapWithin(QObject* object, QRect const& area) {
+    look();
+    QPoint const before = m_renderer.rectOf(object).topLeft();
+    prv_scrollTo(object);
+    QPoint point;
+    if (QString const error = reachable(object, &point); !error.isEmpty()) return error;
+    // Where the area went if the object was scrolled into view.
+    QRect const moved = area.translated(m_renderer.rectOf(object).topLeft() - before);
+    for (QPoint const& within : prv_points(moved & st_frame))
+        if (SceneInput::targetAt(m_renderer, within) == object) {
+            m_input.tap(m_renderer, within);
+            return QString();
+        }
+    return QStringLiteral("%1 is covered at %2").arg(nameOf(object), detail::rectText(area));
 }
 
 QString Finger::tapRow(ListView* list, QVariantList const& path) {

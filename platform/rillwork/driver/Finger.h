@@ -49,6 +49,8 @@ public:
     QString tap(QObject* object);
     // Taps a list's row, scrolled into view first; the error text.
     QString tapRow(ListView* list, QVariantList const& path);
+    // Taps the object within that area of the screen (a picker's wheel); the error text.
+    QString tapWithin(QObject* object, QRect const& area);
     // A long press on the control, as a context menu opens; the error text.
     QString longPress(QObject* control);
     // A list's row scrolled into view: its node, or null when it has none.

@@ -18,6 +18,7 @@
 #include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/driver/detail/PickerWheels.h"
 #include "platform/rillwork/driver/detail/SceneKeyboard.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/Clipboard.h"
@@ -70,8 +71,9 @@ QObject* prv_tappable(QObject* node) {
         if (qobject_cast<NavigationPane*>(at) || qobject_cast<Tab*>(at) || qobject_cast<TabbedPane*>(at) ||
             qobject_cast<AbstractActionItem*>(at) || qobject_cast<AbstractShortcut*>(at) || qobject_cast<Button*>(at) ||
             qobject_cast<ImageButton*>(at) || qobject_cast<AbstractToggleButton*>(at) || qobject_cast<Option*>(at) ||
-            qobject_cast<DropDown*>(at) || qobject_cast<AbstractTextControl*>(at) ||
-            qobject_cast<te::TokenEntry*>(at) || qobject_cast<system::SystemUiButton*>(at))
+            qobject_cast<DropDown*>(at) || qobject_cast<DateTimePicker*>(at) ||
+            qobject_cast<AbstractTextControl*>(at) || qobject_cast<te::TokenEntry*>(at) ||
+            qobject_cast<system::SystemUiButton*>(at))
             return at;
         // A completion offered under a token entry's query.
         if (auto* completion = qobject_cast<te::TokenData*>(at); completion && completion->parent())
@@ -323,6 +325,19 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
         if (pane == user::activePane()) return user::back().isEmpty();
         if (pane->count() < 2) return false;
         pane->pop();
+        return true;
+    }
+    if (auto* picker = qobject_cast<DateTimePicker*>(target)) {
+        // Its line opens and closes it; a wheel's upper third turns it back, its lower third on.
+        QRect const drawn = renderer.rectOf(picker);
+        if (detail::pickerLine(drawn).contains(point)) {
+            picker->setExpanded(!picker->isExpanded());
+            return true;
+        }
+        for (detail::PickerWheel const& wheel : detail::pickerWheels(drawn)) {
+            if (wheel.back.contains(point)) picker->turn(wheel.part, -1);
+            if (wheel.on.contains(point)) picker->turn(wheel.part, 1);
+        }
         return true;
     }
     if (auto* tab = qobject_cast<Tab*>(target)) {
