@@ -148,24 +148,12 @@ TEST_F(BigPhonesDriverProcessTest, NineItemsOfTheGroupsListOf300AreReachedByScro
     pav::testing::Script script;
     test::openPav(script, m_a);
     test::openGroupLobby(script, m_a, QString::fromStdString(HistoryPlan::groupName()));
-    script
-        .step(
-            "she opens the group's lists from its lobby", [] {},
-            [this] {
-                if (!m_a.look()) return false;
-                if (m_a.frontIs("groupLobbyPane")) m_a.act("tap Lists (1)");
-                return m_a.look() && m_a.frontIs("groupListsPage");
-            })
-        .step(
-            "she opens the list of 300 items", [] {},
-            [this, &list] {
-                if (!m_a.look()) return false;
-                if (m_a.frontIs("groupListsPage") && m_a.rowShows(QString::fromStdString(list))) m_a.act("tap " + list);
-                if (!m_a.look() || !m_a.frontIs("groupListItemsPage")) return false;
-                for (QJsonValue const& shown : m_a.scene()["lists"].toArray())
-                    if (shown.toObject()["count"].toInt() == int(HistoryPlan::listItems)) return true;
-                return false;
-            });
+    // Once its 300 items are listed.
+    test::openGroupList(script, m_a, "Lists (1)", QString::fromStdString(list), [this] {
+        for (QJsonValue const& shown : m_a.scene()["lists"].toArray())
+            if (shown.toObject()["count"].toInt() == int(HistoryPlan::listItems)) return true;
+        return false;
+    });
     for (std::size_t i = 0; i < items.size(); ++i)
         script.step("from where she is, she scrolls to the item \"" + items[i] + "\"; it is drawn", [this, &items, i] {
             EXPECT_EQ("ok", m_a.act("scroll to " + items[i], {}, st_searchMs)) << items[i];

@@ -26,19 +26,6 @@ class GroupListDueDateFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     GroupListDueDateFlowProcessTest() : PavFlowPhonesTest("9d49", 2601) {}
 
-    // The user, in the group's lobby, opens the list: done when its page is in front.
-    static void openList(pav::testing::Script& script, test::PavUser& user) {
-        script.step(
-            user.phone().name() + " opens the list from the lobby's Lists tile", [] {},
-            [&user] {
-                if (!user.look()) return false;
-                if (user.frontIs("groupLobbyPane"))
-                    user.act("tap Lists (1)");
-                else if (user.frontIs("groupListsPage") && user.rowShows("Picnic"))
-                    user.act("tap Picnic");
-                return user.look() && user.frontIs("groupListItemsPage");
-            });
-    }
     // The label of the control of that kind controls lists, empty for none.
     static QString listedOfKind(test::PavUser& user, QString const& kind) {
         if (user.act("controls") != "ok") return QString();
@@ -49,20 +36,12 @@ protected:
 };
 
 TEST_F(GroupListDueDateFlowProcessTest, ADueDateSetOnTheItemsPickerIsSeenOnTheOtherPhone) {
-    Phone& a = phone(0);
-    Phone& b = phone(1);
     test::PavUser& alice = user(0);
     test::PavUser& bob = user(1);
     auto listUri = std::make_shared<std::string>();
     auto picker = std::make_shared<QString>();
     pav::testing::Script script;
-    setUpTeam(script, st_group);
-    startSharedList(script, b, "Picnic", *listUri, {&a, &b});
-    for (test::PavUser* each : {&alice, &bob}) {
-        test::openPav(script, *each);
-        test::openGroupLobby(script, *each, "Team");
-        openList(script, *each);
-    }
+    bothOnTeamsList(script, st_group, "Picnic", *listUri);
     script
         .step(
             "Alice adds Bread, and opens its details",

@@ -55,8 +55,9 @@ public:
     QString longPress(QObject* control);
     // A list's row scrolled into view: its node, or null when it has none.
     QObject* showRow(ListView* list, QVariantList const& path);
-    // Swipes the list a screen towards its end (down) or its beginning, as a finger does; false
-    // when it shows that end already. looked: the last picture is of the scene as it is.
+    // Swipes the list a screen towards its end (down) or its beginning, as a finger does: a drag
+    // across it from near the edge its rows go towards (SceneInput::drag); false when it shows that
+    // end already or no point of it is in front. looked: the last picture is of the scene as it is.
     bool swipe(ListView* list, bool down, bool looked = false);
     // Swipes sideways across the object, else across the screen's middle, as a finger does: down
     // near one side, across three quarters of its width, up (leftwards brings what comes next).

@@ -66,7 +66,8 @@
 //   controls                  lists what a user can act on in front (Reachable.h) as "controls"
 //   act N                     acts on the N-th control of that list as a user's tap does
 //   scroll down|up            swipes the front's list (the one of object name list::NAME, else the
-//                             one taking the most room) a screen towards its end or its beginning
+//                             one taking the most room) a screen towards its end or its beginning,
+//                             a finger's drag across it
 //   scroll top|end            scrolls it to its beginning or its end
 //   scroll to TEXT            swipes it screen by screen until a row showing TEXT shows, letting
 //                             the application load the rows each swipe brings in (RowSearch.h):
