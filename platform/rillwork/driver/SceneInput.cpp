@@ -143,11 +143,12 @@ public:
             QRect const view = renderer.rectOf(m_list);
             QList<QPair<int, QRect>> const drawn = SceneInput::drawnRows(renderer, m_list);
             // A list that shows all its rows has nowhere to go.
-            if (drawn.isEmpty() || (renderer.listShows(m_list, false) && renderer.listShows(m_list, true)))
+            if (drawn.isEmpty() || (renderer.listShows(m_list, false) && renderer.listShows(m_list, true))) {
                 m_list = nullptr;
-            else {
-                m_anchor = m_list->pathAt(drawn.first().first);
-                m_top = drawn.first().second.top() - view.top();
+            } else {
+                // The rows at either edge: the one the finger's way brings across the view is held.
+                for (auto const& [row, rect] : {drawn.first(), drawn.last()})
+                    m_edges << qMakePair(m_list->pathAt(row), rect.top() - view.top());
             }
         } else if (m_view && m_view->content()) {
             m_from = m_view->scrollPosition();
@@ -161,7 +162,8 @@ public:
     void follow(int down) {
         if (m_list) {
             if (!m_scrolling) m_list->setUserScrolling(m_scrolling = true);
-            m_list->scrollToItemTop(m_anchor, m_top + down);
+            auto const& [anchor, top] = down < 0 ? m_edges.last() : m_edges.first();
+            m_list->scrollToItemTop(anchor, top + down);
         } else if (m_view) {
             m_view->scrollToPoint(float(m_from.x()), float(std::clamp(int(m_from.y()) - down, 0, m_most)));
         }
@@ -174,8 +176,8 @@ public:
 private:
     QPointer<ListView> m_list;
     QPointer<ScrollView> m_view;
-    QVariantList m_anchor;
-    int m_top = 0;
+    // The first row drawn and the last, each with its top below the view's.
+    QList<QPair<QVariantList, int>> m_edges;
     QPointF m_from;
     int m_most = 0;
     bool m_scrolling = false;

@@ -51,9 +51,10 @@ protected:
         });
         m_renderer.render();
     }
-    // The rows drawn, by number, first and last.
+    // The rows drawn, by number, first and last; drawn without a fault.
     QPair<int, int> drawn() {
         m_renderer.render();
+        EXPECT_EQ(m_renderer.faults(), QStringList());
         QList<QPair<int, QRect>> const rows = SceneInput::drawnRows(m_renderer, m_list);
         return rows.isEmpty() ? qMakePair(-1, -1) : qMakePair(rows.first().first, rows.last().first);
     }
