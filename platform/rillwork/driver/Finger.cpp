@@ -17,7 +17,9 @@
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 #include "platform/system/SystemToast.h"
 
+#include <QEventLoop>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -27,6 +29,8 @@ namespace {
 
 QRect const st_frame(0, 0, SceneRenderer::frameWidth, SceneRenderer::frameHeight);
 QString const st_overflowMarker = QStringLiteral("⋮");
+// How long a finger that lifted takes to come down again.
+constexpr int st_comesDownMs = 250;
 
 // Sheets, dialogs and system dialogs cover what lies under them.
 int prv_lowestLayer() { return int(AbstractDialog::openSheets().size() + system::SystemDialog::shownDialogs().size()); }
@@ -205,8 +209,19 @@ bool Finger::overflowReachable(Page const* page, QPoint* at) const {
     return false;
 }
 
+void Finger::prv_pause() {
+    // Past the interval, with the time a finger takes to come down again: the application's own
+    // timer of it has run out.
+    qint64 const pause = SceneInput::doubleTapMs + st_comesDownMs;
+    if (!m_tapped.isValid() || m_tapped.elapsed() >= pause) return;
+    QEventLoop loop;
+    QTimer::singleShot(int(pause - m_tapped.elapsed()), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 QString Finger::tap(QObject* object) {
     if (!object) return QStringLiteral("nothing to press");
+    prv_pause();
     if (auto* shortcut = qobject_cast<AbstractShortcut*>(object)) {
         // A key: nothing to aim at.
         if (!user::enabled(shortcut, nullptr)) return QStringLiteral("\"%1\" is disabled").arg(nameOf(shortcut));
@@ -263,7 +278,9 @@ QString Finger::prv_tapAt(QObject* object) {
     prv_scrollTo(object);
     QPoint point;
     if (QString const error = reachable(object, &point); !error.isEmpty()) return error;
-    if (!m_input.tap(m_renderer, point)) return QStringLiteral("%1 takes no tap").arg(nameOf(object));
+    bool const took = m_input.tap(m_renderer, point);
+    m_tapped.start();
+    if (!took) return QStringLiteral("%1 takes no tap").arg(nameOf(object));
     return QString();
 }
 
@@ -336,7 +353,10 @@ QObject* Finger::showRow(ListView* list, QVariantList const& path) {
 }
 
 bool Finger::swipe(ListView* list, bool down, bool looked) {
-    if (!looked) look();
+    if (!looked) {
+        prv_pause();
+        look();
+    }
     QRect const view = m_renderer.rectOf(list) & st_frame;
     if (view.isEmpty() || SceneInput::drawnRows(m_renderer, list).isEmpty() || m_renderer.listShows(list, down))
         return false;
@@ -360,6 +380,7 @@ bool Finger::swipe(ListView* list, bool down, bool looked) {
 }
 
 QString Finger::swipeAcross(QObject* object, bool left) {
+    prv_pause();
     look();
     QRect const area = object ? prv_shownArea(object) : st_frame;
     if (area.width() <= 0 || area.height() <= 0)
@@ -383,11 +404,13 @@ QString Finger::swipeAcross(QObject* object, bool left) {
 }
 
 QVariantList Finger::findRow(ListView* list, QString const& text) {
+    prv_pause();
     bool const down = m_swipedDown;
     return RowSearch(*this, list, m_swiped == list ? &down : nullptr).find(text);
 }
 
 QString Finger::tapWithin(QObject* object, QRect const& area) {
+    prv_pause();
     look();
     QPoint const before = m_renderer.rectOf(object).topLeft();
     prv_scrollTo(object);
@@ -398,12 +421,14 @@ QString Finger::tapWithin(QObject* object, QRect const& area) {
     for (QPoint const& within : prv_points(moved & st_frame))
         if (SceneInput::targetAt(m_renderer, within) == object) {
             m_input.tap(m_renderer, within);
+            m_tapped.start();
             return QString();
         }
     return QStringLiteral("%1 is covered at %2").arg(nameOf(object), detail::rectText(area));
 }
 
 QString Finger::tapRow(ListView* list, QVariantList const& path) {
+    prv_pause();
     QObject* row = showRow(list, path);
     if (!row) return QStringLiteral("%1 has no row %2").arg(nameOf(list), detail::pathText(path));
     return prv_tapAt(row);

@@ -10,6 +10,7 @@
 
 #include "platform/rillwork/driver/SceneRenderer.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -72,6 +73,9 @@ public:
     static QString nameOf(QObject const* object);
 
 private:
+    // A finger that tapped comes down again only once a second tap would no longer make a double
+    // tap of it (SceneInput::doubleTapMs), the application running meanwhile.
+    void prv_pause();
     QString prv_tapAt(QObject* object);
     // Swipes the list whose row holds the object until the row shows.
     void prv_showRowOf(QObject* object);
@@ -87,6 +91,8 @@ private:
     // The list swiped last, and which way.
     QPointer<ListView> m_swiped;
     bool m_swipedDown = true;
+    // Since the finger last tapped.
+    QElapsedTimer m_tapped;
 };
 
 }  // namespace wm::rillwork::user

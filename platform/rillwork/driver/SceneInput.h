@@ -90,6 +90,9 @@ public:
     // (its page left the screen).
     Control* focused() const;
 
+    // How soon after a tap a second one on the same place makes a double tap, as the phone's
+    // controls tell taps apart.
+    static constexpr int doubleTapMs = 500;
     static constexpr int menuRowHeight = 88;
     static constexpr int menuWidth = 420;
 
