@@ -2,13 +2,15 @@
 // its ends, while its touches go to what takes them there (the target at the target, what holds it
 // as they bubble up); a list's scroll state handler tells it scrolls once the finger moved it, and
 // once the finger lifted, where it came to rest before it tells it no longer scrolls. A tap's touches
-// reach what holds the control tapped before the control acts. The driver's swipes and scrolls are
-// the user's, the window's drag a finger's.
+// reach what holds the control tapped before the control acts, and a finger that tapped comes down
+// again only past a double tap's interval. The driver's swipes and scrolls are the user's, the
+// window's drag a finger's.
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/ArrayDataModel.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Events.h"
+#include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListView.h"
@@ -22,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -232,6 +235,30 @@ TEST_F(SceneDragTest, ADragInTheWindowScrollsTheListUnderIt) {
                         Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &release);
     EXPECT_GT(drawn().first, 3);
+}
+
+// A finger that tapped comes down again only past the phone's double-tap interval: what tells a
+// tap from a double tap by the time between them (the album viewer's scroll control) takes the
+// next touch for a gesture of its own.
+TEST_F(SceneDragTest, TheFingerComesDownAgainOnlyPastADoubleTapsInterval) {
+    auto* pad = new Container;
+    pad->setObjectName("pad");
+    pad->setPreferredWidth(720);
+    pad->setPreferredHeight(400);
+    pad->addGestureHandler(new TapHandler(pad));
+    m_page->setContent(pad);
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> downs;
+    QObject::connect(pad, &VisualNode::touch, pad, [&](TouchEvent* event) {
+        if (event->isDown()) downs << clock.elapsed();
+    });
+    UiDriver driver(nullptr, false);
+    EXPECT_EQ(driver.execute({{"cmd", "tap pad"}}), "");
+    EXPECT_EQ(driver.execute({{"cmd", "swipe left pad"}}), "");
+    EXPECT_EQ(driver.execute({{"cmd", "tap pad"}}), "");
+    ASSERT_EQ(downs.size(), 3);
+    EXPECT_GE(downs[1] - downs[0], SceneInput::doubleTapMs);
 }
 
 }  // namespace
