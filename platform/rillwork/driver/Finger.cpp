@@ -209,7 +209,7 @@ bool Finger::overflowReachable(Page const* page, QPoint* at) const {
     return false;
 }
 
-void Finger::prv_pause() {
+void Finger::pause() {
     // Past the interval, with the time a finger takes to come down again: the application's own
     // timer of it has run out.
     qint64 const pause = SceneInput::doubleTapMs + st_comesDownMs;
@@ -221,7 +221,6 @@ void Finger::prv_pause() {
 
 QString Finger::tap(QObject* object) {
     if (!object) return QStringLiteral("nothing to press");
-    prv_pause();
     if (auto* shortcut = qobject_cast<AbstractShortcut*>(object)) {
         // A key: nothing to aim at.
         if (!user::enabled(shortcut, nullptr)) return QStringLiteral("\"%1\" is disabled").arg(nameOf(shortcut));
@@ -353,10 +352,7 @@ QObject* Finger::showRow(ListView* list, QVariantList const& path) {
 }
 
 bool Finger::swipe(ListView* list, bool down, bool looked) {
-    if (!looked) {
-        prv_pause();
-        look();
-    }
+    if (!looked) look();
     QRect const view = m_renderer.rectOf(list) & st_frame;
     if (view.isEmpty() || SceneInput::drawnRows(m_renderer, list).isEmpty() || m_renderer.listShows(list, down))
         return false;
@@ -380,7 +376,6 @@ bool Finger::swipe(ListView* list, bool down, bool looked) {
 }
 
 QString Finger::swipeAcross(QObject* object, bool left) {
-    prv_pause();
     look();
     QRect const area = object ? prv_shownArea(object) : st_frame;
     if (area.width() <= 0 || area.height() <= 0)
@@ -404,13 +399,11 @@ QString Finger::swipeAcross(QObject* object, bool left) {
 }
 
 QVariantList Finger::findRow(ListView* list, QString const& text) {
-    prv_pause();
     bool const down = m_swipedDown;
     return RowSearch(*this, list, m_swiped == list ? &down : nullptr).find(text);
 }
 
 QString Finger::tapWithin(QObject* object, QRect const& area) {
-    prv_pause();
     look();
     QPoint const before = m_renderer.rectOf(object).topLeft();
     prv_scrollTo(object);
@@ -428,7 +421,6 @@ QString Finger::tapWithin(QObject* object, QRect const& area) {
 }
 
 QString Finger::tapRow(ListView* list, QVariantList const& path) {
-    prv_pause();
     QObject* row = showRow(list, path);
     if (!row) return QStringLiteral("%1 has no row %2").arg(nameOf(list), detail::pathText(path));
     return prv_tapAt(row);

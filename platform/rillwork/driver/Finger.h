@@ -72,10 +72,12 @@ public:
     // How the object is named in an error: its class, object name and text.
     static QString nameOf(QObject const* object);
 
-private:
     // A finger that tapped comes down again only once a second tap would no longer make a double
-    // tap of it (SceneInput::doubleTapMs), the application running meanwhile.
-    void prv_pause();
+    // tap of it (SceneInput::doubleTapMs): it waits so, the application running meanwhile, before
+    // what a gesture acts on is looked for (the scene may change while it waits).
+    void pause();
+
+private:
     QString prv_tapAt(QObject* object);
     // Swipes the list whose row holds the object until the row shows.
     void prv_showRowOf(QObject* object);

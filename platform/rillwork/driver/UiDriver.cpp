@@ -803,6 +803,9 @@ QString UiDriver::execute(QVariantMap const& command) {
     QString const name = space < 0 ? line : line.left(space);
     QString argument = space < 0 ? QString() : line.mid(space + 1).trimmed();
     if (argument.isEmpty()) argument = command.value("target").toString();
+    // A finger comes down again only past a double tap's interval, before it looks for what to press.
+    static QStringList const st_gestures{"tap", "trigger", "type", "submit", "act", "scroll", "swipe"};
+    if (st_gestures.contains(name)) m_hand->finger.pause();
     QObject* front = user::front();
     m_shot.clear();
     for (Command const& entry : st_commands) {
