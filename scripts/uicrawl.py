@@ -7,7 +7,8 @@ kind, the first of each control they hold, a recipients field's completions of a
 it, the button of a toast a step showed, a chat's composer tapped to draw it with the keyboard up),
 and on every page, sheet or dialog that opens,
 depth-bounded, each distinct screen once, backing out each time (through a page's own Back, as the
-driver's back does). A toggle is turned back once its effect is drawn. Each screen reached is drawn
+driver's back does). A toggle is turned back once its effect is drawn, a picker of dates and times
+opened is drawn open and closed (its wheels are not turned). Each screen reached is drawn
 (the driver's screenshot, with its layout check) and recorded with the road to it.
 
 What it does not press: a way out (it backs out itself), a title bar's accept action (it would
@@ -328,13 +329,14 @@ class Crawl:
                     self.notes.append("%s closed after %s" % (page, step_text(control)))
                     self.walked.discard(page)
                     return
-            elif control["kind"] in ("segment", "choice", "toggle") and self.looks(after) != self.looks(before):
+            elif control["kind"] == "picker" or \
+                    (control["kind"] in ("segment", "choice", "toggle") and self.looks(after) != self.looks(before)):
                 self.shoot(after, road + [control], "%s [%s]" % (page, control["label"]))
                 if control["kind"] == "segment":
                     self.walked.discard(page)
                     self.walk(road + [control], depth)
-            if control["kind"] == "toggle" and signature(self.settled()) == base:
-                # Back as it was found: the setting is the phone's.
+            if control["kind"] in ("toggle", "picker") and signature(self.settled()) == base:
+                # Back as it was found: the setting is the phone's; a picker opened is closed.
                 self.flip_back(control)
             if control["kind"] == "choice":
                 # The value the page was found with: a drop-down that filters a list shows all of it again.
@@ -838,6 +840,8 @@ def skip(control, sheet):
         return "a way out"
     if control["kind"] == "field":
         return "a text field: typing opens nothing"
+    if control["kind"] == "wheel":
+        return "a picker's wheel turns its value: the picker is drawn open"
     if control.get("role") == "accept":
         return "commits the form"
     if sheet and (COMMITS.match(label) or DESTROYS.search(label)):

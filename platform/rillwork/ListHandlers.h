@@ -1,5 +1,4 @@
-// Handlers attached to a ListView: scroll state (driven by setState, a test hook) and
-// multi-select mode with its actions.
+// Handlers attached to a ListView: scroll state and multi-select mode with its actions.
 #ifndef WM_RILLWORK_LISTHANDLERS_H
 #define WM_RILLWORK_LISTHANDLERS_H
 
@@ -22,7 +21,9 @@ class ListScrollStateHandler : public QObject {
     Q_PROPERTY(bool atEnd READ isAtEnd NOTIFY atEndChanged)
     Q_PROPERTY(bool scrolling READ isScrolling NOTIFY scrollingChanged)
 public:
-    // Made by QML inside a ListView's attachedObjects, or by create()/Builder in code.
+    // Made by QML inside a ListView's attachedObjects, or by create()/Builder in code. The list it
+    // is attached to tells it what the screen shows of it (ListView::setShownRows) and while a
+    // user scrolls it (ListView::setUserScrolling); a list never drawn tells nothing.
     explicit ListScrollStateHandler(QObject* parent = nullptr) : QObject(parent) {}
 
     class Builder {
@@ -42,7 +43,7 @@ public:
     bool isScrolling() const { return m_scrolling; }
     QVariantList firstVisibleItem() const { return m_firstVisible; }
 
-    // Test hook: each changed value emits its signal.
+    // Each changed value emits its signal, in this order (the list's, and a test hook).
     void setState(bool atBeginning, bool atEnd, bool scrolling, QVariantList const& firstVisible);
 
 signals:

@@ -363,12 +363,47 @@ QList<QPair<QVariantList, VisualNode*>> ListView::realizedRows() const {
 }
 
 void ListView::setShownRows(int first, int last, bool beginning, bool end) {
-    Q_UNUSED(beginning);
     m_shownEnd = end ? 1 : 0;
+    Shown const shown{true, beginning, end, first <= last ? pathAt(first) : QVariantList()};
+    if (!(shown == m_told)) {
+        m_told = shown;
+        prv_tellLater();
+    }
     if (first > last) return;
     int const margin = std::max(st_margin, last - first + 1);
     prv_releaseOutside(first - margin, last + margin);
     if (m_to < m_from) prv_follow();
+}
+
+void ListView::setUserScrolling(bool scrolling) {
+    m_userScrolling = scrolling;
+    if (!scrolling) {
+        prv_tellLater();
+        return;
+    }
+    for (ListScrollStateHandler* handler : findChildren<ListScrollStateHandler*>(QString(), Qt::FindDirectChildrenOnly))
+        handler->setState(handler->isAtBeginning(), handler->isAtEnd(), true, handler->firstVisibleItem());
+}
+
+void ListView::prv_tellLater() {
+    if (m_tellQueued) return;
+    m_tellQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { prv_tell(); }, Qt::QueuedConnection);
+}
+
+void ListView::prv_tell() {
+    m_tellQueued = false;
+    for (ListScrollStateHandler* handler :
+         findChildren<ListScrollStateHandler*>(QString(), Qt::FindDirectChildrenOnly)) {
+        bool const beginning = m_told.known ? m_told.beginning : handler->isAtBeginning();
+        bool const end = m_told.known ? m_told.end : handler->isAtEnd();
+        QVariantList const first = m_told.known ? m_told.first : handler->firstVisibleItem();
+        // Where it came to rest is told while it still scrolls: what leaves an end then is the
+        // user's doing.
+        handler->setState(beginning, end, handler->isScrolling() || m_userScrolling, first);
+        if (!m_userScrolling) handler->setState(beginning, end, false, first);
+    }
 }
 
 int ListView::knownHeight(int row, int width) const {

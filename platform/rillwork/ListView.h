@@ -135,8 +135,14 @@ public:
     }
     QList<QPair<QVariantList, VisualNode*>> realizedRows() const;
     // What a layout drew of the list: rows first to last, and whether it showed the list's
-    // beginning and its end. The list keeps the rows near them realised and lets go of the others.
+    // beginning and its end. The list keeps the rows near them realised and lets go of the others,
+    // and its scroll state handlers tell what it shows, on the next loop turn.
     void setShownRows(int first, int last, bool beginning, bool end);
+    // A user moves the list (true: a finger drags it, a wheel or a key scrolls it) or is done
+    // (false) [ours]: its scroll state handlers tell at once that it scrolls, and once the user is
+    // done, on the next loop turn, what it shows where it came to rest, then that it no longer
+    // scrolls.
+    void setUserScrolling(bool scrolling);
     // Lets go of the realised rows out of first to last.
     void letGoOutside(int first, int last) { prv_releaseOutside(first, last); }
     // The row of the path as a layout pins it over the others (a sticky header while its section's
@@ -262,6 +268,22 @@ private:
     ListScrollTarget m_target;
     // What the layout last drew: the end in view; -1 unknown, since the target changed.
     int m_shownEnd = -1;
+    // What the scroll state handlers tell: what a layout last drew (none while none did), and
+    // whether a user moves the list.
+    struct Shown {
+        bool known = false;
+        bool beginning = true;
+        bool end = true;
+        QVariantList first;
+        bool operator==(Shown const& other) const {
+            return known == other.known && beginning == other.beginning && end == other.end && first == other.first;
+        }
+    };
+    Shown m_told;
+    bool m_userScrolling = false;
+    bool m_tellQueued = false;
+    void prv_tellLater();
+    void prv_tell();
     int m_from = 0;
     int m_to = -1;
     bool m_unsettled = false;

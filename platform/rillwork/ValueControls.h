@@ -11,14 +11,32 @@
 
 namespace wm::rillwork {
 
+// A tap opens it on its wheels, one of each part of its value, as a phone's picker of dates and
+// times does; a wheel turned changes the value (valueChanged), another tap on its line closes it.
 class DateTimePicker : public Control {
     Q_OBJECT
     Q_PROPERTY(QDateTime value READ value WRITE setValue NOTIFY valueChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle)
 public:
+    // The parts of the value a wheel turns [ours].
+    enum Part { Year, Month, Day, Hour, Minute };
+    static constexpr int partCount = 5;
+
     explicit DateTimePicker(QObject* parent = nullptr) : Control(parent) {}
     RW_NOTIFIED(QDateTime, value, setValue, QDateTime(), valueChanged)
     RW_STORED(QString, title, setTitle, QString())
+    // Its wheels show [ours].
+    RW_STORED(bool, isExpanded, setExpanded, false)
+
+public:
+    // Turns the wheel of the part by that many steps (back for negative): the value changes as
+    // the wheel shows it; an unset value starts from now.
+    void turn(int part, int steps) {
+        setValue(turned(value().isValid() ? value() : QDateTime::currentDateTime(), part, steps));
+    }
+    // The value with the part's wheel turned so: each wheel goes round within its part, the day
+    // kept within its month.
+    static QDateTime turned(QDateTime const& from, int part, int steps);
 
 signals:
     void valueChanged(QDateTime value);

@@ -21,8 +21,8 @@ void VisualNode::tapByTouch(float x, float y) {
     sendTouch(TouchType::Up, x, y);
 }
 
-void VisualNode::sendTouch(int type, float x, float y) {
-    TouchEvent event(type, x, y);
+void VisualNode::sendTouch(int type, float x, float y, int phase) {
+    TouchEvent event(type, x, y, phase);
     emit touch(&event);
 }
 

@@ -44,8 +44,8 @@ public:
     RW_STORED(int, touchPropagationMode, setTouchPropagationMode, 0)
 
 public:
-    // Test hook: a touch at (x, y) of the given TouchType.
-    void sendTouch(int type, float x, float y);
+    // A touch at (x, y) of the given TouchType, heard in that PropagationPhase (AtTarget unless told; a test hook too).
+    void sendTouch(int type, float x, float y, int phase = 2);
     // Whether anything listens to its touches (a control that acts on a touch, not a tap handler).
     bool takesTouches() const;
     // A user's tap at (x, y): a touch down, then up.

@@ -1,8 +1,9 @@
 // The driver on the big phones (testing/phone/BigPhones.h) as a user's finger: ten texts at random
 // depths of the chat of 5,000 are reached by "scroll to" from its newest upwards and by "tap" from
 // its first downwards, each drawn on the screen once reached, as pav loads the texts the swipes
-// bring in; the chat copied whole (Copy Chat) puts more on the clipboard than one PPS object
-// holds, and every answer still arrives whole, to the kit's client and to scripts/uidrive.
+// bring in; nine items of the group's list of 300 are reached by "scroll to" and by "tap" from
+// wherever the one before left the list; the chat copied whole (Copy Chat) puts more on the clipboard than one PPS
+// object holds, and every answer still arrives whole, to the kit's client and to scripts/uidrive.
 #include "DrawnScreen.h"
 #include "PavUser.h"
 #include "platform/pps/client.h"
@@ -14,6 +15,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QtGlobal>
 
@@ -33,6 +35,7 @@ using pav::testing::phone::BigPhones;
 using pav::testing::phone::HistoryPlan;
 
 QString const st_chatList = QStringLiteral("messageList");
+QString const st_itemsList = QStringLiteral("itemsList");
 // A search of the whole chat takes a while in a sanitized build on a loaded machine: its budget is
 // for a hang.
 int const st_searchMs = 20 * 60 * 1000;
@@ -67,6 +70,14 @@ std::vector<Depth> randomDepths(HistoryPlan const& plan) {
     return picked;
 }
 
+// Nine items of the group's list at random places of it, each once.
+std::vector<std::string> randomItems(HistoryPlan const& plan) {
+    std::vector<std::string> items = plan.items();
+    std::shuffle(items.begin(), items.end(), std::mt19937(20240611));
+    items.resize(9);
+    return items;
+}
+
 class BigPhonesDriverProcessTest : public ::testing::Test {
 protected:
     BigPhonesDriverProcessTest() : m_phones(BigPhones::once()), m_a(m_phones.a()) {}
@@ -77,10 +88,10 @@ protected:
         QDir().mkpath(folder);
         return QStringLiteral("%1/big-%2-%3.png").arg(folder, name).arg(n);
     }
-    // Whether the text is drawn whole inside the chat's list on the screen, drawn without a fault.
-    bool drawn(std::string const& text, char const* name, std::size_t n) {
+    // Whether the text is drawn whole inside the list on the screen, drawn without a fault.
+    bool drawn(std::string const& text, char const* name, std::size_t n, QString const& list = st_chatList) {
         test::DrawnScreen const screen(m_a, shot(name, n));
-        if (screen.textInside(QString::fromStdString(text), st_chatList).isNull()) return false;
+        if (screen.textInside(QString::fromStdString(text), list).isNull()) return false;
         EXPECT_EQ(screen.faults(), QStringList()) << name << " " << n;
         return true;
     }
@@ -127,6 +138,35 @@ TEST_F(BigPhonesDriverProcessTest, TenTextsAtRandomDepthsOfTheLongChatAreReached
                         EXPECT_TRUE(drawn(texts[i].text, "tapped", i)) << texts[i].text;
                         EXPECT_GE(m_a.controlIndex("Write a message"), 0);
                     });
+    run(script);
+}
+
+TEST_F(BigPhonesDriverProcessTest, NineItemsOfTheGroupsListOf300AreReachedByScrollToAndByTap) {
+    ASSERT_EQ("", BigPhones::onceFailure());
+    std::vector<std::string> const items = randomItems(m_phones.plan());
+    std::string const list = HistoryPlan::listName();
+    pav::testing::Script script;
+    test::openPav(script, m_a);
+    test::openGroupLobby(script, m_a, QString::fromStdString(HistoryPlan::groupName()));
+    // Once its 300 items are listed.
+    test::openGroupList(script, m_a, "Lists (1)", QString::fromStdString(list), [this] {
+        for (QJsonValue const& shown : m_a.scene()["lists"].toArray())
+            if (shown.toObject()["count"].toInt() == int(HistoryPlan::listItems)) return true;
+        return false;
+    });
+    for (std::size_t i = 0; i < items.size(); ++i)
+        script.step("from where she is, she scrolls to the item \"" + items[i] + "\"; it is drawn", [this, &items, i] {
+            EXPECT_EQ("ok", m_a.act("scroll to " + items[i], {}, st_searchMs)) << items[i];
+            EXPECT_TRUE(drawn(items[i], "item-scrolled", i, st_itemsList)) << items[i];
+        });
+    script.step("she goes to the list's first item", [this] { m_a.drive("scroll top"); });
+    for (std::size_t i = items.size(); i-- > 0;)
+        script.step("she taps the item \"" + items[i] + "\": its details open, and she goes back", [this, &items, i] {
+            EXPECT_EQ("ok", m_a.act("tap " + items[i], {}, st_searchMs)) << items[i];
+            EXPECT_TRUE(m_a.look() && m_a.sheetOpen()) << items[i];
+            EXPECT_EQ("ok", m_a.act("back"));
+            EXPECT_TRUE(drawn(items[i], "item-tapped", i, st_itemsList)) << items[i];
+        });
     run(script);
 }
 

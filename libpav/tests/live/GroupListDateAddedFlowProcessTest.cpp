@@ -32,35 +32,14 @@ protected:
                 if (row.contains(item)) names << item;
         return names;
     }
-    // The user, in the group's lobby, opens the list: done when its page shows every item.
-    static void openList(pav::testing::Script& script, test::PavUser& user, const QStringList& items) {
-        script.step(
-            user.phone().name() + " opens the list from the lobby's Lists tile", [] {},
-            [&user, items] {
-                if (!user.look()) return false;
-                if (user.frontIs("groupLobbyPane"))
-                    user.act("tap Lists (1)");
-                else if (user.frontIs("groupListsPage") && user.rowShows("Picnic"))
-                    user.act("tap Picnic");
-                return user.look() && user.frontIs("groupListItemsPage") && shownItems(user).size() == items.size();
-            });
-    }
 };
 
 TEST_F(GroupListDateAddedFlowProcessTest, DateAddedListsTheItemsInTheOrderAddedOnBothPhones) {
-    Phone& a = phone(0);
-    Phone& b = phone(1);
     test::PavUser& alice = user(0);
     test::PavUser& bob = user(1);
     auto listUri = std::make_shared<std::string>();
     pav::testing::Script script;
-    setUpTeam(script, st_group);
-    startSharedList(script, b, "Picnic", *listUri, {&a, &b});
-    for (test::PavUser* each : {&alice, &bob}) {
-        test::openPav(script, *each);
-        test::openGroupLobby(script, *each, "Team");
-        openList(script, *each, {});
-    }
+    bothOnTeamsList(script, st_group, "Picnic", *listUri);
     for (int i = 0; i < st_items.size(); ++i) {
         test::PavUser& author = i % 2 == 0 ? alice : bob;
         const QString item = st_items[i];

@@ -127,6 +127,18 @@ protected:
         openGroupLobby(script, user(0), "Team");
         openGroupChat(script, user(0), "Chats (1)", "General Discussion");
     }
+    // The team of setUpTeam with Bob's shared list of that name (its URI in listUri once started),
+    // and each user's pav opened on the list's page from the group's lobby.
+    void bothOnTeamsList(pav::testing::Script& script, std::string const& groupUri, std::string const& list,
+                         std::string& listUri) {
+        setUpTeam(script, groupUri);
+        testing::phone::startSharedList(script, phone(1), list, listUri, {&phone(0), &phone(1)});
+        for (int i = 0; i < 2; ++i) {
+            openPav(script, user(i));
+            openGroupLobby(script, user(i), "Team");
+            openGroupList(script, user(i), "Lists (1)", QString::fromStdString(list));
+        }
+    }
     // Alice becomes a contact of Bob and of Carol (who are no contacts of each other), as the
     // server's lists make them; done when each core lists its contacts.
     void aliceBetweenBobAndCarol(pav::testing::Script& script) {

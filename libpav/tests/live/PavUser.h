@@ -264,6 +264,23 @@ inline void openGroupChat(pav::testing::Script& script, PavUser& user, QString c
         });
 }
 
+// The user, with the group's lobby in front, taps its Lists tile (its text, with the count) and
+// then the list's row: done when the list's page is in front and, when given, ready says so.
+inline void openGroupList(pav::testing::Script& script, PavUser& user, QString const& tile, QString const& list,
+                          std::function<bool()> const& ready = {}) {
+    script.step(
+        user.phone().name() + " opens the list " + list.toStdString() + " from the lobby's " + tile.toStdString(),
+        [] {},
+        [&user, tile, list, ready] {
+            if (!user.look()) return false;
+            if (user.frontIs("groupLobbyPane"))
+                user.act("tap " + tile.toStdString());
+            else if (user.frontIs("groupListsPage") && user.rowShows(list))
+                user.act("tap " + list.toStdString());
+            return user.look() && user.frontIs("groupListItemsPage") && (!ready || ready());
+        });
+}
+
 // The user goes back page by page: done when the group's lobby is in front.
 inline void backToGroupLobby(pav::testing::Script& script, PavUser& user) {
     script.step(

@@ -13,10 +13,13 @@
 #include "platform/rillwork/driver/RowSearch.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/driver/detail/PickerWheels.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 #include "platform/system/SystemToast.h"
 
+#include <QEventLoop>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -26,6 +29,8 @@ namespace {
 
 QRect const st_frame(0, 0, SceneRenderer::frameWidth, SceneRenderer::frameHeight);
 QString const st_overflowMarker = QStringLiteral("⋮");
+// How long a finger that lifted takes to come down again.
+constexpr int st_comesDownMs = 250;
 
 // Sheets, dialogs and system dialogs cover what lies under them.
 int prv_lowestLayer() { return int(AbstractDialog::openSheets().size() + system::SystemDialog::shownDialogs().size()); }
@@ -204,6 +209,16 @@ bool Finger::overflowReachable(Page const* page, QPoint* at) const {
     return false;
 }
 
+void Finger::pause() {
+    // Past the interval, with the time a finger takes to come down again: the application's own
+    // timer of it has run out.
+    qint64 const pause = SceneInput::doubleTapMs + st_comesDownMs;
+    if (!m_tapped.isValid() || m_tapped.elapsed() >= pause) return;
+    QEventLoop loop;
+    QTimer::singleShot(int(pause - m_tapped.elapsed()), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 QString Finger::tap(QObject* object) {
     if (!object) return QStringLiteral("nothing to press");
     if (auto* shortcut = qobject_cast<AbstractShortcut*>(object)) {
@@ -217,6 +232,11 @@ QString Finger::tap(QObject* object) {
         return prv_menuAction(action);
     // A tile is the control its tap handler serves.
     if (auto* handler = qobject_cast<TapHandler*>(object); handler && handler->parent()) object = handler->parent();
+    // A picker of dates and times is tapped on its line, which opens and closes it.
+    if (qobject_cast<DateTimePicker*>(object)) {
+        prv_showRowOf(object);
+        return tapWithin(object, detail::pickerLine(m_renderer.rectOf(object)));
+    }
     if (auto* list = qobject_cast<ListView*>(object->parent())) {
         QVariantList const path = user::rowPath(list, object);
         if (!path.isEmpty()) return tapRow(list, path);
@@ -257,7 +277,9 @@ QString Finger::prv_tapAt(QObject* object) {
     prv_scrollTo(object);
     QPoint point;
     if (QString const error = reachable(object, &point); !error.isEmpty()) return error;
-    if (!m_input.tap(m_renderer, point)) return QStringLiteral("%1 takes no tap").arg(nameOf(object));
+    bool const took = m_input.tap(m_renderer, point);
+    m_tapped.start();
+    if (!took) return QStringLiteral("%1 takes no tap").arg(nameOf(object));
     return QString();
 }
 
@@ -320,7 +342,10 @@ QObject* Finger::showRow(ListView* list, QVariantList const& path) {
     QObject const* row = list->rowAt(path);
     QRect const drawn = row ? m_renderer.rectOf(row) : QRect();
     if (drawn.isNull() || !view.contains(drawn)) {
-        list->scrollToItem(path);
+        {
+            UserScrolling const scrolling(list);
+            list->scrollToItem(path);
+        }
         look();
     }
     return list->rowAt(path);
@@ -328,7 +353,22 @@ QObject* Finger::showRow(ListView* list, QVariantList const& path) {
 
 bool Finger::swipe(ListView* list, bool down, bool looked) {
     if (!looked) look();
-    if (!SceneInput::swipe(m_renderer, list, down)) return false;
+    QRect const view = m_renderer.rectOf(list) & st_frame;
+    if (view.isEmpty() || SceneInput::drawnRows(m_renderer, list).isEmpty() || m_renderer.listShows(list, down))
+        return false;
+    // Down on the list near the edge the rows go towards, then a screen less what a reader keeps in
+    // view across it: the row at one edge goes to the other.
+    int const by = std::max(1, view.height() * 9 / 10);
+    int const lowest = prv_lowestLayer();
+    QList<QPoint> starts = prv_points(view);
+    std::stable_sort(starts.begin(), starts.end(),
+                     [down](QPoint const& a, QPoint const& b) { return down ? a.y() > b.y() : a.y() < b.y(); });
+    auto const start = std::find_if(starts.begin(), starts.end(), [&](QPoint const& point) {
+        detail::DrawnItem const* top = SceneInput::topAt(m_renderer, point, lowest);
+        return top && prv_within(top->node, list);
+    });
+    if (start == starts.end()) return false;
+    m_input.drag(m_renderer, *start, *start + QPoint(0, down ? -by : by));
     m_swiped = list;
     m_swipedDown = down;
     look();
@@ -361,6 +401,23 @@ QString Finger::swipeAcross(QObject* object, bool left) {
 QVariantList Finger::findRow(ListView* list, QString const& text) {
     bool const down = m_swipedDown;
     return RowSearch(*this, list, m_swiped == list ? &down : nullptr).find(text);
+}
+
+QString Finger::tapWithin(QObject* object, QRect const& area) {
+    look();
+    QPoint const before = m_renderer.rectOf(object).topLeft();
+    prv_scrollTo(object);
+    QPoint point;
+    if (QString const error = reachable(object, &point); !error.isEmpty()) return error;
+    // Where the area went if the object was scrolled into view.
+    QRect const moved = area.translated(m_renderer.rectOf(object).topLeft() - before);
+    for (QPoint const& within : prv_points(moved & st_frame))
+        if (SceneInput::targetAt(m_renderer, within) == object) {
+            m_input.tap(m_renderer, within);
+            m_tapped.start();
+            return QString();
+        }
+    return QStringLiteral("%1 is covered at %2").arg(nameOf(object), detail::rectText(area));
 }
 
 QString Finger::tapRow(ListView* list, QVariantList const& path) {

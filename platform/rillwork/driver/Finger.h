@@ -10,6 +10,7 @@
 
 #include "platform/rillwork/driver/SceneRenderer.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -49,12 +50,15 @@ public:
     QString tap(QObject* object);
     // Taps a list's row, scrolled into view first; the error text.
     QString tapRow(ListView* list, QVariantList const& path);
+    // Taps the object within that area of the screen (a picker's wheel); the error text.
+    QString tapWithin(QObject* object, QRect const& area);
     // A long press on the control, as a context menu opens; the error text.
     QString longPress(QObject* control);
     // A list's row scrolled into view: its node, or null when it has none.
     QObject* showRow(ListView* list, QVariantList const& path);
-    // Swipes the list a screen towards its end (down) or its beginning, as a finger does; false
-    // when it shows that end already. looked: the last picture is of the scene as it is.
+    // Swipes the list a screen towards its end (down) or its beginning, as a finger does: a drag
+    // across it from near the edge its rows go towards (SceneInput::drag); false when it shows that
+    // end already or no point of it is in front. looked: the last picture is of the scene as it is.
     bool swipe(ListView* list, bool down, bool looked = false);
     // Swipes sideways across the object, else across the screen's middle, as a finger does: down
     // near one side, across three quarters of its width, up (leftwards brings what comes next).
@@ -67,6 +71,11 @@ public:
 
     // How the object is named in an error: its class, object name and text.
     static QString nameOf(QObject const* object);
+
+    // A finger that tapped comes down again only once a second tap would no longer make a double
+    // tap of it (SceneInput::doubleTapMs): it waits so, the application running meanwhile, before
+    // what a gesture acts on is looked for (the scene may change while it waits).
+    void pause();
 
 private:
     QString prv_tapAt(QObject* object);
@@ -84,6 +93,8 @@ private:
     // The list swiped last, and which way.
     QPointer<ListView> m_swiped;
     bool m_swipedDown = true;
+    // Since the finger last tapped.
+    QElapsedTimer m_tapped;
 };
 
 }  // namespace wm::rillwork::user

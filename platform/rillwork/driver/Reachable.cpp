@@ -7,6 +7,7 @@
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListHandlers.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
@@ -15,9 +16,12 @@
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/driver/Finger.h"
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/ControlLabels.h"
+#include "platform/rillwork/driver/detail/PickerWheels.h"
+#include "platform/rillwork/driver/detail/ScenePainter.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
 
@@ -169,6 +173,15 @@ QString prv_start(QString const& text) {
     return start + QStringLiteral("…");
 }
 
+// The text as the label of the object's that holds it draws it: rich text without its markup.
+QString prv_asShown(QObject const* object, QString const& text) {
+    QList<Label const*> labels = object->findChildren<Label const*>();
+    if (auto const* own = qobject_cast<Label const*>(object)) labels.prepend(own);
+    for (Label const* label : labels)
+        if (label->text() == text) return detail::SceneText::of(text, label->textFormat()).plain();
+    return text;
+}
+
 // The texts shown beside the one of the row that shows the text, on its line (a sender's name and
 // the time of her bubble); none when it stands alone.
 QStringList prv_lineOf(VisualNode const* row, QString const& text) {
@@ -188,11 +201,12 @@ QString prv_rowLabel(VisualNode const* row, QString const& list, QVariantList co
     static QRegularExpression const st_fileName(QStringLiteral("^[^\\s/@]+\\.[A-Za-z0-9]{1,5}$"));
     QStringList const texts = drawnTexts(row);
     if (texts.isEmpty()) return drawsPicture(row) ? QStringLiteral("Picture %1").arg(path.last().toInt() + 1) : list;
-    QString const first = prv_start(texts.first());
+    auto const start = [row](QString const& text) { return prv_start(prv_asShown(row, text)); };
+    QString const first = start(texts.first());
     if (shared) {
         QStringList const line = prv_lineOf(row, texts.first());
         for (QString const& text : texts.mid(1))
-            if (!line.contains(text)) return first + QStringLiteral(" / ") + prv_start(text);
+            if (!line.contains(text)) return first + QStringLiteral(" / ") + start(text);
     }
     for (QString const& text : texts.mid(1))
         if (st_fileName.match(text).hasMatch()) return first + QStringLiteral(" / ") + text;
@@ -227,7 +241,10 @@ void prv_rows(QList<Reachable>& found, QObject* front, Finger& finger) {
             // A row the list shows only in part (under the keyboard's room) is a swipe away too.
             QRect const drawn = finger.renderer().rectOf(row);
             holder.drawn = !drawn.isNull() && finger.renderer().rectOf(list).contains(drawn);
-            if (holder.drawn && !prv_reaches(finger, row)) continue;
+            // A long press reaches a row wherever it is drawn in front; a tap may land on what it
+            // holds all over it (a label that edits on a tap), which is then what it offers.
+            if (holder.drawn && !prv_reaches(finger, row, true)) continue;
+            bool const tapped = !holder.drawn || prv_reaches(finger, row);
             QString const type = list->listItemTypeMapper()
                                      ? list->listItemTypeMapper()->itemType(list->dataModel()->data(path), path)
                                      : list->dataModel()->itemType(path);
@@ -237,9 +254,11 @@ void prv_rows(QList<Reachable>& found, QObject* front, Finger& finger) {
                 prv_rowLabel(row, prv_listName(list, front), path, !texts.isEmpty() && starts[texts.first()] > 1);
             holder.rowKind = list->objectName() + '|' + type + '/' +
                              QString::fromLatin1(row->metaObject()->className()) + '/' + section;
-            found << prv_found("row", holder.row, list, path);
-            found.last().rowKind = holder.rowKind;
-            found.last().selected = list->isSelected(path);
+            if (tapped) {
+                found << prv_found("row", holder.row, list, path);
+                found.last().rowKind = holder.rowKind;
+                found.last().selected = list->isSelected(path);
+            }
             prv_contextMenu(found, row, holder, finger);
             // What a row offers beside its tap (a bubble's Join and Preview, a list item's check box).
             prv_controls(found, holder, finger);
@@ -268,6 +287,35 @@ QString prv_toggleLabel(QObject const* toggle, Holder const& holder) {
 
 QString prv_fieldLabel(QObject const* field, QString const& hint) {
     return prv_label(field, hint.trimmed().isEmpty() ? detail::labelOf(field, false) : hint);
+}
+
+// A picker's title, else the label before it, unless that is a toggle's beside it (a due date's
+// own toggle on the line above): the date and time it shows then.
+QString prv_pickerLabel(DateTimePicker const* picker) {
+    if (!picker->title().trimmed().isEmpty()) return picker->title();
+    QString const before = detail::labelOf(picker, false);
+    QList<AbstractToggleButton*> const toggles =
+        picker->parent() ? picker->parent()->findChildren<AbstractToggleButton*>() : QList<AbstractToggleButton*>();
+    bool const namesAToggle = std::any_of(toggles.begin(), toggles.end(), [&](AbstractToggleButton const* toggle) {
+        return shown(toggle, picker->parent()) && prv_toggleLabel(toggle, {}) == before;
+    });
+    if (!before.isEmpty() && !namesAToggle) return before;
+    return prv_label(picker, detail::pickerValueText(picker->value()));
+}
+
+// A picker of dates and times: its line, which a tap opens and closes, and while it is open each
+// wheel's turn back and on ("Due date: Day −").
+void prv_picker(QList<Reachable>& found, DateTimePicker* picker, Holder const& holder, Finger const& finger) {
+    if (!holder.reaches(finger, picker)) return;
+    QString const own = prv_pickerLabel(picker);
+    holder.add(found, "picker", own, picker, own).selected = picker->isExpanded();
+    if (!picker->isExpanded()) return;
+    for (int part = 0; part < DateTimePicker::partCount; ++part)
+        for (bool on : {false, true}) {
+            QString const step = QStringLiteral("%1: %2 %3").arg(own, detail::pickerPartName(part), on ? "+" : "−");
+            Reachable& wheel = holder.add(found, "wheel", step, picker, step.mid(own.size() + 2));
+            wheel.option = part * 2 + (on ? 1 : 0);
+        }
 }
 
 void prv_options(QList<Reachable>& found, OptionList* options, Holder const& holder, Finger const& finger) {
@@ -303,7 +351,8 @@ bool prv_holds(QObject const* outer, QObject const* inner) {
 // one around or inside a tile of its name (a picture and the caption it takes the touches of).
 void prv_tile(QList<Reachable>& found, QObject* tile, QObject* pressed, Holder const& holder, Finger const& finger) {
     if (tile->findChild<ListView*>() || !holder.reaches(finger, tile)) return;
-    QStringList const texts = shownTexts(tile, false);
+    QStringList texts = shownTexts(tile, false);
+    for (QString& text : texts) text = prv_asShown(tile, text);
     QString const part =
         tile->objectName().isEmpty() ? QString::fromLatin1(tile->metaObject()->className()) : tile->objectName();
     QString const own = prv_label(tile, texts.mid(0, 2).join(QStringLiteral(" / ")));
@@ -349,6 +398,8 @@ void prv_controls(QList<Reachable>& found, Holder const& holder, Finger& finger)
             prv_completions(found, entry, holder, finger);
         } else if (auto* options = qobject_cast<OptionList*>(object)) {
             prv_options(found, options, holder, finger);
+        } else if (auto* picker = qobject_cast<DateTimePicker*>(object)) {
+            prv_picker(found, picker, holder, finger);
         } else if (auto* tap = qobject_cast<TapHandler*>(object); tap && tap->parent()) {
             prv_tile(found, tap->parent(), tap, holder, finger);
         } else if (auto* node = qobject_cast<VisualNode*>(object);
@@ -393,9 +444,28 @@ QList<Reachable> reachable(QObject* front, Finger& finger) {
     return found;
 }
 
+QString controlLabel(QObject const* control) {
+    if (auto const* button = qobject_cast<Button const*>(control)) return prv_label(button, button->text());
+    if (auto const* toggle = qobject_cast<AbstractToggleButton const*>(control)) return prv_toggleLabel(toggle, {});
+    if (auto const* field = qobject_cast<AbstractTextControl const*>(control))
+        return prv_fieldLabel(field, field->hintText());
+    if (auto const* entry = qobject_cast<te::TokenEntry const*>(control))
+        return prv_fieldLabel(entry, entry->hintText());
+    if (auto const* picker = qobject_cast<DateTimePicker const*>(control)) return prv_pickerLabel(picker);
+    return control ? control->objectName() : QString();
+}
+
 QString act(Reachable const& control, Finger& finger) {
     QObject* object = control.object;
     if (!object) return QStringLiteral("\"%1\" is gone").arg(control.label);
+    if (control.kind == QLatin1String("wheel")) {
+        finger.look();
+        QRect const drawn = finger.renderer().rectOf(object);
+        QList<detail::PickerWheel> const wheels = detail::pickerWheels(drawn);
+        int const part = control.option / 2;
+        if (part >= wheels.size()) return QStringLiteral("\"%1\" is gone").arg(control.label);
+        return finger.tapWithin(object, control.option % 2 ? wheels[part].on : wheels[part].back);
+    }
     if (control.option >= 0) {
         auto* options = static_cast<OptionList*>(object);
         if (control.option >= options->count()) return QStringLiteral("\"%1\" is gone").arg(control.label);

@@ -1,13 +1,13 @@
 // What a user can act on in front, as one list a crawl of the whole UI walks: the front page's
 // actions (its own back button, those on its bar, in its overflow menu, on its title bar), the
 // application menu's while no sheet or dialog is open, buttons and image buttons, toggles and check
-// boxes, text fields (by their hint, else their label), a recipients field's completions of what
-// was typed, each option of every segmented control, drop-down and radio group, every control a
-// tap handler or its own touches act on (a tile), the rows each list realised (those it shows
-// and the rows near them, which a swipe brings in), the rows beyond them as one entry each way and, of every row, its
-// context menu's actions and the controls it holds ("ROW: BUTTON"), and a shown toast's button ("BODY: BUTTON"); with a
-// system dialog in front, its buttons alone. Only what a finger reaches (Finger.h) is listed: nothing hidden, disabled,
-// drawn without a size, off the screen or under a sheet, dialog or toast.
+// boxes, text fields (by their hint, else their label), pickers of dates and times and the wheels
+// of one open, a recipients field's completions of what was typed, each option of every segmented control, drop-down
+// and radio group, every control a tap handler or its own touches act on (a tile), the rows each list realised (those
+// it shows and the rows near them, which a swipe brings in), the rows beyond them as one entry each way and, of every
+// row, its context menu's actions and the controls it holds ("ROW: BUTTON"), and a shown toast's button ("BODY:
+// BUTTON"); with a system dialog in front, its buttons alone. Only what a finger reaches (Finger.h) is listed: nothing
+// hidden, disabled, drawn without a size, off the screen or under a sheet, dialog or toast.
 #ifndef WM_RILLWORK_REACHABLE_H
 #define WM_RILLWORK_REACHABLE_H
 
@@ -23,17 +23,19 @@ class Finger;
 struct Reachable {
     // "action", "menu", "button", "toggle" (a toggle or check box), "field", "completion" (of what
     // a recipients field was given), "segment" (of a segmented control), "choice" (of a drop-down or
-    // radio group), "tile", "row", "context" (an action of a row's context menu) or "more" (the
-    // rows of a list beyond those listed: "N more rows below"; acting on it swipes a screen there).
+    // radio group), "picker" (of dates and times: a tap opens or closes it), "wheel" (of an open
+    // picker: "Due date: Day +" turns its day on, "−" back), "tile", "row", "context" (an action
+    // of a row's context menu) or "more" (the rows of a list beyond those listed: "N more rows
+    // below"; acting on it swipes a screen there).
     QString kind;
     // What it shows (a row's first text, with the file it shows, or "Picture N" for a row that
     // shows only a picture; an option as "title: option"), else its object name.
     QString label;
     QPointer<QObject> object;
-    // A row's index path; an option's index in its list.
+    // A row's index path; an option's index in its list; a wheel's part, twice, and 1 more on.
     QVariantList path;
     int option = -1;
-    // An option that is the one selected; a toggle that is on.
+    // An option that is the one selected; a toggle that is on; a picker that is open.
     bool selected = false;
     // A title bar's action: "accept" or "dismiss"; the bar's back: "back"; the Cancel of a list
     // choosing rows and a system dialog's cancel button: "cancel"; the dialog's other: "confirm";
@@ -50,6 +52,10 @@ struct Reachable {
 };
 
 QList<Reachable> reachable(QObject* front, Finger& finger);
+// What a control goes by where it is listed outside a row: a button's text, a toggle's (else the
+// label beside it), a field's hint (else the label before it), a picker's title (else the label
+// before it), else its object name. The driver's commands find it by it.
+QString controlLabel(QObject const* control);
 // The actions of that title the context menu handlers of the front's shown controls offer, by the
 // handler that shows each.
 QList<QObject*> contextHandlersOffering(QObject* front, QString const& title);

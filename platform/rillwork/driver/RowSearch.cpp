@@ -2,11 +2,14 @@
 
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/ListView.h"
+#include "platform/rillwork/SceneActivity.h"
 #include "platform/rillwork/driver/Finger.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/UserActions.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -17,8 +20,32 @@ namespace {
 // How often a finger that waits looks again without a change told.
 constexpr int st_glanceMs = 100;
 
+// Turns of the application's loop a search lets run for the rows drawn before it reads them
+// anyway: what a row's update queues may queue more, but not without end.
+constexpr int st_settleTurns = 20;
+
 // A row that draws neither a text nor a picture: still loading.
 bool prv_blank(VisualNode const* row) { return drawnTexts(row).isEmpty() && !drawsPicture(row); }
+
+// Counts, while it lives, what the application takes in from its services: the data their sockets
+// bring (the answers to what it asked, and what they tell unasked).
+class Answers : public QObject {
+public:
+    Answers() { QCoreApplication::instance()->installEventFilter(this); }
+    ~Answers() override { QCoreApplication::instance()->removeEventFilter(this); }
+    Answers(Answers const&) = delete;
+    Answers& operator=(Answers const&) = delete;
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::SockAct) ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
 
 }  // namespace
 
@@ -38,7 +65,7 @@ QVariantList RowSearch::find(QString const& text) {
         if (way == 1 && (down ? m_showedEnd : m_showedBeginning)) break;
         if (way == 1) prv_goBack(start);
         for (bool swiped = false;;) {
-            if (!prv_awaitRows()) return QVariantList();
+            if (!prv_settle() || !prv_awaitRows()) return QVariantList();
             if (QVariantList const path = prv_drawnRow(text); !path.isEmpty()) {
                 m_finger.showRow(m_list, path);
                 return path;
@@ -56,6 +83,7 @@ QVariantList RowSearch::find(QString const& text) {
 
 void RowSearch::prv_goBack(ListScrollTarget const& start) {
     ListView* list = m_list;
+    UserScrolling const scrolling(list);
     switch (start.kind) {
     case ListScrollTarget::Unset:
         list->scrollToPosition(list->stickToEdgePolicy() == ListStickToEdgePolicy::End ? ScrollPosition::End
@@ -78,6 +106,19 @@ QVariantList RowSearch::prv_drawnRow(QString const& text) {
     return QVariantList();
 }
 
+bool RowSearch::prv_settle() {
+    SceneActivity* const activity = SceneActivity::instance();
+    for (int turn = 0; turn < st_settleTurns; ++turn) {
+        activity->drawn();
+        QCoreApplication::processEvents();
+        if (!m_list || QCoreApplication::closingDown()) return false;
+        if (!activity->touched()) return true;
+        SceneActivity::Drawing const drawing;
+        m_finger.look();
+    }
+    return true;
+}
+
 bool RowSearch::prv_awaitRows() {
     QElapsedTimer calm;
     calm.start();
@@ -97,14 +138,20 @@ bool RowSearch::prv_awaitRows() {
 }
 
 bool RowSearch::prv_awaitMore() {
-    QElapsedTimer calm;
-    calm.start();
+    Answers const answers;
+    QElapsedTimer quiet;
+    quiet.start();
+    int heard = 0;
     int const count = m_list ? m_list->rowCount() : 0;
-    while (m_list && calm.elapsed() <= endPatienceMs) {
+    while (m_list && quiet.elapsed() <= endQuietMs) {
         if (!prv_wait(st_glanceMs)) return false;
         if (m_list->rowCount() != count) {
             m_finger.look();
             return true;
+        }
+        if (answers.count() != heard) {
+            heard = answers.count();
+            quiet.restart();
         }
     }
     return false;

@@ -5,6 +5,8 @@
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Events.h"
 #include "platform/rillwork/Gestures.h"
+#include "platform/rillwork/Layouts.h"
+#include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Option.h"
@@ -12,9 +14,11 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/TextEditMenu.h"
+#include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/driver/detail/PickerWheels.h"
 #include "platform/rillwork/driver/detail/SceneKeyboard.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/Clipboard.h"
@@ -67,8 +71,9 @@ QObject* prv_tappable(QObject* node) {
         if (qobject_cast<NavigationPane*>(at) || qobject_cast<Tab*>(at) || qobject_cast<TabbedPane*>(at) ||
             qobject_cast<AbstractActionItem*>(at) || qobject_cast<AbstractShortcut*>(at) || qobject_cast<Button*>(at) ||
             qobject_cast<ImageButton*>(at) || qobject_cast<AbstractToggleButton*>(at) || qobject_cast<Option*>(at) ||
-            qobject_cast<DropDown*>(at) || qobject_cast<AbstractTextControl*>(at) ||
-            qobject_cast<te::TokenEntry*>(at) || qobject_cast<system::SystemUiButton*>(at))
+            qobject_cast<DropDown*>(at) || qobject_cast<DateTimePicker*>(at) ||
+            qobject_cast<AbstractTextControl*>(at) || qobject_cast<te::TokenEntry*>(at) ||
+            qobject_cast<system::SystemUiButton*>(at))
             return at;
         // A completion offered under a token entry's query.
         if (auto* completion = qobject_cast<te::TokenData*>(at); completion && completion->parent())
@@ -85,6 +90,98 @@ QObject* prv_tappable(QObject* node) {
     }
     return nullptr;
 }
+
+// What hears the touches of a finger at the point: what takes touches of what is drawn topmost
+// there and of what holds it, up to its page or dialog, innermost first. The thing drawn there
+// hears them at the target, what holds it as they bubble up; a node that lets touches pass hears
+// none itself.
+struct Touched {
+    QPointer<VisualNode> node;
+    int phase;
+};
+
+QList<Touched> prv_touched(detail::DrawnItem const* top) {
+    QList<Touched> touched;
+    for (QObject* at = top ? const_cast<QObject*>(top->node) : nullptr; at; at = at->parent()) {
+        if (auto* node = qobject_cast<VisualNode*>(at);
+            node && node->takesTouches() && node->touchPropagationMode() == TouchPropagationMode::Full)
+            touched << Touched{node, at == top->node ? PropagationPhase::AtTarget : PropagationPhase::Bubbling};
+        if (qobject_cast<Page*>(at) || qobject_cast<AbstractDialog*>(at) || !qobject_cast<UIObject*>(at)) break;
+    }
+    return touched;
+}
+
+void prv_send(QList<Touched> const& touched, int type, QPoint const& point) {
+    for (Touched const& each : touched)
+        if (each.node) each.node->sendTouch(type, float(point.x()), float(point.y()), each.phase);
+}
+
+// What a drag up or down from the point moves, as a finger's does: the innermost list (one under
+// another) or scroll view holding what is drawn topmost there; null for none.
+QObject* prv_draggable(detail::DrawnItem const* top) {
+    for (QObject* at = top ? const_cast<QObject*>(top->node) : nullptr; at; at = at->parent()) {
+        if (auto* list = qobject_cast<ListView*>(at)) {
+            auto const* stack = qobject_cast<StackListLayout const*>(list->layout());
+            bool const sideways = stack && (stack->orientation() == LayoutOrientation::LeftToRight ||
+                                            stack->orientation() == LayoutOrientation::RightToLeft);
+            if (!sideways) return list;
+        }
+        if (qobject_cast<ScrollView*>(at)) return at;
+        if (qobject_cast<Page*>(at) || qobject_cast<AbstractDialog*>(at)) break;
+    }
+    return nullptr;
+}
+
+// Moves what a finger drags as the finger goes: its content follows the finger, from where the
+// picture shows it, never past its ends.
+class Dragged {
+public:
+    Dragged(SceneRenderer const& renderer, QObject* draggable) {
+        m_list = qobject_cast<ListView*>(draggable);
+        m_view = qobject_cast<ScrollView*>(draggable);
+        if (m_list) {
+            QRect const view = renderer.rectOf(m_list);
+            QList<QPair<int, QRect>> const drawn = SceneInput::drawnRows(renderer, m_list);
+            // A list that shows all its rows has nowhere to go.
+            if (drawn.isEmpty() || (renderer.listShows(m_list, false) && renderer.listShows(m_list, true))) {
+                m_list = nullptr;
+            } else {
+                // The rows at either edge: the one the finger's way brings across the view is held.
+                for (auto const& [row, rect] : {drawn.first(), drawn.last()})
+                    m_edges << qMakePair(m_list->pathAt(row), rect.top() - view.top());
+            }
+        } else if (m_view && m_view->content()) {
+            m_from = m_view->scrollPosition();
+            m_most = std::max(0, renderer.rectOf(m_view->content()).height() - renderer.rectOf(m_view).height());
+        } else {
+            m_view = nullptr;
+        }
+    }
+    bool moves() const { return m_list || m_view; }
+    // The finger moved that far down (up when negative) since it went down.
+    void follow(int down) {
+        if (m_list) {
+            if (!m_scrolling) m_list->setUserScrolling(m_scrolling = true);
+            auto const& [anchor, top] = down < 0 ? m_edges.last() : m_edges.first();
+            m_list->scrollToItemTop(anchor, top + down);
+        } else if (m_view) {
+            m_view->scrollToPoint(float(m_from.x()), float(std::clamp(int(m_from.y()) - down, 0, m_most)));
+        }
+    }
+    // The finger lifted.
+    void release() {
+        if (m_list && m_scrolling) m_list->setUserScrolling(false);
+    }
+
+private:
+    QPointer<ListView> m_list;
+    QPointer<ScrollView> m_view;
+    // The first row drawn and the last, each with its top below the view's.
+    QList<QPair<QVariantList, int>> m_edges;
+    QPointF m_from;
+    int m_most = 0;
+    bool m_scrolling = false;
+};
 
 // The system dialog holding the button, and the result its tap gives.
 void prv_finishDialog(system::SystemUiButton* button) {
@@ -134,9 +231,20 @@ bool SceneInput::tap(SceneRenderer const& renderer, QPoint const& point) {
     if (auto* action = qobject_cast<ActionItem*>(target);
         !action || !TextEditMenu::instance()->actions().contains(action))
         TextEditMenu::instance()->close();
-    if (detail::DrawnItem const* top = topAt(renderer, point); target && top && top->link.isValid())
-        return prv_open(top->link);
-    return target && prv_act(target, renderer, point);
+    detail::DrawnItem const* top = topAt(renderer, point);
+    bool const activeLink = target && top && top->link.isValid();
+    QUrl const link = activeLink ? top->link : QUrl();
+    // The finger goes down and lifts where it taps: what takes touches there hears them first.
+    QList<Touched> const touched = prv_touched(top);
+    QPointer<QObject> const aimed = target;
+    prv_send(touched, TouchType::Down, point);
+    prv_send(touched, TouchType::Up, point);
+    if (activeLink) return prv_open(link);
+    if (!target) return !touched.isEmpty();
+    // What the touches took away is not there to tap.
+    if (!aimed) return true;
+    bool const heard = std::any_of(touched.begin(), touched.end(), [&](Touched const& t) { return t.node == aimed; });
+    return prv_act(target, renderer, point, heard);
 }
 
 bool SceneInput::longPress(SceneRenderer const& renderer, QPoint const& point) {
@@ -173,18 +281,9 @@ void SceneInput::release() {
 bool SceneInput::drag(SceneRenderer const& renderer, QPoint const& from, QPoint const& to) {
     release();
     m_menuPage = nullptr;
-    // What takes touches under the start, innermost first.
-    QList<QPointer<VisualNode>> touched;
     detail::DrawnItem const* top = topAt(renderer, from);
-    for (QObject* at = top ? const_cast<QObject*>(top->node) : nullptr; at; at = at->parent()) {
-        if (auto* node = qobject_cast<VisualNode*>(at); node && node->takesTouches()) touched << node;
-        if (qobject_cast<Page*>(at) || qobject_cast<AbstractDialog*>(at)) break;
-    }
-    auto const send = [&](int type, QPoint const& point) {
-        for (auto const& node : QList<QPointer<VisualNode>>(touched))
-            if (node) node->sendTouch(type, float(point.x()), float(point.y()));
-    };
-    send(TouchType::Down, from);
+    QList<Touched> const touched = prv_touched(top);
+    prv_send(touched, TouchType::Down, from);
     // A peek, as the page in front lets it once the finger is down.
     QPoint const moved = to - from;
     if (moved.x() > 0 && moved.x() > std::abs(moved.y())) {
@@ -195,18 +294,25 @@ bool SceneInput::drag(SceneRenderer const& renderer, QPoint const& from, QPoint 
         bool const peeks =
             sheet ? sheet->peekEnabled() : pane && pane->count() > 1 && pane->top() == page && pane->isPeekEnabled();
         if (peeks) {
-            send(TouchType::Cancel, to);
+            prv_send(touched, TouchType::Cancel, to);
             if (pane && moved.x() > SceneRenderer::frameWidth / 2) return user::back().isEmpty();
             return true;
         }
     }
+    // Up or down, the list or scroll view under the finger goes with it.
+    Dragged dragged(renderer, std::abs(moved.y()) > std::abs(moved.x()) ? prv_draggable(top) : nullptr);
     constexpr int st_steps = 8;
-    for (int step = 1; step <= st_steps; ++step) send(TouchType::Move, from + moved * step / st_steps);
-    send(TouchType::Up, to);
-    return !touched.isEmpty();
+    for (int step = 1; step <= st_steps; ++step) {
+        QPoint const at = from + moved * step / st_steps;
+        prv_send(touched, TouchType::Move, at);
+        dragged.follow(at.y() - from.y());
+    }
+    prv_send(touched, TouchType::Up, to);
+    dragged.release();
+    return !touched.isEmpty() || dragged.moves();
 }
 
-bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point) {
+bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point, bool heard) {
     if (auto* page = qobject_cast<Page*>(target)) {
         m_menuPage = page;
         m_menuActions.clear();
@@ -221,6 +327,19 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
         if (pane == user::activePane()) return user::back().isEmpty();
         if (pane->count() < 2) return false;
         pane->pop();
+        return true;
+    }
+    if (auto* picker = qobject_cast<DateTimePicker*>(target)) {
+        // Its line opens and closes it; a wheel's upper third turns it back, its lower third on.
+        QRect const drawn = renderer.rectOf(picker);
+        if (detail::pickerLine(drawn).contains(point)) {
+            picker->setExpanded(!picker->isExpanded());
+            return true;
+        }
+        for (detail::PickerWheel const& wheel : detail::pickerWheels(drawn)) {
+            if (wheel.back.contains(point)) picker->turn(wheel.part, -1);
+            if (wheel.on.contains(point)) picker->turn(wheel.part, 1);
+        }
         return true;
     }
     if (auto* tab = qobject_cast<Tab*>(target)) {
@@ -274,8 +393,9 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
         handler->tap(float(point.x()), float(point.y()));
         return true;
     }
+    // A control that acts on its own touches was tapped by them.
     if (auto* node = qobject_cast<VisualNode*>(target); node && node->takesTouches()) {
-        node->tapByTouch(float(point.x()), float(point.y()));
+        if (!heard) node->tapByTouch(float(point.x()), float(point.y()));
         return true;
     }
     return false;
@@ -364,6 +484,7 @@ bool SceneInput::scroll(SceneRenderer const& renderer, QPoint const& point, int 
     for (auto const& [row, drawn] : drawnRows(renderer, list))
         if (drawn.bottom() <= view.bottom()) bottom = std::max(bottom, row);
     int const wanted = bottom + rows;
+    user::UserScrolling const scrolling(list);
     if (wanted < 0 || list->rowCount() == 0)
         list->scrollToPosition(ScrollPosition::Beginning);
     else
@@ -374,6 +495,7 @@ bool SceneInput::scroll(SceneRenderer const& renderer, QPoint const& point, int 
 bool SceneInput::scrollKey(SceneRenderer const& renderer, int key) {
     ListView* list = frontList(renderer, user::front());
     if (!list) return false;
+    user::UserScrolling const scrolling(list);
     switch (key) {
     case Qt::Key_PageDown:
     case Qt::Key_PageUp: swipe(renderer, list, key == Qt::Key_PageDown); return true;

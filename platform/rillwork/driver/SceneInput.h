@@ -45,7 +45,8 @@ public:
     // -1: of those no sheet or dialog covers); null for none.
     static detail::DrawnItem const* topAt(SceneRenderer const& renderer, QPoint const& point, int lowest = -1);
 
-    // Taps what the point reaches (the open overflow menu first); false when nothing took it.
+    // Taps what the point reaches (the open overflow menu first), its touches (down, up) going
+    // first to what takes touches there; false when nothing took it.
     bool tap(SceneRenderer const& renderer, QPoint const& point);
     // A finger held on the point: on a text field, it takes the focus and its menu opens
     // (TextEditMenu.h: Paste, while the clipboard holds a text); false when none opened.
@@ -58,10 +59,12 @@ public:
     void press(SceneRenderer const& renderer, QPoint const& point);
     void release();
     // A finger drawn across the screen from one point to another. Its touches go to what takes
-    // touches under its start (the innermost first, then those holding it), down, moving, up;
-    // but told the finger went down, a page in front that lets the user peek (its navigation pane's,
-    // over another page, or a sheet's) takes a drag to the right instead: past half the frame, the
-    // pane goes back as the bar's Back does; a sheet springs back. False when nothing took it.
+    // touches under its start (the innermost first, then those holding it), down, moving, up, and
+    // up or down it moves the list or scroll view under its start with it, within its ends (a
+    // list's scroll state handlers tell it scrolls from the first move to where it rests); but told
+    // the finger went down, a page in front that lets the user peek (its navigation pane's, over
+    // another page, or a sheet's) takes a drag to the right instead: past half the frame, the pane
+    // goes back as the bar's Back does; a sheet springs back. False when nothing took it.
     bool drag(SceneRenderer const& renderer, QPoint const& from, QPoint const& to);
     // A key pressed (Qt::Key) with the text it types; false when nothing took it.
     bool key(int key, QString const& text);
@@ -87,11 +90,15 @@ public:
     // (its page left the screen).
     Control* focused() const;
 
+    // How soon after a tap a second one on the same place makes a double tap, as the phone's
+    // controls tell taps apart.
+    static constexpr int doubleTapMs = 500;
     static constexpr int menuRowHeight = 88;
     static constexpr int menuWidth = 420;
 
 private:
-    bool prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point);
+    // Acts on the target as a tap does; heard: it heard the tap's touches already.
+    bool prv_act(QObject* target, SceneRenderer const& renderer, QPoint const& point, bool heard);
     // A tap on the virtual keyboard: its key types into the focused field.
     bool prv_typeKey(SceneRenderer const& renderer, QPoint const& point);
     void prv_focus(Control* control);

@@ -3,8 +3,8 @@
 // drawn again when the picture changes: checked after each input and once the scene may have
 // changed (SceneActivity), at most once every refreshMs, and every refreshMs only while something
 // changes it by itself. An idle application leaves the window idle. Clicks, keys and the wheel
-// reach the controls through SceneInput; a click moved between press and release is a drag, one
-// held still a long press; Ctrl+V pastes.
+// reach the controls through SceneInput; a click moved between press and release is a drag (a
+// finger's: up or down, it scrolls the list under it), one held still a long press; Ctrl+V pastes.
 // Works on any Qt platform with a display (xcb, vnc); the windowless ones show nothing.
 #ifndef WM_RILLWORK_SCENEWINDOW_H
 #define WM_RILLWORK_SCENEWINDOW_H

@@ -18,6 +18,7 @@
 #include "platform/rillwork/SceneActivity.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/TextEditMenu.h"
+#include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/driver/Finger.h"
 #include "platform/rillwork/driver/Reachable.h"
 #include "platform/rillwork/driver/SceneInput.h"
@@ -143,10 +144,17 @@ QString prv_tapRow(QObject* front, QString const& text, user::Finger& finger, bo
             VisualNode* row = realized.second;
             QStringList const shown = user::shown(row, list) ? user::shownTexts(row) : QStringList();
             if (!shown.contains(text)) continue;
-            // A button of the row showing it is what is meant: the buttons' turn comes next.
+            // A button of the row showing it is what is meant, or a control of it that takes a tap
+            // of its own where it shows it (a label that edits on a tap): their turn comes next.
             QList<Button*> const buttons = row->findChildren<Button*>();
             if (std::any_of(buttons.begin(), buttons.end(),
                             [&](Button* b) { return user::shown(b, row) && prv_named(b, text); }))
+                continue;
+            QList<TapHandler*> const handlers = row->findChildren<TapHandler*>();
+            if (std::any_of(handlers.begin(), handlers.end(), [&](TapHandler* h) {
+                    return h->parent() && h->parent() != row && user::shown(h->parent(), row) &&
+                           user::shownTexts(h->parent()).contains(text);
+                }))
                 continue;
             QStringList indices;
             for (QVariant const& index : path) indices << index.toString();
@@ -220,9 +228,14 @@ QString prv_tap(QObject* front, QString const& text, user::Finger& finger) {
     if (QString const error = prv_tapCompletion(front, text, finger, &tapped); !error.isEmpty() || tapped) return error;
     if (QString const error = prv_tapRow(front, text, finger, &tapped); !error.isEmpty() || tapped) return error;
     // Buttons and toggles showing the text.
-    QList<QObject*> buttons = prv_findAll<Button>(front, [&](Button* b) { return prv_named(b, text); });
+    // By what they show, or by what controls lists them by (a toggle's label beside it).
+    auto const labelled = [&](QObject* object) {
+        return prv_named(object, text) || user::controlLabel(object) == text;
+    };
+    QList<QObject*> buttons = prv_findAll<Button>(front, [&](Button* b) { return labelled(b); });
     buttons += prv_findAll<ImageButton>(front, [&](ImageButton* b) { return b->objectName() == text; });
-    buttons += prv_findAll<AbstractToggleButton>(front, [&](AbstractToggleButton* b) { return prv_named(b, text); });
+    buttons += prv_findAll<AbstractToggleButton>(front, [&](AbstractToggleButton* b) { return labelled(b); });
+    buttons += prv_findAll<DateTimePicker>(front, [&](DateTimePicker* p) { return labelled(p); });
     QObject* picked = nullptr;
     if (QString const error = prv_pick(buttons, front, text, &picked); !error.isEmpty()) return error;
     if (picked) return finger.tap(picked);
@@ -279,14 +292,12 @@ QString prv_trigger(QObject* front, QString const& name, user::Finger& finger) {
     return QStringLiteral("no action \"%1\"").arg(name);
 }
 
-// The text control or token entry of that object name or hint text, or the one a composite field
-// of that object name holds.
+// The text control or token entry of that object name or label (its hint, else the label before
+// it), or the one a composite field of that object name holds.
 QObject* prv_textInput(QObject* front, QString const& name) {
+    // By its object name, or by what controls lists it by (its hint, else the label before it).
     auto const matches = [&](QObject* object) {
-        if (name.isEmpty() || object->objectName() == name) return true;
-        if (auto* control = qobject_cast<AbstractTextControl*>(object)) return control->hintText() == name;
-        if (auto* entry = qobject_cast<te::TokenEntry*>(object)) return entry->hintText() == name;
-        return false;
+        return name.isEmpty() || object->objectName() == name || user::controlLabel(object) == name;
     };
     if (auto* control = prv_find<AbstractTextControl>(front, [&](AbstractTextControl* c) { return matches(c); }))
         return control;
@@ -455,10 +466,29 @@ QString prv_window(Call const&) {
     return QString();
 }
 
+// A picker of dates and times opened by a tap and set to the value typed ("yyyy-MM-dd hh:mm"), as
+// its wheels turned there would set it.
+QString prv_pickDateTime(DateTimePicker* picker, Call const& call) {
+    QString const typed = call.command.value("text").toString().trimmed();
+    QDateTime const wanted = QDateTime::fromString(typed, QStringLiteral("yyyy-MM-dd hh:mm"));
+    if (!wanted.isValid()) return QStringLiteral("\"%1\" is no date and time as yyyy-MM-dd hh:mm").arg(typed);
+    if (!user::enabled(picker, call.front)) return QStringLiteral("\"%1\" is disabled").arg(call.argument);
+    if (!picker->isExpanded())
+        if (QString const error = call.finger.tap(picker); !error.isEmpty()) return error;
+    picker->setValue(wanted);
+    return QString();
+}
+
 // type and submit: into a text control, else a token entry (its query; submitted, the query
-// confirmed as a token), tapped first as a finger does.
+// confirmed as a token), tapped first as a finger does; type into a picker of dates and times sets
+// its value.
 QString prv_text(Call const& call) {
     bool const typing = call.name == "type";
+    if (typing)
+        if (auto* picker = prv_find<DateTimePicker>(call.front, [&](DateTimePicker* p) {
+                return p->objectName() == call.argument || user::controlLabel(p) == call.argument;
+            }))
+            return prv_pickDateTime(picker, call);
     QObject* input = prv_textInput(call.front, call.argument);
     if (!input) return QStringLiteral("no text control \"%1\"").arg(call.argument);
     if (!user::enabled(input, call.front)) return QStringLiteral("\"%1\" is disabled").arg(call.argument);
@@ -540,6 +570,7 @@ QString prv_scroll(Call const& call) {
         return QStringLiteral("%1 shows its %2").arg(user::Finger::nameOf(list), down ? "end" : "beginning");
     }
     if (how == QLatin1String("top") || how == QLatin1String("end")) {
+        user::UserScrolling const scrolling(list);
         list->scrollToPosition(how == QLatin1String("top") ? ScrollPosition::Beginning : ScrollPosition::End);
         call.finger.look();
         return QString();
@@ -772,6 +803,9 @@ QString UiDriver::execute(QVariantMap const& command) {
     QString const name = space < 0 ? line : line.left(space);
     QString argument = space < 0 ? QString() : line.mid(space + 1).trimmed();
     if (argument.isEmpty()) argument = command.value("target").toString();
+    // A finger comes down again only past a double tap's interval, before it looks for what to press.
+    static QStringList const st_gestures{"tap", "trigger", "type", "submit", "act", "scroll", "swipe"};
+    if (st_gestures.contains(name)) m_hand->finger.pause();
     QObject* front = user::front();
     m_shot.clear();
     for (Command const& entry : st_commands) {

@@ -33,8 +33,10 @@
 //                             action a row's or control's context menu shows (a long press; a
 //                             list's own Select More only so, choosing that row)
 //   type NAME (text::TEXT)    taps, then types into, the text control (else token entry) of that
-//                             object name or hint text, or the one a composite field of that
-//                             object name holds
+//                             object name or label controls lists (its hint, else the label
+//                             before it), or the one a composite field of that object name holds;
+//                             a picker of dates and times of that name or label it opens and sets
+//                             to TEXT, as "yyyy-MM-dd hh:mm"
 //   submit NAME               presses that text control's Enter: it submits (else, without a submit
 //                             key of its several lines, breaks the line and fails); a token
 //                             entry's typed text becomes a token
@@ -43,7 +45,9 @@
 //                             (refused while the clipboard holds no text)
 //   tap TEXT                  taps the system dialog's button, the token entry's completion, the
 //                             list row (toggling its selection in a list of multiple selection),
-//                             button, option (selecting it) or tap-handled control showing TEXT,
+//                             button, toggle or picker (by what it shows or the label controls
+//                             lists it by), option (selecting it) or tap-handled control showing
+//                             TEXT (where a row's control of its own shows it, that control),
 //                             else a row of a list out of view that shows it (as scroll to TEXT
 //                             finds it)
 //   back                      cancels the newest system dialog (its Cancel), else closes the front sheet or
@@ -62,7 +66,8 @@
 //   controls                  lists what a user can act on in front (Reachable.h) as "controls"
 //   act N                     acts on the N-th control of that list as a user's tap does
 //   scroll down|up            swipes the front's list (the one of object name list::NAME, else the
-//                             one taking the most room) a screen towards its end or its beginning
+//                             one taking the most room) a screen towards its end or its beginning,
+//                             a finger's drag across it
 //   scroll top|end            scrolls it to its beginning or its end
 //   scroll to TEXT            swipes it screen by screen until a row showing TEXT shows, letting
 //                             the application load the rows each swipe brings in (RowSearch.h):

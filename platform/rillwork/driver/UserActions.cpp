@@ -199,4 +199,12 @@ QVariantList rowPath(ListView* list, QObject const* row) {
     return QVariantList();
 }
 
+UserScrolling::UserScrolling(ListView* list) : m_list(list) {
+    if (list) list->setUserScrolling(true);
+}
+
+UserScrolling::~UserScrolling() {
+    if (m_list) m_list->setUserScrolling(false);
+}
+
 }  // namespace wm::rillwork::user

@@ -3,6 +3,7 @@
 #ifndef WM_RILLWORK_USERACTIONS_H
 #define WM_RILLWORK_USERACTIONS_H
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -65,6 +66,19 @@ QString back();
 
 // The index path of a realised row of the list; empty when the node is none of its rows.
 QVariantList rowPath(ListView* list, QObject const* row);
+
+// While it lives, the user scrolls the list (as a finger's fling takes it where a command says):
+// its scroll state handlers tell so, and where it came to rest once it is gone.
+class UserScrolling {
+public:
+    explicit UserScrolling(ListView* list);
+    ~UserScrolling();
+    UserScrolling(UserScrolling const&) = delete;
+    UserScrolling& operator=(UserScrolling const&) = delete;
+
+private:
+    QPointer<ListView> m_list;
+};
 
 }  // namespace wm::rillwork::user
 

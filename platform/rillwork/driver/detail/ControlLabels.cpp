@@ -5,6 +5,7 @@
 #include "platform/rillwork/Layouts.h"
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/driver/UserActions.h"
+#include "platform/rillwork/driver/detail/ScenePainter.h"
 
 namespace wm::rillwork::detail {
 
@@ -24,7 +25,9 @@ QList<QObject*> prv_shownControls(QObject const* parent) {
 }
 
 QString prv_labelText(QObject const* node) {
-    if (auto const* label = qobject_cast<Label const*>(node)) return label->text().trimmed();
+    // As it draws it: rich text without its markup.
+    if (auto const* label = qobject_cast<Label const*>(node))
+        return SceneText::of(label->text(), label->textFormat()).plain().trimmed();
     if (auto const* header = qobject_cast<Header const*>(node)) return header->title().trimmed();
     if (qobject_cast<Container const*>(node)) {
         QList<QObject*> const held = prv_shownControls(node);

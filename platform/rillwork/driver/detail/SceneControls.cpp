@@ -12,6 +12,7 @@
 #include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/ContentText.h"
+#include "platform/rillwork/driver/detail/PickerWheels.h"
 #include "platform/rillwork/driver/detail/SceneKinds.h"
 
 #include <QFontMetrics>
@@ -422,10 +423,37 @@ void prv_radioDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     }
 }
 
+// A picker of dates and times: its line as a drop-down's, and while it is open its wheels under
+// it, each with the part's value in a band between the one a turn back brings and the next.
 void prv_dateTimeDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     auto* picker = static_cast<DateTimePicker*>(node);
-    prv_titleAndValue(layout, node, rect.adjusted(12, 0, -12, 0), picker->title(),
-                      picker->value().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    QRect const line = pickerLine(rect);
+    QRect const box(line.left() + 4, line.top() + 6, line.width() - 8, line.height() - 12);
+    layout.painter().box(box, prv_enabled(node) ? Qt::white : QColor(0xf0, 0xf0, 0xf0), QColor(0xb0, 0xb0, 0xb0));
+    QDateTime const value = picker->value();
+    QString const shown = pickerValueText(value);
+    // Its arrow points the way its line folds it.
+    QString const arrow = picker->isExpanded() ? QStringLiteral("▴") : st_arrow;
+    prv_titleAndValue(layout, node, box.adjusted(14, 0, -14, 0), picker->title(), shown + QStringLiteral("  ") + arrow);
+    if (!picker->isExpanded()) return;
+    QDateTime const from = value.isValid() ? value : QDateTime::currentDateTime();
+    TextLook look = prv_look(layout, node);
+    look.align = Qt::AlignCenter;
+    TextLook faint = look;
+    faint.color = look::grey;
+    TextLook chosen = look;
+    chosen.font.setBold(true);
+    QPainter& painter = layout.painter().painter();
+    for (PickerWheel const& wheel : pickerWheels(rect)) {
+        QRect const band(wheel.column.left(), wheel.back.bottom() + 1, wheel.column.width(),
+                         wheel.on.top() - wheel.back.bottom() - 1);
+        painter.fillRect(band.adjusted(4, 0, -4, 0), QColor(0xd6, 0xe6, 0xfa));
+        layout.painter().text(node, wheel.back,
+                              pickerPartText(DateTimePicker::turned(from, wheel.part, -1), wheel.part), faint);
+        layout.painter().text(node, band, pickerPartText(from, wheel.part), chosen);
+        layout.painter().text(node, wheel.on, pickerPartText(DateTimePicker::turned(from, wheel.part, 1), wheel.part),
+                              faint);
+    }
 }
 
 // ---- images
@@ -668,7 +696,11 @@ ControlKind radioGroupKind() {
 }
 
 ControlKind dateTimePickerKind() {
-    return {&DateTimePicker::staticMetaObject, prv_fixedHeight<st_fieldHeight>, prv_flexible, prv_dateTimeDraw};
+    return {&DateTimePicker::staticMetaObject,
+            [](SceneLayout&, QObject* node, int) {
+                return pickerLineHeight + (static_cast<DateTimePicker*>(node)->isExpanded() ? pickerWheelsHeight : 0);
+            },
+            prv_flexible, prv_dateTimeDraw};
 }
 
 ControlKind imageViewKind() {

@@ -395,7 +395,9 @@ ListPicture prv_picture(ListView* list, QRect const& view, int first, int last, 
     ListScrollTarget const& target = list->scrollTarget();
     if (target.kind == ListScrollTarget::End || (target.kind == ListScrollTarget::Unset && picture.sticks)) {
         picture.target = ListPicture::End;
-    } else if (target.kind == ListScrollTarget::RowBottom || target.kind == ListScrollTarget::RowTop) {
+    } else if (target.kind == ListScrollTarget::RowBottom ||
+               (target.kind == ListScrollTarget::RowTop && target.top >= 0 && target.top < view.height())) {
+        // A row it was asked to show; a finger's drag holds on to a row that may leave the view.
         picture.target = ListPicture::Row;
         picture.targetRow = list->rowIndexOf(target.path);
     }

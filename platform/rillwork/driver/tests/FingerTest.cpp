@@ -18,6 +18,7 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/driver/UiDriver.h"
+#include "platform/rillwork/driver/tests/LabelRows.h"
 #include "platform/rillwork/driver/tests/NameCompletions.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
@@ -27,6 +28,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -728,6 +730,154 @@ TEST_F(FingerTest, ThePushedPagesBackIsListedAndATapOnItGoesBack) {
     pane->setBackButtonsVisible(false);
     pane->push(new Page);
     EXPECT_EQ(listed(), QStringList());
+}
+
+// controls lists each control by the label it shows, and the commands find it by that label: a
+// field by the label before it, a toggle by the one beside it, a picker of dates and times (opened
+// by a tap, its wheels turned, typed a value) by its title or the label before it, else by the date
+// it shows; a row whose label takes a tap all over it is listed by what it offers (its label's tap
+// and its context menu), and a tap on its text reaches that label; a row showing rich text is
+// named by the text without its markup.
+
+// The page of FingerTest, with what the tests of labels add to it.
+class ControlLabelsTest : public FingerTest {
+protected:
+    // Acts on the control listed so; the error text.
+    QString act(QString const& label) {
+        int const at = int(listed().indexOf(label));
+        return at < 0 ? QString("no control \"%1\"").arg(label) : run(QString("act %1").arg(at));
+    }
+    // A line of a label and a toggle, as a due date's.
+    ToggleButton* labelledToggle(QString const& text) {
+        auto* line = new Container;
+        auto* layout = new StackLayout;
+        layout->setOrientation(LayoutOrientation::LeftToRight);
+        line->setLayout(layout);
+        auto* shown = new Label;
+        shown->setText(text);
+        line->add(shown);
+        auto* toggle = new ToggleButton;
+        line->add(toggle);
+        m_content->add(line);
+        return toggle;
+    }
+    Label* label(QString const& text) {
+        auto* added = new Label;
+        added->setText(text);
+        m_content->add(added);
+        return added;
+    }
+};
+
+TEST_F(ControlLabelsTest, AFieldAndAToggleAnswerToTheLabelsTheyAreListedBy) {
+    label("Description");
+    auto* description = new TextArea;
+    description->setObjectName("description");
+    m_content->add(description);
+    ToggleButton* toggle = labelledToggle("Notify followers");
+    EXPECT_EQ(listed(), (QStringList{"field Description", "toggle Notify followers"}));
+    EXPECT_EQ(run("type Description", {{"text", "Fresh bread daily"}}), "");
+    EXPECT_EQ(description->text(), "Fresh bread daily");
+    EXPECT_EQ(run("tap Notify followers"), "");
+    EXPECT_TRUE(toggle->isChecked());
+}
+
+TEST_F(ControlLabelsTest, APickerOfDatesAndTimesOpensTurnsItsWheelsAndTakesATypedValue) {
+    ToggleButton* toggle = labelledToggle("Due date");
+    toggle->setChecked(true);
+    auto* due = new DateTimePicker;
+    due->setValue(QDateTime(QDate(2027, 1, 31), QTime(9, 30)));
+    m_content->add(due);
+    label("Reminder");
+    auto* reminder = new DateTimePicker;
+    reminder->setValue(QDateTime(QDate(2027, 3, 1), QTime(8, 0)));
+    m_content->add(reminder);
+    // The due date's label is its toggle's: it goes by the date it shows.
+    EXPECT_EQ(listed(), (QStringList{"toggle Due date", "picker 2027-01-31 09:30", "picker Reminder"}));
+    EXPECT_EQ(act("picker 2027-01-31 09:30"), "");
+    EXPECT_TRUE(due->isExpanded());
+    QStringList const open = listed();
+    for (char const* part : {"Year", "Month", "Day", "Hour", "Minute"})
+        for (char const* way : {"+", "−"})
+            EXPECT_TRUE(open.contains(QString("wheel 2027-01-31 09:30: %1 %2").arg(part, way))) << part << way;
+    // The day's wheel goes round within its month; the month's keeps the day within the month.
+    EXPECT_EQ(act("wheel 2027-01-31 09:30: Day +"), "");
+    EXPECT_EQ(due->value(), QDateTime(QDate(2027, 1, 1), QTime(9, 30)));
+    EXPECT_EQ(act("wheel 2027-01-01 09:30: Minute −"), "");
+    EXPECT_EQ(due->value(), QDateTime(QDate(2027, 1, 1), QTime(9, 29)));
+    due->setValue(QDateTime(QDate(2027, 1, 31), QTime(9, 29)));
+    EXPECT_EQ(act("wheel 2027-01-31 09:29: Month +"), "");
+    EXPECT_EQ(due->value(), QDateTime(QDate(2027, 2, 28), QTime(9, 29)));
+    QTemporaryDir const dir;
+    EXPECT_EQ(run("screenshot " + dir.filePath("picker.png")), "");
+    EXPECT_EQ(act("picker 2027-02-28 09:29"), "");
+    EXPECT_FALSE(due->isExpanded()) << "a tap on its line closes it";
+
+    EXPECT_EQ(run("type Reminder", {{"text", "2030-12-24 18:45"}}), "");
+    EXPECT_EQ(reminder->value(), QDateTime(QDate(2030, 12, 24), QTime(18, 45)));
+    EXPECT_TRUE(reminder->isExpanded());
+    EXPECT_EQ(run("type Reminder", {{"text", "Christmas Eve"}}),
+              "\"Christmas Eve\" is no date and time as yyyy-MM-dd hh:mm");
+    EXPECT_EQ(run("tap Reminder"), "");
+    EXPECT_FALSE(reminder->isExpanded());
+}
+
+// Rows of one label each that edits the row on a tap, as custom statuses are; a long label takes
+// the whole row.
+class EditedRows : public ListItemProvider {
+public:
+    VisualNode* createItem(ListView*, QString const&) override {
+        auto* row = new Container;
+        auto* text = new Label;
+        text->setObjectName("text");
+        auto* quota = new StackLayoutProperties;
+        quota->setSpaceQuota(1);
+        text->setLayoutProperties(quota);
+        auto* tap = new TapHandler(text);
+        QObject::connect(tap, &TapHandler::tapped, tap, [this, text] { edited << text->text(); });
+        text->addGestureHandler(tap);
+        row->add(text);
+        auto* set = new ActionSet(row);
+        auto* remove = new DeleteActionItem(set);
+        remove->setTitle("Delete");
+        set->add(remove);
+        row->addActionSet(set);
+        return row;
+    }
+    void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&, QVariant const& data) override {
+        item->findChild<Label*>("text")->setText(data.toString());
+    }
+    QStringList edited;
+};
+
+TEST_F(ControlLabelsTest, ARowWhoseLabelTakesTheTapAllOverItIsListedByWhatItOffers) {
+    auto* list = new ListView;
+    auto* rows = new EditedRows;
+    list->setListItemProvider(rows);
+    auto* model = new ArrayDataModel;
+    QString const longer = "Out on the water until noon, back at the boathouse for lunch with the crew";
+    model->append(QVariantList{"Rowing", longer});
+    list->setDataModel(model);
+    m_content->add(list);
+    QStringList const all = listed();
+    EXPECT_TRUE(all.contains("row Rowing"));
+    EXPECT_TRUE(all.contains("context Rowing: Delete"));
+    QString const start = "Out on the water until noon, back at the boathouse for lunch…";
+    EXPECT_FALSE(all.contains("row " + start)) << "a tap on it reaches its label";
+    EXPECT_TRUE(all.contains("context " + start + ": Delete")) << all.join(", ").toStdString();
+    EXPECT_TRUE(all.contains("tile " + start + ": " + longer)) << all.join(", ").toStdString();
+    EXPECT_EQ(run("tap " + longer), "");
+    EXPECT_EQ(rows->edited, QStringList{longer});
+}
+
+TEST_F(ControlLabelsTest, ARowShowingRichTextIsNamedByTheTextWithoutItsMarkup) {
+    auto* list = new ListView;
+    list->setListItemProvider(new tests::LabelRows);
+    auto* model = new ArrayDataModel;
+    model->append(QVariantList{"<html>You changed display name to <b>a Zel</b>.</html>"});
+    list->setDataModel(model);
+    m_content->add(list);
+    EXPECT_TRUE(listed().contains("row You changed display name to a Zel.")) << listed().join(", ").toStdString();
 }
 
 }  // namespace

@@ -116,7 +116,11 @@ TEST_F(SceneTouchTest, ARowLettingTouchesThroughIsTappedOnWhatItShows) {
     list->setDataModel(model);
     holder->add(list);
     int holderTouches = 0;
-    QObject::connect(holder, &VisualNode::touch, [&] { ++holderTouches; });
+    QList<int> phases;
+    QObject::connect(holder, &VisualNode::touch, [&](TouchEvent* event) {
+        ++holderTouches;
+        phases << event->propagationPhase();
+    });
     m_page->setContent(holder);
     m_renderer.render();
     QSignalSpy triggered(list, &ListView::triggered);
@@ -126,11 +130,14 @@ TEST_F(SceneTouchTest, ARowLettingTouchesThroughIsTappedOnWhatItShows) {
     EXPECT_TRUE(m_input.tap(m_renderer, text.center()));
     ASSERT_EQ(triggered.size(), 1);
     EXPECT_EQ(triggered.first().first().toList(), QVariantList({1}));
+    // The row's touches bubble up to the holder.
+    EXPECT_EQ(holderTouches, 2);
+    EXPECT_EQ(phases, QList<int>({PropagationPhase::Bubbling, PropagationPhase::Bubbling}));
     QPoint const beside(row.right() - 20, row.center().y());
     EXPECT_EQ(SceneInput::targetAt(m_renderer, beside), holder);
     EXPECT_TRUE(m_input.tap(m_renderer, beside));
     EXPECT_EQ(triggered.size(), 1);
-    EXPECT_EQ(holderTouches, 2);
+    EXPECT_EQ(holderTouches, 4) << "beside the text, the holder itself is tapped";
 }
 
 TEST_F(SceneTouchTest, AnImageButtonHeldDownShowsItsPressedImage) {

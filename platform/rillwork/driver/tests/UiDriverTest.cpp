@@ -7,12 +7,14 @@
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListHandlers.h"
+#include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/RowSearch.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/UiDriver.h"
 #include "platform/rillwork/driver/tests/NameCompletions.h"
@@ -26,10 +28,14 @@
 #include "platform/system/SystemToast.h"
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -745,4 +751,63 @@ TEST_F(UiDriverTest, AFarRowIsFoundOnceTheRowsTheSwipesBringInHaveLoaded) {
     EXPECT_EQ(rows[0][0].toList(), QVariantList{250});
     EXPECT_LT(model->loaded(), 900) << "only the rows swiped past are read";
     EXPECT_EQ(run("scroll to Chat 999"), "") << "back down, past where it began";
+}
+
+namespace {
+
+// Rows that show the data they are bound to a loop turn later, as rows computing their content do:
+// a row taken from the pool shows the texts of the row it was until then.
+class LateRows : public ListItemProvider {
+public:
+    VisualNode* createItem(ListView*, QString const&) override { return new Label; }
+    void updateItem(ListView*, VisualNode* item, QString const&, QVariantList const&, QVariant const& data) override {
+        QPointer<Label> const label = static_cast<Label*>(item);
+        QTimer::singleShot(0, label, [label, text = data.toString()] { label->setText(text); });
+    }
+};
+
+}  // namespace
+
+// Each screen a swipe brings in is read as it shows once the rows took their new data, not with the
+// texts of the rows they were before.
+TEST_F(UiDriverTest, ARowShowingItsDataALoopTurnLaterIsFound) {
+    auto* model = new ArrayDataModel;
+    for (int i = 0; i < 300; ++i) model->append(QString("Item %1").arg(i));
+    m_list->setListItemProvider(new LateRows);
+    m_list->setDataModel(model);
+    EXPECT_EQ(run("scroll to Item 280"), "");
+    EXPECT_TRUE(sceneList(m_driver.scene()).rows.contains("Item 280"));
+    QSignalSpy rows(m_list, &ListView::triggered);
+    EXPECT_EQ(run("tap Item 12"), "");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toList(), QVariantList{12});
+}
+
+// At its end a list waits for what the application asked its service for: while answers come in
+// on its socket, however long it takes, the finger waits for the rows they bring.
+using wm::rillwork::user::RowSearch;
+
+TEST_F(UiDriverTest, AtAnEndTheSearchWaitsWhileTheApplicationTakesInItsServicesAnswers) {
+    auto* model = new ArrayDataModel;
+    for (int i = 0; i < 40; ++i) model->append(QString("Post %1").arg(i));
+    m_list->setDataModel(model);
+    int pipe[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pipe), 0);
+    // The service answers piece by piece, well past the quiet the finger allows between two.
+    QSocketNotifier service(pipe[0], QSocketNotifier::Read);
+    int pieces = 0;
+    QObject::connect(&service, &QSocketNotifier::activated, &service, [&](int fd) {
+        char byte;
+        if (::read(fd, &byte, 1) == 1 && ++pieces == 8)
+            for (int i = 40; i < 80; ++i) model->append(QString("Post %1").arg(i));
+    });
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, &answering, [&] { (void)::write(pipe[1], "x", 1); });
+    answering.start(RowSearch::endQuietMs / 3);
+    EXPECT_EQ(run("scroll to Post 70"), "");
+    EXPECT_TRUE(sceneList(m_driver.scene()).rows.contains("Post 70"));
+    EXPECT_GE(pieces, 8);
+    answering.stop();
+    ::close(pipe[0]);
+    ::close(pipe[1]);
 }
