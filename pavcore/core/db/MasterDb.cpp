@@ -28,6 +28,10 @@ char const* const st_startIndexes[] = {
     // The sender's texts the other side has not read yet, which each text received marks Read: a
     // few rows instead of the whole conversation.
     "create index if not exists TextMessages_IX3 on TextMessages (ConversationId) where IsInbound = 0 and State = 4;",
+    // The received texts not read yet, which a read mark marks Read: the few the mark changes
+    // instead of every text of the conversation up to it.
+    "create index if not exists TextMessages_IX4 on TextMessages (ConversationId, Ordinal)\n"
+    "  where IsInbound = 1 and State not in (1, 5);",
 };
 
 bool isAbsoluteDirectory(std::string const& directory) {
@@ -38,6 +42,7 @@ orv::db::Database::Options openOptions(MasterDb::Config const& config) {
     orv::db::Database::Options options;
     options.isPrivate = true;
     options.tempStoreInMemory = config.inMemoryTempStore;
+    options.keepStatistics = true;
     return options;
 }
 
