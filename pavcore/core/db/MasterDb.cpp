@@ -32,6 +32,10 @@ char const* const st_startIndexes[] = {
     // instead of every text of the conversation up to it.
     "create index if not exists TextMessages_IX4 on TextMessages (ConversationId, Ordinal)\n"
     "  where IsInbound = 1 and State not in (1, 5);",
+    // The texts that carry a channel's invitation, which the channel's invitations are joined with:
+    // the few texts that have one instead of every text for each invitation.
+    "create index if not exists TextMessages_IX5 on TextMessages (ChannelInvitationId)\n"
+    "  where ChannelInvitationId is not null;",
 };
 
 bool isAbsoluteDirectory(std::string const& directory) {
