@@ -129,7 +129,8 @@ bool GroupUpdateManager::prv_rewrite(data::GroupUpdateItem const& item, std::uin
 
 // The unread updates are rewritten in one transaction, and each group's are told to the UI in one
 // listChange once it is committed: a commit and a message per update held the feed's first opening
-// about 75 ms on a phone of 100 unread updates.
+// about 75 ms on a phone of 100 unread updates. Those the feed's limit removes as it is read are no
+// longer counted: rewriting them failed the whole request, and the mark stayed.
 bool GroupUpdateManager::clearSplatUpdates(boost::optional<std::string> const& groupUri,
                                            boost::optional<std::string> const& updateId) {
     std::vector<std::unique_ptr<data::Group>> groups;
@@ -160,8 +161,15 @@ bool GroupUpdateManager::clearSplatUpdates(boost::optional<std::string> const& g
             } else {
                 getUpdates(group.id, updates);
             }
-            for (ItemPtr& update : updates) {
+            for (std::size_t i = 0; i < updates.size(); ++i) {
+                ItemPtr& update = updates[i];
                 if (!update->isUnread) continue;
+                // Beyond the feed's limit, getUpdates has just removed it: it goes unread, and the
+                // mark no longer counts it.
+                if (i >= m_limit) {
+                    ++marked;
+                    continue;
+                }
                 update->isUnread = false;
                 if (!prv_rewrite(*update, group.id)) {
                     ORV_LOG(2) << st_tag << "::clearSplatUpdates Failed to update record in database";

@@ -567,6 +567,27 @@ TEST_F(TaskManagerTest, FeedKeepsAHundredUpdatesNewerThanTheJoinTime) {
     all.clear();
     ASSERT_TRUE(a.m_updates->getUpdates(m_groupA, all));
     for (auto const& item : all) EXPECT_FALSE(item->isUnread);
+    {
+        // More unread updates than the feed keeps, read at once: the hundred it keeps are marked
+        // read, the others go with the feed's limit, and the mark counts none of them.
+        for (int i = 0; i < 105; ++i) {
+            ++a.m_now;
+            ASSERT_TRUE(a.m_updates->addUpdate(update(joined + 1000 + i, "more" + std::to_string(i)), m_groupA));
+        }
+        ASSERT_EQ(105, a.m_database->getGlobalSplatCount("UPDATES"));
+        LogCapture log;
+        a.m_ui.clear();
+        a.request(R"({"groupClearSplatUpdate":{"groupUri":")" + groupUri + R"("}})");
+        EXPECT_FALSE(log.contains("Failed to update record"));
+        EXPECT_FALSE(a.m_database->hasGlobalSplat("UPDATES"));
+        EXPECT_EQ(100u, rows(a, m_groupA, Names::InternalUpdates).size());
+        core::GroupUpdateManager::Items kept;
+        ASSERT_TRUE(a.m_updates->getUpdates(m_groupA, kept));
+        for (auto const& item : kept) EXPECT_FALSE(item->isUnread) << item->updateId;
+        auto const read = a.uiMessages("listChange", "groupUpdates");
+        ASSERT_EQ(1u, read.size());
+        EXPECT_EQ(100u, body(read[0], "listChange").get("elements").asArray().size());
+    }
 
     // A group that ignores updates still stores and shows them, without raising the mark.
     database::Record ignore(database::DataTableRecordKey::IgnoreUpdates, std::string("1"));
