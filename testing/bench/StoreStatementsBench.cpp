@@ -212,6 +212,15 @@ std::string oneLine(std::string text, std::size_t most) {
     return out.size() > most ? out.substr(0, most - 3) + "..." : out;
 }
 
+// A statement as the table shows it: a long list of columns cut short, so that what tells it from
+// the others (its tables and conditions) shows.
+std::string shownStatement(std::string const& sql) {
+    std::string const text = oneLine(sql, std::string::npos);
+    std::size_t const from = text.find(" from ");
+    if (from == std::string::npos || from < 60) return oneLine(text, 260);
+    return oneLine(text.substr(0, 40) + " ..." + text.substr(from), 260);
+}
+
 struct Row {
     std::string service;
     std::string sql;
@@ -290,15 +299,15 @@ int main(int argc, char** argv) {
         table << "| " << figure(row.bigMs()) << " | " << figure(row.newMs()) << " | "
               << (ratio > 0 ? figure(ratio) : "-") << " | " << row.big.count << " | "
               << (row.big.count ? figure(row.big.medianMs()) + " / " + figure(row.big.mostMs) : "-") << " | "
-              << row.service << " | `" << oneLine(row.sql, 160) << "` | "
+              << row.service << " | `" << shownStatement(row.sql) << "` | "
               << oneLine(row.onBig.plan.empty() ? row.onNew.plan : row.onBig.plan, 400)
               << (row.onBig.error.empty() ? "" : " (replay: " + row.onBig.error + ")") << " |\n";
         if (row.bigMs() > slowest) {
             slowest = row.bigMs();
             slowestText = row.sql;
         }
-        // Ratios of statements that take a while at all on the big phones.
-        if (row.bigMs() >= 1 && ratio > most) {
+        // Ratios of statements that take a tenth of a millisecond at least on the big phones.
+        if (row.bigMs() >= 0.1 && ratio > most) {
             most = ratio;
             mostText = row.sql;
         }
