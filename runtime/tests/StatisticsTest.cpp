@@ -29,14 +29,7 @@ protected:
         return std::make_unique<Database>(m_library, m_path, options);
     }
     // Runs the statements on the file with a connection of its own, as another program would.
-    void plain(std::string const& sql) {
-        sqlite3* handle = nullptr;
-        ASSERT_EQ(SQLITE_OK, sqlite3_open(m_path.c_str(), &handle));
-        char* error = nullptr;
-        EXPECT_EQ(SQLITE_OK, sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &error)) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(handle);
-    }
+    void plain(std::string const& sql) { tamper(m_path, sql); }
     // What the statistics say of the table: the rows its first row counts, -1 for none.
     std::int64_t said(std::string const& table) {
         auto database = openPlain("kept.db");

@@ -1,10 +1,13 @@
-// What the benchmarks of the kit's phones share: the kit's paths, and a user's way into a chat.
+// What the benchmarks of the kit's phones share: the kit's paths, and the making of the phones.
 #ifndef PAV_TESTING_BENCH_PHONESBENCH_H
 #define PAV_TESTING_BENCH_PHONESBENCH_H
 
 #include "PavUser.h"
 #include "testing/LoopRunner.h"
+#include "testing/phone/BigPhones.h"
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -14,17 +17,16 @@ namespace pav::bench {
 // working folder, which a benchmark's is not: written there.
 inline void writeTestPaths() { std::ofstream("test_paths.txt") << PAV_SOURCE_DIR << "\n" << PAV_BUILD_DIR << "\n"; }
 
-// The user opens the chat of that name from the Chats tab: done when its composer is in front.
-inline void openChat(pav::testing::Script& script, pav::test::PavUser& user, std::string const& name) {
-    script.step(
-        user.phone().name() + " opens the chat with " + name + " from the Chats tab",
-        [&user] { user.drive("tab chats"); },
-        [&user, name] {
-            if (!user.look()) return false;
-            if (user.activeTab() == "chats" && user.pages() == 1 && user.rowShows(QString::fromStdString(name)))
-                user.act("tap " + name);
-            return user.look() && user.controlIndex("Write a message") >= 0;
-        });
+// Makes the phones; false (said, as the program that failed) when they could not be made.
+inline bool make(pav::testing::phone::BigPhones& phones, char const* program) {
+    auto const begun = std::chrono::steady_clock::now();
+    if (std::string const failed = phones.make(); !failed.empty()) {
+        std::fprintf(stderr, "%s: the phones were not made: %s\n", program, failed.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "bench: phones %s made in %.0f s\n", phones.a().pin().c_str(),
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+    return true;
 }
 
 }  // namespace pav::bench

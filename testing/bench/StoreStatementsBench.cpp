@@ -51,7 +51,7 @@ constexpr double kReadMarkMs = 10;
 void session(pav::testing::Script& script, pav::test::PavUser& user, HistoryPlan const& plan) {
     std::string const sent = "Back from the harbour, more tomorrow";
     pav::test::openPav(script, user);
-    pav::bench::openChat(script, user, BigPhones::bName);
+    pav::test::openChat(script, user, BigPhones::bName);
     script
         .step("she reads up the chat a while, then sends a text",
               [&user, sent] {
@@ -94,16 +94,10 @@ void session(pav::testing::Script& script, pav::test::PavUser& user, HistoryPlan
 // a, and copies a's stores into the folder; false (said) when a step failed.
 bool makeAndUse(fs::path const& folder, std::string const& digits, HistoryPlan::Sizes const& sizes) {
     fs::create_directories(folder / "records");
-    auto const begun = std::chrono::steady_clock::now();
     BigPhones phones(digits, sizes);
     phones.a().preload(SQLTRACE_LIBRARY);
     phones.a().setServiceVariable("PAV_SQL_TRACE", (folder / "records").string());
-    if (std::string const failed = phones.make(); !failed.empty()) {
-        std::fprintf(stderr, "store_statements_bench: the phones were not made: %s\n", failed.c_str());
-        return false;
-    }
-    std::fprintf(stderr, "bench: phones %s made in %.0f s\n", digits.c_str(),
-                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+    if (!pav::bench::make(phones, "store_statements_bench")) return false;
     {
         pav::test::PavUser user(phones.a());
         pav::testing::Script script;

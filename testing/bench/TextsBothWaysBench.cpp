@@ -80,26 +80,20 @@ struct Marks {
 };
 
 bool sendBothWays(std::string const& digits, HistoryPlan::Sizes const& sizes, Latency* a, Latency* b, Marks* marks) {
-    auto const begun = std::chrono::steady_clock::now();
     char folderTemplate[] = "/tmp/pav-texts-XXXXXX";
     std::filesystem::path const records = ::mkdtemp(folderTemplate);
     std::shared_ptr<void> const removed(nullptr, [records](void*) { std::filesystem::remove_all(records); });
     BigPhones phones(digits, sizes);
     phones.a().preload(SQLTRACE_LIBRARY);
     phones.a().setServiceVariable("PAV_SQL_TRACE", records.string());
-    if (std::string const failed = phones.make(); !failed.empty()) {
-        std::fprintf(stderr, "texts_both_ways_bench: the phones were not made: %s\n", failed.c_str());
-        return false;
-    }
-    std::fprintf(stderr, "bench: phones %s made in %.0f s\n", digits.c_str(),
-                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count());
+    if (!pav::bench::make(phones, "texts_both_ways_bench")) return false;
     pav::test::PavUser al(phones.a());
     pav::test::PavUser bea(phones.b());
     pav::testing::Script script;
     pav::test::openPav(script, al);
-    pav::bench::openChat(script, al, BigPhones::bName);
+    pav::test::openChat(script, al, BigPhones::bName);
     pav::test::openPav(script, bea);
-    pav::bench::openChat(script, bea, BigPhones::aName);
+    pav::test::openChat(script, bea, BigPhones::aName);
     // Each sends a text in turn; the loop (the server between the phones) runs between the sends,
     // so that each one's texts reach the other while it writes.
     for (int i = 0; i < kTexts; ++i)
