@@ -144,25 +144,27 @@ bool GroupUpdateManager::clearSplatUpdates(boost::optional<std::string> const& g
     } else {
         m_core.getGroupManager().readGroups(groups);
     }
+    // Each group's feed as it is kept, read (and trimmed to its limit, committed) first.
+    std::vector<Items> updates(groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (!updateId) {
+            getUpdates(groups[g]->id, updates[g]);
+            continue;
+        }
+        ItemPtr update = getUpdate(groups[g]->id, *updateId);
+        if (!update) {
+            ORV_LOG(2) << st_tag << "::clearSplatUpdates Failed to find update in the database";
+            return false;
+        }
+        updates[g].push_back(std::move(update));
+    }
     std::vector<Items> read(groups.size());
     std::int32_t marked = 0;
     try {
         orv::db::OwnTransaction transaction(m_core.getDatabaseManager().database());
         for (std::size_t g = 0; g < groups.size(); ++g) {
-            data::Group const& group = *groups[g];
-            Items updates;
-            if (updateId) {
-                ItemPtr update = getUpdate(group.id, *updateId);
-                if (!update) {
-                    ORV_LOG(2) << st_tag << "::clearSplatUpdates Failed to find update in the database";
-                    return false;
-                }
-                updates.push_back(std::move(update));
-            } else {
-                getUpdates(group.id, updates);
-            }
-            for (std::size_t i = 0; i < updates.size(); ++i) {
-                ItemPtr& update = updates[i];
+            for (std::size_t i = 0; i < updates[g].size(); ++i) {
+                ItemPtr& update = updates[g][i];
                 if (!update->isUnread) continue;
                 // Beyond the feed's limit, getUpdates has just removed it: it goes unread, and the
                 // mark no longer counts it.
@@ -171,7 +173,7 @@ bool GroupUpdateManager::clearSplatUpdates(boost::optional<std::string> const& g
                     continue;
                 }
                 update->isUnread = false;
-                if (!prv_rewrite(*update, group.id)) {
+                if (!prv_rewrite(*update, groups[g]->id)) {
                     ORV_LOG(2) << st_tag << "::clearSplatUpdates Failed to update record in database";
                     return false;
                 }
