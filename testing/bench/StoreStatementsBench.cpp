@@ -6,9 +6,12 @@
 // phones of a week's use (HistoryPlan::newPhone()). Each statement a's core or groups service ran
 // is then run again on its own copy of the store with the parameters of its last run there (a
 // write in a savepoint rolled back), the median of its runs taken, its plan read beside it.
-// Prints the table, slowest on the big phones first, on standard error (and into the file
-// PAV_BENCH_STATEMENTS names), and BENCH lines: the slowest statement on the big phones' store
-// against the 20 ms budget, the most a statement costs there over a new phone's, and the read mark.
+// Each statement's plan is read on a copy of the big phones' store analysed afresh too: one planned
+// otherwise on the store as the phones left it is shown with both plans. Prints the table, slowest
+// on the big phones first, on standard error (and into the file PAV_BENCH_STATEMENTS names), and
+// BENCH lines: the slowest statement on the big phones' store against the 20 ms budget, the most a
+// statement costs there over a new phone's, the read mark, and how many are planned otherwise than
+// on the store analysed afresh.
 // An insert is timed as the service ran it (the median of its runs there), its new row being in the
 // copy already. The service's own times beside: each run from its first step to its end, the
 // caller's work between its steps included.
@@ -222,6 +225,9 @@ struct Row {
     Recorded small;
     Timed onBig;
     Timed onNew;
+    // The plan on the big phones' store analysed afresh.
+    std::string freshPlan;
+    bool planned() const { return !onBig.plan.empty() && freshPlan != onBig.plan; }
     // The figure compared: the replay's, or an insert's mean in the service.
     double bigMs() const { return onBig.ms >= 0 ? onBig.ms : big.medianMs(); }
     double newMs() const { return onNew.ms >= 0 ? onNew.ms : small.medianMs(); }
@@ -256,6 +262,13 @@ int main(int argc, char** argv) {
     std::vector<Row> rows;
     for (std::string const service : {"pavcore", "wmgroups"}) {
         std::string const file = service == std::string("pavcore") ? "master.db" : "wmgroups.db";
+        // The same store analysed afresh in full: the plans its statistics make are those to match.
+        fs::path const analysed = folder / "big" / ("analysed-" + file);
+        fs::copy_file(folder / "big" / file, analysed);
+        if (fs::exists(folder / "big" / (file + "-journal")))
+            fs::copy_file(folder / "big" / (file + "-journal"), analysed.string() + "-journal");
+        sqlite3* const freshStore = openStore(analysed);
+        run(freshStore, "analyze;");
         sqlite3* const bigStore = openStore(folder / "big" / file);
         sqlite3* const newStore = openStore(folder / "new" / file);
         std::map<std::string, Row> byText;
@@ -272,7 +285,10 @@ int main(int argc, char** argv) {
         take(big, true);
         take(small, false);
         for (auto& [sql, row] : byText) {
-            if (row.big.count) row.onBig = timeOn(bigStore, row.big.last);
+            if (row.big.count) {
+                row.onBig = timeOn(bigStore, row.big.last);
+                if (!row.onBig.plan.empty()) row.freshPlan = planOf(freshStore, row.big.last);
+            }
             if (row.small.count) row.onNew = timeOn(newStore, row.small.last);
             // An insert's new row is in the copy: the service's own time stands.
             if (firstWord(sql) == "insert") row.onBig.ms = row.onNew.ms = -1;
@@ -281,12 +297,14 @@ int main(int argc, char** argv) {
         }
         sqlite3_close(bigStore);
         sqlite3_close(newStore);
+        sqlite3_close(freshStore);
     }
     std::sort(rows.begin(), rows.end(), [](Row const& x, Row const& y) { return x.bigMs() > y.bigMs(); });
     std::ostringstream table;
     table << "| ms, big phones | ms, new phone | ratio | runs (big) | in service, median / most ms (big) | service | "
              "statement | plan on the big phones' store |\n| ---: | ---: | ---: | ---: | ---: | --- | --- | --- |\n";
     double slowest = 0, most = 0, readMark = -1;
+    int unlike = 0;
     std::string slowestText, mostText;
     for (Row const& row : rows) {
         double const ratio = row.bigMs() > 0 && row.newMs() > 0 ? row.bigMs() / row.newMs() : 0;
@@ -295,7 +313,13 @@ int main(int argc, char** argv) {
               << (row.big.count ? figure(row.big.medianMs()) + " / " + figure(row.big.mostMs) : "-") << " | "
               << row.service << " | `" << shownStatement(row.sql) << "` | "
               << oneLine(row.onBig.plan.empty() ? row.onNew.plan : row.onBig.plan, 400)
-              << (row.onBig.error.empty() ? "" : " (replay: " + row.onBig.error + ")") << " |\n";
+              << (row.onBig.error.empty() ? "" : " (replay: " + row.onBig.error + ")")
+              << (row.planned() ? " (analysed afresh: " + oneLine(row.freshPlan, 400) + ")" : "") << " |\n";
+        if (row.planned()) {
+            ++unlike;
+            std::fprintf(stderr, "bench: planned unlike a store analysed afresh: %s\n  %s\n  afresh: %s\n",
+                         shownStatement(row.sql).c_str(), row.onBig.plan.c_str(), row.freshPlan.c_str());
+        }
         if (row.bigMs() > slowest) {
             slowest = row.bigMs();
             slowestText = row.sql;
@@ -317,6 +341,9 @@ int main(int argc, char** argv) {
                 kOverNew, kOverNew / std::max(most, 0.001));
     std::printf("BENCH\tstore statements: the read mark on the big phones' store\t%.2f\t%.0f\tms\t%.2f\n", readMark,
                 kReadMarkMs, kReadMarkMs / std::max(readMark, 0.001));
+    // None is the aim: the ratio is 1 then, 0 otherwise.
+    std::printf("BENCH\tstore statements: planned unlike on the store analysed afresh\t%d\t0\tstatements\t%d\n", unlike,
+                unlike == 0 ? 1 : 0);
     fs::remove_all(folder);
     return 0;
 }
