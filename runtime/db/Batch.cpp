@@ -262,6 +262,7 @@ void Batch::prv_commit() {
     }
     if (shared && committed) prv_killAt(KillPoint::AfterCommit);
     prv_release(committed, shared);
+    if (committed && !m_holding) m_database.afterCommit();
 }
 
 void Batch::prv_release(bool committed, bool shared) {

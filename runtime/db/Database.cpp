@@ -4,6 +4,7 @@
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/StatementCache.h"
+#include "runtime/db/Statistics.h"
 #include "runtime/db/detail/journalVfs.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -107,6 +108,7 @@ Database::Database(Sqlite3&, std::string const& path, Options options)
     : m_path(path), m_statements(std::make_shared<StatementCache>()) {
     prv_open(options);
     prv_enableForeignKeys();
+    prv_keepStatistics(options);
 }
 
 Database::Database(Sqlite3&, std::string const& path, char const* const* scripts, std::size_t count, Options options)
@@ -124,6 +126,7 @@ Database::Database(Sqlite3&, std::string const& path, char const* const* scripts
         }
     }
     prv_enableForeignKeys();
+    prv_keepStatistics(options);
 }
 
 Database::Database(InMemory, std::string const& path) : m_path(path), m_statements(std::make_shared<StatementCache>()) {
@@ -193,6 +196,16 @@ void Database::prv_enableForeignKeys() {
     prv_pragma("foreign_keys", "1");
     ORV_LOG(5) << "orv::db::Database: Prepared statement parameter limit is "
                << sqlite3_limit(m_handle.get(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+}
+
+void Database::prv_keepStatistics(Options options) {
+    if (!options.keepStatistics) return;
+    m_statistics = std::make_shared<Statistics>(m_handle.get());
+    m_statistics->refresh();
+}
+
+void Database::afterCommit() {
+    if (m_statistics) m_statistics->afterCommit();
 }
 
 void Database::prv_transient(int resultCode) {

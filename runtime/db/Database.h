@@ -14,6 +14,7 @@ namespace orv::db {
 class Batch;
 class Sqlite3;
 class StatementCache;
+class Statistics;
 
 class Database {
 public:
@@ -22,6 +23,9 @@ public:
         bool isPrivate = false;
         // Temporary tables and indices in memory.
         bool tempStoreInMemory = false;
+        // The planner's statistics kept true to the tables' sizes (see Statistics): refreshed at the
+        // open, after many changes and at the close.
+        bool keepStatistics = false;
     };
 
     // scripts[0] is "" (version 0); scripts[v] turns version v-1 into v; the target is count-1.
@@ -60,6 +64,11 @@ public:
     std::string const& path() const { return m_path; }
     // The connection's prepared fixed statements (see CachedStatement).
     StatementCache& statements() { return *m_statements; }
+    // The kept statistics, or null (Options::keepStatistics).
+    Statistics* statistics() const { return m_statistics.get(); }
+    // After the commit of the connection's transaction (a caller's or a batch's): the kept
+    // statistics are refreshed when enough has changed since they were last checked.
+    void afterCommit();
 
     static constexpr int st_busyTimeoutMs = 20;
     static char const* const st_schemaTable;
@@ -73,6 +82,7 @@ private:
     void prv_open(Options options);
     void prv_pragma(std::string const& name, std::string const& value);
     void prv_enableForeignKeys();
+    void prv_keepStatistics(Options options);
     bool prv_openAndPatch(char const* const* scripts, std::size_t count, Options options);
     bool prv_patch(char const* const* scripts, std::size_t count);
     bool prv_create(char const* const* scripts, std::size_t count);
@@ -92,6 +102,9 @@ private:
         int last = 0;
     };
     std::shared_ptr<StoreFailures> m_storeFailures = std::make_shared<StoreFailures>();
+    // Shared by copies, as the connection; last, so that the last copy refreshes the statistics
+    // before its statements are finalized and the connection closes.
+    std::shared_ptr<Statistics> m_statistics;
 };
 
 // SQLite's code for a full disk (or file), whichever extended code carries it.

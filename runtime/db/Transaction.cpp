@@ -68,9 +68,11 @@ void Transaction::commit() {
     if (m_database->isAutocommit())
         throw db_error("The store rolled the transaction back; nothing of it was kept", m_database->lastFailure());
     ORV_LOG(7) << "orv::db::Transaction: Committing transaction.";
-    prv_run(m_batch ? st_release : "commit transaction;");
+    bool const own = m_batch == nullptr;
+    prv_run(own ? "commit transaction;" : st_release);
     m_committed = true;
     prv_leave();
+    if (own) m_database->afterCommit();
 }
 
 void Transaction::prv_leave() {

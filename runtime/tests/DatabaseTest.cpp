@@ -46,16 +46,6 @@ std::string fileContent(std::string const& path) {
     return out.str();
 }
 
-// Sets a file's state behind the mechanism's back, with a plain connection.
-void tamper(std::string const& path, std::string const& sql) {
-    sqlite3* handle = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &handle));
-    char* error = nullptr;
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &error)) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(handle);
-}
-
 bool patched(zel::slog::SlogCapture const& capture) { return capture.contains("Patching file="); }
 bool truncated(zel::slog::SlogCapture const& capture) { return capture.contains("truncating existing database file="); }
 

@@ -9,6 +9,7 @@
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -23,6 +24,15 @@ protected:
     static void exec(orv::db::Database& database, std::string const& sql) {
         orv::db::Statement statement(database, sql);
         orv::db::Executor(statement).run();
+    }
+    // Sets a file's state behind the mechanism's back, with a plain connection.
+    static void tamper(std::string const& path, std::string const& sql) {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &handle));
+        char* error = nullptr;
+        EXPECT_EQ(SQLITE_OK, sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &error)) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(handle);
     }
     static std::int64_t count(orv::db::Database& database, std::string const& table) {
         orv::db::Statement statement(database, "select count(*) from " + table + ";");

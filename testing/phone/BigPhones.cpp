@@ -45,9 +45,10 @@ public:
 
 }  // namespace
 
-BigPhones::BigPhones(std::string const& digits)
+BigPhones::BigPhones(std::string const& digits, HistoryPlan::Sizes const& sizes)
     : m_a(std::make_unique<Phone>(optionsOf("0a0e" + digits + "a1", aName))),
-      m_b(std::make_unique<Phone>(optionsOf("0b0e" + digits + "b2", bName))) {
+      m_b(std::make_unique<Phone>(optionsOf("0b0e" + digits + "b2", bName))),
+      m_plan(1, sizes) {
     m_server.peer().holdAsTheNetwork();
     // A run's routes: the channels mode, and the picture cloud that keeps what is uploaded, which
     // the group tokens name and the groups services trust.

@@ -38,7 +38,8 @@ public:
     static constexpr int makingLimitMs = 25 * 60 * 1000;
 
     // The phones' PINs end in the digits (two hexadecimal digits; other tests' phones have others).
-    explicit BigPhones(std::string const& digits = "b1");
+    // Smaller sizes make phones of less use with the same steps (HistoryPlan::newPhone()).
+    explicit BigPhones(std::string const& digits = "b1", HistoryPlan::Sizes const& sizes = HistoryPlan::Sizes());
     // Stops the services; each must end with status 0.
     ~BigPhones();
     BigPhones(BigPhones const&) = delete;

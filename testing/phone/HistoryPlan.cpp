@@ -175,7 +175,31 @@ std::size_t HistoryPlan::characters(std::string const& text) {
     return count;
 }
 
-HistoryPlan::HistoryPlan(unsigned seed) {
+HistoryPlan::Sizes HistoryPlan::newPhone() {
+    Sizes sizes;
+    sizes.bigChatTexts = 60;
+    sizes.bigChatPictures = 3;
+    sizes.bigChatFiles = 1;
+    sizes.groupChatTexts = 20;
+    sizes.listItems = 10;
+    sizes.otherUsers = 6;
+    sizes.otherChatCount = 4;
+    sizes.statusChanges = 6;
+    sizes.channelPosts = 10;
+    sizes.commentedPost = 8;
+    sizes.postComments = 6;
+    sizes.albumPictures = 4;
+    return sizes;
+}
+
+HistoryPlan::HistoryPlan(unsigned seed) : HistoryPlan(seed, Sizes()) {}
+
+HistoryPlan::HistoryPlan(unsigned seed, Sizes const& sizes) : m_commentedPost(sizes.commentedPost) {
+    std::size_t const bigChatTexts = sizes.bigChatTexts;
+    std::size_t const bigChatPictures = sizes.bigChatPictures;
+    std::size_t const bigChatFiles = sizes.bigChatFiles;
+    std::size_t const otherUsers = sizes.otherUsers;
+    std::size_t const albumPictures = sizes.albumPictures;
     Writer writer(seed);
     auto chatLength = [&writer] { return writer.chatLength(); };
 
@@ -187,8 +211,10 @@ HistoryPlan::HistoryPlan(unsigned seed) {
     m_bigChat[bigChatTexts - 12].text = writer.text(1);
     // Pictures and files among them, each from the sender of the text before it, never first or last.
     std::vector<std::size_t> places;
+    std::size_t const apart = (bigChatTexts - 2) / (bigChatPictures + bigChatFiles + 1);
     for (std::size_t i = 0; i < bigChatPictures + bigChatFiles; ++i)
-        places.push_back(1 + (i + 1) * (bigChatTexts - 2) / (bigChatPictures + bigChatFiles + 1) + writer.below(40));
+        places.push_back(1 + (i + 1) * (bigChatTexts - 2) / (bigChatPictures + bigChatFiles + 1) +
+                         writer.below(std::min<std::size_t>(40, apart)));
     for (std::size_t i = places.size(); i-- > 0;) {
         bool const picture = i % 4 != 3;
         std::size_t const n = picture ? i - i / 4 + 1 : i / 4 + 1;
@@ -198,15 +224,17 @@ HistoryPlan::HistoryPlan(unsigned seed) {
         m_bigChat.insert(m_bigChat.begin() + std::ptrdiff_t(places[i]), item);
     }
 
-    m_groupChat = writer.runs(groupChatTexts, 8, [&writer] { return writer.chance(3) ? 1 : 2 + writer.below(300); });
+    m_groupChat =
+        writer.runs(sizes.groupChatTexts, 8, [&writer] { return writer.chance(3) ? 1 : 2 + writer.below(300); });
 
     for (char const* adjective : st_adjectives)
         for (char const* noun : st_nouns) m_items.push_back(std::string(adjective) + " " + noun);
+    m_items.resize(std::min(m_items.size(), sizes.listItems));
 
     for (std::size_t i = 0; i < otherUsers; ++i)
         m_others.push_back(Other{numbered("e0%06zx", i + 1), std::string(st_firstNames[i % std::size(st_firstNames)]) +
                                                                  " " + st_lastNames[i / std::size(st_firstNames)]});
-    for (std::size_t i = 0; i < otherChatCount; ++i) {
+    for (std::size_t i = 0; i < sizes.otherChatCount; ++i) {
         OtherChat chat{i, {}};
         Side side = writer.chance(50) ? Side::A : Side::B;
         std::size_t const count = 1 + writer.below(6);
@@ -216,14 +244,14 @@ HistoryPlan::HistoryPlan(unsigned seed) {
         }
         m_otherChats.push_back(std::move(chat));
     }
-    for (std::size_t i = 0; i < statusChanges; ++i)
+    for (std::size_t i = 0; i < sizes.statusChanges; ++i)
         m_statuses.push_back(Status{(i * 7) % otherUsers, writer.text(5 + writer.below(60))});
 
-    for (std::size_t i = 0; i < channelPosts; ++i)
+    for (std::size_t i = 0; i < sizes.channelPosts; ++i)
         m_posts.push_back(Post{numbered("%zu. ", i + 1) + st_postTitles[writer.below(std::size(st_postTitles))],
                                writer.text(20 + writer.below(380))});
     Side side = Side::A;
-    for (std::size_t i = 0; i < postComments; ++i) {
+    for (std::size_t i = 0; i < sizes.postComments; ++i) {
         m_comments.push_back(Item{side, Item::Text, writer.text(writer.chance(5) ? 1 : 2 + writer.below(300)), ""});
         if (writer.chance(55)) side = side == Side::A ? Side::B : Side::A;
     }
@@ -237,7 +265,7 @@ HistoryPlan::HistoryPlan(unsigned seed) {
                                   {},
                                   false,
                                   false});
-    Picture& middle = m_album[albumMiddle];
+    Picture& middle = m_album[albumPictures / 2];
     middle.caption += ": " + writer.text(150);
     // The newest with comments and a like, the middle one liked, the oldest with neither; six more.
     auto const comment = [&writer](Picture& picture, std::size_t count) {

@@ -84,7 +84,28 @@ public:
     // The longest text: the composer's limit.
     static constexpr std::size_t longestText = 2000;
 
+    // How much of each the plan holds: a year's (the sizes above) unless a test asks for less.
+    struct Sizes {
+        std::size_t bigChatTexts = HistoryPlan::bigChatTexts;
+        std::size_t bigChatPictures = HistoryPlan::bigChatPictures;
+        std::size_t bigChatFiles = HistoryPlan::bigChatFiles;
+        std::size_t groupChatTexts = HistoryPlan::groupChatTexts;
+        std::size_t listItems = HistoryPlan::listItems;
+        std::size_t otherUsers = HistoryPlan::otherUsers;
+        std::size_t otherChatCount = HistoryPlan::otherChatCount;
+        std::size_t statusChanges = HistoryPlan::statusChanges;
+        std::size_t channelPosts = HistoryPlan::channelPosts;
+        std::size_t commentedPost = HistoryPlan::commentedPost;
+        std::size_t postComments = HistoryPlan::postComments;
+        std::size_t albumPictures = HistoryPlan::albumPictures;
+    };
+    // What a week of use leaves on a new phone: of each a few, as each step of the history needs
+    // (a chat of 60 texts with 3 pictures and a song, 6 other users, 4 other chats...): as the big
+    // plan places pictures and files, three pictures to a file.
+    static Sizes newPhone();
+
     explicit HistoryPlan(unsigned seed = 1);
+    HistoryPlan(unsigned seed, Sizes const& sizes);
 
     // The chat of a and b, oldest first: texts, pictures and files.
     std::vector<Item> const& bigChat() const { return m_bigChat; }
@@ -118,7 +139,7 @@ public:
     std::string oldestPostContent() const { return m_posts.front().content; }
     // The index into posts() of the post with the comments, and its title.
     static constexpr std::size_t commentedPost = 289;
-    std::string commentedPostTitle() const { return m_posts.at(commentedPost).title; }
+    std::string commentedPostTitle() const { return m_posts.at(m_commentedPost).title; }
     // Oldest first, each with its writer.
     std::vector<Item> const& comments() const { return m_comments; }
 
@@ -136,6 +157,7 @@ public:
     static std::size_t characters(std::string const& text);
 
 private:
+    std::size_t m_commentedPost;
     std::vector<Item> m_bigChat;
     std::vector<Item> m_groupChat;
     std::vector<std::string> m_items;

@@ -93,6 +93,29 @@ TEST(HistoryPlanTest, TheChatsAreAsLongAndAsVariedAsUse) {
     EXPECT_GT(group.runs, 200u);
 }
 
+// A new phone's plan holds a few of each, as the history's steps need them, made as the big one is.
+TEST(HistoryPlanTest, ANewPhonesPlanHoldsAFewOfEach) {
+    HistoryPlan::Sizes const sizes = HistoryPlan::newPhone();
+    HistoryPlan const plan(1, sizes);
+    Counts const chat = countsOf(plan.bigChat());
+    EXPECT_EQ(sizes.bigChatTexts, chat.texts[0] + chat.texts[1]);
+    EXPECT_EQ(sizes.bigChatPictures, chat.pictures);
+    EXPECT_EQ(sizes.bigChatFiles, chat.files);
+    EXPECT_EQ(HistoryPlan::firstText(), plan.bigChat().front().text);
+    EXPECT_EQ(HistoryPlan::newestText(), plan.bigChat().back().text);
+    EXPECT_EQ(sizes.groupChatTexts, plan.groupChat().size());
+    EXPECT_EQ(sizes.listItems, plan.items().size());
+    EXPECT_EQ(sizes.otherUsers, plan.others().size());
+    EXPECT_EQ(sizes.otherChatCount, plan.otherChats().size());
+    EXPECT_EQ(sizes.statusChanges, plan.statuses().size());
+    EXPECT_EQ(sizes.channelPosts, plan.posts().size());
+    EXPECT_EQ(plan.posts().at(sizes.commentedPost).title, plan.commentedPostTitle());
+    EXPECT_EQ(sizes.postComments, plan.comments().size());
+    ASSERT_EQ(sizes.albumPictures, plan.album().size());
+    EXPECT_TRUE(plan.album()[sizes.albumPictures / 2].likedByA);
+    EXPECT_EQ(3u, plan.album().back().comments.size());
+}
+
 // A text cut to its length ends at a whole word, as a person ends one, and keeps that length.
 TEST(HistoryPlanTest, TextsEndAtAWholeWord) {
     HistoryPlan const plan;

@@ -27,6 +27,7 @@ orv::db::Database::Options openOptions() {
     orv::db::Database::Options options;
     options.isPrivate = true;
     options.tempStoreInMemory = false;
+    options.keepStatistics = true;
     return options;
 }
 

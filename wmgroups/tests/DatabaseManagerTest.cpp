@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -59,7 +60,7 @@ TEST_F(DatabaseManagerTest, FreshFileHasTheSchemaAndTheOwner) {
     }
     close();
     EXPECT_EQ(tool("select name from sqlite_master where type = 'table' and name not in ('_schema_', "
-                   "'sqlite_sequence') order by name;"),
+                   "'sqlite_sequence', 'sqlite_stat1') order by name;"),
               "GlobalNotifications\nGroupInvitations\nGroups\nOutofCoverage\nQuestionableGroupMembers\n"
               "RestoreTable\nSettings\nTUQRecords\nTUQTableIndex\nUnsentMessages\n");
     EXPECT_EQ(tool("pragma user_version;"), "1\n");
@@ -68,6 +69,41 @@ TEST_F(DatabaseManagerTest, FreshFileHasTheSchemaAndTheOwner) {
               "GroupServerId,SendRetryCounter,AckRetryCounter,MessageExpiry,NoDeliveryConfirmation,ForeignKeyData\n");
     EXPECT_EQ(tool("select Key || '=' || Value from Settings;"), "17=" + pythonHash("2a3b4c5d"));
     EXPECT_EQ(fileMode(), 0600u);
+}
+
+// A store of the big phones' group (its records of a discussion of 2,000 texts, a list of 300 items,
+// an album...) that has never been analysed has its statistics made when it opens, and they stay
+// true: the close, after no change, analyses nothing again.
+TEST_F(DatabaseManagerTest, AStoreOfAYearsRecordsIsAnalysedWhenItOpens) {
+    open();
+    close();
+    tool(
+        "with recursive n (i) as (select 1 union all select i + 1 from n where i < 3800) "
+        "insert into TUQRecords (GroupId, TableId, Time, TimeReceived, Deleted, PinAuthor, PinCreator, Key, Value) "
+        "select 1, i % 95, i, i, 0, 'a', 'a', 'key' || i, x'00' from n;"
+        "with recursive n (i) as (select 0 union all select i + 1 from n where i < 94) "
+        "insert into TUQTableIndex (GroupId, TableId, Name) select 1, i, 'table' || i from n;"
+        "drop table if exists sqlite_stat1;");
+    auto& manager = open();
+    // The store is the service's alone while it is open.
+    // The rows each table's statistics say (the analysis reads a bounded part of each index: near).
+    char const* const said = "select tbl, max(cast(stat as integer)) from sqlite_stat1 group by tbl order by tbl;";
+    std::map<std::string, std::int64_t> rows;
+    std::string analysed;
+    {
+        orv::db::Statement statement(manager.database(), said);
+        orv::db::Executor executor(statement);
+        while (executor.nextRow()) {
+            std::string const table = executor.getString();
+            rows[table] = executor.getInt64();
+            analysed += table + "|" + std::to_string(rows[table]) + "\n";
+        }
+    }
+    EXPECT_GT(rows["TUQRecords"], 1900);
+    EXPECT_LT(rows["TUQRecords"], 7600);
+    EXPECT_EQ(rows["TUQTableIndex"], 95);
+    close();
+    EXPECT_EQ(tool(said), analysed);
 }
 
 TEST_F(DatabaseManagerTest, PinHashIsTheThirtyTwoBitCombination) {

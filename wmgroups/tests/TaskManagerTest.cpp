@@ -1,6 +1,7 @@
 // Shared lists on two simulated phones: the UI's list, item and comment requests on A replicate to
 // B through the real sync sender and receiver; both databases end equal. The activity feed: its
 // limit of 100 updates per group, the join time, the "UPDATES" mark. Failing steps change nothing.
+#include "runtime/db/Database.h"
 #include "runtime/io/Clock.h"
 #include "wmgroups/tests/GroupPhone.h"
 
@@ -10,6 +11,8 @@
 #include "wmgroups/tests/LogCapture.h"
 
 #include <boost/optional/optional_io.hpp>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -540,15 +543,51 @@ TEST_F(TaskManagerTest, FeedKeepsAHundredUpdatesNewerThanTheJoinTime) {
     EXPECT_FALSE(a.m_updates->getUpdate(m_groupA, ids[50])->isUnread);
     a.request(R"({"groupClearSplatUpdate":{"groupUri":")" + groupUri + R"(","updateId":")" + ids[50] + R"("}})");
     EXPECT_EQ(104, a.m_database->getGlobalSplatCount("UPDATES"));
-    // Without a group every update is read and the mark goes; the feed keeps its order.
+    // Without a group every update is read and the mark goes, in one commit and one message to the
+    // UI; the feed keeps its order.
+    a.m_ui.clear();
+    int commits = 0;
+    sqlite3_commit_hook(
+        a.m_database->database().handle(),
+        [](void* count) {
+            ++*static_cast<int*>(count);
+            return 0;
+        },
+        &commits);
     a.request(R"({"groupClearSplatUpdate":{}})");
+    sqlite3_commit_hook(a.m_database->database().handle(), nullptr, nullptr);
     EXPECT_FALSE(a.m_database->hasGlobalSplat("UPDATES"));
+    EXPECT_EQ(1, commits) << "the 99 unread updates and the mark";
+    auto const changes = a.uiMessages("listChange", "groupUpdates");
+    ASSERT_EQ(1u, changes.size());
+    EXPECT_EQ(99u, body(changes[0], "listChange").get("elements").asArray().size());
     Rows const after = rows(a, m_groupA, Names::InternalUpdates);
     ASSERT_EQ(times.size(), after.size());
     for (auto const& [key, row] : times) EXPECT_EQ(std::get<1>(row), std::get<1>(after.at(key)));
     all.clear();
     ASSERT_TRUE(a.m_updates->getUpdates(m_groupA, all));
     for (auto const& item : all) EXPECT_FALSE(item->isUnread);
+    {
+        // More unread updates than the feed keeps, read at once: the hundred it keeps are marked
+        // read, the others go with the feed's limit, and the mark counts none of them.
+        for (int i = 0; i < 105; ++i) {
+            ++a.m_now;
+            ASSERT_TRUE(a.m_updates->addUpdate(update(joined + 1000 + i, "more" + std::to_string(i)), m_groupA));
+        }
+        ASSERT_EQ(105, a.m_database->getGlobalSplatCount("UPDATES"));
+        LogCapture log;
+        a.m_ui.clear();
+        a.request(R"({"groupClearSplatUpdate":{"groupUri":")" + groupUri + R"("}})");
+        EXPECT_FALSE(log.contains("Failed to update record"));
+        EXPECT_FALSE(a.m_database->hasGlobalSplat("UPDATES"));
+        EXPECT_EQ(100u, rows(a, m_groupA, Names::InternalUpdates).size());
+        core::GroupUpdateManager::Items kept;
+        ASSERT_TRUE(a.m_updates->getUpdates(m_groupA, kept));
+        for (auto const& item : kept) EXPECT_FALSE(item->isUnread) << item->updateId;
+        auto const read = a.uiMessages("listChange", "groupUpdates");
+        ASSERT_EQ(1u, read.size());
+        EXPECT_EQ(100u, body(read[0], "listChange").get("elements").asArray().size());
+    }
 
     // A group that ignores updates still stores and shows them, without raising the mark.
     database::Record ignore(database::DataTableRecordKey::IgnoreUpdates, std::string("1"));

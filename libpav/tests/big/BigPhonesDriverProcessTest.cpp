@@ -95,16 +95,6 @@ protected:
         EXPECT_EQ(screen.faults(), QStringList()) << name << " " << n;
         return true;
     }
-    void openChat(pav::testing::Script& script) {
-        script.step(
-            "she opens the chat with Bea from the Chats tab", [this] { m_a.drive("tab chats"); },
-            [this] {
-                if (!m_a.look()) return false;
-                if (m_a.activeTab() == "chats" && m_a.pages() == 1 && m_a.rowShows(BigPhones::bName))
-                    m_a.act(std::string("tap ") + BigPhones::bName);
-                return m_a.look() && m_a.controlIndex("Write a message") >= 0;
-            });
-    }
     void run(pav::testing::Script& script) {
         std::string const stuck = m_phones.run(script, 30 * 60 * 1000);
         if (!stuck.empty()) ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << test::reportOf({&m_a});
@@ -121,7 +111,7 @@ TEST_F(BigPhonesDriverProcessTest, TenTextsAtRandomDepthsOfTheLongChatAreReached
     ASSERT_GT(texts.back().depth, 1000u) << "some deep in the chat";
     pav::testing::Script script;
     test::openPav(script, m_a);
-    openChat(script);
+    test::openChat(script, m_a, BigPhones::bName);
     for (std::size_t i = 0; i < texts.size(); ++i)
         script.step("from where she is, she scrolls up to the text " + std::to_string(texts[i].depth) +
                         " texts above the newest; it is drawn",
@@ -177,7 +167,7 @@ TEST_F(BigPhonesDriverProcessTest, TheWholeChatCopiedArrivesInEveryAnswerToTheKi
     QString copied;
     pav::testing::Script script;
     test::openPav(script, m_a);
-    openChat(script);
+    test::openChat(script, m_a, BigPhones::bName);
     script
         .step(
             "she copies the chat: the answer carries the clipboard, larger than one PPS object",

@@ -48,18 +48,6 @@ protected:
         }
         return where;
     }
-    // The user opens the chat of that name from the Chats tab: done when it is in front.
-    void openChat(pav::testing::Script& script, test::PavUser& user, std::string const& name) {
-        script.step(
-            user.phone().name() + " opens the chat with " + name + " from the Chats tab",
-            [&user] { user.drive("tab chats"); },
-            [&user, name] {
-                if (!user.look()) return false;
-                if (user.activeTab() == "chats" && user.pages() == 1 && user.rowShows(QString::fromStdString(name)))
-                    user.act("tap " + name);
-                return user.look() && user.controlIndex("Write a message") >= 0;
-            });
-    }
     std::string run(pav::testing::Script& script, std::vector<test::PavUser*> const& users) {
         std::string const stuck = m_phones.run(script, 600000);
         if (!stuck.empty()) ADD_FAILURE() << "stuck at \"" << stuck << "\"\n" << test::reportOf(users);
@@ -79,7 +67,7 @@ TEST_F(BigPhonesPagesProcessTest, TheLongChatOpensAtItsNewestReachesItsFirstAndT
     std::string const sent = "Sent from the top of our long chat";
     pav::testing::Script script;
     test::openPav(script, m_a);
-    openChat(script, m_a, BigPhones::bName);
+    test::openChat(script, m_a, BigPhones::bName);
     script
         .step("her screen shows the chat's newest text, not its first", {},
               [&] {
@@ -102,7 +90,7 @@ TEST_F(BigPhonesPagesProcessTest, TheLongChatOpensAtItsNewestReachesItsFirstAndT
             return !before.isNull() && before.bottom() < at.top();
         });
     test::openPav(script, m_b);
-    openChat(script, m_b, BigPhones::aName);
+    test::openChat(script, m_b, BigPhones::aName);
     script.step("b's screen draws it at the bottom of the chat, below the newest before it", {}, [&] {
         QRect const at = drawnIn(m_b, QString::fromStdString(sent), st_chatList, "b-chat");
         QRect const before = drawnIn(m_b, newest, st_chatList, "b-chat");

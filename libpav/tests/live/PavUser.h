@@ -281,6 +281,19 @@ inline void openGroupList(pav::testing::Script& script, PavUser& user, QString c
         });
 }
 
+// The user opens the chat of that name from the Chats tab: done when its composer is in front.
+inline void openChat(pav::testing::Script& script, PavUser& user, std::string const& name) {
+    script.step(
+        user.phone().name() + " opens the chat with " + name + " from the Chats tab",
+        [&user] { user.drive("tab chats"); },
+        [&user, name] {
+            if (!user.look()) return false;
+            if (user.activeTab() == "chats" && user.pages() == 1 && user.rowShows(QString::fromStdString(name)))
+                user.act("tap " + name);
+            return user.look() && user.controlIndex("Write a message") >= 0;
+        });
+}
+
 // The user goes back page by page: done when the group's lobby is in front.
 inline void backToGroupLobby(pav::testing::Script& script, PavUser& user) {
     script.step(

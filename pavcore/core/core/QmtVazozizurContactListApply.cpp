@@ -12,8 +12,7 @@
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "protocol/orv_im/Address.h"
-#include "runtime/db/Executor.h"
-#include "runtime/db/Statement.h"
+#include "runtime/db/Statistics.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -183,14 +182,10 @@ bool QmtVazozizur::prv_applyContactListAddUpdate(ContactListCategories const& ca
         // user's presence and name now, so that it has them once it lists this phone.
         prv_sendPresence(addresses);
     }
+    // A complete list may have changed the contacts' tables tenfold: their statistics are made
+    // true before the next statement is planned.
     if (isCompleteList) {
-        try {
-            orv::db::Statement analyze(m_db.m_database, "analyze;");
-            orv::db::Executor(analyze).run();
-        } catch (orv::db::db_error const& e) {
-            ORV_LOG(4) << st_className
-                       << ": Unable to analyze the database after a complete contact list: " << e.what();
-        }
+        if (orv::db::Statistics* const statistics = m_db.m_database.statistics()) statistics->refresh();
     }
     ORV_LOG(5) << st_className << ": Applied ContactListUpdate to the device contact list";
     return true;

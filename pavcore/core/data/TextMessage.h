@@ -75,6 +75,9 @@ public:
     // A conversation's outbound texts Delivered before a text (@convId, @targetId): those a text
     // received from the other side marks Read.
     static std::string const sqlDeliveredBefore;
+    // A conversation's received texts not yet Read up to a received text (@uriId, @ordinal): those a
+    // read mark marks Read.
+    static std::string const sqlUnreadUpTo;
 
     // A new message, inserted with the next ordinal of its conversation.
     TextMessage(db::MasterDb& database, Conversation const& conversation, Participant const& participant,

@@ -156,9 +156,18 @@ std::string const& recordColumns = detail::textMessage::referenceQuery();
 // Read through the partial index TextMessages_IX3 (see MasterDb): the conversation's Delivered
 // outbound texts alone, not all its texts.
 std::string const TextMessage::sqlDeliveredBefore =
-    detail::textMessage::referenceQuery() +
+    detail::textMessage::referenceQueryIndexedBy("TextMessages_IX3") +
     "where TM.ConversationId = @convId and TM.IsInbound = 0 and TM.State = 4\n"
     "  and TM.TextMessageId < @targetId\n"
+    "order by TM.TextMessageId asc;";
+
+// Read through the partial index TextMessages_IX4 (see MasterDb): the conversation's received
+// texts not read yet, not all its texts up to the mark.
+std::string const TextMessage::sqlUnreadUpTo =
+    detail::textMessage::referenceQueryIndexedBy("TextMessages_IX4") +
+    "  join TextMessages CHK on CHK.ConversationId = TM.ConversationId\n"
+    "where C.UriId is not null and C.UriId = @uriId and CHK.Ordinal = @ordinal and CHK.IsInbound = 1\n"
+    "  and TM.IsInbound = 1 and TM.State not in (1, 5) and TM.Ordinal <= @ordinal\n"
     "order by TM.TextMessageId asc;";
 
 void TextMessage::markInboundRead(db::MasterDb& database, Uri const& conversationUri, std::uint64_t ordinal,
@@ -169,13 +178,7 @@ void TextMessage::markInboundRead(db::MasterDb& database, Uri const& conversatio
     lastIndex = boost::none;
     try {
         orv::db::OwnTransaction transaction(database.m_database);
-        orv::db::CachedStatement statement(
-            database.m_database,
-            recordColumns +
-                "  join TextMessages CHK on CHK.ConversationId = TM.ConversationId\n"
-                "where C.UriId is not null and C.UriId = @uriId and CHK.Ordinal = @ordinal and CHK.IsInbound = 1\n"
-                "  and TM.IsInbound = 1 and TM.State not in (1, 5) and TM.Ordinal <= @ordinal\n"
-                "order by TM.TextMessageId asc;");
+        orv::db::CachedStatement statement(database.m_database, sqlUnreadUpTo);
         orv::db::Executor executor(statement);
         executor.bindString("@uriId", conversationUri.value()).bindUInt64("@ordinal", ordinal);
         while (executor.nextRow()) {

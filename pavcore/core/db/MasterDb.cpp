@@ -28,6 +28,14 @@ char const* const st_startIndexes[] = {
     // The sender's texts the other side has not read yet, which each text received marks Read: a
     // few rows instead of the whole conversation.
     "create index if not exists TextMessages_IX3 on TextMessages (ConversationId) where IsInbound = 0 and State = 4;",
+    // The received texts not read yet, which a read mark marks Read: the few the mark changes
+    // instead of every text of the conversation up to it.
+    "create index if not exists TextMessages_IX4 on TextMessages (ConversationId, Ordinal)\n"
+    "  where IsInbound = 1 and State not in (1, 5);",
+    // The texts that carry a channel's invitation, which the channel's invitations are joined with:
+    // the few texts that have one instead of every text for each invitation.
+    "create index if not exists TextMessages_IX5 on TextMessages (ChannelInvitationId)\n"
+    "  where ChannelInvitationId is not null;",
 };
 
 bool isAbsoluteDirectory(std::string const& directory) {
@@ -38,6 +46,7 @@ orv::db::Database::Options openOptions(MasterDb::Config const& config) {
     orv::db::Database::Options options;
     options.isPrivate = true;
     options.tempStoreInMemory = config.inMemoryTempStore;
+    options.keepStatistics = true;
     return options;
 }
 

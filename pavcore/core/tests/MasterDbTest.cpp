@@ -196,8 +196,9 @@ TEST_F(MasterDbTest, patchesAnOlderFileKeepingItsRows) {
 }
 
 // A file stored without the start indexes gains them on open, at the same version and hash, rows
-// kept: the page query then reads one index range, with no sort, and a text received finds the
-// sender's Delivered texts to mark Read through the partial index, not by a scan of the chat.
+// kept: the page query then reads one index range, with no sort, a text received finds the
+// sender's Delivered texts to mark Read, and a read mark the unread received ones, through partial
+// indexes, not by a scan of the chat.
 TEST_F(MasterDbTest, storedFileGainsTheStartIndexes) {
     {
         SqliteFile file(m_path);
@@ -227,6 +228,14 @@ TEST_F(MasterDbTest, storedFileGainsTheStartIndexes) {
     std::string const marks = file.query("explain query plan " + data::TextMessage::sqlDeliveredBefore);
     EXPECT_NE(marks.find("USING INDEX TextMessages_IX3 (ConversationId=? AND rowid<?)"), std::string::npos) << marks;
     EXPECT_EQ(marks.find("TEMP B-TREE"), std::string::npos) << marks;
+    // A read mark reads the conversation's unread received texts alone; a channel's invitations
+    // find their texts among those that carry one.
+    std::string const unread = file.query("explain query plan " + data::TextMessage::sqlUnreadUpTo);
+    EXPECT_NE(unread.find("SEARCH TM USING INDEX TextMessages_IX4 (ConversationId=? AND Ordinal<?)"), std::string::npos)
+        << unread;
+    EXPECT_NE(file.query("select sql from sqlite_master where name = 'TextMessages_IX5'")
+                  .find("on TextMessages (ChannelInvitationId)\n  where ChannelInvitationId is not null"),
+              std::string::npos);
 }
 
 TEST_F(MasterDbTest, sharedStatementsRun) {

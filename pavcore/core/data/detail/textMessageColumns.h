@@ -67,13 +67,22 @@ inline std::string const& referenceColumns() {
     return sql;
 }
 
+// The joins of referenceColumns() after "from TextMessages TM".
+inline char const* referenceJoins() {
+    return "  join Participants P on TM.ParticipantId = P.ParticipantId\n"
+           "  join Users U on P.UserId = U.UserId\n"
+           "  left join Conversations C on TM.ConversationId = C.ConversationId\n";
+}
+
 inline std::string const& referenceQuery() {
-    static std::string const sql = referenceColumns() +
-                                   "from TextMessages TM\n"
-                                   "  join Participants P on TM.ParticipantId = P.ParticipantId\n"
-                                   "  join Users U on P.UserId = U.UserId\n"
-                                   "  left join Conversations C on TM.ConversationId = C.ConversationId\n";
+    static std::string const sql = referenceColumns() + "from TextMessages TM\n" + referenceJoins();
     return sql;
+}
+
+// The same, the messages read through that index: a partial index of the few a statement wants,
+// which the planner would not choose from statistics that average over all conversations.
+inline std::string referenceQueryIndexedBy(char const* index) {
+    return referenceColumns() + "from TextMessages TM indexed by " + index + "\n" + referenceJoins();
 }
 
 // "insert into TextMessages (TextMessageId, <each column>) values (null, @<each member>);".

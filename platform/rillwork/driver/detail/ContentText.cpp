@@ -1,7 +1,10 @@
 #include "platform/rillwork/driver/detail/ContentText.h"
 
 #include "platform/rillwork/Label.h"
+#include "platform/rillwork/driver/detail/KeptWork.h"
 
+#include <QHash>
+#include <QPair>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -99,6 +102,22 @@ QString linkedHtml(QString const& text, QList<TextLink> const& links) {
     html += text.mid(at).toHtmlEscaped();
     html.replace('\n', QStringLiteral("<br>"));
     return html;
+}
+
+ShownContent shownContent(QString const& text, int flags) {
+    using Key = QPair<int, QString>;
+    struct Hash {
+        std::size_t operator()(Key const& key) const { return qHash(key); }
+    };
+    static KeptWork<Key, ShownContent, Hash> st_kept(64);
+    bool const emoticons = showsEmoticons(flags);
+    bool const active = showsActiveText(flags);
+    return st_kept.get(Key((emoticons ? 1 : 0) | (active ? 2 : 0), text), [emoticons, active](Key const& key) {
+        ShownContent shown{emoticons ? withEmoticons(key.second) : key.second, false};
+        QList<TextLink> const links = active ? linksIn(shown.text) : QList<TextLink>();
+        if (!links.isEmpty()) shown = ShownContent{linkedHtml(shown.text, links), true};
+        return shown;
+    });
 }
 
 }  // namespace wm::rillwork::detail

@@ -28,6 +28,15 @@ QList<TextLink> linksIn(QString const& text);
 // The text as rich text with its links marked, for the drawing (plain otherwise).
 QString linkedHtml(QString const& text, QList<TextLink> const& links);
 
+// What a plain text shows as the flags ask: its emoticons as faces, and as rich text with its links
+// marked when it has links and the flags ask for them. Worked out once per text and flags, and kept
+// while the frames draw the text: a frame draws, measures and lays out each text several times.
+struct ShownContent {
+    QString text;
+    bool rich = false;
+};
+ShownContent shownContent(QString const& text, int flags);
+
 }  // namespace wm::rillwork::detail
 
 #endif

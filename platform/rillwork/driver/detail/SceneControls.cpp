@@ -68,11 +68,9 @@ int prv_flags(TextContentProperties const* content) { return content ? content->
 
 // A plain text as its content flags show it: emoticons as their faces, addresses as links.
 SceneText prv_content(SceneText text, int flags) {
-    if (text.rich) return text;
-    if (showsEmoticons(flags)) text.text = withEmoticons(text.text);
-    if (!showsActiveText(flags)) return text;
-    QList<TextLink> const links = linksIn(text.text);
-    return links.isEmpty() ? text : SceneText{linkedHtml(text.text, links), true};
+    if (text.rich || (!showsEmoticons(flags) && !showsActiveText(flags))) return text;
+    ShownContent const shown = shownContent(text.text, flags);
+    return SceneText{shown.text, shown.rich};
 }
 
 SceneText prv_labelText(QObject* node) {

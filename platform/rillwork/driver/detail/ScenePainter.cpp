@@ -3,6 +3,7 @@
 #include "platform/rillwork/AssetResolver.h"
 #include "platform/rillwork/Color.h"
 #include "platform/rillwork/TextStyle.h"
+#include "platform/rillwork/driver/detail/KeptWork.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDateTime>
@@ -91,8 +92,8 @@ std::unique_ptr<QTextLayout> prv_wrap(QString const& text, QFont const& font, in
     return layout;
 }
 
-// The lines a plain text wraps into at the width.
-QStringList prv_lines(QString const& text, QFont const& font, int width) {
+// The lines a plain text wraps into at the width, laid out afresh.
+QStringList prv_wrapped(QString const& text, QFont const& font, int width) {
     // A line that fits stays whole, whatever the layout's rounding.
     if (!text.contains('\n') && QFontMetrics(font).horizontalAdvance(text) <= width) return {text};
     std::unique_ptr<QTextLayout> const layout = prv_wrap(text, font, width);
@@ -103,6 +104,24 @@ QStringList prv_lines(QString const& text, QFont const& font, int width) {
     }
     if (lines.isEmpty()) lines << QString();
     return lines;
+}
+
+// The same, laid out once per text, font and width and kept while the frames draw it.
+QStringList prv_lines(QString const& text, QFont const& font, int width) {
+    struct Key {
+        QString text;
+        QFont font;
+        int width;
+        bool operator==(Key const& other) const {
+            return width == other.width && text == other.text && font == other.font;
+        }
+    };
+    struct Hash {
+        std::size_t operator()(Key const& key) const { return qHash(key.text, uint(key.width)) ^ qHash(key.font); }
+    };
+    static KeptWork<Key, QStringList, Hash> st_kept(64);
+    return st_kept.get(Key{text, font, width},
+                       [](Key const& key) { return prv_wrapped(key.text, key.font, key.width); });
 }
 
 QRect prv_aligned(QRect const& within, QSize const& size, int align) {
@@ -520,14 +539,17 @@ namespace {
 
 // Decoded images by file, kept from one picture to the next while the pictures go on drawing them
 // and the file's time and size stay: a window draws the scene again and again, and decoding its
-// pictures each time was most of its work. An image the last picture did not draw goes with it, so
-// what a closed page showed is not held.
+// pictures each time was most of its work. A picture (an image of the content, not one of the
+// application's own assets) the last picture did not draw goes with it, so what a closed page
+// showed is not held; the assets (icons, bubbles, default faces) stay, as a page that opens draws
+// them again: decoding them again made each open of a chat a quarter slower.
 struct Decoded {
     QDateTime modified;
     qint64 size = -1;
     QImage image;
     // The number of the last picture that drew it.
     quint64 picture = 0;
+    bool asset = false;
 };
 
 struct DecodedImages {
@@ -541,7 +563,7 @@ DecodedImages& prv_decoded() {
     return st_decoded;
 }
 
-QImage decode(QString const& file, quint64 picture) {
+QImage decode(QString const& file, quint64 picture, bool asset) {
     QFileInfo const info(file);
     QHash<QString, Decoded>& decoded = prv_decoded().byFile;
     auto const kept = decoded.find(file);
@@ -560,7 +582,7 @@ QImage decode(QString const& file, quint64 picture) {
         decoded.remove(file);
         return image;
     }
-    decoded.insert(file, Decoded{info.lastModified(), info.size(), image, picture});
+    decoded.insert(file, Decoded{info.lastModified(), info.size(), image, picture, asset});
     return image;
 }
 
@@ -570,7 +592,8 @@ ScenePainter::ScenePainter(QPainter& painter) : m_painter(painter), m_picture(++
 
 ScenePainter::~ScenePainter() {
     QHash<QString, Decoded>& decoded = prv_decoded().byFile;
-    for (auto it = decoded.begin(); it != decoded.end();) it = it->picture < m_picture ? decoded.erase(it) : ++it;
+    for (auto it = decoded.begin(); it != decoded.end();)
+        it = it->picture < m_picture && !it->asset ? decoded.erase(it) : ++it;
 }
 
 QStringList ScenePainter::keptImageFiles() { return prv_decoded().byFile.keys(); }
@@ -580,7 +603,7 @@ QImage ScenePainter::load(QUrl const& source) {
     if (file.isEmpty()) return QImage();
     auto const cached = m_images.constFind(file);
     if (cached != m_images.constEnd()) return *cached;
-    QImage const image = decode(file, m_picture);
+    QImage const image = decode(file, m_picture, source.scheme() == QLatin1String("asset"));
     m_images.insert(file, image);
     return image;
 }

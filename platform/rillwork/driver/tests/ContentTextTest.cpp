@@ -59,6 +59,34 @@ TEST(ContentTextTest, AddressesAreLinksToWhatTheyName) {
     EXPECT_FALSE(detail::showsEmoticons(TextContentFlag::ActiveText));
 }
 
+// What a text shows is worked out once and kept: asked again, with the same flags, it is the same;
+// the flags each have their own; more texts than are kept leave the first to be worked out again.
+TEST(ContentTextTest, WhatATextShowsIsKeptForItsTextAndFlags) {
+    int const both = TextContentFlag::Emoticons | TextContentFlag::ActiveText;
+    struct Case {
+        char const* text;
+        int flags;
+        char const* shown;
+        bool rich;
+    } const cases[] = {
+        {"Hi :) www.lake.org", both, "Hi \u263A <a href=\"http://www.lake.org\">www.lake.org</a>", true},
+        {"Hi :) www.lake.org", TextContentFlag::Emoticons, "Hi \u263A www.lake.org", false},
+        {"Hi :) www.lake.org", TextContentFlag::ActiveText, "Hi :) <a href=\"http://www.lake.org\">www.lake.org</a>",
+         true},
+        {"Hi :)", both | TextContentFlag::EmoticonsOff, "Hi :)", false},
+        {"Hi :(", both, "Hi \u2639", false},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (Case const& c : cases) {
+            detail::ShownContent const shown = detail::shownContent(QString::fromUtf8(c.text), c.flags);
+            EXPECT_EQ(shown.text.toStdString(), c.shown) << c.text << " " << c.flags;
+            EXPECT_EQ(shown.rich, c.rich) << c.text << " " << c.flags;
+        }
+        // Many other texts in between: the first ones go and are worked out again.
+        for (int i = 0; i < 1000; ++i) detail::shownContent(QString("text %1 :)").arg(i), both);
+    }
+}
+
 class ContentTextScene : public wm::rillwork::tests::PageScene {
 protected:
     SceneRenderer m_renderer;

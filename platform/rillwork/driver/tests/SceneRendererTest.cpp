@@ -3,6 +3,7 @@
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/ArrayDataModel.h"
+#include "platform/rillwork/AssetResolver.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -462,6 +463,24 @@ TEST_F(SceneRendererTest, ADecodedPictureIsKeptOnlyWhileItIsDrawn) {
     delete pictures;
     m_renderer.render();
     EXPECT_EQ(kept(), 0);
+}
+
+// The application's own images (icons, bubbles) stay decoded when a picture does not draw them: the
+// next page to draw them opens without decoding them again.
+TEST_F(SceneRendererTest, AnAssetStaysDecodedWhenAPictureDoesNotDrawIt) {
+    tests::writeAsset("images/kept.png", tests::pngBytes(4, 4));
+    QString const file = AssetResolver::localFile(QUrl("asset:///images/kept.png"));
+    auto* content = qobject_cast<Container*>(m_pane->top()->content());
+    auto* view = new ImageView;
+    view->setImageSource(QUrl("asset:///images/kept.png"));
+    view->setPreferredHeight(4);
+    content->add(view);
+    m_renderer.render();
+    ASSERT_TRUE(detail::ScenePainter::keptImageFiles().contains(file));
+    content->remove(view);
+    delete view;
+    m_renderer.render();
+    EXPECT_TRUE(detail::ScenePainter::keptImageFiles().contains(file));
 }
 
 // A barcode view shows its data's symbol, module for module, in black on its quiet zone; a camera
