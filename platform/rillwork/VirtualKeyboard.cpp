@@ -41,8 +41,9 @@ VirtualKeyboard* VirtualKeyboard::prv_instance() {
 }
 
 bool VirtualKeyboard::takesText(QObject const* control) {
-    return qobject_cast<AbstractTextControl const*>(control) ||
-           qobject_cast<extensions::rillwork::tokenentry::TokenEntry const*>(control);
+    // A recipients field that is not editable takes no typing.
+    auto const* entry = qobject_cast<extensions::rillwork::tokenentry::TokenEntry const*>(control);
+    return qobject_cast<AbstractTextControl const*>(control) || (entry && entry->isEditable());
 }
 
 void VirtualKeyboard::focusChanged(Control* control) {

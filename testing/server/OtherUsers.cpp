@@ -76,6 +76,14 @@ bool OtherUsers::prv_take(std::string const& pin, std::string const& cid, std::s
     OrvImFrame const frame = OrvImFrame::decode(payload);
     if (frame.valid && frame.messageType == im::ContactKeyExchange::st_typeCode)
         prv_answerKeyExchange(pin, frame.body, fromPin);
+    if (frame.valid && frame.messageType == im::TextMessage::st_typeCode) {
+        try {
+            char const* position = frame.body.data();
+            found->second.texts.push_back(im::TextMessage(position, frame.body.data() + frame.body.size()).message());
+        } catch (std::exception const&) {
+            // Not a text this user's phone reads: taken, and not kept.
+        }
+    }
     return true;
 }
 

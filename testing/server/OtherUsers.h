@@ -4,8 +4,9 @@
 // contact key exchange with a key of the user's own, and sends, when told to, a text or a change of
 // the user's personal message. What a user sends reaches the phone as a contact's datagram does:
 // from the user's PIN, with a header naming the user's account, held while the phone does not take
-// it. A user is registered with the server under an id of its own (from firstId on) and lists under
-// its name; which phones list it is the server's contact lists' business (StandInServer).
+// it. What the phones text a user is kept for the tests to read. A user is registered with the
+// server under an id of its own (from firstId on) and lists under its name; which phones list it
+// is the server's contact lists' business (StandInServer).
 #ifndef PAV_TESTING_SERVER_OTHERUSERS_H
 #define PAV_TESTING_SERVER_OTHERUSERS_H
 
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace orv::orv_im {
 class MessageTle;
@@ -45,6 +47,8 @@ public:
     std::int64_t idOf(std::string const& pin) const { return m_users.at(pin).registrationId; }
     // How many datagrams the phones sent the user so far.
     std::size_t received(std::string const& pin) const { return m_users.at(pin).received; }
+    // The texts among them (a text message's words each, a broadcast's among them), oldest first.
+    std::vector<std::string> const& texts(std::string const& pin) const { return m_users.at(pin).texts; }
 
     // The user texts the phone of the PIN in their one-to-one chat; false for an unknown user.
     bool text(std::string const& from, std::string const& to, std::string const& words);
@@ -58,6 +62,7 @@ private:
         std::int64_t registrationId = 0;
         std::uint32_t nextMessageId = 1;
         std::size_t received = 0;
+        std::vector<std::string> texts;
     };
 
     // Takes a datagram for a played PIN; false when it plays none.

@@ -117,8 +117,8 @@ TEST_F(OtherUsersTest, TheyJoinThePhonesListUnderTheirNamesAndIds) {
     EXPECT_EQ((std::vector<std::string>{ada, ben}), m_server.contactsOf(pinA));
 }
 
-// The phone's datagrams to a user are Delivered at once; its key exchange gets the user's key,
-// which agrees with the phone's on a key, from the user's PIN and account.
+// The phone's datagrams to a user are Delivered at once, its texts kept; its key exchange gets the
+// user's key, which agrees with the phone's on a key, from the user's PIN and account.
 TEST_F(OtherUsersTest, TheirPhonesTakeWhatThePhoneSendsAndAnswerItsKeyExchange) {
     auto const crypto = pav::crypto::keystead::makeContext();
     std::string privateKey;
@@ -134,12 +134,17 @@ TEST_F(OtherUsersTest, TheirPhonesTakeWhatThePhoneSendsAndAnswerItsKeyExchange) 
             EXPECT_EQ(SendResult::Ok, m_a.send(ada, 1, "hello Ada"));
             EXPECT_EQ(SendResult::Ok,
                       m_a.send(ada, 2, pav::testing::server::canned::frameOf(im::ContactKeyExchange(1, encoded, 77))));
+            EXPECT_EQ(
+                SendResult::Ok,
+                m_a.send(ada, 3, pav::testing::server::canned::frameOf(im::TextMessage(5, "Party at eight", "Al"))));
         },
-        [this] { return m_a.finalReports().size() == 2 && m_a.inbound.size() == 1; });
+        [this] { return m_a.finalReports().size() == 3 && m_a.inbound.size() == 1; });
     run(script);
 
     for (DeliveryInfo const& report : m_a.finalReports()) EXPECT_EQ(DeliveryInfo::Delivered, report.type);
-    EXPECT_EQ("ok 2", answer({"received", ada}));
+    EXPECT_EQ("ok 3", answer({"received", ada}));
+    // Of what she took, the text message's words are kept.
+    EXPECT_EQ(std::vector<std::string>{"Party at eight"}, m_server.others().texts(ada));
     EXPECT_EQ(ada, m_a.inbound[0].from.qual);
     EXPECT_EQ("PAV_P2P", m_a.inbound[0].from.addr);
     OrvImFrame const frame = OrvImFrame::decode(m_a.inbound[0].payload);

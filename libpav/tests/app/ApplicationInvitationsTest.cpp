@@ -1,6 +1,7 @@
 // Invitations for other applications over a scripted core: the eco-id contact invitation sheet with
 // its barcode and NFC ways, and the page choosing contacts to download or join an application.
 #include "ContactsUiSupport.h"
+#include "FingerTap.h"
 #include "pav/NfcManager.h"
 #include "pav/SocialPlatformManager.h"
 #include "pavui/ContactPickerMultiplePage.h"
@@ -9,6 +10,7 @@
 #include "pavui/invitations/TPAComposeInvite.h"
 #include "pavui/invitations/TpaDownloadComposeInvite.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Option.h"
@@ -26,6 +28,7 @@ namespace {
 
 using wm::extensions::rillwork::tokenentry::TokenData;
 using wm::extensions::rillwork::tokenentry::TokenEntry;
+using wm::extensions::rillwork::tokenentry::TokenEntryEvent;
 using wm::rillwork::AbstractActionItem;
 using wm::rillwork::AbstractDialog;
 
@@ -204,9 +207,14 @@ protected:
         return m_page;
     }
     TokenEntry* entry() const { return m_page->page()->findChild<TokenEntry*>("tokenEntry"); }
+    // What the field completes the query to; with nothing typed (which the field takes for no
+    // query), every contact the handler completes to.
     QStringList offered(const QString& query) const {
         QStringList names;
-        for (TokenData* token : entry()->typeQuery(query)) names << token->title();
+        TokenEntryEvent everyone(query);
+        if (query.isEmpty()) entry()->tokenHandler()->provideCompletions(&everyone);
+        for (TokenData* token : query.isEmpty() ? everyone.replyTokens() : entry()->typeQuery(query))
+            names << token->title();
         names.sort();
         return names;
     }
@@ -244,7 +252,10 @@ TEST_F(ApplicationPickerTest, AContactChosenTwiceIsInvitedOnce) {
     ASSERT_EQ(offered("cy"), QStringList({"Cy Ode"}));
     ASSERT_TRUE(entry()->pick(0));
     EXPECT_TRUE(invite->isEnabled());
-    emit m_page->page()->findChild<BroadcastTokenHandler*>()->contactPickerTapped();
+    // The recipients field's add button, tapped as a finger does on the page in front.
+    wm::rillwork::Application::instance()->setScene(m_page->page());
+    ASSERT_EQ(pavtest::fingerTap(entry()->addButton()), "");
+    wm::rillwork::Application::instance()->setScene(nullptr);
     ContactPickerMultiplePage* picker = nullptr;
     for (AbstractDialog* dialog : AbstractDialog::openSheets())
         if (auto* sheet = qobject_cast<wm::rillwork::Sheet*>(dialog))

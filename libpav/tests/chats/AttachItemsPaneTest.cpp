@@ -4,6 +4,7 @@
 #include "TranslationFile.h"
 #include "pav/Location.h"
 #include "pavui/chats/AttachItemsPane.h"
+#include "platform/pim/contacts/ContactService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ArrayDataModel.h"
 #include "platform/rillwork/ListView.h"
@@ -154,9 +155,15 @@ TEST_F(AttachItemsPaneTest, TheContactPickerCancelKeepsTheMenu) {
     answer();
     EXPECT_TRUE(m_receiver.received.isEmpty());
     EXPECT_EQ(m_closing->size(), 0);
+    // One of the device's contacts.
+    wm::pim::contacts::Contact ada;
+    ada.setId(42);
+    ada.setDisplayName("Ada Lake");
+    wm::pim::contacts::ContactService::seed({ada});
     ContactPicker::setNextContact(42);
     trigger(3);
     answer();
+    wm::pim::contacts::ContactService::seed({});
     ASSERT_EQ(m_receiver.received.size(), 1);
     EXPECT_EQ(m_receiver.received[0], qMakePair(3, QVariant(42)));
     EXPECT_EQ(m_closing->size(), 1);

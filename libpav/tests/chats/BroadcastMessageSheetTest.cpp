@@ -1,6 +1,7 @@
 // The broadcast sheet over a scripted core: completion of typed names, the send state, initial
 // recipients, and the one broadcast request with its confirmation toast.
 #include "BubbleFixture.h"
+#include "FingerTap.h"
 #include "libpav/tests/ShownToasts.h"
 #include "pav/ContactManager.h"
 #include "pavui/ActivityContext.h"
@@ -141,7 +142,8 @@ TEST_F(BroadcastMessageSheetTest, ThePickerLeavesOutTheRecipientsAndAddsItsChoic
     ASSERT_TRUE(m_core.waitFor(
         [&] { return m_services->pavServices()->contactManager()->contact(st_adams).name() == "John Adams"; }));
     open({st_john});
-    emit m_sheet->findChild<BroadcastTokenHandler*>()->contactPickerTapped();
+    // The recipients field's add button, tapped as a finger does.
+    ASSERT_EQ(pavtest::fingerTap(entry()->addButton()), "");
     ContactPickerMultiplePage* picker = nullptr;
     for (wm::rillwork::AbstractDialog* dialog : wm::rillwork::AbstractDialog::openSheets())
         if (auto* sheet = qobject_cast<wm::rillwork::Sheet*>(dialog))

@@ -103,7 +103,11 @@ TEST_F(DeviceContactsTest, ThePickerReportsThePinElseTheFirstEmail) {
     EXPECT_EQ(sheet.picker()->kindFilters(), (QSet<int>{4, 18}));
     EXPECT_EQ(sheet.picker()->subKindFilters(), (QSet<QPair<int, int>>{qMakePair(18, 51)}));
     ASSERT_TRUE(pick(twoMails));
-    ASSERT_TRUE(pick(phoneOnly));
+    // A contact with neither PIN nor e-mail address is not offered: choosing him is refused.
+    EXPECT_FALSE(sheet.picker()->offers(phoneOnly));
+    ContactPicker::setNextContact(phoneOnly);
+    sheet.open();
+    iface::testing::turnLoop();
     ASSERT_TRUE(pick(4));
     // A cancel reports nothing; the picker stays usable.
     sheet.open();
@@ -112,7 +116,6 @@ TEST_F(DeviceContactsTest, ThePickerReportsThePinElseTheFirstEmail) {
     iface::testing::turnLoop();
     EXPECT_EQ(picked, (QList<Picked>{{0, "2100000A", "Alice Archer", ""},
                                      {3, "gil@one.example", "Gil", "/photos/gil.png"},
-                                     {0, "", "Hal", ""},
                                      {3, "dan@example.net", "Dan Diaz", ""},
                                      {0, "2100000B", "Bob Baker", ""}}))
         << "one report per choice, however often it was opened";

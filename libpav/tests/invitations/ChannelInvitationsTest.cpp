@@ -2,6 +2,7 @@
 // (token completions by PIN or name, the contact picker, the default message, the one invitation
 // sent) and the picker of the user's own channels.
 #include "ChannelPagesSupport.h"
+#include "FingerTap.h"
 #include "TranslationFile.h"
 
 #include "pavui/ContactPickerMultiplePage.h"
@@ -123,7 +124,8 @@ TEST_F(ChannelInvitationsTest, PickedContactsBecomeOneTokenEachAndSendWaitsForOn
     compose();
     auto* send = action("sendAction");
     EXPECT_FALSE(send->isEnabled());
-    emit m_compose->sheet()->findChild<ChannelInviteTokenHandler*>()->contactPickerTapped();
+    // The recipients field's add button, tapped as a finger does.
+    ASSERT_EQ(pavtest::fingerTap(entry()->addButton()), "");
     ContactPickerMultiplePage* picker = nullptr;
     for (wm::rillwork::AbstractDialog* dialog : wm::rillwork::AbstractDialog::openSheets())
         if (auto* sheet = qobject_cast<wm::rillwork::Sheet*>(dialog))

@@ -322,7 +322,11 @@ QString Finger::longPress(QObject* control) {
     look();
     prv_showRowOf(control);
     prv_scrollTo(control);
-    return reachable(control, nullptr, true);
+    QPoint at;
+    QString const error = reachable(control, &at, true);
+    // A token held shows its menu (a context menu's actions are pressed by the caller).
+    if (error.isEmpty() && SceneInput::tokenAt(m_renderer, at) && m_input.longPress(m_renderer, at)) look();
+    return error;
 }
 
 void Finger::prv_showRowOf(QObject* object) {

@@ -374,6 +374,23 @@ void prv_completions(QList<Reachable>& found, te::TokenEntry* entry, Holder cons
     }
 }
 
+// What a long press on each token offers ("TOKEN: ACTION"): the actions of its shown menu, else
+// what a long press would show.
+void prv_tokens(QList<Reachable>& found, te::TokenEntry* entry, Holder const& holder, Finger const& finger) {
+    for (te::TokenData* token : entry->tokens()) {
+        if (!holder.reaches(finger, token, true)) continue;
+        QString const named = token->title() + QStringLiteral(": ");
+        if (token == entry->menuToken()) {
+            for (AbstractActionItem* action : entry->menu())
+                if (holder.reaches(finger, action))
+                    holder.add(found, "context", named + action->title(), action, action->title());
+            continue;
+        }
+        for (QString const& title : entry->offered(token))
+            holder.add(found, "context", named + title, token, title).menuAction = title;
+    }
+}
+
 void prv_controls(QList<Reachable>& found, Holder const& holder, Finger& finger) {
     QObject* root = holder.root;
     for (QObject* object : root->findChildren<QObject*>()) {
@@ -392,7 +409,8 @@ void prv_controls(QList<Reachable>& found, Holder const& holder, Finger& finger)
             QString const own = prv_fieldLabel(field, field->hintText());
             if (holder.reaches(finger, field)) holder.add(found, "field", own, field, own);
         } else if (auto* entry = qobject_cast<te::TokenEntry*>(object)) {
-            if (!holder.reaches(finger, entry)) continue;
+            prv_tokens(found, entry, holder, finger);
+            if (!entry->isEditable() || !holder.reaches(finger, entry)) continue;
             QString const own = prv_fieldLabel(entry, entry->hintText());
             holder.add(found, "field", own, entry, own).role = "recipients";
             prv_completions(found, entry, holder, finger);
@@ -408,6 +426,17 @@ void prv_controls(QList<Reachable>& found, Holder const& holder, Finger& finger)
             prv_tile(found, node, node, holder, finger);
         }
     }
+}
+
+// A long press on the token, then its menu's action of that title; the error text.
+QString prv_pressTokenAction(te::TokenData* token, QString const& title, Finger& finger) {
+    auto* entry = qobject_cast<te::TokenEntry*>(token->parent());
+    if (!entry) return QStringLiteral("the token is in no entry");
+    if (QString const error = finger.longPress(token); !error.isEmpty()) return error;
+    for (AbstractActionItem* action : entry->menu())
+        if (action->title() == title) return finger.tap(action);
+    entry->closeMenu();
+    return QStringLiteral("its menu has no \"%1\"").arg(title);
 }
 
 }  // namespace
@@ -476,6 +505,10 @@ QString act(Reachable const& control, Finger& finger) {
         bool const down = control.role == QLatin1String("down");
         if (finger.swipe(static_cast<ListView*>(object), down)) return QString();
         return QStringLiteral("\"%1\": the list shows its %2").arg(control.label, down ? "end" : "beginning");
+    }
+    if (auto* token = qobject_cast<te::TokenData*>(object); token && !control.menuAction.isEmpty()) {
+        QString const error = prv_pressTokenAction(token, control.menuAction, finger);
+        return error.isEmpty() ? error : QStringLiteral("\"%1\": %2").arg(control.label, error);
     }
     if (qobject_cast<ContextMenuHandler*>(object)) {
         QString const error = pressContextAction(object, control.menuAction, finger);

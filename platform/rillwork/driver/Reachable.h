@@ -2,12 +2,13 @@
 // actions (its own back button, those on its bar, in its overflow menu, on its title bar), the
 // application menu's while no sheet or dialog is open, buttons and image buttons, toggles and check
 // boxes, text fields (by their hint, else their label), pickers of dates and times and the wheels
-// of one open, a recipients field's completions of what was typed, each option of every segmented control, drop-down
-// and radio group, every control a tap handler or its own touches act on (a tile), the rows each list realised (those
-// it shows and the rows near them, which a swipe brings in), the rows beyond them as one entry each way and, of every
-// row, its context menu's actions and the controls it holds ("ROW: BUTTON"), and a shown toast's button ("BODY:
-// BUTTON"); with a system dialog in front, its buttons alone. Only what a finger reaches (Finger.h) is listed: nothing
-// hidden, disabled, drawn without a size, off the screen or under a sheet, dialog or toast.
+// of one open, a recipients field's completions of what was typed (and what a long press on each of its tokens offers:
+// "TOKEN: ACTION"), each option of every segmented control, drop-down and radio group, every control a tap handler or
+// its own touches act on (a tile), the rows each list realised (those it shows and the rows near them, which a swipe
+// brings in), the rows beyond them as one entry each way and, of every row, its context menu's actions and the controls
+// it holds ("ROW: BUTTON"), and a shown toast's button ("BODY: BUTTON"); with a system dialog in front, its buttons
+// alone. Only what a finger reaches (Finger.h) is listed: nothing hidden, disabled, drawn without a size, off the
+// screen or under a sheet, dialog or toast.
 #ifndef WM_RILLWORK_REACHABLE_H
 #define WM_RILLWORK_REACHABLE_H
 
@@ -25,8 +26,8 @@ struct Reachable {
     // a recipients field was given), "segment" (of a segmented control), "choice" (of a drop-down or
     // radio group), "picker" (of dates and times: a tap opens or closes it), "wheel" (of an open
     // picker: "Due date: Day +" turns its day on, "−" back), "tile", "row", "context" (an action
-    // of a row's context menu) or "more" (the rows of a list beyond those listed: "N more rows
-    // below"; acting on it swipes a screen there).
+    // of a row's or a token's context menu) or "more" (the rows of a list beyond those listed: "N
+    // more rows below"; acting on it swipes a screen there).
     QString kind;
     // What it shows (a row's first text, with the file it shows, or "Picture N" for a row that
     // shows only a picture; an option as "title: option"), else its object name.
@@ -41,7 +42,8 @@ struct Reachable {
     // choosing rows and a system dialog's cancel button: "cancel"; the dialog's other: "confirm";
     // a token entry's field: "recipients"; a toast's button: "toast"; more rows: "down" or "up".
     QString role;
-    // Of a context menu's action shown by a context menu handler (the object): the action's title.
+    // Of a context menu's action shown by a context menu handler (the object), or by a long press
+    // on a token (the object) whose menu does not show yet: the action's title.
     QString menuAction;
     // Of a row and of what it holds: the row's kind (item type, row class and section), the same
     // for rows a crawl takes once.

@@ -72,9 +72,11 @@ QObject* prv_tappable(QObject* node) {
             qobject_cast<AbstractActionItem*>(at) || qobject_cast<AbstractShortcut*>(at) || qobject_cast<Button*>(at) ||
             qobject_cast<ImageButton*>(at) || qobject_cast<AbstractToggleButton*>(at) || qobject_cast<Option*>(at) ||
             qobject_cast<DropDown*>(at) || qobject_cast<DateTimePicker*>(at) ||
-            qobject_cast<AbstractTextControl*>(at) || qobject_cast<te::TokenEntry*>(at) ||
+            qobject_cast<AbstractTextControl*>(at) ||
             qobject_cast<system::SystemUiButton*>(at))
             return at;
+        // A token entry takes typing while it is editable; else a tap on it reaches nothing.
+        if (auto* entry = qobject_cast<te::TokenEntry*>(at)) return entry->isEditable() ? at : nullptr;
         // A completion offered under a token entry's query.
         if (auto* completion = qobject_cast<te::TokenData*>(at); completion && completion->parent())
             if (auto* entry = qobject_cast<te::TokenEntry*>(completion->parent()->parent());
@@ -231,6 +233,15 @@ bool SceneInput::tap(SceneRenderer const& renderer, QPoint const& point) {
     if (auto* action = qobject_cast<ActionItem*>(target);
         !action || !TextEditMenu::instance()->actions().contains(action))
         TextEditMenu::instance()->close();
+    // A token's open menu takes the tap too: its action, else it closes; one the screen in front
+    // does not hold any more just closes.
+    if (te::TokenEntry* entry = te::TokenEntry::withMenu();
+        entry && !entry->menu().contains(qobject_cast<AbstractActionItem*>(target))) {
+        entry->closeMenu();
+        QObject const* front = user::front();
+        for (QObject const* at = entry; at; at = at->parent())
+            if (at == front) return true;
+    }
     detail::DrawnItem const* top = topAt(renderer, point);
     bool const activeLink = target && top && top->link.isValid();
     QUrl const link = activeLink ? top->link : QUrl();
@@ -249,10 +260,26 @@ bool SceneInput::tap(SceneRenderer const& renderer, QPoint const& point) {
 
 bool SceneInput::longPress(SceneRenderer const& renderer, QPoint const& point) {
     m_menuPage = nullptr;
+    // One menu at a time: a token's, or a text field's.
+    if (te::TokenData* token = tokenAt(renderer, point)) {
+        TextEditMenu::instance()->close();
+        return static_cast<te::TokenEntry*>(token->parent())->longPress(token);
+    }
+    if (te::TokenEntry* entry = te::TokenEntry::withMenu()) entry->closeMenu();
     auto* field = qobject_cast<AbstractTextControl*>(targetAt(renderer, point));
     if (!field) return false;
     prv_focus(field);
     return TextEditMenu::instance()->open(field);
+}
+
+te::TokenData* SceneInput::tokenAt(SceneRenderer const& renderer, QPoint const& point) {
+    detail::DrawnItem const* top = topAt(renderer, point);
+    for (QObject* at = top ? const_cast<QObject*>(top->node) : nullptr; at; at = at->parent())
+        if (auto* token = qobject_cast<te::TokenData*>(at)) {
+            auto* entry = qobject_cast<te::TokenEntry*>(token->parent());
+            return entry && entry->tokens().contains(token) && user::enabled(entry, nullptr) ? token : nullptr;
+        }
+    return nullptr;
 }
 
 bool SceneInput::paste() {

@@ -5,7 +5,8 @@
 // commands do (UserActions.h); keys go to the focused text field (at its cursor, which Left and
 // Right move) or token entry, Return submits it where its submit key says so, else breaks its line
 // (a token entry's query becomes a token), Ctrl+V pastes, a long press on a field opens its menu
-// (Paste), Escape goes back; the wheel scrolls the list under the
+// (Paste) and one on a token its menu (which takes the next tap: its action, else it closes),
+// Escape goes back; the wheel scrolls the list under the
 // pointer by rows, Page Down and Page Up the front's list by a screen, Home and End to its beginning
 // and its end (as do the arrow keys by a row while no text field takes them). Points are in scene
 // pixels of the renderer's last picture. Nothing hidden, disabled or under an open sheet or dialog
@@ -19,6 +20,10 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+
+namespace wm::extensions::rillwork::tokenentry {
+class TokenData;
+}
 
 namespace wm::rillwork {
 
@@ -48,9 +53,13 @@ public:
     // Taps what the point reaches (the open overflow menu first), its touches (down, up) going
     // first to what takes touches there; false when nothing took it.
     bool tap(SceneRenderer const& renderer, QPoint const& point);
-    // A finger held on the point: on a text field, it takes the focus and its menu opens
-    // (TextEditMenu.h: Paste, while the clipboard holds a text); false when none opened.
+    // A finger held on the point: on a recipients field's token, the token's menu shows
+    // (TokenEntry::longPress); on a text field, it takes the focus and its menu opens
+    // (TextEditMenu.h: Paste, while the clipboard holds a text); false when none opened. Other
+    // context menus are the finger's (Finger.h).
     bool longPress(SceneRenderer const& renderer, QPoint const& point);
+    // The token of an enabled recipients field drawn at the point, if any.
+    static wm::extensions::rillwork::tokenentry::TokenData* tokenAt(SceneRenderer const& renderer, QPoint const& point);
     // The clipboard's text put into the field keys go to, as Ctrl+V does; false when there is no
     // such field or nothing to paste.
     bool paste();

@@ -1,8 +1,11 @@
 // The system contact and calendar-event pickers: open() answers on the next turn with the
-// scripted choice (a cancel when none was scripted).
+// scripted choice (a cancel when none was scripted). The contact picker offers the device's
+// address book (wm::pim::contacts::ContactService) as its filters narrow it: a choice it does not
+// offer is refused loudly (a warning) and answered as a cancel.
 #ifndef WM_RILLWORK_PICKERS_CONTACTPICKER_H
 #define WM_RILLWORK_PICKERS_CONTACTPICKER_H
 
+#include <QList>
 #include <QObject>
 #include <QPair>
 #include <QSet>
@@ -13,10 +16,15 @@ class ContactPicker : public QObject {
     Q_OBJECT
 public:
     explicit ContactPicker(QObject* parent = nullptr) : QObject(parent) {}
+    // Offered: the contacts with an attribute of one of these kinds (none: every contact)...
     void setKindFilters(QSet<int> const& kinds) { m_kinds = kinds; }
     QSet<int> kindFilters() const { return m_kinds; }
+    // ... of one of these sub-kinds (kind, sub-kind) where a kind is named here.
     void setSubKindFilters(QSet<QPair<int, int>> const& subKinds) { m_subKinds = subKinds; }
     QSet<QPair<int, int>> subKindFilters() const { return m_subKinds; }
+    // The ids of the device contacts it offers, by display name.
+    QList<int> offered() const;
+    bool offers(int contactId) const;
 
     // Test hook: the contact id the next open() selects; -1 cancels.
     static void setNextContact(int id);

@@ -1,3 +1,4 @@
+#include "platform/pim/contacts/ContactService.h"
 #include "platform/rillwork/multimedia/Camera.h"
 #include "platform/rillwork/pickers/ContactPicker.h"
 #include "platform/rillwork/pickers/FilePicker.h"
@@ -5,6 +6,7 @@
 #include "platform/rillwork/tests/support.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +44,80 @@ TEST(PickerTest, FilePickerAnswersTheScriptedFilesNextTurnThenCloses) {
     EXPECT_EQ(closed.size(), 2);
 }
 
+// The device's address book: a PIN, an e-mail address, a phone number, a PIN with an e-mail.
+void prv_seedBook() {
+    namespace pim = wm::pim::contacts;
+    QList<pim::Contact> book;
+    auto const person = [&book](int id, QString const& name, QList<pim::ContactAttribute> const& attributes) {
+        pim::Contact contact;
+        contact.setId(id);
+        contact.setDisplayName(name);
+        for (pim::ContactAttribute const& attribute : attributes) contact.addAttribute(attribute);
+        book << contact;
+    };
+    person(1, "Ann Pin", {{pim::AttributeKind::InstantMessaging, pim::AttributeSubKind::Pin, "2100000A"}});
+    person(2, "Bo Mail", {{pim::AttributeKind::Email, 0, "bo@example.org"}});
+    person(3, "Cy Phone", {{pim::AttributeKind::Phone, 0, "+1 555 0101"}});
+    person(4, "Di Chat", {{pim::AttributeKind::InstantMessaging, pim::AttributeSubKind::Other, "di.chat"}});
+    pim::ContactService::seed(book);
+}
+
+// The picker offers the address book as its filters narrow it: a kind lets through the contacts
+// with an attribute of that kind, a sub-kind filter narrows its kind to those sub-kinds.
+TEST(PickerTest, TheContactPickerOffersOnlyContactsOfItsKinds) {
+    prv_seedBook();
+    struct Case {
+        char const* name;
+        QSet<int> kinds;
+        QSet<QPair<int, int>> subKinds;
+        QList<int> offered;
+    };
+    QPair<int, int> const pin(18, 51);
+    QList<Case> const cases{
+        {"no filter: all", {}, {}, {1, 2, 3, 4}},
+        {"e-mail", {4}, {}, {2}},
+        {"e-mail or messaging", {4, 18}, {}, {1, 2, 4}},
+        {"e-mail or a PIN, as invitations ask", {4, 18}, {pin}, {1, 2}},
+        {"phone", {1}, {pin}, {3}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        pickers::ContactPicker picker;
+        picker.setKindFilters(c.kinds);
+        picker.setSubKindFilters(c.subKinds);
+        EXPECT_EQ(picker.offered(), c.offered);
+        EXPECT_FALSE(picker.offers(9)) << "no such contact";
+    }
+    wm::pim::contacts::ContactService::seed({});
+}
+
+// A choice the picker does not offer is refused loudly: a warning, and a cancel.
+TEST(PickerTest, AContactThePickerDoesNotOfferIsRefused) {
+    prv_seedBook();
+    pickers::ContactPicker picker;
+    picker.setKindFilters({4, 18});
+    picker.setSubKindFilters({qMakePair(18, 51)});
+    QSignalSpy chosen(&picker, &pickers::ContactPicker::contactSelected);
+    QSignalSpy canceled(&picker, &pickers::ContactPicker::canceled);
+    for (int id : {3, 4, 9}) {
+        pickers::ContactPicker::setNextContact(id);
+        QTest::ignoreMessage(
+            QtWarningMsg, qPrintable(QStringLiteral("ContactPicker: contact %1 is not among those it offers").arg(id)));
+        picker.open();
+        nextTurn();
+    }
+    EXPECT_EQ(chosen.size(), 0);
+    EXPECT_EQ(canceled.size(), 3);
+    pickers::ContactPicker::setNextContact(2);
+    picker.open();
+    nextTurn();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0][0].toInt(), 2);
+    wm::pim::contacts::ContactService::seed({});
+}
+
 TEST(PickerTest, ContactAndEventPickersAnswerNextTurn) {
+    prv_seedBook();
     pickers::ContactPicker contacts;
     QSignalSpy chosen(&contacts, &pickers::ContactPicker::contactSelected);
     pickers::ContactPicker::setNextContact(3);
@@ -50,6 +125,7 @@ TEST(PickerTest, ContactAndEventPickersAnswerNextTurn) {
     nextTurn();
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0][0].toInt(), 3);
+    wm::pim::contacts::ContactService::seed({});
 
     pickers::CalendarEventPicker events;
     QSignalSpy failed(&events, &pickers::CalendarEventPicker::error);

@@ -1,7 +1,14 @@
 // The token-entry control (recipients as tokens). What the user types is the query: each edit asks
-// the token handler for completions (on the UI thread, even with completion threading on), a
+// the token handler for completions (on the UI thread, even with completion threading on), and,
+// while lookup is on, to look it up too (what it answers later joins the completions); with
+// nothing typed (the field taking the focus, the query erased) it asks for suggestions instead. A
 // picked completion becomes a token, and confirming the query asks the handler to validate it.
-// typeQuery(), pick(), confirm() and lookup() are the hooks that stand for the user.
+// The field's add button (drawn at the end of the line typed on) tells the handler
+// contactPickerTapped(); a long press on a token tells it tokenLongPressed() and shows the token's
+// menu: the handler's action set for it, then the entry's own Remove. An entry that is not
+// editable takes no typing, shows no add button and offers no Remove.
+// typeQuery(), pick(), confirm(), lookup(), tapAddButton() and longPress() are the hooks that
+// stand for the user.
 #ifndef WM_EXTENSIONS_RILLWORK_TOKENENTRY_TOKENENTRY_H
 #define WM_EXTENSIONS_RILLWORK_TOKENENTRY_TOKENENTRY_H
 
@@ -9,12 +16,16 @@
 #include "platform/rillwork/detail/props.h"
 
 #include <QList>
+#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 
 namespace wm::rillwork {
+class AbstractActionItem;
+class ActionItem;
 class ActionSet;
-}
+class Button;
+}  // namespace wm::rillwork
 
 namespace wm::extensions::rillwork::tokenentry {
 
@@ -42,6 +53,10 @@ public:
     void setReplyTokens(QList<TokenData*> const& tokens, bool finished = true);
     QList<TokenData*> replyTokens() const { return m_tokens; }
     bool isFinished() const { return m_finished; }
+
+signals:
+    // The reply tokens were set [ours]: a reply given later (a lookup's) shows then.
+    void replied();
 
 private:
     QString m_query;
@@ -77,7 +92,11 @@ class TokenEntry : public wm::rillwork::Control {
     // What the field says while nothing is typed [ours].
     Q_PROPERTY(QString hintText READ hintText WRITE setHintText)
 public:
-    explicit TokenEntry(QObject* parent = nullptr) : Control(parent) {}
+    // The focus the field takes by the callers' value 6, the one the stand-in plays: from a touch
+    // and from the application's requestFocus() alike. Any other is refused loudly.
+    static constexpr int touchAndCodeFocus = 6;
+
+    explicit TokenEntry(QObject* parent = nullptr);
     ~TokenEntry() override;
 
     QList<TokenData*> tokens() const { return m_tokens; }
@@ -88,32 +107,55 @@ public:
     void removeAllTokens();
     void setTokenHandler(AbstractTokenHandler* handler) { m_handler = handler; }
     AbstractTokenHandler* tokenHandler() const { return m_handler; }
+    // While on, each query typed is also handed to the handler's provideLookup.
     void setLookupEnabled(bool enabled) { m_lookup = enabled; }
+    bool isLookupEnabled() const { return m_lookup; }
     // Completions still reach the handler on the UI thread here.
     void activateCompletionThreading() { m_threading = true; }
     bool isCompletionThreadingActive() const { return m_threading; }
-    void setFocusPolicy(int policy) { m_focusPolicy = policy; }
-    int focusPolicy() const { return m_focusPolicy; }
-    void setEditable(bool editable) { m_editable = editable; }
-    bool isEditable() const { return m_editable; }
+    RW_REFUSED(int, focusPolicy, setFocusPolicy, touchAndCodeFocus)
     RW_STORED(QString, hintText, setHintText, QString())
 
 public:
+    // Not editable: typing, picking, confirming and Remove are refused, the add button hidden.
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
+    // The add button at the end of the typing line, shown while the entry is editable.
+    wm::rillwork::Button* addButton() const { return m_addButton; }
+
     // The text typed and not yet a token.
     QString query() const { return m_query; }
-    // The handler's reply to the query, in its order; none once a completion was picked.
+    // The handler's reply to the query (or, with nothing typed, its suggestions), then what its
+    // lookup of the query found, in their order; none once a completion was picked.
     QList<TokenData*> completions() const;
 
     // The user: typing sets the query and asks the handler for completions (the last reply is
-    // kept); pick(i) adds the i-th completion and clears the query;
-    // confirming text validates it (confirm() the query), a token clearing the query; lookup asks
-    // the handler to look the text up.
+    // kept), or for suggestions once it is empty; pick(i) adds the i-th completion and clears
+    // the query; confirming text validates it (confirm() the query), a token clearing the query;
+    // lookup asks the handler to look the text up while lookup is on. Refused (nothing, false)
+    // while the entry is not editable.
     QList<TokenData*> typeQuery(QString const& text);
     bool pick(int index);
     bool pick(TokenData* completion);
     bool confirm(QString const& text);
     bool confirm() { return confirm(m_query); }
     void lookup(QString const& text);
+    // A tap on the add button: the handler's contactPickerTapped(); false when it is hidden.
+    bool tapAddButton();
+
+    // A long press on one of its tokens: the handler's tokenLongPressed(), then the token's menu
+    // shows what offered() gives, if anything; true when it shows.
+    bool longPress(TokenData* token);
+    // What a long press on the token offers: the enabled actions of the handler's
+    // provideActionSet(), then the entry's own Remove while it is editable (their titles). A set
+    // the handler gives without a parent is given away: the entry deletes it once it is done.
+    QStringList offered(TokenData* token);
+    // The token whose menu shows, and its actions (a tap on one triggers it and closes the menu).
+    TokenData* menuToken() const { return m_menuToken; }
+    QList<wm::rillwork::AbstractActionItem*> menu() const;
+    void closeMenu();
+    // The entry whose token menu shows, if any: a tap elsewhere closes it.
+    static TokenEntry* withMenu();
 
 signals:
     void tokenAdded(wm::extensions::rillwork::tokenentry::TokenData* const token);
@@ -121,17 +163,30 @@ signals:
     // The query or its completions changed [ours].
     void queryChanged(QString const& query);
 
+protected:
+    // Taking the focus with nothing typed asks for suggestions; losing it drops them.
+    void pro_focusChanged(bool focused) override;
+
 private:
     void prv_endQuery();
+    // A new event for the query, replacing the one before; asks the handler through ask.
+    void prv_ask(QString const& text, void (AbstractTokenHandler::*ask)(TokenEntryEvent*));
 
     QList<TokenData*> m_tokens;
     QString m_query;
     QPointer<AbstractTokenHandler> m_handler;
     TokenEntryEvent* m_completion = nullptr;
+    // The lookup of the query, answered when the handler says.
+    TokenEntryEvent* m_lookupEvent = nullptr;
     bool m_lookup = false;
     bool m_threading = false;
-    int m_focusPolicy = 0;
     bool m_editable = true;
+    wm::rillwork::Button* m_addButton = nullptr;
+    QPointer<TokenData> m_menuToken;
+    QPointer<wm::rillwork::ActionSet> m_menuSet;
+    // The set was the handler's to give away: the menu's closing deletes it.
+    bool m_menuSetAdopted = false;
+    wm::rillwork::ActionItem* m_remove = nullptr;
 };
 
 }  // namespace wm::extensions::rillwork::tokenentry

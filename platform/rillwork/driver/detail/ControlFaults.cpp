@@ -44,7 +44,8 @@ namespace te = wm::extensions::rillwork::tokenentry;
 constexpr int st_edgeSlack = 2;
 
 bool prv_isInput(QObject const* node) {
-    return qobject_cast<AbstractTextControl const*>(node) || qobject_cast<te::TokenEntry const*>(node);
+    auto const* entry = qobject_cast<te::TokenEntry const*>(node);
+    return qobject_cast<AbstractTextControl const*>(node) || (entry && entry->isEditable());
 }
 
 // What a user presses, types into or reads a code from: each must be drawn with a size, on the screen.

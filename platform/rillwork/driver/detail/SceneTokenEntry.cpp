@@ -1,6 +1,10 @@
-// The token entry: its tokens as chips, flowing over as many lines as they need, the line the user
-// types on (the query, else the hint) and under it the completions of the query, one row each with
-// its picture if it has one, which a tap picks.
+// The token entry: its tokens as chips, flowing over as many lines as they need (under the line of a
+// long-pressed one, its menu: the token's name over its actions), the line the user types on (the
+// query, else the hint) with the add button at its end, and under it the completions of the query,
+// one row each with its picture if it has one, which a tap picks. An entry that is not editable
+// shows its chips alone.
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Image.h"
 #include "platform/rillwork/driver/detail/SceneKinds.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
@@ -23,6 +27,9 @@ constexpr int st_lineHeight = 84;
 constexpr int st_completionHeight = 84;
 constexpr int st_describedHeight = 112;
 constexpr int st_picture = 64;
+constexpr int st_addButton = 76;
+constexpr int st_menuHeader = 56;
+constexpr int st_menuRow = 80;
 
 TextLook prv_chipLook() {
     TextLook look;
@@ -35,21 +42,60 @@ int prv_chipWidth(ScenePainter& painter, te::TokenData const* token, int width) 
     return std::min(width, painter.textWidth(SceneText{token->title(), false}, prv_chipLook()) + 32);
 }
 
-// Where each token's chip goes in a line width wide from the origin; the height they take.
-int prv_chips(ScenePainter& painter, te::TokenEntry* entry, int width, QList<QRect>* places) {
+int prv_menuHeight(te::TokenEntry const* entry) {
+    return entry->menuToken() ? st_menuHeader + int(entry->menu().size()) * st_menuRow + st_chipGap : 0;
+}
+
+// Where each token's chip goes in a line width wide from the origin, and where the menu of a
+// long-pressed token goes (under its chip's line; null without one); the height they take.
+int prv_chips(ScenePainter& painter, te::TokenEntry* entry, int width, QList<QRect>* places, QRect* menu) {
     if (entry->tokens().isEmpty()) return 0;
     int x = 0;
     int y = st_chipGap;
+    int const menuHeight = prv_menuHeight(entry);
+    bool menuLine = false;
+    auto const endLine = [&] {
+        if (!menuLine) return;
+        if (menu) *menu = QRect(0, y + st_chipHeight + st_chipGap, width, menuHeight - st_chipGap);
+        y += menuHeight;
+        menuLine = false;
+    };
     for (te::TokenData* token : entry->tokens()) {
         int const chip = prv_chipWidth(painter, token, width);
         if (x > 0 && x + chip > width) {
+            endLine();
             x = 0;
             y += st_chipHeight + st_chipGap;
         }
         if (places) places->append(QRect(x, y, chip, st_chipHeight));
+        menuLine = menuLine || token == entry->menuToken();
         x += chip + st_chipGap;
     }
-    return y + st_chipHeight;
+    int const height = y + st_chipHeight;
+    if (menuLine) {
+        if (menu) *menu = QRect(0, height + st_chipGap, width, menuHeight - st_chipGap);
+        return height + menuHeight;
+    }
+    return height;
+}
+
+// The long-pressed token's menu: its name, then one row per action, which a tap triggers.
+void prv_menu(SceneLayout& layout, te::TokenEntry* entry, QRect const& menu) {
+    ScenePainter& painter = layout.painter();
+    painter.box(menu, Qt::white, look::accent);
+    TextLook header = layout.body();
+    header.font = look::font(22, true);
+    header.color = look::grey;
+    painter.text(entry, QRect(menu.left() + 24, menu.top(), menu.width() - 48, st_menuHeader),
+                 entry->menuToken()->title(), header);
+    int y = menu.top() + st_menuHeader;
+    for (wm::rillwork::AbstractActionItem* action : entry->menu()) {
+        QRect const row(menu.left() + 1, y, menu.width() - 2, st_menuRow);
+        painter.painter().fillRect(QRect(row.left(), row.top(), row.width(), 1), look::line);
+        layout.remember(action, row);
+        painter.text(action, row.adjusted(23, 0, -23, 0), action->title(), layout.body());
+        y += st_menuRow;
+    }
 }
 
 int prv_completionHeight(te::TokenData const* completion) {
@@ -74,9 +120,33 @@ int prv_picture(ScenePainter& painter, te::TokenData* completion, QRect const& r
 
 int prv_height(SceneLayout& layout, QObject* node, int width) {
     auto* entry = static_cast<te::TokenEntry*>(node);
-    int height = prv_chips(layout.painter(), entry, width - 2 * st_inset, nullptr) + st_lineHeight;
+    int height = prv_chips(layout.painter(), entry, width - 2 * st_inset, nullptr, nullptr);
+    // Not editable, it shows its tokens alone.
+    if (!entry->isEditable()) return height > 0 ? height + st_chipGap : 0;
+    height += st_lineHeight;
     for (te::TokenData const* completion : entry->completions()) height += prv_completionHeight(completion);
     return height;
+}
+
+void prv_drawChips(SceneLayout& layout, te::TokenEntry* entry, QRect const& rect, QList<QRect> const& places,
+                   QRect const& menu) {
+    ScenePainter& painter = layout.painter();
+    for (int i = 0; i < places.size(); ++i) {
+        te::TokenData* token = entry->tokens().at(i);
+        QRect const chip = places.at(i).translated(rect.left() + st_inset, rect.top());
+        bool const pressed = token == entry->menuToken();
+        QPainter& raw = painter.painter();
+        raw.save();
+        raw.setPen(look::accent);
+        raw.setBrush(pressed ? look::accent : QColor(0xd6, 0xe6, 0xfa));
+        raw.drawRoundedRect(QRectF(chip).adjusted(0.5, 0.5, -0.5, -0.5), st_chipHeight / 2, st_chipHeight / 2);
+        raw.restore();
+        layout.remember(token, chip);
+        TextLook look = prv_chipLook();
+        if (pressed) look.color = Qt::white;
+        painter.text(token, chip.adjusted(12, 0, -12, 0), token->title(), look);
+    }
+    if (!menu.isNull()) prv_menu(layout, entry, menu.translated(rect.left() + st_inset, rect.top()));
 }
 
 void prv_draw(SceneLayout& layout, QObject* node, QRect const& rect) {
@@ -84,21 +154,19 @@ void prv_draw(SceneLayout& layout, QObject* node, QRect const& rect) {
     ScenePainter& painter = layout.painter();
     bool const enabled = entry->isEnabled();
     QList<QRect> places;
-    int const chips = prv_chips(painter, entry, rect.width() - 2 * st_inset, &places);
-    for (int i = 0; i < places.size(); ++i) {
-        te::TokenData* token = entry->tokens().at(i);
-        QRect const chip = places.at(i).translated(rect.left() + st_inset, rect.top());
-        QPainter& raw = painter.painter();
-        raw.save();
-        raw.setPen(look::accent);
-        raw.setBrush(QColor(0xd6, 0xe6, 0xfa));
-        raw.drawRoundedRect(QRectF(chip).adjusted(0.5, 0.5, -0.5, -0.5), st_chipHeight / 2, st_chipHeight / 2);
-        raw.restore();
-        layout.remember(token, chip);
-        painter.text(token, chip.adjusted(12, 0, -12, 0), token->title(), prv_chipLook());
-    }
+    QRect menu;
+    int const chips = prv_chips(painter, entry, rect.width() - 2 * st_inset, &places, &menu);
+    prv_drawChips(layout, entry, rect, places, menu);
+    if (!entry->isEditable()) return;
     QRect const line(rect.left(), rect.top() + chips, rect.width(), st_lineHeight);
-    QRect const box = line.adjusted(4, 6, -4, -6);
+    // The add button at the line's end; the box typed in takes the rest.
+    QRect box = line.adjusted(4, 6, -4, -6);
+    if (!SceneLayout::hidden(entry->addButton())) {
+        QRect const button(line.right() - st_inset - st_addButton + 1, line.top() + (line.height() - st_addButton) / 2,
+                           st_addButton, st_addButton);
+        box.setRight(button.left() - 8);
+        layout.draw(entry->addButton(), button);
+    }
     painter.box(box, enabled ? Qt::white : QColor(0xf0, 0xf0, 0xf0), QColor(0xb0, 0xb0, 0xb0));
     TextLook look = layout.body();
     QString shown = entry->query();

@@ -19,6 +19,7 @@
 #include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/driver/UiDriver.h"
 #include "platform/rillwork/driver/tests/LabelRows.h"
+#include "platform/rillwork/driver/tests/DriverCommands.h"
 #include "platform/rillwork/driver/tests/NameCompletions.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
@@ -214,10 +215,7 @@ public:
         Application::instance()->setScene(nullptr);
         delete m_tabs;
     }
-    QString run(QString const& cmd, QVariantMap more = {}) {
-        more.insert("cmd", cmd);
-        return m_driver.execute(more);
-    }
+    QString run(QString const& cmd, QVariantMap more = {}) { return tests::runCommand(m_driver, cmd, more); }
     Button* button(QString const& text) {
         auto* added = new Button;
         added->setText(text);
@@ -230,13 +228,7 @@ public:
         space->setPreferredHeight(height);
         m_content->add(space);
     }
-    QStringList listed() {
-        EXPECT_EQ(run("controls"), "");
-        QStringList all;
-        for (QJsonValue const& control : m_driver.scene()["controls"].toArray())
-            all << control.toObject()["kind"].toString() + " " + control.toObject()["label"].toString();
-        return all;
-    }
+    QStringList listed() { return tests::listedControls(m_driver); }
 
     UiDriver m_driver{nullptr, false};
     TabbedPane* m_tabs = nullptr;
@@ -672,7 +664,7 @@ TEST_F(FingerTest, ControlsListEveryControlAFingerPresses) {
 
     EXPECT_EQ(run("type recipients", {{"text", "Be"}}), "");
     QStringList const all = listed();
-    EXPECT_EQ(all, (QStringList{"action Back", "field To", "completion Bea Lake", "completion Ben Hill",
+    EXPECT_EQ(all, (QStringList{"action Back", "field To", "completion Bea Lake", "completion Ben Hill", "button +",
                                 "choice Show: All", "choice Show: Done", "row Buy milk", "toggle Buy milk: done",
                                 "row Bake bread", "toggle Bake bread: done", "row minutes.pdf",
                                 "button minutes.pdf: Save", "row plan.pdf", "button plan.pdf: Open"}));

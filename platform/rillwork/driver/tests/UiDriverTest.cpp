@@ -1,3 +1,4 @@
+#include "platform/pim/contacts/ContactService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/ArrayDataModel.h"
@@ -311,13 +312,18 @@ TEST_F(UiDriverTest, PickScriptsWhatTheNextPickerAnswers) {
     EXPECT_EQ(place->name(), "North beach");
     EXPECT_DOUBLE_EQ(place->longitude(), -73.6);
     EXPECT_TRUE(std::isnan(place->altitude()));
-    // The command's own id, which its answer carries, beside the contact.
+    // The command's own id, which its answer carries, beside the contact (one of the address book's).
+    wm::pim::contacts::Contact dan;
+    dan.setId(4);
+    dan.setDisplayName("Dan Diaz");
+    wm::pim::contacts::ContactService::seed({dan});
     EXPECT_EQ(run("pick contact", {{"id", "t7"}, {"contact", "4"}}), "");
     wm::rillwork::pickers::ContactPicker contacts;
     QSignalSpy chosen(&contacts, &wm::rillwork::pickers::ContactPicker::contactSelected);
     contacts.open();
     ASSERT_TRUE(chosen.wait(2000));
     EXPECT_EQ(chosen[0][0].toInt(), 4);
+    wm::pim::contacts::ContactService::seed({});
     EXPECT_EQ(run("pick nothing"), "");
     EXPECT_EQ(wm::rillwork::places::PlacePicker().show(), nullptr);
     EXPECT_EQ(run("pick song"), "pick file|contact|event|place|nothing, not \"song\"");

@@ -1,0 +1,10 @@
+#include "Handler.h"
+
+class Base : public Handler {};
+
+// Through a class of its own.
+class Press : public Base {
+public:
+    void pressed(int timesTheFingerWentDownOnTheControlBeforeItWasLifted, bool heldStillLongerThanATapTakes,
+                 int andMore) override;
+};
