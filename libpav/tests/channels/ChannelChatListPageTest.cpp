@@ -17,6 +17,7 @@
 #include "pavui/channels/ChannelProfilePage.h"
 #include "pavui/channels/ChannelSettingsPage.h"
 #include "pavui/channels/ChatAgeClock.h"
+#include "pavui/channels/channelControls.h"
 #include "pavui/chats/ConversationPane.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
@@ -228,6 +229,26 @@ TEST_F(ChannelChatListPageTest, ThePageShowsTheChannelAsTextAndOffersDeleteOrLea
         EXPECT_EQ(kind(sent[0]), "channelUnsubscribe");
         EXPECT_EQ(m_navigationPane->top(), m_root) << "the page closes";
     }
+}
+
+// A long description shows its first lines in the head, which scrolls with the chats, and reads
+// whole once asked.
+TEST_F(ChannelChatListPageTest, ALongDescriptionFoldsInTheHeadOfTheChats) {
+    QJsonObject record = channelRecord(true);
+    record["description"] = QString("Fresh bread. ").repeated(400);
+    chats({});
+    open(true, record);
+    wm::rillwork::Page* page = m_chats->page();
+    auto* head = page->findChild<wm::rillwork::Container*>("leadingVisualContainer");
+    EXPECT_EQ(list()->leadingVisual(), head);
+    auto* shown = page->findChild<wm::rillwork::Label*>("channelDescriptionLabel");
+    auto* more = page->findChild<wm::rillwork::Label*>("channelDescriptionMore");
+    ASSERT_TRUE(shown && more);
+    EXPECT_EQ(shown->text(), channelPage::descriptionStart(record["description"].toString()));
+    EXPECT_EQ(more->text(), "Read more");
+    page->setProperty("descriptionWhole", true);
+    EXPECT_EQ(shown->text(), record["description"].toString());
+    EXPECT_EQ(more->text(), "Show less");
 }
 
 // The service keeps a channel once made: the owner's page offers no Delete for it, nor for one still

@@ -15,6 +15,7 @@
 #include "pavui/channels/ChannelTimelinePage.h"
 #include "pavui/channels/ChannelViewPostPage.h"
 #include "pavui/channels/ComposeChannelUpdate.h"
+#include "pavui/channels/channelControls.h"
 #include "pavui/invitations/ChannelComposeInvite.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
@@ -432,6 +433,65 @@ TEST_F(ChannelTimelinePageTest, AReaderSwipesDownToTheOldestPostPageByPage) {
     EXPECT_FALSE(renderer.rectOf(list->rowAt(last)).isNull()) << "the oldest post is in view";
     EXPECT_EQ(renderer.faults().filter("ListView"), QStringList());
     wm::rillwork::Application::instance()->setScene(nullptr);
+}
+
+// A description of 5,000 characters: the head shows its first lines over the posts, which keep the
+// screen, and reads it whole once asked; whole, it scrolls away with the posts.
+TEST_F(ChannelTimelinePageTest, ALongDescriptionFoldsOverThePostsAndReadsWhole) {
+    QString description;
+    while (description.size() < 5000) description += QStringLiteral("Fresh bread and pastries every morning. ");
+    description.truncate(5000);
+    QJsonObject channel = record(false);
+    channel["description"] = description;
+    open(channel);
+    posts({post("3"), post("2"), post("1")});
+    wm::rillwork::Application::instance()->setScene(m_navigationPane.get());
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    auto* shown = child<wm::rillwork::Label>("channelDescriptionLabel");
+    auto* more = child<wm::rillwork::Label>("channelDescriptionMore");
+    ASSERT_TRUE(shown && more);
+    EXPECT_EQ(shown->text(), channelPage::descriptionStart(description));
+    EXPECT_TRUE(more->isVisible());
+    EXPECT_EQ(more->text(), "Read more");
+    wm::rillwork::ListView* list = m_page->listView();
+    const QRect firstPost = renderer.rectOf(list->rowAt({0}));
+    EXPECT_FALSE(firstPost.isNull()) << "the newest post is in view";
+    EXPECT_LT(firstPost.top(), 640) << "in the screen's upper half";
+    EXPECT_EQ(renderer.faults().filter("channelDescription"), QStringList());
+    EXPECT_EQ(renderer.faults().filter("ListView"), QStringList());
+
+    wm::rillwork::SceneInput input;
+    ASSERT_TRUE(input.tap(renderer, renderer.rectOf(more).center()));
+    renderer.render();
+    EXPECT_EQ(shown->text(), description);
+    EXPECT_EQ(more->text(), "Show less");
+    EXPECT_TRUE(renderer.rectOf(list->rowAt({0})).isNull()) << "below the whole description";
+    // The wheel over the description turns the list: the head goes up and away.
+    const QRect view = renderer.rectOf(list) & QRect(0, 0, 720, 1280);
+    ASSERT_TRUE(input.scroll(renderer, view.center(), 1));
+    renderer.render();
+    EXPECT_FALSE(renderer.rectOf(list->rowAt({0})).isNull()) << "the posts come once the head scrolled away";
+    wm::rillwork::Application::instance()->setScene(nullptr);
+}
+
+// A description's start: its first three lines, about 150 characters, cut at a word.
+TEST(ChannelDescriptionStartTest, ThreeLinesOrAboutAHundredAndFiftyCharacters) {
+    const QString word = QStringLiteral("bread ");
+    const struct {
+        QString description;
+        QString start;
+    } cases[] = {
+        {"", ""},
+        {"Fresh bread", ""},
+        {QString(150, 'a'), ""},
+        {"one\ntwo\nthree", ""},
+        {"one\ntwo\nthree\nfour", "one\ntwo\nthree\u2026"},
+        {word.repeated(30), word.repeated(25).trimmed() + "\u2026"},
+        {QString(160, 'a'), QString(150, 'a') + "\u2026"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(channelPage::descriptionStart(c.description), c.start) << c.description.toStdString();
 }
 
 }  // namespace
