@@ -20,6 +20,7 @@
 #include "pavui/channels/channelControls.h"
 #include "pavui/chats/ConversationPane.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"
@@ -27,8 +28,10 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QImage>
 
 namespace pavui {
 namespace {
@@ -246,6 +249,16 @@ TEST_F(ChannelChatListPageTest, ALongDescriptionFoldsInTheHeadOfTheChats) {
     ASSERT_TRUE(shown && more);
     EXPECT_EQ(shown->text(), channelPage::descriptionStart(record["description"].toString()));
     EXPECT_EQ(more->text(), "Read more");
+    wm::rillwork::Application::instance()->setScene(m_navigationPane.get());
+    wm::rillwork::SceneRenderer renderer;
+    const QImage drawn = renderer.render();
+    if (const QString logs = qEnvironmentVariable("PAV_TEST_LOGS"); !logs.isEmpty())
+        drawn.save(logs + "/channel-chats-long-description.png");
+    EXPECT_EQ(renderer.faults().filter("channelDescription"), QStringList());
+    EXPECT_EQ(renderer.faults().filter("noContentLabel"), QStringList());
+    EXPECT_LT(renderer.rectOf(page->findChild<wm::rillwork::Control*>("noContentLabel")).bottom(), 1280 / 2)
+        << "what the list holds comes under the description's start";
+    wm::rillwork::Application::instance()->setScene(nullptr);
     page->setProperty("descriptionWhole", true);
     EXPECT_EQ(shown->text(), record["description"].toString());
     EXPECT_EQ(more->text(), "Show less");

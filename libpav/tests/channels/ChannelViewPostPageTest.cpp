@@ -30,6 +30,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QImage>
 #include <QtNetwork/QNetworkAccessManager>
 
 namespace pavui {
@@ -142,7 +143,9 @@ TEST_F(ChannelViewPostPageTest, ALongTitleReadsWholeOnThePostsPage) {
     EXPECT_EQ(view("titleText").toString(), title);
     wm::rillwork::Application::instance()->setScene(m_pane.get());
     wm::rillwork::SceneRenderer renderer;
-    renderer.render();
+    const QImage page = renderer.render();
+    if (const QString logs = qEnvironmentVariable("PAV_TEST_LOGS"); !logs.isEmpty())
+        page.save(logs + "/post-long-title.png");
     auto* label = child("channelPostView")->findChild<wm::rillwork::Label*>("title");
     ASSERT_NE(label, nullptr);
     QStringList drawn;
