@@ -62,8 +62,7 @@ CreateChannel::CreateChannel(const PageContext& context)
         connect(m_root.data(), &wm::rillwork::AbstractDialog::closed, this, &QObject::deleteLater);
         if (auto* location = m_root->findChild<wm::rillwork::ImageButton*>(QStringLiteral("locationButton")))
             connect(location, &wm::rillwork::ImageButton::clicked, this, &CreateChannel::showPlacePicker);
-        if (auto* description = m_root->findChild<SmartTextArea*>(QStringLiteral("description")))
-            description->setMax(channelPage::descriptionMax);
+        channelPage::setUpDescription(m_root->findChild<SmartTextArea*>(QStringLiteral("description")));
         if (auto* choose = m_root->findChild<wm::rillwork::Button*>(QStringLiteral("choosePictureButton")))
             connect(choose, &wm::rillwork::Button::clicked, this,
                     [this] { pickChannelPicture(this, [this](const QString& path) { handleFileSelected(path); }); });

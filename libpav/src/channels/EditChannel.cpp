@@ -85,7 +85,7 @@ EditChannel::EditChannel(const PageContext& context, const QString& channelUri)
     prv_addField(QStringLiteral("city"), QStringLiteral("cityContainer"), st_defaultInput, false);
 
     if (auto* description = prv_find<SmartTextArea>("description")) {
-        description->setMax(channelPage::descriptionMax);
+        channelPage::setUpDescription(description);
         m_edits->watch(description, &SmartTextArea::textChanging);
     }
     m_edits->watch(prv_find<wm::rillwork::TextArea>("statusMessage"), &wm::rillwork::TextArea::textChanging);
@@ -110,8 +110,6 @@ EditChannel::EditChannel(const PageContext& context, const QString& channelUri)
     if (auto* label = prv_find<wm::rillwork::Label>("title")) label->setTextFormat(wm::rillwork::TextFormat::Plain);
     if (auto* area = prv_find<wm::rillwork::TextArea>("statusMessage"))
         area->setTextFormat(wm::rillwork::TextFormat::Plain);
-    if (auto* area = prv_find<SmartTextArea>("description"))
-        area->textArea()->setTextFormat(wm::rillwork::TextFormat::Plain);
     m_map = new ChannelMapLoader(prv_find<wm::rillwork::ImageView>("mapImage"), this);
 
     iface::ObservableMonitor::create([this] { prv_showChannel(); }, this, QStringLiteral("editChannel"), true);

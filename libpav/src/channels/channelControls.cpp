@@ -3,6 +3,7 @@
 #include "pav/Channel.h"
 #include "pav/Location.h"
 #include "pavui/CopyUtil.h"
+#include "pavui/SmartTextArea.h"
 #include "pavui/channels/ChannelMapLoader.h"
 #include "pavui/locationAddressText.h"
 #include "platform/platform/LocationMapInvoker.h"
@@ -10,6 +11,7 @@
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
@@ -142,6 +144,13 @@ void openMap(const pav::Location& location) {
     invoker.setLocationName(locationAddressText(location));
     invoker.setGeocodeLocationEnabled(true);
     invoker.go();
+}
+
+void setUpDescription(SmartTextArea* field) {
+    if (!field) return;
+    field->setMax(descriptionMax);
+    field->textArea()->setTextFormat(wm::rillwork::TextFormat::Plain);
+    field->textArea()->setMaxHeight(0);
 }
 
 QString descriptionStart(const QString& description) {

@@ -9,6 +9,7 @@
 #include "pavui/channels/channelControls.h"
 #include "platform/QtMobilitySubset/QGeoServiceProvider.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -17,6 +18,7 @@
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/places/PlacePicker.h"
 
 #include <QtGui/QImage>
@@ -173,6 +175,13 @@ TEST_F(EditChannelTest, TheDescriptionIsFullAtItsBoundAStoredLongerOneShowsWhole
     delete m_page.data();
     open();
     expectFullAt(find<SmartTextArea>("description"), channelPage::descriptionMax);
+    wm::rillwork::Application::instance()->setScene(m_page->page());
+    wm::rillwork::SceneRenderer renderer;
+    const QImage drawn = renderer.render();
+    if (const QString logs = qEnvironmentVariable("PAV_TEST_LOGS"); !logs.isEmpty())
+        drawn.save(logs + "/edit-channel-full-description.png");
+    EXPECT_EQ(renderer.faults().filter("description"), QStringList());
+    wm::rillwork::Application::instance()->setScene(nullptr);
     EXPECT_EQ(leave(), QJsonObject({{"uri", st_uri}, {"description", QString(channelPage::descriptionMax, 'a')}}));
 }
 
