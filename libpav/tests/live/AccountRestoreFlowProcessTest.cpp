@@ -68,13 +68,7 @@ TEST_F(AccountRestoreFlowProcessTest, TheRestoredGroupChatsRowShowsItsNewestText
     script
         .step(
             "her new phone's pav starts with an identity account of its own: its set-up offers the restore",
-            [this] {
-                const std::string pin = newPhone().pin();
-                newPav().app().start({"ZEL_WMID_OUTCOMES=token-secret:new-token:new-secret;properties:eco-" + pin +
-                                      "," + pin + "@example.com,Alice,Zel"});
-                ASSERT_TRUE(newPav().app().awaitStart()) << newPav().app().output();
-                newPav().drive("fullscreen");
-            },
+            [this] { test::startWithIdentityOf(newPav(), newPhone().pin()); },
             [this] { return newPav().look() && newPav().shows("Restore Your PAV Information"); })
         .step("(it says what a restore brings back, and what not)",
               [this] {

@@ -61,14 +61,7 @@ protected:
         script
             .step(
                 "Alice's new phone's pav starts with her identity account: its set-up offers the switch",
-                [this] {
-                    const std::string pin = oldPhone().pin();
-                    newPav().app().start({"ZEL_WMID_OUTCOMES=token-secret:new-token:new-secret;properties:eco-" + pin +
-                                          "," + pin + "@example.com,Alice,Zel"});
-                    ASSERT_TRUE(newPav().app().awaitStart()) << newPav().app().output();
-                    // Shown full-screen, as a phone shows the application it started: it reads the account.
-                    newPav().drive("fullscreen");
-                },
+                [this] { test::startWithIdentityOf(newPav(), oldPhone().pin()); },
                 [this] { return newPav().look() && newPav().shows("Switch PAV to This Phone"); })
             .step(
                 "she switches: the set-up completes", [this] { newPav().drive("tap Switch"); },
