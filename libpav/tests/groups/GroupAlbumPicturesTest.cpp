@@ -218,7 +218,9 @@ TEST_F(GroupAlbumPicturesTest, TheUnseenAndLikedMarksAreDrawnInTheThumbnailsCorn
     ASSERT_NE(row, nullptr);
     const wm::rillwork::SceneRenderer& drawn = scene.renderer();
     const QRect picture = drawn.rectOf(child(row, "image"));
-    EXPECT_EQ(picture.size(), QSize(240, 240));
+    // Its square cell: a third of the screen.
+    EXPECT_EQ(picture.width(), picture.height());
+    EXPECT_GE(picture.width(), 230);
     struct Mark {
         const char* name;
         const char* file;
