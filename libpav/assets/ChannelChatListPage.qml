@@ -5,6 +5,9 @@ Page {
     objectName: "channelChatListPage"
     property string channelName
     property string channelDescription
+    // The description's first lines when it is longer, else empty; the whole shows once asked for.
+    property string channelDescriptionStart
+    property bool descriptionWhole: false
     property string channelInfo
     titleBar: TitleBar {
         title: qsTr("Channel Chats")
@@ -17,35 +20,47 @@ Page {
     Container {
         objectName: "content"
         Container { objectName: "channelProfileBanner" }
-        // The page's margin; a text the channel lacks takes no room.
-        Container {
-            objectName: "leadingVisualContainer"
-            leftPadding: 20
-            rightPadding: 20
-            topPadding: 8
-            Label { objectName: "channelNameLabel"; text: page.channelName; textFormat: 1; multiline: true }
-            Label {
-                objectName: "channelDescriptionLabel"
-                text: page.channelDescription
-                visible: page.channelDescription.length > 0
-                textFormat: 1
-                multiline: true
-            }
-            Label {
-                objectName: "channelInfoLabel"
-                text: page.channelInfo
-                visible: page.channelInfo.length > 0
-                textFormat: 1
-                multiline: true
-            }
-            Label {
-                objectName: "noContentLabel"
-                topMargin: 16
-                text: qsTr("No chats yet. A follower's chat with the channel shows here.")
-                multiline: true
-                visible: false
+        ListView {
+            objectName: "chatListView"
+            // The channel's head scrolls away with the chats: however long its texts, the chats
+            // keep the screen. The page's margin; a text the channel lacks takes no room.
+            leadingVisual: Container {
+                objectName: "leadingVisualContainer"
+                leftPadding: 20
+                rightPadding: 20
+                topPadding: 8
+                bottomPadding: 8
+                Label { objectName: "channelNameLabel"; text: page.channelName; textFormat: 1; multiline: true }
+                // A long description shows its first lines until the user reads it whole.
+                Label {
+                    objectName: "channelDescriptionLabel"
+                    text: page.descriptionWhole || page.channelDescriptionStart.length == 0
+                          ? page.channelDescription : page.channelDescriptionStart
+                    visible: page.channelDescription.length > 0
+                    textFormat: 1
+                    multiline: true
+                }
+                Label {
+                    objectName: "channelDescriptionMore"
+                    text: page.descriptionWhole ? qsTr("Show less") : qsTr("Read more")
+                    visible: page.channelDescriptionStart.length > 0
+                    gestureHandlers: TapHandler { onTapped: page.descriptionWhole = !page.descriptionWhole }
+                }
+                Label {
+                    objectName: "channelInfoLabel"
+                    text: page.channelInfo
+                    visible: page.channelInfo.length > 0
+                    textFormat: 1
+                    multiline: true
+                }
+                Label {
+                    objectName: "noContentLabel"
+                    topMargin: 16
+                    text: qsTr("No chats yet. A follower's chat with the channel shows here.")
+                    multiline: true
+                    visible: false
+                }
             }
         }
-        ListView { objectName: "chatListView" }
     }
 }

@@ -33,7 +33,8 @@ Container {
         }
         Label { objectName: "time"; text: timeText; textStyle.fontSize: 80 }
     }
-    Label { objectName: "title"; textFormat: 1; text: titleText; textStyle.fontWeight: 2; textStyle.fontSize: 110 }
+    // The title whole, however long: its rows show it on one line.
+    Label { objectName: "title"; textFormat: 1; text: titleText; multiline: true; textStyle.fontWeight: 2; textStyle.fontSize: 110 }
     Label { objectName: "content"; textFormat: 1; multiline: true; text: postText }
     ImageView {
         objectName: "postImage"

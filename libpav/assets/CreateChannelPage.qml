@@ -1,4 +1,5 @@
 import wm.rillwork 1.0
+import pav 1.0
 
 Sheet {
     id: sheet
@@ -49,7 +50,7 @@ Sheet {
                         objectName: "choosePictureButton"
                         text: qsTr("Choose Picture")
                     }
-                    TextArea {
+                    SmartTextArea {
                         objectName: "description"
                         hintText: qsTr("Channel description")
                     }

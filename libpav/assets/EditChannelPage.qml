@@ -1,4 +1,5 @@
 import wm.rillwork 1.0
+import pav 1.0
 
 Page {
     objectName: "editChannelPage"
@@ -55,7 +56,7 @@ Page {
                 }
                 Container { objectName: "channelContainer" }
                 Label { text: qsTr("Description") }
-                TextArea { objectName: "description" }
+                SmartTextArea { objectName: "description"; hintText: qsTr("What followers read of the channel") }
                 Label { text: qsTr("Status") }
                 TextArea {
                     objectName: "statusMessage"

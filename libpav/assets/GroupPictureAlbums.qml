@@ -16,7 +16,12 @@ Page {
     Container {
         objectName: "mainContainer"
         layout: StackLayout { orientation: 1 }
-        ListView { objectName: "picturesList"; visible: listVisible }
+        // The thumbnails three to a row, square, each section under its header.
+        ListView {
+            objectName: "picturesList"
+            visible: listVisible
+            layout: GridListLayout { columnCount: 3; horizontalCellSpacing: 4; verticalCellSpacing: 4 }
+        }
         Container {
             objectName: "tapToStartContainer"
             leftPadding: 20

@@ -17,7 +17,7 @@ Dialog {
             multiline: true
         }
         Label {
-            text: qsTr("Continue starts PAV without your earlier contacts, chats and groups.")
+            text: qsTr("Continue starts PAV without your earlier profile, contacts and groups.")
             multiline: true
         }
         Button {

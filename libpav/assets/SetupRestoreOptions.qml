@@ -11,7 +11,9 @@ Container {
         textStyle.fontSize: 110
     }
     Label {
-        text: qsTr("If you have used PAV before, you can bring back your contacts, chats and groups. Your Wintermoss ID:")
+        // What a restore brings back, and what it does not: chats with contacts stay with the old
+        // phone, and channels with the Wintermoss ID that followed or made them.
+        text: qsTr("If you have used PAV before, you can bring back your profile, your contacts and your groups with their chats. Your chats with contacts and your channels are not brought back. Your Wintermoss ID:")
         multiline: true
     }
     Label { objectName: "email" }

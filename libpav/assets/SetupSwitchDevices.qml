@@ -15,7 +15,7 @@ Container {
     }
     Label { objectName: "wmidEmail"; text: wmidEmail }
     Label {
-        text: qsTr("Switch moves your PAV account and its information to this phone; PAV then stops working on the other phone. Exit leaves PAV where it is.")
+        text: qsTr("Switch moves your PAV account to this phone with your profile, your contacts and your groups; your chats with contacts stay behind. PAV then stops working on the other phone. Exit leaves PAV where it is.")
         multiline: true
     }
     Button {

@@ -3,6 +3,7 @@
 #include "platform/system/NfcShareManager.h"
 #include "platform/system/SystemToast.h"
 
+#include <QFile>
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
@@ -20,6 +21,16 @@ int prv_environmentStartupMode() {
     return mode;
 }
 
+// Whether the application's package declares the target: one "Invoke-Target: ID" line each in its
+// manifest ($HOME/../app/META-INF/MANIFEST.MF), as the platform learns it when the package installs.
+bool prv_ownTarget(QString const& target) {
+    QFile manifest(qEnvironmentVariable("HOME") + QStringLiteral("/../app/META-INF/MANIFEST.MF"));
+    if (target.isEmpty() || !manifest.open(QIODevice::ReadOnly)) return false;
+    for (QByteArray const& line : manifest.readAll().split('\n'))
+        if (line.trimmed() == "Invoke-Target: " + target.toUtf8()) return true;
+    return false;
+}
+
 struct Records {
     int startupMode = prv_environmentStartupMode();
     QHash<QString, int> errors;
@@ -28,6 +39,8 @@ struct Records {
     QList<CardDoneMessage> cardsDone;
     int cardReady = 0;
     bool readyCheck = false;
+    // The application's own cards invoked and not done yet.
+    int ownCards = 0;
     QList<InvokeManager*> managers;
 };
 
@@ -72,14 +85,27 @@ InvokeReply* InvokeManager::invoke(InvokeRequest const& request) {
         emit reply->finished();
     });
     // The card opens after the caller's own turn, as another application's would.
-    if (InvokeManager::Card const card = records.cards.value(request.target()))
+    if (InvokeManager::Card const card = records.cards.value(request.target())) {
         QTimer::singleShot(0, [card, request] { card(request); });
+    } else if (prv_ownTarget(request.target())) {
+        // The application's own card runs in this process: it is invoked, and pooled once done.
+        QTimer::singleShot(0, [request] {
+            ++prv_records().ownCards;
+            deliverInvocation(request);
+        });
+    }
     return reply;
 }
 
 void InvokeManager::requestCardReadyCheck(bool check) { prv_records().readyCheck = check; }
 void InvokeManager::cardReady() { ++prv_records().cardReady; }
-void InvokeManager::sendCardDone(CardDoneMessage const& message) { prv_records().cardsDone.append(message); }
+void InvokeManager::sendCardDone(CardDoneMessage const& message) {
+    Records& records = prv_records();
+    records.cardsDone.append(message);
+    if (records.ownCards == 0) return;
+    --records.ownCards;
+    QTimer::singleShot(0, [message] { poolCard(message); });
+}
 
 void InvokeManager::setStartupMode(int mode) { prv_records().startupMode = mode; }
 void InvokeManager::setReplyError(QString const& target, int error) { prv_records().errors.insert(target, error); }

@@ -2,7 +2,9 @@
 // kept in a process-wide record, replies finish on the next turn with the error scripted for
 // their target, and the platform's side (being invoked, pooled, a child card done) comes from
 // the test hooks. Another application's card that a stand-in plays in the process (the phone's
-// calendar) serves its targets: it is handed each request to them on the next turn.
+// calendar) serves its targets: it is handed each request to them on the next turn. A target the
+// application's own manifest declares ("Invoke-Target: ID") is the application's own card: the
+// request is delivered to its managers on the next turn, and the card is pooled once it is done.
 #ifndef WM_SYSTEM_INVOKEMANAGER_H
 #define WM_SYSTEM_INVOKEMANAGER_H
 

@@ -47,6 +47,7 @@ Sandbox::Options sandboxOptions(Phone::Options const& options) {
     Sandbox::Options sandbox;
     sandbox.pin = options.pin;
     sandbox.emailLink = options.emailLink;
+    sandbox.emailAddress = options.emailAddress;
     return sandbox;
 }
 

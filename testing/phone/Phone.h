@@ -45,6 +45,9 @@ public:
         // The folder that links the phones' e-mail services; the phone's address is its PIN at
         // "example.org". Empty: no link.
         std::string emailLink;
+        // The address of its e-mail account on the link (another phone's, for a restore through
+        // it); empty: its PIN's at example.org.
+        std::string emailAddress;
         // More variables for the phone's zeld ("ZELD_WITHOUT", "ZEL_DIALOG_ANSWER"...).
         std::map<std::string, std::string> zeldEnvironment;
         // Another program in a service's place (the kit's own tests run stand-ins).

@@ -17,7 +17,10 @@ namespace {
 
 namespace fs = boost::filesystem;
 
-std::string const st_manifest = "Manifest-Version: 1.0\nPackage-Version: 1.4.0.27\n";
+// pav's own cards are among the package's invocation targets.
+std::string const st_manifest =
+    "Manifest-Version: 1.0\nPackage-Version: 1.4.0.27\n"
+    "Invoke-Target: com.orv.pav.previewer\nInvoke-Target: com.orv.pav.picker\nInvoke-Target: com.orv.pav.composer\n";
 std::string const st_osVersion = "10.3.2.1\n";
 
 // The people of an address book (what the contact picker offers, a card is sent of): name,

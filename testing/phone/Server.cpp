@@ -1,6 +1,8 @@
 #include "testing/phone/Server.h"
 
+#include "platform/zeld/email/Link.h"
 #include "testing/phone/Phone.h"
+#include "testing/server/AccountServer.h"
 
 namespace pav::testing::phone {
 
@@ -12,6 +14,14 @@ void Server::add(Phone& phone, std::int64_t registrationId) {
 bool Server::addContact(Phone const& phone, Phone const& other, std::string const& displayName,
                         boost::optional<orv::orv_im::ClientVersion::type> clientVersion) {
     return StandInServer::addContact(phone.pin(), other.pin(), displayName, clientVersion);
+}
+
+void Server::mailAccountsOn(std::string const& link) {
+    server::AccountServer& server = accounts();
+    server.addressesOf([link](std::string const& pin) { return zel::zeld::email::link::addressOf(link, pin); });
+    server.onMail([link](server::AccountServer::Mail const& mail) {
+        zel::zeld::email::link::send(link, {"server@example.org", mail.address, mail.subject, "text/plain", mail.body});
+    });
 }
 
 void Server::rewatch() {

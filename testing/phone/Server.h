@@ -40,6 +40,10 @@ public:
     // Or a PIN no phone of the test has.
     using StandInServer::addContact;
 
+    // The server's accounts know each phone by its address on that e-mail link and send their
+    // confirmation mails there, as a run's server does; before the phones register.
+    void mailAccountsOn(std::string const& link);
+
     // The server's control socket (server::Control), beside its peer's in its private folder; made
     // at the first call.
     std::string controlPath();

@@ -464,11 +464,14 @@ void ChatManager::prv_refreshStaleConversations() {
 void ChatManager::prv_sendGroupMessageListAll(std::uint32_t groupId, std::string const& uri,
                                               std::string const& conversationId) {
     Messages messages;
-    if (!loadMessagesForConversation(groupId, conversationId, messages)) {
+    ConversationPtr const conversation = getConversation(groupId, conversationId, boost::none);
+    if (!conversation || !listMessages(*conversation, messages)) {
         ORV_LOG(7) << st_tag << "::prv_sendGroupMessageListAll couldn't load messages for conversation " << uri;
         return;
     }
     prv_sendMessages(ListMessage::listAll, messages, uri, RequestContext());
+    // The history came unannounced: the entry under the group's list still shows what came first.
+    prv_sendConversation(ListMessage::listChange, *conversation, data::Group::makeUri(groupId), RequestContext());
 }
 
 // ---- Options ----

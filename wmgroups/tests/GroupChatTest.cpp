@@ -301,6 +301,13 @@ TEST_F(GroupChatTest, HistoryOlderThanTheJoiningIsAnnouncedOnceAfterOneSecond) {
     EXPECT_EQ(chat(m_groupB), listId(all[0], "listAll"));
     EXPECT_EQ(2u, lastElements(b, "listAll", "groupMessage").asArray().size());
     EXPECT_EQ(0u, b.m_chats->staleConversations());
+    // The conversation's entry under the group's list shows the newest of the history, as its chat.
+    auto const entries = b.uiMessages("listChange", "groupConversation");
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ(uri(m_groupB), listId(entries[0], "listChange"));
+    Json const entry = lastElements(b, "listChange", "groupConversation");
+    ASSERT_EQ(1u, entry.asArray().size());
+    EXPECT_EQ("still before", entry.asArray()[0].asObject().get("latestMessage").asString());
 }
 
 TEST_F(GroupChatTest, SecondConversationChangesTheFirstThenDeletionLeavesOneThatCannotGo) {

@@ -116,6 +116,8 @@ void PictureCropperFactory::prv_openSheet() {
         connect(cancelAction, &wm::rillwork::ActionItem::triggered, this, &PictureCropperFactory::cancel);
     if (auto* accept = m_sheet->findChild<wm::rillwork::ActionItem*>(QStringLiteral("accept")))
         connect(accept, &wm::rillwork::ActionItem::triggered, this, &PictureCropperFactory::cropImage);
+    // A sheet closed otherwise than by Done or Cancel (swiped away, its card closed) is cancelled.
+    connect(m_sheet, &wm::rillwork::AbstractDialog::closed, this, &PictureCropperFactory::cancel);
     // A picture the cropper does not cut is used whole: the sheet says so in its title too.
     if (!PictureCropper::isSupported(m_picturePath))
         if (auto* bar = m_sheet->findChild<wm::rillwork::TitleBar*>()) bar->setTitle(tr("Use Picture"));
@@ -140,8 +142,10 @@ void PictureCropperFactory::cropImage() {
 }
 
 void PictureCropperFactory::cancel() {
+    // Concluded before the sheet closes: its closing comes back here.
+    const bool concluded = prv_conclude();
     prv_closeSheet();
-    if (prv_conclude()) emit canceled();
+    if (concluded) emit canceled();
     deleteLater();
 }
 
@@ -175,8 +179,8 @@ void PictureCropperFactory::handleImageCropped(QString croppedUrl, QString origi
 }
 
 void PictureCropperFactory::handleFailed(QString message) {
-    prv_closeSheet();
     prv_fail(message);
+    prv_closeSheet();
     deleteLater();
 }
 

@@ -35,6 +35,7 @@
 #include "pavui/groups/GroupsTabPage.h"
 #include "pavui/groups/PictureCommentPage.h"
 #include "pavui/invitations/InvitationsPage.h"
+#include "pavui/ownTargets.h"
 #include "pavui/profile/ProfilePage.h"
 #include "pavui/setup/SetupIncompleteCard.h"
 #include "pavui/setup/SetupManager.h"
@@ -51,9 +52,9 @@ namespace pavui {
 using wm::system::CardDoneMessage;
 using wm::system::InvokeRequest;
 
-const char* const InvocationRouter::st_previewerTarget = "com.orv.pav.previewer";
-const char* const InvocationRouter::st_pickerTarget = "com.orv.pav.picker";
-const char* const InvocationRouter::st_composerTarget = "com.orv.pav.composer";
+const char* const InvocationRouter::st_previewerTarget = ownTargets::previewer;
+const char* const InvocationRouter::st_pickerTarget = ownTargets::picker;
+const char* const InvocationRouter::st_composerTarget = ownTargets::composer;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "pav/FileTransferManager.h"
 #include "pav/Log.h"
 #include "pavui/FileTransferUtil.h"
+#include "pavui/ownTargets.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/ImageView.h"
 #include "platform/rillwork/pickers/FilePicker.h"
@@ -19,7 +20,7 @@
 
 namespace pavui {
 
-const char* const InboundPictureTransferMessage::st_composerTarget = "sys.pav.picture.composer";
+const char* const InboundPictureTransferMessage::st_composerTarget = ownTargets::composer;
 
 namespace {
 

@@ -129,6 +129,7 @@ void ChannelChatListPage::prv_update() {
     const pav::ChannelFields& f = channel.fields();
     m_page->setProperty("channelName", channel.name());
     m_page->setProperty("channelDescription", f.description);
+    m_page->setProperty("channelDescriptionStart", channelPage::descriptionStart(f.description));
     m_page->setProperty("channelInfo", f.additionalInfo);
     if (auto* empty = prv_child<Control>("noContentLabel")) empty->setVisible(m_elements.size() == 0);
     if (AbstractActionItem* action = m_removeAction) {

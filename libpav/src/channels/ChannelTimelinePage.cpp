@@ -195,6 +195,7 @@ void ChannelTimelinePage::prv_refreshStep() {
     const pav::ChannelFields& f = channel.fields();
     m_page->setProperty("channelName", f.displayName);
     m_page->setProperty("channelDescription", f.description);
+    m_page->setProperty("channelDescriptionStart", channelPage::descriptionStart(f.description));
     m_page->setProperty("channelInfo", f.additionalInfo);
     switch (channel.status()) {
     case pav::ChannelCreationStatus::Pending:

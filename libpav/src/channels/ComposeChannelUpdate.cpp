@@ -11,6 +11,7 @@
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/VkbManager.h"
+#include "pavui/channels/channelControls.h"
 #include "pavui/registerControlTypes.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
@@ -55,6 +56,7 @@ ComposeChannelUpdate::ComposeChannelUpdate(const QString& channelUri, QSharedPoi
     m_title = prv_setUpField("postTitle");
     m_content = prv_setUpField("postContent");
     if (m_content) m_content->setHeightLimits(st_contentMinHeight, st_contentMaxHeight);
+    if (m_title) m_title->setMax(channelPage::postTitleMax);
     if (m_title)
         connect(m_title.data(), &SmartTextArea::focusedChanged, this, &ComposeChannelUpdate::onFocusChangedTitle);
     if (m_content)

@@ -12,10 +12,13 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/PictureCropperFactory.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
 #include "pavui/channels/ChannelOwnerProfilePage.h"
+#include "pavui/channels/channelControls.h"
 #include "pavui/channels/channelPicture.h"
 #include "pavui/channels/channelPlace.h"
+#include "pavui/registerControlTypes.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -48,6 +51,7 @@ void CreateChannel::create(const PageContext& context) { new CreateChannel(conte
 
 CreateChannel::CreateChannel(const PageContext& context)
     : m_navigationContext(context.navigation), m_activityContext(context.activity), m_services(context.services) {
+    registerControlTypes();
     wm::rillwork::QmlDocument* document = QmlDocumentMgr::createDocument(QStringLiteral("CreateChannelPage.qml"), this);
     document->setContextProperty(QStringLiteral("app"), this);
     QObject* root = document->createRootObject();
@@ -58,6 +62,7 @@ CreateChannel::CreateChannel(const PageContext& context)
         connect(m_root.data(), &wm::rillwork::AbstractDialog::closed, this, &QObject::deleteLater);
         if (auto* location = m_root->findChild<wm::rillwork::ImageButton*>(QStringLiteral("locationButton")))
             connect(location, &wm::rillwork::ImageButton::clicked, this, &CreateChannel::showPlacePicker);
+        channelPage::setUpDescription(m_root->findChild<SmartTextArea*>(QStringLiteral("description")));
         if (auto* choose = m_root->findChild<wm::rillwork::Button*>(QStringLiteral("choosePictureButton")))
             connect(choose, &wm::rillwork::Button::clicked, this,
                     [this] { pickChannelPicture(this, [this](const QString& path) { handleFileSelected(path); }); });
@@ -253,8 +258,7 @@ void CreateChannel::sendCreateChannelRequest() {
     bool commenting = false;
     bool moderation = false;
     if (m_root) {
-        if (auto* area = m_root->findChild<wm::rillwork::TextArea*>(QStringLiteral("description")))
-            description = area->text();
+        if (auto* area = m_root->findChild<SmartTextArea*>(QStringLiteral("description"))) description = area->text();
         if (auto* countries = m_root->findChild<wm::rillwork::DropDown*>(QStringLiteral("countryChoice")))
             country = countries->selectedOption() ? countries->selectedValue().toString() : QString();
         if (auto* toggle = m_root->findChild<wm::rillwork::ToggleButton*>(QStringLiteral("showMapInPublicProfile")))

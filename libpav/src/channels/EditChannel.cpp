@@ -11,13 +11,16 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/PictureCropperFactory.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
 #include "pavui/UserEdits.h"
 #include "pavui/channels/ChannelBarcodeSheet.h"
 #include "pavui/channels/ChannelMapLoader.h"
 #include "pavui/channels/channelAddressText.h"
+#include "pavui/channels/channelControls.h"
 #include "pavui/channels/channelPicture.h"
 #include "pavui/channels/channelPlace.h"
+#include "pavui/registerControlTypes.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -55,6 +58,7 @@ EditChannel::EditChannel(const PageContext& context, const QString& channelUri)
       m_services(context.services),
       m_channelUri(channelUri),
       m_edits(new UserEdits(this)) {
+    registerControlTypes();
     wm::rillwork::QmlDocument* document = QmlDocumentMgr::createDocument(QStringLiteral("EditChannelPage.qml"), this);
     document->setContextProperty(QStringLiteral("app"), this);
     m_root = document->createRootObject<wm::rillwork::Page>();
@@ -80,7 +84,10 @@ EditChannel::EditChannel(const PageContext& context, const QString& channelUri)
     prv_addField(QStringLiteral("streetAddress"), QStringLiteral("streetAddressContainer"), st_defaultInput, false);
     prv_addField(QStringLiteral("city"), QStringLiteral("cityContainer"), st_defaultInput, false);
 
-    m_edits->watch(prv_find<wm::rillwork::TextArea>("description"), &wm::rillwork::TextArea::textChanging);
+    if (auto* description = prv_find<SmartTextArea>("description")) {
+        channelPage::setUpDescription(description);
+        m_edits->watch(description, &SmartTextArea::textChanging);
+    }
     m_edits->watch(prv_find<wm::rillwork::TextArea>("statusMessage"), &wm::rillwork::TextArea::textChanging);
     m_edits->watch(prv_find<wm::rillwork::DropDown>("country"), &wm::rillwork::DropDown::selectedIndexChanged);
     m_edits->watch(prv_find<wm::rillwork::ToggleButton>("displayMapInProfile"),
@@ -101,8 +108,8 @@ EditChannel::EditChannel(const PageContext& context, const QString& channelUri)
                 [this] { pickChannelPicture(this, [this](const QString& path) { handleFileSelected(path); }); });
     // Names, descriptions and statuses are plain text, never markup.
     if (auto* label = prv_find<wm::rillwork::Label>("title")) label->setTextFormat(wm::rillwork::TextFormat::Plain);
-    for (const char* name : {"description", "statusMessage"})
-        if (auto* area = prv_find<wm::rillwork::TextArea>(name)) area->setTextFormat(wm::rillwork::TextFormat::Plain);
+    if (auto* area = prv_find<wm::rillwork::TextArea>("statusMessage"))
+        area->setTextFormat(wm::rillwork::TextFormat::Plain);
     m_map = new ChannelMapLoader(prv_find<wm::rillwork::ImageView>("mapImage"), this);
 
     iface::ObservableMonitor::create([this] { prv_showChannel(); }, this, QStringLiteral("editChannel"), true);
@@ -169,8 +176,9 @@ void EditChannel::prv_showChannel() {
         text(field(QStringLiteral("websiteAddress")), channel.fields().webAddress);
         text(field(QStringLiteral("streetAddress")), location.street());
         text(field(QStringLiteral("city")), location.city());
-        auto* description = prv_find<wm::rillwork::TextArea>("description");
-        if (description && !m_edits->isEdited(description)) description->setText(channel.fields().description);
+        // A description stored longer than the field takes shows whole.
+        auto* description = prv_find<SmartTextArea>("description");
+        if (description && !m_edits->isEdited(description)) description->setText(channel.fields().description, false);
         auto* status = prv_find<wm::rillwork::TextArea>("statusMessage");
         if (status && !m_edits->isEdited(status)) status->setText(channel.fields().customStatus);
         auto* showMap = prv_find<wm::rillwork::ToggleButton>("displayMapInProfile");
@@ -321,9 +329,10 @@ void EditChannel::prv_save() {
     QString title = text("channelTitle").trimmed();
     if (title.isEmpty()) title = stored.fields().displayName;
     const auto* showMap = prv_find<wm::rillwork::ToggleButton>("displayMapInProfile");
-    channels->updateChannel(m_channelUri, title, area("description"), stored.fields().additionalInfo,
-                            stored.fields().defaultInvitationMessage, location, m_picturePath,
-                            stored.fields().welcomeMessage, area("statusMessage"), text("phoneNumber"),
+    const auto* description = prv_find<SmartTextArea>("description");
+    channels->updateChannel(m_channelUri, title, description ? description->text() : stored.fields().description,
+                            stored.fields().additionalInfo, stored.fields().defaultInvitationMessage, location,
+                            m_picturePath, stored.fields().welcomeMessage, area("statusMessage"), text("phoneNumber"),
                             text("emailAddress"), text("websiteAddress"),
                             showMap ? showMap->isChecked() : stored.fields().showMap, true);
 }

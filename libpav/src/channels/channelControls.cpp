@@ -3,6 +3,7 @@
 #include "pav/Channel.h"
 #include "pav/Location.h"
 #include "pavui/CopyUtil.h"
+#include "pavui/SmartTextArea.h"
 #include "pavui/channels/ChannelMapLoader.h"
 #include "pavui/locationAddressText.h"
 #include "platform/platform/LocationMapInvoker.h"
@@ -10,8 +11,10 @@
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/Label.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QVariant>
 
 namespace pavui::channelPage {
@@ -141,6 +144,30 @@ void openMap(const pav::Location& location) {
     invoker.setLocationName(locationAddressText(location));
     invoker.setGeocodeLocationEnabled(true);
     invoker.go();
+}
+
+void setUpDescription(SmartTextArea* field) {
+    if (!field) return;
+    field->setMax(descriptionMax);
+    field->textArea()->setTextFormat(wm::rillwork::TextFormat::Plain);
+    field->textArea()->setMaxHeight(0);
+}
+
+QString descriptionStart(const QString& description) {
+    const int maxCharacters = 150;
+    const int maxLines = 3;
+    int cut = -1;
+    for (int i = 0, lines = 1; i < description.size() && cut < 0; ++i)
+        if (description.at(i) == QLatin1Char('\n') && ++lines > maxLines) cut = i;
+    if (cut < 0 && description.size() > maxCharacters) {
+        cut = maxCharacters;
+        // At a word, unless the word is most of the start.
+        const int blank = description.lastIndexOf(QRegularExpression(QStringLiteral("\\s")), maxCharacters);
+        if (blank > maxCharacters / 2) cut = blank;
+        if (description.at(cut - 1).isHighSurrogate()) --cut;
+    }
+    if (cut < 0) return QString();
+    return description.left(cut).trimmed() + QChar(0x2026);
 }
 
 }  // namespace pavui::channelPage

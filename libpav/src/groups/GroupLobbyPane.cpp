@@ -212,11 +212,14 @@ void GroupLobbyPane::updateChatTile() {
     QMap<QString, pav::GroupConversationManager::MessageList::Handle> held;
     pav::Message latest;
     QString latestChat;
+    // A chat whose messages have not come is no chat without messages.
+    bool loading = false;
     for (int i = 0; i < count; ++i) {
         const QString uri = m_chats.at(i).uri();
         pav::GroupConversationManager::MessageList::Handle messages = m_heldMessages.value(uri);
         if (!messages) messages = chats->messages(uri);
         held.insert(uri, messages);
+        loading = loading || messages->isLoading();
         const iface::ObservableList<pav::Message> list(messages.data());
         if (list.size() == 0) continue;
         const pav::Message candidate = list.at(list.size() - 1);
@@ -234,7 +237,7 @@ void GroupLobbyPane::updateChatTile() {
         setText(chatName, latestChat);
     }
     if (latest.text().isEmpty()) {
-        setText(prv_in(m_chatTile, "chatText"), tr("No chats"));
+        setText(prv_in(m_chatTile, "chatText"), loading ? tr("Loading...") : tr("No chats"));
         setText(prv_in(m_chatTile, "contactName"), QString());
         if (avatar) {
             avatar->resetImage();

@@ -51,7 +51,12 @@ GroupMemberRelation groupMemberRelation(const QSharedPointer<AllServices>& servi
     const QString userUri = contacts->userForPin(lower).get().userUri();
     if (contacts->pinLookupState(lower) == 2) return GroupMemberRelation::Undecided;
     const QString contactUri = contacts->contact(userUri).uri();
-    return contacts->contactPresence(contactUri) == 0 ? GroupMemberRelation::Known : GroupMemberRelation::NotAContact;
+    // While the contact list loads, no member is known to be a stranger.
+    switch (contacts->contactPresence(contactUri)) {
+    case 0: return GroupMemberRelation::Known;
+    case 2: return GroupMemberRelation::Undecided;
+    default: return GroupMemberRelation::NotAContact;
+    }
 }
 
 pav::PendingContact pendingInvitationForPin(const QSharedPointer<AllServices>& services,

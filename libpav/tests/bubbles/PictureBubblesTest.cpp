@@ -7,10 +7,12 @@
 #include "pav/MessageType.h"
 #include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
+#include "pavui/app/InvocationRouter.h"
 #include "pavui/bubbles/InboundPictureTransferMessage.h"
 #include "pavui/bubbles/MessageListItemManager.h"
 #include "pavui/bubbles/OutboundHighQualityPictureTransferMessage.h"
 #include "pavui/bubbles/OutboundPictureTransferMessage.h"
+#include "pavui/ownTargets.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -522,6 +524,26 @@ TEST_F(PictureBubblesTest, ThePeersNameNamesOnlyAFileOfTheBubbleInTheTransferFol
     EXPECT_EQ(invoked[0].action(), "wm.action.VIEW");
     EXPECT_EQ(invoked[0].uri(), QUrl::fromLocalFile(temp));
     EXPECT_EQ(invoked[0].fileTransferMode(), 4);
+}
+
+// Set As PAV Display Picture hands the picture to pav's own picture card, the target its router
+// serves.
+TEST_F(PictureBubblesTest, SetAsDisplayPictureOpensPavsOwnComposerCard) {
+    EXPECT_STREQ(InvocationRouter::st_composerTarget, ownTargets::composer);
+    InboundPictureTransferMessage inbound(m_services);
+    inbound.setData(row(MessageType::PictureTransfer, true));
+    show(inbound, {{"largestPicturePath", large()}});
+    auto* thumb = child<wm::rillwork::ImageView>(&inbound, "pictureThumbnail");
+    ASSERT_EQ(thumb->actionSetCount(), 1);
+    wm::rillwork::ActionSet* set = thumb->actionSetAt(0);
+    ASSERT_EQ(set->at(1)->title(), "Set As PAV Display Picture");
+    set->at(1)->trigger();
+    const QList<wm::system::InvokeRequest> invoked = InvokeManager::invocations();
+    ASSERT_EQ(invoked.size(), 1);
+    EXPECT_EQ(invoked[0].target(), "com.orv.pav.composer");
+    EXPECT_EQ(invoked[0].action(), "wm.action.SET");
+    EXPECT_EQ(invoked[0].fileTransferMode(), 4);
+    EXPECT_TRUE(QFileInfo::exists(invoked[0].uri().toLocalFile())) << invoked[0].uri().toString().toStdString();
 }
 
 TEST_F(PictureBubblesTest, TapsOpenTheViewerOnlyOnAPictureThatIsHere) {

@@ -17,8 +17,10 @@
 #include "pavui/channels/ChannelProfilePage.h"
 #include "pavui/channels/ChannelSettingsPage.h"
 #include "pavui/channels/ChatAgeClock.h"
+#include "pavui/channels/channelControls.h"
 #include "pavui/chats/ConversationPane.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Label.h"
@@ -26,8 +28,10 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QImage>
 
 namespace pavui {
 namespace {
@@ -228,6 +232,36 @@ TEST_F(ChannelChatListPageTest, ThePageShowsTheChannelAsTextAndOffersDeleteOrLea
         EXPECT_EQ(kind(sent[0]), "channelUnsubscribe");
         EXPECT_EQ(m_navigationPane->top(), m_root) << "the page closes";
     }
+}
+
+// A long description shows its first lines in the head, which scrolls with the chats, and reads
+// whole once asked.
+TEST_F(ChannelChatListPageTest, ALongDescriptionFoldsInTheHeadOfTheChats) {
+    QJsonObject record = channelRecord(true);
+    record["description"] = QString("Fresh bread. ").repeated(400);
+    chats({});
+    open(true, record);
+    wm::rillwork::Page* page = m_chats->page();
+    auto* head = page->findChild<wm::rillwork::Container*>("leadingVisualContainer");
+    EXPECT_EQ(list()->leadingVisual(), head);
+    auto* shown = page->findChild<wm::rillwork::Label*>("channelDescriptionLabel");
+    auto* more = page->findChild<wm::rillwork::Label*>("channelDescriptionMore");
+    ASSERT_TRUE(shown && more);
+    EXPECT_EQ(shown->text(), channelPage::descriptionStart(record["description"].toString()));
+    EXPECT_EQ(more->text(), "Read more");
+    wm::rillwork::Application::instance()->setScene(m_navigationPane.get());
+    wm::rillwork::SceneRenderer renderer;
+    const QImage drawn = renderer.render();
+    if (const QString logs = qEnvironmentVariable("PAV_TEST_LOGS"); !logs.isEmpty())
+        drawn.save(logs + "/channel-chats-long-description.png");
+    EXPECT_EQ(renderer.faults().filter("channelDescription"), QStringList());
+    EXPECT_EQ(renderer.faults().filter("noContentLabel"), QStringList());
+    EXPECT_LT(renderer.rectOf(page->findChild<wm::rillwork::Control*>("noContentLabel")).bottom(), 1280 / 2)
+        << "what the list holds comes under the description's start";
+    wm::rillwork::Application::instance()->setScene(nullptr);
+    page->setProperty("descriptionWhole", true);
+    EXPECT_EQ(shown->text(), record["description"].toString());
+    EXPECT_EQ(more->text(), "Show less");
 }
 
 // The service keeps a channel once made: the owner's page offers no Delete for it, nor for one still

@@ -8,6 +8,7 @@
 #include "pav/ChannelManager.h"
 #include "pav/ChannelOwnerProfile.h"
 #include "pavui/ActivityContext.h"
+#include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
 #include "pavui/UiServices.h"
 #include "pavui/WMIDManager.h"
@@ -49,6 +50,18 @@ protected:
         ASSERT_EQ(all.size(), invoked + 1);
         EXPECT_EQ(all.last().action(), "wm.action.EDIT");
         EXPECT_EQ(all.last().uri(), QUrl::fromLocalFile(picture));
+    }
+
+    // Typing one character past the field's bound leaves the bound, with the toast every bounded
+    // field shows; the field holds what the form sends.
+    static void expectFullAt(SmartTextArea* field, int max) {
+        ASSERT_NE(field, nullptr);
+        const int toasts = wm::system::SystemToast::shownToasts().size();
+        field->textArea()->type(QString(max, 'a') + "b");
+        EXPECT_EQ(field->text(), QString(max, 'a'));
+        const QList<wm::system::SystemToast*> shown = wm::system::SystemToast::shownToasts();
+        ASSERT_EQ(shown.size(), toasts + 1);
+        EXPECT_EQ(shown.last()->body(), QString("This field is full (%1 characters)").arg(max));
     }
 
     // The stored owner profile, as the core lists the global.

@@ -15,6 +15,7 @@
 #include "pavui/channels/ChannelTimelinePage.h"
 #include "pavui/channels/ChannelViewPostPage.h"
 #include "pavui/channels/ComposeChannelUpdate.h"
+#include "pavui/channels/channelControls.h"
 #include "pavui/invitations/ChannelComposeInvite.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
@@ -29,6 +30,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTranslator>
+#include <QtGui/QImage>
 
 namespace pavui {
 namespace {
@@ -432,6 +434,76 @@ TEST_F(ChannelTimelinePageTest, AReaderSwipesDownToTheOldestPostPageByPage) {
     EXPECT_FALSE(renderer.rectOf(list->rowAt(last)).isNull()) << "the oldest post is in view";
     EXPECT_EQ(renderer.faults().filter("ListView"), QStringList());
     wm::rillwork::Application::instance()->setScene(nullptr);
+}
+
+// A description of 5,000 characters, for the owner and for a follower: the head shows its first
+// lines over the posts, which keep the screen, and reads it whole once asked; whole, it scrolls away
+// with the posts.
+TEST_F(ChannelTimelinePageTest, ALongDescriptionFoldsOverThePostsAndReadsWhole) {
+    QString description;
+    while (description.size() < 5000) description += QStringLiteral("Fresh bread and pastries every morning. ");
+    description.truncate(5000);
+    const QString logs = qEnvironmentVariable("PAV_TEST_LOGS");
+    for (const bool owner : {false, true}) {
+        SCOPED_TRACE(owner ? "owner" : "follower");
+        const QString who = owner ? "owner" : "follower";
+        QJsonObject channel = record(owner);
+        channel["description"] = description;
+        open(channel);
+        posts({post("3"), post("2"), post("1")});
+        wm::rillwork::Application::instance()->setScene(m_navigationPane.get());
+        wm::rillwork::SceneRenderer renderer;
+        const QImage folded = renderer.render();
+        if (!logs.isEmpty()) folded.save(logs + "/timeline-long-description-" + who + ".png");
+        auto* shown = child<wm::rillwork::Label>("channelDescriptionLabel");
+        auto* more = child<wm::rillwork::Label>("channelDescriptionMore");
+        ASSERT_TRUE(shown && more);
+        EXPECT_EQ(shown->text(), channelPage::descriptionStart(description));
+        EXPECT_TRUE(more->isVisible());
+        EXPECT_EQ(more->text(), "Read more");
+        wm::rillwork::ListView* list = m_page->listView();
+        const QRect firstPost = renderer.rectOf(list->rowAt({0}));
+        EXPECT_FALSE(firstPost.isNull()) << "the newest post is in view";
+        EXPECT_LT(firstPost.top(), 640) << "in the screen's upper half";
+        EXPECT_EQ(renderer.faults().filter("channelDescription"), QStringList());
+        EXPECT_EQ(renderer.faults().filter("ListView"), QStringList());
+
+        wm::rillwork::SceneInput input;
+        ASSERT_TRUE(input.tap(renderer, renderer.rectOf(more).center()));
+        const QImage whole = renderer.render();
+        if (!logs.isEmpty()) whole.save(logs + "/timeline-long-description-" + who + "-whole.png");
+        EXPECT_EQ(shown->text(), description);
+        EXPECT_EQ(more->text(), "Show less");
+        EXPECT_TRUE(renderer.rectOf(list->rowAt({0})).isNull()) << "below the whole description";
+        // The wheel over the description turns the list: the head goes up and away.
+        const QRect view = renderer.rectOf(list) & QRect(0, 0, 720, 1280);
+        ASSERT_TRUE(input.scroll(renderer, view.center(), 1));
+        const QImage scrolled = renderer.render();
+        if (!logs.isEmpty()) scrolled.save(logs + "/timeline-long-description-" + who + "-scrolled.png");
+        EXPECT_FALSE(renderer.rectOf(list->rowAt({0})).isNull()) << "the posts come once the head scrolled away";
+        wm::rillwork::Application::instance()->setScene(nullptr);
+        delete m_page.data();
+        iface::testing::turnLoop();
+    }
+}
+
+// A description's start: its first three lines, about 150 characters, cut at a word.
+TEST(ChannelDescriptionStartTest, ThreeLinesOrAboutAHundredAndFiftyCharacters) {
+    const QString word = QStringLiteral("bread ");
+    const struct {
+        QString description;
+        QString start;
+    } cases[] = {
+        {"", ""},
+        {"Fresh bread", ""},
+        {QString(150, 'a'), ""},
+        {"one\ntwo\nthree", ""},
+        {"one\ntwo\nthree\nfour", "one\ntwo\nthree\u2026"},
+        {word.repeated(30), word.repeated(25).trimmed() + "\u2026"},
+        {QString(160, 'a'), QString(150, 'a') + "\u2026"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(channelPage::descriptionStart(c.description), c.start) << c.description.toStdString();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "pavui/channels/ChannelViewPostPage.h"
 #include "pavui/channels/channelCounts.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Gestures.h"
@@ -19,6 +20,8 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/detail/ScenePainter.h"
 #include "platform/system/InvokeManager.h"
 #include "testing/Pictures.h"
 #include "testing/webservices/WebServices.h"
@@ -26,6 +29,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QImage>
 #include <QtNetwork/QNetworkAccessManager>
 
 namespace pavui {
@@ -127,6 +132,29 @@ TEST_F(ChannelViewPostPageTest, ThePostHeadsItsCommentsAndHypeFollowsItsFlag) {
     child<wm::rillwork::AbstractActionItem>("hype")->trigger();
     EXPECT_EQ(sentOf("channelMarkPostAsHyped"),
               QStringList(QString(R"({"channelUri":"%1","hype":false,"postId":"%2"})").arg(st_channel, st_post)));
+}
+
+// Rows show a post's title on one line; its page shows it whole, however long.
+TEST_F(ChannelViewPostPageTest, ALongTitleReadsWholeOnThePostsPage) {
+    QString title;
+    while (title.size() < 2000) title += QStringLiteral("Fresh loaves at dawn ");
+    title.truncate(2000);
+    open(true, postRecord(st_post, title));
+    EXPECT_EQ(view("titleText").toString(), title);
+    wm::rillwork::Application::instance()->setScene(m_pane.get());
+    wm::rillwork::SceneRenderer renderer;
+    const QImage page = renderer.render();
+    if (const QString logs = qEnvironmentVariable("PAV_TEST_LOGS"); !logs.isEmpty())
+        page.save(logs + "/post-long-title.png");
+    auto* label = child("channelPostView")->findChild<wm::rillwork::Label*>("title");
+    ASSERT_NE(label, nullptr);
+    QStringList drawn;
+    for (const auto& item : renderer.items())
+        if (item.node == label && item.kind == wm::rillwork::detail::DrawnItem::Text) drawn << item.shown;
+    const auto letters = [](QString text) { return text.remove(QRegularExpression("\\s")); };
+    EXPECT_EQ(letters(drawn.join("")), letters(title)) << "drawn whole, without an ellipsis";
+    EXPECT_GT(renderer.rectOf(label).height(), 10 * 36) << "on the lines it takes";
+    wm::rillwork::Application::instance()->setScene(nullptr);
 }
 
 // The comments heading says when there is none to head.

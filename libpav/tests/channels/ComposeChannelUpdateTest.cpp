@@ -11,6 +11,7 @@
 #include "pavui/EmoticonHandler.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/channels/ComposeChannelUpdate.h"
+#include "pavui/channels/channelControls.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -236,6 +237,8 @@ TEST_F(ComposeChannelUpdateTest, SendingAddsOnePendingPostUnlessNothingWasWritte
         EXPECT_TRUE(m_compose.isNull()) << "a closed sheet ends the composer";
     }
 }
+
+TEST_F(ComposeChannelUpdateTest, TheTitleIsFullAtItsBound) { expectFullAt(title(), channelPage::postTitleMax); }
 
 TEST_F(ComposeChannelUpdateTest, BothFieldsRefuseLineBreaks) {
     title()->textArea()->type("Breaking\nnews");

@@ -5,8 +5,10 @@
 #include "channels/ChannelFormsSupport.h"
 
 #include "pav/OptionsManager.h"
+#include "pavui/SmartTextArea.h"
 #include "pavui/channels/ChannelOwnerProfilePage.h"
 #include "pavui/channels/CreateChannel.h"
+#include "pavui/channels/channelControls.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -123,7 +125,7 @@ TEST_F(CreateChannelTest, TheFormGoesOutAsOneCreateRequest) {
     EXPECT_EQ(field("streetAddress")->text(), "1 King St");
     type(field("channelName"), "  Daily News ");
     EXPECT_TRUE(root()->property("validateChannelName").toBool());
-    find<wm::rillwork::TextArea>("description")->setText("All the news");
+    find<SmartTextArea>("description")->textArea()->setText("All the news");
     chooseCountry("DE");
     type(field("city"), "  Berlin ");
     type(field("phoneNumber"), " 555 ");
@@ -165,6 +167,11 @@ TEST_F(CreateChannelTest, TheFormGoesOutAsOneCreateRequest) {
     EXPECT_TRUE(m_page.isNull());
 }
 
+TEST_F(CreateChannelTest, TheDescriptionIsFullAtItsBound) {
+    open();
+    expectFullAt(find<SmartTextArea>("description"), channelPage::descriptionMax);
+}
+
 TEST_F(CreateChannelTest, ABlankNameIsRefused) {
     ownerProfile({{"name", "Ann"}});
     open();
@@ -183,7 +190,7 @@ TEST_F(CreateChannelTest, ABlankNameIsRefused) {
 TEST_F(CreateChannelTest, EachControlSaysWhatItIsForAndCancelLeavesWithoutARequest) {
     ownerProfile({{"name", "Ann"}});
     open();
-    EXPECT_EQ(find<wm::rillwork::TextArea>("description")->hintText(), "Channel description");
+    EXPECT_EQ(find<SmartTextArea>("description")->textArea()->hintText(), "Channel description");
     // The map toggle shares its row with the label that names it.
     auto* toggle = find<wm::rillwork::ToggleButton>("showMapInPublicProfile");
     auto* row = qobject_cast<wm::rillwork::Container*>(toggle->parent());

@@ -3,10 +3,13 @@
 // when the channel changes, the map searched once per address, the picture and a picked place.
 #include "channels/ChannelFormsSupport.h"
 
+#include "pavui/SmartTextArea.h"
 #include "pavui/channels/ChannelBarcodeSheet.h"
 #include "pavui/channels/EditChannel.h"
+#include "pavui/channels/channelControls.h"
 #include "platform/QtMobilitySubset/QGeoServiceProvider.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -15,6 +18,7 @@
 #include "platform/rillwork/Option.h"
 #include "platform/rillwork/OptionControls.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/places/PlacePicker.h"
 
 #include <QtGui/QImage>
@@ -89,12 +93,12 @@ TEST_F(EditChannelTest, ThePageShowsTheStoredChannel) {
     EXPECT_EQ(label("title"), "Daily News");
     EXPECT_EQ(label("pin"), "C0FFEE");
     EXPECT_EQ(label("address"), "1 Main St\nWaterloo\nCanada");
-    EXPECT_EQ(find<wm::rillwork::TextArea>("description")->text(), "All the news");
+    EXPECT_EQ(find<SmartTextArea>("description")->textArea()->text(), "All the news");
     EXPECT_EQ(find<wm::rillwork::TextArea>("statusMessage")->text(), "Open");
     EXPECT_EQ(find<wm::rillwork::DropDown>("country")->selectedValue().toString(), "CA");
     EXPECT_TRUE(find<wm::rillwork::ToggleButton>("displayMapInProfile")->isChecked());
     EXPECT_EQ(find<wm::rillwork::Label>("title")->textFormat(), 1);
-    EXPECT_EQ(find<wm::rillwork::TextArea>("description")->textFormat(), 1);
+    EXPECT_EQ(find<SmartTextArea>("description")->textArea()->textFormat(), 1);
     EXPECT_EQ(find<wm::rillwork::TextArea>("statusMessage")->textFormat(), 1);
     EXPECT_EQ(field("channelTitle")->text(), "Daily News");
     EXPECT_FALSE(field("channelTitle")->isVisible());
@@ -154,9 +158,31 @@ TEST_F(EditChannelTest, AClearedTitleKeepsTheName) {
     open();
     type(field("channelTitle"), "   ");
     EXPECT_EQ(find<wm::rillwork::Label>("title")->text(), "Daily News");
-    find<wm::rillwork::TextArea>("description")->type("");
+    find<SmartTextArea>("description")->textArea()->type("");
     const QJsonObject update = leave();
     EXPECT_EQ(update, QJsonObject({{"uri", st_uri}, {"description", ""}}));
+}
+
+// The description is bound as the page's other fields are; one stored longer (from before the bound)
+// shows whole and goes back unchanged unless the user types in it.
+TEST_F(EditChannelTest, TheDescriptionIsFullAtItsBoundAStoredLongerOneShowsWhole) {
+    QJsonObject longer = stored();
+    longer["description"] = QString(600, 'x');
+    open(longer);
+    auto* description = find<SmartTextArea>("description");
+    EXPECT_EQ(description->textArea()->text(), QString(600, 'x'));
+    EXPECT_EQ(leave(), QJsonObject({{"uri", st_uri}}));
+    delete m_page.data();
+    open();
+    expectFullAt(find<SmartTextArea>("description"), channelPage::descriptionMax);
+    wm::rillwork::Application::instance()->setScene(m_page->page());
+    wm::rillwork::SceneRenderer renderer;
+    const QImage drawn = renderer.render();
+    if (const QString logs = qEnvironmentVariable("PAV_TEST_LOGS"); !logs.isEmpty())
+        drawn.save(logs + "/edit-channel-full-description.png");
+    EXPECT_EQ(renderer.faults().filter("description"), QStringList());
+    wm::rillwork::Application::instance()->setScene(nullptr);
+    EXPECT_EQ(leave(), QJsonObject({{"uri", st_uri}, {"description", QString(channelPage::descriptionMax, 'a')}}));
 }
 
 TEST_F(EditChannelTest, TheAddressAndAPickedPlaceGoOut) {
@@ -182,7 +208,7 @@ TEST_F(EditChannelTest, TheAddressAndAPickedPlaceGoOut) {
 TEST_F(EditChannelTest, TypedFieldsStayWhenTheChannelChanges) {
     open();
     type(field("phoneNumber"), "555 0199");
-    find<wm::rillwork::TextArea>("description")->type("Typed");
+    find<SmartTextArea>("description")->textArea()->type("Typed");
     QJsonObject changed = stored();
     changed["phoneNumber"] = "555 0111";
     changed["description"] = "Stored";
@@ -191,7 +217,7 @@ TEST_F(EditChannelTest, TypedFieldsStayWhenTheChannelChanges) {
     changeChannel(changed);
     iface::testing::turnLoop();
     EXPECT_EQ(field("phoneNumber")->text(), "555 0199");
-    EXPECT_EQ(find<wm::rillwork::TextArea>("description")->text(), "Typed");
+    EXPECT_EQ(find<SmartTextArea>("description")->textArea()->text(), "Typed");
     EXPECT_EQ(field("websiteAddress")->text(), "http://other.example.com");
     EXPECT_EQ(find<wm::rillwork::TextArea>("statusMessage")->text(), "Busy");
     const QJsonObject update = leave();

@@ -163,6 +163,22 @@ protected:
     QList<ViewProfileParams> m_opened;
 };
 
+// The core sends at most 2,000 characters of a text: the field says so where it stops, and what it
+// holds is what goes.
+TEST_F(ConversationPaneTest, TheFieldIsFullAtWhatTheCoreSends) {
+    ConversationPane* pane = open(st_chat);
+    type(pane, QString(1999, 'a'));
+    EXPECT_TRUE(wm::system::SystemToast::shownToasts().isEmpty());
+    type(pane, QString(1999, 'a') + "bc");
+    EXPECT_EQ(pane->inputField()->text(), QString(1999, 'a') + "b");
+    ASSERT_EQ(wm::system::SystemToast::shownToasts().size(), 1);
+    EXPECT_EQ(wm::system::SystemToast::shownToasts().last()->body(), "This field is full (2000 characters)");
+    action(pane, "sendMessage")->trigger();
+    EXPECT_EQ(requestsOf("textMessage"), QStringList({QString(R"({"textMessage":{"text":"%1","to":["%2"]}})")
+                                                          .arg(QString(1999, 'a') + "b", st_chat)}));
+    pavtest::finishShownToasts();
+}
+
 TEST_F(ConversationPaneTest, SendKeepsTheBlanksAndAddressesTheConversation) {
     ConversationPane* pane = open(st_chat);
     type(pane, "  hi  ");

@@ -12,6 +12,7 @@
 #include "pavui/groups/PictureCommentPage.h"
 #include "pavui/groups/PictureFiles.h"
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/DataModel.h"
 #include "platform/rillwork/ImageView.h"
@@ -19,12 +20,16 @@
 #include "platform/rillwork/ListItems.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/sysroot/sysroot.h"
 #include "platform/wm/device/DeviceInfo.h"
+#include "testing/Pictures.h"
+#include "testing/Process.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
@@ -118,6 +123,43 @@ TEST_F(GroupAlbumPicturesTest, SectionsHoldTheThreeLatestCommentedAndAllPictures
     }
 }
 
+// The album fills the screen with its pictures, three square thumbnails a row under each section's
+// header, not one a row.
+TEST_F(GroupAlbumPicturesTest, ThePicturesFillTheScreenThreeSquareThumbnailsARow) {
+    QTemporaryDir thumbnails;
+    QJsonArray pictures;
+    for (int n = 1; n <= 10; ++n) {
+        const QString path = thumbnails.filePath(QString("%1.jpg").arg(n));
+        pav::testing::writeWhole(path.toStdString(),
+                                 pav::testing::encodePicture(pav::testing::makePicture(240, 180, true, n), "jpeg", 85));
+        QJsonObject picture = pictureJson(n, bob, QString::number(100 + n), n == 4 ? "50" : QString());
+        picture["picturePathThumbnail"] = path;
+        pictures.append(picture);
+    }
+    openAlbum();
+    listPictures(pictures);
+    wm::rillwork::Application::instance()->setScene(m_pane.get());
+    wm::rillwork::SceneRenderer renderer;
+    const QImage drawn = renderer.render();
+    const QString logs = qEnvironmentVariable("PAV_TEST_LOGS");
+    if (!logs.isEmpty()) drawn.save(logs + "/album-grid.png");
+    // All Pictures is the second section, newest first.
+    QList<QRect> cells;
+    for (int i = 0; i < 6; ++i) cells << renderer.rectOf(list()->rowAt({1, i}));
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(cells[i].isNull());
+        EXPECT_GE(cells[i].width(), 230);
+        EXPECT_EQ(cells[i].height(), cells[i].width()) << "square";
+        EXPECT_EQ(cells[i].top(), cells[i - i % 3].top()) << "three a row";
+    }
+    EXPECT_GT(cells[1].left(), cells[0].right());
+    EXPECT_GT(cells[3].top(), cells[0].bottom());
+    EXPECT_EQ(renderer.faults().filter("picturesList"), QStringList());
+    EXPECT_EQ(renderer.faults().filter("groupPictureListItem"), QStringList());
+    wm::rillwork::Application::instance()->setScene(nullptr);
+}
+
 // An empty album says there is nothing in it yet, not only what to do: a blank list is not left
 // unexplained.
 TEST_F(GroupAlbumPicturesTest, AnEmptyAlbumSaysItHasNoPictureYet) {
@@ -176,7 +218,9 @@ TEST_F(GroupAlbumPicturesTest, TheUnseenAndLikedMarksAreDrawnInTheThumbnailsCorn
     ASSERT_NE(row, nullptr);
     const wm::rillwork::SceneRenderer& drawn = scene.renderer();
     const QRect picture = drawn.rectOf(child(row, "image"));
-    EXPECT_EQ(picture.size(), QSize(240, 240));
+    // Its square cell: a third of the screen.
+    EXPECT_EQ(picture.width(), picture.height());
+    EXPECT_GE(picture.width(), 230);
     struct Mark {
         const char* name;
         const char* file;

@@ -240,8 +240,13 @@ TEST_F(GroupLobbyPaneTest, OneChatOpensTheChatNoneOrSeveralOpenTheChatList) {
         listAll("groupConversation", listsGroupUri, list);
         GroupLobbyPane* pane = push();
         ASSERT_TRUE(waitFor([&] { return text(pane, "chatLiveTile", "title") == QString("Chats (%1)").arg(chats); }));
-        // No message in any chat yet: the tile's own words, naming nobody.
-        EXPECT_EQ(text(pane, "chatLiveTile", "chatText"), "No chats");
+        // Until the chats' messages come the tile says nothing of them.
+        if (chats > 0) {
+            EXPECT_EQ(text(pane, "chatLiveTile", "chatText"), "Loading...");
+        }
+        for (int i = 0; i < chats; ++i) listAll("groupMessage", i == 0 ? generalUri : plansUri, {});
+        // No message in any chat: the tile's own words, naming nobody.
+        ASSERT_TRUE(waitFor([&] { return text(pane, "chatLiveTile", "chatText") == "No chats"; }));
         EXPECT_EQ(text(pane, "chatLiveTile", "contactName"), "");
         sent();
         tapChats(pane);
@@ -261,7 +266,7 @@ TEST_F(GroupLobbyPaneTest, TheTilesFollowAMessageAPictureAListAndAnEvent) {
     listAll("groupConversation", listsGroupUri, {chatJson(generalUri, "Everyone"), chatJson(plansUri, "Plans")});
     GroupLobbyPane* pane = push();
     ASSERT_TRUE(waitFor([&] { return text(pane, "chatLiveTile", "title") == "Chats (2)"; }));
-    EXPECT_EQ(text(pane, "chatLiveTile", "chatText"), "No chats");
+    EXPECT_EQ(text(pane, "chatLiveTile", "chatText"), "Loading...");
     EXPECT_EQ(text(pane, "pictureLiveTile", "title"), "Pictures");
     EXPECT_TRUE(shown(pane, "pictureLiveTile", "containerNoPictures"));
     EXPECT_TRUE(shown(pane, "listLiveTile", "noListContainer"));

@@ -58,7 +58,7 @@ protected:
         wm::system::LocaleHandler::setSystemLocale(QLocale("en_US"));
         InvitationScreenTest::SetUp();
         // Bea is a contact.
-        users({user("u:b", "Bea", "0000000b")});
+        if (contactsListedFirst()) users({user("u:b", "Bea", "0000000b")});
         m_callbacks.reset(new GroupProfilePaneCallbacks);
         bindPageOpeners(*m_callbacks);
         m_callbacks->createGroupBanner = [this](SpNavigationContext navigation, QString uri) {
@@ -72,6 +72,8 @@ protected:
         m_callbacks->conversationPage = ConversationPane::opener(OpenProfileCallback());
     }
 
+    // Whether the core's list of contacts came before the pages open.
+    virtual bool contactsListedFirst() const { return true; }
     void group(bool admin, const QString& description = QString()) {
         const QJsonObject record{
             {"uri", st_group}, {"name", "Hikers"}, {"isAdmin", admin}, {"description", description}};
@@ -319,6 +321,30 @@ TEST_F(GroupProfilePaneTest, MemberRowsFollowTheRelationAndOpenWhatFits) {
     // Open sheets outlive the test: the next one's pages would find it.
     invitee->inviteSheet()->close();
     settle();
+}
+
+class GroupProfilePaneContactsLoadingTest : public GroupProfilePaneTest {
+protected:
+    bool contactsListedFirst() const override { return false; }
+};
+
+// Whose the members' PINs are is known before the contact list comes: until it comes no member is
+// offered an invitation to PAV, nor a chat.
+TEST_F(GroupProfilePaneContactsLoadingTest, NoMemberIsInvitedToPavWhileTheContactsLoad) {
+    group(true);
+    open();
+    members({{"0000000a", "Me"}, {"0000000b", "Bea"}, {"0000000d", "Dee"}});
+    selfUri();
+    answerLookups({owner("0000000b", "u:b"), owner("0000000d", "u:d")}, {user("u:d", "Dee", "0000000d")});
+    auto* members = list("membersListView");
+    ASSERT_EQ(members->rows().size(), 3);
+    EXPECT_EQ(rowParts(members->rows()[0]), "Bea|||Remove from group");
+    EXPECT_EQ(rowParts(members->rows()[1]), "Dee|||Remove from group");
+
+    users({user("u:b", "Bea", "0000000b")});
+    settle();
+    EXPECT_EQ(rowParts(members->rows()[0]), "Bea|Open PAV Chat||Remove from group");
+    EXPECT_EQ(rowParts(members->rows()[1]), "Dee|Invite to PAV|addContactContainer|Remove from group");
 }
 
 TEST_F(GroupProfilePaneTest, OnlyAnAdministratorChangesTheDescriptionOncePerEdit) {

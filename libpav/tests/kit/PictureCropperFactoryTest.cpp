@@ -179,6 +179,20 @@ TEST_F(PictureCropperFactoryTest, TheOwnSheetOpensWhenTheCardCannotStartAndCance
     EXPECT_TRUE(m_factory.isNull());
 }
 
+// The own sheet closed otherwise than by its Cancel (swiped away, its card closed) cancels too, once,
+// and the factory goes: whoever waits for it is told.
+TEST_F(PictureCropperFactoryTest, TheOwnSheetClosedOtherwiseCancelsOnce) {
+    InvokeManager::setReplyError(PictureCropperFactory::st_editorTarget, 1);
+    make()->editAvatar(write("wide.png", encodeAny(makePicture(300, 200), "png")));
+    iface::testing::turnLoop();
+    ASSERT_NE(m_factory->sheet(), nullptr);
+    m_factory->sheet()->close();
+    EXPECT_EQ(outcomes(), QStringList({"canceled"}));
+    EXPECT_EQ(avatarRequests(), QStringList());
+    settle();
+    EXPECT_TRUE(m_factory.isNull());
+}
+
 TEST_F(PictureCropperFactoryTest, AFailedCropOfTheOwnSheetIsReportedOnce) {
     InvokeManager::setReplyError(PictureCropperFactory::st_editorTarget, 1);
     make()->editAvatar(write("wide.png", encodeAny(makePicture(300, 200), "png")));

@@ -7,6 +7,7 @@
 #include "pav/FileSystemManager.h"
 #include "pav/OptionsManager.h"
 #include "pavui/ActivityContext.h"
+#include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
 #include "pavui/channels/ChannelOwnerProfilePage.h"
 #include "pavui/channels/CreateChannel.h"
@@ -119,7 +120,7 @@ TEST_F(ChannelFormsProcessTest, AOwnerCreatesAndEditsAChannel) {
                 ASSERT_TRUE(image.save(path, "PNG"));
                 QMetaObject::invokeMethod(create, "handlePictureCropped", Q_ARG(QString, path));
                 type(create->field("channelName"), "Daily News");
-                create->root()->findChild<wm::rillwork::TextArea*>("description")->setText("All the news");
+                create->root()->findChild<pavui::SmartTextArea*>("description")->setText("All the news");
                 type(create->field("city"), "Waterloo");
                 type(create->field("phoneNumber"), "555 0100");
                 type(create->field("websiteAddress"), "http://news.example.com");

@@ -2,7 +2,8 @@
 // pav driven only through its controls: the long-press actions of what Bob sent her (two voice
 // notes' Save and Reply By Voice Note, a picture's Save Picture, Set As PAV Display Picture and
 // Share) are all listed, each bubble named by its sender and what it shows (the start of a text,
-// a voice note's length), and each acts on its own bubble; and in a chat of 233 texts, which pav
+// a voice note's length), and each acts on its own bubble (Set As PAV Display Picture through
+// pav's own picture card, which crops it into her picture); and in a chat of 233 texts, which pav
 // loads from its core as it is scrolled, texts near its top and its end are reached by "scroll to"
 // and by "tap", from its top and from its end.
 #include "DrawnScreen.h"
@@ -147,6 +148,20 @@ TEST_F(ChatBubbleControlsFlowProcessTest, EveryLongPressActionOfTheBubblesIsList
                         return asked.toObject()["uri"].toString().contains("harbour");
                 return false;
             })
+        .step(
+            "Set As PAV Display Picture opens pav's own picture card on the picture: its crop sheet",
+            [&] { EXPECT_EQ("ok", alice.actOn("Bob / harbour.jpg: Set As PAV Display Picture")); },
+            [&] { return alice.look() && alice.frontIs("pictureCropperSheet"); })
+        .step(
+            "Done makes it her picture: the card goes, the chat is in front again",
+            [&] { alice.drive("trigger Done"); },
+            [&] {
+                return alice.look() && !alice.sheetOpen() && alice.toasted("PAV picture updated") &&
+                       alice.controlIndex("Write a message") >= 0;
+            })
+        .step(
+            "her core took it as her picture", [] {},
+            [this] { return !phone(0).ui(Service::Core).capture(R"re("avatarHash":"([^"]+)")re").empty(); })
         .step(
             "Save on the long note keeps the long note where she picks",
             [&] {

@@ -99,13 +99,14 @@ TEST_F(ContactNamesFlowProcessTest, AContactInvitedAgainIsNamedByItsNameOnceBack
 }
 
 // Bob gives no name at first: Alice's pav names him by his PIN, as her store does, until he names
-// himself on his profile; her Updates tab then tells of it, his PIN read as everywhere else.
+// himself on his profile; her pages then name him by it, and her Updates tab tells no rename of his
+// PIN: a first name is no change of one.
 class UnnamedContactFlowProcessTest : public ContactNamesFlowProcessTest {
 protected:
     UnnamedContactFlowProcessTest() : ContactNamesFlowProcessTest({"Alice", ""}) {}
 };
 
-TEST_F(UnnamedContactFlowProcessTest, AContactNamingHimselfIsToldWithTheOldNameAsShown) {
+TEST_F(UnnamedContactFlowProcessTest, AContactNamingHimselfIsNamedByItAndNoRenameIsTold) {
     test::PavUser& alice = user(0);
     test::PavUser& bob = user(1);
     pav::testing::Script script;
@@ -132,18 +133,18 @@ TEST_F(UnnamedContactFlowProcessTest, AContactNamingHimselfIsToldWithTheOldNameA
             },
             [this] { return StoredNames(phone(0)).nameOf(phone(1).pin()) == "Bobby"; })
         .step(
-            "Alice's Updates tab tells of it", [&alice] { alice.drive("tab recentUpdates"); },
+            "Alice's Updates tab names him by it", [&alice] { alice.drive("tab recentUpdates"); },
             [&alice] {
                 if (!alice.look()) return false;
                 for (QStringList const& row : alice.rows())
                     for (QString const& text : row)
-                        if (text.contains("changed display name")) return true;
+                        if (text.contains("<b>Bobby</b> is now a contact.")) return true;
                 return false;
             })
-        .step("naming him as her pages did, by his PIN in upper case, and by his new name", [this, &alice, pin] {
-            EXPECT_TRUE(alice.rowShows(
-                QString::fromStdString("<html>" + pin + " changed display name to <b>Bobby</b>.</html>")))
-                << alice.sceneText();
+        .step("and tells no rename of his PIN; no page names him by it", [this, &alice] {
+            for (QStringList const& row : alice.rows())
+                for (QString const& text : row)
+                    EXPECT_FALSE(text.contains("changed display name")) << text.toStdString();
             // The notice of his adding named him by his PIN when that was all there was.
             std::vector<std::string> faults = pinsForNames(0);
             faults.erase(std::remove_if(faults.begin(), faults.end(),

@@ -3,10 +3,11 @@
 // switches. Her old phone's pav, which had shown another application's share card, then says once
 // that it lost its connection, and its Exit ends it. On the new phone, once her group "Team" is
 // back, what she wrote there on her old phone reads as hers: the lobby names her, the chat shows
-// her bubble as her own.
+// her bubble as her own. Her Updates tab then tells what her contact did, and nothing he did not.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/phone/GroupScenes.h"
+#include "testing/phone/StoredNames.h"
 #include "testing/phone/Story.h"
 
 #include <QtCore/QJsonArray>
@@ -60,14 +61,7 @@ protected:
         script
             .step(
                 "Alice's new phone's pav starts with her identity account: its set-up offers the switch",
-                [this] {
-                    const std::string pin = oldPhone().pin();
-                    newPav().app().start({"ZEL_WMID_OUTCOMES=token-secret:new-token:new-secret;properties:eco-" + pin +
-                                          "," + pin + "@example.com,Alice,Zel"});
-                    ASSERT_TRUE(newPav().app().awaitStart()) << newPav().app().output();
-                    // Shown full-screen, as a phone shows the application it started: it reads the account.
-                    newPav().drive("fullscreen");
-                },
+                [this] { test::startWithIdentityOf(newPav(), oldPhone().pin()); },
                 [this] { return newPav().look() && newPav().shows("Switch PAV to This Phone"); })
             .step(
                 "she switches: the set-up completes", [this] { newPav().drive("tap Switch"); },
@@ -307,6 +301,46 @@ TEST_F(DeviceSwitchFlowProcessTest, WhatSheMadeInAGroupOnTheOldPhoneIsHersOnTheN
     looksAt(script, "no update names her old phone", "switched-updates", [](test::DrawnScreen&) { return true; });
     EXPECT_EQ(run(script, st_budgetMs), "");
     calendar.reset();
+}
+
+// What the new phone's Updates tab tells of Bob, who has no picture and whom the server lists by his
+// PIN alone (as a run's server does): that he is her contact, and nothing he did not do. His name
+// replacing the PIN he was shown by is no rename, and the server's answer that he has no picture is
+// no new picture.
+TEST_F(DeviceSwitchFlowProcessTest, HerUpdatesAfterTheSwitchTellOnlyWhatHerContactDid) {
+    pav::testing::Script script;
+    startPhones(script, m_server, m_phones, {Service::Core, Service::Groups});
+    setUpPhonesWithIdentities(script, m_server, {&oldPhone(), &phone(1)});
+    script.step(
+        "Alice and Bob are contacts on the server's lists, which name no one",
+        [this] { ASSERT_TRUE(addContactPair(m_server, oldPhone(), "", phone(1), "")); },
+        [this] {
+            return oldPhone().ui(Service::Core).saw(R"("listAdd":{"type":"contact")") &&
+                   phone(1).ui(Service::Core).saw(R"("listAdd":{"type":"contact")");
+        });
+    switchOntoTheNewPhone(script);
+    script.step(
+        "her new phone learns Bob's name, and the server's answer for his picture (he has none)", [] {},
+        [this] {
+            return StoredNames(newPhone()).nameOf(phone(1).pin()) == "Bob" &&
+                   (newPhone().logged(Service::Core, "; avatar has not changed") ||
+                    newPhone().logged(Service::Core, "; sending avatar notification to UI"));
+        });
+    script.step(
+        "her Updates tab", [this] { newPav().drive("tab recentUpdates"); },
+        [this] { return newPav().look() && newPav().activeTab() == "recentUpdates"; });
+    looksAt(script, "nothing else of him: no new name, no new picture", "switched-updates-of-bob",
+            [this](test::DrawnScreen& updates) {
+                QStringList const texts = updates.allTexts();
+                EXPECT_EQ(texts.filter("changed display picture"), QStringList()) << texts.join('|').toStdString();
+                EXPECT_EQ(texts.filter("changed display name"), QStringList()) << texts.join('|').toStdString();
+                for (QStringList const& row : newPav().rows())
+                    EXPECT_FALSE(row.join(' ').contains("changed display")) << row.join('|').toStdString();
+                QString const bob = QString::fromStdString(phone(1).pin());
+                EXPECT_EQ(texts.filter(bob, Qt::CaseInsensitive), QStringList()) << "Bob is named, not his PIN";
+                return true;
+            });
+    EXPECT_EQ(run(script, st_budgetMs), "");
 }
 
 }  // namespace

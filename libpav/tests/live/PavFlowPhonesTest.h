@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,15 +59,20 @@ inline QMap<QString, QJsonObject> recordsOf(testing::phone::UiClient& client, QS
 class PavFlowPhonesTest : public ::testing::Test {
 protected:
     // The phones' PINs end in the digits; their server ids are firstId, firstId + 11 and so on. The
-    // users' names are Alice, Bob and Carol unless given ("" for a user who gives none).
+    // users' names are Alice, Bob and Carol unless given ("" for a user who gives none). A phone
+    // named in addressOf has the e-mail address of the phone it names there (as one user's phones
+    // share it), the others their own.
     PavFlowPhonesTest(std::string const& digits, std::int64_t firstId, int phones = 2,
-                      std::vector<std::string> const& given = {}) {
+                      std::vector<std::string> const& given = {}, std::map<int, int> const& addressOf = {}) {
         char const* names[] = {"Alice", "Bob", "Carol"};
+        const auto pinOf = [&digits](int i) { return "0" + std::string(1, char('a' + i)) + "0f" + digits; };
         for (int i = 0; i < phones; ++i) {
             testing::phone::Phone::Options options;
-            options.pin = "0" + std::string(1, char('a' + i)) + "0f" + digits;
+            options.pin = pinOf(i);
             options.name = std::size_t(i) < given.size() ? given[std::size_t(i)] : names[i];
             options.emailLink = m_emailLink.file("");
+            if (auto const other = addressOf.find(i); other != addressOf.end())
+                options.emailAddress = testing::phone::Sandbox::emailAddressOf(pinOf(other->second));
             m_owned.push_back(std::make_unique<testing::phone::Phone>(options));
             testing::phone::Phone& phone = *m_owned.back();
             m_server.add(phone, firstId + 11 * i);

@@ -217,6 +217,16 @@ inline void openPav(pav::testing::Script& script, PavUser& user, std::vector<std
         });
 }
 
+// The user's pav starts, full-screen as the phone shows the application it started, on a phone not
+// set up yet, reading the identity account of that phone's PIN (the user's own on her other phone,
+// or one of its own) with a new token.
+inline void startWithIdentityOf(PavUser& user, std::string const& pin) {
+    user.app().start({"ZEL_WMID_OUTCOMES=token-secret:new-token:new-secret;properties:eco-" + pin + "," + pin +
+                      "@example.com,Alice,Zel"});
+    ASSERT_TRUE(user.app().awaitStart()) << user.app().output();
+    user.drive("fullscreen");
+}
+
 // The user makes a category of that name through the Contacts tab's New Category: done when its
 // name dialog has closed (its contact picker may ask who goes into it).
 inline void newCategory(pav::testing::Script& script, PavUser& user, std::string const& name) {

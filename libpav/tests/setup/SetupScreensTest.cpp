@@ -455,7 +455,8 @@ TEST_F(SetupScreensTest, EachScreenSaysWhatIsHappeningAndWhatItsChoicesDo) {
         {"restore options",
          [&] { return std::make_unique<SetupRestoreOptions>(m_services, context, m_exit); },
          {"Restore Your PAV Information",
-          "If you have used PAV before, you can bring back your contacts, chats and groups. Your Wintermoss ID:",
+          "If you have used PAV before, you can bring back your profile, your contacts and your groups with "
+          "their chats. Your chats with contacts and your channels are not brought back. Your Wintermoss ID:",
           "ann@example.com",
           "There is no backup file on this phone. To make one, use the device switch of Wintermoss Link on your "
           "computer first.",
@@ -465,8 +466,9 @@ TEST_F(SetupScreensTest, EachScreenSaysWhatIsHappeningAndWhatItsChoicesDo) {
         {"switch devices",
          [&] { return std::make_unique<SetupSwitchDevices>(m_services, m_exit); },
          {"Switch PAV to This Phone", "This Wintermoss ID uses PAV on another phone:", "ann@example.com",
-          "Switch moves your PAV account and its information to this phone; PAV then stops working on the other "
-          "phone. Exit leaves PAV where it is."}},
+          "Switch moves your PAV account to this phone with your profile, your contacts and your groups; your "
+          "chats with contacts stay behind. PAV then stops working on the other phone. Exit leaves PAV where it "
+          "is."}},
         {"upgrade",
          [&] { return std::make_unique<SetupUpgradeNeeded>(m_services, m_exit); },
          {"Upgrade Required", "A newer version of PAV is needed.",

@@ -326,19 +326,28 @@ void QmtVazozizur::prv_handleDisplayImageUpdate(orv::orv_im::DisplayImageUpdate 
                        << "; avatar has not changed";
         } else {
             data::Contact contact = data::Contact::byRegId(m_db, regId);
+            // A picture not found for a contact who had none (a restored contact's first ask), or the
+            // stored one sent again, is no change to tell of.
+            bool const unchanged =
+                contact.avatarType == type && contact.avatarImage == content && contact.avatarHash == hash;
             if (!contact.setAvatar(type, content, hash)) {
                 ORV_LOG(2) << st_className << ": Could not update avatar for " << contact
                            << "; failing DisplayImageUpdate";
                 return;
             }
-            ORV_LOG(5) << st_className << ": DisplayImageUpdate processed for " << contact
-                       << "; sending avatar notification to UI";
-            data::Contact::AvatarUpdate const update{contact.user().uri(), hash};
-            m_uiVazozizur.sendList(protocol::ListMessage::listChange, data::Contact::AvatarUpdate::listType, &update,
-                                   &update + 1, protocol::SendArgs());
-            m_uiVazozizur.sendRecentUpdate(contact.id, data::RecentUpdate::Type::Avatar, boost::none, boost::none,
-                                           boost::none, m_clock.seconds());
-            m_platformReceiver.contactAvatarChanged(contact.user(), hash);
+            if (unchanged) {
+                ORV_LOG(5) << st_className << ": DisplayImageUpdate processed for " << contact
+                           << "; avatar has not changed";
+            } else {
+                ORV_LOG(5) << st_className << ": DisplayImageUpdate processed for " << contact
+                           << "; sending avatar notification to UI";
+                data::Contact::AvatarUpdate const update{contact.user().uri(), hash};
+                m_uiVazozizur.sendList(protocol::ListMessage::listChange, data::Contact::AvatarUpdate::listType,
+                                       &update, &update + 1, protocol::SendArgs());
+                m_uiVazozizur.sendRecentUpdate(contact.id, data::RecentUpdate::Type::Avatar, boost::none, boost::none,
+                                               boost::none, m_clock.seconds());
+                m_platformReceiver.contactAvatarChanged(contact.user(), hash);
+            }
         }
     } catch (data::not_found const&) {
         throw;

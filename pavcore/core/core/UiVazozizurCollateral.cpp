@@ -17,12 +17,15 @@
 #include "pavcore/core/data/PlatformIgnoredUser.h"
 #include "pavcore/core/data/User.h"
 #include "pavcore/core/data/UserFieldsUpdate.h"
+#include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/escape.h"
 #include "runtime/log/SlogHelper.h"
+#include "runtime/pin/Pin.h"
 
+#include <optional>
 #include <vector>
 
 namespace pav::core {
@@ -31,6 +34,22 @@ namespace {
 char const* const st_className = "pav::core::UiVazozizur";
 
 using protocol::ListMessage;
+
+// A contact shown by one of its PINs until its name came (restored from the server's list, known by
+// an invitation) is named now, not renamed.
+bool prv_firstName(db::MasterDb& database, data::CollateralChanges::UpdatedContact const& updated) {
+    std::optional<orv::pin::Pin> const pin = orv::pin::Pin::parse(updated.previousDisplayName);
+    if (!pin) return updated.previousDisplayName.empty();
+    try {
+        data::User const user(database, updated.uri.intValue());
+        return user.pins().count(*pin) > 0;
+    } catch (data::exception const& e) {
+        ORV_LOG(4) << st_className << ": Unable to load the renamed user " << updated.uri.text() << ": " << e.what();
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(4) << st_className << ": Unable to load the renamed user " << updated.uri.text() << ": " << e.what();
+    }
+    return false;
+}
 
 // One "categoryContents" element: {"userUri": uri}.
 std::string categoryContent(data::Uri const& uri) {
@@ -95,6 +114,7 @@ void UiVazozizur::sendCollateralChanges(data::CollateralChanges const& changes) 
         sendList(ListMessage::listChange, data::User::listType, changes.updatedUsers.begin(),
                  changes.updatedUsers.end(), everyone);
         for (auto const& updated : changes.updatedContacts) {
+            if (prv_firstName(*m_database, *updated)) continue;
             sendRecentUpdate(updated->contactId, data::RecentUpdate::Type::DisplayName, updated->previousDisplayName,
                              updated->displayName, boost::none, now());
         }

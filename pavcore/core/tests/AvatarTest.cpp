@@ -181,6 +181,49 @@ TEST_F(AvatarTest, updatesComeOnlyFromTheServer) {
     EXPECT_EQ("|||0", contactColumns());
 }
 
+// What the server sends of a contact's picture changes it, or not: only a change is told to the UI,
+// the updates and the other applications; the contact is clean either way.
+TEST_F(AvatarTest, anUpdateThatChangesNothingTellsNoOne) {
+    struct Case {
+        char const* what;
+        // The stored type, picture and hash; the contact is dirty.
+        char const* type;
+        char const* image;
+        char const* hash;
+        // The server's answer: found with this picture and hash, or not found.
+        char const* sentImage;
+        char const* sentHash;
+        char const* after;
+        bool told;
+    };
+    Case const cases[] = {
+        {"none stored, none found (a restored contact without a picture)", "", "", "", nullptr, nullptr, "|||0", false},
+        {"the stored picture sent again", "image/jpeg", "SAME", "same", "SAME", "same", "image/jpeg|SAME|same|0",
+         false},
+        {"a stored picture not found any more", "image/jpeg", "GONE", "gone", nullptr, nullptr, "|||0", true},
+        {"a first picture", "", "", "", "NEW", "new", "image/jpeg|NEW|new|0", true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("delete from RecentUpdates");
+        exec(std::string("update Contacts set IsAvatarDirty = 1, AvatarType = '") + c.type + "', AvatarImage = cast('" +
+             c.image + "' as blob), AvatarHash = '" + c.hash + "'");
+        uiTexts();
+        m_platform.calls.clear();
+        if (c.sentImage)
+            receiveFromServer(im::DisplayImageUpdate(1001, im::ResultCode::Ok, 0, 1, std::string("image/jpeg"),
+                                                     std::string(c.sentImage), std::string(c.sentHash)));
+        else
+            receiveFromServer(im::DisplayImageUpdate(1001, im::ResultCode::AvatarNotFound, 0, 1));
+        EXPECT_EQ(c.after, contactColumns());
+        EXPECT_EQ(c.told ? 1 : 0, count("RecentUpdates", "Type = 4"));
+        EXPECT_EQ(c.told ? 1u : 0u, m_platform.calls.size());
+        bool announced = false;
+        for (auto const& text : uiTexts()) announced = announced || text.find("\"avatarHash\"") != std::string::npos;
+        EXPECT_EQ(c.told, announced);
+    }
+}
+
 TEST_F(AvatarTest, ownAndStrangersNotices) {
     // From the user's other device: the hash is stored and the picture asked for.
     receiveFrom(localPin, avatarNotice(std::string("ownhash")));

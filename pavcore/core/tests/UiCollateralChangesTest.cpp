@@ -165,6 +165,27 @@ TEST_F(UiCollateralChangesTest, aNewContactGetsItsRecentUpdate) {
     EXPECT_EQ(1, count("RecentUpdates", "ContactId = " + std::to_string(contact) + " and Timestamp = 1000"));
 }
 
+// A contact shown by its PIN until its name came (restored from the server's list, known by an
+// invitation) is named now, not renamed: no update says the PIN changed its name.
+TEST_F(UiCollateralChangesTest, aFirstNameAfterTheContactsPinIsNoRename) {
+    long long const user = addUser("'r1'", {"2A000001"});
+    long long const contact = addContact(user);
+    struct Case {
+        char const* previous;
+        int updates;
+    } const cases[] = {{"2a000001", 0}, {"2A000001", 0}, {"Old", 1}, {"2a000099", 1}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.previous);
+        exec("delete from RecentUpdates");
+        data::CollateralChanges changes;
+        changes.updatedContacts.push_back(
+            std::make_unique<data::CollateralChanges::UpdatedContact>(data::CollateralChanges::UpdatedContact{
+                data::Uri::parse("pavpim://user/id/" + std::to_string(user)), contact, "New", c.previous}));
+        m_ui->sendCollateralChanges(changes);
+        EXPECT_EQ(c.updates, count("RecentUpdates", "Type = 1"));
+    }
+}
+
 TEST_F(UiCollateralChangesTest, contactRemovalPublishesAfterTheCommit) {
     long long const user = addUser("'r1'", {"2A000001"});
     addContact(user);

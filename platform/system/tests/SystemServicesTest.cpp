@@ -6,7 +6,10 @@
 #include "platform/system/nfc.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -98,6 +101,53 @@ TEST_F(SystemServicesTest, PlatformEventsReachTheAppByItsConnectStrings) {
     EXPECT_EQ(InvokeManager::cardReadyCount(), 1);
     ASSERT_EQ(InvokeManager::cardsDone().size(), 1);
     EXPECT_EQ(InvokeManager::cardsDone()[0].reason(), "closed");
+}
+
+// A target the application's manifest declares is its own card: the platform starts it in the
+// application (its managers are invoked on the next turn) and pools it once it says it is done.
+// Other targets are only recorded, and a card done that no own invocation started pools nothing.
+TEST_F(SystemServicesTest, TheApplicationsOwnCardIsInvokedInItAndPooledOnceDone) {
+    QTemporaryDir top;
+    ASSERT_TRUE(QDir(top.path()).mkpath("home") && QDir(top.path()).mkpath("app/META-INF"));
+    QFile manifest(top.path() + "/app/META-INF/MANIFEST.MF");
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+    manifest.write("Manifest-Version: 1.0\nInvoke-Target: com.example.card\n");
+    manifest.close();
+    QByteArray const home = qgetenv("HOME");
+    qputenv("HOME", (top.path() + "/home").toUtf8());
+    InvokeManager manager;
+    InvocationCatcher catcher;
+    QObject::connect(&manager, &InvokeManager::invoked, &catcher, &InvocationCatcher::onInvoked);
+    QObject::connect(&manager, &InvokeManager::cardPooled, &catcher, &InvocationCatcher::onPooled);
+    CardDoneMessage done;
+    done.setReason("closed");
+
+    InvokeRequest other;
+    other.setTarget("com.example.cardboard");
+    std::unique_ptr<InvokeReply>(manager.invoke(other));
+    manager.sendCardDone(done);
+    nextTurn();
+    EXPECT_TRUE(catcher.invoked.isEmpty());
+    EXPECT_TRUE(catcher.pooled.isEmpty());
+
+    InvokeRequest own;
+    own.setTarget("com.example.card");
+    own.setAction("wm.action.SET");
+    std::unique_ptr<InvokeReply> reply(manager.invoke(own));
+    EXPECT_TRUE(catcher.invoked.isEmpty()) << "not before the caller's turn ends";
+    nextTurn();
+    ASSERT_EQ(catcher.invoked.size(), 1);
+    EXPECT_EQ(catcher.invoked[0].action(), "wm.action.SET");
+    EXPECT_TRUE(reply->isFinished());
+    manager.sendCardDone(done);
+    EXPECT_TRUE(catcher.pooled.isEmpty());
+    nextTurn();
+    ASSERT_EQ(catcher.pooled.size(), 1);
+    EXPECT_EQ(catcher.pooled[0].reason(), "closed");
+    manager.sendCardDone(done);
+    nextTurn();
+    EXPECT_EQ(catcher.pooled.size(), 1) << "one card, pooled once";
+    qputenv("HOME", home);
 }
 
 TEST_F(SystemServicesTest, ToastButtonAnswersNextTurnAndCancelIsSilent) {

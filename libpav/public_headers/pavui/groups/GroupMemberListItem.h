@@ -29,7 +29,7 @@ enum class GroupMemberRelation {
     // The user, or one of the user's contacts.
     Known = 0,
     NotAContact = 1,
-    // The core has not said yet whose the member's PIN is.
+    // The core has not said yet whose the member's PIN is, or the contact list has not come yet.
     Undecided = 2,
 };
 
