@@ -174,8 +174,9 @@ TEST_F(ConversationPaneTest, TheFieldIsFullAtWhatTheCoreSends) {
     ASSERT_EQ(wm::system::SystemToast::shownToasts().size(), 1);
     EXPECT_EQ(wm::system::SystemToast::shownToasts().last()->body(), "This field is full (2000 characters)");
     action(pane, "sendMessage")->trigger();
-    EXPECT_EQ(requestsOf("textMessage"), QStringList({QString(R"({"textMessage":{"text":"%1","to":["%2"]}})")
-                                                          .arg(QString(1999, 'a') + "b", st_chat)}));
+    EXPECT_EQ(
+        requestsOf("textMessage"),
+        QStringList({QString(R"({"textMessage":{"text":"%1","to":["%2"]}})").arg(QString(1999, 'a') + "b", st_chat)}));
     pavtest::finishShownToasts();
 }
 

@@ -72,8 +72,7 @@ QObject* prv_tappable(QObject* node) {
             qobject_cast<AbstractActionItem*>(at) || qobject_cast<AbstractShortcut*>(at) || qobject_cast<Button*>(at) ||
             qobject_cast<ImageButton*>(at) || qobject_cast<AbstractToggleButton*>(at) || qobject_cast<Option*>(at) ||
             qobject_cast<DropDown*>(at) || qobject_cast<DateTimePicker*>(at) ||
-            qobject_cast<AbstractTextControl*>(at) ||
-            qobject_cast<system::SystemUiButton*>(at))
+            qobject_cast<AbstractTextControl*>(at) || qobject_cast<system::SystemUiButton*>(at))
             return at;
         // A token entry takes typing while it is editable; else a tap on it reaches nothing.
         if (auto* entry = qobject_cast<te::TokenEntry*>(at)) return entry->isEditable() ? at : nullptr;
