@@ -359,6 +359,7 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
         // Its line opens and closes it; a wheel's upper third turns it back, its lower third on.
         QRect const drawn = renderer.rectOf(picker);
         if (detail::pickerLine(drawn).contains(point)) {
+            if (!picker->isExpanded()) prv_unfocus();
             picker->setExpanded(!picker->isExpanded());
             return true;
         }
@@ -390,6 +391,7 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
         return true;
     }
     if (auto* drop = qobject_cast<DropDown*>(target)) {
+        if (!drop->isExpanded()) prv_unfocus();
         drop->setExpanded(!drop->isExpanded());
         return true;
     }
@@ -433,6 +435,12 @@ void SceneInput::prv_focus(Control* control) {
     // Tapped again, a field whose keyboard went down brings it up.
     VirtualKeyboard::bringUp(control);
     control->requestFocus();
+}
+
+void SceneInput::prv_unfocus() {
+    for (Control* field : {m_focused.data(), VirtualKeyboard::field()})
+        if (field && field->isFocused()) field->loseFocus();
+    m_focused = nullptr;
 }
 
 bool SceneInput::prv_typeKey(SceneRenderer const& renderer, QPoint const& point) {

@@ -111,6 +111,8 @@ private:
     // A tap on the virtual keyboard: its key types into the focused field.
     bool prv_typeKey(SceneRenderer const& renderer, QPoint const& point);
     void prv_focus(Control* control);
+    // A picker or drop-down that opens takes the focus: the field being typed gives it up.
+    void prv_unfocus();
 
     QPointer<Control> m_focused;
     QPointer<ImageButton> m_pressed;

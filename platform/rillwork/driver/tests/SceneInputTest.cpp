@@ -253,6 +253,41 @@ TEST_F(SceneInputTest, ATappedFieldBringsUpTheKeyboardWhoseKeysTypeIntoIt) {
     tests::nextTurn();
 }
 
+// A drop-down that opens takes the focus, as a picker does: the keyboard goes down and shows its
+// options.
+TEST_F(SceneInputTest, ADropDownOpenedWhileAFieldIsTypedLowersTheKeyboard) {
+    auto* page = new Page;
+    auto* content = new Container;
+    auto* field = new TextField;
+    content->add(field);
+    auto* drop = new DropDown;
+    drop->setTitle("Category");
+    for (QString text : {"Family", "Work"}) {
+        auto* option = new Option;
+        option->setText(text);
+        drop->add(option);
+    }
+    content->add(drop);
+    page->setContent(content);
+    qobject_cast<NavigationPane*>(m_tabs->at(0)->content())->push(page);
+    EXPECT_TRUE(tap(centre(field)));
+    tests::nextTurn();
+    m_renderer.render();
+    ASSERT_FALSE(m_renderer.keyboardArea().isEmpty());
+    EXPECT_TRUE(tap(centre(drop)));
+    tests::nextTurn();
+    m_renderer.render();
+    EXPECT_TRUE(drop->isExpanded());
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_TRUE(m_renderer.keyboardArea().isEmpty());
+    EXPECT_TRUE(tap(centre(field)));
+    tests::nextTurn();
+    m_renderer.render();
+    EXPECT_FALSE(m_renderer.keyboardArea().isEmpty());
+    field->loseFocus();
+    tests::nextTurn();
+}
+
 // A focused field is outlined unless its document turned the highlight off, and shows where typing
 // goes: the cursor's line moves as the cursor does.
 TEST_F(SceneInputTest, AFocusedFieldIsOutlinedAndShowsItsCursor) {
