@@ -11,6 +11,8 @@
 
 #include "pavcore/tests/ChatPhones.h"
 #include "testing/phone/FaultyDisk.h"
+#include "testing/phone/FollowedList.h"
+#include "testing/phone/LogFollower.h"
 #include "testing/phone/Sandbox.h"
 #include "testing/phone/SlowDisk.h"
 
@@ -29,35 +31,11 @@ class RoomBackPhones : public ChatPhones {
 protected:
     using Clock = std::chrono::steady_clock;
 
-    // A's log, read as it grows from where it was when made.
-    class LogFollower {
-    public:
-        explicit LogFollower(std::string path) : m_path(std::move(path)) { holds(""); }
-        bool holds(std::string const& text) {
-            std::ifstream in(m_path, std::ios::binary);
-            in.seekg(m_read);
-            std::string const more{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            m_read += std::streamoff(more.size());
-            // What a text cut by the last read needs of it.
-            m_window = m_window.substr(m_window.size() - std::min<std::size_t>(m_window.size(), 4096)) + more;
-            return !text.empty() && m_window.find(text) != std::string::npos;
-        }
-
-    private:
-        std::string m_path;
-        std::streamoff m_read = 0;
-        std::string m_window;
-    };
-
     // What A's UI was told of the chat's texts and of its chats, taken in as it comes.
     struct Told {
         std::set<std::string> sent;
         std::set<std::string> delivered;
         bool roomBack = false;
-        // The client's opens of A's object: one opened again missed what A said meanwhile, and asks
-        // for the chat's texts again (as pav asks for its lists after every reopen).
-        std::size_t opens = 0;
-        std::size_t resyncs = 0;
         // The chats asked for, one request at a time: when the one on its way was asked (ms since
         // the epoch), and how long each took to be answered (s).
         bool asking = false;
@@ -157,7 +135,8 @@ protected:
         });
     }
 
-    // Takes in what A's UI was told since the last look.
+    // Takes in what A's UI was told since the last look: a client that missed some of it (it
+    // opened A's object again, or its queue was purged) asks for the chat's texts again.
     Told const& follow() {
         pav::testing::phone::UiClient& ui = m_a.ui(Service::Core);
         std::vector<pav::testing::phone::UiClient::Stamped> replies;
@@ -166,30 +145,20 @@ protected:
         } else {
             for (std::string& reply : ui.takeReplies()) replies.push_back({std::move(reply), 0});
         }
-        if (ui.opens() != m_told.opens) {
-            if (m_told.opens != 0) {
-                ++m_told.resyncs;
-                EXPECT_TRUE(
-                    ui.request(pav::testing::phone::request("requestListAll", {{"type", "message"}, {"id", chat}})));
-            }
-            m_told.opens = ui.opens();
-        }
         for (auto const& [reply, arrivedMs] : replies) {
             if (reply.rfind(R"({"listAll":{"type":"conversation")", 0) == 0 && m_told.asking) {
                 m_told.asking = false;
                 m_told.answers.push_back((arrivedMs - m_told.askedMs) / 1000);
                 continue;
             }
-            // A change, or a chunk of the texts asked for again.
-            std::string const head = "\":{\"type\":\"message\",\"id\":\"" + std::string(chat) + "\"";
-            if (reply.rfind("{\"listChange" + head, 0) != 0 && reply.rfind("{\"listChunk" + head, 0) != 0) continue;
-            for (auto at = reply.find("{\"id\":\""); at != std::string::npos; at = reply.find("{\"id\":\"", at + 1)) {
-                std::string const element = reply.substr(at, reply.find('}', at) - at);
-                std::string const id = element.substr(7, element.find('"', 7) - 7);
-                if (element.find("\"status\":\"Sent\"") != std::string::npos) m_told.sent.insert(id);
-                if (element.find("\"status\":\"Delivered\"") != std::string::npos) m_told.delivered.insert(id);
-            }
+            m_chat.take(reply, [this](pav::testing::phone::ListEvent::Element const& element) {
+                std::string const id = pav::testing::phone::ListEvent::field(element, "id");
+                std::string const status = pav::testing::phone::ListEvent::field(element, "status");
+                if (status == "Sent") m_told.sent.insert(id);
+                if (status == "Delivered") m_told.delivered.insert(id);
+            });
         }
+        EXPECT_TRUE(m_chat.catchUp(ui));
         return m_told;
     }
 
@@ -217,10 +186,11 @@ protected:
     bool m_stamped = false;
     int m_written = 0;
     std::size_t m_logFrom = 0;
-    std::vector<LogFollower> m_follower;
-    std::vector<LogFollower> m_reopenAfter;
+    std::vector<pav::testing::phone::LogFollower> m_follower;
+    std::vector<pav::testing::phone::LogFollower> m_reopenAfter;
     bool m_reopened = false;
     Told m_told;
+    pav::testing::phone::FollowedList m_chat{"message", chat};
     Clock::time_point m_roomBack;
     Clock::time_point m_lastDelivered;
 };

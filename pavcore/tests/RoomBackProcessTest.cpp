@@ -234,7 +234,8 @@ TEST_F(RoomBackReopenProcessTest, AClientBackLateAfterZeldCameBackMissesNoChange
     keptThenRoomBack(script, kept, total - kept, false, true);
     std::string const stuck = script.run(m_loop, 300000);
     ASSERT_EQ("", stuck) << m_told.delivered.size() << " of " << total << " Delivered on A's UI";
-    EXPECT_EQ(1u, m_told.resyncs) << "the client asked for the chat's texts again once";
+    EXPECT_EQ(1u, m_chat.reopens()) << "the client opened A's object again once";
+    EXPECT_LE(1u, m_chat.asked()) << "the client asked for the chat's texts again";
     stopAndExpectEveryTextOnce(total);
 }
 

@@ -117,7 +117,11 @@ bool UiClient::write(std::string const& msg, std::string const& json) {
     return !m_peer && open() && m_peer->write(frame);
 }
 
-bool UiClient::prv_json(std::string const& frame, std::string& json) const {
+bool UiClient::prv_json(std::string const& frame, std::string& json) {
+    if (frame.rfind("|@", 0) == 0) {
+        ++m_purges;
+        return false;
+    }
     std::string const marker = "msg::" + m_pipe + "\ndat:json:";
     auto const at = frame.find(marker);
     if (at == std::string::npos) return false;

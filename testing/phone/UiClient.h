@@ -51,6 +51,10 @@ public:
     // How many times it opened the object: one opened again missed what the service said meanwhile,
     // as a UI reader does, which then asks for its lists again.
     std::size_t opens() const { return m_opens; }
+    // How many purge notices it heard: the daemon let go of what the service had said while the
+    // client fell too far behind in reading (see replies and takeStamped), and a UI then asks for
+    // its lists again, as after a reopen.
+    std::size_t purges() const { return m_purges; }
     // For good: what it received stays readable.
     void close();
     // Writes one request (a JSON text); false when it could not be written. A connection the daemon
@@ -107,8 +111,9 @@ public:
     std::string capture(std::string const& pattern);
 
 private:
-    // The JSON of a frame on the client's pipe; false for a frame of another pipe.
-    bool prv_json(std::string const& frame, std::string& json) const;
+    // The JSON of a frame on the client's pipe; false for a frame of another pipe, and for the
+    // daemon's purge notice, which it counts.
+    bool prv_json(std::string const& frame, std::string& json);
     // A reply that says the service is ready makes it so.
     void prv_heard(std::string const& json);
     // Writes what waited for the readiness, in order; false when a write failed.
@@ -119,6 +124,8 @@ private:
     std::string m_pipe;
     std::unique_ptr<pav::testing::RawPeer> m_peer;
     std::size_t m_opens = 0;
+    // Counted by a reader thread (takeStamped) too.
+    std::atomic<std::size_t> m_purges{0};
     bool m_closed = false;
     std::vector<std::string> m_replies;
     std::unique_ptr<Readiness> m_readiness;

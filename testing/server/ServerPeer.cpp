@@ -248,7 +248,8 @@ void ServerPeer::prv_received(int fd, Packet packet, double receivedMs) {
     Entry const& added = prv_journal(std::move(entry));
     // The journal may grow while the entry is handled.
     Entry const copy = added;
-    if (copy.verb() == "send" && (m_paceMs > 0 || !m_paced.empty() || epochMs() < m_silentUntilMs)) {
+    if (copy.verb() == "send" &&
+        (m_paceMs > 0 || !m_paced.empty() || m_silentUntilTold || epochMs() < m_silentUntilMs)) {
         m_paced.push_back(copy);
         prv_armPaced();
     } else if (copy.verb() == "send") {
@@ -260,19 +261,22 @@ void ServerPeer::prv_received(int fd, Packet packet, double receivedMs) {
 
 void ServerPeer::slowDown(double eachMs, double silentMs) {
     m_paceMs = eachMs;
+    m_silentUntilTold = silentMs == st_untilTold;
     m_silentUntilMs = silentMs > 0 ? epochMs() + silentMs : 0;
+    m_pacedArmed = false;
     prv_armPaced();
 }
 
 void ServerPeer::prv_armPaced() {
-    if (m_pacedArmed || m_paced.empty()) return;
+    if (m_pacedArmed || m_paced.empty() || m_silentUntilTold) return;
     double const due = std::max(m_silentUntilMs, m_lastPacedMs + m_paceMs);
     double const wait = std::max(0.0, due - epochMs());
     m_pacedArmed = true;
+    std::uint64_t const turn = ++m_pacedTurn;
     std::weak_ptr<int> alive = m_alive;
     m_loop.scheduleOnce(
-        [this, alive] {
-            if (!alive.lock()) return;
+        [this, alive, turn] {
+            if (!alive.lock() || turn != m_pacedTurn) return;
             m_pacedArmed = false;
             if (m_paced.empty()) return;
             Entry const next = std::move(m_paced.front());

@@ -98,9 +98,11 @@ public:
     bool holds(std::string const& pin) const { return m_held.count(pin) != 0; }
     void setSendHook(SendHook hook) { m_sendHook = std::move(hook); }
     // A slow server: from now on the phones' datagrams are handled (forwarded, answered, reported)
-    // one every eachMs, in the order they came; one that comes while silent (for the next silentMs)
-    // waits until then. 0 and 0: each as it comes again, once those waiting went.
+    // one every eachMs, in the order they came; one that comes while silent (for the next silentMs,
+    // or until the next call with st_untilTold) waits until then. 0 and 0: each as it comes again,
+    // once those waiting went. A call takes the place of the last one's silence and pace at once.
     void slowDown(double eachMs, double silentMs = 0);
+    static constexpr double st_untilTold = -1;
     // Datagrams forwarded to a PIN no phone is attached with go to the player first.
     void setPlayer(Player player) { m_player = std::move(player); }
     // A datagram from a phone the player plays, to the phone of the PIN, from addr/qual: offered as
@@ -226,7 +228,10 @@ private:
     double m_paceMs = 0;
     double m_silentUntilMs = 0;
     double m_lastPacedMs = 0;
+    bool m_silentUntilTold = false;
     bool m_pacedArmed = false;
+    // Each arming's turn: a timer of an earlier one does nothing.
+    std::uint64_t m_pacedTurn = 0;
     Player m_player;
     std::uint64_t m_nextPlayed = 0;
     std::map<std::uint32_t, Responder> m_responders;

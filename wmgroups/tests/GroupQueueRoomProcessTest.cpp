@@ -2,10 +2,12 @@
 // the queue refuses waits in A's store, with the texts after it, and goes as soon as the queue has
 // room, with no other traffic and long before a retry of its row is due (120 s): every text reaches
 // B once, in order, and A's UI hears each Delivered, with no restart. One line says the wait began,
-// one how many waited, one that they went. A slow server, and a server silent for 5 s.
+// one how many waited, one that they went. The server is silent from the first text until A's queue
+// is full, however fast A writes; then it is slow, or silent for 5 s more.
 #include "runtime/io/AsyncLoop.h"
+#include "testing/phone/FollowedList.h"
 #include "testing/phone/GroupScenes.h"
-#include "testing/phone/Json.h"
+#include "testing/phone/LogFollower.h"
 #include "testing/phone/LogLines.h"
 #include "testing/phone/Phone.h"
 #include "testing/phone/Server.h"
@@ -15,8 +17,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <ostream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,7 +41,8 @@ std::string text(int n) {
 struct Burst {
     char const* name;
     int texts;
-    // The server handles a datagram every paceMs; it is silent for silentMs once the texts are written.
+    // Once A's queue is full, the server is silent for silentMs more, then handles a datagram every
+    // paceMs.
     double paceMs;
     double silentMs;
 };
@@ -51,15 +54,20 @@ protected:
     GroupQueueRoomProcessTest() {
         m_server.add(a, 11);
         m_server.add(b, 22);
+        // As the network does: what B's full receive buffer does not take is offered again, not
+        // refused to A (a refusal is for good: A would drop the text).
+        m_server.peer().holdAsTheNetwork();
     }
 
-    // The burst's texts A's UI heard Delivered so far.
+    // The burst's texts A's UI heard Delivered so far, as a UI follows the chat: one that missed
+    // what A said asks for the chat's texts again.
     std::size_t deliveredAtA() {
-        static std::regex const delivered(R"re("type":"groupMessage".*"message":"(q\d{4})".*"status":"Delivered")re");
-        for (std::string const& reply : groupsUi(a).takeReplies()) {
-            std::smatch match;
-            if (std::regex_search(reply, match, delivered)) m_delivered.insert(match[1]);
-        }
+        EXPECT_TRUE(m_chat.follow(groupsUi(a), [this](ListEvent::Element const& element) {
+            std::string const message = ListEvent::field(element, "message");
+            // The burst's own ("q0001"...), not what the chat said of the group before.
+            if (ListEvent::field(element, "status") == "Delivered" && message.size() == 5 && message[0] == 'q')
+                m_delivered.insert(message);
+        }));
         return m_delivered.size();
     }
 
@@ -69,6 +77,7 @@ protected:
     Phone b{Phone::named("0b0b0c92", "Bob")};
     std::vector<Phone*> const m_phones{&a, &b};
     std::set<std::string> m_delivered;
+    FollowedList m_chat{"groupMessage", generalDiscussionUri};
 };
 
 TEST_P(GroupQueueRoomProcessTest, WhatTheQueueRefusedGoesOnceItHasRoomInOrder) {
@@ -76,19 +85,26 @@ TEST_P(GroupQueueRoomProcessTest, WhatTheQueueRefusedGoesOnceItHasRoomInOrder) {
     std::size_t logFrom = 0;
     pid_t pidA = 0;
     std::chrono::steady_clock::time_point written;
+    std::optional<LogFollower> logA;
     pav::testing::Script script;
     wholeTeamOfTwo(script, m_server, a, b, groupUri);
     script.step(
-        "A writes the texts at once to a slow or silent server",
+        "A writes the texts at once to a silent server",
         [&] {
             pidA = a.pid(Service::Groups);
             logFrom = a.log(Service::Groups).size();
-            groupsUi(a).takeReplies();
-            m_server.peer().slowDown(burst.paceMs, burst.silentMs);
+            logA.emplace(a.logPath(Service::Groups));
+            deliveredAtA();
+            m_server.peer().slowDown(burst.paceMs, pav::testing::server::ServerPeer::st_untilTold);
             for (int n = 1; n <= burst.texts; ++n) ASSERT_TRUE(groupsUi(a).request(groupText(text(n))));
             written = std::chrono::steady_clock::now();
         },
         [&] { return true; });
+    script.waitFor("A's transport's queue is full", [&] {
+        if (!logA->holds(st_tag + "The transport's queue is full")) return false;
+        m_server.peer().slowDown(burst.paceMs, burst.silentMs);
+        return true;
+    });
     // Within the minute the issue asks, with room for a loaded machine, and before any row's retry
     // (120 s) could send what waits: no other traffic comes meanwhile.
     script.step(
@@ -102,7 +118,8 @@ TEST_P(GroupQueueRoomProcessTest, WhatTheQueueRefusedGoesOnceItHasRoomInOrder) {
     ASSERT_EQ("", stuck) << logTails(m_phones);
     ASSERT_EQ(std::size_t(burst.texts), deliveredAtA()) << "Delivered on A within " << took << " s of the last write\n"
                                                         << logTails(m_phones);
-    std::printf("%s: %d texts Delivered on A %.1f s after the last write\n", burst.name, burst.texts, took);
+    std::printf("%s: %d texts Delivered on A %.1f s after the last write; its UI asked again %zu times (%zu purges)\n",
+                burst.name, burst.texts, took, m_chat.asked(), m_chat.purges());
     EXPECT_EQ(pidA, a.pid(Service::Groups)) << "A's groups service started again";
 
     std::string const wait = a.log(Service::Groups).substr(logFrom);

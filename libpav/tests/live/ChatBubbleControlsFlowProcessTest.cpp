@@ -70,6 +70,13 @@ protected:
             all << control.toObject()["kind"].toString() + " " + control.toObject()["label"].toString();
         return all;
     }
+    // Alice's finger acts on the control; one it could not act on ends the story at once (the
+    // script's failWhen), which would otherwise wait for what the act was to bring.
+    void aliceActsOn(QString const& label) {
+        std::string const result = user(0).actOn(label);
+        EXPECT_EQ("ok", result) << label.toStdString();
+        if (result != "ok") m_refused = label.toStdString() + ": " + result;
+    }
     void openChatWithBob(pav::testing::Script& script) {
         test::PavUser& alice = user(0);
         script.step(
@@ -87,6 +94,8 @@ protected:
         EXPECT_EQ(screen.faults(), QStringList()) << picture;
         return true;
     }
+
+    std::string m_refused;
 };
 
 TEST_F(ChatBubbleControlsFlowProcessTest, EveryLongPressActionOfTheBubblesIsListedByWhatEachShowsAndActsOnIt) {
@@ -95,6 +104,7 @@ TEST_F(ChatBubbleControlsFlowProcessTest, EveryLongPressActionOfTheBubblesIsList
     auto chat = std::make_shared<std::string>();
     QString const saved = QString::fromStdString(phone(0).home()) + "/kept-note.amr";
     pav::testing::Script script;
+    script.failWhen([this] { return m_refused; });
     setUp(script);
     aliceAndBobOfThisVersion(script);
     writesAlice(script, 1, {"See you at the harbour tomorrow"}, chat);
@@ -140,7 +150,7 @@ TEST_F(ChatBubbleControlsFlowProcessTest, EveryLongPressActionOfTheBubblesIsList
               })
         .step(
             "Share on the picture asks the platform to share that picture",
-            [&] { EXPECT_EQ("ok", alice.actOn("Bob / harbour.jpg: Share")); },
+            [&] { aliceActsOn("Bob / harbour.jpg: Share"); },
             [&] {
                 if (!alice.look()) return false;
                 for (QJsonValue const& asked : alice.invocations())
@@ -150,7 +160,7 @@ TEST_F(ChatBubbleControlsFlowProcessTest, EveryLongPressActionOfTheBubblesIsList
             })
         .step(
             "Set As PAV Display Picture opens pav's own picture card on the picture: its crop sheet",
-            [&] { EXPECT_EQ("ok", alice.actOn("Bob / harbour.jpg: Set As PAV Display Picture")); },
+            [&] { aliceActsOn("Bob / harbour.jpg: Set As PAV Display Picture"); },
             [&] { return alice.look() && alice.frontIs("pictureCropperSheet"); })
         .step(
             "Done makes it her picture: the card goes, the chat is in front again",
@@ -166,7 +176,7 @@ TEST_F(ChatBubbleControlsFlowProcessTest, EveryLongPressActionOfTheBubblesIsList
             "Save on the long note keeps the long note where she picks",
             [&] {
                 alice.drive("pick file", {{"path", saved.toStdString()}});
-                EXPECT_EQ("ok", alice.actOn("Bob / Voice note, 00:12: Save"));
+                aliceActsOn("Bob / Voice note, 00:12: Save");
             },
             [&] { return QFile(saved).size() == qint64(amr(12).size()); });
     EXPECT_EQ("", run(script));

@@ -601,12 +601,27 @@ QString prv_swipe(Call const& call) {
     return call.finger.swipeAcross(control, how == QLatin1String("left"));
 }
 
+// The control listed at that index, rebuilt since it was listed (a bubble drawn again as its text
+// was read): the one shown now of its kind and label, as a person taps the new one (the same of
+// several alike), else the one listed, which is gone.
+user::Reachable prv_rebuilt(QList<user::Reachable> const& listed, int index, QList<user::Reachable> const& now) {
+    auto const alike = [&listed, index](user::Reachable const& control) {
+        return control.kind == listed[index].kind && control.label == listed[index].label;
+    };
+    auto before = std::count_if(listed.begin(), listed.begin() + index, alike);
+    for (user::Reachable const& control : now)
+        if (alike(control) && control.object && before-- == 0) return control;
+    return listed[index];
+}
+
 QString prv_act(Call const& call) {
     bool ok = false;
     int const index = call.argument.toInt(&ok);
     if (!ok || index < 0 || index >= call.controls.size())
         return QStringLiteral("no control %1 of the %2 listed").arg(call.argument).arg(call.controls.size());
-    return user::act(call.controls.at(index), call.finger);
+    user::Reachable& listed = call.controls[index];
+    if (!listed.object) listed = prv_rebuilt(call.controls, index, user::reachable(call.front, call.finger));
+    return user::act(listed, call.finger);
 }
 
 Command const st_commands[] = {

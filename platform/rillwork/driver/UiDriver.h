@@ -64,7 +64,9 @@
 //                             command's own), event (data::VCALENDAR), place
 //                             (name::, latitude::, longitude::, city::, ...) or nothing
 //   controls                  lists what a user can act on in front (Reachable.h) as "controls"
-//   act N                     acts on the N-th control of that list as a user's tap does
+//   act N                     acts on the N-th control of that list as a user's tap does (one
+//                             rebuilt since, as a row's bubble drawn again: the one now shown of
+//                             its kind and label)
 //   scroll down|up            swipes the front's list (the one of object name list::NAME, else the
 //                             one taking the most room) a screen towards its end or its beginning,
 //                             a finger's drag across it

@@ -257,7 +257,7 @@ TEST_F(UiDriverTest, SelectMoreOnARowChoosesItAndBackOrCancelEndsIt) {
 
 // What a user can act on in front, listed once, each acted on by its number: the page's action, its
 // text field, its button, each option of a segmented control, a tile, every row of a list; hidden
-// and disabled controls are not listed.
+// and disabled controls are not listed. One drawn again since it was listed is acted on as shown now.
 TEST_F(UiDriverTest, ControlsListWhatCanBeActedOnAndActTapsOneByItsNumber) {
     auto* content = qobject_cast<Container*>(pane(0)->top()->content());
     auto* views = new SegmentedControl;
@@ -294,6 +294,18 @@ TEST_F(UiDriverTest, ControlsListWhatCanBeActedOnAndActTapsOneByItsNumber) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toList(), QVariantList{1});
     EXPECT_EQ(run("act 8"), "no control 8 of the 8 listed");
+    // Drawn again since it was listed: the new one of its label is tapped, as a person taps it.
+    delete tile;
+    tile = new Container;
+    pictures = new Label;
+    pictures->setText("Pictures (1)");
+    tile->add(pictures);
+    QSignalSpy newTaps(new TapHandler(tile), &TapHandler::tapped);
+    content->add(tile);
+    EXPECT_EQ(act("tile Pictures (1)"), "");
+    EXPECT_EQ(newTaps.size(), 1);
+    EXPECT_EQ(taps.size(), 1);
+    EXPECT_EQ(run("controls"), "");
     delete tile;
     EXPECT_EQ(act("tile Pictures (1)"), "\"Pictures (1)\" is gone");
 }
