@@ -263,16 +263,22 @@ bool Finger::swipeableTo(QObject const* object) const {
     QRect const placed = m_renderer.rectOf(object);
     if (placed.width() <= 0 || placed.height() <= 0) return false;
     for (ScrollView* view : prv_scrollViews(object))
-        if (!(m_renderer.rectOf(view) & st_frame).contains(placed)) return swipeable(view);
+        if (!(m_renderer.rectOf(view) & prv_uncovered()).contains(placed)) return swipeable(view);
     if (ListView* list = prv_leadingList(object))
-        if (!(m_renderer.rectOf(list) & st_frame).contains(placed)) return list->rowCount() > 0 && swipeable(list);
+        if (!(m_renderer.rectOf(list) & prv_uncovered()).contains(placed))
+            return list->rowCount() > 0 && swipeable(list);
     return false;
+}
+
+QRect Finger::prv_uncovered() const {
+    QRect const keyboard = m_renderer.keyboardArea();
+    return keyboard.isEmpty() ? st_frame : QRect(0, 0, st_frame.width(), keyboard.top());
 }
 
 void Finger::prv_scrollTo(QObject* object) {
     for (ScrollView* view : prv_scrollViews(object)) {
         QRect const placed = m_renderer.rectOf(object);
-        QRect const window = m_renderer.rectOf(view) & st_frame;
+        QRect const window = m_renderer.rectOf(view) & prv_uncovered();
         if (placed.isNull() || window.isEmpty() || window.contains(placed)) continue;
         // The object in the middle of the viewport, or at its top when it is taller.
         int const y = int(view->scrollPosition().y()) + placed.top() - window.top() -
@@ -293,7 +299,7 @@ void Finger::prv_scrollLeadingTo(ListView* list, QObject* object) {
     }
     QRect const placed = m_renderer.rectOf(object);
     QRect const view = m_renderer.rectOf(list);
-    QRect const window = view & st_frame;
+    QRect const window = view & prv_uncovered();
     QRect const leading = m_renderer.rectOf(list->leadingVisual());
     if (placed.isNull() || leading.isNull() || window.isEmpty() || window.contains(placed)) return;
     // The object in the middle of the view, or at its top when it is taller: the first row, under

@@ -85,6 +85,8 @@ private:
     void prv_scrollTo(QObject* object);
     // A list's leading visual taller than its view: the list scrolled until the object shows.
     void prv_scrollLeadingTo(ListView* list, QObject* object);
+    // The screen above the on-screen keyboard while it shows: where a scroll brings what is tapped.
+    QRect prv_uncovered() const;
     QString prv_menuAction(QObject* action);
     QString prv_why(QObject const* object, QRect const& area) const;
     // What of the object is drawn on the screen, within what holds it.
