@@ -38,7 +38,8 @@ Sheet {
                     Container {
                         objectName: "pav.channels.composeUpdate.imageContainer"
                         visible: sheet.hasImagePost
-                        ImageView { objectName: "postImage" }
+                        // The picture shows through its tracker; this view only has its source reset.
+                        ImageView { objectName: "postImage"; visible: false }
                         ImageView { objectName: "postImageTracker" }
                         ImageButton {
                             objectName: "removeImagePost"
