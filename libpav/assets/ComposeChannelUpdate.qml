@@ -38,9 +38,7 @@ Sheet {
                     Container {
                         objectName: "pav.channels.composeUpdate.imageContainer"
                         visible: sheet.hasImagePost
-                        // The picture shows through its tracker; this view only has its source reset.
-                        ImageView { objectName: "postImage"; visible: false }
-                        ImageView { objectName: "postImageTracker" }
+                        // Its remove button heads the picture, in reach however tall the picture.
                         ImageButton {
                             objectName: "removeImagePost"
                             defaultImageSource: "asset:///images/Channels/ic_remove_picture.png"
@@ -48,6 +46,9 @@ Sheet {
                             preferredHeight: 81
                             horizontalAlignment: 2
                         }
+                        // The picture shows through its tracker; this view only has its source reset.
+                        ImageView { objectName: "postImage"; visible: false }
+                        ImageView { objectName: "postImageTracker" }
                     }
                     Container {
                         horizontalAlignment: 3
