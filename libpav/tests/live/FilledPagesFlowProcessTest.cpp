@@ -93,15 +93,8 @@ public:
         QImage picture(900, 1200, QImage::Format_RGB32);
         picture.fill(qRgb(40, 110, 160));
         EXPECT_TRUE(picture.save(QString::fromStdString(path), "PNG"));
+        test::openOwnChannel(script, alice, "Harbour Notes");
         script
-            .step(
-                "she opens her channel (a tap while it is still being created says so: she taps again)", [] {},
-                [&alice] {
-                    if (!alice.look() || alice.toastShowing()) return false;
-                    if (alice.frontIs("channelSummaryPage")) return true;
-                    alice.act("tap Harbour Notes");
-                    return false;
-                })
             .step(
                 "its timeline's Add Post opens the new update",
                 [&alice] {
