@@ -25,39 +25,48 @@ Sheet {
         }
         Container {
             objectName: "root"
-            // The fields show no background: a line under each marks where it takes typing.
-            SmartTextArea { objectName: "postTitle"; hintText: qsTr("Title") }
-            Divider { objectName: "postTitleLine" }
-            SmartTextArea { objectName: "postContent"; hintText: qsTr("Write an update") }
-            Divider { objectName: "postContentLine" }
-            Container {
-                objectName: "pav.channels.composeUpdate.imageContainer"
-                visible: sheet.hasImagePost
-                ImageView { objectName: "postImage" }
-                ImageView { objectName: "postImageTracker" }
-                ImageButton {
-                    objectName: "removeImagePost"
-                    defaultImageSource: "asset:///images/Channels/ic_remove_picture.png"
-                    preferredWidth: 81
-                    preferredHeight: 81
-                    horizontalAlignment: 2
-                }
-            }
-            Container {
-                horizontalAlignment: 3
-                layout: StackLayout { orientation: 2 }
-                visible: !sheet.hasImagePost
-                Label {
-                    text: qsTr("Add a picture")
-                    verticalAlignment: 1
-                    layoutProperties: StackLayoutProperties { spaceQuota: 1 }
-                }
-                ImageButton {
-                    objectName: "attachPicture"
-                    defaultImageSource: "asset:///images/Channels/ic_attach_picture.png"
-                    preferredWidth: 81
-                    preferredHeight: 81
-                    verticalAlignment: 1
+            // A long text and a picture pass the screen: the post scrolls, its picture's remove
+            // button with it.
+            ScrollView {
+                objectName: "postScroll"
+                Container {
+                    // The fields show no background: a line under each marks where it takes typing.
+                    SmartTextArea { objectName: "postTitle"; hintText: qsTr("Title") }
+                    Divider { objectName: "postTitleLine" }
+                    SmartTextArea { objectName: "postContent"; hintText: qsTr("Write an update") }
+                    Divider { objectName: "postContentLine" }
+                    Container {
+                        objectName: "pav.channels.composeUpdate.imageContainer"
+                        visible: sheet.hasImagePost
+                        // Its remove button heads the picture, in reach however tall the picture.
+                        ImageButton {
+                            objectName: "removeImagePost"
+                            defaultImageSource: "asset:///images/Channels/ic_remove_picture.png"
+                            preferredWidth: 81
+                            preferredHeight: 81
+                            horizontalAlignment: 2
+                        }
+                        // The picture shows through its tracker; this view only has its source reset.
+                        ImageView { objectName: "postImage"; visible: false }
+                        ImageView { objectName: "postImageTracker" }
+                    }
+                    Container {
+                        horizontalAlignment: 3
+                        layout: StackLayout { orientation: 2 }
+                        visible: !sheet.hasImagePost
+                        Label {
+                            text: qsTr("Add a picture")
+                            verticalAlignment: 1
+                            layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                        }
+                        ImageButton {
+                            objectName: "attachPicture"
+                            defaultImageSource: "asset:///images/Channels/ic_attach_picture.png"
+                            preferredWidth: 81
+                            preferredHeight: 81
+                            verticalAlignment: 1
+                        }
+                    }
                 }
             }
             Container {

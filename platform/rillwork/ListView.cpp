@@ -109,6 +109,11 @@ void ListView::setLayout(ListLayout* layout) {
 VisualNode* ListView::leadingVisual() const { return m_leading; }
 
 void ListView::setLeadingVisual(VisualNode* visual) {
+    // A visual another list led with moves to this one, as a control added elsewhere does.
+    if (auto* other = visual ? qobject_cast<ListView*>(visual->parent()) : nullptr; other && other != this) {
+        if (other->m_leading == visual) other->m_leading = nullptr;
+        visual->setParent(this);
+    }
     prv_adopt(this, visual);
     m_leading = visual;
 }

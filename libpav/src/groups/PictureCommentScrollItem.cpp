@@ -118,9 +118,10 @@ void PictureCommentScrollItem::prv_updateHeader() {
     const pav::GroupPicture picture = m_pictures.at(index);
     const int comments = m_views->comments().size();
     m_root->setProperty("nbComments", comments);
-    // A list that stood at its end follows a new comment; one the user scrolled up stays put.
-    if (m_commentListView && comments > 0 && comments != m_shownComments &&
-        (m_shownComments == 0 || !m_scrollState || m_scrollState->isAtEnd()))
+    // A list that stood at its end follows a new comment; one the user scrolled up stays put. The
+    // picture heads the list: it opens on the picture, not scrolled past it to the newest comment.
+    if (m_commentListView && m_shownComments > 0 && comments != m_shownComments &&
+        (!m_scrollState || m_scrollState->isAtEnd()))
         m_commentListView->scrollToPosition(wm::rillwork::ScrollPosition::End);
     m_shownComments = comments;
     if (auto* number = m_root->findChild<wm::rillwork::Label*>(QStringLiteral("imageNumber")))

@@ -222,7 +222,7 @@ TEST_F(GroupPictureViewerTest, DeleteWaitsOnItsToastAndBlocksEveryViewersActions
     EXPECT_TRUE(m_pictures->pendingDeleteUri().isEmpty()) << "sent: nothing waits any more";
 }
 
-TEST_F(GroupPictureViewerTest, CommentsOldestFirstFollowOnlyAtTheEndAndBlanksAreNotSent) {
+TEST_F(GroupPictureViewerTest, CommentsOldestFirstUnderThePictureFollowOnlyAtTheEndAndBlanksAreNotSent) {
     selfUri();
     listPictures({pictureJson(1, bob, "100")});
     listComments(1, {"10:second", "9:first"});
@@ -234,7 +234,7 @@ TEST_F(GroupPictureViewerTest, CommentsOldestFirstFollowOnlyAtTheEndAndBlanksAre
         shown << list->dataModel()->data({i}).value<pav::PictureComment>().message();
     EXPECT_EQ(shown, QStringList({"first", "second"})) << "9 before 10";
     EXPECT_EQ(current()->itemRoot()->property("nbComments").toInt(), 2);
-    EXPECT_EQ(list->lastScrollTarget().toInt(), int(wm::rillwork::ScrollPosition::End));
+    EXPECT_FALSE(list->lastScrollTarget().isValid()) << "it opens on the picture heading the comments";
 
     // Scrolled up by the user: a new comment leaves the list where it is.
     current()->scrollState()->setState(true, false, true, {});

@@ -350,6 +350,19 @@ inline void createChannel(pav::testing::Script& script, PavUser& user, std::stri
             [&user, name, made] { return made() && channelsTabLists(user, QString::fromStdString(name)); });
 }
 
+// The user opens her own channel of that name from the Channels tab (a tap while it is still being
+// created says so: she taps again): done when its summary is in front.
+inline void openOwnChannel(pav::testing::Script& script, PavUser& user, QString const& name) {
+    script.step(
+        "she opens her channel (a tap while it is still being created says so: she taps again)", [] {},
+        [&user, name] {
+            if (!user.look() || user.toastShowing()) return false;
+            if (user.frontIs("channelSummaryPage")) return true;
+            user.act("tap " + name.toStdString());
+            return false;
+        });
+}
+
 // The user follows a channel by its PIN (known when the step runs) on Discover Channels: done when
 // the Channels tab lists it under that name.
 inline void followChannel(pav::testing::Script& script, PavUser& user, std::string const& pin,

@@ -174,18 +174,10 @@ TEST_F(ChannelAddButtonFlowProcessTest, AChannelsInviteAddButtonOpensThePicker) 
     aliceWithBob(script);
     test::createChannel(script, alice, "Harbour Notes", "Ann Harbour",
                         [this] { return !m_web.channelNamed("Harbour Notes").id.empty(); });
-    script
-        .step(
-            "she opens her channel (a tap while it is still being created says so: she taps again)", [] {},
-            [&alice] {
-                if (!alice.look() || alice.toastShowing()) return false;
-                if (alice.frontIs("channelSummaryPage")) return true;
-                alice.act("tap Harbour Notes");
-                return false;
-            })
-        .step(
-            "Invite to Channel opens its sheet", [&alice] { alice.drive("trigger Invite to Channel"); },
-            [&alice] { return alice.look() && alice.frontIs("channelComposeInviteSheet"); });
+    test::openOwnChannel(script, alice, "Harbour Notes");
+    script.step(
+        "Invite to Channel opens its sheet", [&alice] { alice.drive("trigger Invite to Channel"); },
+        [&alice] { return alice.look() && alice.frontIs("channelComposeInviteSheet"); });
     drawnWithAddButton(script, "channel-invite");
     addButtonOpensThePicker(script);
     EXPECT_EQ(run(script), "");

@@ -99,6 +99,13 @@ QList<ScrollView*> prv_scrollViews(QObject const* object) {
     return views;
 }
 
+// The list whose leading visual holds the object, if one does.
+ListView* prv_leadingList(QObject const* object) {
+    for (QObject const* at = object; at; at = at->parent())
+        if (auto* list = qobject_cast<ListView*>(at->parent()); list && list->leadingVisual() == at) return list;
+    return nullptr;
+}
+
 bool prv_inApplicationMenu(QObject const* action) {
     auto* application = Application::instance();
     Menu* menu = application && application->isMenuEnabled() ? application->menu() : nullptr;
@@ -256,14 +263,22 @@ bool Finger::swipeableTo(QObject const* object) const {
     QRect const placed = m_renderer.rectOf(object);
     if (placed.width() <= 0 || placed.height() <= 0) return false;
     for (ScrollView* view : prv_scrollViews(object))
-        if (!(m_renderer.rectOf(view) & st_frame).contains(placed)) return swipeable(view);
+        if (!(m_renderer.rectOf(view) & prv_uncovered()).contains(placed)) return swipeable(view);
+    if (ListView* list = prv_leadingList(object))
+        if (!(m_renderer.rectOf(list) & prv_uncovered()).contains(placed))
+            return list->rowCount() > 0 && swipeable(list);
     return false;
+}
+
+QRect Finger::prv_uncovered() const {
+    QRect const keyboard = m_renderer.keyboardArea();
+    return keyboard.isEmpty() ? st_frame : QRect(0, 0, st_frame.width(), keyboard.top());
 }
 
 void Finger::prv_scrollTo(QObject* object) {
     for (ScrollView* view : prv_scrollViews(object)) {
         QRect const placed = m_renderer.rectOf(object);
-        QRect const window = m_renderer.rectOf(view) & st_frame;
+        QRect const window = m_renderer.rectOf(view) & prv_uncovered();
         if (placed.isNull() || window.isEmpty() || window.contains(placed)) continue;
         // The object in the middle of the viewport, or at its top when it is taller.
         int const y = int(view->scrollPosition().y()) + placed.top() - window.top() -
@@ -271,6 +286,27 @@ void Finger::prv_scrollTo(QObject* object) {
         view->scrollToPoint(float(view->scrollPosition().x()), float(y));
         look();
     }
+    if (ListView* list = prv_leadingList(object)) prv_scrollLeadingTo(list, object);
+}
+
+void Finger::prv_scrollLeadingTo(ListView* list, QObject* object) {
+    QVariantList const first = list->pathAt(0);
+    if (first.isEmpty()) return;
+    // Scrolled past the head, the list goes back to its beginning first.
+    if (m_renderer.rectOf(object).isNull()) {
+        list->scrollToPosition(ScrollPosition::Beginning);
+        look();
+    }
+    QRect const placed = m_renderer.rectOf(object);
+    QRect const view = m_renderer.rectOf(list);
+    QRect const window = view & prv_uncovered();
+    QRect const leading = m_renderer.rectOf(list->leadingVisual());
+    if (placed.isNull() || leading.isNull() || window.isEmpty() || window.contains(placed)) return;
+    // The object in the middle of the view, or at its top when it is taller: the first row, under
+    // the head and the list's top padding, moves by as much.
+    int const by = placed.top() - window.top() - std::max(0, (window.height() - placed.height()) / 2);
+    list->scrollToItemTop(first, leading.bottom() + 1 + int(list->topPadding()) - by - view.top());
+    look();
 }
 
 QString Finger::prv_tapAt(QObject* object) {

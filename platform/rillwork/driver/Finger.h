@@ -81,8 +81,12 @@ private:
     QString prv_tapAt(QObject* object);
     // Swipes the list whose row holds the object until the row shows.
     void prv_showRowOf(QObject* object);
-    // Swipes the scroll views the object lies in until it shows.
+    // Swipes the scroll views the object lies in, and the list whose head holds it, until it shows.
     void prv_scrollTo(QObject* object);
+    // A list's leading visual taller than its view: the list scrolled until the object shows.
+    void prv_scrollLeadingTo(ListView* list, QObject* object);
+    // The screen above the on-screen keyboard while it shows: where a scroll brings what is tapped.
+    QRect prv_uncovered() const;
     QString prv_menuAction(QObject* action);
     QString prv_why(QObject const* object, QRect const& area) const;
     // What of the object is drawn on the screen, within what holds it.

@@ -79,7 +79,11 @@ QString prv_misplaced(DrawnItem const& item, QRect const& frame) {
     bool const below = rect.bottom() < frame.top() || rect.top() > frame.bottom();
     if (beside || (below && !prv_scrollsInto(item.node)))
         return QStringLiteral("off the screen: %1 is drawn at %2").arg(item.name, rectText(rect));
-    if ((rect & item.visible).isEmpty())
+    // Wholly above or below the view of a list or scroll view that holds it (the keyboard up over
+    // a scroll view's foot), it is a swipe away too.
+    bool const scrolledOut =
+        prv_scrollsInto(item.node) && (rect.top() > item.clip.bottom() || rect.bottom() < item.clip.top());
+    if ((rect & item.visible).isEmpty() && !scrolledOut)
         return QStringLiteral("cut away: %1 at %2 is hidden by what holds it").arg(item.name, rectText(rect));
     return QString();
 }

@@ -6,6 +6,8 @@
 #include "platform/rillwork/Image.h"
 #include "platform/rillwork/Layouts.h"
 #include "platform/rillwork/ValueControls.h"
+#include "platform/rillwork/VirtualKeyboard.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/driver/detail/SceneKinds.h"
 
 #include <QPainter>
@@ -282,13 +284,21 @@ int prv_scrollHeight(SceneLayout& layout, QObject* node, int width) {
     return content ? layout.height(content, width) : 0;
 }
 
+// How much of the rect the on-screen keyboard covers from below.
+int prv_underKeyboard(QRect const& rect) {
+    int const keyboard = std::clamp(VirtualKeyboard::height(), 0, SceneRenderer::frameHeight / 2);
+    if (keyboard <= 0) return 0;
+    return std::clamp(rect.bottom() + 1 - (SceneRenderer::frameHeight - keyboard), 0, rect.height());
+}
+
 void prv_scrollDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     auto* view = static_cast<ScrollView*>(node);
     Control* content = view->content();
     if (!content) return;
     layout.painter().pushClip(rect, true);
     int const height = std::max(rect.height(), layout.height(content, rect.width()));
-    int const offset = std::clamp(int(view->scrollPosition().y()), 0, height - rect.height());
+    // A view the keyboard covers the foot of scrolls its end up above the keyboard, as a phone's does.
+    int const offset = std::clamp(int(view->scrollPosition().y()), 0, height - rect.height() + prv_underKeyboard(rect));
     layout.draw(content, QRect(rect.left(), rect.top() - offset, rect.width(), height));
     layout.painter().popClip();
 }

@@ -90,6 +90,9 @@ QStringList keyboardFaults(QList<DrawnItem> const& items, QRect const& keyboard,
     for (DrawnItem const& item : items) {
         if (item.node != field || item.kind != DrawnItem::Control || item.rect.isEmpty()) continue;
         QRect const seen = item.rect & item.clip;
+        // Scrolled wholly out of the view that holds it (the user swiped to another control) it is
+        // not under the keyboard: a swipe brings it back.
+        if (item.rect.bottom() < item.clip.top() || item.rect.top() > item.clip.bottom()) return {};
         if (item.rect.bottom() > keyboard.top() + st_slack || seen.height() < item.rect.height() - st_slack)
             return {QStringLiteral("under the keyboard: %1 at %2, being typed, is not all seen above the keyboard "
                                    "at %3 (seen: %4)")
