@@ -485,8 +485,6 @@ bool SceneInput::key(int key, QString const& text) {
     // Tab and Shift+Tab move the focus to the front's next field and its last.
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return prv_focusNext(key == Qt::Key_Tab);
     Control* focus = focused();
-    // What is typed stays in sight.
-    if (focus) ScrollView::bringIntoView(focus);
     bool const submit = key == Qt::Key_Return || key == Qt::Key_Enter;
     bool const typed = !text.isEmpty() && text.at(0).isPrint();
     if (auto* entry = qobject_cast<te::TokenEntry*>(focus)) {
@@ -497,6 +495,8 @@ bool SceneInput::key(int key, QString const& text) {
             entry->typeQuery(entry->query() + text);
         else
             return false;
+        // What is typed stays in sight (a key it does not take, such as Page Down, scrolls away).
+        ScrollView::bringIntoView(entry);
         return true;
     }
     auto* field = qobject_cast<AbstractTextControl*>(focus);
@@ -512,6 +512,7 @@ bool SceneInput::key(int key, QString const& text) {
             qBound(0, field->cursor() + (key == Qt::Key_Left ? -1 : 1), int(field->text().size())));
     else
         return false;
+    ScrollView::bringIntoView(field);
     return true;
 }
 

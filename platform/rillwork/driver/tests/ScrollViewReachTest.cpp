@@ -151,6 +151,14 @@ TEST_F(ScrollViewReachTest, TheWindowsClickKeysTabWheelAndPageDownReachEveryCont
     EXPECT_TRUE(m_message->isFocused());
     EXPECT_TRUE(inView(m_message));
     EXPECT_EQ(m_renderer.faults().join('\n').toStdString(), "");
+    // Home, which the field does not take, scrolls away from it; typing brings it back.
+    EXPECT_FALSE(m_input.key(Qt::Key_Home, QString()));
+    EXPECT_TRUE(m_input.scrollKey(m_renderer, Qt::Key_Home));
+    m_renderer.render();
+    EXPECT_FALSE(inView(m_message));
+    EXPECT_TRUE(m_input.key(Qt::Key_A, "a"));
+    m_renderer.render();
+    EXPECT_TRUE(inView(m_message));
     // Shift+Tab goes back round to the recipients field.
     EXPECT_TRUE(m_input.key(Qt::Key_Backtab, QString()));
     settle();
