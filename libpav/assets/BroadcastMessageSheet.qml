@@ -19,14 +19,17 @@ Sheet {
                 enabled: sheet.sendEnabled
             }
         }
-        Container {
-            TokenEntry {
-                objectName: "tokenEntry"
-                hintText: qsTr("Contact name")
-            }
-            TextArea {
-                objectName: "message"
-                hintText: qsTr("Message")
+        // Past some sixty recipients the message falls below the screen: it scrolls.
+        ScrollView {
+            Container {
+                TokenEntry {
+                    objectName: "tokenEntry"
+                    hintText: qsTr("Contact name")
+                }
+                TextArea {
+                    objectName: "message"
+                    hintText: qsTr("Message")
+                }
             }
         }
     }

@@ -24,14 +24,17 @@ Sheet {
                 title: qsTr("Show Barcode")
             }
         ]
-        Container {
-            TokenEntry {
-                objectName: "tokenEntry"
-                hintText: qsTr("Name, email or PIN")
-            }
-            Label { text: qsTr("Message") }
+        // Many recipients push the message below the screen: it scrolls.
+        ScrollView {
             Container {
-                objectName: "messageContainer"
+                TokenEntry {
+                    objectName: "tokenEntry"
+                    hintText: qsTr("Name, email or PIN")
+                }
+                Label { text: qsTr("Message") }
+                Container {
+                    objectName: "messageContainer"
+                }
             }
         }
     }

@@ -5,55 +5,58 @@ Page {
     titleBar: TitleBar {
         objectName: "titleBar"
     }
-    // Who invites beside their picture, then what they say and where the answer stands.
-    Container {
-        objectName: "content"
-        leftPadding: 20
-        rightPadding: 20
-        topPadding: 16
+    // Who invites beside their picture, then what they say and where the answer stands; a long
+    // message passes the screen, so it scrolls.
+    ScrollView {
         Container {
-            horizontalAlignment: 3
-            layout: StackLayout { orientation: 2 }
-            ImageView {
-                objectName: "avatar"
-                imageSource: "asset:///images/defaultAvatar.png"
-                preferredWidth: 96
-                preferredHeight: 96
-                scalingMethod: 1
-                rightMargin: 16
-            }
+            objectName: "content"
+            leftPadding: 20
+            rightPadding: 20
+            topPadding: 16
             Container {
-                verticalAlignment: 1
-                layoutProperties: StackLayoutProperties { spaceQuota: 1 }
-                Label {
-                    objectName: "invitorName"
-                    textFormat: 1
-                    textStyle.fontWeight: 2
+                horizontalAlignment: 3
+                layout: StackLayout { orientation: 2 }
+                ImageView {
+                    objectName: "avatar"
+                    imageSource: "asset:///images/defaultAvatar.png"
+                    preferredWidth: 96
+                    preferredHeight: 96
+                    scalingMethod: 1
+                    rightMargin: 16
                 }
-                Label {
-                    objectName: "invitorPin"
-                    textFormat: 1
-                    textStyle.fontSize: 80
-                }
-                Label {
-                    objectName: "dateReceived"
-                    textFormat: 1
-                    textStyle.fontSize: 80
+                Container {
+                    verticalAlignment: 1
+                    layoutProperties: StackLayoutProperties { spaceQuota: 1 }
+                    Label {
+                        objectName: "invitorName"
+                        textFormat: 1
+                        textStyle.fontWeight: 2
+                    }
+                    Label {
+                        objectName: "invitorPin"
+                        textFormat: 1
+                        textStyle.fontSize: 80
+                    }
+                    Label {
+                        objectName: "dateReceived"
+                        textFormat: 1
+                        textStyle.fontSize: 80
+                    }
                 }
             }
-        }
-        Label {
-            objectName: "invitationMessage"
-            multiline: true
-            textFormat: 1
-            topMargin: 16
-        }
-        Label {
-            objectName: "invitationStatus"
-            visible: false
-            multiline: true
-            textFormat: 1
-            topMargin: 8
+            Label {
+                objectName: "invitationMessage"
+                multiline: true
+                textFormat: 1
+                topMargin: 16
+            }
+            Label {
+                objectName: "invitationStatus"
+                visible: false
+                multiline: true
+                textFormat: 1
+                topMargin: 8
+            }
         }
     }
     actions: [

@@ -9,35 +9,38 @@ Page {
     property string inviteePin
     property string timestamp
     titleBar: TitleBar { title: qsTr("PAV Invitation") }
-    Container {
-        objectName: "content"
-        Label {
-            objectName: "nameLabel"
-            textFormat: 1
-            textStyle.fontWeight: 2
-            text: page.inviteeName
-        }
-        Label {
-            objectName: "pinLabel"
-            textFormat: 1
-            text: page.inviteePin
-            visible: page.inviteePin.length > 0
-        }
-        Label {
-            objectName: "timestampLabel"
-            textFormat: 1
-            text: page.timestamp
-        }
-        Label {
-            objectName: "messageLabel"
-            textFormat: 1
-            multiline: true
-            text: page.messageText
-        }
-        DropDown {
-            objectName: "category"
-            title: qsTr("Category")
-            enabled: page.enableActions
+    // A long message and many categories pass the screen: it scrolls.
+    ScrollView {
+        Container {
+            objectName: "content"
+            Label {
+                objectName: "nameLabel"
+                textFormat: 1
+                textStyle.fontWeight: 2
+                text: page.inviteeName
+            }
+            Label {
+                objectName: "pinLabel"
+                textFormat: 1
+                text: page.inviteePin
+                visible: page.inviteePin.length > 0
+            }
+            Label {
+                objectName: "timestampLabel"
+                textFormat: 1
+                text: page.timestamp
+            }
+            Label {
+                objectName: "messageLabel"
+                textFormat: 1
+                multiline: true
+                text: page.messageText
+            }
+            DropDown {
+                objectName: "category"
+                title: qsTr("Category")
+                enabled: page.enableActions
+            }
         }
     }
     actions: [

@@ -28,17 +28,20 @@ Sheet {
                 title: qsTr("Scan")
             }
         ]
-        Container {
-            Label {
-                objectName: "toLabel"
-                visible: false
-            }
+        // A long message and many categories pass the screen: it scrolls.
+        ScrollView {
             Container {
-                objectName: "messageContainer"
-            }
-            DropDown {
-                objectName: "category"
-                title: qsTr("Category")
+                Label {
+                    objectName: "toLabel"
+                    visible: false
+                }
+                Container {
+                    objectName: "messageContainer"
+                }
+                DropDown {
+                    objectName: "category"
+                    title: qsTr("Category")
+                }
             }
         }
     }

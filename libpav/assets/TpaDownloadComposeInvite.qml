@@ -15,14 +15,17 @@ Page {
             enabled: false
         }
     }
-    Container {
-        TokenEntry {
-            objectName: "tokenEntry"
-            hintText: qsTr("Contact name")
-        }
-        Label {
-            objectName: "message"
-            multiline: true
+    // Many recipients push the message below the screen: it scrolls.
+    ScrollView {
+        Container {
+            TokenEntry {
+                objectName: "tokenEntry"
+                hintText: qsTr("Contact name")
+            }
+            Label {
+                objectName: "message"
+                multiline: true
+            }
         }
     }
 }

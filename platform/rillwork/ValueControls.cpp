@@ -41,4 +41,31 @@ QDateTime DateTimePicker::turned(QDateTime const& from, int part, int steps) {
 
 void ScrollView::scrollToPoint(float x, float y) { m_position = QPointF(std::max(0.0f, x), std::max(0.0f, y)); }
 
+namespace {
+
+QList<QPair<QPointer<ScrollView>, QPointer<QObject const>>>& prv_asked() {
+    static QList<QPair<QPointer<ScrollView>, QPointer<QObject const>>> asked;
+    return asked;
+}
+
+}  // namespace
+
+void ScrollView::bringIntoView(QObject const* node) {
+    auto& asked = prv_asked();
+    for (QObject* at = node ? node->parent() : nullptr; at; at = at->parent())
+        if (auto* view = qobject_cast<ScrollView*>(at)) {
+            // The newest ask of a view holds.
+            asked.erase(
+                std::remove_if(asked.begin(), asked.end(), [view](auto const& each) { return each.first == view; }),
+                asked.end());
+            asked.append({view, node});
+        }
+}
+
+QList<QPair<QPointer<ScrollView>, QPointer<QObject const>>> ScrollView::takeBroughtIntoView() {
+    auto taken = prv_asked();
+    prv_asked().clear();
+    return taken;
+}
+
 }  // namespace wm::rillwork

@@ -6,6 +6,8 @@
 #include "platform/rillwork/Control.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QPointF>
 #include <QPointer>
 
@@ -103,6 +105,13 @@ public:
     // content when drawn).
     void scrollToPoint(float x, float y);
     QPointF scrollPosition() const { return m_position; }
+
+    // Each scroll view holding the node brings it into view when next laid out, as a phone keeps
+    // the field taking the focus or being typed, or a drop-down just opened, in sight.
+    static void bringIntoView(QObject const* node);
+    // The views asked to, innermost first, each with what it is to bring into view; the asks are
+    // taken.
+    static QList<QPair<QPointer<ScrollView>, QPointer<QObject const>>> takeBroughtIntoView();
 
 private:
     QPointer<Control> m_content;

@@ -4,6 +4,7 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/SceneActivity.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/wm/device/DeviceInfo.h"
 #include "platform/wm/nfx.h"
@@ -125,6 +126,8 @@ void VirtualKeyboard::prv_settle() {
     bool const again = shown && m_mine && page == m_page;
     m_field = wanted;
     m_mine = true;
+    // The field shows above the keyboard, or where its page's scroll view is scrolled to it.
+    ScrollView::bringIntoView(wanted);
     if (again) return;
     // The page is laid out for the keyboard as it comes up for the page's field.
     m_page = page;

@@ -16,6 +16,12 @@ bool Server::addContact(Phone const& phone, Phone const& other, std::string cons
     return StandInServer::addContact(phone.pin(), other.pin(), displayName, clientVersion);
 }
 
+bool Server::addOtherContacts(Phone const& phone, std::vector<Listed> const& others) {
+    for (Listed const& other : others)
+        if (addOther(other.pin, other.displayName) == 0) return false;
+    return addContacts(phone.pin(), others);
+}
+
 void Server::mailAccountsOn(std::string const& link) {
     server::AccountServer& server = accounts();
     server.addressesOf([link](std::string const& pin) { return zel::zeld::email::link::addressOf(link, pin); });

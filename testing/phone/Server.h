@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv::io {
 class AsyncLoop;
@@ -39,6 +40,10 @@ public:
                     boost::optional<orv::orv_im::ClientVersion::type> clientVersion = boost::none);
     // Or a PIN no phone of the test has.
     using StandInServer::addContact;
+    // The server plays users of those PINs and names (OtherUsers.h), whom the phone's contact list
+    // gains in one change, as a year of use leaves it; false when a PIN is taken or the phone is not
+    // attached.
+    bool addOtherContacts(Phone const& phone, std::vector<Listed> const& others);
 
     // The server's accounts know each phone by its address on that e-mail link and send their
     // confirmation mails there, as a run's server does; before the phones register.

@@ -15,6 +15,8 @@
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/PickerWheels.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
+#include "platform/rillwork/driver/detail/SceneKinds.h"
+#include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
 
 #include <QEventLoop>
@@ -26,6 +28,8 @@
 namespace wm::rillwork::user {
 
 namespace {
+
+namespace te = wm::extensions::rillwork::tokenentry;
 
 QRect const st_frame(0, 0, SceneRenderer::frameWidth, SceneRenderer::frameHeight);
 QString const st_overflowMarker = QStringLiteral("⋮");
@@ -277,7 +281,10 @@ QRect Finger::prv_uncovered() const {
 
 void Finger::prv_scrollTo(QObject* object) {
     for (ScrollView* view : prv_scrollViews(object)) {
-        QRect const placed = m_renderer.rectOf(object);
+        // A recipients field is scrolled to the line typed on.
+        QRect placed = m_renderer.rectOf(object);
+        if (auto const* entry = qobject_cast<te::TokenEntry const*>(object); entry && !placed.isNull())
+            placed = detail::tokenEntryTyping(entry, placed);
         QRect const window = m_renderer.rectOf(view) & prv_uncovered();
         if (placed.isNull() || window.isEmpty() || window.contains(placed)) continue;
         // The object in the middle of the viewport, or at its top when it is taller.

@@ -393,6 +393,8 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
     if (auto* drop = qobject_cast<DropDown*>(target)) {
         if (!drop->isExpanded()) prv_unfocus();
         drop->setExpanded(!drop->isExpanded());
+        // Opened in a scroll view, its options come into view.
+        if (drop->isExpanded()) ScrollView::bringIntoView(drop);
         return true;
     }
     if (auto* completion = qobject_cast<te::TokenData*>(target)) {
@@ -435,6 +437,22 @@ void SceneInput::prv_focus(Control* control) {
     // Tapped again, a field whose keyboard went down brings it up.
     VirtualKeyboard::bringUp(control);
     control->requestFocus();
+    ScrollView::bringIntoView(control);
+}
+
+bool SceneInput::prv_focusNext(bool forward) {
+    QObject* front = user::front();
+    if (!front) return false;
+    QList<Control*> fields;
+    for (Control* control : front->findChildren<Control*>())
+        if (VirtualKeyboard::takesText(control) && control->isEnabled() && user::shown(control, front))
+            fields << control;
+    if (fields.isEmpty()) return false;
+    int const at = int(fields.indexOf(focused()));
+    int const count = int(fields.size());
+    int const next = at < 0 ? (forward ? 0 : count - 1) : (at + (forward ? 1 : count - 1)) % count;
+    prv_focus(fields.at(next));
+    return true;
 }
 
 void SceneInput::prv_unfocus() {
@@ -472,6 +490,8 @@ bool SceneInput::key(int key, QString const& text) {
         }
         return user::back().isEmpty();
     }
+    // Tab and Shift+Tab move the focus to the front's next field and its last.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return prv_focusNext(key == Qt::Key_Tab);
     Control* focus = focused();
     bool const submit = key == Qt::Key_Return || key == Qt::Key_Enter;
     bool const typed = !text.isEmpty() && text.at(0).isPrint();
@@ -483,6 +503,8 @@ bool SceneInput::key(int key, QString const& text) {
             entry->typeQuery(entry->query() + text);
         else
             return false;
+        // What is typed stays in sight (a key it does not take, such as Page Down, scrolls away).
+        ScrollView::bringIntoView(entry);
         return true;
     }
     auto* field = qobject_cast<AbstractTextControl*>(focus);
@@ -498,6 +520,7 @@ bool SceneInput::key(int key, QString const& text) {
             qBound(0, field->cursor() + (key == Qt::Key_Left ? -1 : 1), int(field->text().size())));
     else
         return false;
+    ScrollView::bringIntoView(field);
     return true;
 }
 
@@ -509,9 +532,14 @@ bool SceneInput::scroll(SceneRenderer const& renderer, QPoint const& point, int 
             (item.rect & item.clip).contains(point))
             top = &item;
     ListView* list = nullptr;
-    for (QObject* at = top ? const_cast<QObject*>(top->node) : nullptr; at && !list; at = at->parent())
+    ScrollView* scrolled = nullptr;
+    for (QObject* at = top ? const_cast<QObject*>(top->node) : nullptr; at && !list && !scrolled; at = at->parent()) {
         list = qobject_cast<ListView*>(at);
-    if (!list || rows == 0) return false;
+        scrolled = qobject_cast<ScrollView*>(at);
+    }
+    if (rows == 0) return false;
+    if (scrolled) return prv_scrollBy(renderer, scrolled, rows * scrollRow);
+    if (!list) return false;
     // The list shows the row it was last scrolled to at its bottom: the lowest row wholly shown.
     QRect const view = renderer.rectOf(list);
     int bottom = -1;
@@ -528,7 +556,7 @@ bool SceneInput::scroll(SceneRenderer const& renderer, QPoint const& point, int 
 
 bool SceneInput::scrollKey(SceneRenderer const& renderer, int key) {
     ListView* list = frontList(renderer, user::front());
-    if (!list) return false;
+    if (!list) return prv_scrollViewKey(renderer, key);
     user::UserScrolling const scrolling(list);
     switch (key) {
     case Qt::Key_PageDown:
@@ -543,6 +571,41 @@ bool SceneInput::scrollKey(SceneRenderer const& renderer, int key) {
     }
     default: return false;
     }
+}
+
+bool SceneInput::prv_scrollViewKey(SceneRenderer const& renderer, int key) {
+    // The front's scroll view that takes the most room on the picture.
+    QObject* front = user::front();
+    ScrollView* view = nullptr;
+    int most = 0;
+    QRect const frame(0, 0, SceneRenderer::frameWidth, SceneRenderer::frameHeight);
+    for (ScrollView* each : front ? front->findChildren<ScrollView*>() : QList<ScrollView*>()) {
+        QRect const drawn = renderer.rectOf(each) & frame;
+        if (user::shown(each, front) && drawn.width() * drawn.height() > most) {
+            view = each;
+            most = drawn.width() * drawn.height();
+        }
+    }
+    if (!view) return false;
+    int const page = std::max(1, (renderer.rectOf(view) & frame).height() * 9 / 10);
+    int const all = renderer.rectOf(view->content()).height();
+    switch (key) {
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp: return prv_scrollBy(renderer, view, key == Qt::Key_PageDown ? page : -page);
+    case Qt::Key_Home:
+    case Qt::Key_End: return prv_scrollBy(renderer, view, key == Qt::Key_End ? all : -all);
+    case Qt::Key_Down:
+    case Qt::Key_Up: return prv_scrollBy(renderer, view, key == Qt::Key_Down ? scrollRow : -scrollRow);
+    default: return false;
+    }
+}
+
+bool SceneInput::prv_scrollBy(SceneRenderer const& renderer, ScrollView* view, int by) {
+    if (!view->content()) return false;
+    int const most = std::max(0, renderer.rectOf(view->content()).height() - renderer.rectOf(view).height());
+    QPointF const at = view->scrollPosition();
+    view->scrollToPoint(float(at.x()), float(std::clamp(int(at.y()) + by, 0, most)));
+    return true;
 }
 
 ListView* SceneInput::frontList(SceneRenderer const& renderer, QObject* front, QString const& name) {

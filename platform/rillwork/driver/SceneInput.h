@@ -38,6 +38,7 @@ class ImageButton;
 class ListView;
 class Page;
 class SceneRenderer;
+class ScrollView;
 
 class SceneInput {
 public:
@@ -75,12 +76,15 @@ public:
     // another page, or a sheet's) takes a drag to the right instead: past half the frame, the pane
     // goes back as the bar's Back does; a sheet springs back. False when nothing took it.
     bool drag(SceneRenderer const& renderer, QPoint const& from, QPoint const& to);
-    // A key pressed (Qt::Key) with the text it types; false when nothing took it.
+    // A key pressed (Qt::Key) with the text it types; false when nothing took it. Tab and
+    // Shift+Tab (Qt::Key_Backtab) move the focus to the front's next and last field; a field that
+    // takes the focus or is typed into is brought into view (ScrollView::bringIntoView).
     bool key(int key, QString const& text);
-    // Scrolls the list under the point by rows, down for positive; false when there is none.
+    // Scrolls the list or scroll view under the point by rows (a scroll view scrollRow pixels a
+    // row), down for positive; false when there is none.
     bool scroll(SceneRenderer const& renderer, QPoint const& point, int rows);
-    // A key that scrolls the front's list (Qt::Key_PageDown, _PageUp, _Home, _End, _Down, _Up);
-    // false when it is none of those or there is no list.
+    // A key that scrolls the front's list (Qt::Key_PageDown, _PageUp, _Home, _End, _Down, _Up),
+    // else its largest scroll view; false when it is none of those or there is neither.
     bool scrollKey(SceneRenderer const& renderer, int key);
 
     // The shown list of the front that takes the most room on the picture; of that object name
@@ -104,6 +108,8 @@ public:
     static constexpr int doubleTapMs = 500;
     static constexpr int menuRowHeight = 88;
     static constexpr int menuWidth = 420;
+    // How far a scroll view goes for a row of the wheel or an arrow key.
+    static constexpr int scrollRow = 80;
 
 private:
     // Acts on the target as a tap does; heard: it heard the tap's touches already.
@@ -113,6 +119,12 @@ private:
     void prv_focus(Control* control);
     // A picker or drop-down that opens takes the focus: the field being typed gives it up.
     void prv_unfocus();
+    // The focus to the front's next field taking text (its last: !forward), round; false for none.
+    bool prv_focusNext(bool forward);
+    // A key's scroll of the front's largest scroll view.
+    static bool prv_scrollViewKey(SceneRenderer const& renderer, int key);
+    // The view scrolled by that many pixels (up: negative) within its content.
+    static bool prv_scrollBy(SceneRenderer const& renderer, ScrollView* view, int by);
 
     QPointer<Control> m_focused;
     QPointer<ImageButton> m_pressed;

@@ -9,13 +9,16 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/TextEditMenu.h"
+#include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/ContentFaults.h"
 #include "platform/rillwork/driver/detail/ControlFaults.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 #include "platform/rillwork/driver/detail/SceneKeyboard.h"
+#include "platform/rillwork/driver/detail/SceneKinds.h"
 #include "platform/rillwork/driver/detail/SceneLayout.h"
+#include "platform/rillwork/tokenentry/TokenEntry.h"
 #include "platform/system/SystemToast.h"
 
 #include <QFile>
@@ -35,6 +38,7 @@ namespace wm::rillwork {
 using detail::look::bar;
 using detail::look::font;
 using detail::look::ink;
+namespace te = wm::extensions::rillwork::tokenentry;
 
 namespace {
 
@@ -112,6 +116,7 @@ QImage SceneRenderer::render() {
     m_pan = 0;
     m_panned = nullptr;
     m_keyboard = std::clamp(VirtualKeyboard::height(), 0, frameHeight / 2);
+    prv_bringIntoView();
     Control const* field = VirtualKeyboard::field();
     Page* page = nullptr;
     for (QObject* at = field ? field->parent() : nullptr; at && !page; at = at->parent())
@@ -126,6 +131,25 @@ QImage SceneRenderer::render() {
         }
     }
     return prv_paint(true);
+}
+
+void SceneRenderer::prv_bringIntoView() {
+    // Innermost first, each laid out as the ones before left it.
+    for (auto const& [view, node] : ScrollView::takeBroughtIntoView()) {
+        if (!view || !node || !view->content()) continue;
+        prv_paint(false);
+        QRect const window = m_rects.value(view) & QRect(0, 0, frameWidth, frameHeight - m_keyboard);
+        QRect placed = m_rects.value(node);
+        if (auto const* entry = qobject_cast<te::TokenEntry const*>(node); entry && !placed.isNull())
+            placed = detail::tokenEntryTyping(entry, placed);
+        if (window.isEmpty() || placed.isNull() || window.contains(placed)) continue;
+        int const by = placed.height() > window.height() || placed.top() < window.top()
+                           ? placed.top() - window.top()
+                           : placed.bottom() - window.bottom();
+        int const most = std::max(0, m_rects.value(view->content()).height() - m_rects.value(view).height());
+        view->scrollToPoint(float(view->scrollPosition().x()),
+                            float(std::clamp(int(view->scrollPosition().y()) + by, 0, most)));
+    }
 }
 
 QImage SceneRenderer::prv_paint(bool tell) {

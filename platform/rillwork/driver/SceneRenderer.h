@@ -5,7 +5,8 @@
 // it, shown toasts where their position asks (top, middle, above the action bar), and the virtual
 // keyboard while it shows, over the bottom of the frame (a page that makes room for it is drawn above
 // it, as is a dialog; one that keeps its size goes under it, its content moved up under its title bar
-// as far as the field being typed needs to show above it; the keyboard's keys type into its field), and the menu a long
+// as far as the field being typed needs to show above it; a scroll view holding the field is scrolled
+// to it first; the keyboard's keys type into its field), and the menu a long
 // press opened over a text field. Controls are laid out as their documents ask (stacks, docks, sizes, margins,
 // alignments, space quotas, visibility), moved by their translation and rotation, and drawn plainly from what they
 // hold; no theme. Every render also checks what it drew (detail/SceneFaults.h), what a user could not do on it
@@ -83,6 +84,10 @@ public:
 private:
     // Draws the scene once; tell: the lists hear what they showed.
     QImage prv_paint(bool tell);
+    // Scrolls each scroll view asked to (ScrollView::bringIntoView) as little as shows what it is
+    // to bring into view above the keyboard: of a recipients field the line typed on and its
+    // completions; its top where it is taller than the view.
+    void prv_bringIntoView();
     void prv_drawTabs(TabbedPane* tabs);
     void prv_drawTab(Tab* tab, QRect const& slot, bool active, int titlePixels, int descriptionPixels);
     // The tabs kept off the bars, as the open sidebar lists them over the frame.

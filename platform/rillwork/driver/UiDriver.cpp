@@ -493,6 +493,8 @@ QString prv_text(Call const& call) {
     if (!input) return QStringLiteral("no text control \"%1\"").arg(call.argument);
     if (!user::enabled(input, call.front)) return QStringLiteral("\"%1\" is disabled").arg(call.argument);
     if (QString const error = call.finger.tap(input); !error.isEmpty()) return error;
+    // What is typed stays in sight, as on a phone.
+    ScrollView::bringIntoView(input);
     if (auto* control = qobject_cast<AbstractTextControl*>(input)) {
         if (typing)
             control->type(call.command.value("text").toString());

@@ -6,6 +6,10 @@
 
 #include "platform/rillwork/driver/detail/SceneLayout.h"
 
+namespace wm::extensions::rillwork::tokenentry {
+class TokenEntry;
+}
+
 namespace wm::rillwork::detail {
 
 // Rows of a list measured at most: more than a frame shows.
@@ -36,6 +40,9 @@ ControlKind imageViewKind();
 ControlKind headerKind();
 ControlKind standardListItemKind();
 ControlKind tokenEntryKind();
+// Where a user types on a token entry drawn in the rectangle: the line typed on with the
+// completions under it (of one not editable, its chips).
+QRect tokenEntryTyping(wm::extensions::rillwork::tokenentry::TokenEntry const* entry, QRect const& drawn);
 ControlKind cameraKind();
 ControlKind qrCodeViewKind();
 // Any other node: its own title or text, then its child controls one under another.

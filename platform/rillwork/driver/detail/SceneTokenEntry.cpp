@@ -200,6 +200,13 @@ void prv_draw(SceneLayout& layout, QObject* node, QRect const& rect) {
 
 }  // namespace
 
+QRect tokenEntryTyping(te::TokenEntry const* entry, QRect const& drawn) {
+    if (!entry->isEditable()) return drawn;
+    int height = st_lineHeight;
+    for (te::TokenData const* completion : entry->completions()) height += prv_completionHeight(completion);
+    return QRect(drawn.left(), drawn.bottom() + 1 - height, drawn.width(), std::min(height, drawn.height()));
+}
+
 ControlKind tokenEntryKind() {
     return {&te::TokenEntry::staticMetaObject, prv_height, [](SceneLayout&, QObject*) { return -1; }, prv_draw};
 }
