@@ -1,9 +1,9 @@
 // The sheets whose recipients field or category drop-down grows with use, filled past the screen
 // as a year leaves them and taken through pav's controls as a finger does: Alice, with 101 other
-// users on her contact list and 20 categories of her own, fills each sheet's recipients field with
-// 100 of them (contacts picked from their completions, or e-mail addresses entered), then reaches
-// what lies below: the next completion, the message, the security question's answer, Category's
-// last option and Send. Each sheet is drawn so, without a fault.
+// users on her contact list (and, for Invite to PAV, 20 categories of her own), fills each sheet's
+// recipients field with 100 of them (contacts picked from their completions, or e-mail addresses
+// entered), then reaches what lies below: the next completion, the message, the security
+// question's answer, Category's last option and Send. Each sheet is drawn so, without a fault.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/phone/GroupScenes.h"
@@ -51,7 +51,7 @@ std::string prv_category(int number) {
     return name;
 }
 
-class FilledSheetsFlowProcessTest : public test::PavFlowPhonesTest {
+class FilledSheetsFlowProcessTest : public test::PavFlowPhonesTest, public ::testing::WithParamInterface<int> {
 public:
     // For the sheets' steps.
     using PavFlowPhonesTest::phone;
@@ -85,6 +85,8 @@ struct FilledSheet {
     std::vector<Reach> reach;
     // The sheet's accept action, listed among what the finger reaches.
     char const* send;
+    // Whether it offers her own categories: she makes 20 first.
+    bool categories = false;
 };
 
 void prv_fromTab(pav::testing::Script& script, test::PavUser& alice, char const* tab, char const* action,
@@ -115,7 +117,8 @@ std::vector<FilledSheet> const& prv_sheets() {
          "ComposeInvite",
          Recipients::Emails,
          {{"type message", "Join us on PAV"}, {"tap " + prv_category(st_categories), ""}},
-         "Send"},
+         "Send",
+         true},
         {"a group's Invite with the security question",
          [](pav::testing::Script& script, FilledSheetsFlowProcessTest& test, test::PavUser& alice) {
              createGroup(script, test.phone(0), "Team", "c1");
@@ -161,14 +164,16 @@ std::vector<FilledSheet> const& prv_sheets() {
     return sheets;
 }
 
-TEST_F(FilledSheetsFlowProcessTest, EachSheetFilledPastTheScreenReachesItsLastControls) {
+// Each sheet a test of its own, so that the sheets run side by side.
+TEST_P(FilledSheetsFlowProcessTest, TheSheetFilledPastTheScreenReachesItsLastControls) {
     test::PavUser& alice = user(0);
     pav::testing::Script script;
     std::string refused;
     script.failWhen([&refused] { return refused; });
     setUp(script);
     test::openPav(script, alice);
-    for (int i = 1; i <= st_categories; ++i) {
+    FilledSheet const& sheet = prv_sheets()[std::size_t(GetParam())];
+    for (int i = 1; sheet.categories && i <= st_categories; ++i) {
         test::newCategory(script, alice, prv_category(i));
         script.step(
             "she adds no one to it", [] {},
@@ -195,7 +200,7 @@ TEST_F(FilledSheetsFlowProcessTest, EachSheetFilledPastTheScreenReachesItsLastCo
                 if (list.toObject()["count"].toInt() >= st_recipients + 1) return true;
             return false;
         });
-    for (FilledSheet const& sheet : prv_sheets()) {
+    {
         std::string const name = sheet.name;
         sheet.open(script, *this, alice);
         // A recipient a step, the test server's loop turning between; what the finger is refused
@@ -238,6 +243,11 @@ TEST_F(FilledSheetsFlowProcessTest, EachSheetFilledPastTheScreenReachesItsLastCo
     }
     EXPECT_EQ(run(script, 1800000), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sheets, FilledSheetsFlowProcessTest, ::testing::Range(0, int(prv_sheets().size())),
+                         [](::testing::TestParamInfo<int> const& info) {
+                             return std::string(prv_sheets()[std::size_t(info.param)].front);
+                         });
 
 }  // namespace
 }  // namespace pav
