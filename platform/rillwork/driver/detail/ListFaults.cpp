@@ -1,5 +1,7 @@
 #include "platform/rillwork/driver/detail/ListFaults.h"
 
+#include <algorithm>
+
 namespace wm::rillwork::detail {
 
 QStringList listFaults(QList<ListPicture> const& lists) {
@@ -25,6 +27,18 @@ QStringList listFaults(QList<ListPicture> const& lists) {
             faults << QStringLiteral("%1 was scrolled to row %2 of %3 but does not show it")
                           .arg(list.name)
                           .arg(list.targetRow + 1)
+                          .arg(list.count);
+            continue;
+        }
+        // A list with more rows than it shows, in a strip under a few rows high: what heads it took
+        // its room.
+        int const row = std::min(list.shortestRow, listRowHeight);
+        if (!list.whole && !list.across && row > 0 && list.view.height() < leastRowsShown * row) {
+            faults << QStringLiteral("%1 is squeezed: %2 px high, under %3 rows of %4 px, with %5 rows")
+                          .arg(list.name)
+                          .arg(list.view.height())
+                          .arg(leastRowsShown)
+                          .arg(row)
                           .arg(list.count);
             continue;
         }

@@ -1,8 +1,8 @@
 // What a drawn list must not do, found from what its layout recorded: rows its model holds that no
 // scroll reaches (the rows stop inside the view before the list's last), a list scrolled to its
 // end that does not show its last row (a list that sticks to its end, a chat, opened anywhere but
-// at its newest row), a list scrolled to a row that it does not show. One line each, naming the
-// list.
+// at its newest row), a list scrolled to a row that it does not show, a list squeezed: showing
+// part of its rows in less than three rows' height. One line each, naming the list.
 #ifndef WM_RILLWORK_DETAIL_LISTFAULTS_H
 #define WM_RILLWORK_DETAIL_LISTFAULTS_H
 
@@ -30,7 +30,17 @@ struct ListPicture {
     int lastDrawn = -1;
     int lastBottom = 0;
     int lastPlaced = -1;
+    // Whether it showed all its rows, whether they go across (beside each other, past the view's
+    // sides), and the height of the shortest row drawn (0 when none was).
+    bool whole = false;
+    bool across = false;
+    int shortestRow = 0;
 };
+
+// A list showing part of its rows needs room for this many of them at least; a row taller than a
+// list row is (a long bubble) counts as one of that height.
+inline constexpr int leastRowsShown = 3;
+inline constexpr int listRowHeight = 140;
 
 QStringList listFaults(QList<ListPicture> const& lists);
 

@@ -456,6 +456,7 @@ void prv_drawRows(SceneLayout& layout, ListView* list, QRect const& rect, QList<
     int first = -1;
     int last = -1;
     int lastBottom = rect.top();
+    int shortest = 0;
     // The rows go under a pinned header: what it covers of them is not seen.
     Placed const pinned = prv_pinned(layout, list, rect, places);
     if (pinned.node) painter.pushClip(QRect(rect.left(), pinned.slot.bottom() + 1, rect.width(), rect.height()), true);
@@ -478,6 +479,8 @@ void prv_drawRows(SceneLayout& layout, ListView* list, QRect const& rect, QList<
             painter.painter().drawLine(whole.bottomLeft(), whole.bottomRight());
         }
         ++drawn;
+        if (!qobject_cast<Header*>(place.node) && slot.height() > 0 && (shortest == 0 || slot.height() < shortest))
+            shortest = slot.height();
         first = first < 0 ? place.row : std::min(first, place.row);
         if (place.row >= last) lastBottom = place.slot.bottom();
         last = std::max(last, place.row);
@@ -491,7 +494,13 @@ void prv_drawRows(SceneLayout& layout, ListView* list, QRect const& rect, QList<
     prv_scrollBar(painter, list, rect, first, last, beginning && end);
     layout.setDrawnRows(list, drawn);
     layout.noteShownRows(list, first, last, beginning, end);
-    layout.notePicture(prv_picture(list, rect, first, last, lastBottom, lastPlaced));
+    ListPicture picture = prv_picture(list, rect, first, last, lastBottom, lastPlaced);
+    picture.whole = beginning && end;
+    picture.across = std::any_of(places.begin(), places.end(), [&](Placed const& place) {
+        return place.slot.left() > rect.right() || place.slot.right() < rect.left();
+    });
+    picture.shortestRow = shortest;
+    layout.notePicture(picture);
 }
 
 void prv_listDraw(SceneLayout& layout, QObject* node, QRect const& rect) {

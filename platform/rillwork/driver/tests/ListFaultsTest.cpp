@@ -28,6 +28,13 @@ ListPicture picture(int count, ListPicture::Target target, int first, int last, 
     return list;
 }
 
+// The picture in a view of that height whose shortest row drawn is that high.
+ListPicture squeezed(ListPicture list, int height, int row) {
+    list.view.setHeight(height);
+    list.shortestRow = row;
+    return list;
+}
+
 TEST(ListFaultsTest, EachWayALongListIsCutIsNamed) {
     struct Case {
         char const* name;
@@ -46,6 +53,8 @@ TEST(ListFaultsTest, EachWayALongListIsCutIsNamed) {
          "ListView \"chat\" was scrolled to row 451 of 600 but does not show it"},
         {"rows that stop inside the view", picture(600, ListPicture::Beginning, 510, 519, 700, 519),
          "ListView \"chat\" ends at row 520 of 600: no scroll reaches the rows after it"},
+        {"a list squeezed to a strip of two rows", squeezed(picture(40, ListPicture::Beginning, 0, 1, 159, 2), 160, 80),
+         "ListView \"chat\" is squeezed: 160 px high, under 3 rows of 80 px, with 40 rows"},
     };
     for (Case const& c : cases) EXPECT_EQ(listFaults({c.list}), QStringList{c.fault}) << c.name;
 }
@@ -61,6 +70,21 @@ TEST(ListFaultsTest, SoundListsPass) {
         {"a row scrolled to, shown", picture(600, ListPicture::Row, 441, 450, 1099, 451, false, 450)},
         {"the last rows take no room", picture(20, ListPicture::Beginning, 0, 15, 900, 19)},
         {"an empty list", picture(0, ListPicture::End, 0, -1, 100, -1, true)},
+        {"a strip with room for three rows", squeezed(picture(40, ListPicture::Beginning, 0, 2, 339, 3), 240, 80)},
+        {"a strip showing all its rows",
+         [] {
+             ListPicture whole = squeezed(picture(2, ListPicture::Beginning, 0, 1, 259, 1), 160, 80);
+             whole.whole = true;
+             return whole;
+         }()},
+        {"a full screen showing a bubble taller than it",
+         squeezed(picture(400, ListPicture::End, 399, 399, 1099, 399, true), 1000, 1500)},
+        {"a strip of rows across",
+         [] {
+             ListPicture across = squeezed(picture(30, ListPicture::Beginning, 0, 3, 259, 5), 160, 160);
+             across.across = true;
+             return across;
+         }()},
     };
     for (Case const& c : cases) EXPECT_EQ(listFaults({c.list}), QStringList()) << c.name;
 }

@@ -596,6 +596,71 @@ TEST_F(SceneFaultsTest, WordsValuesRowsAndStretchedBackgroundsHaveNoFault) {
     EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
 }
 
+// A form filled to its bound: a text area of 2,000 characters pushes the field under it below the
+// screen. On a page that does not scroll that field is off the screen; in a scroll view a swipe
+// reaches it, and nothing is wrong.
+TEST_F(SceneFaultsTest, AFieldPushedBelowByAFullTextAreaIsOffTheScreenUnlessItScrolls) {
+    for (bool const scrolls : {false, true}) {
+        SCOPED_TRACE(scrolls ? "in a scroll view" : "on a plain container");
+        m_content->removeAll();
+        auto* form = new Container;
+        auto* message = new TextArea;
+        message->setObjectName("message");
+        message->setHintText("Message");
+        QString words;
+        while (words.size() < 2000) words += QStringLiteral("a long line of words to the bound ");
+        message->setText(words.left(2000));
+        form->add(message);
+        form->add(field("category", "Category"));
+        if (scrolls) {
+            auto* scroll = new ScrollView;
+            scroll->setContent(form);
+            m_content->add(scroll);
+        } else {
+            m_content->add(form);
+        }
+        m_renderer.render();
+        QStringList const off = m_renderer.faults().filter("off the screen: TextField \"category\"");
+        EXPECT_EQ(off.isEmpty(), scrolls) << m_renderer.faults().join('\n').toStdString();
+        if (scrolls) {
+            EXPECT_EQ(m_renderer.faults(), QStringList());
+        }
+    }
+}
+
+// A list under a header that grew (a long caption) is squeezed to a strip of a row or two: named;
+// the same list under a short header has room and passes, as does a short list shown whole.
+TEST_F(SceneFaultsTest, AListSqueezedUnderAGrownHeaderIsNamed) {
+    struct Case {
+        char const* name;
+        int headerLines;
+        int rows;
+        bool squeezed;
+    } const cases[] = {
+        {"a caption of many lines over 40 comments", 34, 40, true},
+        {"a caption of two lines over 40 comments", 2, 40, false},
+        {"a caption of many lines over a comment shown whole", 34, 1, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_content->removeAll();
+        QStringList lines;
+        for (int i = 0; i < c.headerLines; ++i) lines << QStringLiteral("Line %1 of the caption").arg(i + 1);
+        Label* caption = label("caption", lines.join('\n'));
+        caption->setMultiline(true);
+        m_content->add(caption);
+        auto* comments = new ListView;
+        comments->setObjectName("comments");
+        auto* model = new ArrayDataModel(comments);
+        for (int i = 0; i < c.rows; ++i) model->append(QStringLiteral("Comment %1").arg(i + 1));
+        comments->setDataModel(model);
+        m_content->add(comments);
+        m_renderer.render();
+        QStringList const squeezed = m_renderer.faults().filter("ListView \"comments\" is squeezed");
+        EXPECT_EQ(!squeezed.isEmpty(), c.squeezed) << m_renderer.faults().join('\n').toStdString();
+    }
+}
+
 // A dialog whose only way out ends the application (set-up that cannot go on) has one.
 TEST_F(SceneFaultsTest, ADialogThatOffersExitHasAWayOut) {
     sound();
