@@ -25,6 +25,16 @@ PAV_CRAWL_PLATFORM_APPLICATION that of one of the platform's own: the crawl open
 cards as they would. PAV_CRAWL_ROAD ("TAB|COMMAND|..."), a tab and the driver's commands that reach
 a screen from it, crawls that screen alone (what it opens, drawn, and not the application menu)
 instead of the tabs. Of an album's pictures (SPREAD) it opens the first, the middle and the last.
+
+PAV_CRAWL_BOUNDS=1 makes it the pass at real use's bounds (run on the big phones, which hold a
+year's lists): it walks the tabs to the pages and sheets they open, pressing nothing that destroys,
+commits or only turns a setting, and fills each screen it reaches as real use does: each text field
+to its bound (BOUND characters, which a field with a bound of its own cuts, saying "This field is
+full"), each recipients field with RECIPIENTS tokens (names of the store's contacts completed, else
+addresses confirmed), then opens each drop-down at its last option (the user's own options, 20 of
+them, make it long). The screen is drawn so, with the layout check: a control off the screen that
+no scroll reaches, or a list squeezed under a few rows, is a fault of that screen; so is a control
+the finger could no longer reach (a completion, an option, a field) while filling it.
 """
 import html
 import itertools
@@ -121,6 +131,14 @@ NOT_REACHED = {
 }
 
 
+# The pass at real use's bounds: what fills a field with no bound of its own, how many tokens a
+# recipients field is given, and the toast a field full at its own bound shows.
+BOUND = 2000
+RECIPIENTS = 100
+FULL = "This field is full"
+# What the pass does not press: it fills screens, it does not change the phone's things.
+BOUNDS_SKIPS = ("toggle", "picker", "wheel", "more", "choice")
+
 PLACE = {"name": "North beach", "latitude": "45.52", "longitude": "-73.57", "city": "Town", "country": "Canada"}
 
 
@@ -166,6 +184,11 @@ class Crawl:
         self.verbose = bool(os.environ.get("PAV_CRAWL_VERBOSE"))
         # The phone's core store: each screen is checked against the names it keeps.
         self.store = os.environ.get("PAV_CRAWL_STORE")
+        # The pass at real use's bounds, and the screens it filled.
+        self.bounds = bool(os.environ.get("PAV_CRAWL_BOUNDS"))
+        self.filled = set()
+        # The names of the store's people, which recipients fields complete.
+        self.names = None
 
     # ---- the driver
 
@@ -202,7 +225,7 @@ class Crawl:
 
     # ---- screens
 
-    def shoot(self, scene, road, key):
+    def shoot(self, scene, road, key, found=()):
         if key in self.seen:
             return
         self.seen.add(key)
@@ -225,10 +248,12 @@ class Crawl:
                     faults.append("the core's store %s can't be read" % self.store)
                 else:
                     faults += pins_drawn_for_names(names, drawn or scene)
+        faults = list(found) + faults
         top = front(drawn or scene)
         self.screens.append({"file": file, "key": key, "front": top.get("class", ""),
                              "objectName": top.get("objectName", ""), "documents": scene.get("documents", []),
-                             "road": [step_text(step) for step in road], "faults": faults})
+                             "road": [step_text(step) for step in road], "faults": faults,
+                             "bounds": key.endswith(" [at its bounds]")})
         print("crawl: %s: %s%s" % (file, " > ".join(step_text(s) for s in road) or "(start)",
                                    " (%d faults)" % len(faults) if faults else ""), flush=True)
 
@@ -288,6 +313,9 @@ class Crawl:
             why = skip(control, sheet)
             if not why and self.focused and control["kind"] == "menu":
                 why = "the application menu: a crawl of the tabs walks it"
+            if not why and self.bounds and (control["kind"] in BOUNDS_SKIPS or DESTROYS.search(control["label"]) or
+                                            CONSUMES.search(control["label"]) or COMMITS.match(control["label"])):
+                why = "the pass at real use's bounds fills screens, it changes nothing"
             # Of a list's rows beyond, one swipe each way: their count changes as it goes.
             label = re.sub(r"[0-9]+", "N", control["label"]) if control["kind"] == "more" else control["label"]
             done = (None if control["kind"] == "menu" else page, control["kind"], label,
@@ -341,6 +369,9 @@ class Crawl:
             if control["kind"] == "choice":
                 # The value the page was found with: a drop-down that filters a list shows all of it again.
                 self.restore(listed, control)
+        if self.bounds:
+            self.fill(road, page, base, listed)
+            return
         for field in (c for c in listed if c["kind"] == "field" and c.get("role") == "recipients"):
             self.recipients(road, page, base, field, depth)
         self.extra(scene, road, page, base)
@@ -504,6 +535,102 @@ class Crawl:
                 self.back_to(base, road)
             else:
                 self.shoot(after, steps, "%s [%s]" % (page, completion["label"]))
+
+    def fill(self, road, page, base, listed):
+        """The pass at real use's bounds on the screen: each field filled to its bound, each
+        recipients field given RECIPIENTS tokens, each drop-down opened at its last option, then
+        the screen drawn; what the finger was refused on the way is a fault of that screen."""
+        fields = [c for c in listed if c["kind"] == "field"]
+        drops = {}
+        for control in listed:
+            if control["kind"] == "choice" and ": " in control["label"]:
+                drops.setdefault(control["label"].split(": ", 1)[0], []).append(control)
+        if page in self.filled or not (fields or drops) or (signature(self.settled()) != base and
+                                                            not self.back_to(base, road)):
+            return
+        self.filled.add(page)
+        started = time.monotonic()
+        found, steps = [], []
+        for field in fields:
+            if field.get("role") == "recipients":
+                added, why = self.tokens(field)
+                steps.append({"kind": "field", "label": "%s (%d recipients)" % (field["label"], added)})
+                if why:
+                    found.append("at real use's bounds: %s took %d of %d recipients: %s" %
+                                 (field["label"], added, RECIPIENTS, why))
+                continue
+            text = filler(BOUND)
+            result, scene = self.command("type " + field["label"], text=text)
+            steps.append({"kind": "field", "label": "%s (%d characters)" % (field["label"], BOUND)})
+            if result != "ok":
+                found.append("at real use's bounds: %s could not be typed into: %s" % (field["label"], result))
+        for title, options in drops.items():
+            last = options[-1]
+            index = find(self.controls(), last)
+            steps.append({"kind": "choice", "label": last["label"]})
+            if index is None:
+                found.append("at real use's bounds: the drop-down %s no longer reached: its last option %s" %
+                             (title, last["label"]))
+                continue
+            result, _ = self.command("act %d" % index)
+            if result != "ok":
+                found.append("at real use's bounds: the drop-down %s's last of %d options: %s" %
+                             (title, len(options), result))
+        scene = self.settled()
+        self.shoot(scene, road + steps, "%s [at its bounds]" % page, found)
+        if self.verbose:
+            print("crawl:   %s filled in %.1f s" % (page, time.monotonic() - started), flush=True)
+        self.back_to(base, road)
+
+    def tokens(self, field):
+        """Gives the recipients field RECIPIENTS tokens: the store's contacts by name, each typed and
+        its first completion picked, else addresses typed and confirmed. How many it took, and why
+        it took no more ("" when it took them all)."""
+        if self.names is None:
+            self.names = sorted(set((stored_names(self.store) or {}).values())) if self.store else []
+        names = self.names
+        added = 0
+        by_name = bool(names)
+        for number in range(RECIPIENTS * 2):
+            if added == RECIPIENTS:
+                return added, ""
+            if by_name and number < len(names):
+                name = names[number]
+                result, _ = self.command("type " + field["label"], text=name)
+                if result != "ok":
+                    return added, "type %s: %s" % (name, result)
+                # Its completion of that title, tapped as a finger does; else the first one offered.
+                result, _ = self.command("tap " + name)
+                if result != "ok":
+                    completion = self.completion()
+                    if completion is None:
+                        by_name = by_name and added > 0
+                        continue
+                    result, _ = self.command("act %d" % completion)
+                if result != "ok":
+                    return added, "its completion of %s: %s" % (name, result)
+                added += 1
+                continue
+            address = "crawl%03d@example.com" % number
+            result, _ = self.command("type " + field["label"], text=address)
+            if result == "ok":
+                result, _ = self.command("submit " + field["label"])
+            if result != "ok":
+                return added, "%s: %s" % (address, result)
+            added += 1
+        return added, "no more to add"
+
+    def completion(self):
+        """The index among the controls of the first completion offered, once one is; None when none
+        comes."""
+        deadline = time.monotonic() + 3.0
+        while True:
+            result, scene = self.command("controls")
+            listed = scene.get("controls", []) if result == "ok" else []
+            index = next((i for i, c in enumerate(listed) if c["kind"] == "completion"), None)
+            if index is not None or time.monotonic() > deadline:
+                return index
+            time.sleep(POLL_S)
 
     def take(self, step):
         """Takes a step of a road again: types its query into its field, gives its driver's command,
@@ -740,6 +867,9 @@ class Crawl:
                 continue
             self.to_tab(tab)
             self.walk([{"kind": "tab", "label": tab}], 0)
+        if self.bounds:
+            self.to_tab(tabs[0] if tabs else "")
+            return
         if not only:
             for invocation in INVOCATIONS:
                 self.to_tab(tabs[0] if tabs else "")
@@ -873,6 +1003,15 @@ def few_choices(listed):
         if len(values) > MOST_CHOICES:
             dropped.update(id(c) for c in values[2:-1])
     return [c for c in listed if id(c) not in dropped]
+
+
+def filler(length):
+    """A text of that many characters, words and lines as a long message has."""
+    words = "We meet at the lake at noon, bring the boat and something warm to drink. "
+    text = ""
+    while len(text) < length:
+        text += words + ("\n" if len(text) % 500 > 420 else "")
+    return text[:length]
 
 
 def write_gif(path, width, height):
