@@ -300,6 +300,8 @@ class Crawl:
             return
         # A crawl of one screen draws what it opens, and goes no further: the tabs' crawl walks those.
         if depth >= (1 if self.focused else MAX_DEPTH):
+            if self.bounds:
+                self.fill(road, page, signature(scene), listed)
             return
         base = signature(scene)
         sheet = bool(scene.get("sheets"))
