@@ -298,10 +298,13 @@ class Crawl:
         if is_dialog(scene):
             self.dialog(scene, road, page, listed)
             return
+        if self.bounds and self.fill(road, page, signature(scene), listed):
+            # What it opens is walked from the screen as it was found.
+            if not self.retake(signature(scene), road):
+                return
+            listed = first_of_kind(numbered(few_choices(self.controls())))
         # A crawl of one screen draws what it opens, and goes no further: the tabs' crawl walks those.
         if depth >= (1 if self.focused else MAX_DEPTH):
-            if self.bounds:
-                self.fill(road, page, signature(scene), listed)
             return
         base = signature(scene)
         sheet = bool(scene.get("sheets"))
@@ -372,7 +375,6 @@ class Crawl:
                 # The value the page was found with: a drop-down that filters a list shows all of it again.
                 self.restore(listed, control)
         if self.bounds:
-            self.fill(road, page, base, listed)
             return
         for field in (c for c in listed if c["kind"] == "field" and c.get("role") == "recipients"):
             self.recipients(road, page, base, field, depth)
@@ -541,15 +543,15 @@ class Crawl:
     def fill(self, road, page, base, listed):
         """The pass at real use's bounds on the screen: each field filled to its bound, each
         recipients field given RECIPIENTS tokens, each drop-down opened at its last option, then
-        the screen drawn; what the finger was refused on the way is a fault of that screen."""
+        the screen drawn; what the finger was refused on the way is a fault of that screen. Whether
+        it filled it."""
         fields = [c for c in listed if c["kind"] == "field"]
         drops = {}
         for control in listed:
             if control["kind"] == "choice" and ": " in control["label"]:
                 drops.setdefault(control["label"].split(": ", 1)[0], []).append(control)
-        if page in self.filled or not (fields or drops) or (signature(self.settled()) != base and
-                                                            not self.back_to(base, road)):
-            return
+        if page in self.filled or not (fields or drops):
+            return False
         self.filled.add(page)
         started = time.monotonic()
         found, steps = [], []
@@ -582,7 +584,7 @@ class Crawl:
         self.shoot(scene, road + steps, "%s [at its bounds]" % page, found)
         if self.verbose:
             print("crawl:   %s filled in %.1f s" % (page, time.monotonic() - started), flush=True)
-        self.back_to(base, road)
+        return True
 
     def tokens(self, field):
         """Gives the recipients field RECIPIENTS tokens: the store's contacts by name, each typed and
@@ -612,6 +614,8 @@ class Crawl:
                 if result != "ok":
                     return added, "its completion of %s: %s" % (name, result)
                 added += 1
+                if self.verbose and added % 10 == 0:
+                    print("crawl:   %s: %d recipients" % (field["label"], added), flush=True)
                 continue
             address = "crawl%03d@example.com" % number
             result, _ = self.command("type " + field["label"], text=address)
