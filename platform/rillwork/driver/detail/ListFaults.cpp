@@ -4,7 +4,7 @@
 
 namespace wm::rillwork::detail {
 
-QStringList listFaults(QList<ListPicture> const& lists) {
+QStringList listFaults(QList<ListPicture> const& lists, int keyboard) {
     QStringList faults;
     for (ListPicture const& list : lists) {
         if (list.count == 0) continue;
@@ -30,10 +30,10 @@ QStringList listFaults(QList<ListPicture> const& lists) {
                           .arg(list.count);
             continue;
         }
-        // A list with more rows than it shows, in a strip under a few rows high: what heads it took
-        // its room.
+        // A list with more rows than it shows, in a strip under a few rows high once the keyboard
+        // is down: what heads it took its room.
         int const row = std::min(list.shortestRow, listRowHeight);
-        if (!list.whole && !list.across && row > 0 && list.view.height() < leastRowsShown * row) {
+        if (!list.whole && !list.across && row > 0 && list.view.height() + keyboard < leastRowsShown * row) {
             faults << QStringLiteral("%1 is squeezed: %2 px high, under %3 rows of %4 px, with %5 rows")
                           .arg(list.name)
                           .arg(list.view.height())

@@ -2,7 +2,8 @@
 // scroll reaches (the rows stop inside the view before the list's last), a list scrolled to its
 // end that does not show its last row (a list that sticks to its end, a chat, opened anywhere but
 // at its newest row), a list scrolled to a row that it does not show, a list squeezed: showing
-// part of its rows in less than three rows' height. One line each, naming the list.
+// part of its rows in less than two rows' height, the keyboard's room given back (a user lowers
+// it; what heads the list does not go). One line each, naming the list.
 #ifndef WM_RILLWORK_DETAIL_LISTFAULTS_H
 #define WM_RILLWORK_DETAIL_LISTFAULTS_H
 
@@ -39,10 +40,11 @@ struct ListPicture {
 
 // A list showing part of its rows needs room for this many of them at least; a row taller than a
 // list row is (a long bubble) counts as one of that height.
-inline constexpr int leastRowsShown = 3;
+inline constexpr int leastRowsShown = 2;
 inline constexpr int listRowHeight = 140;
 
-QStringList listFaults(QList<ListPicture> const& lists);
+// keyboard: the height the on-screen keyboard takes from the screen while it is up, else 0.
+QStringList listFaults(QList<ListPicture> const& lists, int keyboard = 0);
 
 }  // namespace wm::rillwork::detail
 

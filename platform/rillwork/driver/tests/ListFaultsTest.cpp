@@ -53,8 +53,9 @@ TEST(ListFaultsTest, EachWayALongListIsCutIsNamed) {
          "ListView \"chat\" was scrolled to row 451 of 600 but does not show it"},
         {"rows that stop inside the view", picture(600, ListPicture::Beginning, 510, 519, 700, 519),
          "ListView \"chat\" ends at row 520 of 600: no scroll reaches the rows after it"},
-        {"a list squeezed to a strip of two rows", squeezed(picture(40, ListPicture::Beginning, 0, 1, 159, 2), 160, 80),
-         "ListView \"chat\" is squeezed: 160 px high, under 3 rows of 80 px, with 40 rows"},
+        {"a list squeezed to a strip of a row and a half",
+         squeezed(picture(40, ListPicture::Beginning, 0, 1, 159, 2), 120, 80),
+         "ListView \"chat\" is squeezed: 120 px high, under 2 rows of 80 px, with 40 rows"},
     };
     for (Case const& c : cases) EXPECT_EQ(listFaults({c.list}), QStringList{c.fault}) << c.name;
 }
@@ -70,7 +71,7 @@ TEST(ListFaultsTest, SoundListsPass) {
         {"a row scrolled to, shown", picture(600, ListPicture::Row, 441, 450, 1099, 451, false, 450)},
         {"the last rows take no room", picture(20, ListPicture::Beginning, 0, 15, 900, 19)},
         {"an empty list", picture(0, ListPicture::End, 0, -1, 100, -1, true)},
-        {"a strip with room for three rows", squeezed(picture(40, ListPicture::Beginning, 0, 2, 339, 3), 240, 80)},
+        {"a strip with room for two rows", squeezed(picture(40, ListPicture::Beginning, 0, 2, 339, 3), 160, 80)},
         {"a strip showing all its rows",
          [] {
              ListPicture whole = squeezed(picture(2, ListPicture::Beginning, 0, 1, 259, 1), 160, 80);
@@ -87,6 +88,13 @@ TEST(ListFaultsTest, SoundListsPass) {
          }()},
     };
     for (Case const& c : cases) EXPECT_EQ(listFaults({c.list}), QStringList()) << c.name;
+}
+
+// A chat over the keyboard shows a strip of its rows; the room comes back once the keyboard goes down.
+TEST(ListFaultsTest, AStripTheKeyboardLeavesIsNotSqueezed) {
+    ListPicture const strip = squeezed(picture(40, ListPicture::End, 38, 39, 1099, 39, true), 120, 80);
+    EXPECT_EQ(listFaults({strip}, 512), QStringList());
+    EXPECT_EQ(listFaults({strip}).size(), 1);
 }
 
 }  // namespace
