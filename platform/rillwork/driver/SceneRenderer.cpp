@@ -194,7 +194,7 @@ QImage SceneRenderer::prv_paint(bool tell) {
     m_items = scene.items();
     prv_markPassing(m_items);
     m_faults = detail::sceneFaults(m_items, frame);
-    m_faults += detail::listFaults(layout.pictures());
+    m_faults += detail::listFaults(layout.pictures(), m_keyboard);
     m_painter = nullptr;
     m_layout = nullptr;
     m_faults += detail::controlFaults(*this);
@@ -637,6 +637,15 @@ void SceneRenderer::prv_drawToasts(int layer) {
     int const floor = std::min(m_floor, frameHeight - m_keyboard);
     int bottom = floor - st_toastMargin;
     int middle = std::max(top, (m_ceiling + floor - middleHeight) / 2);
+    // While a field is typed its text stays in sight: the middle's toasts go under it, else over it.
+    QRect const typed = m_layout->rectOf(VirtualKeyboard::field());
+    if (m_keyboard > 0 && !typed.isNull() && middleHeight > 0 &&
+        typed.intersects(QRect(0, middle, frameWidth, middleHeight))) {
+        if (typed.bottom() + st_toastGap + middleHeight < bottom)
+            middle = typed.bottom() + 1 + st_toastGap;
+        else if (typed.top() - st_toastGap - middleHeight > top)
+            middle = typed.top() - st_toastGap - middleHeight;
+    }
     for (int i = int(toasts.size()) - 1; i >= 0; --i) {
         m_painter->setLayer(layer + i);
         system::SystemToast* toast = toasts[i];

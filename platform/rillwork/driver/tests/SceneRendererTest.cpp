@@ -760,6 +760,36 @@ TEST_F(SceneRendererTest, AToastSitsWhereItsPositionAsks) {
     }
 }
 
+// A toast in the middle of the room the keyboard leaves goes beside the field being typed, whose
+// text stays in sight ("This field is full" shows while the user types on).
+TEST_F(SceneRendererTest, AToastShownWhileAFieldIsTypedLeavesTheFieldInSight) {
+    // What is above the field as high as that: the field under the toast's middle, or over it.
+    m_list->setVisible(false);
+    for (float above : {180.0f, 260.0f, 330.0f}) {
+        SCOPED_TRACE(above);
+        m_label->setMinHeight(above);
+        m_field->requestFocus();
+        tests::nextTurn();
+        wm::system::SystemToast toast;
+        toast.setBody("This field is full (64 characters)");
+        toast.show();
+        m_renderer.render();
+        ASSERT_FALSE(m_renderer.keyboardArea().isEmpty());
+        QRect const field = m_renderer.rectOf(m_field);
+        QRect const shown = m_renderer.rectOf(&toast);
+        ASSERT_FALSE(field.isNull() || shown.isEmpty());
+        EXPECT_FALSE(shown.intersects(field)) << str(shown) << " over " << str(field);
+        EXPECT_LT(shown.bottom(), m_renderer.keyboardArea().top()) << str(shown);
+        EXPECT_TRUE(m_renderer.faults().filter("under the toast: TextField").isEmpty())
+            << m_renderer.faults().join('\n').toStdString();
+        toast.cancel();
+        m_field->loseFocus();
+        tests::nextTurn();
+    }
+    m_label->setMinHeight(0);
+    m_list->setVisible(true);
+}
+
 TEST_F(SceneRendererTest, TheDriversScreenshotWritesAPngOfTheFrame) {
     UiDriver driver{nullptr, false};
     QTemporaryDir dir;
