@@ -1,5 +1,7 @@
 #include "platform/rillwork/driver/UiDriver.h"
 
+#include "platform/rillwork/VirtualKeyboard.h"
+
 #include "platform/pps/client.h"
 #include "platform/pps/parts.h"
 #include "platform/rillwork/Actions.h"
@@ -19,6 +21,7 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/TextEditMenu.h"
 #include "platform/rillwork/ValueControls.h"
+#include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/driver/Finger.h"
 #include "platform/rillwork/driver/Reachable.h"
 #include "platform/rillwork/driver/SceneInput.h"
@@ -492,7 +495,16 @@ QString prv_text(Call const& call) {
     QObject* input = prv_textInput(call.front, call.argument);
     if (!input) return QStringLiteral("no text control \"%1\"").arg(call.argument);
     if (!user::enabled(input, call.front)) return QStringLiteral("\"%1\" is disabled").arg(call.argument);
-    if (QString const error = call.finger.tap(input); !error.isEmpty()) return error;
+    // The field being typed, its keyboard up and in reach, takes the next text without a tap, as a
+    // person goes on typing; else the finger taps it first.
+    QPoint at;
+    bool typedOn = VirtualKeyboard::field() == input;
+    if (typedOn) {
+        call.finger.look();
+        typedOn = call.finger.reachable(input, &at).isEmpty();
+    }
+    if (!typedOn)
+        if (QString const error = call.finger.tap(input); !error.isEmpty()) return error;
     // What is typed stays in sight, as on a phone.
     ScrollView::bringIntoView(input);
     if (auto* control = qobject_cast<AbstractTextControl*>(input)) {
