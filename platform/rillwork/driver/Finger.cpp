@@ -269,8 +269,7 @@ bool Finger::swipeableTo(QObject const* object) const {
     for (ScrollView* view : prv_scrollViews(object))
         if (!(m_renderer.rectOf(view) & prv_uncovered()).contains(placed)) return swipeable(view);
     if (ListView* list = prv_leadingList(object))
-        if (!(m_renderer.rectOf(list) & prv_uncovered()).contains(placed))
-            return list->rowCount() > 0 && swipeable(list);
+        if (!(m_renderer.rectOf(list) & prv_uncovered()).contains(placed)) return swipeable(list);
     return false;
 }
 
@@ -297,8 +296,9 @@ void Finger::prv_scrollTo(QObject* object) {
 }
 
 void Finger::prv_scrollLeadingTo(ListView* list, QObject* object) {
-    QVariantList const first = list->pathAt(0);
-    if (first.isEmpty()) return;
+    // With no rows, where the first would start.
+    QVariantList first = list->pathAt(0);
+    if (first.isEmpty()) first = QVariantList{0};
     // Scrolled past the head, the list goes back to its beginning first.
     if (m_renderer.rectOf(object).isNull()) {
         list->scrollToPosition(ScrollPosition::Beginning);

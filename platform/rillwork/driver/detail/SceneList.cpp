@@ -193,8 +193,17 @@ QList<Placed> prv_placeLines(SceneLayout& layout, ListView* list, QRect const& v
     *beginning = *end = true;
     *lastPlaced = -1;
     int const count = lines.count();
-    if (count == 0) return placed;
     ListScrollTarget const& target = list->scrollTarget();
+    if (count == 0) {
+        // No rows: a head taller than the view scrolls as far as its foot, where its first row would
+        // start.
+        int const lowest = std::min(view.top(), view.bottom() + 1 - leadingHeight);
+        if (target.kind == ListScrollTarget::RowTop)
+            *leadingTop = std::clamp(view.top() + target.top - leadingHeight, lowest, view.top());
+        *beginning = *leadingTop >= view.top();
+        *end = *leadingTop + leadingHeight <= view.bottom() + 1;
+        return placed;
+    }
     bool const sticks = list->stickToEdgePolicy() == ListStickToEdgePolicy::End;
     ListScrollTarget::Kind kind = target.kind;
     if (kind == ListScrollTarget::Unset) kind = sticks ? ListScrollTarget::End : ListScrollTarget::Beginning;

@@ -394,32 +394,37 @@ TEST_F(FingerTest, AButtonBelowAScrollViewsViewportIsScrolledToAndTapped) {
 // What a list's head holds below the view is swiped into it with the list, in whichever list
 // the head was handed to last.
 TEST_F(FingerTest, AButtonInAListsHeadBelowTheViewIsScrolledToAndTapped) {
-    auto* first = new ListView;
-    auto* second = new ListView;
-    for (ListView* list : {first, second}) {
-        auto* model = new ArrayDataModel;
-        for (int i = 0; i < 30; ++i) model->append(QStringLiteral("Row %1").arg(i));
-        list->setDataModel(model);
+    // Rows under the head, or none (a search that matched nothing): the head scrolls either way.
+    for (int rows : {30, 0}) {
+        SCOPED_TRACE(rows);
+        m_content->removeAll();
+        auto* first = new ListView;
+        auto* second = new ListView;
+        for (ListView* list : {first, second}) {
+            auto* model = new ArrayDataModel;
+            for (int i = 0; i < rows; ++i) model->append(QStringLiteral("Row %1").arg(i));
+            list->setDataModel(model);
+        }
+        auto* head = new Container;
+        auto* space = new Container;
+        space->setPreferredHeight(2000);
+        head->add(space);
+        auto* save = new Button;
+        save->setText("Save");
+        head->add(save);
+        first->setLeadingVisual(head);
+        second->setLeadingVisual(head);
+        EXPECT_EQ(first->leadingVisual(), nullptr) << "one head leads one list";
+        EXPECT_EQ(head->parent(), second);
+        first->setVisible(false);
+        m_content->add(first);
+        m_content->add(second);
+        QSignalSpy clicks(save, &Button::clicked);
+        EXPECT_TRUE(listed().contains("button Save"));
+        EXPECT_EQ(run("tap Save"), "");
+        EXPECT_EQ(clicks.size(), 1);
+        EXPECT_TRUE(second->lastScrollTarget().isValid()) << "the list was swiped to it";
     }
-    auto* head = new Container;
-    auto* space = new Container;
-    space->setPreferredHeight(2000);
-    head->add(space);
-    auto* save = new Button;
-    save->setText("Save");
-    head->add(save);
-    first->setLeadingVisual(head);
-    second->setLeadingVisual(head);
-    EXPECT_EQ(first->leadingVisual(), nullptr) << "one head leads one list";
-    EXPECT_EQ(head->parent(), second);
-    first->setVisible(false);
-    m_content->add(first);
-    m_content->add(second);
-    QSignalSpy clicks(save, &Button::clicked);
-    EXPECT_TRUE(listed().contains("button Save"));
-    EXPECT_EQ(run("tap Save"), "");
-    EXPECT_EQ(clicks.size(), 1);
-    EXPECT_TRUE(second->lastScrollTarget().isValid()) << "the list was swiped to it";
 }
 
 // A button a row holds takes the tap on it, the row the taps beside it.
