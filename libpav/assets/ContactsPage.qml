@@ -61,40 +61,54 @@ Page {
                 imageSource: "asset:///images/bin.png"
             }
         ]
-        DropDown {
-            objectName: "dropDown"
-            title: qsTr("Show")
-            Option { text: qsTr("All Contacts"); value: "OPTION_ALL"; selected: true }
-            Option { text: qsTr("Recently Updated"); value: "OPTION_RECENTLY_UPDATED" }
-            Option { text: qsTr("Recently Added"); value: "OPTION_RECENTLY_ADDED" }
-            Option { text: qsTr("Available"); value: "OPTION_AVAILABLE" }
-        }
-        TextField { objectName: "searchField"; hintText: qsTr("Search") }
-        // The heading of a chosen category's contacts; none over the other views.
-        Label {
-            objectName: "categoryNameLabel"
-            text: page.categoryName
-            visible: page.categoryName.length > 0
-            textStyle.fontWeight: 2
-            leftMargin: 20
-            topMargin: 8
-            bottomMargin: 8
-        }
-        // Above the list it speaks of, where the rows would start.
-        Label {
-            objectName: "emptyListLabel"
-            text: page.emptyListText
-            multiline: true
-            horizontalAlignment: 1
-            textStyle.textAlign: 1
-            topMargin: 40
-            leftMargin: 40
-            rightMargin: 40
-            visible: !page.unknownState && !page.showEmptyContainer && page.emptyListText.length > 0
-        }
+        // What heads the contacts scrolls with them: an open drop-down of many categories, a long
+        // search, stay in reach.
         ListView {
             objectName: "listView"
-            visible: !page.unknownState && !page.showEmptyContainer
+            leadingVisual: Container {
+                objectName: "contactsHead"
+                DropDown {
+                    objectName: "dropDown"
+                    title: qsTr("Show")
+                    Option { text: qsTr("All Contacts"); value: "OPTION_ALL"; selected: true }
+                    Option { text: qsTr("Recently Updated"); value: "OPTION_RECENTLY_UPDATED" }
+                    Option { text: qsTr("Recently Added"); value: "OPTION_RECENTLY_ADDED" }
+                    Option { text: qsTr("Available"); value: "OPTION_AVAILABLE" }
+                }
+                TextField { objectName: "searchField"; hintText: qsTr("Search") }
+                // The heading of a chosen category's contacts; none over the other views.
+                Label {
+                    objectName: "categoryNameLabel"
+                    text: page.categoryName
+                    visible: page.categoryName.length > 0
+                    textStyle.fontWeight: 2
+                    leftMargin: 20
+                    topMargin: 8
+                    bottomMargin: 8
+                }
+                // Above the list it speaks of, where the rows would start.
+                Label {
+                    objectName: "emptyListLabel"
+                    text: page.emptyListText
+                    multiline: true
+                    horizontalAlignment: 1
+                    textStyle.textAlign: 1
+                    topMargin: 40
+                    leftMargin: 40
+                    rightMargin: 40
+                    visible: !page.unknownState && !page.showEmptyContainer && page.emptyListText.length > 0
+                }
+                Container {
+                    objectName: "emptyContainer"
+                    visible: page.showEmptyContainer
+                    Label { text: qsTr("Invite your friends to start chatting.") }
+                }
+                Label {
+                    objectName: "loadingLabel"
+                    text: qsTr("Loading contacts...")
+                    visible: page.unknownState
+                }
+            }
             multiSelectHandler {
                 actions: [
                     ActionItem {
@@ -119,16 +133,6 @@ Page {
                     }
                 ]
             }
-        }
-        Container {
-            objectName: "emptyContainer"
-            visible: page.showEmptyContainer
-            Label { text: qsTr("Invite your friends to start chatting.") }
-        }
-        Label {
-            objectName: "loadingLabel"
-            text: qsTr("Loading contacts...")
-            visible: page.unknownState
         }
     }
 }

@@ -22,28 +22,33 @@ Page {
     ]
     Container {
         objectName: "contentContainer"
-        DropDown {
-            objectName: "dropDown"
-            title: qsTr("Show")
-        }
-        // Above the rows come so far, while the rest is on its way.
-        Container {
-            objectName: "loadingContainer"
-            visible: page.loading
-            layout: StackLayout { orientation: 2 }
-            leftPadding: 20
-            topPadding: 10
-            bottomPadding: 10
-            ActivityIndicator { objectName: "loadingIndicator" }
-            Label {
-                objectName: "loadingLabel"
-                text: qsTr("Loading updates...")
-                leftMargin: 16
-                verticalAlignment: 1
-            }
-        }
+        // The drop-down heads the updates and scrolls with them: open with many categories it stays
+        // in reach.
         ListView {
             objectName: "listView"
+            leadingVisual: Container {
+                objectName: "updatesHead"
+                DropDown {
+                    objectName: "dropDown"
+                    title: qsTr("Show")
+                }
+                // Above the rows come so far, while the rest is on its way.
+                Container {
+                    objectName: "loadingContainer"
+                    visible: page.loading
+                    layout: StackLayout { orientation: 2 }
+                    leftPadding: 20
+                    topPadding: 10
+                    bottomPadding: 10
+                    ActivityIndicator { objectName: "loadingIndicator" }
+                    Label {
+                        objectName: "loadingLabel"
+                        text: qsTr("Loading updates...")
+                        leftMargin: 16
+                        verticalAlignment: 1
+                    }
+                }
+            }
         }
         Container {
             objectName: "emptyContainer"
