@@ -1,6 +1,8 @@
 #include "platform/rillwork/driver/detail/SceneKeyboard.h"
 
 #include "platform/rillwork/driver/detail/SceneFaults.h"
+#include "platform/rillwork/driver/detail/SceneKinds.h"
+#include "platform/rillwork/tokenentry/TokenEntry.h"
 
 #include <QPainter>
 
@@ -93,7 +95,12 @@ QStringList keyboardFaults(QList<DrawnItem> const& items, QRect const& keyboard,
         // Scrolled wholly out of the view that holds it (the user swiped to another control) it is
         // not under the keyboard: a swipe brings it back.
         if (item.rect.bottom() < item.clip.top() || item.rect.top() > item.clip.bottom()) return {};
-        if (item.rect.bottom() > keyboard.top() + st_slack || seen.height() < item.rect.height() - st_slack)
+        // Of a recipients field, what must show is the line typed on and its completions: its tokens
+        // above may fill more than a screen.
+        QRect typed = item.rect;
+        if (auto const* entry = qobject_cast<wm::extensions::rillwork::tokenentry::TokenEntry const*>(field))
+            typed = tokenEntryTyping(entry, item.rect);
+        if (typed.bottom() > keyboard.top() + st_slack || (typed & item.clip).height() < typed.height() - st_slack)
             return {QStringLiteral("under the keyboard: %1 at %2, being typed, is not all seen above the keyboard "
                                    "at %3 (seen: %4)")
                         .arg(item.name, rectText(item.rect), rectText(keyboard), rectText(seen))};

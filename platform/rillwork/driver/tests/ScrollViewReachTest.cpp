@@ -123,6 +123,12 @@ TEST_F(ScrollViewReachTest, TheFingerTypesPicksChoosesAndSendsPastTheScreen) {
     EXPECT_TRUE(tests::listedControls(m_driver).contains("completion Ben Hill"));
     ASSERT_EQ(run("tap Ben Hill"), "");
     EXPECT_EQ(m_entry->tokens().size(), st_tokens + 1);
+    // Typed on, its tokens taller than the screen: the line typed on shows above the keyboard.
+    ASSERT_EQ(run("type Contact name", {{"text", "Ca"}}), "");
+    settle();
+    EXPECT_GT(VirtualKeyboard::height(), 0);
+    EXPECT_GT(m_renderer.rectOf(m_entry).height(), window().height());
+    EXPECT_EQ(m_renderer.faults().filter("under the keyboard").join('\n').toStdString(), "");
     ASSERT_EQ(run("type Message", {{"text", "To all of you"}}), "");
     settle();
     EXPECT_EQ(m_message->text(), "To all of you");
