@@ -39,9 +39,9 @@ struct ListPicture {
 };
 
 // A list showing part of its rows needs room for this many of them at least; a row taller than a
-// list row is (a long bubble) counts as one of that height.
+// list row of one line (a long bubble) counts as one of that height.
 inline constexpr int leastRowsShown = 2;
-inline constexpr int listRowHeight = 140;
+inline constexpr int listRowHeight = 100;
 
 // keyboard: the height the on-screen keyboard takes from the screen while it is up, else 0.
 QStringList listFaults(QList<ListPicture> const& lists, int keyboard = 0);
