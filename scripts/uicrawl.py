@@ -28,11 +28,13 @@ instead of the tabs. Of an album's pictures (SPREAD) it opens the first, the mid
 
 PAV_CRAWL_BOUNDS=1 makes it the pass at real use's bounds (run on the big phones, which hold a
 year's lists): it walks the tabs to the pages and sheets they open, pressing nothing that destroys,
-commits or only turns a setting, and fills each screen it reaches as real use does: each text field
+consumes or only turns a setting, and fills each screen it reaches as real use does: each text field
 to its bound (BOUND characters, which a field with a bound of its own cuts, saying "This field is
 full"), each recipients field with RECIPIENTS tokens (names of the store's contacts completed, else
 addresses confirmed), then opens each drop-down at its last option (the user's own options, 20 of
-them, make it long). The screen is drawn so, with the layout check: a control off the screen that
+them, make it long). What a filled screen opens is walked from that screen as it was found, so
+what commits there (Send, Save) has nothing to commit. The screen is drawn so, with the layout
+check: a control off the screen that
 no scroll reaches, or a list squeezed under a few rows, is a fault of that screen; so is a control
 the finger could no longer reach (a completion, an option, a field) while filling it.
 """
@@ -138,6 +140,8 @@ RECIPIENTS = 100
 FULL = "This field is full"
 # What the pass does not press: it fills screens, it does not change the phone's things.
 BOUNDS_SKIPS = ("toggle", "picker", "wheel", "more", "choice")
+# Forms whose fields come a step in, past a page that says what they are for: the step it takes.
+BOUNDS_STEPS = {"CreateChannelPage": "Continue"}
 
 PLACE = {"name": "North beach", "latitude": "45.52", "longitude": "-73.57", "city": "Town", "country": "Canada"}
 
@@ -215,11 +219,15 @@ class Crawl:
         top = front(scene)
         return (signature(scene), tuple(top.get("texts", [])), json.dumps(scene.get("lists", [])))
 
-    def controls(self):
-        # A toast takes the presses under it for a few seconds: the crawl waits for it to go.
+    def toasts_out(self):
+        """Waits for the toasts shown to go (TOAST_S at most)."""
         deadline = time.monotonic() + TOAST_S
         while self.dump().get("toastsShown") and time.monotonic() < deadline:
             time.sleep(POLL_S)
+
+    def controls(self):
+        # A toast takes the presses under it for a few seconds: the crawl waits for it to go.
+        self.toasts_out()
         result, scene = self.command("controls")
         return scene.get("controls", []) if result == "ok" else []
 
@@ -285,7 +293,9 @@ class Crawl:
             self.walked.discard(page)
             self.done = {done for done in self.done if done[0] != page}
         opener = road[-1]["label"] if road else ""
-        if COMPLETES.get(screen_key(scene)) == opener and (page, opener) not in self.completed:
+        # The pass at real use's bounds fills the picker instead (the sheet it leads to opens from
+        # the channel too).
+        if not self.bounds and COMPLETES.get(screen_key(scene)) == opener and (page, opener) not in self.completed:
             self.completed.add((page, opener))
             self.complete(road, listed)
             return
@@ -295,8 +305,19 @@ class Crawl:
             return
         self.walked.add(page)
         self.shoot(scene, road, page)
+        if is_dialog(scene) and self.bounds:
+            # Filled, then left as its Cancel leaves it: the pass commits nothing.
+            self.fill(road, page, signature(scene), listed)
+            self.command("back")
+            return
         if is_dialog(scene):
             self.dialog(scene, road, page, listed)
+            return
+        step = {"kind": "action", "label": BOUNDS_STEPS.get(screen_key(scene), ""), "nth": 0}
+        if self.bounds and step["label"] and opener != step["label"]:
+            index = find(listed, step)
+            if index is not None and self.command("act %d" % index)[0] == "ok":
+                self.walk(road + [step], depth + 1)
             return
         if self.bounds and self.fill(road, page, signature(scene), listed):
             # What it opens is walked from the screen as it was found.
@@ -318,8 +339,10 @@ class Crawl:
             why = skip(control, sheet)
             if not why and self.focused and control["kind"] == "menu":
                 why = "the application menu: a crawl of the tabs walks it"
+            # A filled screen is walked as it was found (what commits there has nothing to commit),
+            # and such words open the screens to fill (Invite to PAV, Start Chat, Create Channel).
             if not why and self.bounds and (control["kind"] in BOUNDS_SKIPS or DESTROYS.search(control["label"]) or
-                                            CONSUMES.search(control["label"]) or COMMITS.match(control["label"])):
+                                            CONSUMES.search(control["label"])):
                 why = "the pass at real use's bounds fills screens, it changes nothing"
             # Of a list's rows beyond, one swipe each way: their count changes as it goes.
             label = re.sub(r"[0-9]+", "N", control["label"]) if control["kind"] == "more" else control["label"]
@@ -580,6 +603,9 @@ class Crawl:
             if result != "ok":
                 found.append("at real use's bounds: the drop-down %s's last of %d options: %s" %
                              (title, len(options), result))
+        # What a field says at its bound ("This field is full") shows for a few seconds over what is
+        # under it: the screen is drawn as the user sees it once that went.
+        self.toasts_out()
         scene = self.settled()
         self.shoot(scene, road + steps, "%s [at its bounds]" % page, found)
         if self.verbose:
