@@ -45,7 +45,14 @@ Sheet {
                 Container {
                     objectName: "contentContainer"
                     visible: !showIntroPage
-                    ImageView { objectName: "avatarImageTracker" }
+                    // The picture chosen, once there is one.
+                    ImageView {
+                        objectName: "avatarImageTracker"
+                        visible: sheet.imageFilePath.length > 0
+                        preferredWidth: 160
+                        preferredHeight: 160
+                        scalingMethod: 1
+                    }
                     Button {
                         objectName: "choosePictureButton"
                         text: qsTr("Choose Picture")
