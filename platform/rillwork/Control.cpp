@@ -33,8 +33,20 @@ void Control::loseFocusWithin(QObject* root) {
         if (control) control->loseFocus();
 }
 
+namespace {
+// A phone's window gives its focus to one control at a time.
+QPointer<Control> st_focusHolder;
+}  // namespace
+
 void Control::prv_setFocused(bool focused) {
     if (m_focused == focused) return;
+    if (focused) {
+        QPointer<Control> const had = st_focusHolder;
+        st_focusHolder = this;
+        if (had && had != this) had->prv_setFocused(false);
+    } else if (st_focusHolder == this) {
+        st_focusHolder = nullptr;
+    }
     m_focused = focused;
     QPointer<Control> const self(this);
     pro_focusChanged(focused);

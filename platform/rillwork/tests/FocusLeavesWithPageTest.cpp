@@ -1,6 +1,7 @@
 // What leaves the screen gives up its focus, as on a touch screen: a page popped, removed, covered
 // by a pushed page, its tab left, the scene replaced, a sheet closed. A focused text control then
-// commits what was typed (textChanged) before the road returns; what stays on the screen keeps it.
+// commits what was typed (textChanged) before the road returns; what stays on the screen keeps it,
+// until another control takes the focus from it.
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -133,6 +134,27 @@ TEST(FocusLeavesWithPageTest, WhatStaysOnTheScreenKeepsItsFocus) {
     screen.chats->pop();
     EXPECT_FALSE(screen.composer->isFocused());
     EXPECT_EQ(changed.size(), 0);
+}
+
+// The window's focus is one control's: a field that takes it takes it from the one that had it,
+// which commits what was typed there.
+TEST(FocusLeavesWithPageTest, AFieldTakesTheFocusFromTheOneThatHadIt) {
+    Screen screen;
+    screen.sheet.open();
+    nextTurn();
+    QSignalSpy changed(screen.composer, &AbstractTextControl::textChanged);
+    screen.composer->requestFocus();
+    screen.composer->type("See you at");
+    screen.sheetField->requestFocus();
+    EXPECT_TRUE(screen.sheetField->isFocused());
+    EXPECT_FALSE(screen.composer->isFocused());
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toString(), "See you at");
+    // Given up, it is no one's until a control takes it again.
+    screen.sheetField->loseFocus();
+    screen.composer->requestFocus();
+    EXPECT_TRUE(screen.composer->isFocused());
+    EXPECT_FALSE(screen.sheetField->isFocused());
 }
 
 }  // namespace
