@@ -229,6 +229,16 @@ public:
         m_content->add(space);
     }
     QStringList listed() { return tests::listedControls(m_driver); }
+    // A Save button under 2,000 px of the column's room: below the screen.
+    static Button* saveBelowTheScreen(Container* column) {
+        auto* space = new Container;
+        space->setPreferredHeight(2000);
+        column->add(space);
+        auto* save = new Button;
+        save->setText("Save");
+        column->add(save);
+        return save;
+    }
 
     UiDriver m_driver{nullptr, false};
     TabbedPane* m_tabs = nullptr;
@@ -376,12 +386,7 @@ TEST_F(FingerTest, ARowOutOfViewIsScrolledToAndTapped) {
 TEST_F(FingerTest, AButtonBelowAScrollViewsViewportIsScrolledToAndTapped) {
     auto* view = new ScrollView;
     auto* column = new Container;
-    auto* space = new Container;
-    space->setPreferredHeight(2000);
-    column->add(space);
-    auto* save = new Button;
-    save->setText("Save");
-    column->add(save);
+    Button* save = saveBelowTheScreen(column);
     view->setContent(column);
     m_content->add(view);
     QSignalSpy clicks(save, &Button::clicked);
@@ -406,12 +411,7 @@ TEST_F(FingerTest, AButtonInAListsHeadBelowTheViewIsScrolledToAndTapped) {
             list->setDataModel(model);
         }
         auto* head = new Container;
-        auto* space = new Container;
-        space->setPreferredHeight(2000);
-        head->add(space);
-        auto* save = new Button;
-        save->setText("Save");
-        head->add(save);
+        Button* save = saveBelowTheScreen(head);
         first->setLeadingVisual(head);
         second->setLeadingVisual(head);
         EXPECT_EQ(first->leadingVisual(), nullptr) << "one head leads one list";
