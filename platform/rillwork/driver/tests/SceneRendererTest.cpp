@@ -28,6 +28,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -284,6 +285,41 @@ TEST_F(SceneRendererTest, EmojiAreDrawnInColour) {
         EXPECT_EQ(colourful(picture, label) > 40, c.colour);
         EXPECT_GT(inked(picture, label), 100);
     }
+}
+
+// A wrapped text is laid out for what it says and the width it has: a narrower label wraps the
+// same words into more lines, each within it, and another text of the same length shows its own
+// words.
+TEST_F(SceneRendererTest, AWrappedTextIsLaidOutForItsWordsAndItsWidth) {
+    m_label->setMultiline(true);
+    m_label->setHorizontalAlignment(HorizontalAlignment::Left);
+    auto const shown = [&] {
+        for (detail::DrawnItem const& item : m_renderer.items())
+            if (item.kind == detail::DrawnItem::Text && item.node == m_label) return item.shown;
+        return QString();
+    };
+    QString const first = "The lake froze early this year and the boats stayed in the harbour until spring";
+    QString const second = "Wind came over the hills at dawn, so we met at the mill and walked the long way";
+    ASSERT_EQ(first.size(), second.size());
+    QFontMetrics const metrics(detail::TextLook().font);
+    // Lines of the first text at each width drawn.
+    QList<int> lines;
+    for (int width : {600, 300, 600}) {
+        SCOPED_TRACE(width);
+        m_label->setPreferredWidth(width);
+        for (QString const& text : {first, second}) {
+            m_label->setText(text);
+            m_renderer.render();
+            ASSERT_EQ(m_renderer.rectOf(m_label).width(), width);
+            QStringList const drawn = shown().split('\n');
+            EXPECT_EQ(drawn.join(' '), text);
+            for (QString const& line : drawn) EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+            if (text == first) lines << int(drawn.size());
+        }
+    }
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_GT(lines[1], lines[0]);
+    EXPECT_EQ(lines[2], lines[0]);
 }
 
 TEST_F(SceneRendererTest, TextsAreDrawnFromWhatTheControlsHold) {
