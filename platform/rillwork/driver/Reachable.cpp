@@ -151,6 +151,7 @@ void prv_contextMenu(QList<Reachable>& found, VisualNode* row, Holder const& hol
     }
     for (ActionSet* set : row->findChildren<ActionSet*>()) {
         if (offered.contains(set)) continue;
+        // Only a set added to a control is what a long press there shows.
         QObject* control = actionSetControl(set);
         if (!control || !shown(control, row) || !holder.reaches(finger, control, true)) continue;
         for (int i = 0; i < set->count(); ++i)
