@@ -307,6 +307,31 @@ TEST_F(FingerTest, WhatAFingerCannotPressIsRefusedWithWhy) {
 }
 
 // A toast takes what is under it; once it has gone, the control is pressed.
+// The tab menu of a bar with more tabs than fit is listed and pressed as a finger presses it; the
+// sidebar it opens lists its tabs and nothing of the page it covers, and a tab pressed there shows.
+TEST_F(FingerTest, TheTabMenuIsListedAndItsSidebarsTabsPressed) {
+    button("Start chat");
+    EXPECT_FALSE(listed().contains("tabs Tab menu")) << "one tab fits";
+    for (QString title : {"Contacts", "Groups", "Updates", "Channels", "Invites"}) {
+        auto* tab = new Tab;
+        tab->setTitle(title);
+        tab->setContent(new NavigationPane);
+        m_tabs->add(tab);
+    }
+    QStringList all = listed();
+    ASSERT_TRUE(all.contains("tabs Tab menu")) << all.join(" | ").toStdString();
+    EXPECT_TRUE(all.contains("button Start chat"));
+    EXPECT_EQ(run(QStringLiteral("act %1").arg(all.indexOf("tabs Tab menu"))), "");
+    EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::VisibleFull));
+    all = listed();
+    EXPECT_EQ(all,
+              QStringList({"tab Chats", "tab Contacts", "tab Groups", "tab Updates", "tab Channels", "tab Invites"}));
+    EXPECT_EQ(run(QStringLiteral("act %1").arg(all.indexOf("tab Invites"))), "");
+    EXPECT_EQ(m_tabs->activeTab(), m_tabs->at(5));
+    EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::Hidden));
+    m_tabs->setActiveTab(m_tabs->at(0));
+}
+
 TEST_F(FingerTest, AControlUnderAToastIsPressedOnlyOnceTheToastHasGone) {
     spacer(800);
     Button* send = button("Send");
