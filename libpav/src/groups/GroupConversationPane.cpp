@@ -24,6 +24,7 @@
 #include "pavui/groups/DeleteGroupChatDialog.h"
 #include "pavui/groups/GroupChatHistorySheet.h"
 #include "pavui/notSentText.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Events.h"
@@ -126,6 +127,7 @@ GroupConversationPane::GroupConversationPane(const PageContext& context, QString
             m_inputArea->setParent(m_page);
     }
     if (m_input) {
+        m_input->setMax(textBounds::groupText);
         m_input->setText(m_conversations->pendingText(m_conversationUri), false);
         auto* tap = new wm::rillwork::TapHandler(m_input);
         m_input->addGestureHandler(tap);

@@ -12,6 +12,7 @@
 #include "pavui/bubbles/GroupBubbleList.h"
 #include "pavui/groups/GroupChatHistorySheet.h"
 #include "pavui/groups/GroupConversationPane.h"
+#include "pavui/textBounds.h"
 #include "platform/pim/account/AccountService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
@@ -224,6 +225,16 @@ TEST_F(GroupConversationPaneTest, SendsTextAsTypedAndTellsOfTypingOncePerMessage
     EXPECT_EQ(sentAll(), QStringList({"groupMessageSend abc"}));
     field->textArea()->type("d");
     EXPECT_EQ(m_clock->starts.size(), 3) << "the next message arms the timer again";
+}
+
+// A group's text is read beside the chats' texts: it stops at what the core keeps of one.
+TEST_F(GroupConversationPaneTest, ATextStopsAtWhatTheCoreKeepsOfAChatsText) {
+    GroupConversationPane* pane = open();
+    SmartTextArea* field = input(pane);
+    ASSERT_NE(field, nullptr);
+    field->textArea()->type(QString(textBounds::groupText + 5, 'w'));
+    EXPECT_EQ(field->text(), QString(textBounds::groupText, 'w'));
+    EXPECT_EQ(textBounds::groupText, textBounds::chatText);
 }
 
 // A text the service did not keep comes back into the field, before what was typed since, with a
