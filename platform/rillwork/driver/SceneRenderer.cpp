@@ -347,9 +347,18 @@ void SceneRenderer::prv_drawSidebar(TabbedPane* tabs, QRect const& frame) {
         if (described)
             m_painter->text(tab, texts.adjusted(0, texts.height() / 2 + 6, 0, -10), tab->description(),
                             prv_look(20, active ? colour : QColor(0xaa, 0xaa, 0xaa), Qt::AlignLeft | Qt::AlignTop));
-        if (!count.isEmpty())
+        if (!count.isEmpty()) {
             m_painter->text(tab, row.adjusted(row.width() - 96, 0, -28, 0), count,
                             prv_look(24, colour, Qt::AlignRight | Qt::AlignVCenter, true));
+        } else if (tab->newContentAvailable()) {
+            // Something new without a count: the tab bar's marker.
+            QPainter& painter = m_painter->painter();
+            painter.save();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0xff, 0x98, 0x00));
+            painter.drawEllipse(QPoint(row.right() - 40, row.center().y()), 10, 10);
+            painter.restore();
+        }
     }
 }
 

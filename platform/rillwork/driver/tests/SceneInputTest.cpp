@@ -500,12 +500,14 @@ TEST_F(SceneInputTest, TabsTheBarHasNoRoomForAreReachedThroughItsTabMenu) {
     ASSERT_FALSE(menu.isNull());
     EXPECT_EQ(menu.bottom(), SceneRenderer::frameHeight - 1);
     EXPECT_LT(menu.right(), m_renderer.rectOf(m_tabs->at(0)).left());
-    // What a tab in the menu has new shows on the menu, in the marker's orange.
+    // What a tab in the menu has new shows on the menu, in the marker's orange (and, the sidebar
+    // open, on the tab's row).
     auto const marked = [&] {
         QImage const image = m_renderer.render();
+        QRect const at = m_tabs->sidebarState() == SidebarState::Hidden ? menu : m_renderer.rectOf(m_tabs->at(5));
         int count = 0;
-        for (int y = menu.top(); y <= menu.bottom(); ++y)
-            for (int x = menu.left(); x <= menu.right(); ++x)
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x)
                 count += image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).blue() < 60;
         return count > 50;
     };
@@ -516,7 +518,7 @@ TEST_F(SceneInputTest, TabsTheBarHasNoRoomForAreReachedThroughItsTabMenu) {
     EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::VisibleFull));
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told.last().first().value<SidebarState::Type>(), SidebarState::VisibleFull);
-    m_renderer.render();
+    EXPECT_TRUE(marked()) << "the menu's marker is its tab's in the sidebar";
     EXPECT_TRUE(m_renderer.rectOf(m_list).isNull()) << "the sidebar covers the page";
     for (int i = 0; i < m_tabs->count(); ++i) EXPECT_FALSE(m_renderer.rectOf(m_tabs->at(i)).isNull()) << i;
     EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
