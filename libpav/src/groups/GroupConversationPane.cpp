@@ -333,12 +333,7 @@ void GroupConversationPane::clearChat() {
         handler->handleToastResult(wm::system::SystemUiResult::Other);
         return;
     }
-    // At the bottom, its Undo at hand. It lies over the input area, which takes nothing while it
-    // shows and keeps what it holds.
-    if (m_inputArea) m_inputArea->setEnabled(false);
-    connect(handler, &QObject::destroyed, this, [this, handler] {
-        if ((!m_clearToast || m_clearToast.data() == handler) && m_inputArea) m_inputArea->setEnabled(true);
-    });
+    // At the bottom, its Undo at hand, over the input area, which stays in sight.
     activityContext()->showSystemToast(tr("Chat cleared"), QUrl(), wm::system::SystemUiPosition::BottomCenter,
                                        tr("Undo"), {handler, &SystemToastHandler::handleToastResult});
 }

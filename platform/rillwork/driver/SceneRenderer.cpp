@@ -687,15 +687,50 @@ void SceneRenderer::prv_drawToasts(int layer) {
     int const floor = std::min(m_floor, frameHeight - m_keyboard);
     int bottom = floor - st_toastMargin;
     int middle = std::max(top, (m_ceiling + floor - middleHeight) / 2);
-    // While a field is typed its text stays in sight: the middle's toasts go under it, else over it.
-    QRect const typed = m_layout->rectOf(VirtualKeyboard::field());
-    if (m_keyboard > 0 && !typed.isNull() && middleHeight > 0 &&
-        typed.intersects(QRect(0, middle, frameWidth, middleHeight))) {
-        if (typed.bottom() + st_toastGap + middleHeight < bottom)
-            middle = typed.bottom() + 1 + st_toastGap;
-        else if (typed.top() - st_toastGap - middleHeight > top)
-            middle = typed.top() - st_toastGap - middleHeight;
+    // A toast hides no text field of the screen in front (the one being typed, which it may tell
+    // is full, or a chat's composer under its notice), and, where it finds room for it, nothing
+    // else a user presses there either: it goes the least way from where it asks to be that does.
+    QList<QRect> fields;
+    QList<QRect> controls;
+    int front = 0;
+    for (detail::DrawnItem const& item : m_painter->items()) front = std::max(front, item.layer);
+    for (detail::DrawnItem const& item : m_painter->items()) {
+        if (item.kind != detail::DrawnItem::Control || item.layer != front) continue;
+        QRect const shown = item.rect & item.clip;
+        if (shown.isEmpty()) continue;
+        if (qobject_cast<AbstractTextControl const*>(item.node) || qobject_cast<te::TokenEntry const*>(item.node))
+            fields << shown;
+        else if (detail::isInteractive(item.node) && user::enabled(item.node, nullptr))
+            controls << shown;
     }
+    if (QRect const typed = m_layout->rectOf(VirtualKeyboard::field()); m_keyboard > 0 && !typed.isNull())
+        fields << typed;
+    // 0: hides nothing; 1: covers a control; 2: hides a field.
+    auto const hides = [&](QRect const& box) {
+        for (QRect const& field : fields)
+            if (field.intersects(box)) return 2;
+        for (QRect const& control : controls)
+            if (QRect const both = control & box; both.width() > 2 && both.height() > 2) return 1;
+        return 0;
+    };
+    // Up (-1), down (1) or either way (0) from where it asks to be, within top and bottom; where
+    // every place hides a field it stays.
+    auto const clear = [&](QRect const& asked, int way) {
+        QRect best = asked;
+        int least = hides(asked);
+        for (int by = 8; least > 0 && by < frameHeight; by += 8)
+            for (int sign : {1, -1}) {
+                if (way != 0 && sign != way) continue;
+                QRect const there = asked.translated(0, sign * by);
+                if (there.top() < top || there.bottom() > bottom) continue;
+                if (int const hidden = hides(there); hidden < least) {
+                    best = there;
+                    least = hidden;
+                }
+            }
+        return best;
+    };
+    if (middleHeight > 0) middle = clear(QRect(60, middle, 600, middleHeight), 0).top();
     for (int i = int(toasts.size()) - 1; i >= 0; --i) {
         m_painter->setLayer(layer + i);
         system::SystemToast* toast = toasts[i];
@@ -705,11 +740,11 @@ void SceneRenderer::prv_drawToasts(int layer) {
         QRect box;
         switch (prv_toastEdge(toast->position())) {
         case system::SystemUiPosition::TopCenter:
-            box = QRect(60, top, 600, height);
+            box = clear(QRect(60, top, 600, height), 1);
             top = box.bottom() + 1 + st_toastGap;
             break;
         case system::SystemUiPosition::BottomCenter:
-            box = QRect(60, bottom - height, 600, height);
+            box = clear(QRect(60, bottom - height, 600, height), -1);
             bottom = box.top() - st_toastGap;
             break;
         default:

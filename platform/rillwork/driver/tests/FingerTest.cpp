@@ -333,7 +333,8 @@ TEST_F(FingerTest, TheTabMenuIsListedAndItsSidebarsTabsPressed) {
 }
 
 TEST_F(FingerTest, AControlUnderAToastIsPressedOnlyOnceTheToastHasGone) {
-    spacer(800);
+    // Controls all the way down: the toast finds no room clear of them.
+    button("Above")->setPreferredHeight(800);
     Button* send = button("Send");
     send->setHorizontalAlignment(HorizontalAlignment::Center);
     QSignalSpy clicks(send, &Button::clicked);
