@@ -1,5 +1,7 @@
 #include "platform/rillwork/driver/detail/EmojiText.h"
 
+#include "platform/rillwork/driver/detail/ScenePainter.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -174,21 +176,11 @@ QRect draw(QPainter& painter, QRect const& rect, int flags, QString const& line,
     }
     std::unique_ptr<QTextLayout> const layout = prv_layout(line, font);
     QTextLine text = layout->lineAt(0);
-    QSize const size(int(std::ceil(text.naturalTextWidth())), metrics.height());
-    int x = rect.left();
-    if (flags & Qt::AlignHCenter)
-        x += (rect.width() - size.width()) / 2;
-    else if (flags & Qt::AlignRight)
-        x = rect.right() + 1 - size.width();
-    int y = rect.top();
-    if (flags & Qt::AlignVCenter)
-        y += (rect.height() - size.height()) / 2;
-    else if (flags & Qt::AlignBottom)
-        y = rect.bottom() + 1 - size.height();
+    QRect const at = aligned(rect, QSize(int(std::ceil(text.naturalTextWidth())), metrics.height()), flags);
     // On the text face's baseline, whatever the emoji face's ascent.
     text.setPosition(QPointF(0, metrics.ascent() - text.ascent()));
-    layout->draw(&painter, QPointF(x, y));
-    return QRect(QPoint(x, y), size);
+    layout->draw(&painter, at.topLeft());
+    return at;
 }
 
 QString elided(QString const& line, QFont const& font, int width) {

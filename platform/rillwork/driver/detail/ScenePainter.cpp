@@ -148,7 +148,9 @@ QStringList prv_lines(QString const& text, QFont const& font, int width) {
                        [](Key const& key) { return prv_wrapped(key.text, key.font, key.width); });
 }
 
-QRect prv_aligned(QRect const& within, QSize const& size, int align) {
+}  // namespace
+
+QRect aligned(QRect const& within, QSize const& size, int align) {
     int x = within.left();
     if (align & Qt::AlignHCenter)
         x += (within.width() - size.width()) / 2;
@@ -161,8 +163,6 @@ QRect prv_aligned(QRect const& within, QSize const& size, int align) {
         y = within.bottom() + 1 - size.height();
     return QRect(QPoint(x, y), size);
 }
-
-}  // namespace
 
 QFont look::font(int pixels, bool bold) {
     // What the text face has no glyph for (most emoji) comes in colour from the emoji face, before
@@ -375,7 +375,7 @@ QPair<QRect, QString> ScenePainter::prv_draw(QRect const& rect, SceneText const&
         }
         document->setTextWidth(rect.width());
         QSize const size(rect.width(), int(std::ceil(document->size().height())));
-        QRect const at = prv_aligned(rect, size, look.align & Qt::AlignVertical_Mask);
+        QRect const at = aligned(rect, size, look.align & Qt::AlignVertical_Mask);
         m_painter.save();
         m_painter.translate(at.topLeft());
         QAbstractTextDocumentLayout::PaintContext context;
@@ -383,7 +383,7 @@ QPair<QRect, QString> ScenePainter::prv_draw(QRect const& rect, SceneText const&
         document->documentLayout()->draw(&m_painter, context);
         m_painter.restore();
         int const used = std::min(rect.width(), int(std::ceil(document->idealWidth())));
-        QRect ink = prv_aligned(at, QSize(used, size.height()), prv_horizontal(look.align) | Qt::AlignTop);
+        QRect ink = aligned(at, QSize(used, size.height()), prv_horizontal(look.align) | Qt::AlignTop);
         return {ink, document->toPlainText()};
     }
     if (!multiline) {
@@ -403,7 +403,7 @@ QPair<QRect, QString> ScenePainter::prv_draw(QRect const& rect, SceneText const&
         elided = true;
     }
     QSize const block(rect.width(), int(lines.size()) * metrics.lineSpacing());
-    QRect const at = prv_aligned(rect, block, look.align & Qt::AlignVertical_Mask);
+    QRect const at = aligned(rect, block, look.align & Qt::AlignVertical_Mask);
     QRect ink;
     for (int i = 0; i < lines.size(); ++i) {
         QRect const slot(at.left(), at.top() + i * metrics.lineSpacing(), at.width(), metrics.height());
@@ -441,7 +441,7 @@ void ScenePainter::caret(QRect const& rect, QString const& text, TextLook const&
             left += (rect.width() - std::min(width, rect.width())) / 2.0;
         else if (look.align & Qt::AlignRight)
             left = rect.right() + 1 - std::min(width, rect.width());
-        at = QPointF(left + x, prv_aligned(rect, QSize(0, metrics.height()), look.align).top());
+        at = QPointF(left + x, aligned(rect, QSize(0, metrics.height()), look.align).top());
     } else {
         // Wrapped as the text's lines are.
         std::unique_ptr<QTextLayout> const layout = prv_wrap(text, look.font, rect.width());
@@ -513,7 +513,7 @@ void ScenePainter::links(QObject const* node, QRect const& rect, SceneText const
     if (!fits) return;
     document->setTextWidth(rect.width());
     QSize const size(rect.width(), int(std::ceil(document->size().height())));
-    QPoint const at = prv_aligned(rect, size, look.align & Qt::AlignVertical_Mask).topLeft();
+    QPoint const at = aligned(rect, size, look.align & Qt::AlignVertical_Mask).topLeft();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         QTextLayout const* layout = block.layout();
         QPointF const origin = document->documentLayout()->blockBoundingRect(block).topLeft();
@@ -666,7 +666,7 @@ void ScenePainter::image(QObject const* node, QRect const& rect, QImage const& i
         return;
     }
     }
-    m_painter.drawImage(prv_aligned(rect, size, Qt::AlignCenter), image);
+    m_painter.drawImage(aligned(rect, size, Qt::AlignCenter), image);
     m_painter.restore();
     prv_record(std::move(item));
 }
