@@ -2,6 +2,7 @@
 // recipients, and the one broadcast request with its confirmation toast.
 #include "BubbleFixture.h"
 #include "FingerTap.h"
+#include "iface/tests/support.h"
 #include "libpav/tests/ShownToasts.h"
 #include "pav/ContactManager.h"
 #include "pavui/ActivityContext.h"
@@ -13,6 +14,7 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/system/SystemToast.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -154,6 +156,16 @@ TEST_F(BroadcastMessageSheetTest, TheMessageStopsAtWhatTheCoreKeepsOfAText) {
     ASSERT_EQ(pavtest::fingerType(message(), message()->text() + "more"), "");
     EXPECT_EQ(message()->text().size(), textBounds::broadcastMessage);
     EXPECT_EQ(wm::system::SystemToast::shownToasts().size(), 1);
+    // Full, the message shows its lines around the cursor above the keyboard, under its recipients,
+    // and the toast leaves it in sight.
+    iface::testing::turnLoop();
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    EXPECT_FALSE(renderer.keyboardArea().isNull());
+    EXPECT_FALSE(renderer.rectOf(entry()).isNull());
+    EXPECT_FALSE(
+        renderer.rectOf(wm::system::SystemToast::shownToasts().first()).intersects(renderer.rectOf(message())));
+    EXPECT_EQ(renderer.faults(), QStringList());
     emit content()->findChild<wm::rillwork::AbstractActionItem*>("sendAction")->triggered();
     const QStringList sent = m_core.requests();
     ASSERT_EQ(sent.size(), 1);
