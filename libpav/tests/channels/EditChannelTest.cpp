@@ -2,6 +2,7 @@
 // update on leaving that starts from the stored channel (only changes go out), typed fields kept
 // when the channel changes, the map searched once per address, the picture and a picked place.
 #include "channels/ChannelFormsSupport.h"
+#include "iface/tests/support.h"
 
 #include "pavui/SmartTextArea.h"
 #include "pavui/channels/ChannelBarcodeSheet.h"
@@ -199,6 +200,12 @@ TEST_F(EditChannelTest, TheShortLineIsFullAtAPersonalMessagesLengthAStoredLonger
     open();
     wm::rillwork::Application::instance()->setScene(m_page->page());
     expectFullAt(find<wm::rillwork::TextArea>("statusMessage"), textBounds::channelStatus);
+    iface::testing::turnLoop();
+    wm::rillwork::SceneRenderer renderer;
+    const QImage drawn = renderer.render();
+    if (const QString logs = qEnvironmentVariable("PAV_TEST_LOGS"); !logs.isEmpty())
+        drawn.save(logs + "/edit-channel-full-status.png");
+    EXPECT_EQ(renderer.faults(), QStringList());
     wm::rillwork::Application::instance()->setScene(nullptr);
     EXPECT_EQ(leave(), QJsonObject({{"uri", st_uri}, {"customStatus", QString(textBounds::channelStatus, 'a')}}));
 }
