@@ -259,7 +259,8 @@ bool chosen(test::PavUser& user, QString const& option) {
 // menu opens the sidebar, which tells the main screen, and the counts the main screen then gives
 // the tabs are drawn there, each what its tab's list holds: the groups and channels it lists, the
 // invitations that wait (none here), and the updates of contacts and of groups that are new (each
-// shown under its filter of the Updates tab, which sees them), on both phones.
+// shown under its filter of the Updates tab, which sees them: no test of the program before it
+// opens that tab), on both phones.
 TEST_F(BigPhonesPagesProcessTest, TheTabMenusSidebarCountsWhatEachTabsListHolds) {
     ASSERT_EQ("", BigPhones::onceFailure());
     pav::testing::Script script;
