@@ -916,12 +916,25 @@ TEST_F(ConversationManagerTest, messageLimitRemovesTrimmedAttachmentsFromTheUi) 
     uiTexts();
     sendText(uri);
     std::vector<std::string> const texts = uiTexts();
-    ASSERT_LE(2u, texts.size());
+    ASSERT_LE(3u, texts.size());
     EXPECT_EQ("{\"listRemove\":{\"type\":\"location\",\"elements\":[{\"id\":" + std::to_string(location.id) + "}]}}",
               texts[0]);
-    EXPECT_EQ(0u, texts[1].find("{\"listAdd\":{\"type\":\"message\""));
+    // The trimmed message leaves the chat the UI shows, before the new one comes.
+    EXPECT_EQ("{\"listRemove\":{\"type\":\"message\",\"id\":\"" + uri + "\",\"elements\":[{\"id\":\"" +
+                  std::to_string(shared.ordinal) + "\",\"conv\":\"" + shared.conversationUri->value() + "\"}]}}",
+              texts[1]);
+    EXPECT_EQ(0u, texts[2].find("{\"listAdd\":{\"type\":\"message\""));
     EXPECT_EQ(4, count("TextMessages", "1"));
     EXPECT_EQ(0, count("Locations", "1"));
+    // A delivered text trimmed likewise (one not yet delivered stays).
+    exec("update TextMessages set State = 4");
+    sendText(uri);
+    std::vector<std::string> const next = uiTexts();
+    ASSERT_LE(2u, next.size());
+    EXPECT_EQ("{\"listRemove\":{\"type\":\"message\",\"id\":\"" + uri + "\",\"elements\":[{\"id\":\"" +
+                  std::to_string(shared.ordinal + 1) + "\",\"conv\":\"" + shared.conversationUri->value() + "\"}]}}",
+              next[0]);
+    EXPECT_EQ(0u, next[1].find("{\"listAdd\":{\"type\":\"message\""));
 }
 
 // The chat rows of the UI request dispatcher, each checked by what it leaves behind.
