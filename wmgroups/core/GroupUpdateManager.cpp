@@ -12,6 +12,8 @@
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
 
+#include <algorithm>
+
 namespace tuq::core {
 
 namespace {
@@ -59,8 +61,17 @@ bool GroupUpdateManager::addUpdate(data::GroupUpdateItem const& item, std::uint3
         m_core.getGroupManager().sendGroupListMessage(ListMessage::listChange, *group, RequestContext());
     }
     if (!group || !group->ignoreUpdatesForThisGroup())
-        m_marks.setGlobalSplat(st_updatesKey, m_marks.getGlobalSplatCount(st_updatesKey) + 1);
+        m_marks.setGlobalSplat(st_updatesKey, m_marks.getGlobalSplatCount(st_updatesKey) + 1 - prv_trimUnread(groupId));
     return true;
+}
+
+std::int32_t GroupUpdateManager::prv_trimUnread(std::uint32_t groupId) {
+    // The feed keeps its newest updates (getUpdates removes the others): the mark counts the
+    // unread ones the user can see, not those the limit takes off it unread.
+    Items feed;
+    if (!getUpdates(groupId, feed) || feed.size() <= m_limit) return 0;
+    return std::int32_t(
+        std::count_if(feed.begin() + m_limit, feed.end(), [](ItemPtr const& item) { return item && item->isUnread; }));
 }
 
 GroupUpdateManager::ItemPtr GroupUpdateManager::getUpdate(std::uint32_t groupId, std::string const& updateId) {
