@@ -28,6 +28,9 @@ orv::db::Database::Options openOptions() {
     options.isPrivate = true;
     options.tempStoreInMemory = false;
     options.keepStatistics = true;
+    // A request's pages stay in memory until its commit, as the core's do: the first visit of the
+    // feed, spilling again and again under the process's small heap limit, cost 26 syncs.
+    options.spillPages = orv::db::Database::st_spillPages;
     return options;
 }
 
