@@ -14,10 +14,11 @@
 // plans.
 // Prints the table, slowest on the big phones first, on standard error (and into the file
 // PAV_BENCH_STATEMENTS names), and BENCH lines, each with its target: the slowest statement on the
-// big phones' store against the 20 ms budget, the most a statement costs there over a new phone's
-// for each row it returns or changes, the read mark, the most syncs of a write with its commit, and
-// how many are planned otherwise than on the store analysed afresh. The service's own times
-// beside: each run from its first step to its end, the caller's work between its steps included.
+// big phones' store against the 20 ms budget, the most a read costs there over a new phone's for
+// each row it returns, the read mark, the most syncs of a write with its commit, and how many are
+// planned otherwise than on the store analysed afresh (another step, not the same ones in another
+// order). The service's own times beside: each run from its first step to its end, the caller's
+// work between its steps included.
 #include "PagesSession.h"
 #include "PhonesBench.h"
 #include "SqlRecords.h"
@@ -37,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -287,6 +289,17 @@ std::string shownStatement(std::string const& sql) {
     return oneLine(text.substr(0, 40) + " ..." + text.substr(from), 260);
 }
 
+// A plan's steps, in order of their text.
+std::multiset<std::string> steps(std::string const& plan) {
+    std::multiset<std::string> out;
+    for (std::size_t from = 0; from <= plan.size();) {
+        std::size_t const end = std::min(plan.find("; ", from), plan.size());
+        out.insert(plan.substr(from, end - from));
+        from = end + 2;
+    }
+    return out;
+}
+
 struct Row {
     std::string service;
     std::string sql;
@@ -296,29 +309,23 @@ struct Row {
     Timed onNew;
     // The plan on the big phones' store analysed afresh.
     std::string freshPlan;
-    bool planned() const { return !onBig.plan.empty() && freshPlan != onBig.plan; }
+    // Planned otherwise: another step (a scan for a search, another index), not the same steps in
+    // another order (two searches by key, either first).
+    bool planned() const { return !onBig.plan.empty() && steps(freshPlan) != steps(onBig.plan); }
     // The figure compared: the replay's, or else the median of the service's own runs.
     double bigMs() const { return onBig.ms >= 0 ? onBig.ms : big.medianMs(); }
     double newMs() const { return onNew.ms >= 0 ? onNew.ms : small.medianMs(); }
-    // What a row it returns or changes costs on the big phones' store over a new phone's.
+    // What a row it reads costs on the big phones' store over a new phone's. A write's time is its
+    // commit's, which its disk gives: its syncs are its figure.
     double perRowOverNew() const {
-        if (onBig.ms < 0 || onNew.ms <= 0) return 0;
+        if (onBig.write || onBig.ms < 0 || onNew.ms <= 0) return 0;
         return (onBig.ms / double(std::max(1L, onBig.rows))) / (onNew.ms / double(std::max(1L, onNew.rows)));
     }
 };
 
-std::string figure(double ms) {
-    if (ms < 0) return "-";
-    char text[32];
-    std::snprintf(text, sizeof text, ms < 1 ? "%.3f" : "%.2f", ms);
-    return text;
-}
-
-// A BENCH line of a figure whose budget is the reference: the ratio is the budget over the figure,
-// its target 1.
-void budgetLine(char const* what, double ours, double budget, char const* unit, double least) {
-    std::printf("BENCH\tstore statements: %s\t%s\t%s\t%s\t%.2f\t1\n", what, figure(ours).c_str(),
-                figure(budget).c_str(), unit, ours < 0 ? 0 : budget / std::max(ours, least));
+// A BENCH line of a figure against its budget.
+void budgetLine(std::string const& what, double ours, double budget, char const* unit, double least) {
+    pav::bench::budgetLine("store statements: " + what, ours, budget, unit, least);
 }
 
 }  // namespace
@@ -387,16 +394,17 @@ int main(int argc, char** argv) {
         double const overNew = row.perRowOverNew();
         bool const replayed = row.onBig.ms >= 0 || row.onNew.ms >= 0;
         std::string const refused = row.onBig.error.empty() ? "" : " (replay: " + row.onBig.error + ")";
-        table << "| " << figure(row.bigMs()) << " | " << figure(row.newMs()) << " | "
+        table << "| " << pav::bench::shown(row.bigMs()) << " | " << pav::bench::shown(row.newMs()) << " | "
               << (replayed ? std::to_string(row.onBig.rows) + ", " + std::to_string(row.onNew.rows) : "-") << " | "
-              << (overNew > 0 ? figure(overNew) : "-") << " | "
+              << (overNew > 0 ? pav::bench::shown(overNew) : "-") << " | "
               << (row.onBig.write && row.onBig.ms >= 0
                       ? std::to_string(row.onBig.disk.reads) + ", " + std::to_string(row.onBig.disk.writes) + ", " +
                             std::to_string(row.onBig.disk.syncs)
                       : "-")
               << " | " << row.big.count << " | "
-              << (row.big.count ? figure(row.big.medianMs()) + " / " + figure(row.big.mostMs) : "-") << " | "
-              << row.service << " | `" << shownStatement(row.sql) << "` | "
+              << (row.big.count ? pav::bench::shown(row.big.medianMs()) + " / " + pav::bench::shown(row.big.mostMs)
+                                : "-")
+              << " | " << row.service << " | `" << shownStatement(row.sql) << "` | "
               << (replayed ? oneLine(row.onBig.plan.empty() ? row.onNew.plan : row.onBig.plan, 400) : "(not replayed)")
               << refused << (row.planned() ? " (analysed afresh: " + oneLine(row.freshPlan, 400) + ")" : "") << " |\n";
         if (row.planned()) {
@@ -422,7 +430,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench: %zu statements; slowest: %s\nbench: most over a new phone's, a row: %s\n", rows.size(),
                  oneLine(slowestText, 200).c_str(), oneLine(mostText, 200).c_str());
     budgetLine("the slowest on the big phones' store, a write with its commit", slowest, kBudgetMs, "ms", 0.001);
-    budgetLine("the most one costs there a row over a new phone's", most, kOverNew, "times", 0.001);
+    budgetLine("the most a read costs there a row over a new phone's", most, kOverNew, "times", 0.001);
     budgetLine("the read mark on the big phones' store, with its commit", readMark, kReadMarkMs, "ms", 0.001);
     budgetLine("the most syncs of a write with its commit, big phones", double(mostSyncs), double(kCommitSyncs),
                "syncs", 1);

@@ -90,7 +90,9 @@ bool sendBothWays(std::string const& digits, HistoryPlan::Sizes const& sizes, La
     BigPhones phones(digits, sizes);
     phones.a().preload(SQLTRACE_LIBRARY);
     phones.a().setServiceVariable("PAV_SQL_TRACE", records.string());
-    if (!pav::bench::make(phones, "texts_both_ways_bench")) return false;
+    if (!pav::bench::make(phones, "texts_both_ways_bench") || !pav::bench::coreAsShipped(phones, phones.a()) ||
+        !pav::bench::coreAsShipped(phones, phones.b()))
+        return false;
     std::size_t const made = pav::bench::requestsOf(phones.a().log(Service::Core), "pavcore").size();
     pav::test::PavUser al(phones.a());
     pav::test::PavUser bea(phones.b());
@@ -169,10 +171,9 @@ int main(int argc, char** argv) {
     line("a's pav to its core, median, big phones against new", bigA.medianMs, newA.medianMs);
     line("a's pav to its core, worst, big phones against new", bigA.worstMs, newA.worstMs);
     line("b's pav to its core, median, big phones against new", bigB.medianMs, newB.medianMs);
-    // Against a budget: the ratio is the budget over the figure, its target 1.
+    // Against a budget.
     auto const budget = [](char const* what, double ours, double most) {
-        std::printf("BENCH\ttexts both ways, 100 each: %s\t%.2f\t%.0f\tms\t%.2f\t1\n", what, ours, most,
-                    ours < 0 ? 0 : most / std::max(ours, 0.01));
+        pav::bench::budgetLine(std::string("texts both ways, 100 each: ") + what, ours, most, "ms", 0.01);
     };
     budget("b's pav to its core, worst, big phones", bigB.worstMs, kWaitMs);
     budget("a's first read mark in its core, with its commit, big phones", bigMarks.firstMs, kMarkMs);
