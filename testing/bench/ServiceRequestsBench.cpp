@@ -173,8 +173,9 @@ int main(int argc, char** argv) {
     // The request whose syncs, and the one whose commits, come nearest their targets (or pass them).
     std::pair<long, long> syncs{0, st_default.syncs}, commits{0, st_default.commits};
     auto const nearer = [](std::pair<long, long>& most, long count, long target) {
-        if (double(std::max(count, 1L)) / double(target) >= double(std::max(most.first, 1L)) / double(most.second))
-            most = {count, target};
+        double const ratio = double(std::max(count, 1L)) / double(target);
+        double const best = double(std::max(most.first, 1L)) / double(most.second);
+        if (ratio > best || (ratio == best && count > most.first)) most = {count, target};
     };
     auto const calls = [](Runs const& runs) {
         if (!runs.count) return std::string("-");
