@@ -138,10 +138,11 @@ bool GroupUpdateManager::prv_rewrite(data::GroupUpdateItem const& item, std::uin
     return true;
 }
 
-// The unread updates are rewritten in one transaction, and each group's are told to the UI in one
-// listChange once it is committed: a commit and a message per update held the feed's first opening
-// about 75 ms on a phone of 100 unread updates. Those the feed's limit removes as it is read are no
-// longer counted: rewriting them failed the whole request, and the mark stayed.
+// The feed's trim to its limit and the unread updates' rewrite are one transaction, and each
+// group's are told to the UI in one listChange once it is committed: a commit and a message per
+// update held the feed's first opening about 75 ms on a phone of 100 unread updates. Those the
+// feed's limit removes as it is read are no longer counted: rewriting them failed the whole
+// request, and the mark stayed.
 bool GroupUpdateManager::clearSplatUpdates(boost::optional<std::string> const& groupUri,
                                            boost::optional<std::string> const& updateId) {
     std::vector<std::unique_ptr<data::Group>> groups;
@@ -155,24 +156,24 @@ bool GroupUpdateManager::clearSplatUpdates(boost::optional<std::string> const& g
     } else {
         m_core.getGroupManager().readGroups(groups);
     }
-    // Each group's feed as it is kept, read (and trimmed to its limit, committed) first.
-    std::vector<Items> updates(groups.size());
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        if (!updateId) {
-            getUpdates(groups[g]->id, updates[g]);
-            continue;
-        }
-        ItemPtr update = getUpdate(groups[g]->id, *updateId);
-        if (!update) {
-            ORV_LOG(2) << st_tag << "::clearSplatUpdates Failed to find update in the database";
-            return false;
-        }
-        updates[g].push_back(std::move(update));
-    }
     std::vector<Items> read(groups.size());
     std::int32_t marked = 0;
     try {
         orv::db::OwnTransaction transaction(m_core.getDatabaseManager().database());
+        // Each group's feed as it is kept, read (and trimmed to its limit) first.
+        std::vector<Items> updates(groups.size());
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (!updateId) {
+                getUpdates(groups[g]->id, updates[g]);
+                continue;
+            }
+            ItemPtr update = getUpdate(groups[g]->id, *updateId);
+            if (!update) {
+                ORV_LOG(2) << st_tag << "::clearSplatUpdates Failed to find update in the database";
+                return false;
+            }
+            updates[g].push_back(std::move(update));
+        }
         for (std::size_t g = 0; g < groups.size(); ++g) {
             for (std::size_t i = 0; i < updates[g].size(); ++i) {
                 ItemPtr& update = updates[g][i];
