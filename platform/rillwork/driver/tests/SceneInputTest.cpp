@@ -111,6 +111,15 @@ protected:
         return m_input.tap(m_renderer, point);
     }
     QPoint centre(QObject const* object) { return m_renderer.rectOf(object).center(); }
+    // Renders, then counts the pixels of the accent in the rectangle (a focus's outline, a cursor).
+    int accentIn(QRect const& rect) {
+        QImage const picture = m_renderer.render();
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += QColor(picture.pixel(x, y)) == detail::look::accent;
+        return count;
+    }
 
     SceneRenderer m_renderer;
     SceneInput m_input;
@@ -293,14 +302,6 @@ TEST_F(SceneInputTest, ADropDownOpenedWhileAFieldIsTypedLowersTheKeyboard) {
 // A focused field is outlined unless its document turned the highlight off, and shows where typing
 // goes: the cursor's line moves as the cursor does.
 TEST_F(SceneInputTest, AFocusedFieldIsOutlinedAndShowsItsCursor) {
-    auto const accentIn = [&](QRect const& rect) {
-        QImage const picture = m_renderer.render();
-        int count = 0;
-        for (int y = rect.top(); y <= rect.bottom(); ++y)
-            for (int x = rect.left(); x <= rect.right(); ++x)
-                count += QColor(picture.pixel(x, y)) == detail::look::accent;
-        return count;
-    };
     m_field->setText("wide words here");
     QRect const box = m_renderer.rectOf(m_field);
     QRect const edge(box.left() + 4, box.top() + 6, box.width() - 8, 4);
@@ -416,6 +417,31 @@ TEST_F(SceneInputTest, KeysGoToATappedRecipientsFieldAndATapPicksACompletion) {
     EXPECT_TRUE(entry->query().isEmpty());
     m_renderer.render();
     EXPECT_FALSE(m_renderer.rectOf(entry->tokens()[0]).isNull());
+}
+
+// Typed, a recipients field is outlined in the accent and shows its cursor after what was typed,
+// as other fields do.
+TEST_F(SceneInputTest, ARecipientsFieldBeingTypedIsOutlinedAndShowsItsCursor) {
+    auto* entry = named(new te::TokenEntry, "recipients");
+    entry->setTokenHandler(new tests::NameCompletions(entry));
+    qobject_cast<Container*>(m_page->content())->insert(0, entry);
+    m_renderer.render();
+    QRect const box = m_renderer.rectOf(entry);
+    QRect const edge(box.left() + 4, box.top() + 6, box.width() / 2, 4);
+    EXPECT_EQ(accentIn(edge), 0);
+    EXPECT_TRUE(m_renderer.caretOf(entry).isNull());
+    EXPECT_TRUE(tap(centre(entry)));
+    EXPECT_GT(accentIn(edge), box.width() / 4);
+    QRect const empty = m_renderer.caretOf(entry);
+    ASSERT_FALSE(empty.isNull());
+    for (char const* key : {"b", "e"}) m_input.key(Qt::Key_A, key);
+    m_renderer.render();
+    EXPECT_GT(m_renderer.caretOf(entry).left(), empty.left());
+    tests::nextTurn();
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.faults().filter("cursor"), QStringList());
+    entry->loseFocus();
+    tests::nextTurn();
 }
 
 // The phone's Back (the driver's back, Escape) with the keyboard up lowers it first, the page
