@@ -1,5 +1,6 @@
 #include "platform/rillwork/driver/detail/SceneKeyboard.h"
 
+#include "platform/rillwork/ListView.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 #include "platform/rillwork/driver/detail/SceneKinds.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
@@ -108,9 +109,14 @@ QStringList keyboardFaults(QList<DrawnItem> const& items, QRect const& keyboard,
     DrawnItem const* drawn = nullptr;
     for (DrawnItem const& item : items)
         if (item.node == field && item.kind == DrawnItem::Control && !item.rect.isEmpty()) drawn = &item;
-    if (!drawn)
+    if (!drawn) {
+        // A list draws only what is near where it is scrolled to: a field of it (its leading visual,
+        // a row) scrolled away is a swipe from sight.
+        for (QObject const* at = field->parent(); at; at = at->parent())
+            if (qobject_cast<ListView const*>(at)) return faults;
         return faults << QStringLiteral("not drawn: %1, being typed (the keyboard is up for it), is not drawn")
                              .arg(nameOf(field));
+    }
     DrawnItem const& item = *drawn;
     // Scrolled wholly out of the view that holds it (the user swiped to another control) it is not
     // under the keyboard: a swipe brings it back.

@@ -2,6 +2,7 @@
 // its cursor, above the keyboard (of one taller than its room, the line typed on), and what the page
 // commits with (its bar's enabled actions, its back) drawn above the keyboard. Each lapse is named.
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/ListView.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/detail/SceneKeyboard.h"
 
@@ -71,6 +72,10 @@ TEST(KeyboardFaultsTest, EachLapseOfWhatTypingNeedsInSightIsNamed) {
             detail::keyboardFaults(c.items, st_keyboard, &field, c.withCaret ? &caret : nullptr, c.commits);
         EXPECT_EQ(faults, c.faults) << c.name;
     }
+    // A list's field scrolled away is not drawn: a swipe brings it back.
+    ListView list;
+    auto* listed = new TextField(&list);
+    EXPECT_EQ(detail::keyboardFaults({}, st_keyboard, listed, &caret, {}), QStringList());
     // The line typed on of a tall field, under the keyboard.
     detail::ScenePainter::Caret const low{QRect(20, 1000, 3, 34), st_frame};
     QStringList const faults = detail::keyboardFaults({drawn(&field, "TextArea \"input\"", QRect(0, -1000, 720, 2060))},
