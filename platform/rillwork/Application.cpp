@@ -12,6 +12,7 @@
 #include "platform/rillwork/SceneActivity.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ThemeSupport.h"
+#include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/Window.h"
 #include "platform/rillwork/maps/MapImageGenerator.h"
 #include "platform/rillwork/multimedia/Camera.h"
@@ -126,6 +127,8 @@ void Application::setScene(AbstractPane* scene) {
     QPointer<AbstractPane> left(m_scene);
     m_scene = scene;
     Control::loseFocusWithin(left);
+    Control::screenChanged();
+    VirtualKeyboard::sceneChanged();
     SceneActivity::touch();
     emit sceneChanged(scene);
 }

@@ -65,6 +65,10 @@ void VirtualKeyboard::focusRequested(Control* control) {
     if (takesText(control) && control->isFocused()) bringUp(control);
 }
 
+void VirtualKeyboard::screenChanged() { prv_instance()->prv_schedule(); }
+
+void VirtualKeyboard::sceneChanged() { prv_instance()->prv_settle(); }
+
 void VirtualKeyboard::bringUp(Control* field) {
     VirtualKeyboard* keyboard = prv_instance();
     if (keyboard->m_sentDown != field) return;
@@ -110,7 +114,9 @@ void VirtualKeyboard::prv_schedule() {
 void VirtualKeyboard::prv_settle() {
     m_scheduled = false;
     Control* wanted = prv_focusedField();
-    if (wanted && (wanted == m_sentDown || wm::device::HardwareInfo().isPhysicalKeyboardDevice())) wanted = nullptr;
+    if (wanted &&
+        (wanted == m_sentDown || !Control::onScreen(wanted) || wm::device::HardwareInfo().isPhysicalKeyboardDevice()))
+        wanted = nullptr;
     bool const shown = wm::AbstractNfxEventHandler::shownKeyboardHeight() > 0;
     bool const asked = m_hideAsked;
     m_hideAsked = false;

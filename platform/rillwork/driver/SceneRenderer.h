@@ -16,6 +16,7 @@
 #ifndef WM_RILLWORK_SCENERENDERER_H
 #define WM_RILLWORK_SCENERENDERER_H
 
+#include "platform/rillwork/driver/detail/SceneKeyboard.h"
 #include "platform/rillwork/driver/detail/ScenePainter.h"
 
 #include <QColor>
@@ -54,6 +55,8 @@ public:
     // From the last render: where a control, list row, tab, action, page or dialog was drawn
     // (a null rectangle when it was not), and how many rows of a list were drawn.
     QRect rectOf(QObject const* node) const { return m_rects.value(node); }
+    // From the last render: where the field's cursor was drawn (null when it drew none).
+    QRect caretOf(QObject const* node) const { return m_carets.value(node).rect; }
     int drawnRows(ListView const* list) const { return m_rows.value(list, 0); }
     // From the last render: what a list showed of its rows, by their number in its walking order
     // (first > last when none), and whether its beginning and its end were in view.
@@ -90,7 +93,8 @@ private:
     QImage prv_paint(bool tell);
     // Scrolls each scroll view asked to (ScrollView::bringIntoView) as little as shows what it is
     // to bring into view above the keyboard: of a recipients field the line typed on and its
-    // completions; its top where it is taller than the view.
+    // completions; of a field being typed taller than the view the line with its cursor; else its
+    // top where it is taller than the view.
     void prv_bringIntoView();
     void prv_drawTabs(TabbedPane* tabs);
     void prv_drawTabMenu(TabbedPane* tabs, QList<Tab*> const& shown, QRect const& slot);
@@ -113,6 +117,7 @@ private:
     detail::ScenePainter* m_painter = nullptr;
     detail::SceneLayout* m_layout = nullptr;
     QHash<QObject const*, QRect> m_rects;
+    QHash<QObject const*, detail::ScenePainter::Caret> m_carets;
     QHash<ListView const*, int> m_rows;
     QHash<ListView const*, ListShown> m_shown;
     QList<detail::DrawnItem> m_items;
@@ -123,9 +128,12 @@ private:
     int m_floor = frameHeight;
     // The virtual keyboard's height while it shows, else 0.
     int m_keyboard = 0;
-    // The page whose content goes up for the field being typed under the keyboard, and by how much.
-    Page* m_panned = nullptr;
-    int m_pan = 0;
+    // A page that kept its size under the keyboard, laid out again above it: what it commits with or
+    // the field being typed lay under it.
+    Page* m_relaidOut = nullptr;
+    // From the last paint: where each page's action bar was drawn, and what each page commits with.
+    QHash<Page const*, QRect> m_bars;
+    QHash<Page const*, QList<detail::Commit>> m_commits;
     // While a tab's pane is drawn, its tabbed pane when its tabs are in the sidebar.
     TabbedPane* m_sidebarTabs = nullptr;
 };

@@ -138,8 +138,9 @@ public:
         text(node, rect, SceneText{plain, false}, look, false);
     }
     // The cursor of a plain text drawn into the rectangle as text() draws it: a line before the
-    // character at the position.
-    void caret(QRect const& rect, QString const& text, TextLook const& look, bool multiline, int position);
+    // character at the position. Records it as the node's (carets()).
+    void caret(QObject const* node, QRect const& rect, QString const& text, TextLook const& look, bool multiline,
+               int position);
     // The part of a plain text that text() shows in the rectangle with the position in it, as a
     // field scrolls to its cursor: of a text of one line the characters around it that fit, of a
     // wrapped one the lines that fit, down to the position's; the whole text when it fits. The
@@ -169,6 +170,13 @@ public:
     void box(QRect const& rect, QBrush const& fill, QColor const& border);
 
     QList<DrawnItem> const& items() const { return m_items; }
+    // Where each field's cursor was drawn (its line's height), and what of the frame its ancestors
+    // left visible there.
+    struct Caret {
+        QRect rect;
+        QRect clip;
+    };
+    QHash<QObject const*, Caret> const& carets() const { return m_carets; }
 
 private:
     QString prv_name(QObject const* node) const;
@@ -188,6 +196,7 @@ private:
     QVector<QTransform> m_transforms;
     int m_layer = 0;
     QList<DrawnItem> m_items;
+    QHash<QObject const*, Caret> m_carets;
     QHash<QString, QImage> m_images;
     // This picture's number.
     quint64 m_picture;
