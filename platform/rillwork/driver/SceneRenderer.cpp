@@ -192,6 +192,7 @@ QImage SceneRenderer::prv_paint(bool tell) {
     m_rects = layout.rects();
     m_rows = layout.rows();
     m_items = scene.items();
+    m_carets = scene.carets();
     prv_markPassing(m_items);
     m_faults = detail::sceneFaults(m_items, frame);
     m_faults += detail::listFaults(layout.pictures(), m_keyboard);

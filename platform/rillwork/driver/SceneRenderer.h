@@ -74,6 +74,8 @@ public:
     QJsonObject report() const;
     // From the last render: what was drawn, in drawing order.
     QList<detail::DrawnItem> const& items() const { return m_items; }
+    // From the last render: the cursors of the text controls drawn being typed.
+    QList<detail::DrawnCaret> const& carets() const { return m_carets; }
     // The file save() writes the report to.
     static QString reportPath(QString const& picture);
     // From the last render: where the virtual keyboard lies, empty while it is down.
@@ -111,6 +113,7 @@ private:
     QHash<ListView const*, int> m_rows;
     QHash<ListView const*, ListShown> m_shown;
     QList<detail::DrawnItem> m_items;
+    QList<detail::DrawnCaret> m_carets;
     QStringList m_faults;
     // Where the last drawn page's content starts under its title bar (or its top) and ends above
     // its action bar (or its bottom): toasts sit between.

@@ -177,7 +177,7 @@ void prv_fieldDraw(SceneLayout& layout, QObject* node, QRect const& rect) {
     int at = 0;
     QString const part = layout.painter().around(inner, shown, look, area, int(before.size()), &at);
     layout.painter().text(node, inner, shown.isEmpty() ? text : SceneText{part, false}, look, area);
-    layout.painter().caret(inner, part, look, area, at);
+    layout.painter().caret(node, inner, part, look, area, at);
 }
 
 // ---- buttons

@@ -405,7 +405,8 @@ void ScenePainter::text(QObject const* node, QRect const& rect, SceneText const&
     prv_record(std::move(item));
 }
 
-void ScenePainter::caret(QRect const& rect, QString const& text, TextLook const& look, bool multiline, int position) {
+void ScenePainter::caret(QObject const* node, QRect const& rect, QString const& text, TextLook const& look,
+                         bool multiline, int position) {
     QFontMetrics const metrics(look.font);
     position = std::clamp(position, 0, int(text.size()));
     QPointF at;
@@ -438,6 +439,8 @@ void ScenePainter::caret(QRect const& rect, QString const& text, TextLook const&
     m_painter.setPen(QPen(look::accent, 2));
     m_painter.drawLine(at + QPointF(1, 2), at + QPointF(1, metrics.height() - 2));
     m_painter.restore();
+    m_carets.append(DrawnCaret{node, mapped(QRectF(at.x(), at.y() + 2, 2, metrics.height() - 4).toAlignedRect()),
+                               prv_clip(), m_layer});
 }
 
 QString ScenePainter::around(QRect const& rect, QString const& text, TextLook const& look, bool multiline, int position,

@@ -1,0 +1,168 @@
+// The driver's "state": what a walk checks after each step, on the picture the finger sees.
+#include "platform/rillwork/Actions.h"
+#include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/VirtualKeyboard.h"
+#include "platform/rillwork/driver/UiDriver.h"
+#include "platform/rillwork/driver/tests/DriverCommands.h"
+#include "platform/rillwork/driver/tests/PageScene.h"
+#include "platform/rillwork/tests/support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+using namespace wm::rillwork;
+
+namespace {
+
+class ScreenStateTest : public tests::PageScene {
+protected:
+    void SetUp() override {
+        PageScene::SetUp();
+        auto* content = tests::stack(0);
+        m_field = new TextField;
+        m_field->setHintText("Message");
+        content->add(m_field);
+        m_page->setContent(content);
+        m_send = new ActionItem;
+        m_send->setTitle("Send");
+        m_send->setActionBarPlacement(ActionBarPlacement::OnBar);
+        m_page->addAction(m_send);
+    }
+    void TearDown() override {
+        m_field->loseFocus();
+        tests::nextTurn();
+        PageScene::TearDown();
+    }
+
+    QJsonObject state() {
+        EXPECT_EQ(tests::runCommand(m_driver, "state").toStdString(), "");
+        return m_driver.scene()["state"].toObject();
+    }
+    void type() {
+        m_field->requestFocus();
+        tests::nextTurn();
+    }
+
+    UiDriver m_driver{nullptr, false};
+    TextField* m_field = nullptr;
+    ActionItem* m_send = nullptr;
+};
+
+QString why(QJsonObject const& state, QString const& action) {
+    for (QJsonValue const& listed : state["actions"].toArray())
+        if (listed["label"].toString() == action) return listed["why"].toString();
+    return "not listed";
+}
+
+// The field typed, its keyboard and its cursor, all in sight; its page's actions in reach.
+TEST_F(ScreenStateTest, TheFieldBeingTypedShowsItsCursorAboveTheKeyboard) {
+    m_page->setResizeBehavior(PageResizeBehavior::Resize);
+    QJsonObject before = state();
+    EXPECT_EQ(before["keyboard"].toInt(), 0);
+    EXPECT_TRUE(before["keyboardField"].isNull());
+    EXPECT_TRUE(before["focused"].isNull());
+    EXPECT_EQ(why(before, "Send").toStdString(), "");
+
+    type();
+    QJsonObject const typed = state();
+    EXPECT_EQ(typed["keyboard"].toInt(), VirtualKeyboard::portraitHeight);
+    for (char const* field : {"keyboardField", "focused"}) {
+        SCOPED_TRACE(field);
+        QJsonObject const described = typed[field].toObject();
+        EXPECT_EQ(described["label"].toString().toStdString(), "Message");
+        EXPECT_TRUE(described["shown"].toBool());
+        EXPECT_TRUE(described["inFront"].toBool());
+        EXPECT_EQ(described["why"].toString().toStdString(), "");
+        EXPECT_EQ(described["cursor"].toString().toStdString(), "");
+    }
+    EXPECT_EQ(why(typed, "Send").toStdString(), "");
+    // Nothing else of the page: no back on a pane's first page.
+    EXPECT_EQ(typed["actions"].toArray().size(), 1);
+}
+
+// A page that keeps its size goes under the keyboard with its bar: its actions, on it and in its
+// overflow, are out of reach, and the state says why; a disabled one is no matter.
+TEST_F(ScreenStateTest, ActionsUnderTheKeyboardAreOutOfReach) {
+    m_page->setResizeBehavior(PageResizeBehavior::None);
+    auto* archive = new ActionItem;
+    archive->setTitle("Archive");
+    archive->setActionBarPlacement(ActionBarPlacement::InOverflow);
+    m_page->addAction(archive);
+    auto* off = new ActionItem;
+    off->setTitle("Forward");
+    off->setEnabled(false);
+    m_page->addAction(off);
+    type();
+    QJsonObject const typed = state();
+    EXPECT_EQ(typed["keyboardField"].toObject()["cursor"].toString().toStdString(), "");
+    EXPECT_TRUE(why(typed, "Send").contains("is under QObject virtualKeyboard")) << why(typed, "Send").toStdString();
+    EXPECT_TRUE(why(typed, "Archive").startsWith("it is in the overflow menu, whose marker at ") &&
+                why(typed, "Archive").contains("is under QObject \"virtualKeyboard\""))
+        << why(typed, "Archive").toStdString();
+    EXPECT_EQ(why(typed, "Forward").toStdString(), "not listed");
+}
+
+// A cursor drawn where what holds the field cuts it away is not seen.
+TEST_F(ScreenStateTest, ACursorCutAwayIsSaidSo) {
+    m_page->setResizeBehavior(PageResizeBehavior::Resize);
+    // Its holder is lower than the field: the field's middle, where its cursor goes, is cut away.
+    auto* holder = new Container;
+    holder->setMaxHeight(20);
+    auto* cut = new TextField;
+    cut->setHintText("Cut");
+    holder->add(cut);
+    static_cast<Container*>(m_page->content())->add(holder);
+    cut->requestFocus();
+    tests::nextTurn();
+    QString const cursor = state()["keyboardField"].toObject()["cursor"].toString();
+    EXPECT_TRUE(cursor.contains("is cut away by what holds it")) << cursor.toStdString();
+}
+
+// The texts of every screen's fields, by the screen, which keeps its number while it lives; never a
+// password's.
+TEST_F(ScreenStateTest, EveryScreensFieldsAreTold) {
+    m_field->setText("Bea at the lake");
+    auto* over = new Page;
+    auto* content = tests::stack(0);
+    auto* note = new TextArea;
+    note->setHintText("Note");
+    note->setText("Bring bread");
+    content->add(note);
+    auto* password = new TextField;
+    password->setHintText("Password");
+    password->setInputMode(TextInputMode::Password);
+    password->setText("secret");
+    content->add(password);
+    over->setContent(content);
+    m_pane->push(over);
+    QJsonObject const first = state();
+    QJsonObject const again = state();
+    EXPECT_EQ(first["front"], again["front"]);
+    QStringList told;
+    int page = -1;
+    for (QJsonValue const& field : first["fields"].toArray()) {
+        told << field["label"].toString() + "=" + field["text"].toString();
+        if (field["label"] == "Note") EXPECT_EQ(field["screen"], first["front"]);
+        if (field["label"] == "Message") page = field["screen"].toInt();
+    }
+    EXPECT_EQ(told.join(", ").toStdString(), "Message=Bea at the lake, Note=Bring bread");
+    EXPECT_NE(page, first["front"].toInt());
+    // A page pushed over another goes back to it.
+    EXPECT_EQ(why(first, "Back").toStdString(), "");
+    EXPECT_FALSE(QJsonDocument(first).toJson().contains("secret"));
+
+    // A page made anew is another screen; the one under keeps its number.
+    m_pane->pop();
+    delete over;
+    m_pane->push(new Page);
+    QJsonObject const later = state();
+    EXPECT_NE(later["front"], first["front"]);
+    EXPECT_EQ(later["fields"].toArray().first()["screen"].toInt(), page);
+}
+
+}  // namespace
