@@ -4,6 +4,7 @@
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/QmlDocument.h"
@@ -113,18 +114,29 @@ QString prv_cursor(Control const* field, SceneRenderer const& renderer) {
     return QStringLiteral("it draws no cursor");
 }
 
+// Whether the control heads a list (its leading visual) that was swiped past it: a swipe back
+// brings it.
+bool prv_swipedPast(QObject const* control, Finger const& finger) {
+    for (QObject const* at = control; at; at = at->parent())
+        if (auto* list = qobject_cast<ListView*>(at->parent()); list && list->leadingVisual() == at)
+            return finger.swipeable(list) && !finger.renderer().listShows(list, false);
+    return false;
+}
+
 QJsonValue prv_field(Control* field, QObject* front, Finger& finger) {
     if (!field) return QJsonValue::Null;
-    QString why = finger.reachable(field, nullptr);
-    if (!why.isEmpty() && finger.swipeableTo(field)) why.clear();
+    QString const why = finger.reachable(field, nullptr);
+    // Swiped out of sight in what holds it, it is a swipe away, its cursor with it.
+    bool const away = !why.isEmpty() && (finger.swipeableTo(field) || prv_swipedPast(field, finger));
     return QJsonObject{{"label", controlLabel(field)},
                        {"name", Finger::nameOf(field)},
                        {"screen", prv_id(prv_screenOf(field))},
                        {"shown", shown(field, nullptr)},
                        {"inFront", prv_within(field, front)},
                        {"focused", field->isFocused()},
-                       {"why", why},
-                       {"cursor", prv_cursor(field, finger.renderer())}};
+                       {"away", away},
+                       {"why", away ? QString() : why},
+                       {"cursor", away || !why.isEmpty() ? QString() : prv_cursor(field, finger.renderer())}};
 }
 
 // Why a tap does not reach the page's overflow marker: what lies on it, else that it is not drawn.

@@ -20,9 +20,11 @@ class Finger;
 // {"keyboard": height, "keyboardField": FIELD or null, "focused": FIELD or null, "hideRequests": how
 // many times the application asked the keyboard down, "front": SCREEN, "actions": [{"label", "why"}],
 // "fields": [{"screen", "label", "text"}], "screens": [{"id", "document", "title"}], "faults": [...]}.
-// A FIELD is {"label", "name", "screen", "shown", "inFront", "why" (empty when a tap reaches it),
-// "cursor" (empty when its cursor is drawn in sight, else why not)}; a SCREEN the number the
-// driver gives each page, sheet and dialog it sees, the same while it lives.
+// A FIELD is {"label", "name", "screen", "shown", "inFront", "focused", "away" (swiped out of sight
+// in the scroll view or the list whose head holds it: a swipe brings it), "why" (empty when a tap
+// reaches it, or a swipe), "cursor" (empty when its cursor is drawn in sight, else why not; empty
+// too where it is not reached)}; a SCREEN the number the driver gives each page, sheet and dialog
+// it sees, the same while it lives.
 QJsonObject screenState(QObject* front, Finger& finger);
 
 }  // namespace wm::rillwork::user

@@ -1,7 +1,9 @@
 // The driver's "state": what a walk checks after each step, on the picture the finger sees.
 #include "platform/rillwork/Actions.h"
+#include "platform/rillwork/ArrayDataModel.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
+#include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/VirtualKeyboard.h"
@@ -121,6 +123,34 @@ TEST_F(ScreenStateTest, ACursorCutAwayIsSaidSo) {
     tests::nextTurn();
     QString const cursor = state()["keyboardField"].toObject()["cursor"].toString();
     EXPECT_TRUE(cursor.contains("is cut away by what holds it")) << cursor.toStdString();
+}
+
+// A field at the head of a list the user swiped past is out of sight, and a swipe away.
+TEST_F(ScreenStateTest, AFieldSwipedOutOfSightIsASwipeAway) {
+    m_page->setResizeBehavior(PageResizeBehavior::Resize);
+    auto* list = new ListView;
+    auto* model = new ArrayDataModel;
+    for (int i = 0; i < 60; ++i) model->append(QStringLiteral("Update %1").arg(i));
+    list->setDataModel(model);
+    auto* head = tests::stack(0);
+    auto* status = new TextField;
+    status->setHintText("Status");
+    head->add(status);
+    list->setLeadingVisual(head);
+    static_cast<Container*>(m_page->content())->add(list);
+    status->requestFocus();
+    tests::nextTurn();
+    QJsonObject const near = state()["keyboardField"].toObject();
+    EXPECT_FALSE(near["away"].toBool());
+    EXPECT_EQ(near["cursor"].toString().toStdString(), "");
+
+    ASSERT_EQ(tests::runCommand(m_driver, "scroll end").toStdString(), "");
+    QJsonObject const far = state()["keyboardField"].toObject();
+    EXPECT_TRUE(far["away"].toBool());
+    EXPECT_EQ(far["why"].toString().toStdString(), "");
+    EXPECT_EQ(far["cursor"].toString().toStdString(), "");
+    status->loseFocus();
+    tests::nextTurn();
 }
 
 // The texts of every screen's fields, by the screen, which keeps its number while it lives; never a
