@@ -177,7 +177,9 @@ TEST_F(ScreenStateTest, EveryScreensFieldsAreTold) {
     int page = -1;
     for (QJsonValue const& field : first["fields"].toArray()) {
         told << field["label"].toString() + "=" + field["text"].toString();
-        if (field["label"] == "Note") EXPECT_EQ(field["screen"], first["front"]);
+        if (field["label"] == "Note") {
+            EXPECT_EQ(field["screen"], first["front"]);
+        }
         if (field["label"] == "Message") page = field["screen"].toInt();
     }
     EXPECT_EQ(told.join(", ").toStdString(), "Message=Bea at the lake, Note=Bring bread");
