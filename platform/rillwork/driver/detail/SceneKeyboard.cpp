@@ -96,10 +96,14 @@ QStringList keyboardFaults(QList<DrawnItem> const& items, QRect const& keyboard,
         // not under the keyboard: a swipe brings it back.
         if (item.rect.bottom() < item.clip.top() || item.rect.top() > item.clip.bottom()) return {};
         // Of a recipients field, what must show is the line typed on and its completions: its tokens
-        // above may fill more than a screen.
+        // above may fill more than a screen. Completions more than the room above the keyboard holds
+        // go on under it, a swipe away: the line typed on must show.
         QRect typed = item.rect;
-        if (auto const* entry = qobject_cast<wm::extensions::rillwork::tokenentry::TokenEntry const*>(field))
+        if (auto const* entry = qobject_cast<wm::extensions::rillwork::tokenentry::TokenEntry const*>(field)) {
             typed = tokenEntryTyping(entry, item.rect);
+            int const room = std::min(item.clip.bottom(), keyboard.top() - 1) - item.clip.top() + 1;
+            if (typed.height() > room) typed = tokenEntryLine(entry, item.rect);
+        }
         if (typed.bottom() > keyboard.top() + st_slack || (typed & item.clip).height() < typed.height() - st_slack)
             return {QStringLiteral("under the keyboard: %1 at %2, being typed, is not all seen above the keyboard "
                                    "at %3 (seen: %4)")
