@@ -16,6 +16,7 @@
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
+#include "platform/system/SystemToast.h"
 #include "platform/wm/nfx.h"
 
 #include <QHash>
@@ -152,6 +153,8 @@ QString prv_overflowWhy(Page const* page, SceneRenderer const& renderer) {
 
 QJsonArray prv_actions(QObject* front, Finger& finger) {
     QJsonArray actions;
+    // A system dialog in front takes every press: the page's actions wait under it.
+    if (!system::SystemDialog::shownDialogs().isEmpty()) return actions;
     auto* sheet = qobject_cast<Sheet*>(front);
     Page* page = sheet ? sheet->content() : qobject_cast<Page*>(front);
     if (!page) return actions;

@@ -3,7 +3,7 @@
 // holds the focus, each with whether it is shown, in front (not under a sheet, a dialog or another
 // page), reached by a tap (after a swipe) and where its cursor is drawn; every shown and enabled
 // action of the front (its bar's, its overflow menu's, its title bar's and its back) with why a
-// finger cannot reach it; the texts of the text controls of every tab's pages and of the open
+// finger cannot reach it (none while a system dialog takes every press); the texts of the text controls of every tab's pages and of the open
 // sheets and dialogs, by their screen (never a password's); and the faults the layout check found
 // on that picture.
 #ifndef WM_RILLWORK_SCREENSTATE_H

@@ -11,6 +11,7 @@
 #include "platform/rillwork/driver/tests/DriverCommands.h"
 #include "platform/rillwork/driver/tests/PageScene.h"
 #include "platform/rillwork/tests/support.h"
+#include "platform/system/SystemToast.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,6 +108,20 @@ TEST_F(ScreenStateTest, ActionsUnderTheKeyboardAreOutOfReach) {
                 why(typed, "Archive").contains("is under QObject \"virtualKeyboard\""))
         << why(typed, "Archive").toStdString();
     EXPECT_EQ(why(typed, "Forward").toStdString(), "not listed");
+}
+
+// A system dialog takes every press while it shows: the page's actions under it are none of the
+// front's, and come back once it is answered.
+TEST_F(ScreenStateTest, UnderASystemDialogThePagesActionsWait) {
+    wm::system::SystemDialog dialog;
+    dialog.setTitle("End discussion?");
+    dialog.cancelButton()->setLabel("Cancel");
+    dialog.confirmButton()->setLabel("End");
+    dialog.show();
+    EXPECT_EQ(state()["actions"].toArray().size(), 0);
+    wm::system::SystemDialog::finish(&dialog, wm::system::SystemUiResult::CancelButtonSelection);
+    tests::nextTurn();
+    EXPECT_EQ(why(state(), "Send").toStdString(), "");
 }
 
 // A cursor drawn where what holds the field cuts it away is not seen.
