@@ -32,7 +32,7 @@ layout.json). What it writes, in OUTDIR: walk.json (the road, the faults, the er
 and the pictures. PAV_WALK_PICTURES names the folder (one the phone's services send from) where the
 picture the pickers answer with is put; else OUTDIR.
 
-usage: uiwalk.py [--seed N] [--steps N] [--name NAME] OUTDIR ASSETDIR
+usage: uiwalk.py [--seed N] [--steps N] [--stop N] [--name NAME] OUTDIR ASSETDIR
        uiwalk.py --check OUTDIR PHONE...   (what the walks in OUTDIR/PHONE found; 1 when anything)
 """
 import collections
@@ -47,7 +47,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True
-from uicrawl import COMMITS, CONSUMES, DESTROYS, PLACE, active_pane, filler, is_dialog, screen_key  # noqa: E402
+from uicrawl import COMMITS, CONSUMES, DESTROYS, PLACE, WAY_OUT, active_pane, filler, is_dialog, screen_key  # noqa: E402
 from uidriver import Failure, press  # noqa: E402
 
 # What a dialog may be left by: the walk confirms nothing.
@@ -55,22 +55,27 @@ DIALOG_OUT = re.compile(r"^(cancel|close|back|no|not now|dismiss|ok|done)$", re.
 # What a page commits with that changes what the phone holds, which the walk leaves alone; a chat's
 # Send is the road a user takes.
 PAGE_COMMITS = re.compile(r"^(save|post|update|submit|apply|confirm|publish|restore|set)\b", re.I)
-LEAVES = re.compile(r"(exit|sign out|log out|switch device)", re.I)
+LEAVES = re.compile(r"(exit|sign out|log out|switch device|end discussion)", re.I)
 # How much each kind of control weighs in the pick, shared by those of the kind on the screen, so
 # that many (a list's rows, an emoticon pad's faces) do not drown the few.
 WEIGHTS = {"action": 6.0, "menu": 1.0, "button": 6.0, "field": 8.0, "completion": 4.0, "segment": 2.0,
            "choice": 2.0, "picker": 1.0, "wheel": 0.5, "tile": 3.0, "row": 4.0, "context": 3.0, "more": 0.5}
-# A control not yet pressed in the state found counts this much more; one the last step brought to
-# the screen in front (an emoticon pad's faces) more again.
+# A control not yet pressed in the state found counts this much more (ELSEWHERE where it was only
+# pressed in another); one the last step brought to the screen in front (an emoticon pad's faces)
+# and the field holding the focus SHOWN times more again.
 NEW = 6.0
+ELSEWHERE = 2.0
 SHOWN = 4.0
 BACK_WEIGHT = 2.0
 TAB_WEIGHT = 1.0
 # What is typed into a text field: a few words, a line with emoji, a paragraph, a text longer than
 # any screen.
-TEXTS = [("Hi", 4), ("See you at the lake 🏞️ at noon", 3), (filler(400), 2), (filler(2700), 1)]
+TEXTS = [("Hi", 4), ("See you at the lake 🏞️ at noon", 3), (filler(400), 2), (filler(2700), 2)]
 # Into a recipients field: the first letter of a name.
 QUERIES = "abcdehjms"
+# A toast by which a page refuses what was typed ("Colon or comma is not allowed in display name"):
+# it puts back what it holds.
+REFUSES = re.compile(r"not allowed|cannot|can't|invalid|is full|too long", re.I)
 # The fields a page keeps what was typed into as a draft when it goes: a chat's composer.
 DRAFTS = ("Write a message",)
 SETTLE_S = 6.0
@@ -95,10 +100,12 @@ def short(text, most=40):
 
 
 class Walk:
-    def __init__(self, out, assets, seed, steps, name, timeout, pictures=None):
+    def __init__(self, out, assets, seed, steps, name, timeout, pictures=None, stop=None):
         self.out = out
         self.seed = seed
         self.steps = steps
+        # The step the walk stops at, on the road of its steps (to take a fault's road again).
+        self.stop = steps if stop is None else stop
         self.name = name
         self.timeout = timeout
         self.rng = random.Random(seed)
@@ -120,6 +127,8 @@ class Walk:
         # field's label): the step and the screen; and the step each screen last went out of front.
         self.typed_on = {}
         self.left = {}
+        # The steps after which a page refused what was typed, saying why in a toast.
+        self.refusals = set()
         self.screens = {}
         # The application's requests to lower the keyboard when the focus last went to a field.
         self.focus = None
@@ -139,8 +148,13 @@ class Walk:
         """The state as it stands once the screen stopped changing (SETTLE_S at most) and the toasts
         a step showed went (TOAST_S at most), as a person waits for them."""
         deadline = time.monotonic() + TOAST_S
-        while self.command("dump")[1].get("toastsShown") and time.monotonic() < deadline:
+        shown = self.command("dump")[1].get("toastsShown", [])
+        # A field's text the page refused, with its reason, is the page's to put back.
+        if any(REFUSES.search(toast) for toast in shown):
+            self.refusals.add(len(self.road))
+        while shown and time.monotonic() < deadline:
             time.sleep(POLL_S)
+            shown = self.command("dump")[1].get("toastsShown", [])
         deadline = time.monotonic() + SETTLE_S
         result, scene = self.command("state")
         while True:
@@ -179,6 +193,14 @@ class Walk:
                 kinds.setdefault(control["kind"], []).append((index, control))
         picks = []
         for kind, members in kinds.items():
+            # A way out (Cancel, Close, a title bar's dismiss) weighs as back does, apart from its kind.
+            outs = [(i, c) for i, c in members if c.get("role") in ("back", "dismiss", "cancel") or
+                    WAY_OUT.match(c["label"])]
+            members = [(i, c) for i, c in members if (i, c) not in outs]
+            for index, control in outs:
+                step = {"way": "act", "index": index, "kind": kind, "label": control["label"],
+                        "role": control.get("role", ""), "rowKind": "", "part": ""}
+                picks.append((BACK_WEIGHT * self.freshness(where, step), step))
             alike = collections.Counter(alike_key(control) for _, control in members)
             for index, control in members:
                 share = WEIGHTS.get(kind, 1.0) / len(alike) / alike[alike_key(control)]
@@ -198,9 +220,12 @@ class Walk:
         return picks
 
     def freshness(self, where, step):
-        """NEW for a step not taken yet in this state, less each time it was."""
+        """NEW for a step not taken yet in this state nor anywhere (an action every tab's page
+        offers, taken on one, is less new on the next), less each time it was."""
         done = self.done[self.novelty(where, step)]
-        return NEW if done == 0 else 1.0 / done
+        if done:
+            return 1.0 / done
+        return NEW if self.done[self.novelty(None, step)] == 0 else ELSEWHERE
 
     def refused(self, control, sheet, dialog, system):
         """Why the walk leaves the control alone (None when it may press it)."""
@@ -265,6 +290,7 @@ class Walk:
     def take(self, step):
         """Takes the step; the driver's answer."""
         self.done[self.novelty(self.where(), step)] += 1
+        self.done[self.novelty(None, step)] += 1
         way = step["way"]
         if way == "back":
             return self.command("back")[0]
@@ -293,8 +319,8 @@ class Walk:
         focused = self.state.get("focused")
         if not focused:
             self.focus = None
-        elif self.focus != (focused.get("name"), focused.get("screen")):
-            self.focus = (focused.get("name"), focused.get("screen"))
+        elif self.focus != (focused.get("label"), focused.get("screen")):
+            self.focus = (focused.get("label"), focused.get("screen"))
             self.hides = self.state.get("hideRequests", 0)
 
     def faults_shown(self):
@@ -369,6 +395,9 @@ class Walk:
                 elsewhere = self.typed_on.get((screens.get(front, {}).get("document"), label), (0, front))
                 if elsewhere[1] != front and elsewhere[0] > self.left.get(front, 0):
                     continue
+                # Refused as the screen went (the name committed as the field lost the focus).
+                if self.left.get(front) in self.refusals:
+                    continue
                 if old and not subsequence(old, new):
                     found.append((("lost", here, label),
                                   "%s of %s lost what was typed when it came back (%s): it held \"%s\", it shows "
@@ -420,13 +449,14 @@ class Walk:
         if not self.tabs:
             self.errors.append("no tabs to walk from")
             return
-        per = max(1, self.steps // len(self.tabs))
         started = time.monotonic()
+        # Each tab's share of the steps, the first tabs a step more where they do not divide.
         for number, tab in enumerate(self.tabs):
-            count = per if number < len(self.tabs) - 1 else self.steps - per * (len(self.tabs) - 1)
-            self.walk_step({"way": "tab", "label": tab})
-            for _ in range(max(0, count - 1)):
-                self.walk_step(self.pick())
+            count = self.steps // len(self.tabs) + (1 if number < self.steps % len(self.tabs) else 0)
+            for taken in range(count):
+                if len(self.road) == self.stop:
+                    break
+                self.walk_step({"way": "tab", "label": tab} if taken == 0 else self.pick())
         print("walk: %s, seed %d: %d steps, %d faults, in %d s" % (self.name, self.seed, len(self.road),
                                                                  len(self.faults), time.monotonic() - started),
               flush=True)
@@ -451,7 +481,8 @@ class Walk:
 
     def report(self):
         with open(os.path.join(self.out, "walk.json"), "w", encoding="utf-8") as out:
-            json.dump({"phone": self.name, "seed": self.seed, "steps": self.steps, "road": self.road,
+            json.dump({"phone": self.name, "seed": self.seed, "steps": self.steps, "stop": self.stop,
+                       "road": self.road,
                        "faults": self.faults, "errors": self.errors}, out, indent=1, ensure_ascii=False)
         with open(os.path.join(self.out, "index.html"), "w", encoding="utf-8") as out:
             out.write('<!DOCTYPE html>\n<html><head><meta charset="utf-8"><title>pav: a walk</title><style>'
@@ -526,14 +557,15 @@ def check(out, phones):
                   file=sys.stderr)
             print("walk:   picture: %s" % os.path.join(out, phone, fault["picture"] or "(none)"), file=sys.stderr)
             print("walk:   road: %s" % " > ".join(fault["road"]), file=sys.stderr)
-            print("walk:   again: scripts/walk --phone %s --seed %d --steps %d" % (phone, walk["seed"], fault["step"]),
-                  file=sys.stderr)
+            print("walk:   again: scripts/walk --phone %s --seed %d --steps %d --stop %d" % (
+                phone, walk["seed"], walk["steps"], fault["step"]), file=sys.stderr)
         for error in walk["errors"]:
             passed = False
             print("walk: %s phone, seed %d: %s" % (phone, walk["seed"], error), file=sys.stderr)
-        if len(walk["road"]) < walk["steps"]:
+        if len(walk["road"]) < walk.get("stop", walk["steps"]):
             passed = False
-            print("walk: the %s phone's walk took %d of its %d steps" % (phone, len(walk["road"]), walk["steps"]),
+            print("walk: the %s phone's walk took %d of its %d steps" % (phone, len(walk["road"]),
+                                                                        walk.get("stop", walk["steps"])),
                   file=sys.stderr)
         print("walk: the %s phone: %d steps, %d faults" % (phone, len(walk["road"]), len(walk["faults"])))
     return passed
@@ -545,7 +577,7 @@ def main(argv):
             print("usage: uiwalk.py --check OUTDIR PHONE...", file=sys.stderr)
             return 2
         return 0 if check(argv[1], argv[2:]) else 1
-    seed, steps, name = 1, 300, "phone"
+    seed, steps, name, stop = 1, 300, "phone", None
     while argv and argv[0].startswith("--"):
         if len(argv) < 2:
             break
@@ -556,16 +588,18 @@ def main(argv):
             steps = int(value)
         elif option == "--name":
             name = value
+        elif option == "--stop":
+            stop = int(value)
         else:
             break
         argv = argv[2:]
     if len(argv) != 2:
-        print("usage: uiwalk.py [--seed N] [--steps N] [--name NAME] OUTDIR ASSETDIR", file=sys.stderr)
+        print("usage: uiwalk.py [--seed N] [--steps N] [--stop N] [--name NAME] OUTDIR ASSETDIR", file=sys.stderr)
         return 2
     out, assets = argv
     os.makedirs(out, exist_ok=True)
     walk = Walk(out, assets, seed, steps, name, float(os.environ.get("PAV_SCREENS_TIMEOUT", "180")),
-                os.environ.get("PAV_WALK_PICTURES"))
+                os.environ.get("PAV_WALK_PICTURES"), stop)
     try:
         walk.run()
     except Failure as failure:
