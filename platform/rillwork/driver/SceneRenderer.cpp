@@ -190,9 +190,9 @@ QImage SceneRenderer::prv_paint(bool tell) {
     for (auto const& shown : layout.shownRows())
         if (shown.alive) m_shown.insert(shown.list, ListShown{shown.first, shown.last, shown.beginning, shown.end});
     m_rects = layout.rects();
+    m_carets = scene.carets();
     m_rows = layout.rows();
     m_items = scene.items();
-    m_carets = scene.carets();
     prv_markPassing(m_items);
     m_faults = detail::sceneFaults(m_items, frame);
     m_faults += detail::listFaults(layout.pictures(), m_keyboard);

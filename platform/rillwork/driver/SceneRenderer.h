@@ -53,6 +53,8 @@ public:
     // From the last render: where a control, list row, tab, action, page or dialog was drawn
     // (a null rectangle when it was not), and how many rows of a list were drawn.
     QRect rectOf(QObject const* node) const { return m_rects.value(node); }
+    // From the last render: where the field's cursor was drawn (null when it drew none).
+    QRect caretOf(QObject const* node) const { return m_carets.value(node).rect; }
     int drawnRows(ListView const* list) const { return m_rows.value(list, 0); }
     // From the last render: what a list showed of its rows, by their number in its walking order
     // (first > last when none), and whether its beginning and its end were in view.
@@ -74,8 +76,6 @@ public:
     QJsonObject report() const;
     // From the last render: what was drawn, in drawing order.
     QList<detail::DrawnItem> const& items() const { return m_items; }
-    // From the last render: the cursors of the text controls drawn being typed.
-    QList<detail::DrawnCaret> const& carets() const { return m_carets; }
     // The file save() writes the report to.
     static QString reportPath(QString const& picture);
     // From the last render: where the virtual keyboard lies, empty while it is down.
@@ -110,10 +110,10 @@ private:
     detail::ScenePainter* m_painter = nullptr;
     detail::SceneLayout* m_layout = nullptr;
     QHash<QObject const*, QRect> m_rects;
+    QHash<QObject const*, detail::ScenePainter::Caret> m_carets;
     QHash<ListView const*, int> m_rows;
     QHash<ListView const*, ListShown> m_shown;
     QList<detail::DrawnItem> m_items;
-    QList<detail::DrawnCaret> m_carets;
     QStringList m_faults;
     // Where the last drawn page's content starts under its title bar (or its top) and ends above
     // its action bar (or its bottom): toasts sit between.

@@ -94,25 +94,31 @@ QList<Control*> prv_textControls() {
     return found;
 }
 
-// Empty when the field's cursor is drawn wholly in sight (within what holds it, on the screen,
-// above the keyboard, under nothing else), else why not.
+// Empty when the field's cursor is drawn wholly in sight (within what holds the field, on the
+// screen, above the keyboard, under nothing else), else why not.
 QString prv_cursor(Control const* field, SceneRenderer const& renderer) {
-    for (detail::DrawnCaret const& caret : renderer.carets()) {
-        if (caret.node != field) continue;
-        QRect const seen = caret.rect & caret.clip & st_frame;
-        if (seen != caret.rect)
-            return QStringLiteral("its cursor at %1 is cut away by what holds it (seen: %2)")
-                .arg(detail::rectText(caret.rect), detail::rectText(seen));
-        QRect const keyboard = renderer.keyboardArea();
-        if (!keyboard.isEmpty() && caret.rect.bottom() >= keyboard.top())
-            return QStringLiteral("its cursor at %1 is under the keyboard at %2")
-                .arg(detail::rectText(caret.rect), detail::rectText(keyboard));
-        detail::DrawnItem const* top = SceneInput::topAt(renderer, caret.rect.center(), 0);
-        if (top && top->layer > caret.layer && !prv_within(top->node, field))
-            return QStringLiteral("its cursor at %1 is under %2").arg(detail::rectText(caret.rect), top->name);
-        return QString();
-    }
-    return QStringLiteral("it draws no cursor");
+    QRect const caret = renderer.caretOf(field);
+    if (caret.isNull()) return QStringLiteral("it draws no cursor");
+    // What holds the field leaves what of it visible, and on which layer it is drawn.
+    QRect clip = st_frame;
+    int layer = 0;
+    for (detail::DrawnItem const& item : renderer.items())
+        if (item.node == field && item.kind == detail::DrawnItem::Control) {
+            clip = item.clip;
+            layer = item.layer;
+        }
+    QRect const seen = caret & clip & st_frame;
+    if (seen != caret)
+        return QStringLiteral("its cursor at %1 is cut away by what holds it (seen: %2)")
+            .arg(detail::rectText(caret), detail::rectText(seen));
+    QRect const keyboard = renderer.keyboardArea();
+    if (!keyboard.isEmpty() && caret.bottom() >= keyboard.top())
+        return QStringLiteral("its cursor at %1 is under the keyboard at %2")
+            .arg(detail::rectText(caret), detail::rectText(keyboard));
+    detail::DrawnItem const* top = SceneInput::topAt(renderer, caret.center(), 0);
+    if (top && top->layer > layer && !prv_within(top->node, field))
+        return QStringLiteral("its cursor at %1 is under %2").arg(detail::rectText(caret), top->name);
+    return QString();
 }
 
 // Whether the control heads a list (its leading visual) that was swiped past it: a swipe back

@@ -439,8 +439,7 @@ void ScenePainter::caret(QObject const* node, QRect const& rect, QString const& 
     m_painter.setPen(QPen(look::accent, 2));
     m_painter.drawLine(at + QPointF(1, 2), at + QPointF(1, metrics.height() - 2));
     m_painter.restore();
-    m_carets.append(DrawnCaret{node, mapped(QRectF(at.x(), at.y() + 2, 2, metrics.height() - 4).toAlignedRect()),
-                               prv_clip(), m_layer});
+    m_carets.insert(node, Caret{mapped(QRect(at.toPoint(), QSize(3, metrics.height()))), prv_clip()});
 }
 
 QString ScenePainter::around(QRect const& rect, QString const& text, TextLook const& look, bool multiline, int position,

@@ -96,15 +96,6 @@ struct DrawnItem {
     QUrl link;
 };
 
-// A text control's cursor drawn, as the record keeps it: where (on the frame), what of the frame its
-// ancestors leave visible there, and its overlay level.
-struct DrawnCaret {
-    QObject const* node = nullptr;
-    QRect rect;
-    QRect clip;
-    int layer = 0;
-};
-
 class ScenePainter {
 public:
     explicit ScenePainter(QPainter& painter);
@@ -143,8 +134,8 @@ public:
     void text(QObject const* node, QRect const& rect, QString const& plain, TextLook const& look) {
         text(node, rect, SceneText{plain, false}, look, false);
     }
-    // The cursor of the node's plain text drawn into the rectangle as text() draws it: a line before
-    // the character at the position. Records it.
+    // The cursor of a plain text drawn into the rectangle as text() draws it: a line before the
+    // character at the position. Records it as the node's (carets()).
     void caret(QObject const* node, QRect const& rect, QString const& text, TextLook const& look, bool multiline,
                int position);
     // The part of a plain text that text() shows in the rectangle with the position in it, as a
@@ -176,7 +167,13 @@ public:
     void box(QRect const& rect, QBrush const& fill, QColor const& border);
 
     QList<DrawnItem> const& items() const { return m_items; }
-    QList<DrawnCaret> const& carets() const { return m_carets; }
+    // Where each field's cursor was drawn (its line's height), and what of the frame its ancestors
+    // left visible there.
+    struct Caret {
+        QRect rect;
+        QRect clip;
+    };
+    QHash<QObject const*, Caret> const& carets() const { return m_carets; }
 
 private:
     QString prv_name(QObject const* node) const;
@@ -196,7 +193,7 @@ private:
     QVector<QTransform> m_transforms;
     int m_layer = 0;
     QList<DrawnItem> m_items;
-    QList<DrawnCaret> m_carets;
+    QHash<QObject const*, Caret> m_carets;
     QHash<QString, QImage> m_images;
     // This picture's number.
     quint64 m_picture;
