@@ -126,6 +126,7 @@ void Application::setScene(AbstractPane* scene) {
     QPointer<AbstractPane> left(m_scene);
     m_scene = scene;
     Control::loseFocusWithin(left);
+    Control::screenChanged();
     SceneActivity::touch();
     emit sceneChanged(scene);
 }

@@ -14,6 +14,7 @@ void Container::insert(int index, Control* control) {
     if (index < 0 || index > m_controls.size()) index = m_controls.size();
     control->setParent(this);
     m_controls.insert(index, control);
+    Control::screenChanged();
     // A child deleted elsewhere leaves the list at once.
     connect(control, &QObject::destroyed, this, &Container::prv_forget, Qt::UniqueConnection);
 }
@@ -29,12 +30,14 @@ bool Container::remove(Control* control) {
     if (!control || !m_controls.removeOne(control)) return false;
     disconnect(control, &QObject::destroyed, this, &Container::prv_forget);
     control->setParent(nullptr);
+    screenChanged();
     return true;
 }
 
 void Container::removeAll() {
     auto controls = std::move(m_controls);
     m_controls.clear();
+    screenChanged();
     for (Control* control : controls) {
         disconnect(control, &QObject::destroyed, this, &Container::prv_forget);
         delete control;
@@ -49,6 +52,7 @@ void Container::replace(int index, Control* control) {
     control->setParent(this);
     m_controls[index] = control;
     connect(control, &QObject::destroyed, this, &Container::prv_forget, Qt::UniqueConnection);
+    screenChanged();
     emit controlReplaced(control, old);
 }
 

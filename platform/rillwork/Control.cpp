@@ -6,6 +6,8 @@
 #include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/detail/QmlList.h"
 
+#include <QCoreApplication>
+
 namespace wm::rillwork {
 
 LayoutProperties* Control::layoutProperties() const { return m_layoutProperties; }
@@ -19,6 +21,8 @@ void Control::requestFocus() {
     // Asked again, a field keeps its focus and brings its keyboard back up.
     if (m_focused) VirtualKeyboard::focusRequested(this);
     prv_setFocused(true);
+    // Whether it is on the screen is known once what the caller builds around it is in place.
+    screenChanged();
 }
 void Control::loseFocus() { prv_setFocused(false); }
 
@@ -36,13 +40,35 @@ void Control::loseFocusWithin(QObject* root) {
 namespace {
 // A phone's window gives its focus to one control at a time.
 QPointer<Control> st_focusHolder;
+// The holder was on the screen since it took the focus: a field focused before its page shows
+// keeps the focus until then.
+bool st_holderSeen = false;
+bool st_followScheduled = false;
+
+// The focus follows what the screen shows.
+void prv_followScreen() {
+    st_followScheduled = false;
+    Control* holder = st_focusHolder;
+    if (holder && Control::onScreen(holder))
+        st_holderSeen = true;
+    else if (holder && st_holderSeen)
+        holder->loseFocus();
+    VirtualKeyboard::screenChanged();
+}
 }  // namespace
+
+void Control::screenChanged() {
+    if (st_followScheduled || !QCoreApplication::instance()) return;
+    st_followScheduled = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &prv_followScreen, Qt::QueuedConnection);
+}
 
 void Control::prv_setFocused(bool focused) {
     if (m_focused == focused) return;
     if (focused) {
         QPointer<Control> const had = st_focusHolder;
         st_focusHolder = this;
+        st_holderSeen = false;
         if (had && had != this) had->prv_setFocused(false);
     } else if (st_focusHolder == this) {
         st_focusHolder = nullptr;
@@ -119,6 +145,7 @@ QQmlListProperty<ActionSet> Control::actionSetList() {
 
 void CustomControl::setRoot(Control* root) {
     if (root == m_root) return;
+    screenChanged();
     if (m_root && m_root->parent() == this) delete m_root.data();
     if (root) root->setParent(this);
     m_root = root;

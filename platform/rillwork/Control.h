@@ -70,6 +70,16 @@ public:
     // What leaves the screen gives up its focus, as on a touch screen: every focused control in
     // the tree under root (root too) loses it, so a text control commits what was typed.
     static void loseFocusWithin(QObject* root);
+    // Whether the node is on the screen as its tree places it: it and what holds it are shown, in
+    // the page its panes show (their top page, their active tab's), or in the newest open sheet or
+    // dialog, and no system dialog is over the application. A control no page or dialog holds (one
+    // taken out of its container, or kept aside by an object that draws nothing) is not shown.
+    static bool onScreen(QObject const* node);
+    // What the screen shows may have changed (a node hidden or shown, replaced, covered or
+    // uncovered): on the next turn the control holding the focus gives it up if it was on the
+    // screen since it took it and is no longer, as a phone's window does (a text control commits
+    // what was typed); the keyboard then follows (VirtualKeyboard.h).
+    static void screenChanged();
 
     void setContextMenuHandler(ContextMenuHandler* handler);
     ContextMenuHandler* contextMenuHandler() const;

@@ -30,6 +30,8 @@ void AbstractDialog::open() {
     if (m_opened) return;
     m_opened = true;
     prv_open().append(this);
+    // What it covers gives up the focus.
+    Control::screenChanged();
     emit opened();
 }
 
@@ -39,12 +41,19 @@ void AbstractDialog::close() {
     prv_open().removeAll(this);
     // The sheet's page leaves the screen with it.
     if (auto* sheet = qobject_cast<Sheet*>(this)) Control::loseFocusWithin(sheet->content());
+    Control::screenChanged();
     emit closed();
 }
 
 Page* Sheet::content() const { return m_content; }
-void Sheet::setContent(Page* content) { prv_replaceOwned(this, m_content, content); }
+void Sheet::setContent(Page* content) {
+    prv_replaceOwned(this, m_content, content);
+    Control::screenChanged();
+}
 Control* Dialog::content() const { return m_content; }
-void Dialog::setContent(Control* content) { prv_replaceOwned(this, m_content, content); }
+void Dialog::setContent(Control* content) {
+    prv_replaceOwned(this, m_content, content);
+    Control::screenChanged();
+}
 
 }  // namespace wm::rillwork

@@ -30,6 +30,7 @@ void NavigationPane::push(Page* page) {
     page->setParent(this);
     m_pages.append(page);
     Control::loseFocusWithin(covered);
+    Control::screenChanged();
     prv_later(&NavigationPane::pushTransitionEnded, page);
 }
 
@@ -40,6 +41,7 @@ Page* NavigationPane::pop() {
     QPointer<Page> page(m_pages.takeLast());
     // Out of the stack first: what the commit does sees the page gone.
     Control::loseFocusWithin(page);
+    Control::screenChanged();
     if (page) prv_later(&NavigationPane::popTransitionEnded, page);
     return page;
 }
@@ -49,11 +51,13 @@ void NavigationPane::insert(int index, Page* page) {
     index = qBound(0, index, m_pages.size());
     page->setParent(this);
     m_pages.insert(index, page);
+    Control::screenChanged();
 }
 
 bool NavigationPane::remove(Page* page) {
     if (!page || !m_pages.removeOne(page)) return false;
     Control::loseFocusWithin(page);
+    Control::screenChanged();
     return true;
 }
 
@@ -71,6 +75,7 @@ void Tab::setContent(AbstractPane* content) {
     if (m_content && m_content->parent() == this) delete m_content.data();
     if (content) content->setParent(this);
     m_content = content;
+    Control::screenChanged();
 }
 
 void TabbedPane::add(Tab* tab) {
@@ -87,6 +92,7 @@ void TabbedPane::setActiveTab(Tab* tab) {
     QPointer<Tab> left(m_active);
     m_active = tab;
     if (left) Control::loseFocusWithin(left->content());
+    Control::screenChanged();
     emit activeTabChanged(tab);
 }
 

@@ -25,7 +25,10 @@ void TitleBar::setAcceptAction(ActionItem* action) { prv_replaceOwned(this, m_ac
 void TitleBar::setDismissAction(ActionItem* action) { prv_replaceOwned(this, m_dismiss, action); }
 
 Control* Page::content() const { return m_content; }
-void Page::setContent(Control* content) { prv_replaceOwned(this, m_content, content); }
+void Page::setContent(Control* content) {
+    prv_replaceOwned(this, m_content, content);
+    Control::screenChanged();
+}
 TitleBar* Page::titleBar() const { return m_titleBar; }
 void Page::setTitleBar(TitleBar* titleBar) { prv_replaceOwned(this, m_titleBar, titleBar); }
 

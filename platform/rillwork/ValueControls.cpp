@@ -9,6 +9,7 @@ void ScrollView::setContent(Control* content) {
     if (m_content && m_content->parent() == this) delete m_content.data();
     if (content) content->setParent(this);
     m_content = content;
+    screenChanged();
 }
 
 namespace {

@@ -65,6 +65,8 @@ void VirtualKeyboard::focusRequested(Control* control) {
     if (takesText(control) && control->isFocused()) bringUp(control);
 }
 
+void VirtualKeyboard::screenChanged() { prv_instance()->prv_schedule(); }
+
 void VirtualKeyboard::bringUp(Control* field) {
     VirtualKeyboard* keyboard = prv_instance();
     if (keyboard->m_sentDown != field) return;
@@ -110,7 +112,9 @@ void VirtualKeyboard::prv_schedule() {
 void VirtualKeyboard::prv_settle() {
     m_scheduled = false;
     Control* wanted = prv_focusedField();
-    if (wanted && (wanted == m_sentDown || wm::device::HardwareInfo().isPhysicalKeyboardDevice())) wanted = nullptr;
+    if (wanted &&
+        (wanted == m_sentDown || !Control::onScreen(wanted) || wm::device::HardwareInfo().isPhysicalKeyboardDevice()))
+        wanted = nullptr;
     bool const shown = wm::AbstractNfxEventHandler::shownKeyboardHeight() > 0;
     bool const asked = m_hideAsked;
     m_hideAsked = false;

@@ -1,7 +1,8 @@
 // The phone's on-screen keyboard, as a touch phone brings it up [ours]: a text control (a text
-// field, a text area, a token entry) that takes the focus, or that holds it and asks for it again,
-// brings it up, unless the device has a keyboard of its own; it goes down once no text control holds
-// the focus, or when the application asks (virtualkeyboard_hide; the field keeps its focus). What it
+// field, a text area, a token entry) on the screen (Control::onScreen) that takes the focus, or that
+// holds it and asks for it again, brings it up, unless the device has a keyboard of its own; it goes
+// down once no text control on the screen holds the focus, or when the application asks
+// (virtualkeyboard_hide; the field keeps its focus). What it
 // does is settled on the next turn (a focus going from one field to another leaves it up) and told
 // through the native events (platform/wm/nfx.h): VISIBLE and INFO with its height, HIDDEN.
 // A page is laid out for it as its resize behaviour says when it comes up for the page's field (the
@@ -29,6 +30,8 @@ public:
     // A control's focus changed, or it asked for the focus (again).
     static void focusChanged(Control* control);
     static void focusRequested(Control* control);
+    // What the screen shows may have changed: the keyboard follows on the next turn.
+    static void screenChanged();
     // The user taps a focused field whose keyboard went down: it comes up again.
     static void bringUp(Control* field);
 

@@ -1,5 +1,6 @@
 #include "platform/rillwork/VisualNode.h"
 
+#include "platform/rillwork/Control.h"
 #include "platform/rillwork/Events.h"
 #include "platform/rillwork/SceneActivity.h"
 
@@ -11,6 +12,7 @@ void VisualNode::setVisible(bool visible) {
     if (m_visible == visible) return;
     m_visible = visible;
     SceneActivity::touch();
+    Control::screenChanged();
     emit visibleChanged(visible);
 }
 

@@ -13,6 +13,12 @@ QList<SystemUiBase*>& prv_shown() {
     return st_shown;
 }
 
+void (*st_dialogObserver)() = nullptr;
+
+void prv_tellDialog(SystemUiBase const* ui) {
+    if (st_dialogObserver && qobject_cast<SystemDialog const*>(ui)) st_dialogObserver();
+}
+
 QStringList& prv_recent() {
     static QStringList st_recent;
     return st_recent;
@@ -32,17 +38,21 @@ SystemUiBase::SystemUiBase(QObject* parent) : QObject(parent) { registerMetaType
 
 SystemUiBase::~SystemUiBase() { prv_shown().removeAll(this); }
 
+void SystemUiBase::setDialogObserver(void (*observer)()) { st_dialogObserver = observer; }
+
 void SystemUiBase::show() {
     if (m_shown) return;
     m_shown = true;
     prv_shown().append(this);
     if (auto* toast = qobject_cast<SystemToast*>(this)) toast->prv_showing();
+    prv_tellDialog(this);
 }
 
 void SystemUiBase::cancel() {
     m_shown = false;
     prv_shown().removeAll(this);
     if (auto* toast = qobject_cast<SystemToast*>(this)) toast->prv_ending();
+    prv_tellDialog(this);
 }
 
 void SystemUiBase::pro_finish(int result) {
@@ -50,6 +60,7 @@ void SystemUiBase::pro_finish(int result) {
     m_shown = false;
     prv_shown().removeAll(this);
     if (auto* toast = qobject_cast<SystemToast*>(this)) toast->prv_ending();
+    prv_tellDialog(this);
     QTimer::singleShot(0, this, [this, result] { emit finished(SystemUiResult::Type(result)); });
 }
 

@@ -44,6 +44,8 @@ public:
     explicit SystemUiBase(QObject* parent = nullptr);
     ~SystemUiBase() override;
     bool isShown() const { return m_shown; }
+    // Told whenever a system dialog shows or ends (what it covers gives up the focus) [ours].
+    static void setDialogObserver(void (*observer)());
 
 public slots:
     void show();

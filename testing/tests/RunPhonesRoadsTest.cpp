@@ -97,6 +97,13 @@ protected:
                std::vector<std::pair<std::string, std::string>> const& attributes = {}) {
         EXPECT_EQ("ok", act(phone, command, attributes)) << phone << ": " << command << "\n" << m_scenes[phone];
     }
+    // The phone's Back that leaves what is in front: while the on-screen keyboard is up (a chat's
+    // composer takes the focus as it opens, a field typed keeps it), a first Back lowers it.
+    void back(std::string const& phone) {
+        if (act(phone, "dump") == "ok" && m_scenes[phone].find("\"keyboard\":") != std::string::npos)
+            drive(phone, "back");
+        drive(phone, "back");
+    }
     // A new look at the phone's scene, and whether it holds the text (a JSON string of it).
     bool sees(std::string const& phone, std::string const& text) {
         return act(phone, "dump") == "ok" && m_scenes[phone].find("\"" + text + "\"") != std::string::npos;
@@ -177,7 +184,7 @@ protected:
             to + "'s Chats tab shows it", [this, to] { drive(to, "tab Chats"); },
             [this, from, to, text] {
                 if (listed(to, text)) {
-                    act(from, "back");
+                    back(from);
                     return true;
                 }
                 return false;
@@ -246,7 +253,7 @@ protected:
             "(it crops it)", [this] { drive("a", "trigger Done"); },
             [this] { return act("a", "dump") == "ok" && !showing("a", "pictureCropperSheet"); });
         script.step(
-            "(and leaves the page, which sends the picture)", [this] { drive("a", "back"); },
+            "(and leaves the page, which sends the picture)", [this] { back("a"); },
             [this] { return act("a", "dump") == "ok" && !showing("a", "editChannelPage"); });
     }
     // The phone's fixed path ("/accounts/1000/...") below its sysroot.
@@ -327,7 +334,7 @@ TEST_F(RunPhonesRoadsTest, WhatTheTestsPhonesReachTheRunsPhonesReachToo) {
     script.step(
         "a's chat with b: Email Chat goes to the e-mail composer",
         [this] {
-            drive("a", "back");
+            back("a");
             drive("a", "tab Contacts");
         },
         [this] {
@@ -367,8 +374,8 @@ TEST_F(RunPhonesRoadsTest, WhatTheTestsPhonesReachTheRunsPhonesReachToo) {
         ASSERT_NE("", received) << tails();
         EXPECT_EQ(readWhole(sent), readWhole(received));
         EXPECT_NE(std::string::npos, readWhole(received).find("TEL:+1 555 0142\r\n")) << readWhole(received);
-        drive("a", "back");
-        drive("b", "back");
+        back("a");
+        back("b");
     });
 
     // A follower's comment, pushed to the owner's open post.
@@ -428,9 +435,9 @@ TEST_F(RunPhonesRoadsTest, WhatTheTestsPhonesReachTheRunsPhonesReachToo) {
     script.step(
         "b goes back to the channel's timeline, a to its channel's page",
         [this] {
-            drive("b", "back");
-            drive("a", "back");
-            drive("a", "back");
+            back("b");
+            back("a");
+            back("a");
         },
         [this] {
             return listed("b", "First tomatoes") && showing("b", "channelTimelinePage") && sees("a", "Timeline") &&
@@ -443,7 +450,7 @@ TEST_F(RunPhonesRoadsTest, WhatTheTestsPhonesReachTheRunsPhonesReachToo) {
             if (act("a", "dump") != "ok" || !showing("a", "editChannelPage")) return false;
             drive("a", "tap editButton");
             drive("a", "type Add a channel title", {{"text", "Al's Greenhouse"}});
-            drive("a", "back");
+            back("a");
             return true;
         });
     script.waitFor("b's open timeline shows the new name",
@@ -456,7 +463,7 @@ TEST_F(RunPhonesRoadsTest, WhatTheTestsPhonesReachTheRunsPhonesReachToo) {
         return showing("b", "channelTimelinePage") && drawsColour("b", st_blue) && !drawsColour("b", st_green);
     });
     script.step(
-        "b's Channels tab draws it too", [this] { drive("b", "back"); },
+        "b's Channels tab draws it too", [this] { back("b"); },
         [this] { return listed("b", "Al's Greenhouse") && drawsColour("b", st_blue); });
     script.step(
         "(b opens the timeline again)", [this] { drive("b", "tap Al's Greenhouse"); },

@@ -154,7 +154,8 @@ TEST_F(BigPhonesDriverProcessTest, NineItemsOfTheGroupsListOf300AreReachedByScro
         script.step("she taps the item \"" + items[i] + "\": its details open, and she goes back", [this, &items, i] {
             EXPECT_EQ("ok", m_a.act("tap " + items[i], {}, st_searchMs)) << items[i];
             EXPECT_TRUE(m_a.look() && m_a.sheetOpen()) << items[i];
-            EXPECT_EQ("ok", m_a.act("back"));
+            // Its field takes the focus as it opens: a first Back lowers the keyboard.
+            m_a.back();
             EXPECT_TRUE(drawn(items[i], "item-tapped", i, st_itemsList)) << items[i];
         });
     run(script);

@@ -9,6 +9,7 @@
 #include "pavui/ActivityContext.h"
 #include "pavui/InformationDialog.h"
 #include "pavui/NavigationContext.h"
+#include "pavui/SmartTextArea.h"
 #include "pavui/chats/AttachItemsPane.h"
 #include "pavui/chats/ConversationPane.h"
 #include "pavui/chats/VoiceNoteRecorder.h"
@@ -22,6 +23,7 @@
 #include "platform/rillwork/Gestures.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
+#include "platform/rillwork/TextControls.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/InvokeManager.h"
 #include "platform/system/SystemToast.h"
@@ -340,6 +342,27 @@ TEST_F(ConversationPaneAttachmentsTest, CancellingVoiceNoteModeDeletesTheNoteAnd
     EXPECT_EQ(recorder(pane)->state(), VoiceNoteRecorder::Recording);
     m_services->pavServices()->optionsManager()->setValue(pav::OptionsManager::autoRecordVoiceNotes, false);
     pane->quitVoiceNoteMode();
+}
+
+// The recorder replaces a composer being typed: the composer gives up the focus (no keys reach it
+// hidden), committing what was typed, and comes back with it once the recorder is left.
+TEST_F(ConversationPaneAttachmentsTest, ARecorderReplacingATypedComposerTakesItsFocusAndKeepsItsText) {
+    ConversationPane* pane = open(st_chat);
+    auto* input = pane->page()->findChild<SmartTextArea*>(QStringLiteral("input"));
+    ASSERT_NE(input, nullptr);
+    input->requestFocus();
+    iface::testing::turnLoop();
+    input->findChild<wm::rillwork::TextArea*>()->type("Half a thought");
+    pane->onBubbleListControlUserAction("ReplyByVoiceNote", QVariant());
+    iface::testing::turnLoop();
+    ASSERT_NE(recorder(pane), nullptr);
+    EXPECT_FALSE(input->isFocused());
+    EXPECT_EQ(input->text(), "Half a thought");
+    action(pane, "quitVoiceNoteMode")->trigger();
+    iface::testing::turnLoop();
+    EXPECT_TRUE(inputAreaShown(pane));
+    EXPECT_FALSE(input->isFocused());
+    EXPECT_EQ(input->text(), "Half a thought");
 }
 
 TEST_F(ConversationPaneAttachmentsTest, CopyAndEmailTheChat) {

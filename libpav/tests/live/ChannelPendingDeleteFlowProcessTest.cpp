@@ -103,7 +103,7 @@ TEST_F(ChannelPendingDeleteFlowProcessTest, DeleteOnAnUpdateStillSendingTakesItB
                 return screen.drawn() && !screen.drewText("Wrong harbour") && !screen.drewText("Sending...");
             })
         .step(
-            "back on her timeline nothing is pending", [&alice] { alice.drive("back"); },
+            "back on her timeline nothing is pending", [&alice] { alice.back(); },
             [&alice] { return alice.look() && alice.frontIs("channelTimelinePage") && !alice.shows("1 pending post"); })
         .step(
             "the service lets it go and takes it; her next update follows it",

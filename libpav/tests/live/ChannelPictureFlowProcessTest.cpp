@@ -86,7 +86,7 @@ protected:
                       EXPECT_EQ(screen.faults(), QStringList());
                   })
             .step(
-                "she leaves the page: her channel's page is in front again", [&alice] { alice.drive("back"); },
+                "she leaves the page: her channel's page is in front again", [&alice] { alice.back(); },
                 [&alice] { return alice.look() && alice.frontIs("channelSummaryPage"); });
     }
 

@@ -102,7 +102,7 @@ TEST_F(ChannelRenameFlowProcessTest, AFollowerSeesTheNameTheOwnerGaveHerChannel)
             "she names it \"Harbour Daily\" and leaves the page: the service keeps the new name",
             [&alice] {
                 alice.drive("type Add a channel title", {{"text", "Harbour Daily"}});
-                alice.drive("back");
+                alice.back();
             },
             [this] {
                 return !m_web.channelNamed("Harbour Daily").id.empty() &&

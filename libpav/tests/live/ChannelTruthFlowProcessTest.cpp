@@ -157,7 +157,7 @@ TEST_F(ChannelTruthFlowProcessTest, CountsAndDatesAgreeWithTheStore) {
             },
             [this] { return kept().posts.size() == 2; })
         .step(
-            "back on the summary, both tiles count the two posts the service keeps", [&alice] { alice.drive("back"); },
+            "back on the summary, both tiles count the two posts the service keeps", [&alice] { alice.back(); },
             [&alice] {
                 return alice.look() && alice.frontIs("channelSummaryPage") && alice.shows("2 posts") &&
                        alice.shows("Posts: 2");
@@ -182,7 +182,7 @@ TEST_F(ChannelTruthFlowProcessTest, CountsAndDatesAgreeWithTheStore) {
                 const test::DrawnScreen screen(alice, shot(0, "statistics"));
                 EXPECT_EQ(screen.faults(), QStringList());
                 EXPECT_EQ(screen.texts("subscribersFigure"), QStringList{"0"});
-                alice.drive("back");
+                alice.back();
                 alice.drive("tap " + st_name.toStdString());
             },
             [&alice] { return alice.look() && alice.frontIs("editChannelPage"); })

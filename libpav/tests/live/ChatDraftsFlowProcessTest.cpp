@@ -120,8 +120,8 @@ TEST_F(ChatDraftsFlowProcessTest, AGroupsDiscussionKeepsItsDraftThroughBack) {
             "draft",
             [&alice] {
                 alice.drive("type Write a message", {{"text", "Bring the maps"}});
-                alice.drive("back");
-                alice.drive("back");
+                alice.back();
+                alice.back();
                 alice.drive("tab chats");
             },
             [this, &alice, row] { return rowShows(alice, row, "Bring the maps", true, "chats-group-draft"); })
@@ -135,7 +135,7 @@ TEST_F(ChatDraftsFlowProcessTest, AGroupsDiscussionKeepsItsDraftThroughBack) {
             "she empties it and goes back: without a message or a draft the discussion leaves the tab",
             [&alice] {
                 alice.drive("type Write a message", {{"text", ""}});
-                alice.drive("back");
+                alice.back();
             },
             [&alice, row] {
                 return alice.look() && alice.activeTab() == "chats" && alice.pages() == 1 && !alice.rowShows(row);

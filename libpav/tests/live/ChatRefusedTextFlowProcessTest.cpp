@@ -77,7 +77,7 @@ TEST_F(ChatRefusedTextFlowProcessTest, ARefusedTextComesBackBeforeWhatSheTypedSi
                   EXPECT_EQ(0u, atBob(refused));
               })
         .step(
-            "she goes back: her Chats tab shows the chat's draft", [&alice] { alice.drive("back"); },
+            "she goes back: her Chats tab shows the chat's draft", [&alice] { alice.back(); },
             [&alice, field] {
                 return alice.look() && alice.activeTab() == "chats" && alice.pages() == 1 && alice.rowShows(field);
             })

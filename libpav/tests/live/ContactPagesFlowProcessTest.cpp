@@ -157,7 +157,7 @@ TEST_F(ContactPagesFlowProcessTest, ABlockedContactsInvitationsAndTextsStopUntil
         .step(
             "his invitation now reaches Alice's Invites tab",
             [&alice] {
-                alice.drive("back");
+                alice.back();
                 alice.drive("tab invitations");
             },
             [this, &alice] {

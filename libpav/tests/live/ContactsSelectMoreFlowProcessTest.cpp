@@ -156,7 +156,7 @@ TEST_F(ContactsSelectMoreFlowProcessTest, AChosenContactDeletedIsChosenNoLonger)
         .step(
             "back on her Contacts tab, Select More on Carol's row chooses her alone",
             [&alice] {
-                alice.drive("back");
+                alice.back();
                 EXPECT_EQ(alice.actOn("Carol: Select More"), "ok") << alice.sceneText();
             },
             [&alice] { return alice.look() && alice.shows("+1 Contact Selected") && chosen(alice, "Carol"); });

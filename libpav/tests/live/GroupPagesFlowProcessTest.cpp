@@ -246,8 +246,7 @@ TEST_F(GroupPagesFlowProcessTest, TheLobbyItsChatAndAPictureAreDrawnAsAUserReads
                   drawnWithIcons("group-chat", {"sendMessage", "clearChat", "copyChat"});
               })
         .step(
-            "back in the lobby the tile counts two chats, and still says \"No chats\"",
-            [&alice] { alice.drive("back"); },
+            "back in the lobby the tile counts two chats, and still says \"No chats\"", [&alice] { alice.back(); },
             [&alice] {
                 return alice.look() && alice.frontIs("groupLobbyPane") && alice.shows("Chats (2)") &&
                        alice.shows("No chats");

@@ -235,7 +235,12 @@ TEST_F(PavChatsTabProcessTest, TheChatsTabListsNewestFirstAndOpensTheTappedChat)
                     {R"("listAdd":{"type":"groupMessage")", R"("message":"Lunch at one?")", R"("incoming":true)"});
             })
         .step(
-            "back on the tab, a tap on B's chat opens it", [&] { ASSERT_TRUE(drive("back")); },
+            "back on the tab, a tap on B's chat opens it",
+            [&] {
+                // The first Back lowers the keyboard the typing left up.
+                ASSERT_TRUE(drive("back"));
+                ASSERT_TRUE(drive("back"));
+            },
             [&] {
                 const ChatsTabScene tab = chats();
                 return tab.pages.size() == 1 && tab.rowShows(1, "one more");

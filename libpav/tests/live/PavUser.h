@@ -66,6 +66,12 @@ public:
     }
     // A new look at the scene; false when the driver did not answer.
     bool look() { return act("dump") == "ok"; }
+    // The phone's Back that leaves what is in front: while the on-screen keyboard is up (a chat's
+    // composer takes the focus as it opens, a field typed keeps it), a first Back lowers it.
+    void back() {
+        if (look() && m_parsed.contains("keyboard")) drive("back");
+        drive("back");
+    }
     // The index of the control of that label among those the driver lists in front ("controls";
     // a row's context action is "ROW: ACTION"), -1 when none is.
     int controlIndex(QString const& label) {

@@ -1,8 +1,9 @@
 // The UI application in a window on an X server of its own, on the first of two whole phones:
 // clicks of the X pointer at the places the driver's layout names reach the controls drawn there
 // (the setup's Continue, the chats tab, the chat, its text input), typed keys and Return send a
-// text that reaches the other phone's core, keys typed and Escape leave the chat with them as its
-// draft, and the screen shows what the driver draws, pixel for pixel.
+// text that reaches the other phone's core, keys typed and Escape (a first lowering the keyboard,
+// as a phone's Back does) leave the chat with them as its draft, and the screen shows what the
+// driver draws, pixel for pixel.
 #include "GroupPhonesTest.h"
 #include "PavApp.h"
 #include "PavWindow.h"
@@ -148,10 +149,12 @@ TEST_F(PavWindowProcessTest, ClicksAndKeysOnTheWindowSendATextAndTheScreenShowsW
                 return b.ui(Service::Core).replied({R"("type":"message")", R"("message":"See you there")"});
             })
         .step(
-            "keys typed, then Escape: the chat goes and its row shows them as its draft",
+            "keys typed, then Escape, which lowers the keyboard, and Escape again: the chat goes and its row "
+            "shows them as its draft",
             [&] {
                 ASSERT_TRUE(m_window.clickControl("SmartTextArea \"input\"")) << m_window.drawn();
                 m_window.type("Back soon");
+                m_window.key("Escape");
                 m_window.key("Escape");
             },
             [&] { return activeTab().second == 1 && rows().contains("Back soon"); })

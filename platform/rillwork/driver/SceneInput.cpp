@@ -250,7 +250,12 @@ bool SceneInput::tap(SceneRenderer const& renderer, QPoint const& point) {
     prv_send(touched, TouchType::Down, point);
     prv_send(touched, TouchType::Up, point);
     if (activeLink) return prv_open(link);
-    if (!target) return !touched.isEmpty();
+    if (!target) {
+        // A tap outside any field and anything that takes it lowers the keyboard, as on a phone:
+        // the field it is up for gives up the focus.
+        if (VirtualKeyboard::field()) prv_unfocus();
+        return !touched.isEmpty();
+    }
     // What the touches took away is not there to tap.
     if (!aimed) return true;
     bool const heard = std::any_of(touched.begin(), touched.end(), [&](Touched const& t) { return t.node == aimed; });
@@ -321,7 +326,7 @@ bool SceneInput::drag(SceneRenderer const& renderer, QPoint const& from, QPoint 
             sheet ? sheet->peekEnabled() : pane && pane->count() > 1 && pane->top() == page && pane->isPeekEnabled();
         if (peeks) {
             prv_send(touched, TouchType::Cancel, to);
-            if (pane && moved.x() > SceneRenderer::frameWidth / 2) return user::back().isEmpty();
+            if (pane && moved.x() > SceneRenderer::frameWidth / 2) return user::goBack().isEmpty();
             return true;
         }
     }
@@ -350,7 +355,7 @@ bool SceneInput::prv_act(QObject* target, SceneRenderer const& renderer, QPoint 
     }
     if (auto* pane = qobject_cast<NavigationPane*>(target)) {
         // The pane in front goes back as the driver's back does; one in a sheet pops its page.
-        if (pane == user::activePane()) return user::back().isEmpty();
+        if (pane == user::activePane()) return user::goBack().isEmpty();
         if (pane->count() < 2) return false;
         pane->pop();
         return true;

@@ -110,11 +110,12 @@ QJsonObject prv_rect(QRect const& rect) {
 }  // namespace
 
 QImage SceneRenderer::render() {
-    // A page that keeps its size under the keyboard has its content moved up (under its title bar),
-    // as far as the field being typed needs to show above the keyboard, as a phone keeps a focused
-    // field in sight.
-    m_pan = 0;
-    m_panned = nullptr;
+    // A page that keeps its size stays so under the keyboard (its room at its bottom held by what
+    // the keyboard takes the place of, such as a chat's emoticon picker) only while the field being
+    // typed and the page's action bar show above the keyboard: else the page is laid out again
+    // above it, as one that makes room is, as the platform never leaves the field typed or what
+    // the page commits with under its keyboard.
+    m_relaidOut = nullptr;
     m_keyboard = std::clamp(VirtualKeyboard::height(), 0, frameHeight / 2);
     prv_bringIntoView();
     Control const* field = VirtualKeyboard::field();
@@ -124,10 +125,12 @@ QImage SceneRenderer::render() {
     if (m_keyboard > 0 && page && !VirtualKeyboard::makesRoom(page)) {
         prv_paint(false);
         QRect const drawn = m_rects.value(field);
-        int const room = frameHeight - m_keyboard - st_keyboardGap;
-        if (!drawn.isNull() && drawn.bottom() >= room) {
-            m_pan = std::min(drawn.bottom() + 1 - room, std::max(0, drawn.top()));
-            m_panned = page;
+        int const top = frameHeight - m_keyboard;
+        if ((!drawn.isNull() && drawn.bottom() >= top - st_keyboardGap) || m_bars.value(page).bottom() >= top) {
+            m_relaidOut = page;
+            // Laid out anew, what it brings into view comes in above the keyboard.
+            ScrollView::bringIntoView(field);
+            prv_bringIntoView();
         }
     }
     return prv_paint(true);
@@ -142,6 +145,10 @@ void SceneRenderer::prv_bringIntoView() {
         QRect placed = m_rects.value(node);
         if (auto const* entry = qobject_cast<te::TokenEntry const*>(node); entry && !placed.isNull())
             placed = detail::tokenEntryTyping(entry, placed);
+        // Typed into, a text taller than the view shows where its cursor is.
+        if (auto const caret = m_carets.constFind(node);
+            caret != m_carets.constEnd() && placed.height() > window.height())
+            placed = caret->rect.adjusted(0, -st_keyboardGap, 0, st_keyboardGap);
         if (window.isEmpty() || placed.isNull() || window.contains(placed)) continue;
         int const by = placed.height() > window.height() || placed.top() < window.top()
                            ? placed.top() - window.top()
@@ -167,6 +174,8 @@ QImage SceneRenderer::prv_paint(bool tell) {
     scene.pushClip(frame, false);
     m_ceiling = 0;
     m_floor = frameHeight;
+    m_bars.clear();
+    m_commits.clear();
     auto* application = Application::instance();
     AbstractPane* root = application ? application->scene() : nullptr;
     if (auto* tabs = qobject_cast<TabbedPane*>(root); tabs && tabs->showTabsOnActionBar()) {
@@ -200,7 +209,12 @@ QImage SceneRenderer::prv_paint(bool tell) {
     m_layout = nullptr;
     m_faults += detail::controlFaults(*this);
     m_faults += detail::contentFaults(*this);
-    m_faults += detail::keyboardFaults(m_items, keyboardArea(), VirtualKeyboard::field());
+    Control const* typed = VirtualKeyboard::field();
+    Page const* typedPage = nullptr;
+    for (QObject const* at = typed; at && !typedPage; at = at->parent()) typedPage = qobject_cast<Page const*>(at);
+    auto const caret = m_carets.constFind(typed);
+    m_faults += detail::keyboardFaults(m_items, keyboardArea(), typed, caret == m_carets.constEnd() ? nullptr : &*caret,
+                                       m_commits.value(typedPage));
     return image;
 }
 
@@ -362,7 +376,7 @@ void SceneRenderer::prv_drawPane(AbstractPane* pane, QRect const& rect) {
 void SceneRenderer::prv_drawPage(Page* page, QRect const& given, bool back) {
     // Made room for, the keyboard takes the page's bottom.
     QRect rect = given;
-    if (m_keyboard > 0 && VirtualKeyboard::makesRoom(page))
+    if (m_keyboard > 0 && (VirtualKeyboard::makesRoom(page) || page == m_relaidOut))
         rect.setBottom(std::min(rect.bottom(), frameHeight - m_keyboard - 1));
     m_layout->remember(page, rect);
     QRect content = rect;
@@ -372,6 +386,7 @@ void SceneRenderer::prv_drawPage(Page* page, QRect const& given, bool back) {
         content.setTop(title.bottom() + 1);
     QRect const actions = prv_drawActionBar(page, rect, back);
     if (!actions.isNull()) content.setBottom(actions.top() - 1);
+    if (!actions.isNull()) m_bars.insert(page, actions);
     m_ceiling = content.top();
     m_floor = actions.isNull() ? rect.bottom() + 1 : actions.top();
     Control* root = page->content();
@@ -381,8 +396,7 @@ void SceneRenderer::prv_drawPage(Page* page, QRect const& given, bool back) {
         QRect shown = content;
         if (over && !page->titleBar()->title().isEmpty()) shown.setTop(rect.top() + st_titleBar);
         m_painter->pushClip(shown, true);
-        // Kept under the keyboard, it goes up under its title bar for the field being typed.
-        m_layout->draw(root, page == m_panned ? content.translated(0, -m_pan) : content);
+        m_layout->draw(root, content);
         m_painter->popClip();
     }
     if (QRect const title = over ? prv_drawTitleBar(page, rect) : QRect(); !title.isNull())
@@ -402,6 +416,7 @@ QRect SceneRenderer::prv_drawTitleBar(Page* page, QRect const& rect) {
         QRect const slot = accept ? QRect(bar.right() - 149, bar.top(), 150, bar.height())
                                   : QRect(bar.left(), bar.top(), 150, bar.height());
         m_layout->remember(action, slot);
+        if (action->isEnabled()) m_commits[page] << detail::Commit{action, slot};
         // The accept action does the sheet's job: it stands out as its main button does.
         if (accept && action->isEnabled()) {
             QPainter& painter = m_painter->painter();
@@ -456,6 +471,7 @@ QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back)
         AbstractActionItem* cancel = choosing->cancelAction();
         QRect const slot(x, bar.top(), st_backWidth, bar.height());
         m_layout->remember(cancel, slot);
+        m_commits[page] << detail::Commit{cancel, slot};
         m_painter->text(cancel, slot.adjusted(8, 0, -8, 0), QStringLiteral("✕ ") + cancel->title(),
                         prv_look(22, ink, Qt::AlignCenter));
         m_painter->painter().setPen(detail::look::line);
@@ -471,6 +487,7 @@ QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back)
     } else if (menu) {
         QRect const slot(x, bar.top(), st_backWidth, bar.height());
         m_layout->remember(menu, slot);
+        m_commits[page] << detail::Commit{menu, slot};
         m_painter->text(menu, slot.adjusted(8, 0, -8, 0), QStringLiteral("☰"),
                         prv_look(36, ink, Qt::AlignCenter, true));
         m_painter->painter().setPen(detail::look::line);
@@ -483,6 +500,7 @@ QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back)
         // The page's own back button, else the pane's back, which a tap there presses.
         QObject* const pressed = backAction ? static_cast<QObject*>(backAction) : page->parent();
         m_layout->remember(pressed, slot);
+        m_commits[page] << detail::Commit{pressed, slot};
         m_painter->text(pressed, slot.adjusted(8, 0, -8, 0), QStringLiteral("‹ ") + text,
                         prv_look(22, ink, Qt::AlignCenter));
         m_painter->painter().setPen(detail::look::line);
@@ -494,6 +512,7 @@ QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back)
     for (AbstractActionItem* action : onBar) {
         QRect const slot(x, bar.top(), each, bar.height());
         m_layout->remember(action, slot);
+        if (user::enabled(action, nullptr)) m_commits[page] << detail::Commit{action, slot};
         QColor const colour = action->isEnabled() ? ink : detail::look::grey;
         QRect titleBox = slot.adjusted(6, 8, -6, -6);
         if (!action->imageSource().isEmpty()) {
@@ -509,9 +528,11 @@ QRect SceneRenderer::prv_drawActionBar(Page* page, QRect const& rect, bool back)
                         prv_look(st_actionTitle, colour, Qt::AlignHCenter | Qt::AlignVCenter), true);
         x += each;
     }
-    if (overflow)
-        m_painter->text(page, QRect(bar.right() + 1 - more, bar.top(), more, bar.height()), QStringLiteral("⋮"),
-                        prv_look(36, ink, Qt::AlignCenter, true));
+    if (overflow) {
+        QRect const marker(bar.right() + 1 - more, bar.top(), more, bar.height());
+        m_painter->text(page, marker, QStringLiteral("⋮"), prv_look(36, ink, Qt::AlignCenter, true));
+        m_commits[page] << detail::Commit{page, marker};
+    }
     return drawn;
 }
 

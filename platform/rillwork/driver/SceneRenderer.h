@@ -15,6 +15,7 @@
 #ifndef WM_RILLWORK_SCENERENDERER_H
 #define WM_RILLWORK_SCENERENDERER_H
 
+#include "platform/rillwork/driver/detail/SceneKeyboard.h"
 #include "platform/rillwork/driver/detail/ScenePainter.h"
 
 #include <QColor>
@@ -88,7 +89,8 @@ private:
     QImage prv_paint(bool tell);
     // Scrolls each scroll view asked to (ScrollView::bringIntoView) as little as shows what it is
     // to bring into view above the keyboard: of a recipients field the line typed on and its
-    // completions; its top where it is taller than the view.
+    // completions; of a field being typed taller than the view the line with its cursor; else its
+    // top where it is taller than the view.
     void prv_bringIntoView();
     void prv_drawTabs(TabbedPane* tabs);
     void prv_drawTab(Tab* tab, QRect const& slot, bool active, int titlePixels, int descriptionPixels);
@@ -121,9 +123,12 @@ private:
     int m_floor = frameHeight;
     // The virtual keyboard's height while it shows, else 0.
     int m_keyboard = 0;
-    // The page whose content goes up for the field being typed under the keyboard, and by how much.
-    Page* m_panned = nullptr;
-    int m_pan = 0;
+    // A page that kept its size under the keyboard, laid out again above it: what it commits with or
+    // the field being typed lay under it.
+    Page* m_relaidOut = nullptr;
+    // From the last paint: where each page's action bar was drawn, and what each page commits with.
+    QHash<Page const*, QRect> m_bars;
+    QHash<Page const*, QList<detail::Commit>> m_commits;
     // While a tab's pane is drawn, its tabbed pane when its tabs are in the sidebar.
     TabbedPane* m_sidebarTabs = nullptr;
 };

@@ -913,6 +913,8 @@ QJsonObject UiDriver::scene() const {
     }
     scene.insert("controls", controls);
     if (!m_state.isEmpty()) scene.insert("state", m_state);
+    // While the on-screen keyboard is up: the field it is up for, by its label.
+    if (Control const* typed = VirtualKeyboard::field()) scene.insert("keyboard", user::controlLabel(typed));
     scene.insert("invocations", prv_invocations());
     // What a paste would give: the clipboard's text.
     scene.insert("clipboard", QString::fromUtf8(system::Clipboard().value(QStringLiteral("text/plain"))));

@@ -12,7 +12,8 @@
 // list of the front page chooses rows; "controls" what the last
 // "controls" listed; "invocations" what the application asked other applications to do (target,
 // action, mime, uri and data of each, oldest first), as the calendar it asks to make an event sees it;
-// "clipboard" the clipboard's text ("text/plain"), as a paste would give it. A screenshot's answer
+// "clipboard" the clipboard's text ("text/plain"), as a paste would give it; "keyboard", while the
+// on-screen keyboard is up, the label of the field it is up for. A screenshot's answer
 // also names its picture ("path::"). An answer of any size arrives: one too large for the object
 // (zeld keeps an object within its largest frame) carries "parts:n:COUNT" instead of "scene", whose
 // JSON is then in the part objects ".../scene.1" to ".../scene.COUNT" (platform/pps/parts.h), each
@@ -50,10 +51,12 @@
 //                             TEXT (where a row's control of its own shows it, that control),
 //                             else a row of a list out of view that shows it (as scroll to TEXT
 //                             finds it)
-//   back                      cancels the newest system dialog (its Cancel), else closes the front sheet or
-//                             dialog, else ends a front list's multi-select mode (dropping its
-//                             choice), else presses the active pane's top page's own back
-//                             button (a chat's Back) or, without one, pops the page
+//   back                      the phone's Back: lowers the on-screen keyboard while it is up (its
+//                             field gives up the focus), else cancels the newest system dialog
+//                             (its Cancel), else closes the front sheet or dialog, else ends a
+//                             front list's multi-select mode (dropping its choice), else presses
+//                             the active pane's top page's own back button (a chat's Back) or,
+//                             without one, pops the page
 //   thumbnail | fullscreen | invisible | asleep | awake | swipedown   window states
 //   invoke TARGET             delivers an invocation (action, mime, uri, data attributes) from the
 //                             application of group id source::GID (its install id installId::ID),

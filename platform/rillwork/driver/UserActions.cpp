@@ -12,6 +12,7 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/system/SystemToast.h"
 
 #include <algorithm>
@@ -160,6 +161,14 @@ bool press(QObject* picked) {
 }
 
 QString back() {
+    if (Control* typed = VirtualKeyboard::field()) {
+        typed->loseFocus();
+        return QString();
+    }
+    return goBack();
+}
+
+QString goBack() {
     if (QList<system::SystemDialog*> const asked = system::SystemDialog::shownDialogs(); !asked.isEmpty()) {
         system::SystemDialog::finish(asked.last(), system::SystemUiResult::CancelButtonSelection);
         return QString();

@@ -59,10 +59,14 @@ QObject* actionSetControl(ActionSet const* set);
 // Clicks a button, image button or toggle, triggers an action or shortcut; false when the object
 // is none of these. The object may be gone afterwards (a sheet that closes frees its buttons).
 bool press(QObject* picked);
-// Cancels the newest system dialog (its cancel button), else closes the front sheet or dialog,
-// else the open sidebar of the tabs, else ends a front list's choosing, else presses the active pane's top page's own
-// back button or, without one, pops the page; the error text.
+// The phone's Back: with the on-screen keyboard up it lowers it (the field it is up for gives up
+// the focus), else it goes back as goBack does; the error text.
 QString back();
+// Cancels the newest system dialog (its cancel button), else closes the front sheet or dialog,
+// else the open sidebar of the tabs, else ends a front list's choosing, else presses the active
+// pane's top page's own back button or, without one, pops the page (what the bar's Back does); the
+// error text.
+QString goBack();
 
 // The index path of a realised row of the list; empty when the node is none of its rows.
 QVariantList rowPath(ListView* list, QObject const* row);

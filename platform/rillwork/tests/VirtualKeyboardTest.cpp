@@ -1,8 +1,10 @@
 // The phone's keyboard comes up for a text control that takes the focus and goes down once none
 // holds it, told through the native events; the application may send it down, a field asking for
 // the focus again brings it back; a device with a keyboard of its own shows none; a page is laid
-// out for it as its resize behaviour said when it came up.
+// out for it as its resize behaviour said when it came up. It is up exactly while a field on the
+// screen holds the focus.
 #include "platform/rillwork/Container.h"
+#include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/VirtualKeyboard.h"
@@ -147,6 +149,48 @@ TEST_F(VirtualKeyboardTest, APageIsLaidOutAsItsResizeBehaviourSaidWhenTheKeyboar
     nextTurn();
     m_page.setResizeBehavior(PageResizeBehavior::Resize);
     EXPECT_FALSE(VirtualKeyboard::makesRoom(&m_page));
+}
+
+// A sheet over the page takes the focus from its field and the keyboard goes down; the sheet's own
+// field brings it up, and it goes with the sheet; a field hidden takes it down too.
+TEST_F(VirtualKeyboardTest, ItIsUpExactlyWhileAFieldOnTheScreenHoldsTheFocus) {
+    QString const up = QString::number(VirtualKeyboard::portraitHeight);
+    m_first->requestFocus();
+    nextTurn();
+    EXPECT_EQ(m_listener.take(), (QStringList{"shown", up}));
+    Sheet sheet;
+    auto* sheetPage = new Page;
+    auto* name = new TextField;
+    sheetPage->setContent(name);
+    sheet.setContent(sheetPage);
+    sheet.open();
+    nextTurn();
+    nextTurn();
+    EXPECT_FALSE(m_first->isFocused());
+    EXPECT_EQ(m_listener.take(), QStringList{"hidden"});
+    EXPECT_EQ(VirtualKeyboard::height(), 0);
+
+    // Under the sheet, a field asking for the focus brings up no keyboard.
+    m_second->requestFocus();
+    nextTurn();
+    EXPECT_EQ(m_listener.take(), QStringList());
+    name->requestFocus();
+    nextTurn();
+    EXPECT_EQ(m_listener.take(), (QStringList{"shown", up}));
+    EXPECT_EQ(VirtualKeyboard::field(), name);
+    sheet.close();
+    nextTurn();
+    EXPECT_EQ(m_listener.take(), QStringList{"hidden"});
+
+    m_second->requestFocus();
+    nextTurn();
+    EXPECT_EQ(m_listener.take(), (QStringList{"shown", up}));
+    m_second->setVisible(false);
+    nextTurn();
+    nextTurn();
+    EXPECT_FALSE(m_second->isFocused());
+    EXPECT_EQ(m_listener.take(), QStringList{"hidden"});
+    m_second->setVisible(true);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/rillwork/driver/detail/SceneKeyboard.h"
 
+#include "platform/rillwork/ListView.h"
 #include "platform/rillwork/driver/detail/SceneFaults.h"
 #include "platform/rillwork/driver/detail/SceneKinds.h"
 #include "platform/rillwork/tokenentry/TokenEntry.h"
@@ -87,30 +88,63 @@ void drawKeyboard(ScenePainter& scene, QRect const& area) {
     painter.restore();
 }
 
-QStringList keyboardFaults(QList<DrawnItem> const& items, QRect const& keyboard, QObject const* field) {
+QStringList keyboardFaults(QList<DrawnItem> const& items, QRect const& keyboard, QObject const* field,
+                           ScenePainter::Caret const* caret, QList<Commit> const& commits) {
     if (!field || keyboard.isEmpty()) return {};
-    for (DrawnItem const& item : items) {
-        if (item.node != field || item.kind != DrawnItem::Control || item.rect.isEmpty()) continue;
-        QRect const seen = item.rect & item.clip;
-        // Scrolled wholly out of the view that holds it (the user swiped to another control) it is
-        // not under the keyboard: a swipe brings it back.
-        if (item.rect.bottom() < item.clip.top() || item.rect.top() > item.clip.bottom()) return {};
-        // Of a recipients field, what must show is the line typed on and its completions: its tokens
-        // above may fill more than a screen. Completions more than the room above the keyboard holds
-        // go on under it, a swipe away: the line typed on must show.
-        QRect typed = item.rect;
-        if (auto const* entry = qobject_cast<wm::extensions::rillwork::tokenentry::TokenEntry const*>(field)) {
-            typed = tokenEntryTyping(entry, item.rect);
-            int const room = std::min(item.clip.bottom(), keyboard.top() - 1) - item.clip.top() + 1;
-            if (typed.height() > room) typed = tokenEntryLine(entry, item.rect);
-        }
-        if (typed.bottom() > keyboard.top() + st_slack || (typed & item.clip).height() < typed.height() - st_slack)
-            return {QStringLiteral("under the keyboard: %1 at %2, being typed, is not all seen above the keyboard "
-                                   "at %3 (seen: %4)")
-                        .arg(item.name, rectText(item.rect), rectText(keyboard), rectText(seen))};
-        return {};
+    QStringList faults;
+    QRect const screen(0, 0, keyboard.width(), keyboard.bottom() + 1);
+    auto const nameOf = [&items](QObject const* node) {
+        for (DrawnItem const& item : items)
+            if (item.node == node && !item.name.isEmpty()) return item.name;
+        return QString::fromLatin1(node->metaObject()->className()).section(QStringLiteral("::"), -1) +
+               (node->objectName().isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(node->objectName()));
+    };
+    // What the page commits with stays in reach.
+    for (Commit const& commit : commits)
+        if (commit.slot.intersects(keyboard) || !screen.contains(commit.slot))
+            faults << QStringLiteral(
+                          "under the keyboard: %1 at %2, what the page being typed commits with, is not "
+                          "seen above the keyboard at %3")
+                          .arg(nameOf(commit.node), rectText(commit.slot), rectText(keyboard));
+    DrawnItem const* drawn = nullptr;
+    for (DrawnItem const& item : items)
+        if (item.node == field && item.kind == DrawnItem::Control && !item.rect.isEmpty()) drawn = &item;
+    if (!drawn) {
+        // A list draws only what is near where it is scrolled to: a field of it (its leading visual,
+        // a row) scrolled away is a swipe from sight.
+        for (QObject const* at = field->parent(); at; at = at->parent())
+            if (qobject_cast<ListView const*>(at)) return faults;
+        return faults << QStringLiteral("not drawn: %1, being typed (the keyboard is up for it), is not drawn")
+                             .arg(nameOf(field));
     }
-    return {};
+    DrawnItem const& item = *drawn;
+    // Scrolled wholly out of the view that holds it (the user swiped to another control) it is not
+    // under the keyboard: a swipe brings it back.
+    if (item.rect.bottom() < item.clip.top() || item.rect.top() > item.clip.bottom()) return faults;
+    if (!caret) faults << QStringLiteral("no cursor: %1, being typed, draws no cursor").arg(item.name);
+    QRect const seen = item.rect & item.clip;
+    // Of a recipients field, what must show is the line typed on and its completions: its tokens
+    // above may fill more than a screen.
+    QRect typed = item.rect;
+    if (auto const* entry = qobject_cast<wm::extensions::rillwork::tokenentry::TokenEntry const*>(field))
+        typed = tokenEntryTyping(entry, item.rect);
+    // Taller than the room what holds it leaves above the keyboard, it shows the line typed on.
+    int const room = std::min(item.clip.bottom(), keyboard.top() - 1) - std::max(item.clip.top(), 0) + 1;
+    if (typed.height() > room + st_slack && caret) {
+        QRect const line = caret->rect;
+        if (line.bottom() > keyboard.top() + st_slack || (line & caret->clip).height() < line.height() - st_slack)
+            faults << QStringLiteral(
+                          "under the keyboard: the line typed on in %1 at %2, taller than the room above "
+                          "the keyboard at %3, is not seen (its cursor at %4, seen: %5)")
+                          .arg(item.name, rectText(item.rect), rectText(keyboard), rectText(line), rectText(seen));
+        return faults;
+    }
+    if (typed.bottom() > keyboard.top() + st_slack || (typed & item.clip).height() < typed.height() - st_slack)
+        faults << QStringLiteral(
+                      "under the keyboard: %1 at %2, being typed, is not all seen above the keyboard "
+                      "at %3 (seen: %4)")
+                      .arg(item.name, rectText(item.rect), rectText(keyboard), rectText(seen));
+    return faults;
 }
 
 }  // namespace wm::rillwork::detail

@@ -168,14 +168,29 @@ void prv_draw(SceneLayout& layout, QObject* node, QRect const& rect) {
         layout.draw(entry->addButton(), button);
     }
     painter.box(box, enabled ? Qt::white : QColor(0xf0, 0xf0, 0xf0), QColor(0xb0, 0xb0, 0xb0));
+    // Typed, it is outlined in the accent and shows where typing goes, as a text field does.
+    bool const typed = entry->isFocused();
+    if (typed) {
+        QPainter& raw = painter.painter();
+        raw.save();
+        raw.setPen(QPen(look::accent, 3));
+        raw.setBrush(Qt::NoBrush);
+        raw.drawRect(QRectF(box).adjusted(1.5, 1.5, -1.5, -1.5));
+        raw.restore();
+    }
     TextLook look = layout.body();
     QString shown = entry->query();
+    QRect const inner = box.adjusted(14, 8, -14, -8);
+    // The end of a long query, where the cursor stands.
+    int at = 0;
+    QString const part = typed ? painter.around(inner, shown, look, false, int(shown.size()), &at) : shown;
     if (shown.isEmpty()) {
         shown = entry->hintText();
         look.color = look::grey;
     }
     if (!enabled) look.color = look::grey;
-    painter.text(node, box.adjusted(14, 8, -14, -8), shown, look);
+    painter.text(node, inner, part.isEmpty() ? shown : part, look);
+    if (typed) painter.caret(node, inner, part, look, false, at);
     int y = line.bottom() + 1;
     for (te::TokenData* completion : entry->completions()) {
         QRect const row(rect.left(), y, rect.width(), prv_completionHeight(completion));

@@ -14,8 +14,10 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/TextEditMenu.h"
+#include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/driver/detail/SceneKeyboard.h"
 #include "platform/rillwork/driver/tests/NameCompletions.h"
 #include "platform/rillwork/tests/support.h"
@@ -109,6 +111,15 @@ protected:
         return m_input.tap(m_renderer, point);
     }
     QPoint centre(QObject const* object) { return m_renderer.rectOf(object).center(); }
+    // Renders, then counts the pixels of the accent in the rectangle (a focus's outline, a cursor).
+    int accentIn(QRect const& rect) {
+        QImage const picture = m_renderer.render();
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += QColor(picture.pixel(x, y)) == detail::look::accent;
+        return count;
+    }
 
     SceneRenderer m_renderer;
     SceneInput m_input;
@@ -291,14 +302,6 @@ TEST_F(SceneInputTest, ADropDownOpenedWhileAFieldIsTypedLowersTheKeyboard) {
 // A focused field is outlined unless its document turned the highlight off, and shows where typing
 // goes: the cursor's line moves as the cursor does.
 TEST_F(SceneInputTest, AFocusedFieldIsOutlinedAndShowsItsCursor) {
-    auto const accentIn = [&](QRect const& rect) {
-        QImage const picture = m_renderer.render();
-        int count = 0;
-        for (int y = rect.top(); y <= rect.bottom(); ++y)
-            for (int x = rect.left(); x <= rect.right(); ++x)
-                count += QColor(picture.pixel(x, y)) == detail::look::accent;
-        return count;
-    };
     m_field->setText("wide words here");
     QRect const box = m_renderer.rectOf(m_field);
     QRect const edge(box.left() + 4, box.top() + 6, box.width() - 8, 4);
@@ -414,6 +417,96 @@ TEST_F(SceneInputTest, KeysGoToATappedRecipientsFieldAndATapPicksACompletion) {
     EXPECT_TRUE(entry->query().isEmpty());
     m_renderer.render();
     EXPECT_FALSE(m_renderer.rectOf(entry->tokens()[0]).isNull());
+}
+
+// Typed, a recipients field is outlined in the accent and shows its cursor after what was typed,
+// as other fields do.
+TEST_F(SceneInputTest, ARecipientsFieldBeingTypedIsOutlinedAndShowsItsCursor) {
+    auto* entry = named(new te::TokenEntry, "recipients");
+    entry->setTokenHandler(new tests::NameCompletions(entry));
+    qobject_cast<Container*>(m_page->content())->insert(0, entry);
+    m_renderer.render();
+    QRect const box = m_renderer.rectOf(entry);
+    QRect const edge(box.left() + 4, box.top() + 6, box.width() / 2, 4);
+    EXPECT_EQ(accentIn(edge), 0);
+    EXPECT_TRUE(m_renderer.caretOf(entry).isNull());
+    EXPECT_TRUE(tap(centre(entry)));
+    EXPECT_GT(accentIn(edge), box.width() / 4);
+    QRect const empty = m_renderer.caretOf(entry);
+    ASSERT_FALSE(empty.isNull());
+    for (char const* key : {"b", "e"}) m_input.key(Qt::Key_A, key);
+    m_renderer.render();
+    EXPECT_GT(m_renderer.caretOf(entry).left(), empty.left());
+    tests::nextTurn();
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.faults().filter("cursor"), QStringList());
+    entry->loseFocus();
+    tests::nextTurn();
+}
+
+// The phone's Back (the driver's back, Escape) with the keyboard up lowers it first, the page
+// staying; then it goes back. A tap on the bar's Back is a tap on the page's control: it goes back.
+TEST_F(SceneInputTest, BackWithTheKeyboardUpLowersItFirst) {
+    auto* pane = qobject_cast<NavigationPane*>(m_tabs->at(0)->content());
+    for (int road = 0; road < 3; ++road) {
+        SCOPED_TRACE(road);
+        auto* chat = new Page;
+        auto* content = new Container;
+        auto* composer = named(new TextArea, "composer");
+        content->add(composer);
+        chat->setContent(content);
+        pane->push(chat);
+        EXPECT_TRUE(tap(centre(composer)));
+        m_input.key(Qt::Key_A, "h");
+        tests::nextTurn();
+        m_renderer.render();
+        ASSERT_EQ(VirtualKeyboard::field(), composer);
+        auto const back = [&] {
+            if (road == 0) return user::back().isEmpty();
+            if (road == 1) return m_input.key(Qt::Key_Escape, QString());
+            QRect drawn;
+            for (detail::DrawnItem const& item : m_renderer.items())
+                if (item.shown.startsWith("‹ ")) drawn = item.rect;
+            return tap(drawn.center());
+        };
+        EXPECT_TRUE(back());
+        tests::nextTurn();
+        m_renderer.render();
+        EXPECT_FALSE(composer->isFocused());
+        EXPECT_EQ(composer->text(), "h");
+        EXPECT_TRUE(m_renderer.keyboardArea().isEmpty());
+        if (road < 2) {
+            EXPECT_EQ(pane->top(), chat) << "the keyboard went down, the page stays";
+            EXPECT_TRUE(back());
+        }
+        EXPECT_EQ(pane->top(), m_page);
+        delete chat;
+    }
+}
+
+// A tap outside any field on what takes no tap (a label, the page's empty room) lowers the
+// keyboard, the field keeping what was typed; a button or an action tapped while typing leaves it
+// up, as on a phone.
+TEST_F(SceneInputTest, ATapOutsideAnyFieldLowersTheKeyboard) {
+    EXPECT_TRUE(tap(centre(m_field)));
+    m_input.key(Qt::Key_A, "o");
+    tests::nextTurn();
+    m_renderer.render();
+    ASSERT_EQ(VirtualKeyboard::field(), m_field);
+    QSignalSpy clicked(m_button, &Button::clicked);
+    EXPECT_TRUE(tap(centre(m_button)));
+    EXPECT_EQ(clicked.size(), 1);
+    tests::nextTurn();
+    EXPECT_EQ(VirtualKeyboard::field(), m_field);
+    m_renderer.render();
+    QObject* title = m_page->findChild<QObject*>("title");
+    ASSERT_TRUE(title);
+    ASSERT_EQ(SceneInput::targetAt(m_renderer, centre(title)), nullptr);
+    m_input.tap(m_renderer, centre(title));
+    tests::nextTurn();
+    EXPECT_FALSE(m_field->isFocused());
+    EXPECT_EQ(VirtualKeyboard::field(), nullptr);
+    EXPECT_EQ(m_field->text(), "o");
 }
 
 // A completion with a picture shows it before its name; one whose file is gone shows where it was.

@@ -16,6 +16,7 @@
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/ValueControls.h"
 #include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/UiDriver.h"
@@ -192,22 +193,31 @@ TEST_F(SceneRendererTest, ThePageMakesRoomForTheKeyboardOrGoesUnderIt) {
 }
 
 // A focused field brings the keyboard up on the next turn; the page it came up for is laid out as
-// its resize behaviour said then: above the keyboard, or under it, its content moved up as far as
-// the field needs to show above it. A field being typed that still does not show whole is a fault.
+// its resize behaviour said then: above the keyboard; or, kept its size, so while the field shows
+// above the keyboard, else laid out again above it. A field being typed that still does not show is
+// a fault.
 TEST_F(SceneRendererTest, TheKeyboardComesUpForTheFocusedFieldThatItMustNotCover) {
     Page* page = m_pane->top();
+    auto* content = static_cast<Container*>(page->content());
     struct Case {
         int behaviour;
         float fieldHeight;
+        // The field first on the page (else last, under where the keyboard comes).
+        bool first;
+        bool kept;
         bool seen;
-    } const cases[] = {{PageResizeBehavior::Resize, 0, true},
-                       {PageResizeBehavior::None, 0, true},
-                       // Taller than the room the keyboard leaves: it can't all show.
-                       {PageResizeBehavior::None, 900, false}};
+    } const cases[] = {{PageResizeBehavior::Resize, 0, false, false, true},
+                       {PageResizeBehavior::None, 0, true, true, true},
+                       {PageResizeBehavior::None, 0, false, false, true},
+                       // Taller than the room the keyboard leaves, in a page that does not scroll: the
+                       // line typed on is under the keyboard.
+                       {PageResizeBehavior::None, 1400, false, false, false}};
     for (Case const& c : cases) {
-        SCOPED_TRACE(c.behaviour);
+        SCOPED_TRACE(testing::Message() << c.behaviour << (c.first ? " first" : " last") << " " << c.fieldHeight);
         page->setResizeBehavior(c.behaviour);
         m_field->setMinHeight(c.fieldHeight);
+        content->remove(m_field);
+        content->insert(c.first ? 0 : -1, m_field);
         m_field->requestFocus();
         tests::nextTurn();
         QImage const picture = m_renderer.render();
@@ -216,24 +226,128 @@ TEST_F(SceneRendererTest, TheKeyboardComesUpForTheFocusedFieldThatItMustNotCover
         EXPECT_EQ(QColor(picture.pixel(2, SceneRenderer::frameHeight - 2)), detail::look::bar);
         QRect const field = m_renderer.rectOf(m_field);
         QStringList const under = m_renderer.faults().filter("under the keyboard");
+        EXPECT_EQ(m_renderer.rectOf(page).bottom(),
+                  c.kept ? SceneRenderer::frameHeight - 1 : SceneRenderer::frameHeight - keyboard.height() - 1);
+        EXPECT_EQ(m_renderer.rectOf(page->content()).top(), 0);
         if (c.seen) {
             EXPECT_LT(field.bottom(), keyboard.top());
             EXPECT_TRUE(under.isEmpty()) << under.join('\n').toStdString();
-            // Kept its size, the page's content went up under its top; made room for, it did not.
-            EXPECT_EQ(m_renderer.rectOf(page).top(), 0);
-            EXPECT_EQ(m_renderer.rectOf(page->content()).top() < 0, c.behaviour == PageResizeBehavior::None);
         } else {
             ASSERT_EQ(under.size(), 1) << m_renderer.faults().join('\n').toStdString();
-            EXPECT_TRUE(under.first().startsWith("under the keyboard: TextField")) << under.first().toStdString();
+            EXPECT_TRUE(under.first().startsWith("under the keyboard: the line typed on in TextField"))
+                << under.first().toStdString();
         }
         m_field->loseFocus();
         tests::nextTurn();
         m_renderer.render();
         EXPECT_TRUE(m_renderer.keyboardArea().isEmpty());
-        EXPECT_EQ(m_renderer.rectOf(page->content()).top(), 0);
+        EXPECT_EQ(m_renderer.rectOf(page).bottom(), SceneRenderer::frameHeight - 1);
         EXPECT_TRUE(m_renderer.faults().filter("under the keyboard").isEmpty());
     }
     m_field->setMinHeight(0);
+}
+
+// A chat after its emoticon picker: the page kept its size (0) while the picker held the keyboard's
+// room at its bottom; once the keyboard takes the picker's place (the picker hides), the page is
+// laid out again above it, its banner at the top and its bar (Back, Send) in reach above the
+// keyboard, the composer over the bar.
+TEST_F(SceneRendererTest, APageKeptItsSizeIsLaidOutAgainAboveTheKeyboardOnceThePickerGoes) {
+    auto* chat = new Page;
+    auto* content = new Container;
+    content->setLayout(new StackLayout(content));
+    auto* banner = new Label;
+    banner->setText("Bea Lake");
+    content->add(banner);
+    auto* messages = new Container;
+    tests::quota(messages, 1);
+    content->add(messages);
+    auto* composer = new TextArea;
+    composer->setHintText("Write a message");
+    content->add(composer);
+    auto* picker = new Container;
+    picker->setPreferredHeight(376);
+    content->add(picker);
+    chat->setContent(content);
+    auto* send = new ActionItem;
+    send->setTitle("Send");
+    chat->addAction(send, ActionBarPlacement::OnBar);
+    chat->setResizeBehavior(PageResizeBehavior::None);
+    m_pane->push(chat);
+    composer->requestFocus();
+    tests::nextTurn();
+    for (bool pickerShown : {true, false}) {
+        SCOPED_TRACE(pickerShown);
+        picker->setVisible(pickerShown);
+        tests::nextTurn();
+        m_renderer.render();
+        QRect const keyboard = m_renderer.keyboardArea();
+        ASSERT_FALSE(keyboard.isEmpty());
+        EXPECT_EQ(m_renderer.rectOf(banner).top(), 0);
+        EXPECT_LT(m_renderer.rectOf(chat).bottom(), keyboard.top());
+        QRect const sendSlot = m_renderer.rectOf(send);
+        EXPECT_LT(sendSlot.bottom(), keyboard.top());
+        EXPECT_EQ(SceneInput::targetAt(m_renderer, sendSlot.center()), send);
+        EXPECT_LT(m_renderer.rectOf(composer).bottom(), sendSlot.top());
+        EXPECT_EQ(m_renderer.faults(), QStringList());
+    }
+    composer->loseFocus();
+    tests::nextTurn();
+    delete m_pane->pop();
+}
+
+// A text area taller than the room above the keyboard, in a scroll view, shows the line typed on:
+// brought into view as it takes the focus and as keys type at its end; scrolled away from it while
+// it is typed, the check names the line.
+TEST_F(SceneRendererTest, ATextAreaTallerThanItsRoomShowsTheLineTypedOn) {
+    auto* form = new Page;
+    auto* view = new ScrollView;
+    auto* content = new Container;
+    content->setLayout(new StackLayout(content));
+    auto* title = new TextField;
+    title->setHintText("Title");
+    content->add(title);
+    auto* body = new TextArea;
+    body->setHintText("Message");
+    QStringList words;
+    for (int i = 1; i <= 500; ++i) words << QString("word%1").arg(i);
+    body->setText(words.join(' '));
+    content->add(body);
+    view->setContent(content);
+    form->setContent(view);
+    m_pane->push(form);
+    body->requestFocus();
+    tests::nextTurn();
+    QImage const picture = m_renderer.render();
+    QRect const keyboard = m_renderer.keyboardArea();
+    ASSERT_FALSE(keyboard.isEmpty());
+    ASSERT_GT(m_renderer.rectOf(body).height(), keyboard.top());
+    QRect const caret = m_renderer.caretOf(body);
+    ASSERT_FALSE(caret.isNull());
+    EXPECT_LT(caret.bottom(), keyboard.top());
+    EXPECT_GT(caret.top(), m_renderer.rectOf(view).top());
+    EXPECT_EQ(m_renderer.faults(), QStringList());
+    // What shows at the cursor is the text's end.
+    bool endShown = false;
+    for (detail::DrawnItem const& item : m_renderer.items())
+        endShown = endShown || (item.node == body && item.kind == detail::DrawnItem::Text &&
+                                item.shown.endsWith("word500") && item.clip.intersects(caret));
+    EXPECT_TRUE(endShown);
+
+    view->scrollToPoint(0, 0);
+    m_renderer.render();
+    QStringList const under = m_renderer.faults().filter("under the keyboard");
+    ASSERT_EQ(under.size(), 1) << m_renderer.faults().join('\n').toStdString();
+    EXPECT_TRUE(under.first().startsWith("under the keyboard: the line typed on in TextArea"))
+        << under.first().toStdString();
+    // Typing brings it back.
+    SceneInput input;
+    EXPECT_TRUE(input.key(0, "!"));
+    m_renderer.render();
+    EXPECT_EQ(m_renderer.faults(), QStringList());
+    EXPECT_LT(m_renderer.caretOf(body).bottom(), keyboard.top());
+    body->loseFocus();
+    tests::nextTurn();
+    delete m_pane->pop();
 }
 
 // A dialog's field is typed above the keyboard: the dialog moves into the room it leaves.
