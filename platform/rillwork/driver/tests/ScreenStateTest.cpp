@@ -12,6 +12,7 @@
 #include "platform/rillwork/driver/tests/PageScene.h"
 #include "platform/rillwork/tests/support.h"
 #include "platform/system/SystemToast.h"
+#include "platform/wm/nfx.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -88,8 +89,9 @@ TEST_F(ScreenStateTest, TheFieldBeingTypedShowsItsCursorAboveTheKeyboard) {
     EXPECT_EQ(typed["actions"].toArray().size(), 1);
 }
 
-// A page that keeps its size goes under the keyboard with its bar: its actions, on it and in its
-// overflow, are out of reach, and the state says why; a disabled one is no matter.
+// A page that keeps its size goes under the keyboard with its bar (a keyboard the platform shows for
+// no field of the page, as a test's event does): its actions, on it and in its overflow, are out of
+// reach, and the state says why; a disabled one is no matter.
 TEST_F(ScreenStateTest, ActionsUnderTheKeyboardAreOutOfReach) {
     m_page->setResizeBehavior(PageResizeBehavior::None);
     auto* archive = new ActionItem;
@@ -100,14 +102,23 @@ TEST_F(ScreenStateTest, ActionsUnderTheKeyboardAreOutOfReach) {
     off->setTitle("Forward");
     off->setEnabled(false);
     m_page->addAction(off);
-    type();
-    QJsonObject const typed = state();
-    EXPECT_EQ(typed["keyboardField"].toObject()["cursor"].toString().toStdString(), "");
-    EXPECT_TRUE(why(typed, "Send").contains("is under QObject virtualKeyboard")) << why(typed, "Send").toStdString();
-    EXPECT_TRUE(why(typed, "Archive").startsWith("it is in the overflow menu, whose marker at ") &&
-                why(typed, "Archive").contains("is under QObject \"virtualKeyboard\""))
-        << why(typed, "Archive").toStdString();
-    EXPECT_EQ(why(typed, "Forward").toStdString(), "not listed");
+    nfx_initialize(0);
+    virtualkeyboard_request_events(0);
+    wm::AbstractNfxEventHandler::postEvent(virtualkeyboard_get_domain(), VIRTUALKEYBOARD_EVENT_VISIBLE,
+                                           VirtualKeyboard::portraitHeight);
+    QJsonObject const covered = state();
+    wm::AbstractNfxEventHandler::postEvent(virtualkeyboard_get_domain(), VIRTUALKEYBOARD_EVENT_HIDDEN);
+    virtualkeyboard_stop_events(0);
+    nfx_shutdown();
+    EXPECT_EQ(covered["keyboard"].toInt(), VirtualKeyboard::portraitHeight);
+    EXPECT_TRUE(covered["keyboardField"].isNull());
+    EXPECT_TRUE(why(covered, "Send").contains("is under QObject virtualKeyboard"))
+        << why(covered, "Send").toStdString();
+    EXPECT_TRUE(why(covered, "Archive").startsWith("it is in the overflow menu, whose marker at ") &&
+                why(covered, "Archive").contains("is under QObject \"virtualKeyboard\""))
+        << why(covered, "Archive").toStdString();
+    EXPECT_EQ(why(covered, "Forward").toStdString(), "not listed");
+    EXPECT_EQ(why(state(), "Send").toStdString(), "") << "in reach once the keyboard went";
 }
 
 // A system dialog takes every press while it shows: the page's actions under it are none of the
