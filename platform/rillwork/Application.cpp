@@ -12,6 +12,7 @@
 #include "platform/rillwork/SceneActivity.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ThemeSupport.h"
+#include "platform/rillwork/VirtualKeyboard.h"
 #include "platform/rillwork/Window.h"
 #include "platform/rillwork/maps/MapImageGenerator.h"
 #include "platform/rillwork/multimedia/Camera.h"
@@ -127,6 +128,7 @@ void Application::setScene(AbstractPane* scene) {
     m_scene = scene;
     Control::loseFocusWithin(left);
     Control::screenChanged();
+    VirtualKeyboard::sceneChanged();
     SceneActivity::touch();
     emit sceneChanged(scene);
 }

@@ -67,6 +67,8 @@ void VirtualKeyboard::focusRequested(Control* control) {
 
 void VirtualKeyboard::screenChanged() { prv_instance()->prv_schedule(); }
 
+void VirtualKeyboard::sceneChanged() { prv_instance()->prv_settle(); }
+
 void VirtualKeyboard::bringUp(Control* field) {
     VirtualKeyboard* keyboard = prv_instance();
     if (keyboard->m_sentDown != field) return;

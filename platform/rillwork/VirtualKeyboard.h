@@ -32,6 +32,9 @@ public:
     static void focusRequested(Control* control);
     // What the screen shows may have changed: the keyboard follows on the next turn.
     static void screenChanged();
+    // The application's scene was replaced: the keyboard up for a field of the one that left goes
+    // down at once, not on a turn the next scene may never give it.
+    static void sceneChanged();
     // The user taps a focused field whose keyboard went down: it comes up again.
     static void bringUp(Control* field);
 

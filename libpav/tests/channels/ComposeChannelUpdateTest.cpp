@@ -5,6 +5,7 @@
 // fields keep to one line.
 #include "AssetDir.h"
 #include "AvatarSupport.h"
+#include "TypedAboveTheKeyboard.h"
 #include "channels/ChannelFormsSupport.h"
 
 #include "iface/tests/support.h"
@@ -245,6 +246,7 @@ TEST_F(ComposeChannelUpdateTest, TheTitleIsFullAtItsBound) { expectFullAt(title(
 TEST_F(ComposeChannelUpdateTest, TheBodyIsFullWhereAChatsTextIs) {
     expectFullAt(content(), textBounds::postContent);
     EXPECT_EQ(textBounds::postContent, textBounds::chatText);
+    pavtest::expectTypedAboveTheKeyboard(content()->textArea(), "new-update-full-body");
 }
 
 TEST_F(ComposeChannelUpdateTest, BothFieldsRefuseLineBreaks) {

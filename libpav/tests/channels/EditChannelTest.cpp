@@ -1,6 +1,7 @@
 // The edit-channel page: the stored channel in its controls, fields opened by the edit buttons, one
 // update on leaving that starts from the stored channel (only changes go out), typed fields kept
 // when the channel changes, the map searched once per address, the picture and a picked place.
+#include "TypedAboveTheKeyboard.h"
 #include "channels/ChannelFormsSupport.h"
 #include "iface/tests/support.h"
 
@@ -200,12 +201,7 @@ TEST_F(EditChannelTest, TheShortLineIsFullAtAPersonalMessagesLengthAStoredLonger
     open();
     wm::rillwork::Application::instance()->setScene(m_page->page());
     expectFullAt(find<wm::rillwork::TextArea>("statusMessage"), textBounds::channelStatus);
-    iface::testing::turnLoop();
-    wm::rillwork::SceneRenderer renderer;
-    const QImage drawn = renderer.render();
-    if (const QString logs = qEnvironmentVariable("PAV_TEST_LOGS"); !logs.isEmpty())
-        drawn.save(logs + "/edit-channel-full-status.png");
-    EXPECT_EQ(renderer.faults(), QStringList());
+    pavtest::expectTypedAboveTheKeyboard(find<wm::rillwork::TextArea>("statusMessage"), "edit-channel-full-status");
     wm::rillwork::Application::instance()->setScene(nullptr);
     EXPECT_EQ(leave(), QJsonObject({{"uri", st_uri}, {"customStatus", QString(textBounds::channelStatus, 'a')}}));
 }

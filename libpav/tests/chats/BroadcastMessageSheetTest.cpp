@@ -2,6 +2,7 @@
 // recipients, and the one broadcast request with its confirmation toast.
 #include "BubbleFixture.h"
 #include "FingerTap.h"
+#include "TypedAboveTheKeyboard.h"
 #include "iface/tests/support.h"
 #include "libpav/tests/ShownToasts.h"
 #include "pav/ContactManager.h"
@@ -165,7 +166,7 @@ TEST_F(BroadcastMessageSheetTest, TheMessageStopsAtWhatTheCoreKeepsOfAText) {
     EXPECT_FALSE(renderer.rectOf(entry()).isNull());
     EXPECT_FALSE(
         renderer.rectOf(wm::system::SystemToast::shownToasts().first()).intersects(renderer.rectOf(message())));
-    EXPECT_EQ(renderer.faults(), QStringList());
+    pavtest::expectTypedAboveTheKeyboard(message(), "broadcast-full-message");
     emit content()->findChild<wm::rillwork::AbstractActionItem*>("sendAction")->triggered();
     const QStringList sent = m_core.requests();
     ASSERT_EQ(sent.size(), 1);

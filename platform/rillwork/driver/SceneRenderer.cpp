@@ -716,17 +716,23 @@ void SceneRenderer::prv_drawToasts(int layer) {
     QList<QRect> controls;
     int front = 0;
     for (detail::DrawnItem const& item : m_painter->items()) front = std::max(front, item.layer);
+    QObject const* const typed = m_keyboard > 0 ? VirtualKeyboard::field() : nullptr;
+    bool typedDrawn = false;
     for (detail::DrawnItem const& item : m_painter->items()) {
-        if (item.kind != detail::DrawnItem::Control || item.layer != front) continue;
-        QRect const shown = item.rect & item.clip;
-        if (shown.isEmpty()) continue;
+        if (item.kind != detail::DrawnItem::Control) continue;
+        // Of a field taller than its room, the lines about its cursor.
+        QRect const kept = detail::keptFromToasts(item.rect, item.clip, m_painter->carets().value(item.node).rect);
+        if (item.node == typed && !kept.isEmpty()) {
+            fields << kept;
+            typedDrawn = true;
+        }
+        if (item.layer != front || kept.isEmpty()) continue;
         if (qobject_cast<AbstractTextControl const*>(item.node) || qobject_cast<te::TokenEntry const*>(item.node))
-            fields << shown;
+            fields << kept;
         else if (detail::isInteractive(item.node) && user::enabled(item.node, nullptr))
-            controls << shown;
+            controls << kept;
     }
-    if (QRect const typed = m_layout->rectOf(VirtualKeyboard::field()); m_keyboard > 0 && !typed.isNull())
-        fields << typed;
+    if (QRect const rect = m_layout->rectOf(typed); typed && !typedDrawn && !rect.isNull()) fields << rect;
     // 0: hides nothing; 1: covers a control; 2: hides a field.
     auto const hides = [&](QRect const& box) {
         for (QRect const& field : fields)

@@ -3,6 +3,7 @@
 // the focus again brings it back; a device with a keyboard of its own shows none; a page is laid
 // out for it as its resize behaviour said when it came up. It is up exactly while a field on the
 // screen holds the focus.
+#include "platform/rillwork/Application.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Page.h"
@@ -191,6 +192,28 @@ TEST_F(VirtualKeyboardTest, ItIsUpExactlyWhileAFieldOnTheScreenHoldsTheFocus) {
     EXPECT_FALSE(m_second->isFocused());
     EXPECT_EQ(m_listener.take(), QStringList{"hidden"});
     m_second->setVisible(true);
+}
+
+// A scene replaced takes down the keyboard up for its field at once, not on a turn the next scene
+// may never give it; a keyboard the platform shows after is drawn at its height.
+TEST_F(VirtualKeyboardTest, ItGoesDownAtOnceWithTheSceneOfItsField) {
+    auto* scene = new Page;
+    auto* field = new TextField;
+    scene->setContent(field);
+    Application::instance()->setScene(scene);
+    field->requestFocus();
+    nextTurn();
+    EXPECT_EQ(m_listener.take(), (QStringList{"shown", QString::number(VirtualKeyboard::portraitHeight)}));
+    Application::instance()->setScene(nullptr);
+    EXPECT_EQ(m_listener.take(), QStringList{"hidden"});
+    EXPECT_EQ(VirtualKeyboard::height(), 0);
+    delete scene;
+    int const platform = 400;
+    wm::AbstractNfxEventHandler::postEvent(virtualkeyboard_get_domain(), VIRTUALKEYBOARD_EVENT_VISIBLE, platform);
+    EXPECT_EQ(VirtualKeyboard::height(), platform);
+    wm::AbstractNfxEventHandler::postEvent(virtualkeyboard_get_domain(), VIRTUALKEYBOARD_EVENT_HIDDEN);
+    nextTurn();
+    EXPECT_EQ(VirtualKeyboard::height(), 0);
 }
 
 }  // namespace

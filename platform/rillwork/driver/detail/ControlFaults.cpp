@@ -269,6 +269,16 @@ bool prv_wayOut(SceneRenderer const& renderer, QObject* root) {
     return false;
 }
 
+}  // namespace
+
+QRect keptFromToasts(QRect const& drawn, QRect const& clip, QRect const& caret) {
+    QRect const shown = drawn & clip;
+    if (caret.isNull() || shown.height() >= drawn.height() - st_edgeSlack) return shown;
+    return caret.adjusted(0, -caret.height(), 0, caret.height()) & shown;
+}
+
+namespace {
+
 // A toast over a control of the screen in front that a user may press or type into now: the toast
 // hides it, and takes the taps meant for it, until it ends.
 QStringList prv_underToasts(SceneRenderer const& renderer, int front) {
@@ -278,7 +288,7 @@ QStringList prv_underToasts(SceneRenderer const& renderer, int front) {
         if (over.isEmpty()) continue;
         for (DrawnItem const& item : renderer.items()) {
             if (item.kind != DrawnItem::Control || item.layer != front || !isInteractive(item.node)) continue;
-            QRect const both = over & item.rect & item.clip;
+            QRect const both = over & keptFromToasts(item.rect, item.clip, renderer.caretOf(item.node));
             if (both.width() <= st_edgeSlack || both.height() <= st_edgeSlack || !user::enabled(item.node, nullptr))
                 continue;
             faults << QStringLiteral("under the toast: %1 at %2 is covered by the toast \"%3\"")

@@ -15,6 +15,7 @@
 #ifndef WM_RILLWORK_DETAIL_CONTROLFAULTS_H
 #define WM_RILLWORK_DETAIL_CONTROLFAULTS_H
 
+#include <QRect>
 #include <QStringList>
 
 class QObject;
@@ -32,6 +33,11 @@ constexpr int toastSlackMs = 1000;
 
 // A control a user presses, types into or reads a code from.
 bool isInteractive(QObject const* node);
+
+// What of a drawn control a toast must leave in sight: where it is drawn, but of a field cut by
+// what holds it (taller than its room, as a long text above the keyboard), which shows a part of
+// itself anyway, the lines about its cursor (caret: its line, null where it draws none).
+QRect keptFromToasts(QRect const& drawn, QRect const& clip, QRect const& caret);
 
 // From the renderer's last render.
 QStringList controlFaults(SceneRenderer const& renderer);

@@ -880,6 +880,37 @@ TEST_F(SceneFaultsTest, AToastOverAnEnabledControlInFrontIsNamed) {
     }
 }
 
+// A text typed taller than the room above the keyboard shows only a part of itself: a toast that
+// finds no room beside it leaves the lines about its cursor in sight, and is no fault.
+TEST_F(SceneFaultsTest, AToastLeavesTheLinesAboutALongTextsCursorInSight) {
+    clearPlanted();
+    m_content->removeAll();
+    sound();
+    auto* scroll = new ScrollView;
+    auto* story = new TextArea;
+    story->setObjectName("story");
+    story->setText(QString("A line of a long story. ").repeated(200));
+    scroll->setContent(story);
+    m_content->add(scroll);
+    story->requestFocus();
+    tests::nextTurn();
+    auto* toast = new wm::system::SystemToast(m_content);
+    toast->setBody("This field is full (2000 characters)");
+    toast->show();
+    m_renderer.render();
+    ASSERT_FALSE(m_renderer.keyboardArea().isEmpty());
+    QRect const caret = m_renderer.caretOf(story);
+    ASSERT_FALSE(caret.isNull());
+    QRect const over = m_renderer.rectOf(toast);
+    EXPECT_LT(caret.bottom(), m_renderer.keyboardArea().top());
+    EXPECT_TRUE(over.intersects(m_renderer.rectOf(story)));
+    EXPECT_FALSE(over.intersects(caret.adjusted(0, -caret.height(), 0, caret.height())));
+    EXPECT_EQ(m_renderer.faults(), QStringList());
+    toast->cancel();
+    story->loseFocus();
+    tests::nextTurn();
+}
+
 // scripts/check-screens on a folder of pictures: its exit status and what it printed.
 QPair<int, QString> checkScreens(QString const& folder) {
     QProcess check;
