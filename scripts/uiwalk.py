@@ -214,7 +214,8 @@ class Walk:
         if not system:
             step = {"way": "back", "label": "back"}
             picks.append((BACK_WEIGHT * self.freshness(where, step), step))
-        others = [tab for tab in self.tabs if tab != self.active_tab()]
+        # The tabs' sidebar, open, covers the tab bar: its own tabs are among the controls.
+        others = [tab for tab in self.tabs if tab != self.active_tab() and not self.state.get("sidebar")]
         for tab in others:
             picks.append((TAB_WEIGHT / len(others), {"way": "tab", "label": tab}))
         return picks

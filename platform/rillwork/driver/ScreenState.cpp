@@ -157,10 +157,17 @@ QString prv_overflowWhy(Page const* page, SceneRenderer const& renderer) {
     return QStringLiteral("it is in the overflow menu, whose marker is not drawn");
 }
 
+// Whether the tabs' sidebar lies over the pages (open sheets lie over it).
+bool prv_sidebarOpen() {
+    TabbedPane const* tabbed = AbstractDialog::openSheets().isEmpty() ? tabs() : nullptr;
+    return tabbed && tabbed->sidebarState() != SidebarState::Hidden;
+}
+
 QJsonArray prv_actions(QObject* front, Finger& finger) {
     QJsonArray actions;
-    // A system dialog in front takes every press: the page's actions wait under it.
-    if (!system::SystemDialog::shownDialogs().isEmpty()) return actions;
+    // A system dialog in front takes every press, as the tabs' sidebar open over the pages does: the
+    // page's actions wait under it.
+    if (!system::SystemDialog::shownDialogs().isEmpty() || prv_sidebarOpen()) return actions;
     auto* sheet = qobject_cast<Sheet*>(front);
     Page* page = sheet ? sheet->content() : qobject_cast<Page*>(front);
     if (!page) return actions;
@@ -246,6 +253,7 @@ QJsonObject screenState(QObject* front, Finger& finger) {
                        {"focused", prv_field(focused, front, finger)},
                        {"hideRequests", wm::AbstractNfxEventHandler::keyboardHideRequests()},
                        {"front", prv_id(frontScreen)},
+                       {"sidebar", prv_sidebarOpen()},
                        {"actions", prv_actions(front, finger)},
                        {"fields", fields},
                        {"screens", screens},

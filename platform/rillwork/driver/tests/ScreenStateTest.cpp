@@ -4,6 +4,7 @@
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListView.h"
+#include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/VirtualKeyboard.h"
@@ -133,6 +134,35 @@ TEST_F(ScreenStateTest, UnderASystemDialogThePagesActionsWait) {
     wm::system::SystemDialog::finish(&dialog, wm::system::SystemUiResult::CancelButtonSelection);
     tests::nextTurn();
     EXPECT_EQ(why(state(), "Send").toStdString(), "");
+}
+
+// The tabs' sidebar, open, lies over the pages as a system dialog does: the page's actions wait
+// under it, and the state says it is open; closed, they are in reach again.
+TEST_F(ScreenStateTest, UnderTheTabsSidebarThePagesActionsWait) {
+    TabbedPane tabbed;
+    for (char const* title : {"Chats", "Contacts"}) {
+        auto* tab = new Tab;
+        tab->setTitle(title);
+        tabbed.add(tab);
+    }
+    auto* pane = new NavigationPane;
+    auto* page = new Page;
+    auto* start = new ActionItem;
+    start->setTitle("Start Chat");
+    start->setActionBarPlacement(ActionBarPlacement::OnBar);
+    page->addAction(start);
+    pane->push(page);
+    tabbed.at(0)->setContent(pane);
+    Application::instance()->setScene(&tabbed);
+    EXPECT_FALSE(state()["sidebar"].toBool());
+    EXPECT_EQ(why(state(), "Start Chat").toStdString(), "");
+    tabbed.setSidebarState(SidebarState::VisibleFull);
+    QJsonObject const covered = state();
+    EXPECT_TRUE(covered["sidebar"].toBool());
+    EXPECT_EQ(covered["actions"].toArray().size(), 0);
+    tabbed.setSidebarState(SidebarState::Hidden);
+    EXPECT_EQ(why(state(), "Start Chat").toStdString(), "");
+    Application::instance()->setScene(m_pane);
 }
 
 // A cursor drawn where what holds the field cuts it away is not seen.
