@@ -22,7 +22,7 @@ set(prv_label_mb unit=200/100 process=300/150 live=1300/600 screens=3000/1500 fu
 set(prv_test_mb
   libpav_tests=600/300 pav_platform_tests=400/200 pav_core_tests=400/200 pav_channels_tests=500/250
   pavcore_tests=1400/700 wmgroups_tests=1000/500 testing_tests=2200/1100 run_starts_tests=800/400
-  libpav_big_tests=1500/800 screens=3000/1500 crawl=3500/1800)
+  libpav_big_tests=1500/800 screens=3000/1500 crawl=3500/1800 walk=2600/400)
 
 # The weight of a row "NAME=SANITIZED/GCC" of rows whose NAME matches pattern, or nothing.
 function(prv_pav_weight rows pattern out)
