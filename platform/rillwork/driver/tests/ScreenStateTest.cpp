@@ -18,6 +18,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace wm::rillwork;
@@ -51,6 +53,21 @@ protected:
     void type() {
         m_field->requestFocus();
         tests::nextTurn();
+    }
+    // A list of 60 rows under the field, whose head holds a field "Status".
+    std::pair<ListView*, TextField*> headField() {
+        m_page->setResizeBehavior(PageResizeBehavior::Resize);
+        auto* list = new ListView;
+        auto* model = new ArrayDataModel;
+        for (int i = 0; i < 60; ++i) model->append(QStringLiteral("Update %1").arg(i));
+        list->setDataModel(model);
+        auto* head = tests::stack(0);
+        auto* status = new TextField;
+        status->setHintText("Status");
+        head->add(status);
+        list->setLeadingVisual(head);
+        static_cast<Container*>(m_page->content())->add(list);
+        return {list, status};
     }
 
     UiDriver m_driver{nullptr, false};
@@ -183,17 +200,7 @@ TEST_F(ScreenStateTest, ACursorCutAwayIsSaidSo) {
 
 // A field at the head of a list the user swiped past is out of sight, and a swipe away.
 TEST_F(ScreenStateTest, AFieldSwipedOutOfSightIsASwipeAway) {
-    m_page->setResizeBehavior(PageResizeBehavior::Resize);
-    auto* list = new ListView;
-    auto* model = new ArrayDataModel;
-    for (int i = 0; i < 60; ++i) model->append(QStringLiteral("Update %1").arg(i));
-    list->setDataModel(model);
-    auto* head = tests::stack(0);
-    auto* status = new TextField;
-    status->setHintText("Status");
-    head->add(status);
-    list->setLeadingVisual(head);
-    static_cast<Container*>(m_page->content())->add(list);
+    TextField* status = headField().second;
     status->requestFocus();
     tests::nextTurn();
     QJsonObject const near = state()["keyboardField"].toObject();
@@ -205,6 +212,25 @@ TEST_F(ScreenStateTest, AFieldSwipedOutOfSightIsASwipeAway) {
     EXPECT_TRUE(far["away"].toBool());
     EXPECT_EQ(far["why"].toString().toStdString(), "");
     EXPECT_EQ(far["cursor"].toString().toStdString(), "");
+    status->loseFocus();
+    tests::nextTurn();
+}
+
+// A field at the head of a list scrolled partly past it comes into view as it takes the focus, its
+// cursor in sight; the rows move with the head.
+TEST_F(ScreenStateTest, AFieldAtAListsHeadTakingTheFocusComesIntoView) {
+    auto [list, status] = headField();
+    // The first row 10 pixels below the list's top: the head, and its field, mostly above it.
+    list->scrollToItemTop(QVariantList{0}, 10);
+    status->requestFocus();
+    tests::nextTurn();
+    QJsonObject const typed = state()["keyboardField"].toObject();
+    EXPECT_EQ(typed["label"].toString().toStdString(), "Status");
+    EXPECT_FALSE(typed["away"].toBool());
+    EXPECT_EQ(typed["why"].toString().toStdString(), "");
+    EXPECT_EQ(typed["cursor"].toString().toStdString(), "");
+    EXPECT_EQ(state()["faults"].toArray().size(), 0)
+        << QJsonDocument(state()["faults"].toArray()).toJson().toStdString();
     status->loseFocus();
     tests::nextTurn();
 }
