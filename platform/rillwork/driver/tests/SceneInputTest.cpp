@@ -42,6 +42,16 @@ T* named(T* object, QString const& name) {
     return object;
 }
 
+// A chat pushed on the pane: a page holding its composer, a text area named "composer".
+Page* pushChat(NavigationPane* pane) {
+    auto* chat = new Page;
+    auto* content = new Container;
+    content->add(named(new TextArea, "composer"));
+    chat->setContent(content);
+    pane->push(chat);
+    return chat;
+}
+
 // Two tabs; the first holds a page with a list, a field, buttons (one disabled, one hidden), a
 // drop-down, actions on the bar and in its overflow menu.
 class SceneInputTest : public ::testing::Test {
@@ -450,12 +460,8 @@ TEST_F(SceneInputTest, BackWithTheKeyboardUpLowersItFirst) {
     auto* pane = qobject_cast<NavigationPane*>(m_tabs->at(0)->content());
     for (int road = 0; road < 3; ++road) {
         SCOPED_TRACE(road);
-        auto* chat = new Page;
-        auto* content = new Container;
-        auto* composer = named(new TextArea, "composer");
-        content->add(composer);
-        chat->setContent(content);
-        pane->push(chat);
+        Page* chat = pushChat(pane);
+        auto* composer = chat->findChild<TextArea*>("composer");
         EXPECT_TRUE(tap(centre(composer)));
         m_input.key(Qt::Key_A, "h");
         tests::nextTurn();
@@ -641,12 +647,8 @@ TEST_F(SceneInputTest, EscapeGoesBack) {
 // it; back on it, keys reach the field once it is tapped again, as the keyboard comes back.
 TEST_F(SceneInputTest, WhatIsTypedIsCommittedWhenItsPageLeavesAndTheFieldWaitsForATapBack) {
     auto* pane = qobject_cast<NavigationPane*>(m_tabs->at(0)->content());
-    auto* chat = new Page;
-    auto* content = new Container;
-    auto* composer = named(new TextArea, "composer");
-    content->add(composer);
-    chat->setContent(content);
-    pane->push(chat);
+    Page* chat = pushChat(pane);
+    auto* composer = chat->findChild<TextArea*>("composer");
     QSignalSpy committed(composer, &AbstractTextControl::textChanged);
     EXPECT_TRUE(tap(centre(composer)));
     for (char const* key : {"h", "i"}) m_input.key(Qt::Key_A, key);
