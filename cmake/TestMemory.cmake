@@ -3,9 +3,9 @@
 # tests hold no more than PAV_TEST_MEMORY_MB at once, whatever -j says.
 #
 # A test weighs what the tests of its kind held at most (scripts/test-output keeps each program's
-# peak in Testing/logs/PROGRAM.SHARD/memory-peak.txt, check-screens and check-crawl theirs in their
-# work folders; scripts/test names the heaviest at its end), rounded up: its own row below, else its
-# label's. A weight above the budget is the budget: that test then runs alone.
+# peak in Testing/logs/PROGRAM.SHARD/memory-peak.txt, check-screens, check-crawl and check-walk
+# theirs in their work folders; scripts/test names the heaviest at its end), rounded up: its own
+# row below, else its label's. A weight above the budget is the budget: that test then runs alone.
 
 cmake_host_system_information(RESULT prv_machine_mb QUERY TOTAL_PHYSICAL_MEMORY)
 math(EXPR prv_half_mb "${prv_machine_mb} / 2")
@@ -22,7 +22,7 @@ set(prv_label_mb unit=200/100 process=300/150 live=1300/600 screens=3000/1500 fu
 set(prv_test_mb
   libpav_tests=600/300 pav_platform_tests=400/200 pav_core_tests=400/200 pav_channels_tests=500/250
   pavcore_tests=1400/700 wmgroups_tests=1000/500 testing_tests=2200/1100 run_starts_tests=800/400
-  libpav_big_tests=1500/800 screens=3000/1500 crawl=3500/1800)
+  libpav_big_tests=1500/800 screens=3000/1500 crawl=3500/1800 walk=2600/400)
 
 # The weight of a row "NAME=SANITIZED/GCC" of rows whose NAME matches pattern, or nothing.
 function(prv_pav_weight rows pattern out)

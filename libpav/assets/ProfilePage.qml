@@ -25,9 +25,18 @@ Page {
                         objectName: "profileHead"
                         // As wide as the page: the picture inside centres on it in both modes.
                         Container { objectName: "profileBannerContainer"; horizontalAlignment: 3 }
+                        // The name, then beside it what resets it and the video chat button.
                         Container {
                             objectName: "editableLabelContainer"
-                            ImageButton { objectName: "resetDisplayName"; visible: false }
+                            layout: StackLayout { orientation: 2 }
+                            // Back to the contact's own name: a cross beside the nickname.
+                            ImageButton {
+                                objectName: "resetDisplayName"
+                                visible: false
+                                defaultImageSource: "asset:///images/MainScreen/ConversationPane/removeAttachment.png"
+                                preferredWidth: 81
+                                preferredHeight: 81
+                            }
                             ImageButton { objectName: "videoChatButtonIcon"; visible: false }
                         }
                         Container { objectName: "detailsContainer" }

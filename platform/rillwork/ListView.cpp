@@ -161,6 +161,34 @@ void ListView::scrollToItemTop(QVariantList const& indexPath, int top) {
     prv_setTarget(target);
 }
 
+namespace {
+
+QList<QPair<QPointer<ListView>, QPointer<QObject const>>>& prv_asked() {
+    static QList<QPair<QPointer<ListView>, QPointer<QObject const>>> asked;
+    return asked;
+}
+
+}  // namespace
+
+void ListView::bringIntoView(QObject const* node) {
+    for (QObject const* at = node; at && at->parent(); at = at->parent())
+        if (auto* list = qobject_cast<ListView*>(at->parent()); list && list->leadingVisual() == at) {
+            // The newest ask of a list holds.
+            auto& asked = prv_asked();
+            asked.erase(
+                std::remove_if(asked.begin(), asked.end(), [list](auto const& each) { return each.first == list; }),
+                asked.end());
+            asked.append({list, node});
+            return;
+        }
+}
+
+QList<QPair<QPointer<ListView>, QPointer<QObject const>>> ListView::takeBroughtIntoView() {
+    auto taken = prv_asked();
+    prv_asked().clear();
+    return taken;
+}
+
 void ListView::prv_setTarget(ListScrollTarget target) {
     m_target = std::move(target);
     m_shownEnd = -1;

@@ -11,7 +11,9 @@
 #include "platform/rillwork/DataModel.h"
 
 #include <QHash>
+#include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QQmlListProperty>
 #include <QVariant>
 
@@ -114,6 +116,11 @@ public:
     // The row with its top that many pixels below the view's top [ours]: how a finger's swipe
     // leaves a list.
     void scrollToItemTop(QVariantList const& indexPath, int top);
+    // The list whose leading visual holds the node brings it into view when next laid out, as a
+    // phone keeps the field of a list's head taking the focus in sight [ours: the layout that draws
+    // it scrolls]; the asks are taken, each with what it is to bring into view.
+    static void bringIntoView(QObject const* node);
+    static QList<QPair<QPointer<ListView>, QPointer<QObject const>>> takeBroughtIntoView();
     // The position (Beginning, End) or the row's path; invalid while never scrolled.
     QVariant lastScrollTarget() const;
     ListScrollTarget const& scrollTarget() const { return m_target; }

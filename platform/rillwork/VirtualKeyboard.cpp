@@ -1,5 +1,6 @@
 #include "platform/rillwork/VirtualKeyboard.h"
 
+#include "platform/rillwork/ListView.h"
 #include "platform/rillwork/OrientationSupport.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/SceneActivity.h"
@@ -132,8 +133,9 @@ void VirtualKeyboard::prv_settle() {
     bool const again = shown && m_mine && page == m_page;
     m_field = wanted;
     m_mine = true;
-    // The field shows above the keyboard, or where its page's scroll view is scrolled to it.
+    // The field shows above the keyboard, or where its page's scroll view or list is scrolled to it.
     ScrollView::bringIntoView(wanted);
+    ListView::bringIntoView(wanted);
     if (again) return;
     // The page is laid out for the keyboard as it comes up for the page's field.
     m_page = page;

@@ -35,6 +35,7 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/UiDriver.h"
 #include "platform/system/SystemToast.h"
 
 #include <cstdlib>
@@ -469,7 +470,17 @@ TEST_F(ProfilePageTest, ContactPageSetsAndResetsTheNickname) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return reset->isVisible(); }, 5000));
     EXPECT_EQ(editor->nicknameLabel()->text(), "Bobby =)");
     EXPECT_TRUE(requests().isEmpty()) << "the shown nickname is not sent back";
-    reset->click();
+    // Drawn beside the name, where a finger taps it.
+    auto* app = wm::rillwork::Application::instance();
+    app->setScene(m_navigationPane.get());
+    const pav::test::PlatformIcons icons;
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    EXPECT_FALSE(renderer.rectOf(reset).isEmpty());
+    EXPECT_TRUE(renderer.faults().isEmpty()) << renderer.faults().join("\n").toStdString();
+    wm::rillwork::UiDriver driver(nullptr, false);
+    EXPECT_EQ(driver.execute({{"cmd", "tap resetDisplayName"}}).toStdString(), "");
+    app->setScene(nullptr);
     sent = requests();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(body(sent.first()).value("elements").toArray(),

@@ -403,7 +403,7 @@ QObject* Finger::showRow(ListView* list, QVariantList const& path) {
 bool Finger::swipe(ListView* list, bool down, bool looked) {
     if (!looked) look();
     QRect const view = m_renderer.rectOf(list) & st_frame;
-    if (view.isEmpty() || SceneInput::drawnRows(m_renderer, list).isEmpty() || m_renderer.listShows(list, down))
+    if (view.isEmpty() || SceneInput::heldRows(m_renderer, list).isEmpty() || m_renderer.listShows(list, down))
         return false;
     // Down on the list near the edge the rows go towards, then a screen less what a reader keeps in
     // view across it: the row at one edge goes to the other.

@@ -142,7 +142,7 @@ public:
         m_view = qobject_cast<ScrollView*>(draggable);
         if (m_list) {
             QRect const view = renderer.rectOf(m_list);
-            QList<QPair<int, QRect>> const drawn = SceneInput::drawnRows(renderer, m_list);
+            QList<QPair<int, QRect>> const drawn = SceneInput::heldRows(renderer, m_list);
             // A list that shows all its rows has nowhere to go.
             if (drawn.isEmpty() || (renderer.listShows(m_list, false) && renderer.listShows(m_list, true))) {
                 m_list = nullptr;
@@ -641,10 +641,19 @@ QList<QPair<int, QRect>> SceneInput::drawnRows(SceneRenderer const& renderer, Li
     return drawn;
 }
 
+QList<QPair<int, QRect>> SceneInput::heldRows(SceneRenderer const& renderer, ListView* list) {
+    QList<QPair<int, QRect>> rows = drawnRows(renderer, list);
+    QRect const head = list->leadingVisual() ? renderer.rectOf(list->leadingVisual()) : QRect();
+    if (!rows.isEmpty() || list->rowCount() == 0 || head.isNull()) return rows;
+    QRect const view = renderer.rectOf(list);
+    rows.append({0, QRect(view.left(), head.bottom() + 1 + int(list->topPadding()), view.width(), 0)});
+    return rows;
+}
+
 bool SceneInput::swipe(SceneRenderer const& renderer, ListView* list, bool down) {
     QRect const frame(0, 0, SceneRenderer::frameWidth, SceneRenderer::frameHeight);
     QRect const view = renderer.rectOf(list) & frame;
-    QList<QPair<int, QRect>> const drawn = drawnRows(renderer, list);
+    QList<QPair<int, QRect>> const drawn = heldRows(renderer, list);
     if (view.isEmpty() || drawn.isEmpty() || renderer.listShows(list, down)) return false;
     // A screen less what a reader keeps in view: the row at one edge goes towards the other.
     int const by = std::max(1, view.height() * 9 / 10);

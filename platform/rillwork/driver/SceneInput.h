@@ -92,6 +92,9 @@ public:
     static ListView* frontList(SceneRenderer const& renderer, QObject* front, QString const& name = QString());
     // The list's rows on the picture: their number in its walking order and where each was drawn.
     static QList<QPair<int, QRect>> drawnRows(SceneRenderer const& renderer, ListView* list);
+    // The rows a swipe or a drag of the list holds on to: those drawn, else, where the list's head
+    // fills its view, its first row at its place under the head (not drawn, with no height).
+    static QList<QPair<int, QRect>> heldRows(SceneRenderer const& renderer, ListView* list);
     // Scrolls the list a screen towards its end (down) or its beginning, as a finger's swipe does;
     // false when the picture shows that end already.
     static bool swipe(SceneRenderer const& renderer, ListView* list, bool down);

@@ -5,6 +5,7 @@
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListHandlers.h"
+#include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
@@ -134,6 +135,7 @@ QImage SceneRenderer::render() {
             m_relaidOut = page;
             // Laid out anew, what it brings into view comes in above the keyboard.
             ScrollView::bringIntoView(field);
+            ListView::bringIntoView(field);
             prv_bringIntoView();
         }
     }
@@ -160,6 +162,25 @@ void SceneRenderer::prv_bringIntoView() {
         int const most = std::max(0, m_rects.value(view->content()).height() - m_rects.value(view).height());
         view->scrollToPoint(float(view->scrollPosition().x()),
                             float(std::clamp(int(view->scrollPosition().y()) + by, 0, most)));
+    }
+    // A list's head, laid out one line under another, moves with the rows below it: its first
+    // row's top goes by as much as the field is out of the view (the layout keeps the head within
+    // the list's beginning).
+    for (auto const& [list, node] : ListView::takeBroughtIntoView()) {
+        if (!list || !node || !list->leadingVisual()) continue;
+        prv_paint(false);
+        QRect const window = m_rects.value(list) & QRect(0, 0, frameWidth, frameHeight - m_keyboard);
+        QRect const head = m_rects.value(list->leadingVisual());
+        QRect placed = m_rects.value(node);
+        if (auto const caret = m_carets.constFind(node);
+            caret != m_carets.constEnd() && placed.height() > window.height())
+            placed = caret->rect.adjusted(0, -st_keyboardGap, 0, st_keyboardGap);
+        if (window.isEmpty() || head.isNull() || placed.isNull() || window.contains(placed)) continue;
+        int const by = placed.height() > window.height() || placed.top() < window.top()
+                           ? placed.top() - window.top()
+                           : placed.bottom() - window.bottom();
+        int const firstRow = head.bottom() + 1 + std::max(0, int(list->topPadding())) - m_rects.value(list).top();
+        list->scrollToItemTop(list->rowCount() > 0 ? list->pathAt(0) : QVariantList{0}, firstRow - by);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/rillwork/driver/Reachable.h"
 #include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/SceneRenderer.h"
+#include "platform/rillwork/driver/ScreenState.h"
 #include "platform/rillwork/driver/UserActions.h"
 #include "platform/rillwork/pickers/ContactPicker.h"
 #include "platform/rillwork/pickers/FilePicker.h"
@@ -394,6 +395,8 @@ struct Call {
     QString& shot;
     // What the last "controls" listed, for "act".
     QList<user::Reachable>& controls;
+    // What "state" found, for its answer.
+    QJsonObject& state;
     // What every press goes through.
     user::Finger& finger;
 };
@@ -568,6 +571,13 @@ QString prv_controls(Call const& call) {
     return QString();
 }
 
+// controls, and what a walk checks on the same picture (ScreenState.h).
+QString prv_state(Call const& call) {
+    call.controls = user::reachable(call.front, call.finger);
+    call.state = user::screenState(call.front, call.finger);
+    return QString();
+}
+
 // scroll down|up|top|end|to TEXT: the front's list (the one of object name list::NAME) a screen
 // towards its end or its beginning, to its beginning or its end, or until a row showing TEXT shows.
 QString prv_scroll(Call const& call) {
@@ -659,6 +669,7 @@ Command const st_commands[] = {
     {"paste", Needs::Front, prv_paste},
     {"pick", Needs::Nothing, prv_pick},
     {"controls", Needs::Front, prv_controls},
+    {"state", Needs::Front, prv_state},
     {"act", Needs::Front, prv_act},
     {"scroll", Needs::Front, prv_scroll},
     {"swipe", Needs::Front, prv_swipe},
@@ -837,11 +848,12 @@ QString UiDriver::execute(QVariantMap const& command) {
     if (st_gestures.contains(name)) m_hand->finger.pause();
     QObject* front = user::front();
     m_shot.clear();
+    m_state = QJsonObject();
     for (Command const& entry : st_commands) {
         if (name != QLatin1String(entry.name)) continue;
         if (entry.needs == Needs::Application && !Application::instance()) break;
         if (entry.needs == Needs::Front && !front) return QStringLiteral("nothing is shown");
-        return entry.run(Call{name, argument, command, front, m_shot, m_controls, m_hand->finger});
+        return entry.run(Call{name, argument, command, front, m_shot, m_controls, m_state, m_hand->finger});
     }
     if (!front) return QStringLiteral("nothing is shown");
     return QStringLiteral("unknown command \"%1\"").arg(name);
@@ -900,6 +912,7 @@ QJsonObject UiDriver::scene() const {
         controls.append(listed);
     }
     scene.insert("controls", controls);
+    if (!m_state.isEmpty()) scene.insert("state", m_state);
     // While the on-screen keyboard is up: the field it is up for, by its label.
     if (Control const* typed = VirtualKeyboard::field()) scene.insert("keyboard", user::controlLabel(typed));
     scene.insert("invocations", prv_invocations());

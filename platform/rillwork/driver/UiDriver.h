@@ -67,6 +67,11 @@
 //                             command's own), event (data::VCALENDAR), place
 //                             (name::, latitude::, longitude::, city::, ...) or nothing
 //   controls                  lists what a user can act on in front (Reachable.h) as "controls"
+//   state                     controls, and what a walk checks after a step, from the same picture
+//                             (ScreenState.h), as "state": the keyboard, the field it is up for
+//                             and the one holding the focus, shown, in front, reached and showing
+//                             their cursor; why the front's actions are out of reach; the texts
+//                             of every screen's fields; the layout check's faults
 //   act N                     acts on the N-th control of that list as a user's tap does (one
 //                             rebuilt since, as a row's bubble drawn again: the one now shown of
 //                             its kind and label)
@@ -156,6 +161,8 @@ private:
     QString m_shot;
     // What the last "controls" command listed.
     QList<user::Reachable> m_controls;
+    // What the current "state" command found.
+    QJsonObject m_state;
     struct Hand;
     std::unique_ptr<Hand> m_hand;
 };

@@ -66,9 +66,9 @@ QStringList prv_labelsWithoutRoom(QList<DrawnItem> const& items) {
 }
 
 // A list with no row to show, and no words on its screen that say why (a label, not a row's, that
-// speaks of nothing there or of what is on its way: "No invitations", "Nothing is blocked.",
-// "Loading..."): a reader does not know whether there is nothing or it is on its way. A name or a
-// heading over the list says neither.
+// speaks of nothing there, of what is on its way or of all of it taken already: "No invitations",
+// "Nothing is blocked.", "Loading...", "All your contacts have been added."): a reader does not know
+// whether there is nothing or it is on its way. A name or a heading over the list says neither.
 bool prv_showsNothing(ListView const* list) {
     QList<VisualNode*> const rows = list->rows();
     return std::none_of(rows.begin(), rows.end(), [](VisualNode const* row) {
@@ -78,7 +78,8 @@ bool prv_showsNothing(ListView const* list) {
 
 QStringList prv_silentEmptyLists(QList<DrawnItem> const& items) {
     static QRegularExpression const st_why(
-        QStringLiteral("\\b(no|none|nothing|not|yet|empty|without|loading|waiting|searching)\\b|n't\\b"),
+        QStringLiteral("\\b(no|none|nothing|not|yet|empty|without|loading|waiting|searching|already)\\b|n't\\b|"
+                       "\\ball\\b.*\\b(been|are) (added|chosen|invited)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     int const front = prv_front(items);
     bool words = false;

@@ -120,9 +120,9 @@ QStringList keyboardFaults(QList<DrawnItem> const& items, QRect const& keyboard,
     DrawnItem const& item = *drawn;
     // Scrolled wholly out of the view that holds it (the user swiped to another control) it is not
     // under the keyboard: a swipe brings it back.
-    if (item.rect.bottom() < item.clip.top() || item.rect.top() > item.clip.bottom()) return faults;
-    if (!caret) faults << QStringLiteral("no cursor: %1, being typed, draws no cursor").arg(item.name);
     QRect const seen = item.rect & item.clip;
+    if (seen.isEmpty() || item.rect.bottom() < item.clip.top() || item.rect.top() > item.clip.bottom()) return faults;
+    if (!caret) faults << QStringLiteral("no cursor: %1, being typed, draws no cursor").arg(item.name);
     // Of a recipients field, what must show is the line typed on and its completions: its tokens
     // above may fill more than a screen.
     QRect typed = item.rect;

@@ -43,6 +43,8 @@ ControlKind tokenEntryKind();
 // Where a user types on a token entry drawn in the rectangle: the line typed on with the
 // completions under it (of one not editable, its chips).
 QRect tokenEntryTyping(wm::extensions::rillwork::tokenentry::TokenEntry const* entry, QRect const& drawn);
+// Of that, the line typed on alone.
+QRect tokenEntryLine(wm::extensions::rillwork::tokenentry::TokenEntry const* entry, QRect const& drawn);
 ControlKind cameraKind();
 ControlKind qrCodeViewKind();
 // Any other node: its own title or text, then its child controls one under another.

@@ -179,6 +179,9 @@ struct Placed {
     QVariantList path;
     VisualNode* node;
     QRect slot;
+    // Where the row's line ends, with the space a grid keeps under its cells; its slot's bottom
+    // where none is given.
+    int lineBottom = -1;
 };
 
 // The rows of a list one under another placed over the view, from the row the list was scrolled to
@@ -280,7 +283,7 @@ QList<Placed> prv_placeLines(SceneLayout& layout, ListView* list, QRect const& v
             QVariantList const path = list->pathAt(row);
             VisualNode* node = prv_shownRow(list, path);
             QRect const slot = lines.slot(row, line.line, line.top, line.height);
-            if (node && !slot.isEmpty()) placed.append({row, path, node, slot});
+            if (node && !slot.isEmpty()) placed.append({row, path, node, slot, line.bottom() - 1});
         }
     return placed;
 }
@@ -491,7 +494,7 @@ void prv_drawRows(SceneLayout& layout, ListView* list, QRect const& rect, QList<
         if (!qobject_cast<Header*>(place.node) && slot.height() > 0 && (shortest == 0 || slot.height() < shortest))
             shortest = slot.height();
         first = first < 0 ? place.row : std::min(first, place.row);
-        if (place.row >= last) lastBottom = place.slot.bottom();
+        if (place.row >= last) lastBottom = std::max(place.slot.bottom(), place.lineBottom);
         last = std::max(last, place.row);
     }
     if (pinned.node) {

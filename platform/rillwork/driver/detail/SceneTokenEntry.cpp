@@ -222,6 +222,13 @@ QRect tokenEntryTyping(te::TokenEntry const* entry, QRect const& drawn) {
     return QRect(drawn.left(), drawn.bottom() + 1 - height, drawn.width(), std::min(height, drawn.height()));
 }
 
+QRect tokenEntryLine(te::TokenEntry const* entry, QRect const& drawn) {
+    QRect const typing = tokenEntryTyping(entry, drawn);
+    return entry->isEditable()
+               ? QRect(typing.left(), typing.top(), typing.width(), std::min(st_lineHeight, typing.height()))
+               : typing;
+}
+
 ControlKind tokenEntryKind() {
     return {&te::TokenEntry::staticMetaObject, prv_height, [](SceneLayout&, QObject*) { return -1; }, prv_draw};
 }

@@ -461,6 +461,33 @@ TEST_F(FingerTest, AButtonInAListsHeadBelowTheViewIsScrolledToAndTapped) {
     }
 }
 
+// A list whose head fills its view draws none of its rows: what the list holds below is a swipe
+// away, as a finger's drag on the head pulls the rows in.
+TEST_F(FingerTest, AListWhoseHeadFillsTheViewIsSwipedToItsRows) {
+    auto* list = new ListView;
+    auto* model = new ArrayDataModel;
+    for (int i = 0; i < 200; ++i) model->append(QStringLiteral("Row %1").arg(i));
+    list->setDataModel(model);
+    auto* head = new Container;
+    head->setPreferredHeight(1400);
+    auto* title = new Label;
+    title->setText("A tall head");
+    head->add(title);
+    list->setLeadingVisual(head);
+    m_content->add(list);
+    QStringList const before = listed();
+    int const more = int(before.indexOf(QRegularExpression("^more .* below$")));
+    ASSERT_GE(more, 0) << before.join(", ").toStdString();
+    EXPECT_EQ(run("act " + QString::number(more)), "");
+    EXPECT_EQ(run("scroll down"), "");
+    // Back up, swipe by swipe, to the head's top.
+    int swipes = 0;
+    QString refused;
+    while (swipes < 10 && (refused = run("scroll up")).isEmpty()) ++swipes;
+    EXPECT_GE(swipes, 2);
+    EXPECT_EQ(refused.toStdString(), "ListView shows its beginning");
+}
+
 // A button a row holds takes the tap on it, the row the taps beside it.
 TEST_F(FingerTest, AButtonInARowTakesTheTapOnItAndTheRowTheRest) {
     auto* list = new ListView;

@@ -76,6 +76,12 @@ TEST(KeyboardFaultsTest, EachLapseOfWhatTypingNeedsInSightIsNamed) {
     ListView list;
     auto* listed = new TextField(&list);
     EXPECT_EQ(detail::keyboardFaults({}, st_keyboard, listed, &caret, {}), QStringList());
+    // Wholly cut away by what holds it (a list's head scrolled under the title bar), its cursor with
+    // it: a swipe brings it back.
+    detail::ScenePainter::Caret const away{QRect(47, -52, 3, 33), QRect()};
+    EXPECT_EQ(detail::keyboardFaults({drawn(&field, "TextArea \"input\"", QRect(0, -66, 720, 102), QRect())},
+                                     st_keyboard, &field, &away, {}),
+              QStringList());
     // The line typed on of a tall field, under the keyboard.
     detail::ScenePainter::Caret const low{QRect(20, 1000, 3, 34), st_frame};
     QStringList const faults = detail::keyboardFaults({drawn(&field, "TextArea \"input\"", QRect(0, -1000, 720, 2060))},

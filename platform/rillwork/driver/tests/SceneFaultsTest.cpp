@@ -601,6 +601,33 @@ TEST_F(SceneFaultsTest, WordsValuesRowsAndStretchedBackgroundsHaveNoFault) {
     EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
 }
 
+// An empty list is explained by words of nothing there, of what is on its way, or of all of it
+// taken already (a picker of what is not yet added); a heading over it explains nothing.
+TEST_F(SceneFaultsTest, AnEmptyListIsExplainedByWordsOfWhyItIsEmpty) {
+    struct Case {
+        char const* words;
+        bool explained;
+    } const cases[] = {
+        {"No members yet. Add some with Invite.", true},
+        {"Loading...", true},
+        {"All your contacts have been added.", true},
+        {"This contact is already a member of every group you can invite into.", true},
+        {"Members", false},
+        {"All contacts", false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.words);
+        m_content->removeAll();
+        m_content->add(label("why", c.words));
+        auto* empty = new ListView;
+        empty->setDataModel(new ArrayDataModel(empty));
+        m_content->add(empty);
+        m_renderer.render();
+        EXPECT_EQ(m_renderer.faults().filter("empty list: ").isEmpty(), c.explained)
+            << m_renderer.faults().join('\n').toStdString();
+    }
+}
+
 // A form filled to its bound: a text area of 2,000 characters pushes the field under it below the
 // screen. On a page that does not scroll that field is off the screen; in a scroll view a swipe
 // reaches it, and nothing is wrong.

@@ -184,6 +184,30 @@ TEST_F(SceneListTest, AGridOfSectionsReachesItsLastCell) {
     EXPECT_EQ(rectOf(list, last - 3).top(), rectOf(list, last).top() - view.width() / 4);
 }
 
+// A grid whose cells keep a space under them, scrolled so that a line's space ends the view: the
+// rows after it are a swipe away, and the list's check says nothing of them.
+TEST_F(SceneListTest, AGridLineWhoseSpaceEndsTheViewLeavesNoRowOutOfReach) {
+    auto* list = new ListView;
+    auto* grid = new GridListLayout;
+    grid->setColumnCount(3);
+    grid->setHorizontalCellSpacing(4);
+    grid->setVerticalCellSpacing(4);
+    list->setLayout(grid);
+    auto* model = new ArrayDataModel(list);
+    for (int i = 0; i < 100; ++i) model->append(QString("Cell %1").arg(i));
+    list->setDataModel(model);
+    m_page->setContent(list);
+    render();
+    QRect const view = m_renderer.rectOf(list);
+    int const line = rectOf(list, 3).top() - rectOf(list, 0).top();
+    ASSERT_EQ(line, rectOf(list, 0).height() + 4);
+    list->scrollToItemTop({30}, view.height() % line);
+    render();
+    QPair<int, int> const shown = drawn(list);
+    EXPECT_EQ(rectOf(list, shown.second).bottom() + 4, view.bottom()) << "the last line's space ends the view";
+    EXPECT_EQ(SceneInput::swipe(m_renderer, list, true), true);
+}
+
 // A list shorter than its view shows its first row at the top, wherever it was scrolled to.
 TEST_F(SceneListTest, AShortListStaysAtItsTop) {
     for (int target : {int(ListScrollTarget::End), int(ListScrollTarget::RowBottom), int(ListScrollTarget::RowTop)}) {

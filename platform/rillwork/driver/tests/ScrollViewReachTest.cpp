@@ -34,6 +34,23 @@ namespace te = wm::rillwork::tokenentry;
 constexpr int st_tokens = 100;
 constexpr int st_options = 20;
 
+// Completions of a letter as a year's contacts give them: many more than the screen holds.
+class ManyCompletions : public te::AbstractTokenHandler {
+public:
+    using AbstractTokenHandler::AbstractTokenHandler;
+    void provideCompletions(te::TokenEntryEvent* event) override {
+        QList<te::TokenData*> tokens;
+        for (int i = 0; i < 30; ++i) {
+            auto* token = new te::TokenData;
+            token->setTitle(QString("%1ven %2").arg(event->query().toUpper()).arg(i + 1));
+            token->setDescription(QString("PIN: e%1").arg(i, 7, 10, QChar('0')));
+            tokens << token;
+        }
+        event->setReplyTokens(tokens, true);
+    }
+    te::TokenData* validateAndProvideToken(const QString&) override { return nullptr; }
+};
+
 class ScrollViewReachTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -211,6 +228,21 @@ TEST_F(ScrollViewReachTest, TheWindowsClickKeysTabWheelAndPageDownReachEveryCont
     EXPECT_TRUE(m_input.scrollKey(m_renderer, Qt::Key_End));
     m_renderer.render();
     EXPECT_TRUE(inView(m_send));
+}
+
+// A letter typed into the recipients field offers more completions than the room above the
+// keyboard holds: the line typed on shows at the view's top, the first completions under it, and
+// the rest are a swipe away; nothing of it is under the keyboard.
+TEST_F(ScrollViewReachTest, ALetterWithMoreCompletionsThanTheRoomShowsTheLineTypedOn) {
+    m_entry->setTokenHandler(new ManyCompletions(m_entry));
+    ASSERT_EQ(run("type Contact name", {{"text", "s"}}), "");
+    settle();
+    ASSERT_EQ(m_entry->completions().size(), 30);
+    EXPECT_GT(VirtualKeyboard::height(), 0);
+    EXPECT_TRUE(inView(m_entry->completions().first()));
+    EXPECT_FALSE(inView(m_entry->completions().last()));
+    EXPECT_EQ(m_renderer.faults().filter("under the keyboard").join('\n').toStdString(), "");
+    EXPECT_TRUE(tests::listedControls(m_driver).contains("completion Sven 30 / PIN: e0000029"));
 }
 
 }  // namespace
