@@ -82,6 +82,18 @@ public:
     }
 
     // What the last look saw.
+    // The finger acts on the first row of that kind (its provider's item type) in front: "ok", or
+    // why it could not.
+    std::string actOnRowOf(QString const& kind) {
+        if (act("controls") != "ok") return "no controls";
+        QJsonArray const controls = m_parsed["controls"].toArray();
+        for (int i = 0; i < controls.size(); ++i) {
+            QJsonObject const control = controls[i].toObject();
+            if (control["kind"].toString() == "row" && control["rowKind"].toString().contains(kind))
+                return act("act " + std::to_string(i));
+        }
+        return "no row of " + kind.toStdString() + " in front";
+    }
     QJsonObject const& scene() const { return m_parsed; }
     std::string const& sceneText() const { return m_scene; }
     // The texts of the front.
