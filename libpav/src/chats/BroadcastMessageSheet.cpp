@@ -144,10 +144,13 @@ void BroadcastMessageSheet::onLaunchContactPicker() {
 void BroadcastMessageSheet::onSendClicked() {
     PAV_USER_EVENT("sendClicked");
     const QStringList to = prv_recipients();
-    // Told once the core says what went: the sheet has closed by then.
-    const QSharedPointer<AllServices> services = m_services;
-    const SpActivityContext activity = m_activityContext;
-    const auto answered = [services, activity, to](const pav::ConversationManager::BroadcastAnswer& answer) {
+    // Told once the core says what went: the sheet has closed by then. The conversation manager
+    // keeps this until the core answers, and the services own it: they are held weakly.
+    const QWeakPointer<AllServices> weakServices = m_services;
+    const QWeakPointer<ActivityContext> weakActivity = m_activityContext;
+    const auto answered = [weakServices, weakActivity, to](const pav::ConversationManager::BroadcastAnswer& answer) {
+        const QSharedPointer<AllServices> services = weakServices.toStrongRef();
+        const SpActivityContext activity = weakActivity.toStrongRef();
         if (!activity) return;
         const QString told =
             answer.rest.isEmpty()
