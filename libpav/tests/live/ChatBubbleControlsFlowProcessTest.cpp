@@ -132,13 +132,7 @@ TEST_F(ChatBubbleControlsFlowProcessTest, EveryLongPressActionOfTheBubblesIsList
         .step(
             "Share on the picture asks the platform to share that picture",
             [&] { aliceActsOn("Bob / harbour.jpg: Share"); },
-            [&] {
-                if (!alice.look()) return false;
-                for (QJsonValue const& asked : alice.invocations())
-                    if (asked.toObject()["action"].toString() == "wm.action.SHARE")
-                        return asked.toObject()["uri"].toString().contains("harbour");
-                return false;
-            })
+            [&] { return alice.look() && alice.sharedUri().find("harbour") != std::string::npos; })
         .step(
             "Set As PAV Display Picture opens pav's own picture card on the picture: its crop sheet",
             [&] { aliceActsOn("Bob / harbour.jpg: Set As PAV Display Picture"); },

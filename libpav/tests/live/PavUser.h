@@ -144,6 +144,13 @@ public:
     }
     // What the application asked other applications to do, oldest first.
     QJsonArray invocations() const { return m_parsed["invocations"].toArray(); }
+    // The URI the last look's platform share (wm.action.SHARE) was asked for, "" without one.
+    std::string sharedUri() const {
+        for (QJsonValue const& asked : invocations())
+            if (asked.toObject()["action"].toString() == "wm.action.SHARE")
+                return asked.toObject()["uri"].toString().toStdString();
+        return std::string();
+    }
 
     // Stops the program; it ends with status 0 and no sanitizer report.
     void stop() {

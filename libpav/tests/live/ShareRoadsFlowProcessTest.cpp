@@ -67,13 +67,7 @@ TEST_F(ShareRoadsFlowProcessTest, APictureReceivedInAChatIsSharedToAGroupAndReac
         .step(
             "Share on its bubble asks the platform to share the picture",
             [&alice] { EXPECT_EQ(alice.act("trigger Share"), "ok") << alice.sceneText(); },
-            [&alice, shared] {
-                if (!alice.look()) return false;
-                for (const QJsonValue& asked : alice.invocations())
-                    if (asked.toObject()["action"].toString() == "wm.action.SHARE")
-                        *shared = asked.toObject()["uri"].toString().toStdString();
-                return !shared->empty();
-            })
+            [&alice, shared] { return alice.look() && !(*shared = alice.sharedUri()).empty(); })
         .step(
             "she picks PAV Groups among the targets: its group picker lists Team",
             [&alice, shared] {
@@ -146,13 +140,7 @@ TEST_F(ShareRoadsFlowProcessTest, APictureOfTheGroupsAlbumIsSharedToAChatAndReac
         .step(
             "Share Picture asks the platform to share the picture",
             [&alice] { EXPECT_EQ(alice.actOn("Share Picture"), "ok") << alice.sceneText(); },
-            [&alice, shared] {
-                if (!alice.look()) return false;
-                for (const QJsonValue& asked : alice.invocations())
-                    if (asked.toObject()["action"].toString() == "wm.action.SHARE")
-                        *shared = asked.toObject()["uri"].toString().toStdString();
-                return !shared->empty();
-            })
+            [&alice, shared] { return alice.look() && !(*shared = alice.sharedUri()).empty(); })
         .step(
             "she picks PAV among the targets: its contact picker lists Bob",
             [&alice, shared] {
