@@ -346,10 +346,19 @@ bool PictureTransferManager::uploadGroupPicture(PictureTransferPeers::Upload con
     try {
         if (compressGroupPicture(source, uiThumbnail, tinyPath, recordPicturePath, fullSizePath,
                                  recordPictureDimension)) {
-            stored = m_peers.compressGroupPictureSucceeded(upload, fullSizePath, recordPicturePath, tinyPath);
-            if (!stored) giveBackThumbnail(uiThumbnail, recordPicturePath);
-            boost::system::error_code ignored;
-            if (boost::filesystem::exists(recordPicturePath, ignored)) utils::file::deleteFile(recordPicturePath);
+            auto const tidy = [&] {
+                if (!stored) giveBackThumbnail(uiThumbnail, recordPicturePath);
+                boost::system::error_code ignored;
+                if (boost::filesystem::exists(recordPicturePath, ignored)) utils::file::deleteFile(recordPicturePath);
+            };
+            // A store that refuses the record's commit throws: the UI's thumbnail goes back all the same.
+            try {
+                stored = m_peers.compressGroupPictureSucceeded(upload, fullSizePath, recordPicturePath, tinyPath);
+            } catch (...) {
+                tidy();
+                throw;
+            }
+            tidy();
         }
     } catch (veridia::img_storage_fault const&) {
         failed();

@@ -191,8 +191,9 @@ TEST_F(ContentRequestsTest, UnreadMarkRequestsClearWhatTheyNameOnly) {
     EXPECT_TRUE(log.contains("::groupClearSplatPicture - can't load picture not a uri"));
 }
 
-// The big phones' first visit of Updates: 150 unread updates of which the feed keeps 100. The
-// feed's trim and the hundred rewrites are one commit that keeps its pages in memory until then.
+// The big phones' first visit of Updates: 150 unread updates of which the feed keeps the newest 100
+// (each one added past them trims the oldest, and the count with it). The hundred rewrites and the
+// mark are one commit that keeps its pages in memory until then.
 TEST_F(ContentRequestsTest, FeedsFirstVisitIsOneCommit) {
     joinedGroup();
     std::uint64_t const joined = a.m_database->getSelfJoinTimeForGroup(m_groupA);
@@ -207,12 +208,12 @@ TEST_F(ContentRequestsTest, FeedsFirstVisitIsOneCommit) {
                                    std::string("Shop"), words + std::to_string(i), true);
         ASSERT_TRUE(a.m_updates->addUpdate(item, m_groupA));
     }
-    ASSERT_EQ(150, a.m_database->getGlobalSplatCount("UPDATES"));
+    ASSERT_EQ(100, a.m_database->getGlobalSplatCount("UPDATES"));
     a.m_ui.clear();
     StoreCalls const calls = callsOf(a);
     a.request(R"({"groupClearSplatUpdate":{"groupUri":")" + groupUri + R"("}})");
     EXPECT_FALSE(a.m_database->hasGlobalSplat("UPDATES"));
-    EXPECT_EQ(1, calls.commits()) << "the trim, the hundred updates read and the mark";
+    EXPECT_EQ(1, calls.commits()) << "the hundred updates read and the mark";
     EXPECT_EQ(4, calls.syncs()) << "a commit's, none of a spill";
     EXPECT_FALSE(a.uiMessages("listChange", "groupUpdates").empty());
     core::GroupUpdateManager::Items kept;

@@ -167,59 +167,6 @@ TEST_F(BigPhonesPagesProcessTest, TheChannelsTimelineIsSwipedDownToItsOldestPost
     EXPECT_GT(swipes, 20);
 }
 
-// The big group's Members page, opened first thing once pav starts, while its 501 contacts load:
-// Bea's row, a contact's, never offers an invitation to PAV, and once they came it offers her chat.
-TEST_F(BigPhonesPagesProcessTest, TheMembersPageOffersAContactNoInvitationWhileTheContactsLoad) {
-    ASSERT_EQ("", BigPhones::onceFailure());
-    std::string const group = HistoryPlan::groupName();
-    QString const bea = QString::fromLatin1(BigPhones::bName);
-    // Bea's row each time the user looked at it.
-    QList<QStringList> seen;
-    auto const beasRow = [&] {
-        for (QStringList const& row : m_a.rows())
-            if (row.value(0) == bea) {
-                seen << row;
-                return true;
-            }
-        return false;
-    };
-    pav::testing::Script script;
-    // Once set up on the phone, pav opens on its tabs without waiting for the contacts.
-    test::openPav(script, m_a);
-    script.step("she leaves pav", [this] { m_a.stop(); });
-    script.step(
-        "her pav starts again, and she opens her group from the Groups tab at once",
-        [this] {
-            m_a.app().start();
-            ASSERT_TRUE(m_a.app().awaitStart()) << m_a.app().output();
-        },
-        [&] {
-            if (!m_a.look()) return false;
-            if (m_a.dialogOpen() && m_a.shows("Continue")) m_a.act("tap Continue");
-            if (m_a.activeTab() != "groups") m_a.act("tab groups");
-            if (m_a.rowShows(QString::fromStdString(group))) m_a.act("tap " + group);
-            return m_a.look() && m_a.frontIs("groupLobbyPane");
-        });
-    script.step(
-        "its profile's Members page lists Bea", [this] { m_a.drive("trigger Group Profile"); },
-        [&] { return m_a.look() && m_a.shows("Members (2)") && beasRow(); });
-    script.step(
-        "(she looks until the contacts came: Bea's row offers her chat)", [] {},
-        [&] {
-            if (!m_a.look() || !beasRow()) return false;
-            return m_a.controlIndex(bea + ": Open PAV Chat") >= 0;
-        });
-    script.step("never did her row offer an invitation to PAV", [&] {
-        EXPECT_GE(seen.size(), 2);
-        for (QStringList const& row : seen) EXPECT_FALSE(row.contains("Invite")) << row.join('|').toStdString();
-        test::DrawnScreen const screen(m_a, shot(m_a, "members"));
-        EXPECT_TRUE(screen.drawn());
-        EXPECT_FALSE(screen.allTexts().contains("Invite")) << screen.allTexts().join('|').toStdString();
-        EXPECT_EQ(screen.faults(), QStringList());
-    });
-    EXPECT_EQ("", run(script, {&m_a}));
-}
-
 // The rows a finger reaches in the front's lists, headers aside (what the list holds, when it
 // shows them all).
 int listedRows(test::PavUser& user) {
@@ -260,7 +207,7 @@ bool chosen(test::PavUser& user, QString const& option) {
 // the tabs are drawn there, each what its tab's list holds: the groups and channels it lists, the
 // invitations that wait (none here), and the updates of contacts and of groups that are new (each
 // shown under its filter of the Updates tab, which sees them: no test of the program before it
-// opens that tab), on both phones.
+// opens that tab or a group's profile, which sees the group's), on both phones.
 TEST_F(BigPhonesPagesProcessTest, TheTabMenusSidebarCountsWhatEachTabsListHolds) {
     ASSERT_EQ("", BigPhones::onceFailure());
     pav::testing::Script script;
@@ -337,6 +284,59 @@ TEST_F(BigPhonesPagesProcessTest, TheTabMenusSidebarCountsWhatEachTabsListHolds)
             [user] { return user->look() && countOf(*user, "recentUpdates") == 0; });
     }
     EXPECT_EQ("", run(script, {&m_a, &m_b}));
+}
+
+// The big group's Members page, opened first thing once pav starts, while its 501 contacts load:
+// Bea's row, a contact's, never offers an invitation to PAV, and once they came it offers her chat.
+TEST_F(BigPhonesPagesProcessTest, TheMembersPageOffersAContactNoInvitationWhileTheContactsLoad) {
+    ASSERT_EQ("", BigPhones::onceFailure());
+    std::string const group = HistoryPlan::groupName();
+    QString const bea = QString::fromLatin1(BigPhones::bName);
+    // Bea's row each time the user looked at it.
+    QList<QStringList> seen;
+    auto const beasRow = [&] {
+        for (QStringList const& row : m_a.rows())
+            if (row.value(0) == bea) {
+                seen << row;
+                return true;
+            }
+        return false;
+    };
+    pav::testing::Script script;
+    // Once set up on the phone, pav opens on its tabs without waiting for the contacts.
+    test::openPav(script, m_a);
+    script.step("she leaves pav", [this] { m_a.stop(); });
+    script.step(
+        "her pav starts again, and she opens her group from the Groups tab at once",
+        [this] {
+            m_a.app().start();
+            ASSERT_TRUE(m_a.app().awaitStart()) << m_a.app().output();
+        },
+        [&] {
+            if (!m_a.look()) return false;
+            if (m_a.dialogOpen() && m_a.shows("Continue")) m_a.act("tap Continue");
+            if (m_a.activeTab() != "groups") m_a.act("tab groups");
+            if (m_a.rowShows(QString::fromStdString(group))) m_a.act("tap " + group);
+            return m_a.look() && m_a.frontIs("groupLobbyPane");
+        });
+    script.step(
+        "its profile's Members page lists Bea", [this] { m_a.drive("trigger Group Profile"); },
+        [&] { return m_a.look() && m_a.shows("Members (2)") && beasRow(); });
+    script.step(
+        "(she looks until the contacts came: Bea's row offers her chat)", [] {},
+        [&] {
+            if (!m_a.look() || !beasRow()) return false;
+            return m_a.controlIndex(bea + ": Open PAV Chat") >= 0;
+        });
+    script.step("never did her row offer an invitation to PAV", [&] {
+        EXPECT_GE(seen.size(), 2);
+        for (QStringList const& row : seen) EXPECT_FALSE(row.contains("Invite")) << row.join('|').toStdString();
+        test::DrawnScreen const screen(m_a, shot(m_a, "members"));
+        EXPECT_TRUE(screen.drawn());
+        EXPECT_FALSE(screen.allTexts().contains("Invite")) << screen.allTexts().join('|').toStdString();
+        EXPECT_EQ(screen.faults(), QStringList());
+    });
+    EXPECT_EQ("", run(script, {&m_a}));
 }
 
 // scripts/text reaches any contact of the big phone, however far down her Contacts tab: the one

@@ -71,12 +71,23 @@ public:
             return item["kind"] == "control" && item["name"].toString().startsWith(name);
         });
     }
-    // Clicks the tab of that object name in the tab bar, where it draws its title.
+    // Clicks the tab of that object name where it draws its title: in the tab bar, or in the tab
+    // menu's sidebar while it is open.
     bool clickTab(QString const& objectName, QString const& title) {
-        return click([&](QJsonObject const& item) {
-            return item["kind"] == "text" && item["shown"] == title &&
-                   item["name"].toString().contains("\"" + objectName + "\"");
-        });
+        return click([&](QJsonObject const& item) { return prv_isTab(item, objectName, title); });
+    }
+    // Whether the tab's title is drawn now (on the bar, or in the open sidebar).
+    bool drawsTab(QString const& objectName, QString const& title) {
+        QJsonArray items;
+        screenshot(&items);
+        for (QJsonValue const& item : items)
+            if (prv_isTab(item.toObject(), objectName, title)) return true;
+        return false;
+    }
+    // Clicks the tab bar's menu, which opens the sidebar of every tab.
+    bool clickTabMenu() {
+        return click(
+            [](QJsonObject const& item) { return item["kind"] == "text" && item["shown"] == QStringLiteral("☰"); });
     }
     void type(std::string const& text) const { m_x.type(text); }
     void key(std::string const& name) const { m_x.key(name); }
@@ -85,6 +96,11 @@ public:
     std::string drawn() const { return m_drawn.join('\n').toStdString(); }
 
 private:
+    static bool prv_isTab(QJsonObject const& item, QString const& objectName, QString const& title) {
+        return item["kind"] == "text" && item["shown"] == title &&
+               item["name"].toString().contains("\"" + objectName + "\"");
+    }
+
     VirtualDisplay& m_x;
     testing::phone::UiApp& m_app;
     QTemporaryDir m_shots;

@@ -53,6 +53,10 @@ TEST_F(PavWindowInviteProcessTest, ClicksAndKeysInTheWindowInviteByPinAndATextAr
                 return false;
             })
         .step(
+            "the Invites tab is in the tab menu: a click on the menu opens the sidebar that lists it",
+            [&] { ASSERT_TRUE(m_window.clickTabMenu()) << m_window.drawn(); },
+            [&] { return m_window.drawsTab("invitations", "Invites"); })
+        .step(
             "a click on the Invites tab shows it",
             [&] { ASSERT_TRUE(m_window.clickTab("invitations", "Invites")) << m_window.drawn(); },
             [&] { return alice.look() && alice.activeTab() == "invitations"; })
