@@ -56,6 +56,28 @@ ConversationManager::ConversationManager(QSharedPointer<ListApiMultiplexer> mult
                                   [this](const QString& uri, const QString& text, const QString& error, bool ping) {
                                       textNotSent(uri, text, error, ping);
                                   });
+    m_listMultiplexer->pipe()->subscribe(&m_pipeReceiver, QStringLiteral("textMessageCut"),
+                                         [this](QObject*, const iface::JsonReaderAttribute& payload) {
+                                             const iface::JsonReaderNode answer = payload.toNode();
+                                             QString uri, rest;
+                                             int kept = 0;
+                                             iface::JsonReaderAttribute(answer, "conversationUri").read(uri);
+                                             iface::JsonReaderAttribute(answer, "text").read(rest);
+                                             iface::JsonReaderAttribute(answer, "kept").read(kept);
+                                             textCut(uri, rest, kept);
+                                         });
+    m_listMultiplexer->pipe()->subscribe(&m_pipeReceiver, QStringLiteral("broadcastSent"),
+                                         [this](QObject*, const iface::JsonReaderAttribute& payload) {
+                                             const iface::JsonReaderNode node = payload.toNode();
+                                             QString cookie;
+                                             BroadcastAnswer answer;
+                                             iface::JsonReaderAttribute(node, "cookie").read(cookie);
+                                             iface::JsonReaderAttribute(node, "recipients").read(answer.recipients);
+                                             iface::JsonReaderAttribute(node, "text").read(answer.rest);
+                                             iface::JsonReaderAttribute(node, "kept").read(answer.kept);
+                                             const BroadcastAnswered answered = m_broadcasts.take(cookie);
+                                             if (answered) answered(answer);
+                                         });
     // A removal the core could not carry out keeps its chats, and its page tells nothing done.
     m_listMultiplexer->pipe()->subscribe(&m_pipeReceiver, QStringLiteral("requestError"),
                                          [this](QObject*, const iface::JsonReaderAttribute& payload) {
@@ -181,6 +203,20 @@ void ConversationManager::textNotSent(const QString& conversationUri, const QStr
     // A text refused before it and not told yet is told as given back.
     state.setNotSentPing(ping && (state.notSent().isEmpty() || state.notSentPing()));
     state.setNotSent(error.isEmpty() ? QStringLiteral("StorageError") : error);
+    setConversationState(conversationUri, state);
+}
+
+void ConversationManager::textCut(const QString& conversationUri, const QString& rest, int kept) {
+    if (conversationUri.isEmpty() || rest.isEmpty()) return;
+    PAV_LOG(3) << "textMessage to " << conversationUri << " went cut to its first " << kept << " characters";
+    ConversationState state = conversationState(conversationUri);
+    state.giveBack(rest);
+    // A refusal not told yet is told first; the cut's words follow its.
+    if (state.notSent().isEmpty()) {
+        state.setNotSent(QStringLiteral("Cut"));
+        state.setNotSentKept(kept);
+        state.setNotSentPing(false);
+    }
     setConversationState(conversationUri, state);
 }
 

@@ -10,11 +10,17 @@
 
 namespace pav {
 
-void ConversationManager::sendTextMessage(const QStringList& to, const QString& text, bool broadcast) {
+void ConversationManager::sendTextMessage(const QStringList& to, const QString& text, bool broadcast,
+                                          BroadcastAnswered answered) {
     const QSharedPointer<JsonWriter> message = Requests::make("textMessage");
     message->addAttribute(QStringLiteral("text"), text);
     if (broadcast) message->addAttribute(QStringLiteral("broadcast"), true);
     writeJsonStringList(message, QStringLiteral("to"), to);
+    if (broadcast && answered) {
+        const QString cookie = QStringLiteral("broadcast-") + QString::number(++m_nextBroadcast);
+        message->addAttribute(QStringLiteral("cookie"), cookie);
+        m_broadcasts.insert(cookie, std::move(answered));
+    }
     m_textMessageLatency.start(LatencyDetector::textMessageThreshold);
     m_requests.send(message);
 }

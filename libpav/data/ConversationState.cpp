@@ -26,7 +26,7 @@ void ConversationState::giveBack(const QString& text) { m_givenBack = prv_joined
 
 bool ConversationState::operator==(const ConversationState& other) const {
     return m_draft == other.m_draft && m_givenBack == other.m_givenBack && m_notSent == other.m_notSent &&
-           m_notSentPing == other.m_notSentPing;
+           m_notSentPing == other.m_notSentPing && m_notSentKept == other.m_notSentKept;
 }
 
 }  // namespace pav

@@ -23,6 +23,26 @@ RequestRefusals::RequestRefusals(QSharedPointer<JsonPipe> pipe) : m_pipe(std::mo
                           }
                           emit refusals->requestFailed(request, error, cookie);
                       });
+    m_pipe->subscribe(this, QStringLiteral("requestCut"),
+                      [](QObject* receiver, const iface::JsonReaderAttribute& message) {
+                          const iface::JsonReaderNode value = message.toNode();
+                          QString request, cookie;
+                          iface::JsonReaderAttribute(value, "request").read(request);
+                          iface::JsonReaderAttribute(value, "cookie").read(cookie);
+                          int kept = 0;
+                          const iface::JsonReaderNode counts = iface::JsonReaderAttribute(value, "kept").toNode();
+                          for (int i = 0, n = counts.length(); i < n; ++i) {
+                              int each = 0;
+                              if (iface::JsonReaderAttribute(counts, i).read(each) && (kept == 0 || each < kept))
+                                  kept = each;
+                          }
+                          auto* refusals = static_cast<RequestRefusals*>(receiver);
+                          if (refusals->m_pipe->requests().answeredOwn(request, cookie)) {
+                              PAV_LOG(3) << "a text of pav's own request " << request << " was cut to " << kept;
+                              return;
+                          }
+                          emit refusals->requestCut(request, kept, cookie);
+                      });
 }
 
 RequestRefusals::~RequestRefusals() { m_pipe->unsubscribe(this); }

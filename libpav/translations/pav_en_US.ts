@@ -30,6 +30,13 @@
             <numerusform>Broadcast message sent to %n contacts</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Too long for one message: only its first %1 characters went to %n contact(s). The rest is in a new message to them.</source>
+        <translation>
+            <numerusform>Too long for one message: only its first %1 characters went to %n contact. The rest is in a new message to them.</numerusform>
+            <numerusform>Too long for one message: only its first %1 characters went to %n contacts. The rest is in a new message to them.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>pavui::CategoryHeaderActionHandler</name>

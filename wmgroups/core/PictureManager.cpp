@@ -341,6 +341,10 @@ bool PictureManager::makeTemporaryThumbnailPicture(std::string const& source, st
             ORV_LOG(2) << prefix << "The disk is full: " << error.what() << " while attempting to resize image "
                        << source << " and save it in temp image " << destination;
             status = data::GroupPictureResponseBase::FailedStorageFull;
+        } catch (veridia::img_wrong_type const& error) {
+            ORV_LOG(2) << prefix << "The file is no picture: " << error.what() << " while attempting to resize image "
+                       << source;
+            status = data::GroupPictureResponseBase::FailedWrongPictureType;
         } catch (veridia::img_file_permission const& error) {
             ORV_LOG(2) << prefix << "Caught img_file_permission exception: " << error.what() << "\""
                        << " while attempting to resize image " << source << "and save it in temp image " << destination;

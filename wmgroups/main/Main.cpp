@@ -331,12 +331,14 @@ veridia::Connection& Main::getVeridiaConnection() { return *m_veridiaConnection;
 void Main::prv_buildPictures(orv::main::Config const& config) {
     orv::os::Permissions const fileMode = readPermissions(config, "photo.filemode");
     // UI picture paths may lie in the service's data directory, the user's shared directory, the
-    // sandbox's temporary folder beside the home, where the UI makes the pictures it shares, or the
+    // sandbox's temporary folder beside the home, where the UI makes the pictures it shares, the UI's
+    // transfer folder, where it stages what it hands on (a received picture a chat shares), or the
     // phone's shared area and removable media (its photos), below the sysroot as its other fixed paths.
     std::vector<std::string> allowed{m_setup->m_dataDir};
     if (!m_setup->m_home.empty()) {
         allowed.push_back(m_setup->m_home + "/shared");
         allowed.push_back(m_setup->m_home + "/../tmp");
+        allowed.push_back(m_setup->m_home + "/tmp/transfer");
     }
     for (char const* fixed : {"/accounts/1000/shared", "/accounts/1000/removable"})
         allowed.push_back(zel::sysroot::path(fixed));

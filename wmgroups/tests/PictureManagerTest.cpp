@@ -386,12 +386,16 @@ TEST_F(PictureManagerTest, ResizeForUploadAndCancelKeepToTheirFolders) {
     std::string const tmp = a.m_dir.file("share/tmp");
     std::string const outside = a.m_dir.file("outside.jpg");
     pav::testing::writeBytes(outside, pav::testing::encodePicture(pav::testing::makePicture(50, 40), "jpeg", 80));
+    // A voice note shared on as a picture: readable, and no picture.
+    std::string const note = a.m_dir.file("share/note.amr");
+    pav::testing::writeBytes(note, "#!AMR\n" + std::string(310, char(0x3c)));
     struct Case {
         std::string source;
         std::string tempDir;
         std::string status;
     } const cases[] = {
         {a.m_dir.file("share/missing.jpg"), tmp, "FailedFileDoesNotExist"},
+        {note, tmp, "FailedWrongPictureType"},
         {outside, tmp, "FailedFileAccessError"},
         {a.m_dir.file("share/../outside.jpg"), tmp, "FailedFileAccessError"},
         {good, a.m_dir.str(), "FailedFileAccessError"},

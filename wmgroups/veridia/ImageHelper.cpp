@@ -186,6 +186,7 @@ ImageHelper::ImagePtr ImageHelper::prv_loadPicture(std::string const& source, Lo
     int const result = img_load_resize_file(m_library, source.c_str(), &callouts, &image->m_img);
     if (result != IMG_ERR_OK) {
         ORV_LOG(2) << st_tag << "::prv_loadPicture: img_load_file failed - err=" << result;
+        if (result == IMG_ERR_FORMAT) throw img_wrong_type("Read error " + std::to_string(result));
         throw img_file_permission("Read error " + std::to_string(result));
     }
     return image;

@@ -39,6 +39,12 @@ struct img_storage_error : img_storage_fault {
     explicit img_storage_error(std::string const& detail) : img_storage_fault(detail) {}
 };
 
+// No codec recognises the source: it is no picture (a voice note, a document). A read error as
+// the others are to every caller but the one that says what the file is.
+struct img_wrong_type : img_file_permission {
+    explicit img_wrong_type(std::string const& detail) : img_file_permission(detail) {}
+};
+
 // The source is larger than allowed.
 struct img_excess_size : img_error {
     explicit img_excess_size(std::string const& detail) : img_error("img_excess_size: ", detail) {}

@@ -94,6 +94,9 @@ public:
     // before it and before its draft, with why, for the chat's page to tell (a Ping's, which has no
     // text).
     void textNotSent(const QString& conversationUri, const QString& text, const QString& error, bool ping = false);
+    // The core's "textMessageCut": only the text's first `kept` characters went; the rest is given
+    // back to the chat as a refused text's words are, for its page to tell ("Cut").
+    void textCut(const QString& conversationUri, const QString& rest, int kept);
     // Bracket a read of a whole chat: meanwhile the message store asks for up to 500 messages at once.
     void beginBulkMessageLoad();
     void endBulkMessageLoad();
@@ -105,8 +108,18 @@ public:
     // A new conversation URI that no listed or pending chat uses.
     QString newConversationUri() const;
 
-    // Requests to the core; the lists change with its answers.
-    void sendTextMessage(const QStringList& to, const QString& text, bool broadcast);
+    // What the core did with a broadcast: the contacts it went to and, when its store's bound cut
+    // the text, the part that did not go and how many characters did (rest empty, kept 0: whole).
+    struct BroadcastAnswer {
+        int recipients = 0;
+        QString rest;
+        int kept = 0;
+    };
+    using BroadcastAnswered = std::function<void(const BroadcastAnswer&)>;
+
+    // Requests to the core; the lists change with its answers. A broadcast given `answered` carries
+    // a cookie, and the core's "broadcastSent" of it reaches `answered` once.
+    void sendTextMessage(const QStringList& to, const QString& text, bool broadcast, BroadcastAnswered answered = {});
     void sendPing(const QStringList& to);
     void resendTextMessage(const QString& conversationUri, const QString& id);
     void sendTypingNotification(const QString& conversationUri, bool typing);
@@ -167,6 +180,9 @@ private:
     quint32 m_bulkLoadDepth = 0;
     // What waits for the core's removal of a conversation, by its URI.
     QMap<QString, std::function<void()>> m_removals;
+    // What waits for the core's answer to a broadcast, by its cookie.
+    QMap<QString, BroadcastAnswered> m_broadcasts;
+    int m_nextBroadcast = 0;
     void prv_settleRemovals();
 };
 

@@ -1,7 +1,8 @@
 // What a chat keeps between visits to it: the text left unsent in its input field (its draft), the
 // words of texts the core refused that no field shows yet, and why the core did not send a text
-// the user wrote ("StorageFull", "StorageError", "NotFound"; empty when there is nothing to tell)
-// and whether it was a Ping, which gives no words back, until the chat's page has told the user.
+// the user wrote ("StorageFull", "StorageError", "NotFound"; "Cut" when only its first characters
+// went, as many as notSentKept; empty when there is nothing to tell) and whether it was a Ping,
+// which gives no words back, until the chat's page has told the user.
 #ifndef PAV_CONVERSATIONSTATE_H
 #define PAV_CONVERSATIONSTATE_H
 
@@ -27,6 +28,8 @@ public:
     void setNotSent(const QString& error) { m_notSent = error; }
     bool notSentPing() const { return m_notSentPing; }
     void setNotSentPing(bool ping) { m_notSentPing = ping; }
+    int notSentKept() const { return m_notSentKept; }
+    void setNotSentKept(int kept) { m_notSentKept = kept; }
 
     bool operator==(const ConversationState& other) const;
     bool operator!=(const ConversationState& other) const { return !(*this == other); }
@@ -36,6 +39,7 @@ private:
     QString m_givenBack;
     QString m_notSent;
     bool m_notSentPing = false;
+    int m_notSentKept = 0;
 };
 
 }  // namespace pav

@@ -152,6 +152,8 @@ MainScreen::MainScreen(QSharedPointer<AllServices> services, SpActivityContext a
     if (const QSharedPointer<pav::PAVServices> pav = m_services->pavServices())
         for (const QSharedPointer<pav::RequestRefusals>& refusals : {pav->coreRefusals(), pav->groupRefusals()})
             connect(refusals.data(), &pav::RequestRefusals::requestFailed, this, &MainScreen::handleRequestFailed);
+    if (const QSharedPointer<pav::PAVServices> pav = m_services->pavServices())
+        connect(pav->coreRefusals().data(), &pav::RequestRefusals::requestCut, this, &MainScreen::handleRequestCut);
 
     for (NavigationTab* tab : {m_chatsTab.data(), m_contactsTab.data(), m_groupsTab.data(), m_updatesTab.data(),
                                m_channelsTab.data(), m_invitationsTab.data()})
@@ -543,6 +545,12 @@ void MainScreen::handleRequestFailed(QString request, QString error) {
     m_failureToldAt.start();
     // At the top: the page that asked may hold a field and what was typed into it.
     prv_toast(text, 1);
+}
+
+void MainScreen::handleRequestCut(QString request, int kept) {
+    PAV_LOG(3) << "request " << request << " kept only the first " << kept << " characters of a text";
+    // At the top: the page that asked may hold the field.
+    prv_toast(tr("Too long to keep whole: only the first %1 characters were kept.").arg(kept), 1);
 }
 
 void MainScreen::prv_toast(const QString& text, int position) {

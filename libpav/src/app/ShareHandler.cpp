@@ -5,6 +5,7 @@
 #include "pav/ChannelManager.h"
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
+#include "pav/FileSystemManager.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
 #include "pav_ccl/PAVCcl.h"
@@ -21,9 +22,12 @@
 #include "pavui/groups/GroupDiscussionPickerViewer.h"
 #include "pavui/groups/GroupPickerViewer.h"
 #include "pavui/groups/GroupPictureShareInfoSheet.h"
+#include "platform/sysroot/sysroot.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaEnum>
+#include <QtCore/QTemporaryDir>
 
 namespace pavui {
 ShareHandler::ShareHandler(QSharedPointer<AllServices> services, QSharedPointer<CardCallbacks> callbacks,
@@ -165,8 +169,29 @@ bool ShareHandler::prv_startFileTransfer(QPointer<ConversationPane> pane, const 
     }
     PAV_LOG(pav::LogFilter::Info) << "Initiating transfer of " << path << " for conversation id "
                                   << conversation.conversationUri() << " with contact " << contactUri;
-    pane->stageAttachment(m_mimeType.startsWith(QLatin1String("image")), path);
+    pane->stageAttachment(m_mimeType.startsWith(QLatin1String("image")), prv_readableByTheCore(path));
     return true;
+}
+
+QString ShareHandler::prv_readableByTheCore(const QString& path) {
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    const auto inside = [&canonical](const QString& folder) {
+        const QString root = QFileInfo(folder).canonicalFilePath();
+        return !root.isEmpty() && canonical.startsWith(root + QLatin1Char('/'));
+    };
+    const QString removable = QString::fromStdString(zel::sysroot::path("/accounts/1000/removable"));
+    if (!file.isSymLink() && (inside(pav::FileSystemManager::transferDirectory()) ||
+                              inside(pav::FileSystemManager::sharedRoot()) || inside(removable)))
+        return path;
+    QTemporaryDir folder(pav::FileSystemManager::transferDirectory() + QStringLiteral("/share-XXXXXX"));
+    const QString copy = folder.path() + QLatin1Char('/') + file.fileName();
+    if (!folder.isValid() || !QFile::copy(canonical, copy)) {
+        PAV_LOG(pav::LogFilter::Warning) << "Shared file could not be staged for sending:" << path;
+        return path;
+    }
+    folder.setAutoRemove(false);
+    return copy;
 }
 
 void ShareHandler::onPAVGroupSelectedCard(pav::Group group) {

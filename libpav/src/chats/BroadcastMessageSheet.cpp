@@ -88,6 +88,14 @@ QString BroadcastMessageSheet::prv_message() const {
     return message ? message->text() : QString();
 }
 
+void BroadcastMessageSheet::setMessage(const QString& text) {
+    wm::rillwork::Page* content = m_sheet ? m_sheet->content() : nullptr;
+    if (auto* message =
+            content ? content->findChild<wm::rillwork::AbstractTextControl*>(QStringLiteral("message")) : nullptr)
+        message->setText(text);
+    prv_updateSendState();
+}
+
 void BroadcastMessageSheet::prv_updateSendState() {
     if (!m_sheet) return;
     const bool enabled = !prv_message().isEmpty() && m_tokenEntry && !m_tokenEntry->tokens().isEmpty();
@@ -136,13 +144,31 @@ void BroadcastMessageSheet::onLaunchContactPicker() {
 void BroadcastMessageSheet::onSendClicked() {
     PAV_USER_EVENT("sendClicked");
     const QStringList to = prv_recipients();
+    // Told once the core says what went: the sheet has closed by then. The conversation manager
+    // keeps this until the core answers, and the services own it: they are held weakly.
+    const QWeakPointer<AllServices> weakServices = m_services;
+    const QWeakPointer<ActivityContext> weakActivity = m_activityContext;
+    const auto answered = [weakServices, weakActivity, to](const pav::ConversationManager::BroadcastAnswer& answer) {
+        const QSharedPointer<AllServices> services = weakServices.toStrongRef();
+        const SpActivityContext activity = weakActivity.toStrongRef();
+        if (!activity) return;
+        const QString told =
+            answer.rest.isEmpty()
+                ? QCoreApplication::translate("pavui::BroadcastMessageSheet", "Broadcast message sent to %n contact(s)",
+                                              "", to.size())
+                : QCoreApplication::translate("pavui::BroadcastMessageSheet",
+                                              "Too long for one message: only its first %1 characters went to %n "
+                                              "contact(s). The rest is in a new message to them.",
+                                              "", to.size())
+                      .arg(answer.kept);
+        activity->showSystemToast(told, QUrl(), wm::system::SystemUiPosition::Type(2), QString(), {},
+                                  wm::system::SystemUiModality::Type(1));
+        if (answer.rest.isEmpty()) return;
+        auto* again = new BroadcastMessageSheet(services, activity, to);
+        again->setMessage(answer.rest);
+    };
     if (const QSharedPointer<pav::PAVServices> pav = m_services ? m_services->pavServices() : nullptr)
-        pav->conversationManager()->sendTextMessage(to, prv_message(), true);
-    if (m_activityContext)
-        m_activityContext->showSystemToast(
-            QCoreApplication::translate("pavui::BroadcastMessageSheet", "Broadcast message sent to %n contact(s)", "",
-                                        to.size()),
-            QUrl(), wm::system::SystemUiPosition::Type(2), QString(), {}, wm::system::SystemUiModality::Type(1));
+        pav->conversationManager()->sendTextMessage(to, prv_message(), true, answered);
     if (m_sheet) m_sheet->close();
 }
 

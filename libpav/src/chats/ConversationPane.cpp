@@ -524,8 +524,10 @@ void ConversationPane::prv_tellNotSent() {
     if (state.notSent().isEmpty()) return;
     const QString error = state.notSent();
     const bool ping = state.notSentPing();
+    const int kept = state.notSentKept();
     state.setNotSent(QString());
     state.setNotSentPing(false);
+    state.setNotSentKept(0);
     if (m_input) state.setDraft(m_input->text());
     const QString shown = state.unsentText();
     // Stored first: the field commits what it is given.
@@ -535,7 +537,8 @@ void ConversationPane::prv_tellNotSent() {
     updateSendAction();
     // At the top: the field under it holds the text given back.
     if (activityContext())
-        activityContext()->showSystemToast(notSentText(error, ping), QUrl(), wm::system::SystemUiPosition::TopCenter);
+        activityContext()->showSystemToast(notSentText(error, ping, kept), QUrl(),
+                                           wm::system::SystemUiPosition::TopCenter);
 }
 
 void ConversationPane::prv_setText(const QString& text, bool armLimit) {

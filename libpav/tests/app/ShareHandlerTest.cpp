@@ -7,6 +7,7 @@
 #include "ManualScheduler.h"
 #include "pav/Conversation.h"
 #include "pav/ConversationManager.h"
+#include "pav/FileSystemManager.h"
 #include "pavui/ContactPickerSingleSheet.h"
 #include "pavui/PageToActivityAdapter.h"
 #include "pavui/SmartTextArea.h"
@@ -60,10 +61,12 @@ protected:
         m_core.put("conversation", {{"conversationUri", uri}, {"participants", QJsonArray{"", st_ann}}});
     }
 
-    // Shares a new file to Ann and checks it is staged in her chat, as a picture or not.
-    void stageShared(const char* mime, const char* fileName, bool picture) {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(fileName);
+    // Shares a new file of that folder (the system's temporary folder when none) to Ann and checks
+    // it is staged in her chat, as a picture or not: the file itself when it lies in the transfer
+    // folder, which the core reads, else a copy there under its name.
+    void stageShared(const char* mime, const char* fileName, bool picture, const QString& folder = QString()) {
+        QTemporaryDir temporary;
+        const QString path = (folder.isEmpty() ? temporary.path() : folder) + QLatin1Char('/') + fileName;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("content");
@@ -78,8 +81,22 @@ protected:
         putAnnsChat();
         ASSERT_TRUE(m_core.waitFor([&] { return name->text() == fileName; }));
         const QUrl icon = pane->page()->findChild<wm::rillwork::ImageView*>("fileTransferIcon")->imageSource();
-        EXPECT_EQ(icon == QUrl::fromLocalFile(path), picture) << icon.toString().toStdString();
         EXPECT_TRUE(QFile::exists(path)) << "the shared file stays";
+        if (!picture) {
+            EXPECT_NE(icon, QUrl::fromLocalFile(path)) << "a file's icon is its type's";
+            return;
+        }
+        const QString staged = icon.toLocalFile();
+        const QString transfer = pav::FileSystemManager::transferDirectory();
+        if (folder == transfer) {
+            EXPECT_EQ(staged, path);
+            return;
+        }
+        EXPECT_TRUE(staged.startsWith(transfer + "/share-")) << staged.toStdString();
+        EXPECT_TRUE(staged.endsWith(QLatin1Char('/') + QLatin1String(fileName))) << staged.toStdString();
+        QFile copy(staged);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), QByteArray("content"));
     }
 
     pavtest::ManualSchedulers m_clocks;
@@ -140,6 +157,11 @@ TEST_F(ShareHandlerTest, ComposeOpensTheChatWithoutContent) {
 
 TEST_F(ShareHandlerTest, ASharedPictureIsStagedOnceTheChatHasParticipants) {
     stageShared("image/jpeg", "photo.jpg", true);
+}
+
+// One in the transfer folder, which the core reads, goes as it is.
+TEST_F(ShareHandlerTest, ASharedPictureTheCoreReadsWhereItLiesIsStagedAsItIs) {
+    stageShared("image/jpeg", "staged.jpg", true, pav::FileSystemManager::transferDirectory());
 }
 
 TEST_F(ShareHandlerTest, ASharedDocumentIsStagedAsAFile) { stageShared("application/pdf", "paper.pdf", false); }

@@ -1,5 +1,5 @@
 // The broadcast sheet over a scripted core: completion of typed names, the send state, initial
-// recipients, and the one broadcast request with its confirmation toast.
+// recipients, and the one broadcast request with the toast of what the core answered it sent.
 #include "BubbleFixture.h"
 #include "FingerTap.h"
 #include "TypedAboveTheKeyboard.h"
@@ -125,21 +125,62 @@ TEST_F(BroadcastMessageSheetTest, InitialRecipientsBecomeTokensAndTheMessageGets
     EXPECT_TRUE(sendEnabled());
 }
 
-TEST_F(BroadcastMessageSheetTest, SendingBroadcastsToEveryRecipientAndCloses) {
-    open({st_john, st_smith});
-    m_core.requests();
-    message()->setText(" hi all ");
-    emit content()->findChild<wm::rillwork::AbstractActionItem*>("sendAction")->triggered();
-    EXPECT_EQ(m_core.requests(),
-              QStringList({QString(R"({"textMessage":{"text":" hi all ","broadcast":true,"to":["%1","%2"]}})")
-                               .arg(st_john, st_smith)}));
-    ASSERT_EQ(wm::system::SystemToast::shownToasts().size(), 1);
-    wm::system::SystemToast* toast = wm::system::SystemToast::shownToasts().first();
-    EXPECT_EQ(toast->body(), "Broadcast message sent to 2 contact(s)");
-    EXPECT_EQ(toast->position(), 2);
-    EXPECT_EQ(toast->modality(), 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(m_sheet.isNull()) << "the closed sheet takes the object with it";
+// The sheet closes as it sends; the toast says what the core answered it went as: whole to every
+// recipient, or cut to what the core keeps, whose rest a new sheet to them holds, taken whole.
+TEST_F(BroadcastMessageSheetTest, SendingBroadcastsToEveryRecipientClosesAndTellsWhatTheCoreSent) {
+    struct Case {
+        const char* answer;
+        const char* told;
+        const char* rest;
+    } const cases[] = {
+        {R"({"broadcastSent":{"recipients":2,"cookie":"broadcast-%1"}})", "Broadcast message sent to 2 contact(s)",
+         nullptr},
+        {R"({"broadcastSent":{"recipients":2,"text":" and the rest","kept":2000,"cookie":"broadcast-%1"}})",
+         "Too long for one message: only its first 2000 characters went to 2 contact(s). The rest is in a new "
+         "message to them.",
+         " and the rest"},
+    };
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        open({st_john, st_smith});
+        m_core.requests();
+        message()->setText(" hi all ");
+        emit content()->findChild<wm::rillwork::AbstractActionItem*>("sendAction")->triggered();
+        ++sent;
+        EXPECT_EQ(m_core.requests(),
+                  QStringList({QString(R"({"textMessage":{"text":" hi all ","broadcast":true,"to":["%1","%2"],)"
+                                       R"("cookie":"broadcast-%3"}})")
+                                   .arg(st_john, st_smith)
+                                   .arg(sent)}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(m_sheet.isNull()) << "the closed sheet takes the object with it";
+        EXPECT_TRUE(wm::system::SystemToast::shownToasts().isEmpty()) << "nothing is told before the core answers";
+        // Another broadcast's answer is not this one's.
+        ASSERT_TRUE(m_core.deliverRaw(QString(R"({"broadcastSent":{"recipients":1,"cookie":"broadcast-99"}})")));
+        ASSERT_TRUE(m_core.deliverRaw(QString(c.answer).arg(sent)));
+        ASSERT_TRUE(m_core.waitFor([] { return !wm::system::SystemToast::shownToasts().isEmpty(); }));
+        ASSERT_EQ(wm::system::SystemToast::shownToasts().size(), 1);
+        wm::system::SystemToast* toast = wm::system::SystemToast::shownToasts().first();
+        EXPECT_EQ(toast->body(), c.told);
+        EXPECT_EQ(toast->position(), 2);
+        EXPECT_EQ(toast->modality(), 1);
+        pavtest::finishShownToasts();
+        QList<BroadcastMessageSheet*> again;
+        for (wm::rillwork::AbstractDialog* dialog : wm::rillwork::AbstractDialog::openSheets())
+            if (auto* sheet = dialog->parent() ? qobject_cast<BroadcastMessageSheet*>(dialog->parent()) : nullptr)
+                again << sheet;
+        if (!c.rest) {
+            EXPECT_TRUE(again.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(again.size(), 1);
+        m_sheet = again.first();
+        EXPECT_EQ(titles(entry()->tokens()), QStringList({"John Smith", "Smith Jones"}));
+        EXPECT_EQ(message()->text(), c.rest);
+        EXPECT_TRUE(sendEnabled());
+        delete m_sheet.data();
+    }
 }
 
 // The message is sent as a text to each recipient, and the core keeps 2,000 characters of one:

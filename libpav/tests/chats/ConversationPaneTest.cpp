@@ -307,6 +307,24 @@ TEST_F(ConversationPaneTest, ARefusedTextComesBackToTheFieldARefusedPingSaysItWa
     }
 }
 
+// A text the core cut to what it keeps: only its first characters went, the toast says so and how
+// many, and what did not go is back in the field, before what was typed since.
+TEST_F(ConversationPaneTest, ATextTheCoreCutSaysSoAndWhatDidNotGoIsBackInTheField) {
+    ConversationPane* pane = open(st_chat);
+    type(pane, "next");
+    m_core.deliverRaw(
+        QString(R"({"textMessageCut":{"conversationUri":"%1","text":"the rest of it","kept":2000}})").arg(st_chat));
+    ASSERT_TRUE(m_core.waitFor([] { return !wm::system::SystemToast::shownToasts().isEmpty(); }));
+    EXPECT_EQ(wm::system::SystemToast::shownToasts().last()->body(),
+              "Too long for one message: only its first 2000 characters were sent. The rest is back in the box; "
+              "send it too.");
+    EXPECT_EQ(pane->inputField()->textArea()->text(), "the rest of it\nnext");
+    // Told once.
+    pavtest::finishShownToasts();
+    type(pane, "next and more");
+    EXPECT_TRUE(wm::system::SystemToast::shownToasts().isEmpty());
+}
+
 // A text refused while the user writes the next: it comes back before all the field holds then,
 // committed or not (what she deleted stays deleted), and the draft kept is what the field shows.
 TEST_F(ConversationPaneTest, ARefusedTextComesBackBeforeAllTheFieldHoldsNow) {

@@ -20,6 +20,9 @@ protected:
                          [this](QString request, QString error, QString cookie) {
                              failed << request + ":" + error + (cookie.isEmpty() ? QString() : ":" + cookie);
                          });
+        QObject::connect(&m_refusals, &RequestRefusals::requestCut, [this](QString request, int kept, QString cookie) {
+            cut << request + ":" + QString::number(kept) + (cookie.isEmpty() ? QString() : ":" + cookie);
+        });
     }
     void fail(const char* request, const char* more = "") {
         m_pipe.deliver(QStringLiteral(R"({"requestError":{"request":"%1","error":"StorageError"%2}})")
@@ -29,6 +32,7 @@ protected:
     test::ListPipe m_pipe;
     RequestRefusals m_refusals{m_pipe.lists->pipe()};
     QStringList failed;
+    QStringList cut;
 };
 
 // pav's own requests carry a cookie that the service's error for one names: it is not told, however
@@ -64,6 +68,19 @@ TEST_F(RequestRefusalsTest, TheCookieOfTheRefusedRequestGoesWithIt) {
     // A cookie that is no text is none.
     fail("groupCreateNew", R"(,"cookie":17)");
     EXPECT_EQ(failed, QStringList({"groupCreateNew:StorageError:17", "groupCreateNew:StorageError"}));
+}
+
+// A text the service kept cut is told with the fewest characters it kept, for the user's requests
+// only; pav's own are logged.
+TEST_F(RequestRefusalsTest, TheUsersTextsTheServiceCutAreToldWithWhatItKept) {
+    const Requests& requests = m_pipe.lists->pipe()->requests();
+    requests.send("requestListAdd", {{"type", "category"}, {"cookie", "7"}});
+    requests.sendOwn("windowState", {{"state", "Thumbnail"}});
+    m_pipe.deliver(R"({"requestCut":{"request":"requestListAdd","type":"category","kept":[64],"cookie":"7"}})");
+    m_pipe.deliver(R"({"requestCut":{"request":"requestListChange","type":"global","kept":[160,64]}})");
+    m_pipe.deliver(R"({"requestCut":{"request":"windowState","kept":[3],"cookie":"pavOwn"}})");
+    EXPECT_EQ(cut, QStringList({"requestListAdd:64:7", "requestListChange:64"}));
+    EXPECT_TRUE(failed.isEmpty());
 }
 
 }  // namespace

@@ -43,25 +43,6 @@ class ChatBubbleControlsFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     ChatBubbleControlsFlowProcessTest() : PavFlowPhonesTest("8d31", 2301) {}
 
-    // Bob's core sends Alice the file, written to his outbox first (where his core sends from).
-    void bobSends(std::string const& name, std::string const& bytes) {
-        std::string const outbox = phone(1).home() + "/tmp/transfer";
-        QDir().mkpath(QString::fromStdString(outbox));
-        pav::testing::writeWhole(outbox + "/" + name, bytes);
-        ASSERT_TRUE(phone(1)
-                        .ui(Service::Core)
-                        .request(request("fileTransferSend", {{"path", outbox + "/" + name},
-                                                              {"description", ""},
-                                                              {"to", Json::array({"pavpim://conversation/witha"})}})));
-    }
-    // Whether Alice's core holds the incoming transfer of that name whole.
-    bool aliceHas(QString const& type, QString const& name) {
-        for (QJsonObject const& record : test::recordsOf(phone(0).ui(Service::Core), type))
-            if (record["incoming"].toBool() && record["suggestedFilename"].toString() == name &&
-                (record["status"].toString() == "Done" || record["success"].toBool()))
-                return true;
-        return false;
-    }
     // The labels of what Alice's finger reaches, by kind: "row LABEL", "context ROW: ACTION".
     QStringList listed() {
         QStringList all;
@@ -111,13 +92,13 @@ TEST_F(ChatBubbleControlsFlowProcessTest, EveryLongPressActionOfTheBubblesIsList
     script.step(
         "Bob sends her two voice notes and a picture; her core takes them whole",
         [this, &jpeg] {
-            bobSends("short-note.amr", amr(5));
-            bobSends("long-note.amr", amr(12));
-            bobSends("harbour.jpg", jpeg);
+            sendsAlice(1, "short-note.amr", amr(5));
+            sendsAlice(1, "long-note.amr", amr(12));
+            sendsAlice(1, "harbour.jpg", jpeg);
         },
         [this] {
-            return aliceHas("fileTransfer", "short-note.amr") && aliceHas("fileTransfer", "long-note.amr") &&
-                   aliceHas("picture", "harbour.jpg");
+            return aliceHolds("fileTransfer", "short-note.amr") && aliceHolds("fileTransfer", "long-note.amr") &&
+                   aliceHolds("picture", "harbour.jpg");
         });
     test::openPav(script, alice);
     openChatWithBob(script);
@@ -151,13 +132,7 @@ TEST_F(ChatBubbleControlsFlowProcessTest, EveryLongPressActionOfTheBubblesIsList
         .step(
             "Share on the picture asks the platform to share that picture",
             [&] { aliceActsOn("Bob / harbour.jpg: Share"); },
-            [&] {
-                if (!alice.look()) return false;
-                for (QJsonValue const& asked : alice.invocations())
-                    if (asked.toObject()["action"].toString() == "wm.action.SHARE")
-                        return asked.toObject()["uri"].toString().contains("harbour");
-                return false;
-            })
+            [&] { return alice.look() && alice.sharedUri().find("harbour") != std::string::npos; })
         .step(
             "Set As PAV Display Picture opens pav's own picture card on the picture: its crop sheet",
             [&] { aliceActsOn("Bob / harbour.jpg: Set As PAV Display Picture"); },

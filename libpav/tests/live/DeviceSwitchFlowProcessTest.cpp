@@ -54,26 +54,7 @@ protected:
         return open;
     }
 
-    // The new phone's pav starts with Alice's identity account; its set-up offers the switch, she
-    // switches and continues past the completed set-up. Done once the old phone's core wiped its
-    // data and stopped and the new phone's tabs are in front.
-    void switchOntoTheNewPhone(pav::testing::Script& script) {
-        script
-            .step(
-                "Alice's new phone's pav starts with her identity account: its set-up offers the switch",
-                [this] { test::startWithIdentityOf(newPav(), oldPhone().pin()); },
-                [this] { return newPav().look() && newPav().shows("Switch PAV to This Phone"); })
-            .step(
-                "she switches: the set-up completes", [this] { newPav().drive("tap Switch"); },
-                [this] { return newPav().look() && newPav().shows("Setup complete"); })
-            .step(
-                "she continues: her tabs are in front", [this] { newPav().drive("tap Continue"); },
-                [this] { return newPav().look() && !newPav().dialogOpen() && !newPav().activeTab().isEmpty(); })
-            .waitFor("the old phone's core wiped its data and stopped", [this] {
-                return oldPhone().logged(Service::Core, "Completed PAV data wipe, stopping pavcore") &&
-                       oldPhone().ended(Service::Core);
-            });
-    }
+    void switchOntoTheNewPhone(pav::testing::Script& script) { switchOnto(script, newPav(), oldPhone()); }
 
     // What Alice makes in Team on her old phone, through its groups service: a text, the list
     // Picnic with the item Bread assigned to her and her comment on the list, a picture with her

@@ -75,13 +75,7 @@ TEST_F(ForwardedPictureFlowProcessTest, APictureSharedOnKeepsItsName) {
         .step(
             "Share on its bubble asks the platform to share the picture",
             [&alice] { EXPECT_EQ(alice.act("trigger Share"), "ok") << alice.sceneText(); },
-            [&alice, shared] {
-                if (!alice.look()) return false;
-                for (const QJsonValue& asked : alice.invocations())
-                    if (asked.toObject()["action"].toString() == "wm.action.SHARE")
-                        *shared = asked.toObject()["uri"].toString().toStdString();
-                return !shared->empty();
-            })
+            [&alice, shared] { return alice.look() && !(*shared = alice.sharedUri()).empty(); })
         .step(
             "she picks PAV among the targets: its contact picker opens",
             [&alice, shared] {

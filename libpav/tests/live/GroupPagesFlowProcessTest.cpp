@@ -64,17 +64,6 @@ protected:
                 return !test::DrawnScreen(alice, shot("add-picture")).pictures("imageViewPictureToShare").isEmpty();
             });
     }
-    // The user acts on the first row of that kind (its provider's item type) in front.
-    static std::string actOnRow(test::PavUser& user, const QString& kind) {
-        if (user.act("controls") != "ok") return "no controls";
-        const QJsonArray controls = user.scene()["controls"].toArray();
-        for (int i = 0; i < controls.size(); ++i) {
-            const QJsonObject control = controls[i].toObject();
-            if (control["kind"].toString() == "row" && control["rowKind"].toString().contains(kind))
-                return user.act("act " + std::to_string(i));
-        }
-        return "no row of " + kind.toStdString() + " in front";
-    }
 };
 
 TEST_F(GroupPagesFlowProcessTest, AListWithItemsAPictureAndAnEventMadeOnTheGroupsPagesReachTheOtherMember) {
@@ -283,7 +272,7 @@ TEST_F(GroupPagesFlowProcessTest, TheLobbyItsChatAndAPictureAreDrawnAsAUserReads
             [&alice] { alice.drive("tap Pictures (1)"); },
             [&alice] {
                 if (!alice.look()) return false;
-                if (alice.frontIs("groupPictureAlbums")) actOnRow(alice, "pav::GroupPicture/");
+                if (alice.frontIs("groupPictureAlbums")) alice.actOnRowOf("pav::GroupPicture/");
                 return alice.look() && alice.frontIs("pictureCommentPage") && alice.shows("Our badge");
             })
         .step("the viewer says the picture has no comments yet, drawn whole with its bar's icons", [this, &alice] {

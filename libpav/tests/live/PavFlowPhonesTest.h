@@ -1,7 +1,7 @@
-// Test helper: the fixture of the core actions a user takes in pav: two or three whole phones
+// Test helper: the fixture of the core actions a user takes in pav: two to five whole phones
 // (messaging core and groups service each, the test server between them, their e-mail services
-// linked), named Alice, Bob and Carol, each with the user of its pav. Each story sets the phones
-// up with their identity accounts; which phones are contacts, and how, is its own.
+// linked), named Alice, Bob, Carol and so on, each with the user of its pav. Each story sets the
+// phones up with their identity accounts; which phones are contacts, and how, is its own.
 #ifndef PAV_LIBPAV_TESTS_LIVE_PAVFLOWPHONESTEST_H
 #define PAV_LIBPAV_TESTS_LIVE_PAVFLOWPHONESTEST_H
 
@@ -18,6 +18,7 @@
 #include "testing/phone/PictureCloud.h"
 #include "testing/phone/Server.h"
 #include "testing/phone/Story.h"
+#include "testing/phone/Transfers.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QJsonArray>
@@ -59,12 +60,12 @@ inline QMap<QString, QJsonObject> recordsOf(testing::phone::UiClient& client, QS
 class PavFlowPhonesTest : public ::testing::Test {
 protected:
     // The phones' PINs end in the digits; their server ids are firstId, firstId + 11 and so on. The
-    // users' names are Alice, Bob and Carol unless given ("" for a user who gives none). A phone
-    // named in addressOf has the e-mail address of the phone it names there (as one user's phones
-    // share it), the others their own.
+    // users' names are Alice, Bob, Carol, Dave and Erin unless given ("" for a user who gives none).
+    // A phone named in addressOf has the e-mail address of the phone it names there (as one user's
+    // phones share it), the others their own.
     PavFlowPhonesTest(std::string const& digits, std::int64_t firstId, int phones = 2,
                       std::vector<std::string> const& given = {}, std::map<int, int> const& addressOf = {}) {
-        char const* names[] = {"Alice", "Bob", "Carol"};
+        char const* names[] = {"Alice", "Bob", "Carol", "Dave", "Erin"};
         const auto pinOf = [&digits](int i) { return "0" + std::string(1, char('a' + i)) + "0f" + digits; };
         for (int i = 0; i < phones; ++i) {
             testing::phone::Phone::Options options;
@@ -217,6 +218,27 @@ protected:
                 return !chat->empty();
             });
     }
+    // That phone's core sends Alice the file in the chat writesAlice started, written first to its
+    // outbox ($HOME/tmp/transfer, where its core sends files from).
+    void sendsAlice(int from, std::string const& name, std::string const& bytes) {
+        std::string const path = testing::phone::writeOutboxFile(phone(from), name, bytes);
+        ASSERT_TRUE(
+            phone(from)
+                .ui(testing::phone::Service::Core)
+                .request(testing::phone::request(
+                    "fileTransferSend", {{"path", path},
+                                         {"description", ""},
+                                         {"to", testing::phone::Json::array({"pavpim://conversation/witha"})}})));
+    }
+    // Whether Alice's core holds whole the incoming transfer of that list type ("fileTransfer",
+    // "picture") and name.
+    bool aliceHolds(QString const& type, QString const& name) {
+        for (QJsonObject const& record : recordsOf(phone(0).ui(testing::phone::Service::Core), type))
+            if (record["incoming"].toBool() && record["suggestedFilename"].toString() == name &&
+                (record["status"].toString() == "Done" || record["success"].toBool()))
+                return true;
+        return false;
+    }
     // The phones set up as contacts, Bob writes Alice that text, and her pav opens his chat from her
     // Chats tab: done when it shows his text.
     void aliceInChatWithBob(pav::testing::Script& script, std::string const& text) {
@@ -231,6 +253,26 @@ protected:
                 user(0).drive("tap Bob");
             },
             [this, text] { return user(0).look() && user(0).shows(QString::fromStdString(text)); });
+    }
+    // The new phone's pav starts with the identity account of the old phone's user; its set-up
+    // offers the switch, the user switches and continues past the completed set-up. Done once the
+    // old phone's core wiped its data and stopped and the new phone's tabs are in front.
+    static void switchOnto(pav::testing::Script& script, PavUser& newPav, testing::phone::Phone& oldPhone) {
+        script
+            .step(
+                oldPhone.name() + "'s new phone's pav starts with her identity account: its set-up offers the switch",
+                [&newPav, &oldPhone] { startWithIdentityOf(newPav, oldPhone.pin()); },
+                [&newPav] { return newPav.look() && newPav.shows("Switch PAV to This Phone"); })
+            .step(
+                "she switches: the set-up completes", [&newPav] { newPav.drive("tap Switch"); },
+                [&newPav] { return newPav.look() && newPav.shows("Setup complete"); })
+            .step(
+                "she continues: her tabs are in front", [&newPav] { newPav.drive("tap Continue"); },
+                [&newPav] { return newPav.look() && !newPav.dialogOpen() && !newPav.activeTab().isEmpty(); })
+            .waitFor("the old phone's core wiped its data and stopped", [&oldPhone] {
+                return oldPhone.logged(testing::phone::Service::Core, "Completed PAV data wipe, stopping pavcore") &&
+                       oldPhone.ended(testing::phone::Service::Core);
+            });
     }
     // Stops the phones: how many texts Alice's core store keeps then, as its query prints it.
     std::string storedTextsOnceStopped() {

@@ -88,6 +88,18 @@ public:
     }
 
     // What the last look saw.
+    // The finger acts on the first row of that kind (its provider's item type) in front: "ok", or
+    // why it could not.
+    std::string actOnRowOf(QString const& kind) {
+        if (act("controls") != "ok") return "no controls";
+        QJsonArray const controls = m_parsed["controls"].toArray();
+        for (int i = 0; i < controls.size(); ++i) {
+            QJsonObject const control = controls[i].toObject();
+            if (control["kind"].toString() == "row" && control["rowKind"].toString().contains(kind))
+                return act("act " + std::to_string(i));
+        }
+        return "no row of " + kind.toStdString() + " in front";
+    }
     QJsonObject const& scene() const { return m_parsed; }
     std::string const& sceneText() const { return m_scene; }
     // The texts of the front.
@@ -138,6 +150,13 @@ public:
     }
     // What the application asked other applications to do, oldest first.
     QJsonArray invocations() const { return m_parsed["invocations"].toArray(); }
+    // The URI the last look's platform share (wm.action.SHARE) was asked for, "" without one.
+    std::string sharedUri() const {
+        for (QJsonValue const& asked : invocations())
+            if (asked.toObject()["action"].toString() == "wm.action.SHARE")
+                return asked.toObject()["uri"].toString().toStdString();
+        return std::string();
+    }
 
     // Stops the program; it ends with status 0 and no sanitizer report.
     void stop() {

@@ -91,6 +91,7 @@ void ConversationManager::prv_sendText(orv::json::parser::Object const& request,
             }
             stored = true;
             prv_refuseIfLost(to, text, ping);
+            if (!ping && message->content.size() < text.size()) prv_tellCut(to, text.substr(message->content.size()));
             processCollateralChanges(*conversation, *message, true);
             // Behind a resend in the background, or texts kept for the store: it goes after the
             // texts stored before it.
@@ -155,6 +156,26 @@ void ConversationManager::prv_refuseIfLost(std::string const& to, std::string co
     if (!batch || !batch->holding()) return;
     batch->afterCommit(
         {}, [this, to, text, ping, batch] { prv_refuseText(to, text, ping, storageError(batch->lossCode())); });
+}
+
+void ConversationManager::prv_tellCut(std::string const& to, std::string const& rest) const {
+    ORV_LOG(5) << className << ": Kept the first " << data::TextMessage::maxContentCharacters
+               << " characters of a text to URI=" << to << "; telling the UI the rest did not go";
+    std::string answer = "{\"textMessageCut\":{\"conversationUri\":";
+    orv::json::writeString(answer, to);
+    answer += ",\"text\":";
+    orv::json::writeString(answer, rest);
+    answer += ",\"kept\":" + std::to_string(data::TextMessage::maxContentCharacters) + "}}";
+    prv_answerOnceKept(answer, "textMessageCut", false);
+}
+
+void ConversationManager::prv_answerOnceKept(std::string const& answer, char const* name, bool evenIfLost) const {
+    auto const send = [this, answer, name] { m_uiVazozizur.sendTo(answer, name, std::string()); };
+    orv::db::Batch* const batch = m_database.m_database.batch();
+    if (batch && batch->holding())
+        batch->afterCommit(send, evenIfLost ? send : std::function<void()>());
+    else
+        send();
 }
 
 void ConversationManager::sendInternalTextMessage(std::string const& pin, std::string const& text) {

@@ -176,6 +176,13 @@ private:
     // The error: "StorageFull", "StorageError" or "NotFound" (no such conversation).
     void prv_refuseText(std::string const& to, std::string const& text, bool ping, char const* error) const;
     void prv_refuseIfLost(std::string const& to, std::string const& text, bool ping) const;
+    // The store keeps a text's first data::TextMessage::maxContentCharacters characters, and only
+    // those go: "textMessageCut" to every UI client names the conversation, the part that did not
+    // go and how many characters did, once the text is kept.
+    void prv_tellCut(std::string const& to, std::string const& rest) const;
+    // An answer to every UI client once the store's batch kept what it answers (at once without
+    // one); evenIfLost: also when the batch lost it (what it answers went all the same).
+    void prv_answerOnceKept(std::string const& answer, char const* name, bool evenIfLost) const;
     // A stored outbound message that did not go out (or whose send was not recorded) goes again;
     // its new state reaches the UI.
     void prv_sendAgain(data::TextMessage& message);
@@ -205,7 +212,12 @@ private:
     bool prv_markForResend(data::TextMessage& message);
     // The deferred first send of a text the UI sent while a resend went.
     void prv_sendDeferred(data::TextMessage& message);
+    // A request with a "cookie" is answered "broadcastSent" with it, the number of contacts it went
+    // to and, when the store's bound cut the text (which goes cut to every recipient), the part that
+    // did not go and how many characters did.
     void prv_sendBroadcast(orv::json::parser::Object const& request);
+    void prv_answerBroadcast(orv::json::parser::Object const& request, std::size_t recipients,
+                             std::string const& rest) const;
     bool prv_sendToParticipants(data::Conversation const& conversation, Participants const& participants,
                                 data::TextMessage& message, bool resend);
     bool prv_applySendResult(data::TextMessage& message, bool resend, QmtVazozizur::SendResult::type code,

@@ -9,6 +9,7 @@
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/User.h"
+#include "pavcore/core/data/detail/text.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "protocol/orv_im/Address.h"
@@ -19,6 +20,7 @@
 #include "runtime/db/exceptions.h"
 #include "runtime/json/Array.h"
 #include "runtime/json/Object.h"
+#include "runtime/json/escape.h"
 #include "runtime/json/parser/Array.h"
 #include "runtime/json/parser/Object.h"
 #include "runtime/json/parser/Scalar.h"
@@ -162,9 +164,33 @@ void ConversationManager::prv_sendTypingToUi(data::Uri const& conversationUri, d
     m_uiVazozizur.sendTo(text, "typingNotification", std::string());
 }
 
+void ConversationManager::prv_answerBroadcast(orv::json::parser::Object const& request, std::size_t recipients,
+                                              std::string const& rest) const {
+    if (!rest.empty())
+        ORV_LOG(5) << className << ": Kept the first " << data::TextMessage::maxContentCharacters
+                   << " characters of a broadcast message; the rest does not go";
+    auto const cookie = request.find("cookie");
+    if (cookie == request.end() || !cookie->value->isScalar() ||
+        cookie->value->asScalar().type() != orv::json::parser::Scalar::String)
+        return;
+    std::string answer = "{\"broadcastSent\":{\"recipients\":" + std::to_string(recipients);
+    if (!rest.empty()) {
+        answer += ",\"text\":";
+        orv::json::writeString(answer, rest);
+        answer += ",\"kept\":" + std::to_string(data::TextMessage::maxContentCharacters);
+    }
+    answer += ",\"cookie\":";
+    orv::json::writeString(answer, cookie->value->asScalar().text());
+    answer += "}}";
+    // The broadcast goes whatever becomes of its history entries.
+    prv_answerOnceKept(answer, "broadcastSent", true);
+}
+
 void ConversationManager::prv_sendBroadcast(orv::json::parser::Object const& request) {
-    std::string const& text = request.get("text").asString();
+    std::string const& given = request.get("text").asString();
     auto const& to = request.get("to").asArray();
+    // What every recipient's store keeps, and what this phone's history keeps: all that goes.
+    std::string const text = data::detail::cut(given, data::TextMessage::maxContentCharacters);
     std::set<long long> taken;
     std::vector<std::unique_ptr<data::User>> older;
     std::vector<std::unique_ptr<data::User>> newer;
@@ -287,7 +313,10 @@ void ConversationManager::prv_sendBroadcast(orv::json::parser::Object const& req
         // A hidden chat keeps its entry without telling the UI.
         if (entry.first.uri) processCollateralChanges(entry.first, entry.second, true);
     }
-    if (newer.empty()) return;
+    if (newer.empty()) {
+        prv_answerBroadcast(request, older.size(), given.substr(text.size()));
+        return;
+    }
 
     ORV_LOG(6) << className << ": Sending broadcast message to " << newer.size() << " remote parties.";
     std::uint32_t const id = m_idGenerator.next();
@@ -309,6 +338,7 @@ void ConversationManager::prv_sendBroadcast(orv::json::parser::Object const& req
             ORV_LOG(3) << className << ": Can't record broadcast outcome in " << entry << "; reason: " << e.what();
         }
     }
+    prv_answerBroadcast(request, older.size() + newer.size(), given.substr(text.size()));
 }
 
 }  // namespace pav::core

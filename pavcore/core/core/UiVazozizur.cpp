@@ -2,6 +2,7 @@
 
 #include "runtime/db/Batch.h"
 #include "runtime/db/Database.h"
+#include "runtime/json/RequestSummary.h"
 #include "runtime/json/escape.h"
 #include "runtime/log/SlogHelper.h"
 
@@ -94,6 +95,33 @@ void UiVazozizur::sendRequestError(std::string const& request, boost::optional<s
     auto const deliver = [send = m_send, text, clientId] { send(text, clientId); };
     if (m_batch && m_batch->holding())
         m_batch->afterCommit(deliver, deliver);
+    else
+        deliver();
+}
+
+void UiVazozizur::sendRequestCut(std::string const& request, boost::optional<std::string> const& type,
+                                 boost::optional<std::string> const& cookie, std::vector<std::size_t> const& kept,
+                                 std::string const& clientId) {
+    std::string text = "{\"requestCut\":{\"request\":";
+    orv::json::writeString(text, request);
+    if (type) {
+        text += ",\"type\":";
+        orv::json::writeString(text, *type);
+    }
+    text += ",\"kept\":[";
+    for (std::size_t i = 0; i < kept.size(); ++i) text += (i ? "," : "") + std::to_string(kept[i]);
+    text += "]";
+    if (cookie) {
+        text += ",\"cookie\":";
+        orv::json::writeString(text, *cookie);
+    }
+    text += "}}";
+    ORV_LOG(5) << st_className << ": A text of request=\"" << orv::json::shownName(request)
+               << "\" was longer than the store keeps; telling its client";
+    prv_logSend("requestCut", clientId);
+    auto const deliver = [send = m_send, text, clientId] { send(text, clientId); };
+    if (m_batch && m_batch->holding())
+        m_batch->afterCommit(deliver);
     else
         deliver();
 }

@@ -171,6 +171,12 @@ public:
     void sendRequestError(std::string const& request, boost::optional<std::string> const& cookie, char const* error,
                           std::string const& clientId);
     static char const* storageError(int resultCode);
+    // {"requestCut":{"request": name, "type": ..., "kept": [N...], "cookie": ...}} to the client whose
+    // request the store took, once it is kept: a text it gave was longer than the store keeps, and
+    // only the first N characters of each such text were kept.
+    void sendRequestCut(std::string const& request, boost::optional<std::string> const& type,
+                        boost::optional<std::string> const& cookie, std::vector<std::size_t> const& kept,
+                        std::string const& clientId);
     void sendSparseError(std::string const& listType, std::string const& errorName, protocol::SendArgs const& args);
     // One "global" element, already rendered, as a listChange to every client.
     void sendGlobal(std::string const& element);

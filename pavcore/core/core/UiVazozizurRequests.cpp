@@ -13,6 +13,7 @@
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/RemovedUri.h"
 #include "pavcore/core/data/Uri.h"
+#include "pavcore/core/data/detail/CutWatch.h"
 #include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Batch.h"
@@ -476,6 +477,7 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
             handled = true;
             answers = !(row.flags & ownErrors);
             std::int64_t const changes = store ? store->totalChanges() : 0;
+            data::detail::CutWatch const cuts;
             row.handle(*this, request);
             if (answers && storeFailedSince(failures) && !m_errorAnswered)
                 throw orv::db::db_error("The store failed the request's work", store->lastStoreFailure());
@@ -490,6 +492,9 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
             deferral.flush();
             if (answers && storeFailedSince(failures) && !m_errorAnswered && !m_workKept)
                 sendRequestError(name, cookie, storageError(store->lastStoreFailure()), clientId);
+            // A text answers its own cut, with the words that did not go.
+            if (!cuts.kept().empty() && !m_errorAnswered && name != "textMessage" && name != "pingMessage")
+                sendRequestCut(name, type, cookie, cuts.kept(), clientId);
             return;
         }
         ORV_LOG(4) << st_className << ": Ignoring unknown \"" << orv::json::shownName(name) << "\" message";

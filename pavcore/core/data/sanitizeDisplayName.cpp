@@ -1,6 +1,6 @@
 #include "pavcore/core/data/sanitizeDisplayName.h"
 
-#include "runtime/string/utf8.h"
+#include "pavcore/core/data/detail/text.h"
 
 #include <algorithm>
 
@@ -15,10 +15,7 @@ std::string sanitizeDisplayName(boost::optional<std::string> const& name) {
     std::string cleaned = *name;
     cleaned.erase(std::remove_if(cleaned.begin(), cleaned.end(), [](char c) { return c == ':' || c == ','; }),
                   cleaned.end());
-    char const* begin = cleaned.data();
-    char const* end = orv::string::utf8::truncate(begin, begin + cleaned.size(), st_maxDisplayNameCharacters);
-    cleaned.resize(static_cast<std::size_t>(end - begin));
-    return cleaned;
+    return data::detail::cut(cleaned, st_maxDisplayNameCharacters);
 }
 
 std::string sanitizeDisplayName(std::string const& name, std::string const& fallback) {

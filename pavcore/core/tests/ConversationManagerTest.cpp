@@ -817,6 +817,101 @@ TEST_F(ConversationManagerTest, broadcastToOlderAndNewerContacts) {
     EXPECT_NE(std::string::npos, texts[4].find("\"status\":\"Sent\""));
 }
 
+// The first n code points of a UTF-8 text: each starts at a byte that is no continuation byte.
+std::string firstCharacters(std::string const& text, std::size_t n) {
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < text.size(); ++at)
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && seen++ == n) break;
+    return text.substr(0, at);
+}
+
+std::string repeated(std::string const& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// What the store's bound (2000 characters, counted as code points) keeps is what goes on the wire
+// and what the chat holds; the UI hears of the rest, which did not go, once the text is kept.
+struct CutCase {
+    char const* what;
+    std::string text;
+    bool cut;
+};
+std::vector<CutCase> cutCases() {
+    return {
+        {"2,687 Latin letters", repeated("harbour ", 336).substr(0, 2687), true},
+        {"2,000 emoji, each one code point", repeated("\xF0\x9F\x98\x80", 2000), false},
+        {"2,100 emoji", repeated("\xF0\x9F\x98\x80", 2100), true},
+        {"2,500 ideographs", repeated("\xE6\xB8\xAF", 2500), true},
+        // A rainbow flag is four code points (white flag, variation selector, joiner, rainbow).
+        {"600 rainbow flags", repeated("\xF0\x9F\x8F\xB3\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x8C\x88", 600), true},
+        {"2,000 accented letters", repeated("\xC3\xA9", 2000), false},
+    };
+}
+
+TEST_F(ConversationManagerTest, aTextPastTheStoresBoundGoesCutAndTheUiHearsWhatDidNotGo) {
+    auto const ann = contact(1);
+    std::string const uri = startChat(*ann);
+    for (CutCase const& c : cutCases()) {
+        SCOPED_TRACE(c.what);
+        uiTexts();
+        m_sent.clear();
+        sendText(uri, c.text);
+        std::string const kept = firstCharacters(c.text, 2000);
+        EXPECT_EQ(c.cut, kept != c.text);
+        EXPECT_EQ(kept, lastMessage().content);
+        ASSERT_EQ(1u, m_sent.size());
+        EXPECT_EQ(kept, decoded<im::TextMessage>(m_sent[0]).message());
+        std::vector<std::string> const texts = uiTexts();
+        std::string const told = "{\"textMessageCut\":{\"conversationUri\":\"" + uri + "\",\"text\":\"" +
+                                 c.text.substr(kept.size()) + "\",\"kept\":2000}}";
+        EXPECT_EQ(c.cut ? 1 : 0, std::count(texts.begin(), texts.end(), told));
+        if (c.cut) continue;
+        for (std::string const& text : texts) EXPECT_EQ(std::string::npos, text.find("textMessageCut")) << text;
+    }
+}
+
+// A broadcast goes cut to every recipient as the history keeps it; a request that gives a cookie
+// is answered with it, how many contacts it went to and, when cut, what did not go.
+TEST_F(ConversationManagerTest, aBroadcastPastTheStoresBoundGoesCutAndItsCookieHearsSo) {
+    auto const older = contact(1, 0x204);
+    auto const newer = contact(2, 0x205);
+    std::string const newerChat = startChat(*newer);
+    std::string const text = repeated("\xE6\xB8\xAF", 2300);
+    std::string const kept = firstCharacters(text, 2000);
+    struct Case {
+        char const* what;
+        std::string text;
+        std::string cookie;
+        std::string answer;
+    } const cases[] = {
+        {"cut, with a cookie", text, ",\"cookie\":\"b1\"",
+         "{\"broadcastSent\":{\"recipients\":2,\"text\":\"" + text.substr(kept.size()) +
+             "\",\"kept\":2000,\"cookie\":\"b1\"}}"},
+        {"whole, with a cookie", "to all", ",\"cookie\":\"b2\"",
+         "{\"broadcastSent\":{\"recipients\":2,\"cookie\":\"b2\"}}"},
+        {"cut, without a cookie", text, "", ""},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        uiTexts();
+        m_sent.clear();
+        request("{\"to\":[\"" + older->uri().text() + "\",\"" + newer->uri().text() + "\"],\"text\":\"" + c.text +
+                    "\",\"broadcast\":true" + c.cookie + "}",
+                [&](orv::json::parser::Object const& o) { m_manager->sendTextMessage(o, false); });
+        std::string const sent = firstCharacters(c.text, 2000);
+        ASSERT_EQ(2u, m_sent.size());
+        for (SentDatagram const& datagram : m_sent) EXPECT_EQ(sent, decoded<im::TextMessage>(datagram).message());
+        EXPECT_EQ(sent, lastMessage().content);
+        std::vector<std::string> answers;
+        for (std::string const& told : uiTexts())
+            if (told.find("broadcastSent") != std::string::npos) answers.push_back(told);
+        EXPECT_EQ(c.answer.empty() ? std::vector<std::string>() : std::vector<std::string>{c.answer}, answers);
+    }
+    EXPECT_NE("", newerChat);
+}
+
 TEST_F(ConversationManagerTest, broadcastToOlderContactWithoutChatLeavesNoChat) {
     auto const old = contact(1, 0x100);
     request("{\"to\":[\"" + old->uri().text() + "\"],\"text\":\"t\",\"broadcast\":true}",

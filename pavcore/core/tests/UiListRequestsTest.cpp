@@ -128,6 +128,37 @@ TEST_F(UiListRequestsTest, addBroadcastsWhatWasCreatedThenWorksOffContactListReq
     EXPECT_TRUE(m_log.contains("Ignoring error retrieving list element: "));
 }
 
+// A name or status longer than the store keeps is kept cut, and the client that gave it hears how
+// many characters of it were kept (a character, not a byte: "é" is one); one within the bound is
+// kept whole without a word.
+TEST_F(UiListRequestsTest, aTextTheStoreCutsIsToldToItsClient) {
+    std::string const accented = "\xC3\xA9";
+    std::string name;
+    for (int i = 0; i < 64; ++i) name += accented;
+    struct Case {
+        std::string request;
+        char const* told;
+    } const cases[] = {
+        {"{\"requestListAdd\":{\"type\":\"category\",\"cookie\":\"k\",\"elements\":[{\"id\":7,\"name\":\"" + name +
+             "\"}]}}",
+         nullptr},
+        {"{\"requestListAdd\":{\"type\":\"category\",\"cookie\":\"k\",\"elements\":[{\"id\":8,\"name\":\"" + name +
+             "x\"}]}}",
+         "c1|{\"requestCut\":{\"request\":\"requestListAdd\",\"type\":\"category\",\"kept\":[64],\"cookie\":\"k\"}}"},
+        {"{\"requestListAdd\":{\"type\":\"status\",\"elements\":[{\"status\":\"" + std::string(300, 's') +
+             "\",\"showBusy\":false}]}}",
+         "c1|{\"requestCut\":{\"request\":\"requestListAdd\",\"type\":\"status\",\"kept\":[256]}}"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.request);
+        std::vector<std::string> cuts;
+        for (std::string const& sent : ask("c1", c.request))
+            if (sent.find("requestCut") != std::string::npos) cuts.push_back(sent);
+        EXPECT_EQ(c.told ? std::vector<std::string>{c.told} : std::vector<std::string>(), cuts);
+    }
+    EXPECT_EQ(name, text("select Name from Categories where CategoryId = 8"));
+}
+
 TEST_F(UiListRequestsTest, changeSendsOnlyWhatChangedAndKeepsTheInviteFlag) {
     long long const user = addUser("'r1'", {"2A000001"});
     long long const invitation = addInvitation(user, "2A000001", 1);

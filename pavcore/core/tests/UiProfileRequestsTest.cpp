@@ -143,6 +143,9 @@ TEST_F(UiProfileRequestsTest, displayNameAndPersonalMessage) {
                                         "profileUpdateRequest", "platform name=Ann pm=" + longText + " status=-"}),
               m_effects);
     EXPECT_TRUE(sentContains("\"displayName\":\"Ann\""));
+    // Its client hears that only the message's first 160 characters were kept.
+    EXPECT_TRUE(
+        sentContains("{\"requestCut\":{\"request\":\"requestListChange\",\"type\":\"global\",\"kept\":[160]}}"));
 
     // Unchanged values change and send nothing.
     m_sent.clear();

@@ -6,9 +6,9 @@
 
 namespace pavui {
 
-// By the service's reason ("StorageFull", "NotFound"); any other is a failing store. A Ping's
-// refusal says so, and gives nothing back.
-QString notSentText(const QString& error, bool ping = false);
+// By the service's reason ("StorageFull", "NotFound"; "Cut" when only the text's first `kept`
+// characters went); any other is a failing store. A Ping's refusal says so, and gives nothing back.
+QString notSentText(const QString& error, bool ping = false, int kept = 0);
 
 }  // namespace pavui
 

@@ -76,6 +76,9 @@ public slots:
     // The core failed a request the user made: she reads why, wherever she is; once for the
     // failures that come together (one tap's requests), not once each.
     void handleRequestFailed(QString request, QString error);
+    // A service kept only the first characters of a text the user gave (a name, a status, a
+    // greeting): she reads how many, wherever she is.
+    void handleRequestCut(QString request, int kept);
     void onBarcodeShown();
     void onBarCodeScanned(QString text);
     void onGroupBarcodeScannedResponse(QString cookie, QString status);

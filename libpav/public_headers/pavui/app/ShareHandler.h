@@ -71,6 +71,12 @@ private:
     bool prv_waitForChannelList();
     void prv_shareToChannel(const QString& channelUri);
     bool prv_fileUsable() const;
+    // The messaging core sends only what lies in the folders it reads (the phone's shared area,
+    // its removable media, the transfer folder pav stages in), never through a symbolic link: a
+    // shared file elsewhere (a group picture's share link) is staged as a copy in a folder of its
+    // own in the transfer folder, under its name. The path to hand the core; the given one when
+    // the copy fails.
+    static QString prv_readableByTheCore(const QString& path);
 
     QUrl m_uri;
     QByteArray m_data;

@@ -1,6 +1,8 @@
 // The sheet for one text sent at once to several contacts: recipient tokens (typed and completed, or
 // chosen in a contact picker), the message, and a send action enabled while both are there. It opens
-// itself and goes when its sheet closes. UI thread only.
+// itself and goes when its sheet closes; what became of a message sent is told once the core
+// answers (a message longer than the core keeps comes back in a new sheet, with what did not go).
+// UI thread only.
 #ifndef PAVUI_BROADCASTMESSAGESHEET_H
 #define PAVUI_BROADCASTMESSAGESHEET_H
 
@@ -36,6 +38,8 @@ public:
     ~BroadcastMessageSheet() override;
 
     wm::rillwork::Sheet* sheet() const { return m_sheet; }
+    // The message the sheet holds, taken whole (not typed).
+    void setMessage(const QString& text);
 
 private slots:
     void onSendClicked();

@@ -7,7 +7,8 @@
 
 namespace pav::data::detail {
 
-// At most count UTF-8 characters; a character is never split.
+// At most count UTF-8 characters; a character is never split. A cut that leaves something out is
+// noted (CutWatch).
 std::string cut(std::string const& text, std::size_t count);
 
 }  // namespace pav::data::detail
