@@ -9,15 +9,11 @@
 // exits 1 when a figure misses its target, a child fails or a chat (or its row) does not show its newest text.
 #include "ChatRuns.h"
 #include "PlayedCore.h"
+#include "SelfChild.h"
 #include "chatTexts.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 
 #include <QtCore/QTemporaryDir>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,8 +23,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -61,37 +55,17 @@ constexpr int kModeCount = int(sizeof kModes / sizeof *kModes);
 // child's processor time in *cpuMs. False when the child failed.
 bool runBurst(PlayedCore& core, chatTexts::Chat const& chat, Mode const& mode, std::chrono::microseconds interval,
               double* cpuMs) {
-    char self[4096];
-    ssize_t const length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return false;
-    self[length] = '\0';
     core.reset();
-    std::vector<std::string> args{self, "--burst", chat.id, mode.chatOpen ? "open" : "tab", std::to_string(kTexts)};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
-    pid_t pid = -1;
-    int const spawned = ::posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe[1]);
     std::string out;
-    bool started = false;
-    char buffer[4096];
-    for (ssize_t n; spawned == 0 && (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) {
-        out.append(buffer, size_t(n));
-        if (!started && out.find("ready\n") != std::string::npos) {
-            started = true;
-            core.burst(chat, kTexts, interval, mode.sent);
-        }
-    }
-    ::close(pipe[0]);
     int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    bool started = false;
+    bool const ran = selfChild::run({"--burst", chat.id, mode.chatOpen ? "open" : "tab", std::to_string(kTexts)}, &out,
+                                    &status, [&](std::string const& read) {
+                                        if (started || read.find("ready\n") == std::string::npos) return;
+                                        started = true;
+                                        core.burst(chat, kTexts, interval, mode.sent);
+                                    });
+    if (!ran || !started) {
         std::fprintf(stderr, "chat_cap_bench: the burst into %s (%s) failed (status %d)\n", chat.id, mode.name, status);
         return false;
     }
