@@ -78,6 +78,7 @@ function(pav_add_tests name)
       ENVIRONMENT "LANG=C;QML_DISABLE_DISK_CACHE=1;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard};PAV_TEST_LOGS=${logs}"
       LABELS ${label} PROCESSORS ${processors})
   endforeach()
+  pav_weigh_tests()
 endfunction()
 
 # pav_add_test_support(<name> SOURCES <file>... [LIBS <lib>...] [DEFINITIONS <definition>...]): the helpers

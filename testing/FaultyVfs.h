@@ -6,7 +6,9 @@
 // its files hold, so a write inside a file goes through, and one that makes the file longer takes
 // the room left (the rule's, none by default, and what its files give back as they shrink, as a
 // journal emptied at a commit does), as much as fits, and fails with SQLITE_FULL once none is left.
-// Open the databases after it is made; a file still open when it goes fails nothing more.
+// It also counts each file's reads, writes and syncs as they reach the disk below it (a test's
+// count of a request's syncs, a benchmark's of a service's). Open the databases after it is made; a
+// file still open when it goes fails nothing more.
 #ifndef PAV_TESTING_FAULTYVFS_H
 #define PAV_TESTING_FAULTYVFS_H
 
@@ -30,7 +32,6 @@ public:
         sqlite3_initialize();
         disk().rules.clear();
         disk().failures = 0;
-        disk().written.clear();
         disk().base = sqlite3_vfs_find(nullptr);
         if (!disk().base) throw std::runtime_error("no default SQLite VFS");
         disk().vfs = *disk().base;
@@ -95,13 +96,25 @@ public:
     void clear() { disk().rules.clear(); }
     // The calls failed so far.
     int failures() const { return disk().failures; }
-    // The writes that reached the disk so far, of the files whose path contains the text.
-    int writes(std::string const& path) const {
-        int count = 0;
-        for (auto const& [written, times] : disk().written)
-            if (written.find(path) != std::string::npos) count += times;
-        return count;
+    // The calls that reached the disk through it so far, in this process, of the files whose path
+    // contains the text (every file with an empty text).
+    struct Counts {
+        long reads = 0;
+        long writes = 0;
+        long syncs = 0;
+    };
+    static Counts counts(std::string const& path = {}) {
+        Counts sum;
+        for (auto const& [name, calls] : disk().calls) {
+            if (name.find(path) == std::string::npos) continue;
+            sum.reads += calls.reads;
+            sum.writes += calls.writes;
+            sum.syncs += calls.syncs;
+        }
+        return sum;
     }
+    int writes(std::string const& path) const { return int(counts(path).writes); }
+    int syncs(std::string const& path) const { return int(counts(path).syncs); }
 
 private:
     struct Rule {
@@ -113,6 +126,7 @@ private:
     struct File {
         sqlite3_file base;
         char const* path;
+        Counts* counts;  // the path's, or null
         sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
 
@@ -152,6 +166,7 @@ private:
     static int prv_open(sqlite3_vfs* vfs, char const* name, sqlite3_file* file, int flags, int* outFlags) {
         File* const head = prv_file(file);
         head->path = name;
+        head->counts = name ? &disk().calls[name] : nullptr;
         head->base.pMethods = nullptr;
         int const result = disk().base->xOpen(disk().base, name, head->real(), flags, outFlags);
         if (result != SQLITE_OK || !head->real()->pMethods) return result;
@@ -171,6 +186,7 @@ private:
         disk().methods.xRead = [](sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
             File* const file = prv_file(f);
             if (prv_fails(file, Calls::Read)) return SQLITE_IOERR_READ;
+            if (file->counts) ++file->counts->reads;
             return file->real()->pMethods->xRead(file->real(), buffer, amount, offset);
         };
         disk().methods.xWrite = [](sqlite3_file* f, void const* buffer, int amount, sqlite3_int64 offset) {
@@ -179,7 +195,7 @@ private:
             Rule* const full = prv_rule(file, Calls::Write);
             int const result = full ? prv_fullWrite(file, *full, buffer, amount, offset)
                                     : file->real()->pMethods->xWrite(file->real(), buffer, amount, offset);
-            if (result == SQLITE_OK && file->path) ++disk().written[file->path];
+            if (result == SQLITE_OK && file->counts) ++file->counts->writes;
             return result;
         };
         disk().methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
@@ -196,6 +212,7 @@ private:
             if (file->real()->pMethods->xFileSize(file->real(), &size) == SQLITE_OK && size == 0 &&
                 prv_fails(file, Calls::SyncEmpty))
                 return SQLITE_IOERR_FSYNC;
+            if (file->counts) ++file->counts->syncs;
             return file->real()->pMethods->xSync(file->real(), flags);
         };
         disk().methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
@@ -248,7 +265,8 @@ private:
         sqlite3_io_methods methods{};
         std::vector<Rule> rules;
         int failures = 0;
-        std::map<std::string, int> written;
+        // By path; its nodes stay where they are, each open file holds its own.
+        std::map<std::string, Counts> calls;
     };
     static Disk& disk() {
         static Disk st_disk;

@@ -26,9 +26,12 @@ Sheet {
                     objectName: "tokenEntry"
                     hintText: qsTr("Contact name")
                 }
+                // A message of its bound (2,000 characters) shows the lines around its cursor, under
+                // its recipients.
                 TextArea {
                     objectName: "message"
                     hintText: qsTr("Message")
+                    maxHeight: 400
                 }
             }
         }

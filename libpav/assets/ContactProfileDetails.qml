@@ -10,8 +10,9 @@ Container {
     // The flag's text, as the platform's labels draw a flag from it; shown, the country's name.
     property string flagString
     property string countryName
-    Label { objectName: "personalMessageLabel"; text: personalMessageText; visible: personalMessageText != "" }
-    Label { objectName: "statusMessageLabel"; text: statusMessageText; visible: statusMessageText != "" }
+    // Whole on the lines they take: a personal message is up to 160 characters, a status 256.
+    Label { objectName: "personalMessageLabel"; text: personalMessageText; multiline: true; visible: personalMessageText != "" }
+    Label { objectName: "statusMessageLabel"; text: statusMessageText; multiline: true; visible: statusMessageText != "" }
     Label { objectName: "tpaLabel"; visible: false }
     Container {
         objectName: "locationRow"

@@ -108,6 +108,7 @@ Database::Database(Sqlite3&, std::string const& path, Options options)
     : m_path(path), m_statements(std::make_shared<StatementCache>()) {
     prv_open(options);
     prv_enableForeignKeys();
+    prv_spill(options);
     prv_keepStatistics(options);
 }
 
@@ -126,6 +127,7 @@ Database::Database(Sqlite3&, std::string const& path, char const* const* scripts
         }
     }
     prv_enableForeignKeys();
+    prv_spill(options);
     prv_keepStatistics(options);
 }
 
@@ -196,6 +198,10 @@ void Database::prv_enableForeignKeys() {
     prv_pragma("foreign_keys", "1");
     ORV_LOG(5) << "orv::db::Database: Prepared statement parameter limit is "
                << sqlite3_limit(m_handle.get(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+}
+
+void Database::prv_spill(Options options) {
+    if (options.spillPages > 0) prv_pragma("cache_spill", std::to_string(options.spillPages));
 }
 
 void Database::prv_keepStatistics(Options options) {

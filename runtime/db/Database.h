@@ -26,7 +26,14 @@ public:
         // The planner's statistics kept true to the tables' sizes (see Statistics): refreshed at the
         // open, after many changes and at the close.
         bool keepStatistics = false;
+        // The pages a transaction keeps in SQLite's cache before it spills them (SQLite's
+        // cache_spill); 0 leaves SQLite's own. Under a small heap limit SQLite spills at once, and
+        // each spill syncs the journal again before the commit's own syncs.
+        int spillPages = 0;
     };
+    // What a service's transaction keeps in memory under the process's 64 KB heap limit: a
+    // request's pages (a text, a state, a feed's marks) until its commit.
+    static constexpr int st_spillPages = 64;
 
     // scripts[0] is "" (version 0); scripts[v] turns version v-1 into v; the target is count-1.
     // A file that cannot be brought to the target is emptied and rebuilt; a transient failure
@@ -83,6 +90,7 @@ private:
     void prv_pragma(std::string const& name, std::string const& value);
     void prv_enableForeignKeys();
     void prv_keepStatistics(Options options);
+    void prv_spill(Options options);
     bool prv_openAndPatch(char const* const* scripts, std::size_t count, Options options);
     bool prv_patch(char const* const* scripts, std::size_t count);
     bool prv_create(char const* const* scripts, std::size_t count);

@@ -20,6 +20,8 @@ struct Recorded {
     double totalMs = 0;
     double mostMs = 0;
     std::string last;
+    // The text of its slowest run, with its parameters (the last when the record has none).
+    std::string slowest;
     // Its first runs' times.
     std::vector<double> ms;
     double medianMs() const {
@@ -59,8 +61,11 @@ inline Records readRecords(std::filesystem::path const& folder) {
             Recorded& recorded = records[service][unescaped(fields[3])];
             recorded.count += std::stoull(fields[0]);
             recorded.totalMs += std::stod(fields[1]) / 1e6;
-            recorded.mostMs = std::max(recorded.mostMs, std::stod(fields[2]) / 1e6);
+            double const mostMs = std::stod(fields[2]) / 1e6;
             recorded.last = unescaped(fields[4]);
+            if (mostMs >= recorded.mostMs || recorded.slowest.empty())
+                recorded.slowest = fields.size() > 6 && !fields[6].empty() ? unescaped(fields[6]) : recorded.last;
+            recorded.mostMs = std::max(recorded.mostMs, mostMs);
             std::istringstream times(fields.size() > 5 ? fields[5] : "");
             for (std::string ns; std::getline(times, ns, ',');) recorded.ms.push_back(std::stod(ns) / 1e6);
         }

@@ -4,13 +4,15 @@
 // sent, as a person sends them), each phone's chat taking in the other's texts as they come, with
 // the read marks pav sends at the list's end. For each text, the time from pav's write of its
 // request ("Outgoing JSON (pav): textMessage" in pav's log) to its core's read of it ("Received
-// ...: \"textMessage\"" in the core's), the n-th of one with the n-th of the other. a's core records its
-// statements (testing/sqltrace): the read marks' select is timed there, from its first step to its
-// end, the marking of the texts it reads included; the first mark of the chat catches up with all
-// the history's unread texts. Prints the median and the worst of each phone, and BENCH lines of
-// a's and b's: the big phones' against the new phones', and the big phone's read marks.
+// ...: \"textMessage\"" in the core's), the n-th of one with the n-th of the other. a's core records
+// its loop's waits and its commits (testing/sqltrace): each read mark ("messageStatus") is timed
+// there as the core served it, from its first log line to the core's next wait with no transaction
+// open, its commit included (ServedRequests.h); the first mark of the chat catches up with all the
+// history's unread texts. Prints the median and the worst of each phone, and BENCH lines of a's
+// and b's, each with its target: the big phones' against the new phones', b's worst against the
+// budget of a text's wait, and the big phone's read marks.
 #include "PhonesBench.h"
-#include "SqlRecords.h"
+#include "ServedRequests.h"
 #include "runtime/log/SlogHelper.h"
 #include "testing/phone/BigPhones.h"
 #include "testing/phone/HistoryPlan.h"
@@ -32,6 +34,8 @@ using pav::testing::phone::Service;
 
 constexpr int kTexts = 100;
 constexpr double kMarkMs = 10;
+// What one's own text may wait in its core while the other side writes.
+constexpr double kWaitMs = 20;
 
 // The seconds since midnight of each line of the log that holds the text, in order.
 std::vector<double> timesOf(std::string const& log, std::string const& text) {
@@ -86,7 +90,10 @@ bool sendBothWays(std::string const& digits, HistoryPlan::Sizes const& sizes, La
     BigPhones phones(digits, sizes);
     phones.a().preload(SQLTRACE_LIBRARY);
     phones.a().setServiceVariable("PAV_SQL_TRACE", records.string());
-    if (!pav::bench::make(phones, "texts_both_ways_bench")) return false;
+    if (!pav::bench::make(phones, "texts_both_ways_bench") || !pav::bench::coreAsShipped(phones, phones.a()) ||
+        !pav::bench::coreAsShipped(phones, phones.b()))
+        return false;
+    std::size_t const made = pav::bench::requestsOf(phones.a().log(Service::Core), "pavcore").size();
     pav::test::PavUser al(phones.a());
     pav::test::PavUser bea(phones.b());
     pav::testing::Script script;
@@ -123,16 +130,20 @@ bool sendBothWays(std::string const& digits, HistoryPlan::Sizes const& sizes, La
         return false;
     }
     // a's core writes its record as it ends.
+    std::string const log = phones.a().log(Service::Core);
     phones.a().stop(Service::Core);
-    pav::bench::Records const recorded = pav::bench::readRecords(records);
-    if (pav::bench::Recorded const* mark = pav::bench::recordOf(recorded, "pavcore", "join TextMessages CHK")) {
-        std::vector<double> rest(mark->ms.begin() + (mark->ms.empty() ? 0 : 1), mark->ms.end());
-        std::sort(rest.begin(), rest.end());
-        marks->count = mark->count;
-        marks->firstMs = mark->ms.empty() ? -1 : mark->ms.front();
-        marks->medianMs = rest.empty() ? -1 : rest[rest.size() / 2];
-        marks->worstMs = rest.empty() ? -1 : rest.back();
+    std::vector<pav::bench::Served> const served = pav::bench::servedRequests(log, "pavcore", records);
+    std::vector<double> rest;
+    for (std::size_t i = made; i < served.size(); ++i) {
+        if (served[i].name != "messageStatus") continue;
+        if (marks->count++ == 0)
+            marks->firstMs = served[i].ms();
+        else
+            rest.push_back(served[i].ms());
     }
+    std::sort(rest.begin(), rest.end());
+    marks->medianMs = rest.empty() ? -1 : rest[rest.size() / 2];
+    marks->worstMs = rest.empty() ? -1 : rest.back();
     std::fprintf(stderr,
                  "bench: phones %s, pav to core: a median %.1f ms, worst %.1f ms; b median %.1f ms, worst %.1f ms; "
                  "a's %zu read marks: the first %.2f ms, the others' median %.2f ms, worst %.2f ms\n",
@@ -152,18 +163,20 @@ int main(int argc, char** argv) {
     if (!sendBothWays("c7", HistoryPlan::Sizes(), &bigA, &bigB, &bigMarks) ||
         !sendBothWays("c8", HistoryPlan::newPhone(), &newA, &newB, &newMarks))
         return 1;
-    // Lower is better: the ratio is the new phones' over the big phones'.
+    // Lower is better: the ratio is the new phones' over the big phones', at least half.
     auto const line = [](char const* what, double big, double small) {
-        std::printf("BENCH\ttexts both ways, 100 each: %s\t%.1f\t%.1f\tms\t%.2f\n", what, big, small,
+        std::printf("BENCH\ttexts both ways, 100 each: %s\t%.1f\t%.1f\tms\t%.2f\t0.5\n", what, big, small,
                     std::max(small, 0.1) / std::max(big, 0.1));
     };
     line("a's pav to its core, median, big phones against new", bigA.medianMs, newA.medianMs);
     line("a's pav to its core, worst, big phones against new", bigA.worstMs, newA.worstMs);
     line("b's pav to its core, median, big phones against new", bigB.medianMs, newB.medianMs);
-    line("b's pav to its core, worst, big phones against new", bigB.worstMs, newB.worstMs);
-    // Against the budget of a read mark in the core.
-    std::printf(
-        "BENCH\ttexts both ways, 100 each: a's read marks after the first, worst, big phones\t%.2f\t%.0f\tms\t%.2f\n",
-        bigMarks.worstMs, kMarkMs, kMarkMs / std::max(bigMarks.worstMs, 0.01));
+    // Against a budget.
+    auto const budget = [](char const* what, double ours, double most) {
+        pav::bench::budgetLine(std::string("texts both ways, 100 each: ") + what, ours, most, "ms", 0.01);
+    };
+    budget("b's pav to its core, worst, big phones", bigB.worstMs, kWaitMs);
+    budget("a's first read mark in its core, with its commit, big phones", bigMarks.firstMs, kMarkMs);
+    budget("a's read marks after the first, worst, big phones", bigMarks.worstMs, kMarkMs);
     return 0;
 }

@@ -287,13 +287,24 @@ inline std::string groupText(std::string const& text) {
 }
 
 // The texts of the author the phone's groups service stored in its chats whose text is like the
-// pattern, one per line in the order of their times (read once its service stopped).
-inline std::string storedGroupTexts(Phone const& phone, Phone const& author, std::string const& like) {
+// pattern, one per line in the given order (read once its service stopped).
+inline std::string groupTextsInOrder(Phone const& phone, Phone const& author, std::string const& like,
+                                     std::string const& order) {
     return Phone::query(
         phone.groupsDatabase(),
         "select substr(cast(Value as text), 2) from TUQRecords join TUQTableIndex using (GroupId, TableId) "
         "where Name like 'IM:%' and PinAuthor = '" +
-            author.pin() + "' and substr(cast(Value as text), 2) like '" + like + "' order by Time, Key;");
+            author.pin() + "' and substr(cast(Value as text), 2) like '" + like + "' order by " + order + ";");
+}
+
+// In the order of their times.
+inline std::string storedGroupTexts(Phone const& phone, Phone const& author, std::string const& like) {
+    return groupTextsInOrder(phone, author, like, "Time, Key");
+}
+
+// In the order the phone stored them, which for a member is the order the texts reached it.
+inline std::string receivedGroupTexts(Phone const& phone, Phone const& author, std::string const& like) {
+    return groupTextsInOrder(phone, author, like, "TUQRecords.rowid");
 }
 
 // The sender's UI writes in the general discussion of group 1: done when the receiver's UI shows

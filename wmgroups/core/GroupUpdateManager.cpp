@@ -12,6 +12,8 @@
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
 
+#include <algorithm>
+
 namespace tuq::core {
 
 namespace {
@@ -59,8 +61,17 @@ bool GroupUpdateManager::addUpdate(data::GroupUpdateItem const& item, std::uint3
         m_core.getGroupManager().sendGroupListMessage(ListMessage::listChange, *group, RequestContext());
     }
     if (!group || !group->ignoreUpdatesForThisGroup())
-        m_marks.setGlobalSplat(st_updatesKey, m_marks.getGlobalSplatCount(st_updatesKey) + 1);
+        m_marks.setGlobalSplat(st_updatesKey, m_marks.getGlobalSplatCount(st_updatesKey) + 1 - prv_trimUnread(groupId));
     return true;
+}
+
+std::int32_t GroupUpdateManager::prv_trimUnread(std::uint32_t groupId) {
+    // The feed keeps its newest updates (getUpdates removes the others): the mark counts the
+    // unread ones the user can see, not those the limit takes off it unread.
+    Items feed;
+    if (!getUpdates(groupId, feed) || feed.size() <= m_limit) return 0;
+    return std::int32_t(
+        std::count_if(feed.begin() + m_limit, feed.end(), [](ItemPtr const& item) { return item && item->isUnread; }));
 }
 
 GroupUpdateManager::ItemPtr GroupUpdateManager::getUpdate(std::uint32_t groupId, std::string const& updateId) {
@@ -127,10 +138,11 @@ bool GroupUpdateManager::prv_rewrite(data::GroupUpdateItem const& item, std::uin
     return true;
 }
 
-// The unread updates are rewritten in one transaction, and each group's are told to the UI in one
-// listChange once it is committed: a commit and a message per update held the feed's first opening
-// about 75 ms on a phone of 100 unread updates. Those the feed's limit removes as it is read are no
-// longer counted: rewriting them failed the whole request, and the mark stayed.
+// The feed's trim to its limit and the unread updates' rewrite are one transaction, and each
+// group's are told to the UI in one listChange once it is committed: a commit and a message per
+// update held the feed's first opening about 75 ms on a phone of 100 unread updates. Those the
+// feed's limit removes as it is read are no longer counted: rewriting them failed the whole
+// request, and the mark stayed.
 bool GroupUpdateManager::clearSplatUpdates(boost::optional<std::string> const& groupUri,
                                            boost::optional<std::string> const& updateId) {
     std::vector<std::unique_ptr<data::Group>> groups;
@@ -144,24 +156,24 @@ bool GroupUpdateManager::clearSplatUpdates(boost::optional<std::string> const& g
     } else {
         m_core.getGroupManager().readGroups(groups);
     }
-    // Each group's feed as it is kept, read (and trimmed to its limit, committed) first.
-    std::vector<Items> updates(groups.size());
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        if (!updateId) {
-            getUpdates(groups[g]->id, updates[g]);
-            continue;
-        }
-        ItemPtr update = getUpdate(groups[g]->id, *updateId);
-        if (!update) {
-            ORV_LOG(2) << st_tag << "::clearSplatUpdates Failed to find update in the database";
-            return false;
-        }
-        updates[g].push_back(std::move(update));
-    }
     std::vector<Items> read(groups.size());
     std::int32_t marked = 0;
     try {
         orv::db::OwnTransaction transaction(m_core.getDatabaseManager().database());
+        // Each group's feed as it is kept, read (and trimmed to its limit) first.
+        std::vector<Items> updates(groups.size());
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (!updateId) {
+                getUpdates(groups[g]->id, updates[g]);
+                continue;
+            }
+            ItemPtr update = getUpdate(groups[g]->id, *updateId);
+            if (!update) {
+                ORV_LOG(2) << st_tag << "::clearSplatUpdates Failed to find update in the database";
+                return false;
+            }
+            updates[g].push_back(std::move(update));
+        }
         for (std::size_t g = 0; g < groups.size(); ++g) {
             for (std::size_t i = 0; i < updates[g].size(); ++i) {
                 ItemPtr& update = updates[g][i];

@@ -50,6 +50,8 @@ public:
 private:
     // Rewrites the record with its new value and its time as it was, so the feed keeps its order.
     bool prv_rewrite(data::GroupUpdateItem const& item, std::uint32_t groupId);
+    // Trims the group's feed to its limit; how many unread updates it took off.
+    std::int32_t prv_trimUnread(std::uint32_t groupId);
 
     Core& m_core;
     UnreadMarks& m_marks;

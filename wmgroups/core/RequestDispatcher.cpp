@@ -10,14 +10,18 @@ namespace {
 char const* const st_listNames[] = {"requestListAll", "requestListAdd", "requestListRemove", "requestListChange",
                                     "requestListElements"};
 
+using Store = RequestDispatcher::Store;
+
 struct Row {
     char const* name;
     RequestDispatcher::Handler handler;
+    Store store = Store::OwnTransaction;
 };
 Row const st_rows[] = {
-    {"groupCreateNew", &HandleRequest::groupCreateNew},
-    {"groupDelete", &HandleRequest::groupDelete},
-    {"groupLeave", &HandleRequest::groupLeave},
+    // The group's backup goes on the server's road; the calendar's events to the phone's calendar.
+    {"groupCreateNew", &HandleRequest::groupCreateNew, Store::Alone},
+    {"groupDelete", &HandleRequest::groupDelete, Store::Alone},
+    {"groupLeave", &HandleRequest::groupLeave, Store::Alone},
     {"groupMemberRemove", &HandleRequest::groupMemberRemove},
     {"groupMemberAdminAdd", &HandleRequest::groupMemberAdmin},
     {"groupMemberAdminRemove", &HandleRequest::groupMemberAdmin},
@@ -33,28 +37,31 @@ Row const st_rows[] = {
     {"groupListItemCopy", &HandleRequest::groupListItemCopy},
     {"groupListItemMove", &HandleRequest::groupListItemMove},
     {"groupClearSplatUpdate", &HandleRequest::groupClearSplatUpdate},
-    {"groupRestoreManualRetry", &HandleRequest::groupRestoreManualRetry},
-    {"groupMemberInvite", &HandleRequest::groupMemberInvite},
-    {"groupInvitationResponse", &HandleRequest::groupInvitationResponse},
-    {"groupInvitationRemove", &HandleRequest::groupInvitationRemove},
-    {"groupInvitationSentRemove", &HandleRequest::groupInvitationSentRemove},
-    {"groupQRCodeGet", &HandleRequest::groupQRCodeGet},
-    {"groupQRCodeScannedRequestGroupAccess", &HandleRequest::groupQRCodeScannedRequestGroupAccess},
-    {"groupPersonalQRCodeDisplayed", &HandleRequest::groupPersonalQRCodeDisplayed},
+    // The backup's restore goes on the server's road.
+    {"groupRestoreManualRetry", &HandleRequest::groupRestoreManualRetry, Store::Alone},
+    // Invitations and keys go on their own queue and by e-mail.
+    {"groupMemberInvite", &HandleRequest::groupMemberInvite, Store::Alone},
+    {"groupInvitationResponse", &HandleRequest::groupInvitationResponse, Store::Alone},
+    {"groupInvitationRemove", &HandleRequest::groupInvitationRemove, Store::Alone},
+    {"groupInvitationSentRemove", &HandleRequest::groupInvitationSentRemove, Store::Alone},
+    {"groupQRCodeGet", &HandleRequest::groupQRCodeGet, Store::Alone},
+    {"groupQRCodeScannedRequestGroupAccess", &HandleRequest::groupQRCodeScannedRequestGroupAccess, Store::Alone},
+    {"groupPersonalQRCodeDisplayed", &HandleRequest::groupPersonalQRCodeDisplayed, Store::Alone},
     {"groupClearSplatInvitation", &HandleRequest::groupClearSplatInvitation},
     {"groupClearSplatEventUpcoming", &HandleRequest::groupClearSplatEventUpcoming},
     {"groupConversationStart", &HandleRequest::groupConversationStart},
-    {"groupMessageSend", &HandleRequest::groupMessageSend},
+    {"groupMessageSend", &HandleRequest::groupMessageSend, Store::Batch},
     {"groupConversationOptionsEdit", &HandleRequest::groupConversationOptionsEdit},
     {"groupConversationDelete", &HandleRequest::groupConversationDelete},
     {"groupConversationClear", &HandleRequest::groupConversationClear},
     {"groupConversationTypingStarted", &HandleRequest::groupConversationTypingStarted},
     {"groupPictureResizeForUpload", &HandleRequest::groupPictureResizeForUpload},
-    {"groupPictureShare", &HandleRequest::groupPictureShare},
-    {"groupPictureShareCancel", &HandleRequest::groupPictureShareCancel},
+    // The picture cloud, and a deleted picture's files.
+    {"groupPictureShare", &HandleRequest::groupPictureShare, Store::Alone},
+    {"groupPictureShareCancel", &HandleRequest::groupPictureShareCancel, Store::Alone},
     {"groupPictureCaptionChange", &HandleRequest::groupPictureCaptionChange},
     {"groupPictureCommentAdd", &HandleRequest::groupPictureCommentAdd},
-    {"groupPictureDelete", &HandleRequest::groupPictureDelete},
+    {"groupPictureDelete", &HandleRequest::groupPictureDelete, Store::Alone},
     {"groupPictureFavoriteTagAdd", &HandleRequest::groupPictureFavoriteTagAdd},
     {"groupPictureFavoriteTagRemove", &HandleRequest::groupPictureFavoriteTagRemove},
     {"groupClearSplat", &HandleRequest::groupClearSplat},
@@ -73,7 +80,15 @@ Row const st_rows[] = {
 RequestDispatcher::RequestDispatcher(Core& core, Profile& profile, RequestManager& manager)
     : m_core(core), m_profile(profile), m_manager(manager) {
     for (char const* name : st_listNames) m_table.emplace(name, &HandleRequest::requestList);
-    for (Row const& row : st_rows) m_table.emplace(row.name, row.handler);
+    for (Row const& row : st_rows) {
+        m_table.emplace(row.name, row.handler);
+        m_stores.emplace(row.name, row.store);
+    }
+}
+
+RequestDispatcher::Store RequestDispatcher::storeOf(std::string const& name) const {
+    auto const found = m_stores.find(name);
+    return found == m_stores.end() ? Store::OwnTransaction : found->second;
 }
 
 bool RequestDispatcher::dispatch(RequestContext const& context, std::string const& name,

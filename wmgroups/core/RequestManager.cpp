@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace tuq::core {
@@ -40,9 +41,10 @@ void RequestManager::receive(orv::json::parser::Object const& request, std::stri
     std::string const name = request.empty() ? std::string() : request.begin()->key;
     bool const answers =
         !name.empty() && std::find(std::begin(st_ownAnswers), std::end(st_ownAnswers), name) == std::end(st_ownAnswers);
+    RequestDispatcher::Store const kind = m_dispatcher.storeOf(name);
     // What waited in the batch commits first: its failure is none of this request's.
     if (m_batch) {
-        if (name == "groupMessageSend")
+        if (kind == RequestDispatcher::Store::Batch)
             m_batch->join();
         else
             m_batch->cut();
@@ -51,6 +53,19 @@ void RequestManager::receive(orv::json::parser::Object const& request, std::stri
     ResponseManager& responses = m_core.getResponseManager();
     std::uint64_t const failures = store.storeFailures();
     if (answers) responses.hold();
+    // The request's own transaction is a batch of its one input (the service's batch, or one of its
+    // own without it): its handlers' transactions are savepoints in it, what it sends waits for its
+    // commit, and the commit comes before its replies.
+    std::unique_ptr<orv::db::Batch> ownBatch;
+    orv::db::Batch* transaction = nullptr;
+    if (kind == RequestDispatcher::Store::OwnTransaction) {
+        transaction = m_batch ? m_batch : store.batch();
+        if (!transaction) {
+            ownBatch = std::make_unique<orv::db::Batch>(store, m_clock);
+            transaction = ownBatch.get();
+        }
+        transaction->join();
+    }
     // No error of one request may reach the loop: it would stop the service for every client.
     try {
         prv_receive(request, from);
@@ -61,6 +76,7 @@ void RequestManager::receive(orv::json::parser::Object const& request, std::stri
     } catch (std::exception const& error) {
         ORV_LOG(2) << st_tag << "::receive: Error handling request: " << error.what();
     }
+    if (transaction) transaction->cut();
     if (!answers) return;
     if (store.storeFailures() == failures) {
         responses.release();

@@ -1,8 +1,9 @@
 // Entry of every UI request: readiness gate, reply context, dispatch by name; every error of one
-// request is logged and ends only that request. A request the store failed (full, failing, busy),
-// though its handler went on, is not done: its replies are dropped and its client hears why
-// ("requestError"), unless it tells its own failures (a group text's refusal) or by its nature
-// needs no answer (typing).
+// request is logged and ends only that request. Each request is one transaction, committed before
+// its replies go, unless its row says otherwise (RequestDispatcher::Store). A request the store
+// failed (full, failing, busy), though its handler went on, is not done: its replies are dropped
+// and its client hears why ("requestError"), unless it tells its own failures (a group text's
+// refusal) or by its nature needs no answer (typing).
 #ifndef TUQ_CORE_REQUESTMANAGER_H
 #define TUQ_CORE_REQUESTMANAGER_H
 
@@ -34,7 +35,7 @@ public:
 
     void receive(orv::json::parser::Object const& request, std::string const& from);
     // The batch the requests waiting together share: group texts join it, any other request runs
-    // alone after what joined has committed. None: each request runs alone.
+    // after what joined has committed, in a transaction of its own. None: group texts run alone.
     void setBatch(orv::db::Batch* batch) { m_batch = batch; }
 
     bool isServiceReady() const;

@@ -1,6 +1,7 @@
 #include "wmgroups/database/DatabaseManager.h"
 
 #include "runtime/db/Database.h"
+#include "runtime/db/OwnTransaction.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
@@ -28,6 +29,9 @@ orv::db::Database::Options openOptions() {
     options.isPrivate = true;
     options.tempStoreInMemory = false;
     options.keepStatistics = true;
+    // A request's pages stay in memory until its commit, as the core's do: the first visit of the
+    // feed, spilling again and again under the process's small heap limit, cost 26 syncs.
+    options.spillPages = orv::db::Database::st_spillPages;
     return options;
 }
 
@@ -150,15 +154,23 @@ void DatabaseManager::prv_setSetting(std::int32_t key, std::string const& value)
 
 void DatabaseManager::setSetting(std::int32_t key, std::int32_t value) { prv_setSetting(key, std::to_string(value)); }
 
+// The profile's settings in one commit, as the profile changes once: each in a commit of its own
+// cost six commits for a new personal message.
 void DatabaseManager::setProfileSettings(std::int64_t registrationId, std::string const& userName,
                                          std::string const& personalMessage, std::string const& avatarHash,
                                          std::string const& setupState, bool blocked) {
-    prv_setSetting(11, std::to_string(registrationId));
-    prv_setSetting(12, userName);
-    prv_setSetting(13, personalMessage);
-    prv_setSetting(14, avatarHash);
-    prv_setSetting(15, setupState);
-    prv_setSetting(16, blocked ? "true" : "false");
+    std::pair<std::int32_t, std::string> const settings[] = {
+        {11, std::to_string(registrationId)}, {12, userName}, {13, personalMessage}, {14, avatarHash}, {15, setupState},
+        {16, blocked ? "true" : "false"}};
+    try {
+        orv::db::OwnTransaction transaction(*m_database);
+        for (auto const& [key, value] : settings) m_general->setSetting(key, value);
+        transaction.commit();
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << st_tag << "::setProfileSettings: cannot write the profile's settings " << e.what();
+        return;
+    }
+    for (auto const& [key, value] : settings) (*m_settings)[key] = value;
 }
 
 void DatabaseManager::setFormerPins(std::string const& pins) { prv_setSetting(18, pins); }

@@ -1,5 +1,6 @@
 #include "wmgroups/main/ProxyRoad.h"
 
+#include "runtime/io/AsyncLoop.h"
 #include "runtime/pps/Path.h"
 #include "wmgroups/device/PpsProxyConnection.h"
 #include "wmgroups/proxy/MessageSender.h"
@@ -16,7 +17,12 @@ ProxyRoad::ProxyRoad(orv::io::AsyncLoop& loop, Settings const& settings, databas
           *this, callbacks, store, settings.unsentRetryTimeout, settings.sentRetryTimeout, settings.maxRetries, clock)),
       m_link(std::make_unique<device::PpsProxyConnection>(
           loop, orv::pps::Path(settings.path), orv::os::Permissions(0640, ::getuid(), ::getgid()), *m_endpoint)),
-      m_sender(std::make_unique<proxy::MessageSender>(*m_endpoint)) {}
+      m_sender(std::make_unique<proxy::MessageSender>(*m_endpoint)) {
+    // What the core refused for now is offered again on the loop.
+    m_endpoint->setSchedule([&loop](std::function<void()> action, boost::posix_time::time_duration after) {
+        loop.scheduleOnce(action, "proxy queue waits for the core", after);
+    });
+}
 
 ProxyRoad::~ProxyRoad() = default;
 

@@ -16,14 +16,17 @@ char const st_tag[] = "TUQ::proxy::PersistedProxyConnection";
 using database::UnsentMessage;
 namespace Subtype = qmt::MessageType::Subtype;
 
-// An unsigned 32-bit decimal; anything else counts as 0.
-std::uint32_t requestNumber(boost::optional<std::string> const& text) {
+}  // namespace
+
+std::uint32_t PersistedProxyConnection::requestNumber(boost::optional<std::string> const& text) {
     if (!text || text->empty() || text->size() > 10) return 0;
     for (char c : *text)
         if (c < '0' || c > '9') return 0;
     unsigned long long const value = std::strtoull(text->c_str(), nullptr, 10);
     return value > 0xFFFFFFFFull ? 0 : static_cast<std::uint32_t>(value);
 }
+
+namespace {
 
 bool isFailed(std::string const& state) {
     return state == UnsentMessage::State_LocalFail || state == UnsentMessage::State_RemoteFail;
@@ -38,8 +41,13 @@ PersistedProxyConnection::PersistedProxyConnection(Connection& connection, Proxy
     : Proxy(connection, callbacks),
       PersistedConnection(store, qmt::MessageType::PROXY_QMT_MESSAGE_TYPE, unsentRetryTimeout, sentRetryTimeout,
                           sentRetryTimeout, maxRetries, maxRetries, std::move(clock)) {
-    resetMessageStates(pro_before(m_unsentRetryTimeout), pro_before(m_sentRetryTimeout), boost::none, true, true,
-                       boost::none, boost::none);
+    // What the core refused before the stop, and what waited behind it, goes as the link is ready,
+    // under its own ids: it stays as it is now.
+    resetMessageStates(0, pro_before(m_sentRetryTimeout), boost::none, true, true, boost::none, boost::none);
+    if (!prv_waiting().empty()) {
+        m_coreWait.waiting = true;
+        m_coreWait.pending = true;
+    }
 }
 
 void PersistedProxyConnection::pro_handleInboundMessage(std::string const& cid, std::string const& addr,
@@ -108,6 +116,11 @@ bool PersistedProxyConnection::prv_send(std::string const& cid, boost::optional<
         }
     }
 
+    // Behind the requests waiting for the core, a request waits its turn.
+    bool const behind = !held && m_coreWait.waiting && !m_ahead;
+    if (behind) ORV_LOG(6) << st_tag << "::prv_send: Message " << id << " waits behind the requests the core refused";
+    held = held || behind;
+
     UnsentMessage row;
     row.id = id;
     row.type = m_type;
@@ -158,12 +171,16 @@ void PersistedProxyConnection::pro_handleOutboundMessageResponse(std::uint64_t i
     if (status == "RequestError" || status == "PermanentFailure") {
         ORV_LOG(2) << st_tag << prefix << "message " << id << " failed permanently";
         deleteMessage(row->id);
+        prv_coreAnswered(row->id, false);
         return;
     }
     if (status == "NotRegistered" || status == "QueueFull") {
-        ORV_LOG(2) << st_tag << prefix << "message " << id << " failed - will retry";
+        // Said as the wait begins; the tries of the wait quietly.
+        ORV_LOG(m_coreWait.waiting ? 6 : 2) << st_tag << prefix << "message " << id << " failed - will retry";
         row->state = UnsentMessage::State_LocalFail;
         updateMessage(*row);
+        prv_waitForCore(status);
+        prv_coreAnswered(row->id, false);
         return;
     }
     if (m_sentRetryTimeout != 0 && !row->noDeliveryConfirmation) {
@@ -172,10 +189,12 @@ void PersistedProxyConnection::pro_handleOutboundMessageResponse(std::uint64_t i
         row->state = UnsentMessage::State_Sent;
         ++row->sendRetryCounter;
         updateMessage(*row);
+        prv_coreAnswered(row->id, true);
         resumeSending(false, boost::none, boost::none);
         return;
     }
     deleteMessage(row->id);
+    prv_coreAnswered(row->id, true);
 }
 
 void PersistedProxyConnection::pro_connectionReady() {
@@ -185,13 +204,20 @@ void PersistedProxyConnection::pro_connectionReady() {
     // connection, its answer with that connection's core or daemon: it goes again.
     bool const again = m_readyBefore;
     m_readyBefore = true;
+    // What the core had goes again ahead of what waits for it, which goes behind.
+    m_ahead = true;
     if (!again) {
         resumeSending(false, boost::none, boost::none);
-        return;
+    } else {
+        // The statuses awaited went with the connection.
+        m_coreWait.probe.reset();
+        m_coreWait.awaited.clear();
+        resetMessageStates(m_coreWait.waiting ? 0 : pro_before(m_unsentRetryTimeout), pro_now() + 1, boost::none, true,
+                           true, boost::none, boost::none);
+        prv_retry(false, boost::none, boost::none);
     }
-    resetMessageStates(pro_before(m_unsentRetryTimeout), pro_now() + 1, boost::none, true, true, boost::none,
-                       boost::none);
-    prv_retry(false, boost::none, boost::none);
+    m_ahead = false;
+    if (m_coreWait.waiting) prv_drain();
 }
 
 void PersistedProxyConnection::requestDone(std::string const& subtype,
@@ -204,8 +230,9 @@ void PersistedProxyConnection::requestDone(std::string const& subtype,
 void PersistedProxyConnection::resumeSending(bool forced, boost::optional<orv::pin::Pin> const& pin,
                                              boost::optional<std::string> const& subtype) {
     ORV_LOG(5) << st_tag << "::resumeSending: type=" << subtype.value_or("<none>");
-    resetMessageStates(pro_before(m_unsentRetryTimeout), pro_before(m_sentRetryTimeout), boost::none, false, forced,
-                       pin, subtype);
+    // What waits for the core goes as it takes requests, in order, not at its retry.
+    resetMessageStates(m_coreWait.waiting ? 0 : pro_before(m_unsentRetryTimeout), pro_before(m_sentRetryTimeout),
+                       boost::none, false, forced, pin, subtype);
     prv_retry(forced, pin, subtype);
 }
 

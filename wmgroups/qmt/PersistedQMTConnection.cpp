@@ -44,10 +44,16 @@ PersistedQMTConnection::PersistedQMTConnection(std::string contentType, std::str
       m_onPermanentError(std::move(onPermanentError)),
       m_letGo(st_tag + (": " + m_type), [this] { return prv_takeAgain(); }) {
     // What was handed over before the last stop goes again with the first resume, whatever its age:
-    // the reports its transport owed died with that run.
+    // the reports its transport owed died with that run. What waited for room (never handed over)
+    // goes then too, right behind it, under its own ids, and anything new waits behind that.
     // The store keeps times as signed 64-bit numbers.
     auto const everything = std::uint64_t(std::numeric_limits<std::int64_t>::max());
-    resetMessageStates(pro_before(m_unsentRetryTimeout), everything, everything, true, true, boost::none, boost::none);
+    resetMessageStates(0, everything, everything, true, true, boost::none, boost::none);
+    m_lastRunsRows = !loadMessagesInState(UnsentMessage::State_Retry).empty();
+    if (!loadMessagesInState(UnsentMessage::State_LocalFail).empty()) {
+        m_roomWait.waiting = true;
+        m_roomWait.pending = true;
+    }
 }
 
 bool PersistedQMTConnection::resendUnreported(bool withQueued) {
@@ -56,6 +62,7 @@ bool PersistedQMTConnection::resendUnreported(bool withQueued) {
     database::PersistedInterface::Messages rows;
     if (!m_db.getUnsentMessages(m_type, rows, boost::none, boost::none)) return false;
     bool queueOnly = false;
+    AheadOfTheWait const ahead(*this);
     for (auto const& row : rows) {
         bool const handedOver = row->state == UnsentMessage::State_Initial || row->state == UnsentMessage::State_Sent ||
                                 row->state == UnsentMessage::State_Acked ||
@@ -67,6 +74,7 @@ bool PersistedQMTConnection::resendUnreported(bool withQueued) {
         if (!m_sendingEnabled) {
             row->state = UnsentMessage::State_Retry;
             updateMessage(*row);
+            m_lastRunsRows = true;
             continue;
         }
         m_refused = false;
@@ -127,8 +135,9 @@ PersistedQMTConnection::Result PersistedQMTConnection::pro_sendMessage(
                    << " with retryCount " << sendRetryCounter;
     }
     if (!m_sendingEnabled) queueOnly = true;
-    // Behind those waiting for room in the transport's queue, a message waits its turn.
-    if (m_roomWait.waiting) queueOnly = true;
+    // Behind those waiting for room in the transport's queue, a message waits its turn; one the
+    // transport had goes again ahead of them.
+    if (m_roomWait.waiting && !m_ahead.on) queueOnly = true;
 
     UnsentMessage row;
     row.id = id;
@@ -155,14 +164,54 @@ PersistedQMTConnection::Result PersistedQMTConnection::pro_sendMessage(
     } else {
         addMessage(row);
     }
-    if (queueOnly) return SendResult::QueueFull;
+    if (queueOnly) {
+        prv_behind(id);
+        return SendResult::QueueFull;
+    }
     if (m_holding) {
         m_held.push_back(id);
         return SendResult::Queued;
     }
     Result const result = QMTConnection::sendMessage(id, destinations, payload);
     prv_handleSendResult(result, row, prv_sendsHeldBack());
+    if (result == SendResult::QueueFull) prv_behind(id);
     return result;
+}
+
+PersistedQMTConnection::AheadOfTheWait::AheadOfTheWait(PersistedQMTConnection& queue) : m_queue(queue) {
+    m_queue.m_ahead = Ahead{};
+    m_queue.m_ahead.on = true;
+}
+
+PersistedQMTConnection::AheadOfTheWait::~AheadOfTheWait() {
+    boost::optional<std::uint32_t> const first = m_queue.m_ahead.firstBehind;
+    m_queue.m_ahead = Ahead{};
+    if (first) m_queue.prv_moveBehind(*first);
+}
+
+void PersistedQMTConnection::prv_behind(std::uint32_t id) {
+    if (m_ahead.on && !m_ahead.firstBehind) m_ahead.firstBehind = id;
+}
+
+void PersistedQMTConnection::prv_moveBehind(std::uint32_t first) {
+    // Stored before the message that had to wait, they never reached the transport: under new ids
+    // they follow it, in their order.
+    std::size_t moved = 0;
+    for (auto const& row : loadMessagesInState(UnsentMessage::State_LocalFail)) {
+        if (row->id >= first) break;
+        UnsentMessage behind = *row;
+        behind.id = nextMessageId();
+        if (!replaceMessage(row->id, behind)) {
+            giveBack(behind.id);
+            ORV_LOG(3) << st_tag << ": " << m_type << ": Can't move the messages waiting for room behind those sent "
+                       << "again; " << moved << " moved";
+            return;
+        }
+        ++moved;
+    }
+    if (moved != 0)
+        ORV_LOG(5) << st_tag << ": " << m_type << ": " << moved
+                   << " messages waiting for room went behind the messages sent again ahead of them";
 }
 
 void PersistedQMTConnection::release() {
@@ -197,9 +246,14 @@ void PersistedQMTConnection::queueHasRoom() { prv_offerWaiting(m_letGo.waiting()
 void PersistedQMTConnection::prv_offerWaiting(bool storeRefusing) {
     if (!m_roomWait.waiting) return;
     // Held sends commit first; a refusing store takes its rows again first; sending off waits for
-    // the transport.
-    m_roomWait.pending = m_holding || storeRefusing || !m_sendingEnabled;
+    // the transport; what the last run's transport had goes first; a drain under way goes on.
+    m_roomWait.pending = m_holding || storeRefusing || !m_sendingEnabled || m_lastRunsRows || m_roomWait.draining;
     if (m_roomWait.pending) return;
+    m_roomWait.draining = true;
+    struct Drained {
+        RoomWait& wait;
+        ~Drained() { wait.draining = false; }
+    } const drained{m_roomWait};
     std::size_t const letGo = m_letGo.count();
     auto const rows = loadMessagesInState(UnsentMessage::State_LocalFail);
     if (!m_roomWait.countSaid) {
@@ -212,13 +266,33 @@ void PersistedQMTConnection::prv_offerWaiting(bool storeRefusing) {
             prv_written(deleteMessage(row->id));
             continue;
         }
+        // Recorded as handed over before it is: should the store refuse the write that follows,
+        // it goes again under a new id, never twice under this one.
+        row->state = UnsentMessage::State_Queued;
+        row->previousSendTime = pro_now();
+        if (!updateMessage(*row)) {
+            prv_letGo();
+            m_roomWait.pending = true;
+            return;
+        }
         // Never handed to the transport under its id: it goes under it now.
         Result const result =
             QMTConnection::sendMessage(row->id, row->destinations.value_or(utils::PinSet()), row->message);
         // It keeps its row and its place for the next room.
-        if (result == SendResult::QueueFull) return;
+        if (result == SendResult::QueueFull) {
+            row->state = UnsentMessage::State_LocalFail;
+            prv_written(updateMessage(*row));
+            if (m_letGo.count() != letGo) m_roomWait.pending = true;
+            return;
+        }
         ++m_roomWait.sent;
-        prv_handleSendResult(result, *row, prv_sendsHeldBack());
+        // Queued is written already; a datagram held for its batch's commit keeps Initial, as a new one.
+        if (result != SendResult::Queued) {
+            row->state = UnsentMessage::State_Initial;
+            prv_handleSendResult(result, *row, prv_sendsHeldBack());
+        } else {
+            prv_written(true);
+        }
         if (m_letGo.count() != letGo) {
             m_roomWait.pending = true;
             return;
@@ -417,15 +491,23 @@ void PersistedQMTConnection::resumeSending(bool forced, boost::optional<orv::pin
 
 void PersistedQMTConnection::prv_retry(bool forced, boost::optional<orv::pin::Pin> const& pin) {
     if (m_sendQueued) m_sendQueued();
-    bool queueOnly = !m_sendingEnabled;
+    // While sending is off the rows stay due: they go once it is on again, in their order.
+    if (!m_sendingEnabled) return;
+    bool queueOnly = false;
+    // What a transport lost with its reports (the last run's, one that went while sending was off)
+    // goes again, every PIN's, ahead of what waits for room: it was stored before.
+    boost::optional<AheadOfTheWait> ahead;
+    if (m_lastRunsRows) ahead.emplace(*this);
+    m_lastRunsRows = false;
     // Each report resumes the queue: only the rows due are read, not the whole queue.
     for (auto const& row : loadMessagesInState(UnsentMessage::State_Retry)) {
-        if (pin && !(row->destinations && row->destinations->count(*pin))) continue;
+        bool const forPin = pin && row->destinations && row->destinations->count(*pin);
+        if (pin && !forPin && !ahead) continue;
         ORV_LOG(row->sendRetryCounter < 2 ? 5 : 3)
             << st_tag << "::prv_retry: retry " << row->sendRetryCounter << " for message " << row->id;
         bool const underLimits = row->sendRetryCounter < m_maxUnackedRetries &&
                                  (!row->ackRetryCounter || *row->ackRetryCounter < m_maxAckedRetries);
-        if (!underLimits && !(forced && pin)) {
+        if (!underLimits && !(forced && forPin)) {
             ORV_LOG(6) << st_tag << "::prv_retry: message " << row->id
                        << " will only be retried when we receive a message from the destination,  max retries "
                           "reached for time-based retries";

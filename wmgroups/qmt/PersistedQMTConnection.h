@@ -4,7 +4,9 @@
 // the store cannot record is let go, its row kept as it was, and goes again (see ReportsLetGo). A
 // message the transport's full queue refuses waits in the store ("LocalFail"), with every new one
 // behind it, and they go in order as soon as the queue has room again (queueHasRoom), not at a retry:
-// one line says when the wait begins, one how many wait, one when they went.
+// one line says when the wait begins, one how many wait, one when they went. What the transport had
+// and goes again (after a reopen, at a start) goes ahead of them, as it was stored before them; what
+// waited when the service stopped goes at its next start, under its own ids, before anything new.
 #ifndef TUQ_QMT_PERSISTEDQMTCONNECTION_H
 #define TUQ_QMT_PERSISTEDQMTCONNECTION_H
 
@@ -123,6 +125,27 @@ private:
     void prv_waitForRoom();
     // What waits for room goes, unless it must wait more (pending).
     void prv_offerWaiting(bool storeRefusing);
+    // The message of this id waits (for room, or for sending to be on).
+    void prv_behind(std::uint32_t id);
+    // The rows waiting for room below first go behind it, under new ids.
+    void prv_moveBehind(std::uint32_t first);
+
+    // While it lives, messages the transport had go again ahead of those waiting for room; when one
+    // of them must wait after all, the rows that waited before it move behind it as it ends.
+    class AheadOfTheWait {
+    public:
+        explicit AheadOfTheWait(PersistedQMTConnection& queue);
+        ~AheadOfTheWait();
+        AheadOfTheWait(AheadOfTheWait const&) = delete;
+        AheadOfTheWait& operator=(AheadOfTheWait const&) = delete;
+
+    private:
+        PersistedQMTConnection& m_queue;
+    };
+    struct Ahead {
+        bool on = false;
+        boost::optional<std::uint32_t> firstBehind;
+    };
 
     SendQueued m_sendQueued;
     DeliveryReport m_onDeliveryReport;
@@ -141,9 +164,14 @@ private:
         bool waiting = false;
         bool pending = false;
         bool countSaid = false;
+        bool draining = false;
         std::size_t sent = 0;
     };
     RoomWait m_roomWait;
+    Ahead m_ahead;
+    // Rows are due whose reports a transport lost (the last run's, at the start): the next retry
+    // pass sends them ahead of what waits for room, and the wait's drain comes after it.
+    bool m_lastRunsRows = false;
     // A Delivered report naming no destination came (said once).
     bool m_reportsNameNoDestination = false;
     orv::algorithm::Liveness<PersistedQMTConnection> m_alive{this};

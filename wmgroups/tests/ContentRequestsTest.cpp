@@ -1,13 +1,19 @@
 // The UI's chat, typing and unread-mark requests through the request manager of two simulated
-// phones: what each request changes and what it leaves alone, and the failures it logs.
+// phones: what each request changes and what it leaves alone, the failures it logs, and what it
+// costs the phone's store: each request one transaction, one commit of a commit's syncs
+// (testing/StoreCalls.h).
 #include "runtime/io/Clock.h"
 #include "wmgroups/tests/GroupPhone.h"
 
+#include "runtime/db/Database.h"
 #include "runtime/io/AsyncLoop.h"
+#include "testing/FaultyVfs.h"
 #include "testing/LoopRunner.h"
+#include "testing/StoreCalls.h"
 #include "wmgroups/data/GroupConversation.h"
 #include "wmgroups/data/GroupMessage.h"
 #include "wmgroups/data/GroupTaskList.h"
+#include "wmgroups/data/GroupUpdateItem.h"
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/tests/LogCapture.h"
 
@@ -15,6 +21,8 @@ namespace tuq::test {
 namespace {
 
 namespace Key = database::GlobalNotificationKey;
+using data::GroupUpdateItem;
+using pav::testing::StoreCalls;
 
 class ContentRequestsTest : public ::testing::Test {
 protected:
@@ -33,6 +41,18 @@ protected:
         // Content made from now on is newer than B's joining and than the records sent so far.
         a.m_now = b.m_now = m_recordTime + 1000000000;
     }
+    static StoreCalls callsOf(GroupPhone& phone) {
+        orv::db::Database& store = phone.m_database->database();
+        return StoreCalls(store.handle(), store.path());
+    }
+    // The request on the phone, with what it cost the store: one commit of a commit's syncs.
+    static void oneCommit(GroupPhone& phone, std::string const& request) {
+        SCOPED_TRACE(request);
+        StoreCalls const calls = callsOf(phone);
+        phone.request(request);
+        EXPECT_EQ(1, calls.commits());
+        EXPECT_LE(calls.syncs(), 4);
+    }
     static std::string member(std::string const& elements, std::string const& key) {
         auto const value = orv::json::parser::Value::parse(elements);
         auto const& array = value.asArray();
@@ -46,6 +66,8 @@ protected:
 
     orv::io::AsyncLoop m_loop;
     orv::db::Sqlite3 m_library;
+    // Beneath the phones' stores: it counts what reaches their files.
+    pav::testing::FaultyVfs m_disk;
     Air m_air;
     GroupPhone a{m_air, m_library, m_loop, "0a0a0a0a", "Alice", 11};
     GroupPhone b{m_air, m_library, m_loop, "0b0b0b0b", "Bob", 22};
@@ -167,6 +189,79 @@ TEST_F(ContentRequestsTest, UnreadMarkRequestsClearWhatTheyNameOnly) {
                                                           std::vector<std::string>{}, orv::io::Clock());
     a.request(R"({"groupClearSplatPicture":{"pictureUri":"not a uri"}})");
     EXPECT_TRUE(log.contains("::groupClearSplatPicture - can't load picture not a uri"));
+}
+
+// The big phones' first visit of Updates: 150 unread updates of which the feed keeps 100. The
+// feed's trim and the hundred rewrites are one commit that keeps its pages in memory until then.
+TEST_F(ContentRequestsTest, FeedsFirstVisitIsOneCommit) {
+    joinedGroup();
+    std::uint64_t const joined = a.m_database->getSelfJoinTimeForGroup(m_groupA);
+    std::string const groupUri = data::Group::makeUri(m_groupA);
+    std::string const words(200, 'w');
+    for (int i = 0; i < 150; ++i) {
+        ++a.m_now;
+        GroupUpdateItem const item(a.m_updates->nameResolver(), joined + 1 + i, a.m_updates->newUpdateId(),
+                                   GroupUpdateItem::ListItemNew, "tuqpim://groupContact/0b0b0b0b",
+                                   orv::pin::Pin("0b0b0b0b"), std::string("1/0b0b0b0b"), boost::none,
+                                   data::GroupTaskList::makeUri(m_groupA, "Shop"), boost::none, boost::none,
+                                   std::string("Shop"), words + std::to_string(i), true);
+        ASSERT_TRUE(a.m_updates->addUpdate(item, m_groupA));
+    }
+    ASSERT_EQ(150, a.m_database->getGlobalSplatCount("UPDATES"));
+    a.m_ui.clear();
+    StoreCalls const calls = callsOf(a);
+    a.request(R"({"groupClearSplatUpdate":{"groupUri":")" + groupUri + R"("}})");
+    EXPECT_FALSE(a.m_database->hasGlobalSplat("UPDATES"));
+    EXPECT_EQ(1, calls.commits()) << "the trim, the hundred updates read and the mark";
+    EXPECT_EQ(4, calls.syncs()) << "a commit's, none of a spill";
+    EXPECT_FALSE(a.uiMessages("listChange", "groupUpdates").empty());
+    core::GroupUpdateManager::Items kept;
+    ASSERT_TRUE(a.m_updates->getUpdates(m_groupA, kept));
+    ASSERT_EQ(100u, kept.size());
+    for (auto const& item : kept) EXPECT_FALSE(item->isUnread) << item->updateId;
+}
+
+// The album's mark and the group chat's mark each clear several rows (the tile's, the group's,
+// the global one) in one commit.
+TEST_F(ContentRequestsTest, MarksOfTheAlbumAndTheGroupChatAreOneCommitEach) {
+    joinedGroup();
+    std::string const groupUri = data::Group::makeUri(m_groupA);
+    auto const group = a.m_database->getGroup(m_groupA);
+    ASSERT_TRUE(a.m_notifications->addLobbyPicturesSplat(*group));
+    oneCommit(a, R"({"groupClearSplatGroup":{"groupUri":")" + groupUri + R"(","splat":"Pictures"}})");
+    EXPECT_FALSE(a.m_database->getNotification(groupUri + "/GROUPLOBBYPIC", m_groupA));
+    EXPECT_FALSE(a.m_database->getNotification(groupUri, m_groupA));
+
+    a.request(R"({"groupConversationStart":{"name":"Plans","groupUri":")" + groupUri + R"("}})");
+    settle();
+    std::string const plansA = data::GroupConversation::generateConversationUri(m_groupA, "Plans");
+    std::string const plansB = data::GroupConversation::generateConversationUri(m_groupB, "Plans");
+    a.request(R"({"groupMessageSend":{"conversationMessagesUri":")" + plansA + R"(","message":"see you"}})");
+    settle();
+    ASSERT_TRUE(b.m_database->getNotification(plansB, m_groupB));
+    oneCommit(b, R"({"groupClearSplatConversation":{"conversationUri":")" + plansB + R"("}})");
+    EXPECT_FALSE(b.m_database->getNotification(plansB, m_groupB));
+    EXPECT_FALSE(b.m_database->hasGroupNotifications(m_groupB));
+}
+
+// Requests that write records and send them to the group: their rows, their queued datagrams and
+// their marks in one commit. A request that writes nothing commits nothing.
+TEST_F(ContentRequestsTest, RequestsThatWriteRecordsAreOneCommitEach) {
+    joinedGroup();
+    std::string const groupUri = data::Group::makeUri(m_groupA);
+    std::string const list = data::GroupTaskList::makeUri(m_groupA, "Shop");
+    for (std::string const& request : {
+             R"({"groupListStartNew":{"groupUri":")" + groupUri + R"(","name":"Shop"}})",
+             R"({"groupListItemCreateNew":{"groupListUri":")" + list +
+                 R"(","itemName":"Milk","status":"Pending","priority":"Normal"}})",
+             R"({"groupConversationStart":{"name":"Plans","groupUri":")" + groupUri + R"("}})",
+         })
+        oneCommit(a, request);
+    StoreCalls const calls = callsOf(a);
+    a.request(R"({"requestListAll":{"type":"groupListItem","id":")" + list + R"("}})");
+    EXPECT_EQ(0, calls.commits());
+    EXPECT_EQ(0, calls.writes());
+    ASSERT_EQ(1u, a.uiMessages("listAll", "groupListItem").size());
 }
 
 }  // namespace

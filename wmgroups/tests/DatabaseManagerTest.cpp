@@ -1,7 +1,10 @@
+#include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
+#include "testing/FaultyVfs.h"
+#include "testing/StoreCalls.h"
 #include "wmgroups/tests/GroupsDbFixture.h"
 #include "wmgroups/tests/LogCapture.h"
 
@@ -249,9 +252,14 @@ TEST_F(DatabaseManagerTest, SettingsReadIntoTheProfile) {
     }
 }
 
-TEST_F(DatabaseManagerTest, ProfileSettingsAreWrittenAsText) {
+TEST_F(DatabaseManagerTest, ProfileSettingsAreWrittenAsTextInOneCommit) {
+    pav::testing::FaultyVfs const disk;
     auto& manager = open();
-    manager.setProfileSettings(-7, "Name 'quoted'", "msg", "hash", "Success", true);
+    {
+        pav::testing::StoreCalls const calls(manager.database().handle(), manager.database().path());
+        manager.setProfileSettings(-7, "Name 'quoted'", "msg", "hash", "Success", true);
+        EXPECT_EQ(1, calls.commits());
+    }
     manager.setSetting(20, -5);
     close();
     EXPECT_EQ(tool("select Key || '=' || Value from Settings where Key != 17 order by Key;"),

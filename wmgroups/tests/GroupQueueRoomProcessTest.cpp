@@ -3,7 +3,10 @@
 // room, with no other traffic and long before a retry of its row is due (120 s): every text reaches
 // B once, in order, and A's UI hears each Delivered, with no restart. One line says the wait began,
 // one how many waited, one that they went. The server is silent from the first text until A's queue
-// is full, however fast A writes; then it is slow, or silent for 5 s more.
+// is full, however fast A writes; then it is slow, or silent for 5 s more. Or A's groups service is
+// killed, or stopped, while the texts past the queue wait in its store, and started again while
+// the server is still silent: what its last run handed over goes again and what waited goes behind
+// it, under its own ids, as the service starts, with no other traffic, the wait saying its lines.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/phone/FollowedList.h"
 #include "testing/phone/GroupScenes.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <ostream>
@@ -45,6 +49,9 @@ struct Burst {
     // paceMs.
     double paceMs;
     double silentMs;
+    // Once every text is stored, A's groups service is ended by this signal (0: it runs on) and
+    // started again.
+    int stop = 0;
 };
 
 void PrintTo(Burst const& burst, std::ostream* out) { *out << burst.name; }
@@ -65,8 +72,9 @@ protected:
         EXPECT_TRUE(m_chat.follow(groupsUi(a), [this](ListEvent::Element const& element) {
             std::string const message = ListEvent::field(element, "message");
             // The burst's own ("q0001"...), not what the chat said of the group before.
-            if (ListEvent::field(element, "status") == "Delivered" && message.size() == 5 && message[0] == 'q')
-                m_delivered.insert(message);
+            if (message.size() != 5 || message[0] != 'q') return;
+            m_stored.insert(message);
+            if (ListEvent::field(element, "status") == "Delivered") m_delivered.insert(message);
         }));
         return m_delivered.size();
     }
@@ -77,6 +85,8 @@ protected:
     Phone b{Phone::named("0b0b0c92", "Bob")};
     std::vector<Phone*> const m_phones{&a, &b};
     std::set<std::string> m_delivered;
+    // Those it was told of at all: A stored them.
+    std::set<std::string> m_stored;
     FollowedList m_chat{"groupMessage", generalDiscussionUri};
 };
 
@@ -102,9 +112,28 @@ TEST_P(GroupQueueRoomProcessTest, WhatTheQueueRefusedGoesOnceItHasRoomInOrder) {
         [&] { return true; });
     script.waitFor("A's transport's queue is full", [&] {
         if (!logA->holds(st_tag + "The transport's queue is full")) return false;
-        m_server.peer().slowDown(burst.paceMs, burst.silentMs);
+        if (!burst.stop) m_server.peer().slowDown(burst.paceMs, burst.silentMs);
         return true;
     });
+    if (burst.stop) {
+        script.waitFor("A stored every text", [&] {
+            deliveredAtA();
+            return m_stored.size() == std::size_t(burst.texts);
+        });
+        script.step(
+            "A's groups service ends while texts wait, and starts again",
+            [&] {
+                int const status = a.stop(Service::Groups, burst.stop);
+                EXPECT_EQ(burst.stop == SIGKILL ? 1000 + SIGKILL : 0, status);
+                logFrom = a.log(Service::Groups).size();
+                a.start(Service::Groups, {"--logThreshold=5"});
+                written = std::chrono::steady_clock::now();
+            },
+            [&] { return groupsReady(a); });
+        script.step(
+            "the server answers again", [&] { m_server.peer().slowDown(burst.paceMs, burst.silentMs); },
+            [] { return true; });
+    }
     // Within the minute the issue asks, with room for a loaded machine, and before any row's retry
     // (120 s) could send what waits: no other traffic comes meanwhile.
     script.step(
@@ -120,21 +149,25 @@ TEST_P(GroupQueueRoomProcessTest, WhatTheQueueRefusedGoesOnceItHasRoomInOrder) {
                                                         << logTails(m_phones);
     std::printf("%s: %d texts Delivered on A %.1f s after the last write; its UI asked again %zu times (%zu purges)\n",
                 burst.name, burst.texts, took, m_chat.asked(), m_chat.purges());
-    EXPECT_EQ(pidA, a.pid(Service::Groups)) << "A's groups service started again";
-
     std::string const wait = a.log(Service::Groups).substr(logFrom);
-    EXPECT_EQ(1, linesOf(wait, st_tag + "The transport's queue is full; messages wait in the store", 4).second)
+    if (!burst.stop) {
+        EXPECT_EQ(pidA, a.pid(Service::Groups)) << "A's groups service started again";
+        EXPECT_EQ(1, linesOf(wait, st_tag + "The transport's queue is full; messages wait in the store", 4).second)
+            << logTails(m_phones);
+    }
+    EXPECT_EQ(1, linesOf(wait, " messages wait in the store for room in the transport's queue", 4).second)
         << logTails(m_phones);
-    EXPECT_EQ(1, linesOf(wait, " messages wait in the store for room in the transport's queue", 4).second);
     EXPECT_EQ(1, linesOf(wait, " messages that waited for room in the transport's queue went", 4).second);
     stopPhones(m_phones);
     std::string expected;
     for (int n = 1; n <= burst.texts; ++n) expected += text(n) + "\n";
-    EXPECT_EQ(expected, storedGroupTexts(b, a, "q____")) << "each text once, in order, on B";
+    EXPECT_EQ(expected, receivedGroupTexts(b, a, "q____")) << "each text once, in the order B got them";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bursts, GroupQueueRoomProcessTest,
-                         ::testing::Values(Burst{"SlowServer", 3000, 5, 0}, Burst{"SilentServer", 1500, 0, 5000}),
+                         ::testing::Values(Burst{"SlowServer", 3000, 5, 0}, Burst{"SilentServer", 1500, 0, 5000},
+                                           Burst{"KilledWhileWaiting", 1500, 0, 0, SIGKILL},
+                                           Burst{"StoppedWhileWaiting", 1500, 0, 0, SIGTERM}),
                          [](auto const& info) { return std::string(info.param.name); });
 
 }  // namespace

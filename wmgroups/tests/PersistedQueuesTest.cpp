@@ -10,6 +10,9 @@
 #include "wmgroups/utils/exceptions.h"
 
 #include <map>
+#include <memory>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -39,10 +42,12 @@ protected:
             [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const&) {
                 m_sent.push_back(out);
                 m_sentPayloads.emplace_back(out.data, out.size);
+                if (m_onSend) m_onSend();
                 if (m_room && (*m_room)-- == 0) {
                     m_room = 0;
                     return SendResult::QueueFull;
                 }
+                if (m_answer != SendResult::QueueFull) m_taken.emplace_back(out.data, out.size);
                 return m_answer;
             },
             [this](tuq::msg::MessageContext const& context) { m_received.push_back(context.sender); },
@@ -75,13 +80,45 @@ protected:
         return info;
     }
 
+    // The payloads the transport took (not those its full queue refused), "1 2 3".
+    std::string taken() const {
+        std::string text;
+        for (auto const& payload : m_taken)
+            text += (text.empty() ? "" : " ") + std::to_string(int(std::uint8_t(payload.at(0))));
+        return text;
+    }
+    // Messages 1 and 2 handed to the transport, 3 refused by its full queue and 4 waiting behind it.
+    std::unique_ptr<PersistedQMTConnection> twoOutTwoWaiting() {
+        auto q = queue();
+        for (std::uint8_t n = 1; n <= 4; ++n) {
+            if (n == 3) m_room = 0;
+            q->sendMessage(Pin("1"), Blob(n), false, boost::none, boost::none, boost::none);
+        }
+        EXPECT_TRUE(q->waitingForRoom());
+        EXPECT_EQ("1 2", taken());
+        m_taken.clear();
+        return q;
+    }
+    void clearRows() {
+        tuq::database::PersistedInterface::Messages out;
+        db().getUnsentMessages("TUQD", out, boost::none, boost::none);
+        for (auto const& row : out) db().deleteUnsentMessage("TUQD", row->id, true);
+        m_sent.clear();
+        m_sentPayloads.clear();
+        m_taken.clear();
+        m_room.reset();
+    }
+
     SendResult::type m_answer = SendResult::Sent;
     // The transport's queue takes this many more, then refuses (none: m_answer alone).
     boost::optional<int> m_room;
     bool m_blocked = false;
+    // Runs once the transport took a datagram (a disk failing then, say).
+    std::function<void()> m_onSend;
     int m_sendQueued = 0;
     std::vector<orv::qmt::MessageOut> m_sent;
     std::vector<std::string> m_sentPayloads;
+    std::vector<std::string> m_taken;
     std::vector<std::string> m_received;
     std::vector<std::pair<std::size_t, bool>> m_reports;
     std::vector<DeliveryInfo::Code> m_permanent;
@@ -340,6 +377,65 @@ TEST_F(PersistedQueuesTest, WhatTheFullQueueRefusedWaitsAndGoesInOrderOnceItHasR
     EXPECT_EQ("2 3 4 ", ids());
 }
 
+// A reopen of the transport during a wait: what it had goes again (under new ids) ahead of the rows
+// waiting for room, which were stored after it, so that the members get them in the order they were
+// written, whether the transport's queue takes every one of them or refuses the second (which then
+// waits, the rows that waited before it moving behind it).
+TEST_F(PersistedQueuesTest, AReopenDuringAWaitSendsWhatTheTransportHadAheadOfTheWaitingRows) {
+    for (int room : {10, 1}) {
+        SCOPED_TRACE("room for " + std::to_string(room) + " as the transport reopens");
+        auto q = twoOutTwoWaiting();
+        std::uint32_t const refused = m_sent.back().id;
+        m_sent.clear();
+        m_taken.clear();
+        m_room = room;
+        q->reopened();
+        m_room = 10;
+        q->queueHasRoom();
+        EXPECT_EQ("1 2 3 4", taken());
+        EXPECT_FALSE(q->waitingForRoom());
+        if (room == 10) {
+            ASSERT_EQ(4u, m_sent.size());
+            EXPECT_EQ(refused, m_sent[2].id) << "the waiting rows go under their own ids";
+            EXPECT_EQ(refused + 1, m_sent[3].id);
+        }
+        q.reset();
+        clearRows();
+    }
+}
+
+// The service ends (stopped or killed) while rows wait for room: at its first send they go, under
+// their own ids, behind the rows its last run's transport had (under new ids, as their reports died
+// with it) and ahead of what came since, with the wait's lines.
+TEST_F(PersistedQueuesTest, WhatWaitedForRoomGoesAtTheStartInOrderUnderItsIdsBeforeNewTraffic) {
+    auto q = twoOutTwoWaiting();
+    std::uint32_t const refused = m_sent.back().id;
+    q.reset();
+    m_sent.clear();
+    m_taken.clear();
+    m_room.reset();
+    zel::slog::SlogCapture log;
+    q = queue();
+    q->sendMessage(Pin("1"), Blob(5), false, boost::none, boost::none, boost::none);
+    EXPECT_TRUE(m_sent.empty()) << "a new message waits behind them";
+    q->setSendingEnabled(true);
+    EXPECT_EQ("1 2 3 4 5", taken());
+    ASSERT_EQ(5u, m_sent.size());
+    EXPECT_EQ(refused, m_sent[2].id);
+    EXPECT_EQ(refused + 1, m_sent[3].id);
+    EXPECT_FALSE(q->waitingForRoom());
+    auto const said = [&log](std::string const& text) {
+        int count = 0;
+        for (auto const& record : log.records())
+            if (record.text.find(text) != std::string::npos) ++count;
+        return count;
+    };
+    EXPECT_EQ(1, said("TUQD: 3 messages wait in the store for room in the transport's queue"));
+    EXPECT_EQ(1, said("TUQD: The 3 messages that waited for room in the transport's queue went"));
+    q = queue();
+    EXPECT_FALSE(q->waitingForRoom()) << "nothing waits for room at the next start";
+}
+
 TEST_F(PersistedQueuesTest, RetryLimitsLeaveRowsForAMessageFromTheirPin) {
     PersistedQMTConnection::Timeouts timeouts;
     timeouts.maxUnackedRetries = 1;
@@ -412,8 +508,9 @@ TEST_F(PersistedQueuesTest, IdsWrapBelowTheHalfCeilingAndRestartResendsWhatWasIn
     EXPECT_EQ("5:Retry:0 6:Retry:0 7:Retry:0 8:Retry:0 2147483647:LocalFail:0", rows());
     EXPECT_TRUE(m_sent.empty());
     q->resumeSending(false, boost::none, boost::none);
-    // The in-flight rows go again with ids above the highest stored id below 0x3FFFFFFF.
-    EXPECT_EQ("9:Sent:1 10:Sent:1 11:Sent:1 12:Sent:1 2147483647:LocalFail:0", rows());
+    // The in-flight rows go again with ids above the highest stored id below 0x3FFFFFFF; the one that
+    // waited goes behind them under its own id.
+    EXPECT_EQ("9:Sent:1 10:Sent:1 11:Sent:1 12:Sent:1 2147483647:Sent:1", rows());
 }
 
 // The transport lost the reports of what it had (its socket opened again): every row handed to it
@@ -551,6 +648,42 @@ TEST_F(PersistedQueuesFullDiskTest, ReportsTheStoreCantRecordAreHadAgainOnceItTa
                       "sent again the messages of the 3 it let go"));
     for (auto const& sent : m_sent) q->receiveDeliveryNotification(report(sent.id, DeliveryInfo::Delivered));
     EXPECT_EQ("", rows());
+}
+
+// The store refuses a row's write as the transport takes its datagram during the drain of a wait: the
+// datagram is not handed over again under its id; what the store did not record goes again under a
+// new one once it takes writes, and the rest of the wait under its own.
+TEST_F(PersistedQueuesFullDiskTest, AWriteRefusedDuringTheDrainHandsNoDatagramOverTwiceUnderOneId) {
+    for (auto answer : {SendResult::Sent, SendResult::Queued}) {
+        SCOPED_TRACE(answer);
+        auto q = queue();
+        q->setSchedule([this](std::function<void()> run, boost::posix_time::time_duration const&) {
+            m_scheduled.push_back(std::move(run));
+        });
+        m_answer = answer;
+        m_room = 0;
+        for (std::uint8_t n = 1; n <= 3; ++n)
+            q->sendMessage(Pin("1"), Blob(n), false, boost::none, boost::none, boost::none);
+        ASSERT_TRUE(q->waitingForRoom());
+        m_sent.clear();
+        m_taken.clear();
+        m_room = 10;
+        auto const armed = std::make_shared<bool>(true);
+        m_onSend = [this, armed] {
+            if (std::exchange(*armed, false)) m_disk.fail(pav::testing::FaultyVfs::Calls::WriteError, "wmgroups.db");
+        };
+        q->queueHasRoom();
+        m_disk.clear();
+        while (!m_scheduled.empty()) tryAgain();
+        std::set<std::uint32_t> ids;
+        for (auto const& out : m_sent) EXPECT_TRUE(ids.insert(out.id).second) << "id " << out.id << " went twice";
+        std::string const went = taken();
+        EXPECT_TRUE(went == "1 2 3" || went == "1 1 2 3") << went;
+        EXPECT_FALSE(q->waitingForRoom());
+        m_onSend = nullptr;
+        q.reset();
+        clearRows();
+    }
 }
 
 // A take-again whose store can't read the rows takes nothing: the queue tries again, and the texts

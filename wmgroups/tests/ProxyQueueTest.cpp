@@ -1,5 +1,6 @@
 // The proxy endpoint and its persisted queue in a real groups database, with the request sender and
 // the answer receiver on top, over a recording link.
+#include "platform/slog/SlogCapture.h"
 #include "protocol/orv_im/SharedGroupAccessResponse.h"
 #include "protocol/orv_im/SharedGroupMembershipResponse.h"
 #include "protocol/orv_im/SharedGroupRecoveryPeerHandshake.h"
@@ -93,9 +94,44 @@ class ProxyQueueTest : public tuq::test::GroupsDbFixture {
 protected:
     ProxyQueueTest() {
         open();
+        restart();
+    }
+    // A new endpoint over the store, as a start of the service makes it; its tries wait for tryCore.
+    void restart() {
+        m_sender.reset();
+        m_proxy.reset();
+        m_scheduled.clear();
         m_proxy = std::make_unique<PersistedProxyConnection>(m_link, m_callbacks, db(), 120000, 900000, 5,
                                                              orv::io::Clock([this] { return m_now; }));
+        m_proxy->setSchedule([this](std::function<void()> run, boost::posix_time::time_duration const& after) {
+            EXPECT_EQ(PersistedProxyConnection::st_tryMs, after.total_milliseconds());
+            m_scheduled.push_back(std::move(run));
+        });
         m_sender = std::make_unique<MessageSender>(*m_proxy);
+    }
+    // The queue's rows, by id.
+    tuq::database::PersistedInterface::Messages stored() {
+        tuq::database::PersistedInterface::Messages out;
+        db().getUnsentMessages("proxy", out, boost::none, boost::none);
+        return out;
+    }
+    // Runs the one try scheduled.
+    void tryCore() {
+        ASSERT_EQ(1u, m_scheduled.size());
+        auto const next = m_scheduled.front();
+        m_scheduled.clear();
+        next();
+    }
+    // The subtypes and ids the link took since the last call, "MEMBERSHIP/2 ACCESS/4".
+    std::string linkTook() {
+        std::string text;
+        for (auto const& sent : m_link.sent) {
+            auto const row = db().getUnsentMessage("proxy", sent.id);
+            text += (text.empty() ? "" : " ") + (row ? row->subtype.value_or("") : std::string("?")) + "/" +
+                    std::to_string(sent.id);
+        }
+        m_link.sent.clear();
+        return text;
     }
     // "subtype:state:foreignKey" of every live row, by id. The sender takes one id for the request
     // and the queue another for the row.
@@ -116,7 +152,16 @@ protected:
     RecordingCallbacks m_callbacks;
     std::unique_ptr<PersistedProxyConnection> m_proxy;
     std::unique_ptr<MessageSender> m_sender;
+    std::vector<std::function<void()>> m_scheduled;
 };
+
+// How many lines at the severity or below hold the text.
+int said(zel::slog::SlogCapture const& log, std::string const& text, int severity = 7) {
+    int count = 0;
+    for (auto const& record : log.records())
+        if (record.severity <= severity && record.text.find(text) != std::string::npos) ++count;
+    return count;
+}
 
 TEST_F(ProxyQueueTest, MembershipRequestsAreKeyedByTheirIdAndDedupedUntilAnswered) {
     EXPECT_FALSE(m_sender->sendSharedGroupMembershipRequest(77, ""));
@@ -129,10 +174,12 @@ TEST_F(ProxyQueueTest, MembershipRequestsAreKeyedByTheirIdAndDedupedUntilAnswere
     // A second request while the first is out is dropped (its ids are used up).
     EXPECT_TRUE(m_sender->sendSharedGroupMembershipRequest(77, "key"));
     EXPECT_EQ("MEMBERSHIP:Initial:2", rows());
-    // Refused by the core for now: the next request takes its place.
+    // Refused by the core for now: the next request takes its place, and goes as the core takes it.
     m_proxy->pro_handleOutboundMessageResponse(m_link.sent.back().id, "QueueFull");
     EXPECT_EQ("MEMBERSHIP:LocalFail:2", rows());
     EXPECT_TRUE(m_sender->sendSharedGroupMembershipRequest(77, "key"));
+    EXPECT_EQ("MEMBERSHIP:LocalFail:6", rows());
+    tryCore();
     EXPECT_EQ("MEMBERSHIP:Initial:6", rows());
     m_proxy->pro_handleOutboundMessageResponse(m_link.sent.back().id, "MessageOutstanding");
     EXPECT_EQ("MEMBERSHIP:Sent:6", rows());
@@ -160,6 +207,7 @@ TEST_F(ProxyQueueTest, CoreStatusesDecideTheRow) {
         tuq::database::PersistedInterface::Messages old;
         db().getUnsentMessages("proxy", old, boost::none, boost::none);
         for (auto const& row : old) db().deleteUnsentMessage("proxy", row->id, true);
+        restart();
         m_link.sent.clear();
         ASSERT_TRUE(m_sender->sendSharedGroupRecoveryPeerHandshake("1a", c.noDeliveryConfirmation, 1, "g", 5u));
         ASSERT_EQ(1u, m_link.sent.size());
@@ -282,10 +330,8 @@ TEST_F(ProxyQueueTest, RestartResendsWhatWasHandedOverAndKeepsWhatWaitsForAnAnsw
     m_sender->sendSharedGroupMembershipRequest(1, "key");
     m_sender->sendSharedGroupRecoveryPeerHandshake("1a", false, 1, "g", 5u);
     m_proxy->pro_handleOutboundMessageResponse(m_link.sent.back().id, "Sent");
-    m_proxy.reset();
     m_link.sent.clear();
-    m_proxy = std::make_unique<PersistedProxyConnection>(m_link, m_callbacks, db(), 120000, 900000, 5,
-                                                         orv::io::Clock([this] { return m_now; }));
+    restart();
     EXPECT_EQ("MEMBERSHIP:Retry:2 HANDSHAKE:Sent:g", rows());
     EXPECT_TRUE(m_link.sent.empty());
     m_proxy->pro_connectionReady();
@@ -305,6 +351,78 @@ TEST_F(ProxyQueueTest, ALaterConnectionResendsWhatWaitsForAnAnswer) {
     m_proxy->pro_connectionReady();
     EXPECT_EQ("MEMBERSHIP:Initial:2 HANDSHAKE:Initial:g", rows());
     EXPECT_EQ(2u, m_link.sent.size());
+}
+
+// A request the core refuses for now waits in the store, with every request after it: the first is
+// offered again every second, under its own id, and once the core takes it the rest go, in order,
+// under theirs, long before a retry is due; one line says the wait began, one how many waited, one
+// that they went, and the refusals of the tries are said once.
+TEST_F(ProxyQueueTest, WhatTheCoreRefusesWaitsWithWhatComesAfterAndGoesInOrderOnceItTakesOne) {
+    zel::slog::SlogCapture log;
+    m_proxy->pro_connectionReady();
+    ASSERT_TRUE(m_sender->sendSharedGroupAccessRequest(1, "key", "g1", 302, 11));
+    std::string const first = linkTook();
+    m_proxy->pro_handleOutboundMessageResponse(stored().front()->id, "QueueFull");
+    EXPECT_TRUE(m_proxy->waitingForCore());
+    ASSERT_TRUE(m_sender->sendSharedGroupAccessRequest(1, "key", "g2", 302, 12));
+    ASSERT_TRUE(m_sender->sendSharedGroupRecoveryPeerHandshake("1a", false, 1, "club", 5u));
+    EXPECT_EQ("ACCESS:LocalFail:11 ACCESS:LocalFail:12 HANDSHAKE:LocalFail:club", rows());
+    EXPECT_EQ("", linkTook()) << "they wait behind it, untried";
+    // Traffic long after sends none of them ahead of it.
+    m_now += 7200001;
+    m_proxy->resumeSending(true, boost::none, boost::none);
+    EXPECT_EQ("", linkTook());
+    for (char const* status : {"QueueFull", "NotRegistered"}) {
+        tryCore();
+        EXPECT_EQ(first, linkTook()) << "the first again, under its id";
+        m_proxy->pro_handleOutboundMessageResponse(std::stoul(first.substr(first.find('/') + 1)), status);
+    }
+    tryCore();
+    EXPECT_EQ(first, linkTook());
+    m_proxy->pro_handleOutboundMessageResponse(std::stoul(first.substr(first.find('/') + 1)), "Sent");
+    std::string const rest = linkTook();
+    EXPECT_EQ(0u, rest.find("ACCESS/")) << rest;
+    EXPECT_NE(std::string::npos, rest.find(" HANDSHAKE/")) << rest;
+    EXPECT_EQ("ACCESS:Sent:11 ACCESS:Initial:12 HANDSHAKE:Initial:club", rows());
+    EXPECT_TRUE(m_proxy->waitingForCore()) << "until the core took them";
+    for (auto const& row : stored())
+        if (row->state == "Initial") m_proxy->pro_handleOutboundMessageResponse(row->id, "Sent");
+    EXPECT_FALSE(m_proxy->waitingForCore());
+    EXPECT_EQ(1, said(log, "TUQ::proxy::PersistedProxyConnection: The core refuses requests for now (QueueFull)"));
+    EXPECT_EQ(1, said(log, "TUQ::proxy::PersistedProxyConnection: 2 requests wait in the store for the core"));
+    EXPECT_EQ(1, said(log, "TUQ::proxy::PersistedProxyConnection: The 3 requests that waited for the core went"));
+    EXPECT_EQ(1, said(log, "failed - will retry", 2));
+    // The wait over, a request goes at once.
+    ASSERT_TRUE(m_sender->sendSharedGroupAccessRequest(1, "key", "g3", 302, 13));
+    EXPECT_EQ(0u, linkTook().find("ACCESS/"));
+}
+
+// The service stops while requests wait for the core: at the next start, as the link is ready, what
+// the core had (its status unknown) goes again ahead of them, then they go under their own ids, then
+// what came since.
+TEST_F(ProxyQueueTest, WhatWaitedForTheCoreGoesAtTheStartInOrderUnderItsIdsBeforeNewRequests) {
+    m_proxy->pro_connectionReady();
+    ASSERT_TRUE(m_sender->sendSharedGroupAccessRequest(1, "key", "g1", 302, 11));
+    ASSERT_TRUE(m_sender->sendSharedGroupAccessRequest(1, "key", "g2", 302, 12));
+    std::uint32_t const waited = stored().back()->id;
+    m_proxy->pro_handleOutboundMessageResponse(waited, "QueueFull");
+    ASSERT_TRUE(m_sender->sendSharedGroupRecoveryPeerHandshake("1a", false, 1, "club", 5u));
+    EXPECT_EQ("ACCESS:Initial:11 ACCESS:LocalFail:12 HANDSHAKE:LocalFail:club", rows());
+    linkTook();
+    restart();
+    zel::slog::SlogCapture log;
+    ASSERT_TRUE(m_sender->sendSharedGroupAccessRequest(1, "key", "g3", 302, 13));
+    EXPECT_EQ("", linkTook()) << "a new request waits behind them";
+    m_proxy->pro_connectionReady();
+    ASSERT_EQ(4u, m_link.sent.size());
+    auto const keyOf = [&](std::size_t n) {
+        auto const row = db().getUnsentMessage("proxy", m_link.sent[n].id);
+        return row ? row->foreignKeyData.value_or("") : std::string("?");
+    };
+    EXPECT_EQ("11 12 club 13", keyOf(0) + " " + keyOf(1) + " " + keyOf(2) + " " + keyOf(3));
+    EXPECT_EQ(waited, m_link.sent[1].id) << "what waited goes under its own id";
+    EXPECT_EQ("ACCESS:Initial:12 HANDSHAKE:Initial:club ACCESS:Initial:13 ACCESS:Initial:11", rows());
+    EXPECT_EQ(1, said(log, "TUQ::proxy::PersistedProxyConnection: 3 requests wait in the store for the core"));
 }
 
 }  // namespace

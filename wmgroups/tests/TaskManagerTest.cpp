@@ -512,21 +512,25 @@ TEST_F(TaskManagerTest, FeedKeepsAHundredUpdatesNewerThanTheJoinTime) {
     }
     EXPECT_EQ(105u, a.uiMessages("listAdd", "groupUpdates").size());
     EXPECT_EQ(105u, a.uiMessages("listChange", "group").size());
-    EXPECT_EQ(105, a.m_database->getGlobalSplatCount("UPDATES"));
+    // Each update past the hundredth takes the oldest off the feed as it comes, and off the mark,
+    // which counts what the feed shows.
+    EXPECT_EQ(100, a.m_database->getGlobalSplatCount("UPDATES"));
+    auto const removes = a.uiMessages("listRemove", "groupUpdates");
+    ASSERT_EQ(5u, removes.size());
+    for (std::size_t i = 0; i < removes.size(); ++i) {
+        auto const& removed = body(removes[i], "listRemove").get("elements").asArray();
+        ASSERT_EQ(1u, removed.size());
+        EXPECT_EQ(ids[i], removed[0].asObject().get("updateId").asString());
+    }
     // Update ids stay apart on a clock that does not move.
     EXPECT_EQ(105u, std::set<std::string>(ids.begin(), ids.end()).size());
 
     a.m_ui.clear();
     core::GroupUpdateManager::Items all;
     ASSERT_TRUE(a.m_updates->getUpdates(m_groupA, all));
-    ASSERT_EQ(105u, all.size());
+    ASSERT_EQ(100u, all.size());
     EXPECT_EQ(ids.back(), all.front()->updateId);
-    auto const removes = a.uiMessages("listRemove", "groupUpdates");
-    ASSERT_EQ(1u, removes.size());
-    auto const& removed = body(removes[0], "listRemove").get("elements").asArray();
-    ASSERT_EQ(5u, removed.size());
-    EXPECT_EQ(ids[4], removed[0].asObject().get("updateId").asString());
-    EXPECT_EQ(ids[0], removed[4].asObject().get("updateId").asString());
+    EXPECT_TRUE(a.uiMessages("listRemove", "groupUpdates").empty());
     EXPECT_EQ(100u, rows(a, m_groupA, Names::InternalUpdates).size());
     EXPECT_FALSE(a.m_updates->getUpdate(m_groupA, ids[0]));
     a.m_ui.clear();
@@ -538,11 +542,11 @@ TEST_F(TaskManagerTest, FeedKeepsAHundredUpdatesNewerThanTheJoinTime) {
     ++a.m_now;
     a.m_ui.clear();
     a.request(R"({"groupClearSplatUpdate":{"groupUri":")" + groupUri + R"(","updateId":")" + ids[50] + R"("}})");
-    EXPECT_EQ(104, a.m_database->getGlobalSplatCount("UPDATES"));
+    EXPECT_EQ(99, a.m_database->getGlobalSplatCount("UPDATES"));
     EXPECT_EQ(1u, a.uiMessages("listChange", "groupUpdates").size());
     EXPECT_FALSE(a.m_updates->getUpdate(m_groupA, ids[50])->isUnread);
     a.request(R"({"groupClearSplatUpdate":{"groupUri":")" + groupUri + R"(","updateId":")" + ids[50] + R"("}})");
-    EXPECT_EQ(104, a.m_database->getGlobalSplatCount("UPDATES"));
+    EXPECT_EQ(99, a.m_database->getGlobalSplatCount("UPDATES"));
     // Without a group every update is read and the mark goes, in one commit and one message to the
     // UI; the feed keeps its order.
     a.m_ui.clear();
@@ -568,13 +572,15 @@ TEST_F(TaskManagerTest, FeedKeepsAHundredUpdatesNewerThanTheJoinTime) {
     ASSERT_TRUE(a.m_updates->getUpdates(m_groupA, all));
     for (auto const& item : all) EXPECT_FALSE(item->isUnread);
     {
-        // More unread updates than the feed keeps, read at once: the hundred it keeps are marked
-        // read, the others go with the feed's limit, and the mark counts none of them.
+        // More unread updates than the feed keeps: the mark counts the hundred it keeps, as the
+        // user sees them, not those its limit took off unread; read at once, the hundred are
+        // marked read and the mark goes.
         for (int i = 0; i < 105; ++i) {
             ++a.m_now;
             ASSERT_TRUE(a.m_updates->addUpdate(update(joined + 1000 + i, "more" + std::to_string(i)), m_groupA));
+            EXPECT_EQ(std::min(i + 1, 100), a.m_database->getGlobalSplatCount("UPDATES")) << i;
         }
-        ASSERT_EQ(105, a.m_database->getGlobalSplatCount("UPDATES"));
+        EXPECT_EQ(100u, rows(a, m_groupA, Names::InternalUpdates).size());
         LogCapture log;
         a.m_ui.clear();
         a.request(R"({"groupClearSplatUpdate":{"groupUri":")" + groupUri + R"("}})");

@@ -2,6 +2,12 @@
 
 #include "pav/Log.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <memory>
+
 namespace pavui {
 
 namespace {
@@ -21,7 +27,18 @@ void FullFieldToast::show(const QString& body) {
 
 bool FullFieldToast::cut(QString& text, int max) {
     if (max < 1 || text.size() <= max) return false;
-    text.truncate(text.at(max - 1).isHighSurrogate() ? max - 1 : max);
+    // At the last boundary of what a reader takes for a character (an emoji sequence whole).
+    int at = text.at(max - 1).isHighSurrogate() ? max - 1 : max;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> const characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_SUCCESS(status)) {
+        icu::UnicodeString const alias(false, reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+        characters->setText(alias);
+        // (preceding() takes an offset inside a character back to its start first.)
+        at = characters->isBoundary(max) ? max : std::max(characters->preceding(max + 1), 0);
+    }
+    text.truncate(at);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "pavui/ContactPickerMultiplePage.h"
 
+#include "iface/ObservableMonitor.h"
 #include "iface/RunUntilTrue.h"
 #include "pav/ContactManager.h"
 #include "pav/ContactSearchAlgorithm.h"
@@ -59,6 +60,7 @@ void ContactPickerMultiplePage::setup(const ContactList& contacts, const QString
     if (!m_page) return;
     m_contacts = contactPickerList(contacts, excluded, m_searchKey, m_searchAlgorithm);
     allAddedLabelMonitor(m_page, m_contacts, excluded);
+    iface::ObservableMonitor::create([this] { prv_updateEmptyText(); }, this, QString(), true);
     if (wm::device::HardwareInfo().isPhysicalKeyboardDevice() || !m_page->property("showSelectAllAction").toBool())
         new iface::RunUntilTrue([this] { return prv_focusWhenLoaded(); }, this);
     wm::rillwork::ListView* list = listView();
@@ -106,6 +108,15 @@ void ContactPickerMultiplePage::onDoneClicked() {
 void ContactPickerMultiplePage::handleSearchKeywordChanged(QString text) {
     PAV_USER_EVENT("handleSearchKeywordChanged");
     pav::ContactSearchKey::setText(m_searchKey, text);
+    m_searchText = text;
+    prv_updateEmptyText();
+}
+
+void ContactPickerMultiplePage::prv_updateEmptyText() {
+    if (!m_page) return;
+    const bool none = m_contacts.data() && m_contacts.size() == 0;
+    m_page->setProperty("emptyListText",
+                        none && !m_searchText.trimmed().isEmpty() ? tr("No contact matches your search.") : QString());
 }
 
 void ContactPickerMultiplePage::onListItemSelection(QVariantList indexPath, bool selected) {

@@ -12,6 +12,7 @@
 #include "pavui/UiServices.h"
 #include "pavui/UserEdits.h"
 #include "pavui/WMIDManager.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -62,20 +63,20 @@ ChannelOwnerProfilePage::ChannelOwnerProfilePage(const PageContext& context, boo
         connect(m_doneAction.data(), &wm::rillwork::ActionItem::triggered, this, &ChannelOwnerProfilePage::onDone);
 
     // The one field Done waits for: its hint says so, as the channel name's does.
-    SmartTextField* fullName = prv_addField(QStringLiteral("fullNameField"), 64, tr("Full name *"));
+    SmartTextField* fullName = prv_addField(QStringLiteral("fullNameField"), textBounds::ownerField, tr("Full name *"));
     prv_addLabel(QString(), tr("Contact Information"));
-    prv_addField(QStringLiteral("businessNameField"), 64, tr("Company name"));
+    prv_addField(QStringLiteral("businessNameField"), textBounds::ownerField, tr("Company name"));
     // The account's address is shown, not typed: its own label says what it is.
     prv_addLabel(QStringLiteral("primaryEmailLabel"), tr("Email (your Wintermoss ID)"));
     prv_addLabel(QStringLiteral("primaryEmail"), QString());
-    prv_addField(QStringLiteral("secondaryEmailField"), 64, tr("Secondary email"));
-    SmartTextField* phone = prv_addField(QStringLiteral("phoneField"), 128, tr("Phone number"));
+    prv_addField(QStringLiteral("secondaryEmailField"), textBounds::ownerField, tr("Secondary email"));
+    SmartTextField* phone = prv_addField(QStringLiteral("phoneField"), textBounds::ownerPhone, tr("Phone number"));
     prv_addLabel(QString(), tr("Address"));
-    prv_addField(QStringLiteral("street"), 64, tr("Street"));
-    prv_addField(QStringLiteral("city"), 64, tr("City"));
-    prv_addField(QStringLiteral("region"), 64, tr("State/Prov/Region"));
-    prv_addField(QStringLiteral("postalCode"), 64, tr("Zip/Postal Code"));
-    prv_addField(QStringLiteral("country"), 64, tr("Country"));
+    prv_addField(QStringLiteral("street"), textBounds::ownerField, tr("Street"));
+    prv_addField(QStringLiteral("city"), textBounds::ownerField, tr("City"));
+    prv_addField(QStringLiteral("region"), textBounds::ownerField, tr("State/Prov/Region"));
+    prv_addField(QStringLiteral("postalCode"), textBounds::ownerField, tr("Zip/Postal Code"));
+    prv_addField(QStringLiteral("country"), textBounds::ownerField, tr("Country"));
     connect(fullName, &SmartTextField::textChanging, this, &ChannelOwnerProfilePage::onTextChanging);
     connect(phone, &SmartTextField::textChanging, this, &ChannelOwnerProfilePage::onTextChanging);
 

@@ -18,6 +18,7 @@
 #include "pavui/channels/channelCounts.h"
 #include "pavui/imageFormat.h"
 #include "pavui/registerControlTypes.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -126,6 +127,7 @@ T* ChannelViewPostPage::prv_child(const char* name) const {
 void ChannelViewPostPage::prv_setUpCommentInput() {
     m_input = prv_child<SmartTextArea>("input");
     if (m_input) {
+        m_input->setMax(textBounds::postComment);
         m_input->setMinHeight(80);
         m_input->setMaxHeight(240);
         m_input->setSubmitKey(st_submitKey);

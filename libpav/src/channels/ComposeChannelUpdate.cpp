@@ -13,6 +13,7 @@
 #include "pavui/VkbManager.h"
 #include "pavui/channels/channelControls.h"
 #include "pavui/registerControlTypes.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -56,7 +57,8 @@ ComposeChannelUpdate::ComposeChannelUpdate(const QString& channelUri, QSharedPoi
     m_title = prv_setUpField("postTitle");
     m_content = prv_setUpField("postContent");
     if (m_content) m_content->setHeightLimits(st_contentMinHeight, st_contentMaxHeight);
-    if (m_title) m_title->setMax(channelPage::postTitleMax);
+    if (m_title) m_title->setMax(textBounds::postTitle);
+    if (m_content) m_content->setMax(textBounds::postContent);
     if (m_title)
         connect(m_title.data(), &SmartTextArea::focusedChanged, this, &ComposeChannelUpdate::onFocusChangedTitle);
     if (m_content)

@@ -19,6 +19,7 @@
 #include "pavui/channels/channelPicture.h"
 #include "pavui/channels/channelPlace.h"
 #include "pavui/registerControlTypes.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -34,7 +35,6 @@ namespace pavui {
 namespace {
 
 const char* const st_createdChannel = "createdChannel";
-const int st_maxLength = 64;
 // Text input modes of the platform.
 const int st_defaultInput = 0;
 const int st_emailInput = 2;
@@ -74,7 +74,7 @@ CreateChannel::CreateChannel(const PageContext& context)
             m_name->setHintText(tr("Channel name cannot be empty"));
             return true;
         },
-        st_maxLength, this);
+        textBounds::channelField, this);
     m_name->setObjectName(QStringLiteral("channelName"));
     m_name->setHorizontalAlignment(wm::rillwork::HorizontalAlignment::Fill);
     m_fields << m_name;
@@ -118,7 +118,7 @@ SmartTextField* CreateChannel::field(const QString& name) const {
 }
 
 SmartTextField* CreateChannel::prv_addField(const QString& name, const QString& container, int inputMode) {
-    auto* f = new SmartTextField(&prv_alwaysValid, st_maxLength, this);
+    auto* f = new SmartTextField(&prv_alwaysValid, textBounds::channelField, this);
     f->setObjectName(name);
     f->setHorizontalAlignment(wm::rillwork::HorizontalAlignment::Fill);
     if (inputMode != st_defaultInput) f->setInputMode(inputMode);

@@ -13,6 +13,7 @@
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/TextLimit.h"
 #include "pavui/UserEdits.h"
 #include "pavui/channels/ChannelBarcodeSheet.h"
 #include "pavui/channels/ChannelMapLoader.h"
@@ -21,6 +22,7 @@
 #include "pavui/channels/channelPicture.h"
 #include "pavui/channels/channelPlace.h"
 #include "pavui/registerControlTypes.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -39,7 +41,6 @@ namespace pavui {
 
 namespace {
 
-const int st_maxLength = 64;
 // Text input modes, formats and content flags of the platform.
 const int st_defaultInput = 0;
 const int st_emailInput = 2;
@@ -70,7 +71,7 @@ EditChannel::EditChannel(const PageContext& context, const QString& channelUri)
                 f->setHintText(tr("Channel name cannot be empty"));
             return true;
         },
-        st_maxLength, this);
+        textBounds::channelField, this);
     title->setObjectName(QStringLiteral("channelTitle"));
     title->setVisible(false);
     m_fields << title;
@@ -108,8 +109,10 @@ EditChannel::EditChannel(const PageContext& context, const QString& channelUri)
                 [this] { pickChannelPicture(this, [this](const QString& path) { handleFileSelected(path); }); });
     // Names, descriptions and statuses are plain text, never markup.
     if (auto* label = prv_find<wm::rillwork::Label>("title")) label->setTextFormat(wm::rillwork::TextFormat::Plain);
-    if (auto* area = prv_find<wm::rillwork::TextArea>("statusMessage"))
+    if (auto* area = prv_find<wm::rillwork::TextArea>("statusMessage")) {
         area->setTextFormat(wm::rillwork::TextFormat::Plain);
+        new TextLimit(area, textBounds::channelStatus);
+    }
     m_map = new ChannelMapLoader(prv_find<wm::rillwork::ImageView>("mapImage"), this);
 
     iface::ObservableMonitor::create([this] { prv_showChannel(); }, this, QStringLiteral("editChannel"), true);
@@ -133,7 +136,7 @@ SmartTextField* EditChannel::field(const QString& name) const {
 }
 
 SmartTextField* EditChannel::prv_addField(const QString& name, const QString& container, int inputMode, bool contact) {
-    auto* f = new SmartTextField(&prv_alwaysValid, st_maxLength, this);
+    auto* f = new SmartTextField(&prv_alwaysValid, textBounds::channelField, this);
     f->setObjectName(name);
     if (inputMode != st_defaultInput) f->setInputMode(inputMode);
     f->setTextFormat(st_plainFormat);

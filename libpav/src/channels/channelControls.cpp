@@ -6,6 +6,7 @@
 #include "pavui/SmartTextArea.h"
 #include "pavui/channels/ChannelMapLoader.h"
 #include "pavui/locationAddressText.h"
+#include "pavui/textBounds.h"
 #include "platform/platform/LocationMapInvoker.h"
 #include "platform/rillwork/Control.h"
 #include "platform/rillwork/Gestures.h"
@@ -148,7 +149,7 @@ void openMap(const pav::Location& location) {
 
 void setUpDescription(SmartTextArea* field) {
     if (!field) return;
-    field->setMax(descriptionMax);
+    field->setMax(textBounds::channelDescription);
     field->textArea()->setTextFormat(wm::rillwork::TextFormat::Plain);
     field->textArea()->setMaxHeight(0);
 }

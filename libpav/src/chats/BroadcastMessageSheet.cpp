@@ -9,7 +9,9 @@
 #include "pavui/ContactPickerMultiplePageSheetWrapper.h"
 #include "pavui/PageToSheetAdapter.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/TextLimit.h"
 #include "pavui/registerControlTypes.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/Page.h"
@@ -56,9 +58,12 @@ BroadcastMessageSheet::BroadcastMessageSheet(QSharedPointer<AllServices> service
         connect(m_tokenHandler, &BroadcastTokenHandler::contactPickerTapped, this,
                 &BroadcastMessageSheet::onLaunchContactPicker);
     connect(m_sheet, &wm::rillwork::AbstractDialog::closed, this, &QObject::deleteLater);
-    if (auto* message = content->findChild<wm::rillwork::AbstractTextControl*>(QStringLiteral("message")))
+    if (auto* message = content->findChild<wm::rillwork::AbstractTextControl*>(QStringLiteral("message"))) {
+        // Sent as a text to each recipient: what the core keeps of one.
+        new TextLimit(message, textBounds::broadcastMessage);
         connect(message, &wm::rillwork::AbstractTextControl::textChanging, this,
                 &BroadcastMessageSheet::onMessageTextChanging);
+    }
     m_sheet->open();
     if (recipients.isEmpty()) {
         if (m_tokenEntry) m_tokenEntry->requestFocus();

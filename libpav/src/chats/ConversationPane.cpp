@@ -28,6 +28,7 @@
 #include "pavui/chats/PingActionItem.h"
 #include "pavui/endChat.h"
 #include "pavui/notSentText.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -61,7 +62,6 @@ const int st_alignCenter = 1;
 const int st_alignFill = 3;
 const int st_noMessagesMargin = 40;
 // The core keeps and sends at most this many characters of a text.
-const int st_textMax = 2000;
 // Presence answers of the conversation manager.
 const int st_present = 0;
 const int st_absent = 1;
@@ -256,7 +256,7 @@ void ConversationPane::buildInputArea(wm::rillwork::Container* messageList) {
     initToasts(m_conversationUri);
     initInputArea(messageList);
     if (!m_inputArea) return;
-    if (m_input) m_input->setMax(st_textMax);
+    if (m_input) m_input->setMax(textBounds::chatText);
     m_stackContainer->add(m_inputArea);
     if (auto* cancel = m_inputArea->findChild<wm::rillwork::ImageButton*>(QStringLiteral("cancelFileTransfer")))
         connect(cancel, &wm::rillwork::ImageButton::clicked, this, &ConversationPane::cancelTransfer);

@@ -9,16 +9,13 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 
 namespace pavui {
-namespace {
-
-const int st_maxNameLength = 64;
-
-}  // namespace
+namespace {}  // namespace
 
 CreateCategoryDialog::CreateCategoryDialog(QSharedPointer<AllServices> services, const ReceiverSlot<>& closedSlot,
                                            QObject* parent)
@@ -28,7 +25,8 @@ CreateCategoryDialog::CreateCategoryDialog(QSharedPointer<AllServices> services,
     if (!m_dialog) return;
     if (auto* button = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("actionButton")))
         connect(button, &wm::rillwork::Button::clicked, this, &CreateCategoryDialog::onCreateClicked);
-    m_field = new SmartTextField([this](const QString& text) { return prv_isDuplicate(text); }, st_maxNameLength);
+    m_field =
+        new SmartTextField([this](const QString& text) { return prv_isDuplicate(text); }, textBounds::categoryName);
     m_field->setObjectName(QStringLiteral("categoryNameArea"));
     m_field->setHorizontalAlignment(3);
     m_field->setVerticalAlignment(2);

@@ -7,16 +7,13 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 
 namespace pavui {
-namespace {
-
-const int st_maxNameLength = 64;
-
-}  // namespace
+namespace {}  // namespace
 
 RenameCategoryDialog::RenameCategoryDialog(QSharedPointer<pav::ContactManager> contacts, int categoryId,
                                            const QString& currentName, QObject* parent)
@@ -32,8 +29,8 @@ RenameCategoryDialog::RenameCategoryDialog(QSharedPointer<pav::ContactManager> c
     }
     if (auto* button = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("actionButton")))
         connect(button, &wm::rillwork::Button::clicked, this, &RenameCategoryDialog::onRename);
-    m_field =
-        new SmartTextArea([this](const QString& text) { return prv_isDuplicate(text); }, st_maxNameLength, nullptr);
+    m_field = new SmartTextArea([this](const QString& text) { return prv_isDuplicate(text); }, textBounds::categoryName,
+                                nullptr);
     m_field->setObjectName(QStringLiteral("categoryNameArea"));
     m_field->setHorizontalAlignment(3);
     m_field->setVerticalAlignment(2);

@@ -10,6 +10,7 @@
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/groups/GroupIconPicker.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -26,8 +27,6 @@
 namespace pavui {
 
 namespace {
-const int st_nameMax = 20;
-const int st_descriptionMax = 96;
 
 // Seeded once per process from the system's generator, so two processes draw different cookies.
 QString newCookie() {
@@ -70,10 +69,10 @@ CreateGroupSheet::CreateGroupSheet(SpNavigationContext navigationContext, SpActi
     if (auto* icon = prv_child<wm::rillwork::ImageView>("groupIcon"))
         connect(icon, &wm::rillwork::ImageView::touch, this, &CreateGroupSheet::selectIcon);
     SmartTextArea* name =
-        addTextArea(prv_child<wm::rillwork::Container>("groupNameContainer"), st_nameMax, "groupName");
+        addTextArea(prv_child<wm::rillwork::Container>("groupNameContainer"), textBounds::groupName, "groupName");
     connect(name, &SmartTextArea::textChanging, this, &CreateGroupSheet::onGroupNameChanging);
     SmartTextArea* description = addTextArea(prv_child<wm::rillwork::Container>("groupDescriptionContainer"),
-                                             st_descriptionMax, "groupDescription");
+                                             textBounds::groupDescription, "groupDescription");
     // Areas without a container go with the sheet.
     for (SmartTextArea* area : {name, description})
         if (!area->parent()) area->setParent(m_sheet);

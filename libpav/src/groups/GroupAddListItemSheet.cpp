@@ -12,6 +12,7 @@
 #include "pavui/SmartTextArea.h"
 #include "pavui/groups/GroupListAssignToDialog.h"
 #include "pavui/groups/GroupListNewCategoryDialog.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -30,7 +31,6 @@ namespace pavui {
 
 namespace {
 
-const int st_nameMax = 512;
 const QString st_unassigned = QStringLiteral("unassigned");
 
 // A free-text assignee: its URI and display name are the typed name.
@@ -74,7 +74,7 @@ GroupAddListItemSheet::GroupAddListItemSheet(QSharedPointer<AllServices> service
     if (auto* add = prv_child<wm::rillwork::AbstractActionItem>("addButton"))
         connect(add, &wm::rillwork::AbstractActionItem::triggered, this, &GroupAddListItemSheet::addButtonClicked);
 
-    m_name = new SmartTextArea([](const QString&) { return false; }, st_nameMax, nullptr);
+    m_name = new SmartTextArea([](const QString&) { return false; }, textBounds::listItem, nullptr);
     m_name->setObjectName(QStringLiteral("item"));
     m_name->setHintText(tr("Item"));
     if (auto* container = prv_child<wm::rillwork::Container>("itemContainer"))

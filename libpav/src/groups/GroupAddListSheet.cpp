@@ -8,6 +8,7 @@
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/groups/GroupListItemsPage.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Color.h"
 #include "platform/rillwork/Container.h"
@@ -21,7 +22,6 @@ namespace pavui {
 
 namespace {
 
-const int st_titleMax = 512;
 const int st_submitKey = 7;
 
 // Seeded once per process from the system's generator, so two processes draw different cookies.
@@ -43,7 +43,7 @@ GroupAddListSheet::GroupAddListSheet(const PageContext& context, pav::GroupLists
     m_sheet = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Sheet>(
         QStringLiteral("asset:///GroupAddListPage.qml"), this);
     if (!m_sheet) return;
-    m_title = new SmartTextArea([](const QString&) { return false; }, st_titleMax, nullptr);
+    m_title = new SmartTextArea([](const QString&) { return false; }, textBounds::listTitle, nullptr);
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setHeightLimits(0, 800);
     if (auto* container = m_sheet->findChild<wm::rillwork::Container*>(QStringLiteral("titleContainer")))

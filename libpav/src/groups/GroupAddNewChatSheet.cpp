@@ -7,6 +7,7 @@
 #include "pavui/AllServices.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -34,7 +35,7 @@ GroupAddNewChatSheet::GroupAddNewChatSheet(QSharedPointer<AllServices> services,
     m_dialog = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Dialog>(
         QStringLiteral("asset:///GroupAddNewChatSheet.qml"), this);
     if (!m_dialog) return;
-    m_topic = new SmartTextArea([](const QString&) { return false; }, st_topicMax, nullptr);
+    m_topic = new SmartTextArea([](const QString&) { return false; }, textBounds::chatTopic, nullptr);
     m_topic->setObjectName(QStringLiteral("newChatTextArea"));
     m_topic->setHintText(tr("Topic of the chat"));
     if (auto* container = m_dialog->findChild<wm::rillwork::Container*>(QStringLiteral("chatTitleContainer")))

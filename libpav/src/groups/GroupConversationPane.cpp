@@ -24,6 +24,7 @@
 #include "pavui/groups/DeleteGroupChatDialog.h"
 #include "pavui/groups/GroupChatHistorySheet.h"
 #include "pavui/notSentText.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Events.h"
@@ -126,6 +127,7 @@ GroupConversationPane::GroupConversationPane(const PageContext& context, QString
             m_inputArea->setParent(m_page);
     }
     if (m_input) {
+        m_input->setMax(textBounds::groupText);
         m_input->setText(m_conversations->pendingText(m_conversationUri), false);
         auto* tap = new wm::rillwork::TapHandler(m_input);
         m_input->addGestureHandler(tap);
@@ -331,12 +333,7 @@ void GroupConversationPane::clearChat() {
         handler->handleToastResult(wm::system::SystemUiResult::Other);
         return;
     }
-    // At the bottom, its Undo at hand. It lies over the input area, which takes nothing while it
-    // shows and keeps what it holds.
-    if (m_inputArea) m_inputArea->setEnabled(false);
-    connect(handler, &QObject::destroyed, this, [this, handler] {
-        if ((!m_clearToast || m_clearToast.data() == handler) && m_inputArea) m_inputArea->setEnabled(true);
-    });
+    // At the bottom, its Undo at hand, over the input area, which stays in sight.
     activityContext()->showSystemToast(tr("Chat cleared"), QUrl(), wm::system::SystemUiPosition::BottomCenter,
                                        tr("Undo"), {handler, &SystemToastHandler::handleToastResult});
 }

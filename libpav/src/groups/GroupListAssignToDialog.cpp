@@ -2,6 +2,8 @@
 
 #include "pav/Log.h"
 #include "pavui/QmlDocumentMgr.h"
+#include "pavui/TextLimit.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/TextControls.h"
@@ -17,6 +19,7 @@ GroupListAssignToDialog::GroupListAssignToDialog(QObject* parent)
     if (ok) connect(ok, &wm::rillwork::Button::clicked, this, &GroupListAssignToDialog::onOK);
     // OK waits for a name: blanks are none.
     auto* name = m_dialog->findChild<wm::rillwork::TextField*>(QStringLiteral("assignTo"));
+    if (name) new TextLimit(name, textBounds::assigneeName);
     if (ok && name)
         connect(name, &wm::rillwork::TextField::textChanging, ok,
                 [ok](const QString& text) { ok->setEnabled(!text.trimmed().isEmpty()); });

@@ -14,6 +14,7 @@
 #include "pavui/groups/GroupListItemsPage.h"
 #include "pavui/groups/ListCommentListItem.h"
 #include "pavui/registerControlTypes.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Events.h"
@@ -26,7 +27,6 @@ namespace pavui {
 
 namespace {
 
-const int st_commentMax = 256;
 const int st_submitKey = 6;
 
 using CommentItems = iface::ObservableList<pav::GroupListComment>;
@@ -78,7 +78,7 @@ GroupListCommentsPage::GroupListCommentsPage(const PageContext& context,
 
     m_input = prv_child<SmartTextArea>("input");
     if (m_input) {
-        m_input->setMax(st_commentMax);
+        m_input->setMax(textBounds::itemComment);
         m_input->setSubmitKey(st_submitKey);
         connect(m_input.data(), &SmartTextArea::textChanging, this, &GroupListCommentsPage::onTextChanging);
         connect(m_input->input(), &wm::rillwork::TextInputProperties::submitted, this,

@@ -13,6 +13,7 @@
 #include "pavui/groups/GroupListCommentsPage.h"
 #include "pavui/groups/GroupListItemsListItem.h"
 #include "pavui/groups/groupListItemsModel.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -30,7 +31,6 @@ namespace pavui {
 
 namespace {
 
-const int st_itemMax = 512;
 const int st_submitKey = 7;
 
 struct SortRow {
@@ -87,7 +87,7 @@ GroupListItemsPage::GroupListItemsPage(const PageContext& context, pav::GroupLis
         QStringLiteral("asset:///GroupListItemsPage.qml"));
     if (!m_page) return;
 
-    m_input = new SmartTextArea([](const QString&) { return false; }, st_itemMax, nullptr, 0);
+    m_input = new SmartTextArea([](const QString&) { return false; }, textBounds::listItem, nullptr, 0);
     m_input->setObjectName(QStringLiteral("item"));
     m_input->setSubmitKey(st_submitKey);
     if (auto* container = prv_child<wm::rillwork::Container>("addContainer"))

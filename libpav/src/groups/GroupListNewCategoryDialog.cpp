@@ -3,15 +3,14 @@
 #include "pav/Log.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
 
 namespace pavui {
 
-namespace {
-const int st_categoryMax = 64;
-}  // namespace
+namespace {}  // namespace
 
 GroupListNewCategoryDialog::GroupListNewCategoryDialog(QObject* parent)
     : QObject(parent),
@@ -22,7 +21,7 @@ GroupListNewCategoryDialog::GroupListNewCategoryDialog(QObject* parent)
         connect(ok, &wm::rillwork::Button::clicked, this, &GroupListNewCategoryDialog::onOK);
     if (auto* cancel = m_dialog->findChild<wm::rillwork::Button*>(QStringLiteral("cancelButton")))
         connect(cancel, &wm::rillwork::Button::clicked, this, &GroupListNewCategoryDialog::onCancel);
-    m_category = new SmartTextField([](const QString&) { return false; }, st_categoryMax);
+    m_category = new SmartTextField([](const QString&) { return false; }, textBounds::listCategory);
     m_category->setObjectName(QStringLiteral("category"));
     m_category->setHintText(tr("Enter a category"));
     if (auto* container = m_dialog->findChild<wm::rillwork::Container*>(QStringLiteral("contentContainer")))

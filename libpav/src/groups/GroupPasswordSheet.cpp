@@ -8,6 +8,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -104,7 +105,7 @@ GroupPasswordSheet::~GroupPasswordSheet() {
 SmartTextField* GroupPasswordSheet::prv_addField(const char* containerName, const char* objectName) {
     auto* container = childOf<wm::rillwork::Container>(m_sheet, containerName);
     if (!container) return nullptr;
-    auto* field = new SmartTextField([](const QString&) { return false; }, st_maxLength, container);
+    auto* field = new SmartTextField([](const QString&) { return false; }, textBounds::groupPassword, container);
     container->add(field);
     field->setInputMode(st_passwordInputMode);
     if (field->input()) field->input()->setFlags(st_inputFlags);

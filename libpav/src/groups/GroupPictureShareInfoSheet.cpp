@@ -16,6 +16,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextField.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -37,7 +38,6 @@ namespace pavui {
 namespace {
 
 const QString st_succeeded = QStringLiteral("Succeeded");
-const int st_captionMax = 256;
 const int st_submitKey = 7;
 
 // The error label's text for a failed resize; null for a status it does not know.
@@ -112,7 +112,7 @@ GroupPictureShareInfoSheet::GroupPictureShareInfoSheet(QSharedPointer<pav::Group
             &GroupPictureShareInfoSheet::handlePictureResizeResponse);
     connect(pictures.data(), &pav::GroupPicturesManager::groupPictureShareResponse, this,
             &GroupPictureShareInfoSheet::handlePictureShareResponse);
-    m_captionField = new SmartTextField([](const QString&) { return false; }, st_captionMax);
+    m_captionField = new SmartTextField([](const QString&) { return false; }, textBounds::pictureCaption);
     m_captionField->setObjectName(QStringLiteral("textAreaCaption"));
     if (auto* input = m_captionField->input()) input->setSubmitKey(st_submitKey);
     if (auto* container = prv_child<wm::rillwork::Container>("captionContainer"))

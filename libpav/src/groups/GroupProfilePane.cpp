@@ -32,6 +32,7 @@
 #include "pavui/groups/groupUpdateOpeners.h"
 #include "pavui/listSupport.h"
 #include "pavui/registerMultimediaTypes.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Color.h"
 #include "platform/rillwork/Container.h"
@@ -54,7 +55,6 @@ namespace pavui {
 
 namespace {
 
-const int st_descriptionMax = 96;
 const int st_submitKey = 7;
 const quint32 st_noDescriptionColor = 0xFF555555;
 
@@ -107,8 +107,8 @@ GroupProfilePane::GroupProfilePane(const PageContext& context, QString groupUri,
             bannerContainer->insert(-1, banner);
         }
         if (auto* descContainer = prv_child<wm::rillwork::Container>("descContainer")) {
-            m_description = new SmartTextField([](const QString&) { return false; }, st_descriptionMax, descContainer,
-                                               wm::system::SystemUiPosition::MiddleCenter, false);
+            m_description = new SmartTextField([](const QString&) { return false; }, textBounds::groupDescription,
+                                               descContainer, wm::system::SystemUiPosition::MiddleCenter, false);
             m_description->setObjectName(QStringLiteral("groupDescriptionTextArea"));
             descContainer->add(m_description);
             m_description->setText(m_group.description());

@@ -19,6 +19,7 @@
 #include "pavui/groups/PictureCommentScrollItem.h"
 #include "pavui/groups/PictureFiles.h"
 #include "pavui/registerControlTypes.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Events.h"
@@ -43,7 +44,6 @@ namespace {
 
 using wm::system::SystemUiPosition;
 
-const int st_commentMax = 256;
 const int st_submitKey = 6;
 const int st_fileTransferLink = 4;
 
@@ -128,7 +128,7 @@ PictureCommentPage::PictureCommentPage(const PageContext& context, const Picture
     if (m_input) {
         m_input->setHintText(tr("Enter a comment"));
         m_input->setSubmitKey(st_submitKey);
-        m_input->setMax(st_commentMax);
+        m_input->setMax(textBounds::pictureComment);
         connect(m_input.data(), &SmartTextArea::textChanged, this, &PictureCommentPage::onCommentChanged);
         connect(m_input->input(), &wm::rillwork::TextInputProperties::submitted, this,
                 &PictureCommentPage::handleEnter);

@@ -13,6 +13,7 @@
 #include "pavui/SmartTextArea.h"
 #include "pavui/invitations/ChannelInviteTokenHandler.h"
 #include "pavui/registerControlTypes.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -23,7 +24,6 @@ namespace {
 
 using namespace wm::rillwork;
 
-const int st_messageMax = 250;
 const int st_tokenFocusPolicy = 6;
 
 QSharedPointer<pav::PAVServices> prv_pav(const QSharedPointer<AllServices>& services) {
@@ -50,7 +50,8 @@ ChannelComposeInvite::ChannelComposeInvite(QSharedPointer<AllServices> services,
     const QSharedPointer<pav::PAVServices> pav = prv_pav(m_services);
     m_tokenEntry = m_sheet->findChild<TokenEntry*>(QStringLiteral("tokenEntry"));
     if (auto* container = m_sheet->findChild<Container*>(QStringLiteral("messageContainer"))) {
-        m_message = new SmartTextArea([](const QString&) { return false; }, st_messageMax, nullptr);
+        m_message =
+            new SmartTextArea([](const QString&) { return false; }, textBounds::channelInvitationMessage, nullptr);
         m_message->setObjectName(QStringLiteral("message"));
         container->add(m_message);
         connect(m_message, &SmartTextArea::textChanging, this, [this] { m_messageTyped = true; });

@@ -23,6 +23,7 @@
 #include "pavui/invitations/InviteTokenHandler.h"
 #include "pavui/invitations/categoryDropDown.h"
 #include "pavui/registerControlTypes.h"
+#include "pavui/textBounds.h"
 #include "platform/pim/contacts/ContactService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
@@ -97,11 +98,11 @@ ComposeInviteActivity::ComposeInviteActivity(const QSharedPointer<AllServices>& 
             return blank;
         };
     };
-    addArea("messageContainer", "message", 136, [](const QString&) { return false; });
-    SmartTextArea* question =
-        addArea("questionContainer", "questionField", 63, blankCheck("questionField", "Enter a question"));
-    SmartTextArea* answer =
-        addArea("answerContainer", "answerField", 32, blankCheck("answerField", "Enter a response"));
+    addArea("messageContainer", "message", textBounds::invitationMessage, [](const QString&) { return false; });
+    SmartTextArea* question = addArea("questionContainer", "questionField", textBounds::securityQuestion,
+                                      blankCheck("questionField", "Enter a question"));
+    SmartTextArea* answer = addArea("answerContainer", "answerField", textBounds::securityAnswer,
+                                    blankCheck("answerField", "Enter a response"));
     connect(question, &SmartTextArea::textChanging, this, &ComposeInviteActivity::onQuestionChanging);
     connect(answer, &SmartTextArea::textChanging, this, &ComposeInviteActivity::onAnwserChanging);
     for (const char* name : {"questionContainer", "standardContainer"})

@@ -16,6 +16,7 @@
 #include "pavui/SmartTextField.h"
 #include "pavui/invitations/GroupInviteTokenHandler.h"
 #include "pavui/registerControlTypes.h"
+#include "pavui/textBounds.h"
 #include "platform/pim/contacts/ContactService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
@@ -34,8 +35,6 @@ namespace {
 
 using namespace wm::rillwork;
 
-const int st_questionMax = 63;
-const int st_answerMax = 32;
 const int st_answerMin = 3;
 const int st_tokenFocusPolicy = 6;
 const int st_emailKind = 3;
@@ -101,8 +100,9 @@ GroupComposeInvite::GroupComposeInvite(QSharedPointer<AllServices> services, SpA
             field->setParent(m_sheet);
         return field;
     };
-    m_question = addField("questionTextFieldContainer", "securityQuestion", st_questionMax, tr("Enter a question"));
-    m_answer = addField("answerContainer", "securityAnswer", st_answerMax, tr("Enter a response"));
+    m_question = addField("questionTextFieldContainer", "securityQuestion", textBounds::securityQuestion,
+                          tr("Enter a question"));
+    m_answer = addField("answerContainer", "securityAnswer", textBounds::securityAnswer, tr("Enter a response"));
 
     m_sheet->open();
     closedSlot.connect(m_sheet.data(), &wm::rillwork::AbstractDialog::closed);

@@ -16,6 +16,7 @@
 #include "pavui/LocaleManager.h"
 #include "pavui/QmlDocumentMgr.h"
 #include "pavui/SmartTextArea.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -185,7 +186,8 @@ public:
 
     void show(const ReceiverSlot<>& onConfirm) {
         if (!prv_load("ChannelInvitationMessageDialog.qml")) return;
-        const QPointer<SmartTextArea> field = addTextField(m_dialog, "messageContainer", "message", 250);
+        const QPointer<SmartTextArea> field =
+            addTextField(m_dialog, "messageContainer", "message", textBounds::channelInvitationMessage);
         connectDialog(m_dialog, this, &ChannelInvitationDialog::onSend, onConfirm);
         m_dialog->open();
         field->requestFocus();
@@ -260,7 +262,8 @@ public:
 
     void show(const ReceiverSlot<>& onConfirm) {
         if (!prv_load("SecurityQuestionDialog.qml")) return;
-        const QPointer<SmartTextArea> field = addTextField(m_dialog, "answerContainer", "answer", 32);
+        const QPointer<SmartTextArea> field =
+            addTextField(m_dialog, "answerContainer", "answer", textBounds::securityAnswer);
         connect(field, &SmartTextArea::textChanging, this, &GroupSecurityQuestionDialog::onTextChanging);
         liveText(this, [field] {
             if (field) field->setHintText(tr("Enter answer here"));
@@ -294,7 +297,8 @@ public:
 
     void show(const ReceiverSlot<>& onConfirm) {
         if (!prv_load("SecurityQuestionDialog.qml")) return;
-        const QPointer<SmartTextArea> field = addTextField(m_dialog, "answerContainer", "answer", 32);
+        const QPointer<SmartTextArea> field =
+            addTextField(m_dialog, "answerContainer", "answer", textBounds::securityAnswer);
         connect(field, &SmartTextArea::textChanging, this, &SecurityQuestionDialog::onTextChanging);
         m_dialog->setProperty("question", m_requests->pendingContact(m_invitationId).securityQuestion());
         connectDialog(m_dialog, this, &SecurityQuestionDialog::onOK, onConfirm);

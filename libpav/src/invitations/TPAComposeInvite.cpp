@@ -16,6 +16,7 @@
 #include "pavui/contactBarcode.h"
 #include "pavui/invitations/categoryDropDown.h"
 #include "pavui/registerControlTypes.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -29,7 +30,6 @@ namespace {
 
 using namespace wm::rillwork;
 
-const int st_messageMax = 136;
 const pav::InvitationProperties::Type st_pinType = 0;
 const pav::InvitationProperties::Type st_applicationType = 5;
 
@@ -63,8 +63,8 @@ TPAComposeInvite::TPAComposeInvite(QSharedPointer<AllServices> services, const R
                 &TPAComposeInvite::nfcInviteStatus);
     m_toLabel = qobject_cast<Label*>(prv_find("toLabel"));
     if (auto* container = qobject_cast<Container*>(prv_find("messageContainer"))) {
-        m_message =
-            new SmartTextArea([this](const QString& text) { return isMessageInvalid(text); }, st_messageMax, nullptr);
+        m_message = new SmartTextArea([this](const QString& text) { return isMessageInvalid(text); },
+                                      textBounds::invitationMessage, nullptr);
         m_message->setObjectName(QStringLiteral("message"));
         container->add(m_message);
     }

@@ -20,6 +20,7 @@
 #include "pavui/dropDownTexts.h"
 #include "pavui/profile/ProfilePage.h"
 #include "pavui/profile/profileTexts.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -97,7 +98,7 @@ void ContactProfilePart::pro_setUpDone() {
 
 void ContactProfilePart::prv_setUpNickname() {
     m_nicknameLabel = new EditableLabel([this](const QString& text) { return pro_nameInvalid(text); },
-                                        m_services->uiServices()->uiStyleManager(), 64);
+                                        m_services->uiServices()->uiStyleManager(), textBounds::displayName);
     SmartTextArea* area = m_nicknameLabel->textArea();
     area->setObjectName(QStringLiteral("contactNameTextArea"));
     // The name the user gives the contact; cleared, the field says what it is for.

@@ -18,6 +18,7 @@
 #include "pavui/UIStyleManager.h"
 #include "pavui/UiServices.h"
 #include "pavui/profile/StatusDeletionUndo.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -34,8 +35,6 @@ namespace pavui {
 
 namespace {
 
-const int st_maxLength = 256;
-
 bool acceptAll(const QString&) { return false; }
 
 class CustomStatusListItem : public ComputedListItem<CustomStatusEditorCallbacks> {
@@ -47,7 +46,7 @@ public:
         auto* quota = new wm::rillwork::StackLayoutProperties;
         quota->setSpaceQuota(1);
         m_label->setLayoutProperties(quota);
-        m_editor = new SmartTextArea(&acceptAll, st_maxLength, nullptr);
+        m_editor = new SmartTextArea(&acceptAll, textBounds::customStatus, nullptr);
         m_editor->setVisible(false);
         setRoot(QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Container>(
             QStringLiteral("asset:///CustomStatusListItem.qml")));
@@ -142,7 +141,7 @@ CustomStatusEditor::CustomStatusEditor(QSharedPointer<AllServices> services,
     : QObject(parent), m_services(std::move(services)) {
     m_sheet = QmlDocumentMgr::instance()->createRootObject<wm::rillwork::Sheet>(
         QStringLiteral("asset:///CustomStatusEditorSheet.qml"), this);
-    m_field = new SmartTextField(&acceptAll, st_maxLength, this);
+    m_field = new SmartTextField(&acceptAll, textBounds::customStatus, this);
     m_statuses = m_services->pavServices()->statusManager()->statuses();
     m_editable =
         iface::FilteredList<pav::StatusType>::create(iface::ObservableList<pav::StatusType>(m_statuses.data()),

@@ -20,6 +20,7 @@
 #include "pavui/profile/ProfilePage.h"
 #include "pavui/profile/profileLists.h"
 #include "pavui/profile/profileTexts.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Container.h"
 #include "platform/rillwork/Dialogs.h"
@@ -62,7 +63,7 @@ void OwnProfilePart::prv_setUpName() {
     if (m_topControl) m_nameArea = m_topControl->findChild<SmartTextArea*>(QStringLiteral("contactNameTextArea"));
     if (!m_nameArea) return;
     m_nameArea->setValidator([this](const QString& text) { return pro_nameInvalid(text); });
-    m_nameArea->setMax(64);
+    m_nameArea->setMax(textBounds::displayName);
     m_nameArea->setSubmitKey(st_submitKey);
     connect(m_nameArea, &SmartTextArea::textChanged, this, &OwnProfilePart::onUserNameChanged);
     connect(m_nameArea->inputProperties(), &TextInputProperties::submitted, this,
@@ -74,7 +75,7 @@ void OwnProfilePart::prv_setUpPersonalMessage() {
     if (m_details)
         m_personalMessageArea = m_details->findChild<SmartTextArea*>(QStringLiteral("personalMessageTextArea"));
     if (!m_personalMessageArea) return;
-    m_personalMessageArea->setMax(160);
+    m_personalMessageArea->setMax(textBounds::personalMessage);
     m_personalMessageArea->setValidator([](const QString&) { return false; });
     m_personalMessageArea->setSubmitKey(st_submitKey);
     m_personalMessageArea->setHintText(tr("What's on your mind?"));

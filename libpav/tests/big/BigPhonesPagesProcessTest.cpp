@@ -1,20 +1,33 @@
 // The big phones' users (testing/phone/BigPhones.h) take their long lists through pav's controls
-// alone, and see on their screens what the lists end in: the chat of 5,000 texts opens at its
+// alone, and see on their screens what the lists end in (and the tab menu's sidebar counts them;
+// scripts/text reaches the last of 500 contacts): the chat of 5,000 texts opens at its
 // newest, reaches its first, and a text sent from its top comes in at its bottom, in view on both
 // phones; the 150th chat of the Chats tab opens; the channel's timeline is swiped down to its
 // oldest post, its older pages fetched as its end is reached; the group's Members page, opened as pav
 // starts, offers a contact no invitation while the contacts load.
 #include "DrawnScreen.h"
 #include "PavUser.h"
+#include "platform/zeld/testing/ZeldProcess.h"
+#include "testing/Process.h"
+#include "testing/TempDir.h"
+#include "testing/TestPaths.h"
 #include "testing/phone/BigPhones.h"
 #include "testing/phone/HistoryPlan.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QJsonArray>
 #include <QtCore/QtGlobal>
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace pav {
 namespace {
@@ -205,6 +218,171 @@ TEST_F(BigPhonesPagesProcessTest, TheMembersPageOffersAContactNoInvitationWhileT
         EXPECT_EQ(screen.faults(), QStringList());
     });
     EXPECT_EQ("", run(script, {&m_a}));
+}
+
+// The rows a finger reaches in the front's lists, headers aside (what the list holds, when it
+// shows them all).
+int listedRows(test::PavUser& user) {
+    if (user.act("controls") != "ok") return -1;
+    int rows = 0;
+    for (QJsonValue const& control : user.scene()["controls"].toArray())
+        rows += control["kind"].toString() == "row" && !control["rowKind"].toString().contains("Header");
+    return rows;
+}
+
+// The rows the front's first list holds, beyond those it made too.
+int heldRows(test::PavUser& user) {
+    QJsonArray const lists = user.scene()["lists"].toArray();
+    return lists.isEmpty() ? -1 : lists[0].toObject()["count"].toInt();
+}
+
+// The number a tab's description starts with ("1 Group", "200 New Updates"), -1 for none.
+int countOf(test::PavUser& user, QString const& tab) {
+    for (QJsonValue const& shown : user.scene()["tabs"].toArray())
+        if (shown["objectName"].toString() == tab) {
+            bool ok = false;
+            int const n = shown["description"].toString().section(' ', 0, 0).toInt(&ok);
+            return ok ? n : -1;
+        }
+    return -1;
+}
+
+// Whether the drop-down's option of that label is the one chosen.
+bool chosen(test::PavUser& user, QString const& option) {
+    if (user.act("controls") != "ok") return false;
+    for (QJsonValue const& control : user.scene()["controls"].toArray())
+        if (control["label"].toString() == option) return control["selected"].toBool();
+    return false;
+}
+
+// The tab bar holds the four tabs that fit and the tab menu the rest: pressed by a finger, the
+// menu opens the sidebar, which tells the main screen, and the counts the main screen then gives
+// the tabs are drawn there, each what its tab's list holds: the groups and channels it lists, the
+// invitations that wait (none here), and the updates of contacts and of groups that are new (each
+// shown under its filter of the Updates tab, which sees them: no test of the program before it
+// opens that tab), on both phones.
+TEST_F(BigPhonesPagesProcessTest, TheTabMenusSidebarCountsWhatEachTabsListHolds) {
+    ASSERT_EQ("", BigPhones::onceFailure());
+    pav::testing::Script script;
+    struct Counts {
+        int groups = -1, channels = -1, invites = -1, updates = 0;
+    };
+    std::map<test::PavUser*, Counts> counted, listed;
+    for (test::PavUser* user : {&m_a, &m_b}) {
+        std::string const name = user->phone().name();
+        test::openPav(script, *user);
+        script
+            .step(
+                name + " opens the tab menu: its sidebar shows every tab with its count",
+                [user] { EXPECT_EQ("ok", user->actOn("Tab menu")); },
+                [user, &counted] {
+                    if (!user->look()) return false;
+                    Counts& c = counted[user];
+                    c = {countOf(*user, "groups"), countOf(*user, "channel"), countOf(*user, "invitations"),
+                         countOf(*user, "recentUpdates")};
+                    return c.groups >= 0 && c.channels >= 0 && c.invites >= 0 && c.updates >= 0;
+                })
+            .step(name + "'s sidebar draws each count whole",
+                  [this, user] {
+                      test::DrawnScreen const screen(*user, shot(*user, ("tab-menu-" + user->phone().pin()).c_str()));
+                      ASSERT_TRUE(screen.drawn());
+                      for (QJsonValue const& tab : user->scene()["tabs"].toArray())
+                          EXPECT_TRUE(screen.drewText(tab["description"].toString()))
+                              << tab["description"].toString().toStdString() << " in "
+                              << screen.allTexts().join('|').toStdString();
+                      EXPECT_EQ(screen.faults(), QStringList());
+                  })
+            .step(
+                name + " picks Groups there: it lists her groups", [user] { EXPECT_EQ("ok", user->actOn("Groups")); },
+                [user, &listed] {
+                    if (!user->look() || user->activeTab() != "groups") return false;
+                    listed[user].groups = listedRows(*user);
+                    return listed[user].groups > 0;
+                })
+            .step(
+                name + " goes to Channels: it lists her channels", [user] { user->drive("tab channel"); },
+                [user, &listed] {
+                    if (!user->look() || user->activeTab() != "channel") return false;
+                    listed[user].channels = listedRows(*user);
+                    return listed[user].channels > 0;
+                })
+            .step(
+                name + " goes to Invites: none waits", [user] { user->drive("tab invitations"); },
+                [user, &listed] {
+                    if (!user->look() || user->activeTab() != "invitations") return false;
+                    listed[user].invites = listedRows(*user);
+                    return listed[user].invites >= 0;
+                })
+            .step(
+                name + " goes to Updates", [user] { user->drive("tab recentUpdates"); },
+                [user] { return user->look() && user->activeTab() == "recentUpdates"; });
+        for (char const* filter : {"Show: PAV Contacts", "Show: PAV Groups"})
+            script.step(
+                name + " lists her updates by \"" + filter + "\"",
+                [user, filter] { EXPECT_EQ("ok", user->actOn(filter)) << filter; },
+                [user, filter, &listed] {
+                    if (!chosen(*user, filter) || heldRows(*user) <= 0) return false;
+                    listed[user].updates += heldRows(*user);
+                    return true;
+                });
+        script.step(
+            name + "'s counts are what the lists hold; the updates seen, theirs is 0",
+            [user, &counted, &listed] {
+                EXPECT_EQ(counted[user].groups, listed[user].groups);
+                EXPECT_EQ(counted[user].channels, listed[user].channels);
+                EXPECT_EQ(counted[user].invites, listed[user].invites);
+                EXPECT_EQ(counted[user].updates, listed[user].updates);
+                EXPECT_EQ("ok", user->actOn("Show: All"));
+            },
+            [user] { return user->look() && countOf(*user, "recentUpdates") == 0; });
+    }
+    EXPECT_EQ("", run(script, {&m_a, &m_b}));
+}
+
+// scripts/text reaches any contact of the big phone, however far down her Contacts tab: the one
+// whose name comes last, 500 rows below its first, gets the text, which ends Delivered.
+TEST_F(BigPhonesPagesProcessTest, ScriptsTextReachesTheContactAtTheEndOfTheContactsTab) {
+    ASSERT_EQ("", BigPhones::onceFailure());
+    std::vector<HistoryPlan::Other> others = plan().others();
+    ASSERT_GT(others.size(), 400u);
+    std::sort(others.begin(), others.end(), [](HistoryPlan::Other const& x, HistoryPlan::Other const& y) {
+        return QString::fromStdString(x.name).compare(QString::fromStdString(y.name), Qt::CaseInsensitive) < 0;
+    });
+    std::string const last = others.back().name;
+    // The run's layout of a phone, which scripts/text reads: SANDBOX/NAME/run is its zeld's.
+    pav::testing::TempDir sandbox;
+    QDir().mkpath(QString::fromStdString(sandbox.str() + "/al"));
+    ASSERT_EQ(0, ::symlink(m_a.phone().zeld().folder().c_str(), (sandbox.str() + "/al/run").c_str()));
+    std::string const output = m_a.phone().home() + "/scripts-text.out";
+    pid_t text = -1;
+    int status = -1;
+    pav::testing::Script script;
+    test::openPav(script, m_a);
+    script.step(
+        "scripts/text al \"" + last + "\" sends her a text from the top of the Contacts tab",
+        [&] {
+            std::vector<std::string> environment{"PATH=" + std::string(std::getenv("PATH")),
+                                                 "HOME=" + m_a.phone().home(),
+                                                 "PAV_RUN_SANDBOX=" + sandbox.str(),
+                                                 "PAV_RUN_BUILD_DIR=" + pav::testing::buildDir(),
+                                                 "PAV_TEXT_TIMEOUT=600",
+                                                 "LANG=C.UTF-8"};
+            for (char const* kept : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+                if (char const* value = std::getenv(kept)) environment.push_back(std::string(kept) + "=" + value);
+            text = pav::testing::spawn(pav::testing::sourceDir() + "/scripts/text",
+                                       {"al", last, "Found you at the end of my contacts"}, environment, output);
+            ASSERT_GT(text, 0);
+        },
+        [&] {
+            int raw = 0;
+            if (::waitpid(text, &raw, WNOHANG) != text) return false;
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1000 + WTERMSIG(raw);
+            return true;
+        });
+    EXPECT_EQ("", run(script, {&m_a}));
+    std::string const said = pav::testing::readWhole(output);
+    EXPECT_EQ(0, status) << said;
+    EXPECT_NE(std::string::npos, said.find("text: Delivered to " + last)) << said;
 }
 
 }  // namespace

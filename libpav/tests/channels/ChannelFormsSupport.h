@@ -4,6 +4,7 @@
 #define LIBPAV_TESTS_CHANNELFORMSSUPPORT_H
 
 #include "ChannelPagesSupport.h"
+#include "FingerTap.h"
 
 #include "pav/ChannelManager.h"
 #include "pav/ChannelOwnerProfile.h"
@@ -52,16 +53,21 @@ protected:
         EXPECT_EQ(all.last().uri(), QUrl::fromLocalFile(picture));
     }
 
-    // Typing one character past the field's bound leaves the bound, with the toast every bounded
-    // field shows; the field holds what the form sends.
-    static void expectFullAt(SmartTextArea* field, int max) {
+    // Typing past the field's bound, as a user's finger does (a tap on it, then the text), leaves the
+    // bound, with the toast every bounded field shows; the field holds what the form sends.
+    static void expectFullAt(wm::rillwork::AbstractTextControl* field, int max) {
         ASSERT_NE(field, nullptr);
         const int toasts = wm::system::SystemToast::shownToasts().size();
-        field->textArea()->type(QString(max, 'a') + "b");
+        ASSERT_EQ(pavtest::fingerType(field, QString(max, 'a') + "bc"), "");
         EXPECT_EQ(field->text(), QString(max, 'a'));
         const QList<wm::system::SystemToast*> shown = wm::system::SystemToast::shownToasts();
         ASSERT_EQ(shown.size(), toasts + 1);
         EXPECT_EQ(shown.last()->body(), QString("This field is full (%1 characters)").arg(max));
+    }
+    static void expectFullAt(SmartTextArea* field, int max) {
+        ASSERT_NE(field, nullptr);
+        expectFullAt(field->textArea(), max);
+        EXPECT_EQ(field->text(), QString(max, 'a'));
     }
 
     // The stored owner profile, as the core lists the global.

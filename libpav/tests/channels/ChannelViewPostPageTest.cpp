@@ -9,6 +9,7 @@
 #include "pavui/channels/ChannelPostCommentListItem.h"
 #include "pavui/channels/ChannelViewPostPage.h"
 #include "pavui/channels/channelCounts.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
@@ -225,6 +226,16 @@ TEST_F(ChannelViewPostPageTest, CommentsAreSentAsTypedAndBlanksNotAtAll) {
         }
         EXPECT_EQ(child<SmartTextArea>("input")->text(), QString());
     }
+}
+
+// A comment is a line or two under the post, as a group's comments are: it stops at their bound.
+TEST_F(ChannelViewPostPageTest, ACommentStopsAtAGroupCommentsBound) {
+    open();
+    auto* input = child<SmartTextArea>("input");
+    ASSERT_NE(input, nullptr);
+    input->textArea()->type(QString(300, 'c'));
+    EXPECT_EQ(input->text(), QString(textBounds::postComment, 'c'));
+    EXPECT_EQ(textBounds::postComment, textBounds::pictureComment);
 }
 
 TEST_F(ChannelViewPostPageTest, TheCommentInputFollowsTheChannelsFlag) {

@@ -12,6 +12,7 @@
 #include "pavui/SmartTextArea.h"
 #include "pavui/channels/ComposeChannelUpdate.h"
 #include "pavui/channels/channelControls.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -238,7 +239,13 @@ TEST_F(ComposeChannelUpdateTest, SendingAddsOnePendingPostUnlessNothingWasWritte
     }
 }
 
-TEST_F(ComposeChannelUpdateTest, TheTitleIsFullAtItsBound) { expectFullAt(title(), channelPage::postTitleMax); }
+TEST_F(ComposeChannelUpdateTest, TheTitleIsFullAtItsBound) { expectFullAt(title(), textBounds::postTitle); }
+
+// A post is read as a chat's text is: its body stops where the core stops keeping a text.
+TEST_F(ComposeChannelUpdateTest, TheBodyIsFullWhereAChatsTextIs) {
+    expectFullAt(content(), textBounds::postContent);
+    EXPECT_EQ(textBounds::postContent, textBounds::chatText);
+}
 
 TEST_F(ComposeChannelUpdateTest, BothFieldsRefuseLineBreaks) {
     title()->textArea()->type("Breaking\nnews");

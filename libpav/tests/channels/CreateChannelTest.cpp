@@ -9,6 +9,7 @@
 #include "pavui/channels/ChannelOwnerProfilePage.h"
 #include "pavui/channels/CreateChannel.h"
 #include "pavui/channels/channelControls.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -169,7 +170,7 @@ TEST_F(CreateChannelTest, TheFormGoesOutAsOneCreateRequest) {
 
 TEST_F(CreateChannelTest, TheDescriptionIsFullAtItsBound) {
     open();
-    expectFullAt(find<SmartTextArea>("description"), channelPage::descriptionMax);
+    expectFullAt(find<SmartTextArea>("description"), textBounds::channelDescription);
 }
 
 TEST_F(CreateChannelTest, ABlankNameIsRefused) {

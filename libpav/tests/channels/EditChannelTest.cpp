@@ -2,11 +2,13 @@
 // update on leaving that starts from the stored channel (only changes go out), typed fields kept
 // when the channel changes, the map searched once per address, the picture and a picked place.
 #include "channels/ChannelFormsSupport.h"
+#include "iface/tests/support.h"
 
 #include "pavui/SmartTextArea.h"
 #include "pavui/channels/ChannelBarcodeSheet.h"
 #include "pavui/channels/EditChannel.h"
 #include "pavui/channels/channelControls.h"
+#include "pavui/textBounds.h"
 #include "platform/QtMobilitySubset/QGeoServiceProvider.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
@@ -174,15 +176,38 @@ TEST_F(EditChannelTest, TheDescriptionIsFullAtItsBoundAStoredLongerOneShowsWhole
     EXPECT_EQ(leave(), QJsonObject({{"uri", st_uri}}));
     delete m_page.data();
     open();
-    expectFullAt(find<SmartTextArea>("description"), channelPage::descriptionMax);
     wm::rillwork::Application::instance()->setScene(m_page->page());
+    expectFullAt(find<SmartTextArea>("description"), textBounds::channelDescription);
     wm::rillwork::SceneRenderer renderer;
     const QImage drawn = renderer.render();
     if (const QString logs = qEnvironmentVariable("PAV_TEST_LOGS"); !logs.isEmpty())
         drawn.save(logs + "/edit-channel-full-description.png");
     EXPECT_EQ(renderer.faults().filter("description"), QStringList());
     wm::rillwork::Application::instance()->setScene(nullptr);
-    EXPECT_EQ(leave(), QJsonObject({{"uri", st_uri}, {"description", QString(channelPage::descriptionMax, 'a')}}));
+    EXPECT_EQ(leave(), QJsonObject({{"uri", st_uri}, {"description", QString(textBounds::channelDescription, 'a')}}));
+}
+
+// The short line the followers' banner shows stops at a personal message's length: typed past it,
+// the field says it is full and holds what goes; one stored longer (from before the bound) shows
+// whole and goes back unchanged.
+TEST_F(EditChannelTest, TheShortLineIsFullAtAPersonalMessagesLengthAStoredLongerOneShowsWhole) {
+    QJsonObject longer = stored();
+    longer["customStatus"] = QString(1980, 'x');
+    open(longer);
+    EXPECT_EQ(find<wm::rillwork::TextArea>("statusMessage")->text(), QString(1980, 'x'));
+    EXPECT_EQ(leave(), QJsonObject({{"uri", st_uri}}));
+    delete m_page.data();
+    open();
+    wm::rillwork::Application::instance()->setScene(m_page->page());
+    expectFullAt(find<wm::rillwork::TextArea>("statusMessage"), textBounds::channelStatus);
+    iface::testing::turnLoop();
+    wm::rillwork::SceneRenderer renderer;
+    const QImage drawn = renderer.render();
+    if (const QString logs = qEnvironmentVariable("PAV_TEST_LOGS"); !logs.isEmpty())
+        drawn.save(logs + "/edit-channel-full-status.png");
+    EXPECT_EQ(renderer.faults(), QStringList());
+    wm::rillwork::Application::instance()->setScene(nullptr);
+    EXPECT_EQ(leave(), QJsonObject({{"uri", st_uri}, {"customStatus", QString(textBounds::channelStatus, 'a')}}));
 }
 
 TEST_F(EditChannelTest, TheAddressAndAPickedPlaceGoOut) {

@@ -2,16 +2,19 @@
 // recipients, and the one broadcast request with its confirmation toast.
 #include "BubbleFixture.h"
 #include "FingerTap.h"
+#include "iface/tests/support.h"
 #include "libpav/tests/ShownToasts.h"
 #include "pav/ContactManager.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/ContactPickerMultiplePage.h"
 #include "pavui/chats/BroadcastMessageSheet.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Dialogs.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/system/SystemToast.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -136,6 +139,38 @@ TEST_F(BroadcastMessageSheetTest, SendingBroadcastsToEveryRecipientAndCloses) {
     EXPECT_EQ(toast->modality(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_sheet.isNull()) << "the closed sheet takes the object with it";
+}
+
+// The message is sent as a text to each recipient, and the core keeps 2,000 characters of one:
+// typed past that, the field stops there and says so, and what goes is what it shows.
+TEST_F(BroadcastMessageSheetTest, TheMessageStopsAtWhatTheCoreKeepsOfAText) {
+    open({st_john});
+    m_core.requests();
+    const QString typed = QString("Harbour news. ").repeated(220);
+    ASSERT_GT(typed.size(), textBounds::broadcastMessage);
+    ASSERT_EQ(pavtest::fingerType(message(), typed), "");
+    EXPECT_EQ(message()->text(), typed.left(textBounds::broadcastMessage));
+    ASSERT_EQ(wm::system::SystemToast::shownToasts().size(), 1);
+    EXPECT_EQ(wm::system::SystemToast::shownToasts().first()->body(), "This field is full (2000 characters)");
+    // Typed on, it stays full without a second toast while the first shows.
+    ASSERT_EQ(pavtest::fingerType(message(), message()->text() + "more"), "");
+    EXPECT_EQ(message()->text().size(), textBounds::broadcastMessage);
+    EXPECT_EQ(wm::system::SystemToast::shownToasts().size(), 1);
+    // Full, the message shows its lines around the cursor above the keyboard, under its recipients,
+    // and the toast leaves it in sight.
+    iface::testing::turnLoop();
+    wm::rillwork::SceneRenderer renderer;
+    renderer.render();
+    EXPECT_FALSE(renderer.keyboardArea().isNull());
+    EXPECT_FALSE(renderer.rectOf(entry()).isNull());
+    EXPECT_FALSE(
+        renderer.rectOf(wm::system::SystemToast::shownToasts().first()).intersects(renderer.rectOf(message())));
+    EXPECT_EQ(renderer.faults(), QStringList());
+    emit content()->findChild<wm::rillwork::AbstractActionItem*>("sendAction")->triggered();
+    const QStringList sent = m_core.requests();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.first().contains(QString("\"text\":\"%1\"").arg(typed.left(textBounds::broadcastMessage))))
+        << sent.first().left(200).toStdString();
 }
 
 TEST_F(BroadcastMessageSheetTest, ThePickerLeavesOutTheRecipientsAndAddsItsChoice) {

@@ -251,6 +251,33 @@ TEST_F(MultiplePickerTest, EveryoneExcludedLeavesAnEmptyListAndTheLabel) {
     ASSERT_EQ(list()->dataModel()->childCount({}), 1);
 }
 
+// A search that matches no one says so, as the single picker does, instead of an empty list; the
+// words go once it matches again, and with everyone excluded the label of that says why instead.
+TEST_F(MultiplePickerTest, ASearchThatMatchesNoOneSaysSo) {
+    open();
+    auto const said = [this] {
+        QStringList shown;
+        for (const char* label : {"emptyListLabel", "allAddedLabel"})
+            if (auto* found = child<wm::rillwork::Label>(m_page.get(), label); found && found->isVisible())
+                shown << found->text();
+        return shown;
+    };
+    EXPECT_EQ(said(), QStringList());
+    type("zz");
+    iface::testing::turnLoop();
+    ASSERT_EQ(list()->dataModel()->childCount({}), 0);
+    EXPECT_EQ(said(), QStringList({"No contact matches your search."}));
+    type("ca");
+    iface::testing::turnLoop();
+    ASSERT_EQ(list()->dataModel()->childCount({}), 1);
+    EXPECT_EQ(said(), QStringList());
+    open({"u:bob", "u:ann", "u:carl", "", "u:dora"});
+    EXPECT_EQ(said(), QStringList({"All your contacts have been added."}));
+    type("zz");
+    iface::testing::turnLoop();
+    EXPECT_EQ(said(), QStringList({"No contact matches your search."}));
+}
+
 TEST_F(MultiplePickerTest, ATouchDevicePickerWithSelectAllFocusesNothing) {
     open();
     EXPECT_TRUE(m_picker->findChildren<iface::RunUntilTrue*>().isEmpty());

@@ -1,6 +1,8 @@
 // Creating a group: the name and description limits, the save action following the name, the icon
 // choice as the request carries it, and the new group's arrival under the request's cookie.
+#include "FingerTap.h"
 #include "groups/GroupPagesSupport.h"
+#include "libpav/tests/ShownToasts.h"
 #include "pavui/SmartTextArea.h"
 #include "pavui/groups/CreateGroupSheet.h"
 #include "pavui/groups/GroupIconPicker.h"
@@ -12,7 +14,9 @@
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
+#include "platform/rillwork/driver/SceneRenderer.h"
 #include "platform/rillwork/pickers/FilePicker.h"
+#include "platform/system/SystemToast.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -81,6 +85,34 @@ TEST_F(CreateGroupSheetTest, TheNameDecidesTheSaveAndBothTextsStopAtTheirLimits)
     EXPECT_EQ(sent[0].value("description").toString(), QString(96, 'd'));
     EXPECT_EQ(sent[0].value("allowNonAdminToInvite"), QJsonValue(true));
     EXPECT_EQ(sent[0].value("localizedGeneralDiscussionConversationName").toString(), "General Discussion");
+    m_sheet->sheet()->close();
+}
+
+// The name's "This field is full" toast does not hide the name it tells of: typed by a finger
+// with the keyboard up, and once the keyboard went down while it shows.
+TEST_F(CreateGroupSheetTest, TheFullNamesToastLeavesTheNameInSight) {
+    open();
+    auto* name = child<SmartTextArea>("groupName");
+    ASSERT_EQ(pavtest::fingerType(name->textArea(), QString(25, 'n')), "");
+    settle();
+    ASSERT_EQ(wm::system::SystemToast::shownToasts().size(), 1);
+    wm::system::SystemToast* toast = wm::system::SystemToast::shownToasts().first();
+    EXPECT_EQ(toast->body(), "This field is full (20 characters)");
+    SceneRenderer renderer;
+    for (bool typing : {true, false}) {
+        SCOPED_TRACE(typing ? "the keyboard up" : "the keyboard down");
+        if (!typing) {
+            name->loseFocus();
+            settle();
+        }
+        renderer.render();
+        EXPECT_EQ(renderer.keyboardArea().isNull(), !typing);
+        const QRect field = renderer.rectOf(name->textArea());
+        ASSERT_FALSE(field.isNull());
+        EXPECT_FALSE(renderer.rectOf(toast).intersects(field)) << "the toast over the name";
+        EXPECT_EQ(renderer.faults().filter("toast"), QStringList());
+    }
+    pavtest::finishShownToasts();
     m_sheet->sheet()->close();
 }
 

@@ -13,6 +13,7 @@
 #include "pavui/groups/GroupConversationPane.h"
 #include "pavui/groups/GroupDiscussionPickerViewer.h"
 #include "pavui/groups/GroupPaneCallbacks.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
@@ -293,7 +294,7 @@ TEST_F(GroupChatPagesTest, NewChatTopicRules) {
     endToast();
     openSheet();
     topic()->textArea()->type(QString(300, 'x'));
-    EXPECT_EQ(topic()->text().size(), GroupAddNewChatSheet::st_topicMax);
+    EXPECT_EQ(topic()->text().size(), textBounds::chatTopic);
     listChats({chatJson(plansUri, "Plans")});
     topic()->textArea()->type("General Discussion");
     child<wm::rillwork::Button>(m_sheet->dialog(), "actionButton")->click();

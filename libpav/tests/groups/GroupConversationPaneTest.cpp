@@ -12,6 +12,7 @@
 #include "pavui/bubbles/GroupBubbleList.h"
 #include "pavui/groups/GroupChatHistorySheet.h"
 #include "pavui/groups/GroupConversationPane.h"
+#include "pavui/textBounds.h"
 #include "platform/pim/account/AccountService.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
@@ -226,6 +227,16 @@ TEST_F(GroupConversationPaneTest, SendsTextAsTypedAndTellsOfTypingOncePerMessage
     EXPECT_EQ(m_clock->starts.size(), 3) << "the next message arms the timer again";
 }
 
+// A group's text is read beside the chats' texts: it stops at what the core keeps of one.
+TEST_F(GroupConversationPaneTest, ATextStopsAtWhatTheCoreKeepsOfAChatsText) {
+    GroupConversationPane* pane = open();
+    SmartTextArea* field = input(pane);
+    ASSERT_NE(field, nullptr);
+    field->textArea()->type(QString(textBounds::groupText + 5, 'w'));
+    EXPECT_EQ(field->text(), QString(textBounds::groupText, 'w'));
+    EXPECT_EQ(textBounds::groupText, textBounds::chatText);
+}
+
 // A text the service did not keep comes back into the field, before what was typed since, with a
 // toast that says why; sent again it goes once.
 TEST_F(GroupConversationPaneTest, ATextTheServiceRefusedComesBackWithWhyAndGoesOnceAgain) {
@@ -365,7 +376,9 @@ TEST_F(GroupConversationPaneTest, ClearChatHidesUntilUndoOrCommitsOnceWhenTheToa
 // "Chat cleared" sits at the bottom of the screen, its Undo at hand, over the input area, which
 // takes nothing while it shows (a toast over a field a user types into is a fault of the drawing)
 // and keeps what it holds; once the toast ends the field takes typing again.
-TEST_F(GroupConversationPaneTest, TheClearToastSitsAtTheBottomAndTheFieldWaitsUnderIt) {
+// The clear's toast sits at the bottom, its Undo at hand, over the input area and not on it: what
+// is typed there stays in sight and in reach.
+TEST_F(GroupConversationPaneTest, TheClearToastSitsAtTheBottomOverTheFieldWhichStaysInReach) {
     GroupConversationPane* pane = open();
     input(pane)->textArea()->type("half typed");
     wm::rillwork::Application::instance()->setScene(m_navPane.get());
@@ -378,11 +391,12 @@ TEST_F(GroupConversationPaneTest, TheClearToastSitsAtTheBottomAndTheFieldWaitsUn
         renderer.render();
         const QRect toastRect = renderer.rectOf(toast());
         const QRect page = renderer.rectOf(pane->page());
+        const QRect field = renderer.rectOf(input(pane)->textArea());
         EXPECT_GT(toastRect.top(), page.center().y()) << "in the bottom half";
+        EXPECT_LT(toastRect.bottom(), field.top()) << "over the field, not on it";
         EXPECT_EQ(renderer.faults(), QStringList());
-        EXPECT_FALSE(wm::rillwork::user::enabled(input(pane)->textArea(), nullptr));
+        EXPECT_TRUE(wm::rillwork::user::enabled(input(pane)->textArea(), nullptr));
         endToast(result);
-        EXPECT_TRUE(wm::rillwork::user::enabled(input(pane)->textArea(), nullptr)) << result;
         EXPECT_EQ(input(pane)->text(), "half typed");
     }
     wm::rillwork::Application::instance()->setScene(nullptr);

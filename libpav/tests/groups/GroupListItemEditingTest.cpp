@@ -24,6 +24,7 @@
 #include "pavui/groups/GroupListAssignToDialog.h"
 #include "pavui/groups/GroupListItemsListItem.h"
 #include "pavui/groups/GroupListNewCategoryDialog.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Buttons.h"
 #include "platform/rillwork/Container.h"
@@ -37,6 +38,7 @@
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/TextStyle.h"
 #include "platform/rillwork/ValueControls.h"
+#include "platform/system/SystemToast.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonArray>
@@ -324,6 +326,19 @@ TEST_F(GroupListItemEditingTest, AssignToDialogTakesAnyName) {
     ASSERT_EQ(added.count(), 1);
     EXPECT_EQ(added[0][0].toString(), "Aunt May ");
     EXPECT_FALSE(dialog.dialog()->isOpened());
+}
+
+// A name typed for the assignee is a person's name: it stops where the core stops keeping one.
+TEST_F(GroupListItemEditingTest, AssignToDialogTakesANameUpToADisplayNamesLength) {
+    GroupListAssignToDialog dialog;
+    auto* field = child<wm::rillwork::TextField>(dialog.dialog(), "assignTo");
+    ASSERT_NE(field, nullptr);
+    field->requestFocus();
+    const int toasts = wm::system::SystemToast::shownToasts().size();
+    field->type(QString("Aunt May of the Harbour ").repeated(4));
+    EXPECT_EQ(field->text(), QString("Aunt May of the Harbour ").repeated(4).left(textBounds::assigneeName));
+    ASSERT_EQ(wm::system::SystemToast::shownToasts().size(), toasts + 1);
+    EXPECT_EQ(wm::system::SystemToast::shownToasts().last()->body(), "This field is full (64 characters)");
 }
 
 TEST_F(GroupListItemEditingTest, AddSheetOptionsAndTheCreateRequest) {

@@ -61,6 +61,12 @@ TEST_F(SmartTextAreaTest, NoLimitBelowOneAndNoHalfCharacterAtTheCut) {
     SmartTextArea area(SmartTextArea::Validator(), 3, nullptr);
     type(area, QString::fromUtf8("ab\xf0\x9f\x98\x80"));
     EXPECT_EQ(area.textArea()->text(), "ab");
+    // Nor half an emoji sequence: a rower with her sign, the rainbow flag, a skin tone.
+    for (const char* sequence : {"🚣‍♀️", "🏳️‍🌈", "👍🏽"}) {
+        SmartTextArea bounded(SmartTextArea::Validator(), 6, nullptr);
+        type(bounded, "Row " + QString::fromUtf8(sequence));
+        EXPECT_EQ(bounded.textArea()->text(), "Row ") << sequence;
+    }
 }
 
 TEST_F(SmartTextAreaTest, ADisarmedSetKeepsTheTextWholeAndTheNextKeystrokeIsCheckedAgain) {

@@ -49,7 +49,13 @@ protected:
         m_a.addConfig(Service::Core, "fileTransfer.transmit.directory = " +
                                          pav::FileSystemManager::transferDirectory().toStdString() + "/\n");
     }
-    ~ChannelFormsProcessTest() override { delete m_edit.data(); }
+    // The pages hold the activity context, which ends its toast ("Creating channel..." among them)
+    // with them: a later test of the program sees none of this one's.
+    ~ChannelFormsProcessTest() override {
+        delete m_edit.data();
+        delete m_create.data();
+        delete m_owner.data();
+    }
 
     // The bodies of the requests to the path, as JSON.
     QList<QJsonObject> bodies(const std::string& method, const std::string& path) {
@@ -82,12 +88,14 @@ protected:
     pav::testing::phone::PhoneWebServices m_web;
     SpActivityContext m_activity{new ActivityContext};
     QPointer<EditChannel> m_edit;
+    QPointer<CreateChannel> m_create;
+    QPointer<ChannelOwnerProfilePage> m_owner;
 };
 
 TEST_F(ChannelFormsProcessTest, AOwnerCreatesAndEditsAChannel) {
     QString chat;
-    QPointer<ChannelOwnerProfilePage> owner;
-    QPointer<CreateChannel> create;
+    QPointer<ChannelOwnerProfilePage>& owner = m_owner;
+    QPointer<CreateChannel>& create = m_create;
     pav::testing::Script script;
     openChat(script, chat);
     script

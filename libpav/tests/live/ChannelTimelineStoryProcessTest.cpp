@@ -125,7 +125,7 @@ TEST_F(ChannelTimelineStoryProcessTest, BReadsTheTimelineAndGetsOneToastForANewP
                           channelsOnB().channel(st_channel).fields().displayName);
                 EXPECT_FALSE(timeline->page()->property("channelIsOwner").toBool());
                 EXPECT_FALSE(timeline->page()->property("pendingPost").toBool());
-                EXPECT_TRUE(toasts().isEmpty());
+                EXPECT_TRUE(toasts().isEmpty()) << toasts().join(" | ").toStdString();
                 marksBeforePush = markAsReadRequestsOnB();
                 m_uiB->services->uiServices()->applicationStateMonitor()->onFullscreen();
                 timeline->scrollState()->setState(false, false, true, {1});

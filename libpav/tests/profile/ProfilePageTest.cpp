@@ -21,6 +21,7 @@
 #include "pavui/profile/OwnProfilePart.h"
 #include "pavui/profile/ProfilePage.h"
 #include "pavui/profile/profileTexts.h"
+#include "pavui/textBounds.h"
 #include "platform/rillwork/Actions.h"
 #include "platform/rillwork/Application.h"
 #include "platform/rillwork/Buttons.h"
@@ -279,11 +280,16 @@ TEST_F(ProfilePageTest, BothModesShowTitlePictureAndLocation) {
     EXPECT_NE(contactPicture->findChild<wm::rillwork::TapHandler*>(), nullptr);
 }
 
-// A contact's page shows the picture as the own page does, centred on the page, and the contact's
-// status only with a value: no empty control, and no drop-down (that is the own page's).
+// A contact's page shows the picture as the own page does, centred on the page, her personal
+// message whole on the lines it takes (the longest the core keeps), and the contact's status only
+// with a value: no empty control, and no drop-down (that is the own page's).
 TEST_F(ProfilePageTest, AContactsPageCentresThePictureAndShowsTheStatusOnlyWithAValue) {
     QJsonObject bob = user(st_bob, "Bob", "2B3BC4D5");
     bob.insert("currentStatus", "Fishing");
+    const QString message = QString("Out on the lake until the ice comes, then at the harbour most days. ")
+                                .repeated(3)
+                                .left(textBounds::personalMessage);
+    bob.insert("personalMessage", message);
     deliverProfile();
     users({bob});
     ProfilePage* contact = open(st_bob);
@@ -303,6 +309,16 @@ TEST_F(ProfilePageTest, AContactsPageCentresThePictureAndShowsTheStatusOnlyWithA
     EXPECT_LE(std::abs(picture.center().x() - wm::rillwork::SceneRenderer::frameWidth / 2), 1)
         << "left " << picture.left() << ", width " << picture.width();
     EXPECT_TRUE(renderer.faults().isEmpty()) << renderer.faults().join("\n").toStdString();
+    auto* said = contact->page()->findChild<wm::rillwork::Label*>("personalMessageLabel");
+    ASSERT_NE(said, nullptr);
+    int drawnLines = 0;
+    for (const wm::rillwork::detail::DrawnItem& item : renderer.items())
+        if (item.kind == wm::rillwork::detail::DrawnItem::Text && item.node == said) {
+            EXPECT_FALSE(item.elided);
+            EXPECT_EQ(item.shown.split('\n').join(' '), message.trimmed());
+            drawnLines = item.shown.split('\n').size();
+        }
+    EXPECT_GT(drawnLines, 1) << "a message of the core's longest takes lines";
 
     // No status: nothing shows where it would be.
     bob.insert("currentStatus", "");

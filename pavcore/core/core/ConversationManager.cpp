@@ -249,11 +249,13 @@ bool ConversationManager::prv_sendToParticipants(data::Conversation const& conve
 }
 
 bool ConversationManager::prv_applySendResult(data::TextMessage& message, bool resend,
-                                              QmtVazozizur::SendResult::type code, std::uint32_t packetId) const {
+                                              QmtVazozizur::SendResult::type code, std::uint32_t packetId) {
     using State = data::TextMessage::State;
     bool const sent = code == QmtVazozizur::SendResult::Sent || code == QmtVazozizur::SendResult::Queued;
-    if (resend && sent && message.state == State::Sent) {
-        // A Sent text sent again stays Sent: its new datagram's reports find it by the packet id. A
+    // Its datagram waits in the transport's queue: the text's state never goes back for it.
+    if (code == QmtVazozizur::SendResult::Queued) m_inQueue[message.id] = packetId;
+    if (resend && sent && (message.state == State::Sent || message.state == State::Sending)) {
+        // A text sent again keeps its state: its new datagram's reports find it by the packet id. A
         // store that refuses it throws, and the resend is kept for later.
         message.packetId = packetId;
         message.save();
@@ -267,8 +269,9 @@ bool ConversationManager::prv_applySendResult(data::TextMessage& message, bool r
             message.setPacketId(packetId);
         return true;
     case QmtVazozizur::SendResult::Queued:
-        if (!resend) message.setOutboundState(State::Pending, false);
-        message.setPacketId(packetId);
+        // A first send's text stays Sending; one sent again from Pending stays Pending until its
+        // datagram goes.
+        if (message.packetId != packetId) message.setPacketId(packetId);
         return true;
     default:
         // The server had it: its first datagram's reports may still come.
@@ -284,8 +287,15 @@ bool ConversationManager::prv_applySendResult(data::TextMessage& message, bool r
 
 QmtVazozizur::Dequeue ConversationManager::prv_dequeueOf(std::int64_t id) {
     return [this, id](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueReason::type reason) {
+        auto const queued = m_inQueue.find(id);
+        if (queued != m_inQueue.end() && queued->second == out.id) m_inQueue.erase(queued);
         textMessageDequeued(id, reason, out.id);
     };
+}
+
+bool ConversationManager::prv_inQueue(data::TextMessage const& message) const {
+    auto const queued = m_inQueue.find(message.id);
+    return queued != m_inQueue.end() && queued->second == message.packetId;
 }
 
 void ConversationManager::prv_writeParticipantList(Participants const& participants, std::string& text) {

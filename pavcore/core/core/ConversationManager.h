@@ -199,9 +199,9 @@ private:
     // What the backlog let go, in the background: its sends go again, its reports and dequeues are
     // applied again; how many, or none when the store could not list the texts.
     boost::optional<std::size_t> prv_takeAgain(DeliveryBacklog::LetGo const& letGo);
-    // Marks it to go again (Pending, which drops its packet id), unless it is Sent already, which
-    // it stays (without its packet id): false when the store refused for good; a store that can't
-    // take it now throws.
+    // Marks it to go again: a Sending or Sent text stays so (without its packet id), as its state
+    // moves forward only; a Failed one starts again from Pending. False when the store refused for
+    // good; a store that can't take it now throws.
     bool prv_markForResend(data::TextMessage& message);
     // The deferred first send of a text the UI sent while a resend went.
     void prv_sendDeferred(data::TextMessage& message);
@@ -209,7 +209,9 @@ private:
     bool prv_sendToParticipants(data::Conversation const& conversation, Participants const& participants,
                                 data::TextMessage& message, bool resend);
     bool prv_applySendResult(data::TextMessage& message, bool resend, QmtVazozizur::SendResult::type code,
-                             std::uint32_t packetId) const;
+                             std::uint32_t packetId);
+    // Whether the text's datagram still waits in the transport's queue.
+    bool prv_inQueue(data::TextMessage const& message) const;
     void prv_resendTextMessage(data::TextMessage& message);
     bool prv_applyDelivery(DeliveryBacklog::Item const& item);
     // Each tells the UI only of a state that changed.
@@ -233,6 +235,10 @@ private:
     DeliveryBacklog m_backlog;
     // What the resend in the background has still to send, by id: the order the messages were stored.
     std::map<std::int64_t, Resend> m_resend;
+    // The texts whose datagram waits in the transport's queue, with its packet id: they keep their
+    // state there, and a transport that lost its reports does not send them again (its queue kept
+    // them). In memory: a start sends every text not seen delivered again.
+    std::map<std::int64_t, std::uint32_t> m_inQueue;
     // The reports and dequeues the backlog let go, applied again before the resend's messages.
     std::deque<DeliveryBacklog::Item> m_applyAgain;
     std::size_t m_resent = 0;

@@ -15,6 +15,8 @@
 #include "runtime/log/SlogHelper.h"
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace pav::core {
 
@@ -25,6 +27,15 @@ char const* const className = "pav::core::ConversationManager";
 struct ConversationChange {
     data::Conversation const& conversation;
     void writeJson(orv::json::Object& element) const { conversation.writeChangeJson(element); }
+};
+
+// A message the cap on a chat's texts removed, as its list names it.
+struct TrimmedMessage {
+    data::TextMessage const& message;
+    void writeJson(orv::json::Object& element) const {
+        element.addString("id", std::to_string(message.ordinal));
+        if (message.conversationUri) element.addString("conv", message.conversationUri->value());
+    }
 };
 
 bool isChat(data::TextMessage::Type::type type) {
@@ -76,6 +87,11 @@ void ConversationManager::processCollateralChanges(data::Conversation& conversat
     }
     protocol::SendArgs args;
     if (conversation.uri) args.id = conversation.uri->text();
+    // The texts the chat's cap let go leave the UI's chat too.
+    std::vector<TrimmedMessage> trimmed;
+    for (auto const& removed : message.removedMessages) trimmed.push_back(TrimmedMessage{*removed});
+    m_uiVazozizur.sendList(protocol::ListMessage::listRemove, data::TextMessage::listType, trimmed.begin(),
+                           trimmed.end(), args);
     sendListElement(m_uiVazozizur, protocol::ListMessage::listAdd, message, args);
     if (withConversation) prv_sendConversation(conversation);
     if (!message.isInbound) return;

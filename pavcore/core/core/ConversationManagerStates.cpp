@@ -183,7 +183,8 @@ void ConversationManager::resendUnreported() {
 }
 
 void ConversationManager::resendUnreportedTextMessages() {
-    // What waits Pending is still the rate limiter's, or kept to be sent again later.
+    // What waits in the rate limiter's queue is still its own; what waits Pending, kept to be sent
+    // again later, goes then.
     prv_resendUndelivered(false);
 }
 
@@ -198,9 +199,13 @@ void ConversationManager::prv_resendUndelivered(bool atStart) {
                                  "lost will not be retransmitted now");
         return;
     }
+    // What still waits in the rate limiter's queue (or Pending, kept to be sent again later) goes
+    // from there.
     if (!atStart)
         messages.erase(std::remove_if(messages.begin(), messages.end(),
-                                      [](auto const& message) { return message->state == State::Pending; }),
+                                      [this](auto const& message) {
+                                          return message->state == State::Pending || prv_inQueue(*message);
+                                      }),
                        messages.end());
     ORV_LOG(5) << className << ": Resending " << messages.size()
                << (atStart ? " pending TextMessages" : " TextMessages whose delivery reports the transport lost");
@@ -230,10 +235,10 @@ void ConversationManager::prv_sendAgain(data::TextMessage& message) {
 bool ConversationManager::prv_markForResend(data::TextMessage& message) {
     using State = data::TextMessage::State;
     if (message.state == State::Pending) return true;
-    // Its server had it: what is sent again never turns it back. Its last datagram's id goes (a late
-    // report of it finds nothing), as Pending drops it; a store that refuses throws, and it is
-    // resent later.
-    if (message.state == State::Sent) {
+    // Its transport or its server had it: what is sent again never turns it back. Its last
+    // datagram's id goes (a late report of it finds nothing); a store that refuses throws, and it
+    // is resent later.
+    if (message.state == State::Sent || message.state == State::Sending) {
         message.packetId = 0;
         message.save();
         return true;

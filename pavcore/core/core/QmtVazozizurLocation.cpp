@@ -101,10 +101,10 @@ void QmtVazozizur::sendLocation(data::User const& recipient, data::Location cons
                           });
         ORV_LOG(6) << st_className << ": Sending location message result was " << outcome.first;
         using State = data::TextMessage::State;
-        if (outcome.first == SendResult::Sent) {
+        // Queued: it stays Sending while its datagram waits in the transport's queue, as its state
+        // moves forward only.
+        if (outcome.first == SendResult::Sent || outcome.first == SendResult::Queued) {
             message.setPacketId(outcome.second);
-        } else if (outcome.first == SendResult::Queued) {
-            message.setOutboundState(State::Pending, false, outcome.second);
         } else {
             message.setOutboundState(State::Failed, false);
         }

@@ -72,12 +72,12 @@ public:
     static char const* const sqlSave;
     static std::string const sqlLoadAll;
     static std::string const sqlLoadPage;
-    // A conversation's outbound texts Delivered before a text (@convId, @targetId): those a text
-    // received from the other side marks Read.
-    static std::string const sqlDeliveredBefore;
-    // A conversation's received texts not yet Read up to a received text (@uriId, @ordinal): those a
-    // read mark marks Read.
-    static std::string const sqlUnreadUpTo;
+    // A conversation's outbound texts Delivered before a text (@convId, @targetId), which a text
+    // received from the other side marks Read: marked in one statement that returns them.
+    static std::string const sqlMarkDeliveredBefore;
+    // A conversation's received texts not yet Read up to a received text (@uriId, @ordinal), which a
+    // read mark marks Read: marked in one statement that returns them.
+    static std::string const sqlMarkUnreadUpTo;
 
     // A new message, inserted with the next ordinal of its conversation.
     TextMessage(db::MasterDb& database, Conversation const& conversation, Participant const& participant,
@@ -177,6 +177,11 @@ private:
     void prv_readConversationReference(orv::db::Executor& row);
     void prv_loadConversationReference(std::int64_t id, std::string const& externalId);
     void prv_insert();
+    // The texts a mark (sqlMarkUnreadUpTo, sqlMarkDeliveredBefore) made Read, from the rows it
+    // returned, as setState(Read, status only) leaves them, in the order they were stored: their
+    // senders and conversation read once, their content left out (what the UI is told of them is
+    // their state).
+    static void prv_readMarked(db::MasterDb& database, orv::db::Executor& rows, List& messages);
     // Counts the message in its conversation and takes the next ordinal; false when it is full.
     bool prv_countBelowLimit();
     void prv_insertRow();

@@ -2,15 +2,20 @@
 #include "pavcore/core/data/TextMessage.h"
 
 #include "pavcore/core/data/detail/textMessageColumns.h"
+#include "pavcore/core/data/exceptions.h"
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/CachedStatement.h"
 #include "runtime/db/Database.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/OwnTransaction.h"
+#include "runtime/db/columns.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
+#include <algorithm>
+#include <map>
 #include <ostream>
+#include <utility>
 
 namespace pav::data {
 
@@ -153,22 +158,65 @@ std::string const& recordColumns = detail::textMessage::referenceQuery();
 
 }  // namespace
 
-// Read through the partial index TextMessages_IX3 (see MasterDb): the conversation's Delivered
-// outbound texts alone, not all its texts.
-std::string const TextMessage::sqlDeliveredBefore =
-    detail::textMessage::referenceQueryIndexedBy("TextMessages_IX3") +
-    "where TM.ConversationId = @convId and TM.IsInbound = 0 and TM.State = 4\n"
-    "  and TM.TextMessageId < @targetId\n"
-    "order by TM.TextMessageId asc;";
+// Through the partial index TextMessages_IX3 (see MasterDb): the conversation's Delivered outbound
+// texts alone, not all its texts. Delivered may become Read.
+std::string const TextMessage::sqlMarkDeliveredBefore =
+    "update TextMessages indexed by TextMessages_IX3 set State = 5, PacketId = 0\n"
+    "where ConversationId = @convId and IsInbound = 0 and State = 4 and TextMessageId < @targetId\n" +
+    detail::textMessage::returnedWithoutContent() + ";";
 
-// Read through the partial index TextMessages_IX4 (see MasterDb): the conversation's received
-// texts not read yet, not all its texts up to the mark.
-std::string const TextMessage::sqlUnreadUpTo =
-    detail::textMessage::referenceQueryIndexedBy("TextMessages_IX4") +
-    "  join TextMessages CHK on CHK.ConversationId = TM.ConversationId\n"
-    "where C.UriId is not null and C.UriId = @uriId and CHK.Ordinal = @ordinal and CHK.IsInbound = 1\n"
-    "  and TM.IsInbound = 1 and TM.State not in (1, 5) and TM.Ordinal <= @ordinal\n"
-    "order by TM.TextMessageId asc;";
+// Through the partial index TextMessages_IX4 (see MasterDb): the conversation's received texts not
+// read yet, not all its texts up to the mark. Any state of a received text but Failed and Read may
+// become Read. Each text is read and rewritten once, in one statement: the first mark of a chat
+// whose history no pav had shown (2,464 texts on the big phones) read them, then rewrote each in a
+// statement of its own (42 ms).
+std::string const TextMessage::sqlMarkUnreadUpTo =
+    "update TextMessages indexed by TextMessages_IX4 set State = 5, PacketId = 0\n"
+    "where ConversationId = (select ConversationId from Conversations where UriId is not null and UriId = @uriId)\n"
+    "  and IsInbound = 1 and State not in (1, 5) and Ordinal <= @ordinal\n"
+    "  and exists (select 1 from TextMessages CHK\n"
+    "    where CHK.ConversationId = (select ConversationId from Conversations where UriId = @uriId)\n"
+    "      and CHK.Ordinal = @ordinal and CHK.IsInbound = 1)\n" +
+    detail::textMessage::returnedWithoutContent() + ";";
+
+void TextMessage::prv_readMarked(db::MasterDb& database, orv::db::Executor& rows, List& messages) {
+    while (rows.nextRow()) {
+        std::unique_ptr<TextMessage> message(new TextMessage(database));
+        message->id = rows.getInt64();
+#define PAV_TEXT_MESSAGE_READ(Column, member) orv::db::readColumn(rows, message->member);
+        PAV_TEXT_MESSAGE_COLUMNS(PAV_TEXT_MESSAGE_READ)
+#undef PAV_TEXT_MESSAGE_READ
+        message->fullJson = false;
+        messages.push_back(std::move(message));
+    }
+    rows.requireDone();
+    // An update returns its rows in no given order.
+    std::sort(messages.begin(), messages.end(), [](auto const& x, auto const& y) { return x->id < y->id; });
+    std::map<std::int64_t, std::pair<Uri, std::string>> senders;
+    for (auto& message : messages) {
+        if (message.get() != messages.front().get()) {
+            message->conversationUri = messages.front()->conversationUri;
+            message->conversationExternalId = messages.front()->conversationExternalId;
+        } else {
+            message->prv_loadConversationReference(message->conversationId, std::string());
+        }
+        auto sender = senders.find(message->participantId);
+        if (sender == senders.end()) {
+            orv::db::CachedStatement statement(database.m_database,
+                                               "select U.UserId, U.DisplayName from Participants P\n"
+                                               "  join Users U on P.UserId = U.UserId where P.ParticipantId = @id;");
+            orv::db::Executor executor(statement);
+            executor.bindInt64("@id", message->participantId);
+            if (!executor.nextRow())
+                throw not_found("Participant not found by id=" + std::to_string(message->participantId));
+            Uri const uri(Uri::Type::User, static_cast<long long>(executor.getInt64()));
+            sender = senders.emplace(message->participantId, std::make_pair(uri, executor.getString())).first;
+        }
+        message->senderUri = sender->second.first;
+        message->senderDisplayName = sender->second.second;
+        ORV_LOG(6) << *message << ": Setting state to " << State::Read;
+    }
+}
 
 void TextMessage::markInboundRead(db::MasterDb& database, Uri const& conversationUri, std::uint64_t ordinal,
                                   List& messages, boost::optional<std::uint32_t>& lastIndex) {
@@ -178,16 +226,12 @@ void TextMessage::markInboundRead(db::MasterDb& database, Uri const& conversatio
     lastIndex = boost::none;
     try {
         orv::db::OwnTransaction transaction(database.m_database);
-        orv::db::CachedStatement statement(database.m_database, sqlUnreadUpTo);
+        orv::db::CachedStatement statement(database.m_database, sqlMarkUnreadUpTo);
         orv::db::Executor executor(statement);
         executor.bindString("@uriId", conversationUri.value()).bindUInt64("@ordinal", ordinal);
-        while (executor.nextRow()) {
-            std::unique_ptr<TextMessage> message = prv_fromRow(database, executor);
-            if (!message->setState(State::Read, true)) continue;
-            if (countsForIndex(message->type)) lastIndex = static_cast<std::uint32_t>(messages.size());
-            messages.push_back(std::move(message));
-        }
-        executor.requireDone();
+        prv_readMarked(database, executor, messages);
+        for (std::size_t i = 0; i < messages.size(); ++i)
+            if (countsForIndex(messages[i]->type)) lastIndex = static_cast<std::uint32_t>(i);
         transaction.commit();
     } catch (orv::db::db_error const& e) {
         ORV_LOG(5) << className << ": Error marking inbound messages as Read; reason: " << e.what();
@@ -203,14 +247,10 @@ void TextMessage::markOutboundRead(db::MasterDb& database, std::int64_t conversa
     try {
         orv::db::OwnTransaction transaction(database.m_database);
         TextMessage target = lookupByConversationAndExternalId(database, conversationId, externalId);
-        orv::db::CachedStatement statement(database.m_database, sqlDeliveredBefore);
+        orv::db::CachedStatement statement(database.m_database, sqlMarkDeliveredBefore);
         orv::db::Executor executor(statement);
         executor.bindInt64("@convId", conversationId).bindInt64("@targetId", target.id);
-        while (executor.nextRow()) {
-            std::unique_ptr<TextMessage> message = prv_fromRow(database, executor);
-            if (message->setState(State::Read, true)) messages.push_back(std::move(message));
-        }
-        executor.requireDone();
+        prv_readMarked(database, executor, messages);
         if (!target.isInbound && target.setState(State::Read, true))
             messages.emplace_back(new TextMessage(std::move(target)));
         transaction.commit();

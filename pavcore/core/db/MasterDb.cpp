@@ -47,6 +47,11 @@ orv::db::Database::Options openOptions(MasterDb::Config const& config) {
     options.isPrivate = true;
     options.tempStoreInMemory = config.inMemoryTempStore;
     options.keepStatistics = true;
+    // Full sync stays: a commit is on disk before the caller is told, so a power cut loses nothing
+    // the UI was told is stored. The spill threshold keeps a small transaction's pages (a text, a
+    // state) in memory until its commit under the process's small heap limit; spilled early, they
+    // would cost two more syncs each.
+    options.spillPages = orv::db::Database::st_spillPages;
     return options;
 }
 
@@ -142,12 +147,6 @@ MasterDb::MasterDb(orv::db::Sqlite3& sqlite, std::string const& path, Config con
         }
         transaction.commit();
     }
-    // Full sync stays: a commit is on disk before the caller is told, so a power cut loses nothing
-    // the UI was told is stored. The spill threshold keeps a small transaction's pages (a text, a
-    // state) in memory until its commit under the process's small heap limit; spilled early, they
-    // would cost two more syncs each.
-    orv::db::Statement spill(m_database, "pragma cache_spill = 64;");
-    orv::db::Executor(spill).run();
     ORV_LOG(5) << "pav::db::MasterDb: Database connections setup complete with: maxConversations=" << m_maxConversations
                << "; maxMessages=" << m_maxMessages << "; maxParticipants=" << m_maxParticipants
                << "; maxRegisteredApps=" << m_maxRegisteredApps << "; maxContacts=" << m_maxContacts

@@ -334,7 +334,7 @@ TEST_F(ConversationManagerTest, sendAnswersSetTheState) {
         bool changeSent;
     } const cases[] = {
         {Limiter::Sent, State::Sending, true, false},
-        {Limiter::Queued, State::Pending, true, true},
+        {Limiter::Queued, State::Sending, true, false},
         {Limiter::QueueFull, State::Failed, false, true},
         {Limiter::PermanentFailure, State::Failed, false, true},
     };
@@ -412,6 +412,42 @@ TEST_F(ConversationManagerTest, reportSequences) {
     }
 }
 
+// A text that waits (in the rate limiter's queue, for a resend after its transport lost its
+// reports, after a restart) shows its states forward only: never Sending, then Pending, then Sending.
+TEST_F(ConversationManagerTest, aWaitingTextsStateMovesForwardOnly) {
+    auto const ann = contact(1);
+    std::string const uri = startChat(*ann);
+    uiTexts();
+    std::vector<std::string> shown;
+    auto const follow = [&] {
+        for (std::string const& text : uiTexts()) {
+            std::size_t const at = text.find("\"status\":\"");
+            if (text.find("\"type\":\"message\"") == std::string::npos || at == std::string::npos) continue;
+            shown.push_back(text.substr(at + 10, text.find('"', at + 10) - at - 10));
+        }
+    };
+    m_sendResult = Limiter::Queued;
+    sendText(uri);
+    long long const id = lastMessage().id;
+    follow();
+    // The transport lost its reports: the queue still has the datagram, which is not sent again.
+    m_manager->resendUnreportedTextMessages();
+    EXPECT_EQ(1u, m_sent.size());
+    m_sent.back().dequeue(m_sent.back().out, orv::qmt::RateLimiter::DequeueReason::Sent);
+    follow();
+    // A restart sends it again; its new datagram waits in the queue too.
+    m_manager->resendPendingTextMessages();
+    ASSERT_EQ(2u, m_sent.size());
+    follow();
+    m_sendResult = Limiter::Sent;
+    m_sent.back().dequeue(m_sent.back().out, orv::qmt::RateLimiter::DequeueReason::Sent);
+    report(m_sent.back().out.id, orv::qmt::DeliveryInfo::Acked);
+    report(m_sent.back().out.id, orv::qmt::DeliveryInfo::Delivered);
+    follow();
+    EXPECT_EQ((std::vector<std::string>{"Sending", "Sent", "Delivered"}), shown);
+    EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), id).state);
+}
+
 TEST_F(ConversationManagerTest, resendOnRequest) {
     auto const ann = contact(1);
     std::string const uri = startChat(*ann);
@@ -483,7 +519,7 @@ TEST_F(ConversationManagerTest, startUpResendsMessagesNotSeenDelivered) {
     // changed: not of the one Sending before, which is Sending again, nor of the Sent one, which
     // stays Sent.
     std::vector<std::string> const told = uiTexts();
-    EXPECT_EQ(2u, told.size());
+    EXPECT_EQ(1u, told.size()) << "only the one stored and never sent turns Sending";
     for (std::string const& text : told) EXPECT_NE(std::string::npos, text.find("\"status\":\"Sending\"")) << text;
 
     // Their reports now reach them.
@@ -493,8 +529,8 @@ TEST_F(ConversationManagerTest, startUpResendsMessagesNotSeenDelivered) {
 
 // The transport lost the reports of what it had: the messages handed to it and not seen
 // delivered (Sending, Sent) go again, in order, in the states they had (a Sent one stays Sent), so
-// that the UI hears nothing new; what still waits
-// Pending (in the rate limiter's queue, or to be sent again later) is left alone.
+// that the UI hears nothing new; what still waits in the rate limiter's queue (or Pending, to be
+// sent again later) is left alone.
 TEST_F(ConversationManagerTest, aTransportThatLostItsReportsHasTheUnreportedSentAgain) {
     auto const ann = contact(1);
     std::string const uri = startChat(*ann);
@@ -520,7 +556,7 @@ TEST_F(ConversationManagerTest, aTransportThatLostItsReportsHasTheUnreportedSent
     expectSentAgain({sending, acked}, {acked});
     EXPECT_NE(oldPacketId, TextMessage::lookupById(database(), sending).packetId);
     TextMessage const stillQueued = TextMessage::lookupById(database(), queued);
-    EXPECT_EQ(State::Pending, stillQueued.state);
+    EXPECT_EQ(State::Sending, stillQueued.state);
     EXPECT_EQ(queuedPacketId, stillQueued.packetId);
     EXPECT_EQ(State::Delivered, TextMessage::lookupById(database(), delivered).state);
     EXPECT_TRUE(uiTexts().empty()) << "the Sending one is Sending again, the Sent one stays Sent";
@@ -916,12 +952,25 @@ TEST_F(ConversationManagerTest, messageLimitRemovesTrimmedAttachmentsFromTheUi) 
     uiTexts();
     sendText(uri);
     std::vector<std::string> const texts = uiTexts();
-    ASSERT_LE(2u, texts.size());
+    ASSERT_LE(3u, texts.size());
     EXPECT_EQ("{\"listRemove\":{\"type\":\"location\",\"elements\":[{\"id\":" + std::to_string(location.id) + "}]}}",
               texts[0]);
-    EXPECT_EQ(0u, texts[1].find("{\"listAdd\":{\"type\":\"message\""));
+    // The trimmed message leaves the chat the UI shows, before the new one comes.
+    EXPECT_EQ("{\"listRemove\":{\"type\":\"message\",\"id\":\"" + uri + "\",\"elements\":[{\"id\":\"" +
+                  std::to_string(shared.ordinal) + "\",\"conv\":\"" + shared.conversationUri->value() + "\"}]}}",
+              texts[1]);
+    EXPECT_EQ(0u, texts[2].find("{\"listAdd\":{\"type\":\"message\""));
     EXPECT_EQ(4, count("TextMessages", "1"));
     EXPECT_EQ(0, count("Locations", "1"));
+    // A delivered text trimmed likewise (one not yet delivered stays).
+    exec("update TextMessages set State = 4");
+    sendText(uri);
+    std::vector<std::string> const next = uiTexts();
+    ASSERT_LE(2u, next.size());
+    EXPECT_EQ("{\"listRemove\":{\"type\":\"message\",\"id\":\"" + uri + "\",\"elements\":[{\"id\":\"" +
+                  std::to_string(shared.ordinal + 1) + "\",\"conv\":\"" + shared.conversationUri->value() + "\"}]}}",
+              next[0]);
+    EXPECT_EQ(0u, next[1].find("{\"listAdd\":{\"type\":\"message\""));
 }
 
 // The chat rows of the UI request dispatcher, each checked by what it leaves behind.

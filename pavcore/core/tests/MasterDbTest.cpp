@@ -225,13 +225,14 @@ TEST_F(MasterDbTest, storedFileGainsTheStartIndexes) {
     std::string const plan = file.query("explain query plan " + data::TextMessage::sqlLoadPage);
     EXPECT_NE(plan.find("USING INDEX TextMessages_IX2 (ConversationId=? AND Ordinal<?)"), std::string::npos) << plan;
     EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
-    std::string const marks = file.query("explain query plan " + data::TextMessage::sqlDeliveredBefore);
+    std::string const marks = file.query("explain query plan " + data::TextMessage::sqlMarkDeliveredBefore);
     EXPECT_NE(marks.find("USING INDEX TextMessages_IX3 (ConversationId=? AND rowid<?)"), std::string::npos) << marks;
     EXPECT_EQ(marks.find("TEMP B-TREE"), std::string::npos) << marks;
     // A read mark reads the conversation's unread received texts alone; a channel's invitations
     // find their texts among those that carry one.
-    std::string const unread = file.query("explain query plan " + data::TextMessage::sqlUnreadUpTo);
-    EXPECT_NE(unread.find("SEARCH TM USING INDEX TextMessages_IX4 (ConversationId=? AND Ordinal<?)"), std::string::npos)
+    std::string const unread = file.query("explain query plan " + data::TextMessage::sqlMarkUnreadUpTo);
+    EXPECT_NE(unread.find("SEARCH TextMessages USING INDEX TextMessages_IX4 (ConversationId=? AND Ordinal<?)"),
+              std::string::npos)
         << unread;
     EXPECT_NE(file.query("select sql from sqlite_master where name = 'TextMessages_IX5'")
                   .find("on TextMessages (ChannelInvitationId)\n  where ChannelInvitationId is not null"),

@@ -10,6 +10,10 @@
 #include "pavcore/core/tests/PresenceFixture.h"
 #include "protocol/orv_im/NotificationDataBlob.h"
 #include "protocol/orv_im/ReadReceipt.h"
+#include "runtime/db/Batch.h"
+#include "runtime/db/Transaction.h"
+#include "testing/FaultyVfs.h"
+#include "testing/StoreCalls.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +267,62 @@ TEST_F(ReadStatesTest, noReceiptInAConferenceOrWithoutExternalIds) {
     EXPECT_EQ(State::Read, stateOf(again));
     EXPECT_TRUE(m_sent.empty());
     EXPECT_TRUE(m_log.contains(": Can't send read receipt for "));
+}
+
+// The read mark counted on the store's file: the FaultyVfs, made before the fixture opens the
+// store, counts what reaches it.
+class ReadMarkCommitsTest : public ReadStatesTest {
+protected:
+    pav::testing::FaultyVfs m_disk;
+};
+
+// The first mark of a chat whose history no pav showed (the big phones' 2,464 unread texts): the
+// texts are marked in one statement, and the request is one commit, as the core's batch takes it.
+TEST_F(ReadMarkCommitsTest, firstMarkOfALongHistoryIsOneWriteAndOneCommit) {
+    constexpr int unread = 2464;
+    std::int64_t newest = 0;
+    {
+        orv::db::Transaction history(database().m_database);
+        for (int i = 0; i < unread; ++i) newest = store(i % 3 != 0, State::Delivered);
+        newest = store(true, State::Delivered);
+        history.commit();
+    }
+    std::size_t const inbound = std::size_t(number("select count(*) from TextMessages where IsInbound = 1"));
+    orv::db::Batch batch(database().m_database);
+    m_dbUi->setBatch(&batch);
+    uiTexts();
+    m_sent.clear();
+    pav::testing::StoreCalls const calls(database().m_database.handle(), database().m_database.path());
+    {
+        orv::db::Batch::Turn const turn(&batch);
+        messageStatus(std::to_string(TextMessage::lookupById(database(), newest).ordinal));
+    }
+    EXPECT_EQ(0, number("select count(*) from TextMessages where IsInbound = 1 and State != 5"));
+    EXPECT_EQ(1, calls.commits());
+    EXPECT_LE(calls.writes(), 3) << "the texts' one statement, not one a text";
+    std::size_t told = 0;
+    for (std::string const& text : uiTexts()) told += occurrences(text, "\"status\":\"Read\"");
+    EXPECT_EQ(inbound, told);
+    EXPECT_EQ(1u, m_sent.size());
+    m_dbUi->setBatch(nullptr);
+}
+
+// The other side's first receipt after as long a history: its Delivered texts marked in one
+// statement and one commit.
+TEST_F(ReadMarkCommitsTest, receiptOfALongHistoryIsOneWriteAndOneCommit) {
+    std::int64_t newest = 0;
+    {
+        orv::db::Transaction history(database().m_database);
+        for (int i = 0; i < 2464; ++i) newest = store(i % 3 == 0, State::Delivered);
+        newest = store(false, State::Delivered);
+        history.commit();
+    }
+    std::int32_t const externalId = *TextMessage::lookupById(database(), newest).externalId;
+    pav::testing::StoreCalls const calls(database().m_database.handle(), database().m_database.path());
+    receipt(annPin, externalId, *m_chat->externalId);
+    EXPECT_EQ(0, number("select count(*) from TextMessages where IsInbound = 0 and State != 5"));
+    EXPECT_EQ(1, calls.commits());
+    EXPECT_LE(calls.writes(), 2) << "the texts' one statement and the target's, not one a text";
 }
 
 }  // namespace

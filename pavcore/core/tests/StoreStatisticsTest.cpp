@@ -93,15 +93,13 @@ protected:
         EXPECT_GE(said("TextMessages"), st_bigChat / 2);
         EXPECT_GE(said("Participants"), st_chats);
         EXPECT_GE(said("Conversations"), st_chats / 2);
-        std::string const marks = plan(data::TextMessage::sqlUnreadUpTo);
-
-        EXPECT_NE(marks.find("SEARCH U USING INTEGER PRIMARY KEY (rowid=?)"), std::string::npos) << marks;
-        EXPECT_NE(marks.find("SEARCH TM USING INDEX TextMessages_IX4 (ConversationId=? AND Ordinal<?)"),
+        std::string const marks = plan(data::TextMessage::sqlMarkUnreadUpTo);
+        EXPECT_NE(marks.find("SEARCH TextMessages USING INDEX TextMessages_IX4 (ConversationId=? AND Ordinal<?)"),
                   std::string::npos)
             << marks;
         for (std::string const* sql :
              {&data::TextMessage::sqlLoadPage, &data::TextMessage::sqlLoadAll, &data::TextMessage::sqlLookupByPacketId,
-              &data::TextMessage::sqlDeliveredBefore, &data::TextMessage::sqlUnreadUpTo}) {
+              &data::TextMessage::sqlMarkDeliveredBefore, &data::TextMessage::sqlMarkUnreadUpTo}) {
             std::string const shown = plan(*sql);
             EXPECT_EQ(shown.find("SCAN U"), std::string::npos) << *sql << "\n" << shown;
         }

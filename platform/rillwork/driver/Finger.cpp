@@ -354,7 +354,9 @@ QString Finger::prv_menuAction(QObject* object) {
     }
     // A context action: a long press on the control that holds it.
     if (auto* set = qobject_cast<ActionSet*>(action->parent()); set && set->parent()) {
-        if (QString const error = longPress(user::actionSetControl(set)); !error.isEmpty()) return error;
+        QObject* const control = user::actionSetControl(set);
+        if (!control) return QStringLiteral("%1 is offered by no long press").arg(name);
+        if (QString const error = longPress(control); !error.isEmpty()) return error;
         action->trigger();
         return QString();
     }

@@ -151,6 +151,7 @@ void prv_contextMenu(QList<Reachable>& found, VisualNode* row, Holder const& hol
     }
     for (ActionSet* set : row->findChildren<ActionSet*>()) {
         if (offered.contains(set)) continue;
+        // Only a set added to a control is what a long press there shows.
         QObject* control = actionSetControl(set);
         if (!control || !shown(control, row) || !holder.reaches(finger, control, true)) continue;
         for (int i = 0; i < set->count(); ++i)
@@ -455,10 +456,20 @@ QList<Reachable> reachable(QObject* front, Finger& finger) {
             }
         return found;
     }
+    TabbedPane* const tabs = AbstractDialog::openSheets().isEmpty() ? user::tabs() : nullptr;
+    // The tabs' sidebar, open, lies over the pages: its tabs are all a press reaches.
+    if (tabs && tabs->sidebarState() != SidebarState::Hidden) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (Tab* tab = tabs->at(i); prv_reaches(finger, tab))
+                found << prv_found("tab", prv_label(tab, tab->title()), tab);
+        return found;
+    }
     if (auto* sheet = qobject_cast<Sheet*>(front))
         prv_actions(found, sheet->content(), finger);
     else if (auto* page = qobject_cast<Page*>(front))
         prv_actions(found, page, finger);
+    // The tab menu, which opens the sidebar of the tabs the tab bar has no room for.
+    if (tabs && prv_reaches(finger, tabs)) found << prv_found("tabs", QStringLiteral("Tab menu"), tabs);
     if (AbstractDialog::openSheets().isEmpty()) prv_menu(found);
     Holder page;
     page.root = front;

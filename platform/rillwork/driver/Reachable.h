@@ -6,9 +6,11 @@
 // "TOKEN: ACTION"), each option of every segmented control, drop-down and radio group, every control a tap handler or
 // its own touches act on (a tile), the rows each list realised (those it shows and the rows near them, which a swipe
 // brings in), the rows beyond them as one entry each way and, of every row, its context menu's actions and the controls
-// it holds ("ROW: BUTTON"), and a shown toast's button ("BODY: BUTTON"); with a system dialog in front, its buttons
-// alone. Only what a finger reaches (Finger.h) is listed: nothing hidden, disabled, drawn without a size, off the
-// screen or under a sheet, dialog or toast.
+// it holds ("ROW: BUTTON"), a shown toast's button ("BODY: BUTTON") and the tab menu of a tab bar with more tabs than
+// fit
+// ("Tab menu"); with a system dialog in front, its buttons alone; with the tabs' sidebar open, its tabs alone. Only
+// what a finger reaches (Finger.h) is listed: nothing hidden, disabled, drawn without a size, off the screen or under a
+// sheet, dialog or toast.
 #ifndef WM_RILLWORK_REACHABLE_H
 #define WM_RILLWORK_REACHABLE_H
 
@@ -26,8 +28,9 @@ struct Reachable {
     // a recipients field was given), "segment" (of a segmented control), "choice" (of a drop-down or
     // radio group), "picker" (of dates and times: a tap opens or closes it), "wheel" (of an open
     // picker: "Due date: Day +" turns its day on, "−" back), "tile", "row", "context" (an action
-    // of a row's or a token's context menu) or "more" (the rows of a list beyond those listed: "N
-    // more rows below"; acting on it swipes a screen there).
+    // of a row's or a token's context menu), "more" (the rows of a list beyond those listed: "N
+    // more rows below"; acting on it swipes a screen there), "tabs" (the tab menu: it opens the
+    // sidebar) or "tab" (a tab of the open sidebar: it shows, and the sidebar closes).
     QString kind;
     // What it shows (a row's first text, with the file it shows, or "Picture N" for a row that
     // shows only a picture; an option as "title: option"), else its object name.

@@ -45,6 +45,10 @@ namespace {
 constexpr int st_titleBar = 88;
 constexpr int st_actionBar = 104;
 constexpr int st_tabBar = 112;
+// A tab on the bar takes at least this width; those that do not fit go to the tab menu, which takes
+// the bar's first slot.
+constexpr int st_tabLeast = 144;
+constexpr int st_tabMenuWidth = 112;
 constexpr int st_backWidth = 120;
 // The line over the action bar that says what a list choosing rows has chosen.
 constexpr int st_statusLine = 56;
@@ -170,8 +174,13 @@ QImage SceneRenderer::prv_paint(bool tell) {
     auto* application = Application::instance();
     AbstractPane* root = application ? application->scene() : nullptr;
     if (auto* tabs = qobject_cast<TabbedPane*>(root); tabs && tabs->showTabsOnActionBar()) {
-        if (tabs->activeTab()) prv_drawPane(tabs->activeTab()->content(), frame.adjusted(0, 0, 0, -st_tabBar));
-        prv_drawTabs(tabs);
+        // The tab menu's sidebar, open, lies over the tabs' pages and their bar.
+        if (tabs->sidebarState() != SidebarState::Hidden) {
+            prv_drawSidebar(tabs, frame);
+        } else {
+            if (tabs->activeTab()) prv_drawPane(tabs->activeTab()->content(), frame.adjusted(0, 0, 0, -st_tabBar));
+            prv_drawTabs(tabs);
+        }
     } else if (tabs) {
         // Tabs kept off the bars are in the sidebar, which the tab menu on a page's bar opens.
         m_sidebarTabs = tabs;
@@ -259,30 +268,62 @@ void SceneRenderer::prv_icon(QObject const* node, QRect const& rect, QUrl const&
     m_painter->image(node, rect, image, detail::ScenePainter::Fit::Fit, detail::ScenePainter::fileOf(source));
 }
 
+QList<Tab*> SceneRenderer::barTabs(TabbedPane const* tabs) {
+    QList<Tab*> all;
+    for (int i = 0; i < tabs->count(); ++i) all << tabs->at(i);
+    if (int(all.size()) * st_tabLeast <= frameWidth) return all;
+    // The first that fit beside the tab menu; the active one, when it is not among them, takes the
+    // last slot, so that the bar shows where the user is.
+    int const fit = std::max(1, (frameWidth - st_tabMenuWidth) / st_tabLeast);
+    QList<Tab*> shown = all.mid(0, fit);
+    if (Tab* active = tabs->activeTab(); active && !shown.contains(active)) shown.last() = active;
+    return shown;
+}
+
 void SceneRenderer::prv_drawTabs(TabbedPane* tabs) {
     QRect const bar(0, frameHeight - st_tabBar, frameWidth, st_tabBar);
     m_painter->box(bar, detail::look::bar, detail::look::bar);
-    int const count = std::max(tabs->count(), 1);
-    int const slotWidth = bar.width() / count;
+    QList<Tab*> const shown = barTabs(tabs);
+    int const menu = shown.size() < tabs->count() ? st_tabMenuWidth : 0;
+    int const slotWidth = (bar.width() - menu) / std::max(int(shown.size()), 1);
+    if (menu) prv_drawTabMenu(tabs, shown, QRect(bar.left(), bar.top(), menu, bar.height()));
     // The largest size at which every title (description) fits.
     auto const largest = [&](int pixels, int smallest, bool bold, QString (Tab::*text)() const) {
         for (; pixels > smallest; --pixels) {
             QFontMetrics const metrics(font(pixels, bold));
             bool fits = true;
-            for (int i = 0; i < tabs->count(); ++i)
-                fits = fits && metrics.horizontalAdvance((tabs->at(i)->*text)()) <= slotWidth - 8;
+            for (Tab const* tab : shown) fits = fits && metrics.horizontalAdvance((tab->*text)()) <= slotWidth - 8;
             if (fits) break;
         }
         return pixels;
     };
     int const title = largest(st_tabTitleLargest, st_tabTitleSmallest, true, &Tab::title);
     int const description = largest(st_tabDescriptionLargest, st_tabDescriptionSmallest, false, &Tab::description);
-    for (int i = 0; i < tabs->count(); ++i) {
-        Tab* tab = tabs->at(i);
-        QRect const slot(bar.left() + i * slotWidth, bar.top(), slotWidth, bar.height());
+    for (int i = 0; i < shown.size(); ++i) {
+        Tab* tab = shown[i];
+        QRect const slot(bar.left() + menu + i * slotWidth, bar.top(), slotWidth, bar.height());
         m_layout->remember(tab, slot);
         prv_drawTab(tab, slot, tab == tabs->activeTab(), title, description);
     }
+}
+
+void SceneRenderer::prv_drawTabMenu(TabbedPane* tabs, QList<Tab*> const& shown, QRect const& slot) {
+    m_layout->remember(tabs, slot);
+    m_painter->text(tabs, slot, QStringLiteral("☰"), prv_look(36, QColor(0xdd, 0xdd, 0xdd), Qt::AlignCenter, true));
+    QPainter& painter = m_painter->painter();
+    painter.setPen(QColor(0x55, 0x55, 0x55));
+    painter.drawLine(slot.topRight() + QPoint(0, 20), slot.bottomRight() - QPoint(0, 20));
+    // What the tabs in the menu have new shows on it.
+    bool fresh = false;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (Tab* tab = tabs->at(i); !shown.contains(tab))
+            fresh = fresh || tab->newContentAvailable() || tab->unreadContentCount() > 0;
+    if (!fresh) return;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xff, 0x98, 0x00));
+    painter.drawEllipse(QPoint(slot.right() - 24, slot.top() + 26), 10, 10);
+    painter.restore();
 }
 
 void SceneRenderer::prv_drawSidebar(TabbedPane* tabs, QRect const& frame) {
@@ -306,9 +347,18 @@ void SceneRenderer::prv_drawSidebar(TabbedPane* tabs, QRect const& frame) {
         if (described)
             m_painter->text(tab, texts.adjusted(0, texts.height() / 2 + 6, 0, -10), tab->description(),
                             prv_look(20, active ? colour : QColor(0xaa, 0xaa, 0xaa), Qt::AlignLeft | Qt::AlignTop));
-        if (!count.isEmpty())
+        if (!count.isEmpty()) {
             m_painter->text(tab, row.adjusted(row.width() - 96, 0, -28, 0), count,
                             prv_look(24, colour, Qt::AlignRight | Qt::AlignVCenter, true));
+        } else if (tab->newContentAvailable()) {
+            // Something new without a count: the tab bar's marker.
+            QPainter& painter = m_painter->painter();
+            painter.save();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0xff, 0x98, 0x00));
+            painter.drawEllipse(QPoint(row.right() - 40, row.center().y()), 10, 10);
+            painter.restore();
+        }
     }
 }
 
@@ -637,15 +687,50 @@ void SceneRenderer::prv_drawToasts(int layer) {
     int const floor = std::min(m_floor, frameHeight - m_keyboard);
     int bottom = floor - st_toastMargin;
     int middle = std::max(top, (m_ceiling + floor - middleHeight) / 2);
-    // While a field is typed its text stays in sight: the middle's toasts go under it, else over it.
-    QRect const typed = m_layout->rectOf(VirtualKeyboard::field());
-    if (m_keyboard > 0 && !typed.isNull() && middleHeight > 0 &&
-        typed.intersects(QRect(0, middle, frameWidth, middleHeight))) {
-        if (typed.bottom() + st_toastGap + middleHeight < bottom)
-            middle = typed.bottom() + 1 + st_toastGap;
-        else if (typed.top() - st_toastGap - middleHeight > top)
-            middle = typed.top() - st_toastGap - middleHeight;
+    // A toast hides no text field of the screen in front (the one being typed, which it may tell
+    // is full, or a chat's composer under its notice), and, where it finds room for it, nothing
+    // else a user presses there either: it goes the least way from where it asks to be that does.
+    QList<QRect> fields;
+    QList<QRect> controls;
+    int front = 0;
+    for (detail::DrawnItem const& item : m_painter->items()) front = std::max(front, item.layer);
+    for (detail::DrawnItem const& item : m_painter->items()) {
+        if (item.kind != detail::DrawnItem::Control || item.layer != front) continue;
+        QRect const shown = item.rect & item.clip;
+        if (shown.isEmpty()) continue;
+        if (qobject_cast<AbstractTextControl const*>(item.node) || qobject_cast<te::TokenEntry const*>(item.node))
+            fields << shown;
+        else if (detail::isInteractive(item.node) && user::enabled(item.node, nullptr))
+            controls << shown;
     }
+    if (QRect const typed = m_layout->rectOf(VirtualKeyboard::field()); m_keyboard > 0 && !typed.isNull())
+        fields << typed;
+    // 0: hides nothing; 1: covers a control; 2: hides a field.
+    auto const hides = [&](QRect const& box) {
+        for (QRect const& field : fields)
+            if (field.intersects(box)) return 2;
+        for (QRect const& control : controls)
+            if (QRect const both = control & box; both.width() > 2 && both.height() > 2) return 1;
+        return 0;
+    };
+    // Up (-1), down (1) or either way (0) from where it asks to be, within top and bottom; where
+    // every place hides a field it stays.
+    auto const clear = [&](QRect const& asked, int way) {
+        QRect best = asked;
+        int least = hides(asked);
+        for (int by = 8; least > 0 && by < frameHeight; by += 8)
+            for (int sign : {1, -1}) {
+                if (way != 0 && sign != way) continue;
+                QRect const there = asked.translated(0, sign * by);
+                if (there.top() < top || there.bottom() > bottom) continue;
+                if (int const hidden = hides(there); hidden < least) {
+                    best = there;
+                    least = hidden;
+                }
+            }
+        return best;
+    };
+    if (middleHeight > 0) middle = clear(QRect(60, middle, 600, middleHeight), 0).top();
     for (int i = int(toasts.size()) - 1; i >= 0; --i) {
         m_painter->setLayer(layer + i);
         system::SystemToast* toast = toasts[i];
@@ -655,11 +740,11 @@ void SceneRenderer::prv_drawToasts(int layer) {
         QRect box;
         switch (prv_toastEdge(toast->position())) {
         case system::SystemUiPosition::TopCenter:
-            box = QRect(60, top, 600, height);
+            box = clear(QRect(60, top, 600, height), 1);
             top = box.bottom() + 1 + st_toastGap;
             break;
         case system::SystemUiPosition::BottomCenter:
-            box = QRect(60, bottom - height, 600, height);
+            box = clear(QRect(60, bottom - height, 600, height), -1);
             bottom = box.top() - st_toastGap;
             break;
         default:

@@ -1,6 +1,7 @@
 // Draws the application's visual tree into a phone-sized image: the active pane's top page with
-// its title and action bar, the tab bar with its icons and markers (or, for tabs kept off the bars,
-// the tab menu on the first page's bar, and the sidebar listing them while it is open), open
+// its title and action bar, the tab bar with its icons and markers (with more tabs than fit, a tab
+// menu in its first slot for the rest, and the sidebar listing them all while it is open; for tabs
+// kept off the bars, the tab menu on the first page's bar and the same sidebar), open
 // sheets and dialogs above
 // it, shown toasts where their position asks (top, middle, above the action bar), and the virtual
 // keyboard while it shows, over the bottom of the frame (a page that makes room for it is drawn above
@@ -80,6 +81,9 @@ public:
     QRect keyboardArea() const {
         return m_keyboard > 0 ? QRect(0, frameHeight - m_keyboard, frameWidth, m_keyboard) : QRect();
     }
+    // The tabs that the tab bar shows of the pane's, in order: all that fit, the others in its
+    // tab menu.
+    static QList<Tab*> barTabs(TabbedPane const* tabs);
 
 private:
     // Draws the scene once; tell: the lists hear what they showed.
@@ -89,6 +93,7 @@ private:
     // completions; its top where it is taller than the view.
     void prv_bringIntoView();
     void prv_drawTabs(TabbedPane* tabs);
+    void prv_drawTabMenu(TabbedPane* tabs, QList<Tab*> const& shown, QRect const& slot);
     void prv_drawTab(Tab* tab, QRect const& slot, bool active, int titlePixels, int descriptionPixels);
     // The tabs kept off the bars, as the open sidebar lists them over the frame.
     void prv_drawSidebar(TabbedPane* tabs, QRect const& frame);

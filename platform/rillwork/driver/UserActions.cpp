@@ -133,14 +133,13 @@ bool drawsPicture(QObject const* object) {
 }
 
 QObject* actionSetControl(ActionSet const* set) {
-    QObject* owner = set ? set->parent() : nullptr;
-    if (!owner) return nullptr;
-    QList<Control*> controls = owner->findChildren<Control*>();
-    if (auto* control = qobject_cast<Control*>(owner)) controls.prepend(control);
-    for (Control* control : controls)
-        for (int i = 0; i < control->actionSetCount(); ++i)
-            if (control->actionSetAt(i) == set) return control;
-    return owner;
+    // A set is added to a control, which holds it; one only held (kept aside until its row's state
+    // offers it) is shown by no long press.
+    auto* control = set ? qobject_cast<Control*>(set->parent()) : nullptr;
+    if (!control) return nullptr;
+    for (int i = 0; i < control->actionSetCount(); ++i)
+        if (control->actionSetAt(i) == set) return control;
+    return nullptr;
 }
 
 bool press(QObject* picked) {

@@ -52,8 +52,8 @@ QStringList shownTexts(QObject const* object, bool withActions = true);
 QStringList drawnTexts(QObject const* object);
 // Whether the object or a shown descendant draws a picture: an image view with an image or a source.
 bool drawsPicture(QObject const* object);
-// The control a long press shows the action set on: the one of the set's owner, or of the owner's
-// descendants, that holds it; else the owner.
+// The control a long press shows the action set on: the one it was added to; none for a set that
+// no control holds (kept aside by its owner), which no long press shows.
 QObject* actionSetControl(ActionSet const* set);
 
 // Clicks a button, image button or toggle, triggers an action or shortcut; false when the object

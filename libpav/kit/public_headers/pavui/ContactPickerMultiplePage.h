@@ -67,6 +67,8 @@ private:
     bool prv_focusWhenLoaded();
     pav::Contact prv_contactAt(const QVariantList& indexPath) const;
     void prv_updateState();
+    // Says so when the search matches no one offered (a tracked read of the list).
+    void prv_updateEmptyText();
     QObject* prv_child(const char* name) const;
 
     QSharedPointer<AllServices> m_services;
@@ -75,6 +77,7 @@ private:
     ContactSearchAlgorithm m_searchAlgorithm;
     QSet<QString> m_selected;
     ContactList m_contacts;
+    QString m_searchText;
     LocaleManager::Handle m_localeManager;
     int m_focusTimer = 0;
     bool m_applying = false;

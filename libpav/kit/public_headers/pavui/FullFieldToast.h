@@ -19,7 +19,8 @@ public:
     bool isShowing() const { return m_showing; }
     // Nothing while one is up.
     void show(const QString& body);
-    // Cuts the text to the maximum (never half a surrogate pair); true when it was longer.
+    // Cuts the text to the maximum, at whole characters as a reader takes them (never half an
+    // emoji sequence); true when it was longer.
     static bool cut(QString& text, int max);
 
 private slots:

@@ -27,11 +27,6 @@ class SmartTextArea;
 
 namespace pavui::channelPage {
 
-// The longest description and post title the channel forms take: longer ones fill the pages that
-// show them.
-const int descriptionMax = 512;
-const int postTitleMax = 128;
-
 // Gives the control a new tap handler; null when it is no control.
 wm::rillwork::TapHandler* addTapHandler(QObject* control);
 
@@ -85,7 +80,7 @@ void followContextMenu(QObject* highlight, wm::rillwork::ContextMenuVisualState:
 // Opens the platform's map at the location's coordinates (texts that are not numbers give 0), named
 // by its address.
 void openMap(const pav::Location& location);
-// A channel form's description field: bound at descriptionMax, plain text, as high as its text (the
+// A channel form's description field: bound at textBounds::channelDescription, plain text, as high as its text (the
 // forms scroll).
 void setUpDescription(SmartTextArea* field);
 // The first lines of a description longer than a page's head shows at first (three lines, about 150

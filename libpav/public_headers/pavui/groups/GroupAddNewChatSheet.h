@@ -24,8 +24,6 @@ class SmartTextArea;
 class GroupAddNewChatSheet : public QObject {
     Q_OBJECT
 public:
-    static constexpr int st_topicMax = 256;
-
     // Called with the URIs of the created chats while the receiver exists.
     struct CreatedCallback {
         QPointer<QObject> receiver;

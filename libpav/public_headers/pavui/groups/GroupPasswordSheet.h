@@ -30,7 +30,6 @@ class SmartTextField;
 class GroupPasswordSheet : public QObject {
     Q_OBJECT
 public:
-    static constexpr int st_maxLength = 32;
     static constexpr int st_minLength = 4;
 
     // Opens at once. The creator keeps the object; closing the sheet does not delete it.

@@ -85,6 +85,20 @@ inline std::string referenceQueryIndexedBy(char const* index) {
     return referenceColumns() + "from TextMessages TM indexed by " + index + "\n" + referenceJoins();
 }
 
+// "returning TextMessageId, <each column>\n" with an empty Content: what an update returns of the
+// rows it marks, whose content its caller does not read.
+inline std::string const& returnedWithoutContent() {
+    static std::string const sql = [] {
+        std::string text = "returning TextMessageId";
+#define PAV_TEXT_MESSAGE_RETURN(Column, member) \
+    text += std::string(", ") + (#Column == std::string("Content") ? "''" : #Column);
+        PAV_TEXT_MESSAGE_COLUMNS(PAV_TEXT_MESSAGE_RETURN)
+#undef PAV_TEXT_MESSAGE_RETURN
+        return text + "\n";
+    }();
+    return sql;
+}
+
 // "insert into TextMessages (TextMessageId, <each column>) values (null, @<each member>);".
 inline std::string insert() {
     std::string columns = "TextMessageId";

@@ -49,12 +49,6 @@ bool prv_isInput(QObject const* node) {
 }
 
 // What a user presses, types into or reads a code from: each must be drawn with a size, on the screen.
-bool prv_isInteractive(QObject const* node) {
-    return prv_isInput(node) || qobject_cast<Button const*>(node) || qobject_cast<ImageButton const*>(node) ||
-           qobject_cast<AbstractToggleButton const*>(node) || qobject_cast<DropDown const*>(node) ||
-           qobject_cast<SegmentedControl const*>(node) || qobject_cast<multimedia::QrCodeView const*>(node) ||
-           qobject_cast<multimedia::Camera const*>(node);
-}
 
 // Inside a list or a scroll view, what lies above or below the frame is a swipe away; a page does
 // not scroll.
@@ -283,7 +277,7 @@ QStringList prv_underToasts(SceneRenderer const& renderer, int front) {
         QRect const over = renderer.rectOf(toast);
         if (over.isEmpty()) continue;
         for (DrawnItem const& item : renderer.items()) {
-            if (item.kind != DrawnItem::Control || item.layer != front || !prv_isInteractive(item.node)) continue;
+            if (item.kind != DrawnItem::Control || item.layer != front || !isInteractive(item.node)) continue;
             QRect const both = over & item.rect & item.clip;
             if (both.width() <= st_edgeSlack || both.height() <= st_edgeSlack || !user::enabled(item.node, nullptr))
                 continue;
@@ -323,6 +317,13 @@ QList<QObject*> prv_leavable() {
 
 }  // namespace
 
+bool isInteractive(QObject const* node) {
+    return prv_isInput(node) || qobject_cast<Button const*>(node) || qobject_cast<ImageButton const*>(node) ||
+           qobject_cast<AbstractToggleButton const*>(node) || qobject_cast<DropDown const*>(node) ||
+           qobject_cast<SegmentedControl const*>(node) || qobject_cast<multimedia::QrCodeView const*>(node) ||
+           qobject_cast<multimedia::Camera const*>(node);
+}
+
 QStringList controlFaults(SceneRenderer const& renderer) {
     QStringList faults;
     QList<QRect> toasts;
@@ -341,7 +342,7 @@ QStringList controlFaults(SceneRenderer const& renderer) {
         if (item.kind != DrawnItem::Control || !item.node) continue;
         QObject const* node = item.node;
         QString const at = QStringLiteral("%1 at %2").arg(item.name, rectText(item.rect));
-        if (prv_isInteractive(node) && !(prv_isInput(node) && item.rect.height() < minimumInputHeight)) {
+        if (isInteractive(node) && !(prv_isInput(node) && item.rect.height() < minimumInputHeight)) {
             if (QString const misplaced = prv_misplaced(item, frame); !misplaced.isEmpty()) {
                 faults << misplaced;
                 continue;

@@ -17,6 +17,8 @@
 
 #include <QStringList>
 
+class QObject;
+
 namespace wm::rillwork {
 class SceneRenderer;
 }
@@ -27,6 +29,9 @@ namespace wm::rillwork::detail {
 constexpr int minimumInputHeight = 24;
 // A toast's time-out runs on the loop: one shown this much longer is stuck.
 constexpr int toastSlackMs = 1000;
+
+// A control a user presses, types into or reads a code from.
+bool isInteractive(QObject const* node);
 
 // From the renderer's last render.
 QStringList controlFaults(SceneRenderer const& renderer);

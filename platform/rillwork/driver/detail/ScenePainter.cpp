@@ -3,6 +3,7 @@
 #include "platform/rillwork/AssetResolver.h"
 #include "platform/rillwork/Color.h"
 #include "platform/rillwork/TextStyle.h"
+#include "platform/rillwork/driver/detail/EmojiText.h"
 #include "platform/rillwork/driver/detail/KeptWork.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -13,10 +14,10 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFormat>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -52,6 +53,26 @@ QString prv_readable(QVariant const& data) {
 
 int prv_horizontal(int align) { return align & Qt::AlignHorizontal_Mask; }
 
+// Each emoji cluster of the document drawn whole from the emoji face, without the variation
+// selectors the face has no glyph for (which would split it).
+void prv_emojiWhole(QTextDocument& document) {
+    if (!emoji::mayHold(document.toPlainText())) return;
+    QTextCharFormat format;
+    format.setFont(emoji::face(document.defaultFont()));
+    for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous()) {
+        QVector<emoji::Cluster> const found = emoji::clusters(block.text());
+        for (int i = int(found.size()) - 1; i >= 0; --i) {
+            QTextCursor cursor(&document);
+            cursor.setPosition(block.position() + found[i].start);
+            cursor.setPosition(block.position() + found[i].start + found[i].length, QTextCursor::KeepAnchor);
+            QString const drawn = emoji::drawable(cursor.selectedText());
+            QTextCharFormat merged = cursor.charFormat();
+            merged.merge(format);
+            cursor.insertText(drawn, merged);
+        }
+    }
+}
+
 // A rich text as a document; single-line texts keep to one line.
 std::unique_ptr<QTextDocument> prv_document(SceneText const& text, TextLook const& look, bool multiline) {
     auto document = std::make_unique<QTextDocument>();
@@ -65,6 +86,7 @@ std::unique_ptr<QTextDocument> prv_document(SceneText const& text, TextLook cons
     if (!multiline)
         html.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption), " ");
     document->setHtml(html);
+    prv_emojiWhole(*document);
     return document;
 }
 
@@ -81,7 +103,9 @@ void prv_truncate(QTextDocument& document, int count) {
 std::unique_ptr<QTextLayout> prv_wrap(QString const& text, QFont const& font, int width) {
     QString prepared = text;
     prepared.replace('\n', QChar::LineSeparator);
-    auto layout = std::make_unique<QTextLayout>(prepared, font);
+    // Each emoji cluster as wide as the one glyph it is drawn as.
+    auto layout = std::make_unique<QTextLayout>(emoji::standIn(prepared), font);
+    layout->setFormats(emoji::formats(prepared, font));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
@@ -95,12 +119,12 @@ std::unique_ptr<QTextLayout> prv_wrap(QString const& text, QFont const& font, in
 // The lines a plain text wraps into at the width, laid out afresh.
 QStringList prv_wrapped(QString const& text, QFont const& font, int width) {
     // A line that fits stays whole, whatever the layout's rounding.
-    if (!text.contains('\n') && QFontMetrics(font).horizontalAdvance(text) <= width) return {text};
+    if (!text.contains('\n') && emoji::advance(text, font) <= width) return {text};
     std::unique_ptr<QTextLayout> const layout = prv_wrap(text, font, width);
     QStringList lines;
     for (int i = 0; i < layout->lineCount(); ++i) {
         QTextLine const line = layout->lineAt(i);
-        lines << layout->text().mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator).trimmed();
+        lines << text.mid(line.textStart(), line.textLength()).remove('\n').trimmed();
     }
     if (lines.isEmpty()) lines << QString();
     return lines;
@@ -124,7 +148,9 @@ QStringList prv_lines(QString const& text, QFont const& font, int width) {
                        [](Key const& key) { return prv_wrapped(key.text, key.font, key.width); });
 }
 
-QRect prv_aligned(QRect const& within, QSize const& size, int align) {
+}  // namespace
+
+QRect aligned(QRect const& within, QSize const& size, int align) {
     int x = within.left();
     if (align & Qt::AlignHCenter)
         x += (within.width() - size.width()) / 2;
@@ -137,8 +163,6 @@ QRect prv_aligned(QRect const& within, QSize const& size, int align) {
         y = within.bottom() + 1 - size.height();
     return QRect(QPoint(x, y), size);
 }
-
-}  // namespace
 
 QFont look::font(int pixels, bool bold) {
     // What the text face has no glyph for (most emoji) comes in colour from the emoji face, before
@@ -306,7 +330,7 @@ int ScenePainter::textWidth(SceneText const& text, TextLook const& look) const {
     if (text.rich) return int(std::ceil(prv_document(text, look, false)->idealWidth()));
     QString line = text.text;
     line.replace('\n', ' ');
-    return QFontMetrics(look.font).horizontalAdvance(line);
+    return emoji::advance(line, look.font);
 }
 
 int ScenePainter::textHeight(SceneText const& text, TextLook const& look, int width, bool multiline) const {
@@ -351,7 +375,7 @@ QPair<QRect, QString> ScenePainter::prv_draw(QRect const& rect, SceneText const&
         }
         document->setTextWidth(rect.width());
         QSize const size(rect.width(), int(std::ceil(document->size().height())));
-        QRect const at = prv_aligned(rect, size, look.align & Qt::AlignVertical_Mask);
+        QRect const at = aligned(rect, size, look.align & Qt::AlignVertical_Mask);
         m_painter.save();
         m_painter.translate(at.topLeft());
         QAbstractTextDocumentLayout::PaintContext context;
@@ -359,35 +383,33 @@ QPair<QRect, QString> ScenePainter::prv_draw(QRect const& rect, SceneText const&
         document->documentLayout()->draw(&m_painter, context);
         m_painter.restore();
         int const used = std::min(rect.width(), int(std::ceil(document->idealWidth())));
-        QRect ink = prv_aligned(at, QSize(used, size.height()), prv_horizontal(look.align) | Qt::AlignTop);
+        QRect ink = aligned(at, QSize(used, size.height()), prv_horizontal(look.align) | Qt::AlignTop);
         return {ink, document->toPlainText()};
     }
     if (!multiline) {
         QString line = text.text;
         line.replace('\n', ' ');
-        QString const shown = metrics.horizontalAdvance(line) <= rect.width()
-                                  ? line
-                                  : metrics.elidedText(line, Qt::ElideRight, std::max(rect.width(), 1));
+        QString const shown =
+            emoji::advance(line, look.font) <= rect.width() ? line : emoji::elided(line, look.font, rect.width());
         elided = shown != line;
-        m_painter.drawText(rect, look.align, shown);
-        return {metrics.boundingRect(rect, look.align, shown), shown};
+        return {emoji::draw(m_painter, rect, look.align, shown, look.font), shown};
     }
     QStringList lines = prv_lines(text.text, look.font, rect.width());
     int const fit = std::max(1, (rect.height() + 1) / metrics.lineSpacing());
     if (lines.size() > fit) {
         QStringList const rest = lines.mid(fit - 1);
         lines = lines.mid(0, fit - 1);
-        lines << metrics.elidedText(rest.join(' '), Qt::ElideRight, std::max(rect.width(), 1));
+        lines << emoji::elided(rest.join(' '), look.font, rect.width());
         elided = true;
     }
     QSize const block(rect.width(), int(lines.size()) * metrics.lineSpacing());
-    QRect const at = prv_aligned(rect, block, look.align & Qt::AlignVertical_Mask);
+    QRect const at = aligned(rect, block, look.align & Qt::AlignVertical_Mask);
     QRect ink;
     for (int i = 0; i < lines.size(); ++i) {
         QRect const slot(at.left(), at.top() + i * metrics.lineSpacing(), at.width(), metrics.height());
         int const flags = prv_horizontal(look.align) | Qt::AlignVCenter;
-        m_painter.drawText(slot, flags, lines[i]);
-        if (!lines[i].isEmpty()) ink |= metrics.boundingRect(slot, flags, lines[i]);
+        QRect const drawn = emoji::draw(m_painter, slot, flags, lines[i], look.font);
+        if (!lines[i].isEmpty()) ink |= drawn;
     }
     return {ink, lines.join('\n')};
 }
@@ -412,14 +434,14 @@ void ScenePainter::caret(QRect const& rect, QString const& text, TextLook const&
     if (!multiline) {
         QString line = text;
         line.replace('\n', ' ');
-        qreal const x = std::min<qreal>(metrics.horizontalAdvance(line.left(position)), rect.width() - 2);
-        int const width = metrics.horizontalAdvance(line);
+        qreal const x = std::min<qreal>(emoji::advance(line.left(position), look.font), rect.width() - 2);
+        int const width = emoji::advance(line, look.font);
         qreal left = rect.left();
         if (look.align & Qt::AlignHCenter)
             left += (rect.width() - std::min(width, rect.width())) / 2.0;
         else if (look.align & Qt::AlignRight)
             left = rect.right() + 1 - std::min(width, rect.width());
-        at = QPointF(left + x, prv_aligned(rect, QSize(0, metrics.height()), look.align).top());
+        at = QPointF(left + x, aligned(rect, QSize(0, metrics.height()), look.align).top());
     } else {
         // Wrapped as the text's lines are.
         std::unique_ptr<QTextLayout> const layout = prv_wrap(text, look.font, rect.width());
@@ -449,19 +471,17 @@ QString ScenePainter::around(QRect const& rect, QString const& text, TextLook co
     if (!multiline) {
         QString line = text;
         line.replace('\n', ' ');
-        if (metrics.horizontalAdvance(line) <= width) return line;
-        // Whole characters (a flag, a face with its skin tone) only.
-        QList<int> bounds;
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
-        for (int bound = 0; bound >= 0; bound = finder.toNextBoundary()) bounds << bound;
+        if (emoji::advance(line, look.font) <= width) return line;
+        // Whole characters (a flag, a face with its skin tone, a sequence of emoji) only.
+        QVector<int> const bounds = emoji::bounds(line);
         int const cursor = int(std::lower_bound(bounds.begin(), bounds.end(), position) - bounds.begin());
         int first = cursor;
         while (first > 0 &&
-               metrics.horizontalAdvance(line.mid(bounds[first - 1], position - bounds[first - 1])) <= width)
+               emoji::advance(line.mid(bounds[first - 1], position - bounds[first - 1]), look.font) <= width)
             --first;
         int last = cursor;
         while (last + 1 < bounds.size() &&
-               metrics.horizontalAdvance(line.mid(bounds[first], bounds[last + 1] - bounds[first])) <= width)
+               emoji::advance(line.mid(bounds[first], bounds[last + 1] - bounds[first]), look.font) <= width)
             ++last;
         *at = position - bounds[first];
         return line.mid(bounds[first], bounds[last] - bounds[first]);
@@ -493,7 +513,7 @@ void ScenePainter::links(QObject const* node, QRect const& rect, SceneText const
     if (!fits) return;
     document->setTextWidth(rect.width());
     QSize const size(rect.width(), int(std::ceil(document->size().height())));
-    QPoint const at = prv_aligned(rect, size, look.align & Qt::AlignVertical_Mask).topLeft();
+    QPoint const at = aligned(rect, size, look.align & Qt::AlignVertical_Mask).topLeft();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         QTextLayout const* layout = block.layout();
         QPointF const origin = document->documentLayout()->blockBoundingRect(block).topLeft();
@@ -646,7 +666,7 @@ void ScenePainter::image(QObject const* node, QRect const& rect, QImage const& i
         return;
     }
     }
-    m_painter.drawImage(prv_aligned(rect, size, Qt::AlignCenter), image);
+    m_painter.drawImage(aligned(rect, size, Qt::AlignCenter), image);
     m_painter.restore();
     prv_record(std::move(item));
 }

@@ -39,6 +39,9 @@ constexpr int bodyPixels = 28;
 QFont font(int pixels, bool bold = false);
 }  // namespace look
 
+// A rectangle of the size placed in another as the alignment flags (Qt's) say.
+QRect aligned(QRect const& within, QSize const& size, int align);
+
 // How a text is drawn: font, colour and its alignment flags (Qt's).
 struct TextLook {
     QFont font = look::font(look::bodyPixels);

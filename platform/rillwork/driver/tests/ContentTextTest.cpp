@@ -60,7 +60,8 @@ TEST(ContentTextTest, AddressesAreLinksToWhatTheyName) {
 }
 
 // What a text shows is worked out once and kept: asked again, with the same flags, it is the same;
-// the flags each have their own; more texts than are kept leave the first to be worked out again.
+// the flags each have their own, and so does every text (one of the same length too); more texts
+// than are kept leave the first to be worked out again.
 TEST(ContentTextTest, WhatATextShowsIsKeptForItsTextAndFlags) {
     int const both = TextContentFlag::Emoticons | TextContentFlag::ActiveText;
     struct Case {
@@ -75,6 +76,10 @@ TEST(ContentTextTest, WhatATextShowsIsKeptForItsTextAndFlags) {
          true},
         {"Hi :)", both | TextContentFlag::EmoticonsOff, "Hi :)", false},
         {"Hi :(", both, "Hi \u2639", false},
+        // Of one length and with the same flags as the one before: each shows its own faces.
+        {"Hi :)", both, "Hi \u263A", false},
+        {"Hi :(", both, "Hi \u2639", false},
+        {"Hi ;)", both, "Hi \U0001F609", false},
     };
     for (int round = 0; round < 2; ++round) {
         for (Case const& c : cases) {

@@ -17,6 +17,8 @@
 #include "platform/rillwork/Page.h"
 #include "platform/rillwork/TextControls.h"
 #include "platform/rillwork/ValueControls.h"
+#include "platform/rillwork/driver/Finger.h"
+#include "platform/rillwork/driver/SceneInput.h"
 #include "platform/rillwork/driver/UiDriver.h"
 #include "platform/rillwork/driver/tests/DriverCommands.h"
 #include "platform/rillwork/driver/tests/LabelRows.h"
@@ -130,8 +132,8 @@ public:
 };
 
 // Bubbles as a chat draws them: a header line of the sender and the time over the text or a
-// voice note's length, a context menu of the bubble's own, and a voice note's actions on its
-// button.
+// voice note's length, a context menu of the bubble's own, and a received voice note's actions on
+// its button (a sent one's kept aside by the bubble, on no control, as a voice note keeps them).
 class HeaderBubbleRows : public ListItemProvider {
 public:
     VisualNode* createItem(ListView*, QString const&) override {
@@ -155,6 +157,7 @@ public:
         bubble->addActionSet(own);
         ImageView* play = playButton();
         auto* set = new ActionSet(bubble);
+        set->setObjectName("voiceNoteActions");
         for (char const* title : {"Save", "Reply By Voice Note"}) {
             auto* action = new ActionItem(set);
             action->setTitle(title);
@@ -171,7 +174,12 @@ public:
         item->findChild<Label*>("sender")->setText(bubble["sender"].toString());
         item->findChild<Label*>("time")->setText("5:43 AM");
         item->findChild<Label*>("body")->setText(bubble["body"].toString());
-        item->findChild<ImageView*>("voiceNoteButton")->setVisible(bubble["kind"] == "voice");
+        auto* play = item->findChild<ImageView*>("voiceNoteButton");
+        play->setVisible(bubble["kind"] == "voice");
+        auto* set = item->findChild<ActionSet*>("voiceNoteActions");
+        play->removeActionSet(set);
+        set->setParent(item);
+        if (!bubble["sent"].toBool()) play->addActionSet(set);
     }
     static QString bodyOf(VisualNode* bubble) { return bubble->findChild<Label*>("body")->text(); }
     QStringList pressed;
@@ -299,8 +307,34 @@ TEST_F(FingerTest, WhatAFingerCannotPressIsRefusedWithWhy) {
 }
 
 // A toast takes what is under it; once it has gone, the control is pressed.
+// The tab menu of a bar with more tabs than fit is listed and pressed as a finger presses it; the
+// sidebar it opens lists its tabs and nothing of the page it covers, and a tab pressed there shows.
+TEST_F(FingerTest, TheTabMenuIsListedAndItsSidebarsTabsPressed) {
+    button("Start chat");
+    EXPECT_FALSE(listed().contains("tabs Tab menu")) << "one tab fits";
+    for (QString title : {"Contacts", "Groups", "Updates", "Channels", "Invites"}) {
+        auto* tab = new Tab;
+        tab->setTitle(title);
+        tab->setContent(new NavigationPane);
+        m_tabs->add(tab);
+    }
+    QStringList all = listed();
+    ASSERT_TRUE(all.contains("tabs Tab menu")) << all.join(" | ").toStdString();
+    EXPECT_TRUE(all.contains("button Start chat"));
+    EXPECT_EQ(run(QStringLiteral("act %1").arg(all.indexOf("tabs Tab menu"))), "");
+    EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::VisibleFull));
+    all = listed();
+    EXPECT_EQ(all,
+              QStringList({"tab Chats", "tab Contacts", "tab Groups", "tab Updates", "tab Channels", "tab Invites"}));
+    EXPECT_EQ(run(QStringLiteral("act %1").arg(all.indexOf("tab Invites"))), "");
+    EXPECT_EQ(m_tabs->activeTab(), m_tabs->at(5));
+    EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::Hidden));
+    m_tabs->setActiveTab(m_tabs->at(0));
+}
+
 TEST_F(FingerTest, AControlUnderAToastIsPressedOnlyOnceTheToastHasGone) {
-    spacer(800);
+    // Controls all the way down: the toast finds no room clear of them.
+    button("Above")->setPreferredHeight(800);
     Button* send = button("Send");
     send->setHorizontalAlignment(HorizontalAlignment::Center);
     QSignalSpy clicks(send, &Button::clicked);
@@ -563,9 +597,10 @@ TEST_F(FingerTest, ControlsNameBubblesPicturesAndTilesAsTheyAreDrawn) {
 }
 
 // Every long-press action a finger reaches is listed: a bubble's own menu and the actions on a
-// control it holds (a voice note's button). Bubbles that one sender heads are told apart by what
-// each shows below her name (the start of the text, a voice note's length), and the rows a list
-// holds beyond them are named by what holds the list.
+// control it holds (a voice note's button), and no action a long press does not show (a sent voice
+// note's, kept aside). Bubbles that one sender heads are told apart by what each shows below her
+// name (the start of the text, a voice note's length), and the rows a list holds beyond them are
+// named by what holds the list.
 TEST_F(FingerTest, ControlsListEveryLongPressActionAndTellBubblesOfOneSenderApart) {
     auto* messages = new Container;
     messages->setObjectName("messageList");
@@ -576,10 +611,12 @@ TEST_F(FingerTest, ControlsListEveryLongPressActionAndTellBubblesOfOneSenderApar
     for (int i = 0; i < 300; ++i)
         model->append(QVariantMap{{"sender", "Ann"}, {"body", QString("Earlier text %1").arg(i)}, {"kind", "text"}});
     QString const story = QString("Once upon a time by the harbour the boats came in ").repeated(4) + "\nand the end.";
-    model->append(QVariantList{QVariantMap{{"sender", "Bea"}, {"body", "See you"}, {"kind", "text"}},
-                               QVariantMap{{"sender", "Bea"}, {"body", "Voice note, 00:05"}, {"kind", "voice"}},
-                               QVariantMap{{"sender", "Bea"}, {"body", "Voice note, 00:12"}, {"kind", "voice"}},
-                               QVariantMap{{"sender", "Bea"}, {"body", story}, {"kind", "text"}}});
+    model->append(
+        QVariantList{QVariantMap{{"sender", "Bea"}, {"body", "See you"}, {"kind", "text"}},
+                     QVariantMap{{"sender", "Bea"}, {"body", "Voice note, 00:05"}, {"kind", "voice"}},
+                     QVariantMap{{"sender", "Bea"}, {"body", "Voice note, 00:12"}, {"kind", "voice"}},
+                     QVariantMap{{"sender", "Bea"}, {"body", story}, {"kind", "text"}},
+                     QVariantMap{{"sender", "Al"}, {"body", "Voice note, 00:20"}, {"kind", "voice"}, {"sent", true}}});
     bubbles->setDataModel(model);
     bubbles->scrollToPosition(ScrollPosition::End);
     messages->add(bubbles);
@@ -595,12 +632,25 @@ TEST_F(FingerTest, ControlsListEveryLongPressActionAndTellBubblesOfOneSenderApar
                      "row " + start, "context " + start + ": Copy Message"})
         EXPECT_TRUE(all.contains(expected)) << expected.toStdString() << " in " << all.join(" | ").toStdString();
     EXPECT_FALSE(all.contains("context Bea / See you: Save")) << "a text has no voice note's actions";
+    EXPECT_TRUE(all.contains("context Al: Copy Message")) << all.join(" | ").toStdString();
+    EXPECT_EQ(all.filter(QRegularExpression("^context Al: (Save|Reply By Voice Note)$")), QStringList())
+        << "a sent voice note's long press offers neither";
     EXPECT_EQ(all.filter(QRegularExpression("^row Bea /")).size(), 4) << all.join(" | ").toStdString();
     EXPECT_EQ(all.filter(QRegularExpression("^more messageList: [0-9]+ more rows above$")).size(), 1)
         << all.join(" | ").toStdString();
     EXPECT_EQ(run(QStringLiteral("act %1").arg(all.indexOf("context Bea / Voice note, 00:12: Reply By Voice Note"))),
               "");
     EXPECT_EQ(rows->pressed, QStringList{"Reply By Voice Note: Voice note, 00:12"});
+    // Pressed by name, the sent one's is refused: no long press shows it.
+    QList<ActionItem*> kept;
+    for (auto const& realized : bubbles->realizedRows())
+        if (HeaderBubbleRows::bodyOf(realized.second) == "Voice note, 00:20")
+            kept << qobject_cast<ActionItem*>(realized.second->findChild<ActionSet*>("voiceNoteActions")->at(0));
+    ASSERT_EQ(kept.size(), 1);
+    SceneInput input;
+    user::Finger finger(input);
+    EXPECT_EQ(finger.tap(kept.first()).toStdString(), "ActionItem \"Save\" is offered by no long press");
+    EXPECT_EQ(rows->pressed.size(), 1);
 }
 
 // Toggles, check boxes and fields are listed by what names them; a control drawn 0 × 0 is not.

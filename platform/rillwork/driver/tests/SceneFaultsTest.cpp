@@ -405,15 +405,20 @@ std::vector<Planted> const& planted() {
              page->add(bubble(false));
          },
          "small background: ", "ImageView \"background\""},
-        {"toast-over-field",
+        {"toast-over-button",
          [](Container* page) {
-             page->add(field("reply", "Write a reply"));
+             // As tall as the page: no room clear of it.
+             auto* retry = new Button;
+             retry->setObjectName("retry");
+             retry->setText("Retry");
+             retry->setPreferredHeight(SceneRenderer::frameHeight);
+             page->add(retry);
              auto* toast = new wm::system::SystemToast(page);
              toast->setBody(QString("Not sent: the phone's storage is full. ").repeated(4));
              toast->setPosition(wm::system::SystemUiPosition::TopCenter);
              toast->show();
          },
-         "under the toast: ", "TextField \"reply\""},
+         "under the toast: ", "Button \"retry\""},
         {"text-under-tick",
          [](Container* page) {
              // A grid's cell carries its tick over its corner: a name across the cell runs under it.
@@ -735,7 +740,9 @@ TEST_F(SceneFaultsTest, WhatScrolledUnderTheTitleBarOverlapsNothing) {
 }
 
 // A toast over a control of the screen in front is named while the control takes presses: a
-// field or a button, a sheet's field too; not a disabled one, nor the page's under an open sheet.
+// button or a field the toast finds no room beside (one that fills the page or a sheet); not the
+// page's under an open sheet. A field or button with room around it the toast goes clear of, a
+// field enabled or not.
 TEST_F(SceneFaultsTest, AToastOverAnEnabledControlInFrontIsNamed) {
     // An open sheet with Cancel on its title bar, showing the content.
     auto const sheet = [](Container* owner, Control* content) {
@@ -756,11 +763,21 @@ TEST_F(SceneFaultsTest, AToastOverAnEnabledControlInFrontIsNamed) {
         // Lays out the screen; the control the toast covers.
         std::function<Control*(Container*)> lay;
         bool named;
+        // The toast goes clear of it.
+        bool clear = false;
     };
     Case const cases[] = {
         {"field",
          [](Container* page) {
              TextField* reply = field("reply", "Write a reply");
+             page->add(reply);
+             return reply;
+         },
+         false, true},
+        {"a field the whole page's height",
+         [](Container* page) {
+             TextField* reply = field("reply", "Write a reply");
+             reply->setPreferredHeight(SceneRenderer::frameHeight);
              page->add(reply);
              return reply;
          },
@@ -773,6 +790,16 @@ TEST_F(SceneFaultsTest, AToastOverAnEnabledControlInFrontIsNamed) {
              page->add(button);
              return button;
          },
+         false, true},
+        {"a button the whole page's height",
+         [](Container* page) {
+             auto* button = new Button;
+             button->setObjectName("retry");
+             button->setText("Retry");
+             button->setPreferredHeight(SceneRenderer::frameHeight);
+             page->add(button);
+             return button;
+         },
          true},
         {"disabled field",
          [](Container* page) {
@@ -781,7 +808,7 @@ TEST_F(SceneFaultsTest, AToastOverAnEnabledControlInFrontIsNamed) {
              page->add(reply);
              return reply;
          },
-         false},
+         false, true},
         {"the page's field under a sheet",
          [&](Container* page) {
              TextField* reply = field("reply", "Write a reply");
@@ -809,8 +836,13 @@ TEST_F(SceneFaultsTest, AToastOverAnEnabledControlInFrontIsNamed) {
         toast->setPosition(wm::system::SystemUiPosition::TopCenter);
         toast->show();
         m_renderer.render();
-        ASSERT_TRUE(m_renderer.rectOf(toast).intersects(m_renderer.rectOf(covered)));
         QStringList const under = m_renderer.faults().filter(QRegularExpression("^under the toast: "));
+        if (row.clear) {
+            EXPECT_FALSE(m_renderer.rectOf(toast).intersects(m_renderer.rectOf(covered)));
+            EXPECT_EQ(under, QStringList());
+            continue;
+        }
+        ASSERT_TRUE(m_renderer.rectOf(toast).intersects(m_renderer.rectOf(covered)));
         if (row.named) {
             ASSERT_EQ(under.size(), 1) << m_renderer.faults().join('\n').toStdString();
             EXPECT_TRUE(under[0].contains(covered->objectName())) << under[0].toStdString();

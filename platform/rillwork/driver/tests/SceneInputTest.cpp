@@ -479,6 +479,63 @@ TEST_F(SceneInputTest, TabsInTheSidebarAreReachedThroughTheTabMenu) {
     EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::Hidden));
 }
 
+// More tabs on the bar than fit: the bar shows the first beside a tab menu, which says when a tab
+// it holds has something new; a tap on it opens the sidebar of every tab and tells the pane, which
+// hears again when a tab picked there shows (and takes the bar's last slot) and the sidebar closes.
+TEST_F(SceneInputTest, TabsTheBarHasNoRoomForAreReachedThroughItsTabMenu) {
+    for (QString title : {"Groups", "Updates", "Channels", "Invites"}) {
+        auto* tab = new Tab;
+        tab->setTitle(title);
+        tab->setContent(new NavigationPane);
+        m_tabs->add(tab);
+    }
+    ASSERT_EQ(m_tabs->count(), 6);
+    QSignalSpy told(m_tabs, &TabbedPane::sidebarStateChanged);
+    m_renderer.render();
+    Tab* const invites = m_tabs->at(5);
+    EXPECT_EQ(SceneRenderer::barTabs(m_tabs),
+              QList<Tab*>({m_tabs->at(0), m_tabs->at(1), m_tabs->at(2), m_tabs->at(3)}));
+    EXPECT_TRUE(m_renderer.rectOf(invites).isNull());
+    QRect const menu = m_renderer.rectOf(m_tabs);
+    ASSERT_FALSE(menu.isNull());
+    EXPECT_EQ(menu.bottom(), SceneRenderer::frameHeight - 1);
+    EXPECT_LT(menu.right(), m_renderer.rectOf(m_tabs->at(0)).left());
+    // What a tab in the menu has new shows on the menu, in the marker's orange (and, the sidebar
+    // open, on the tab's row).
+    auto const marked = [&] {
+        QImage const image = m_renderer.render();
+        QRect const at = m_tabs->sidebarState() == SidebarState::Hidden ? menu : m_renderer.rectOf(m_tabs->at(5));
+        int count = 0;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x)
+                count += image.pixelColor(x, y).red() > 200 && image.pixelColor(x, y).blue() < 60;
+        return count > 50;
+    };
+    EXPECT_FALSE(marked());
+    invites->setNewContentAvailable(true);
+    EXPECT_TRUE(marked());
+    EXPECT_TRUE(tap(menu.center()));
+    EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::VisibleFull));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.last().first().value<SidebarState::Type>(), SidebarState::VisibleFull);
+    EXPECT_TRUE(marked()) << "the menu's marker is its tab's in the sidebar";
+    EXPECT_TRUE(m_renderer.rectOf(m_list).isNull()) << "the sidebar covers the page";
+    for (int i = 0; i < m_tabs->count(); ++i) EXPECT_FALSE(m_renderer.rectOf(m_tabs->at(i)).isNull()) << i;
+    EXPECT_TRUE(m_renderer.faults().isEmpty()) << m_renderer.faults().join('\n').toStdString();
+    EXPECT_TRUE(tap(centre(invites)));
+    EXPECT_EQ(m_tabs->activeTab(), invites);
+    EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::Hidden));
+    EXPECT_EQ(told.size(), 2);
+    m_renderer.render();
+    EXPECT_EQ(SceneRenderer::barTabs(m_tabs).last(), invites) << "the tab shown takes the last slot";
+    EXPECT_FALSE(m_renderer.rectOf(invites).isNull());
+    // Back closes the sidebar as it closes the tab menu's.
+    EXPECT_TRUE(tap(menu.center()));
+    EXPECT_TRUE(m_input.key(Qt::Key_Escape, QString()));
+    EXPECT_EQ(m_tabs->sidebarState(), int(SidebarState::Hidden));
+    EXPECT_EQ(m_tabs->activeTab(), invites);
+}
+
 TEST_F(SceneInputTest, EscapeGoesBack) {
     auto* pane = qobject_cast<NavigationPane*>(m_tabs->at(0)->content());
     pane->push(new Page);

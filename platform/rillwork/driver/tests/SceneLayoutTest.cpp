@@ -339,6 +339,8 @@ TEST_F(SceneLayoutTest, ImagesComeFromFilesOrBytesAndAViewWithoutOneTakesNoRoom)
     EXPECT_EQ(placeholders, 0);
 }
 
+// Of six tabs the bar shows the four that fit beside its tab menu, each title whole, and the
+// sidebar the tab menu opens shows all six; long action titles show whole.
 TEST_F(SceneLayoutTest, SixTabTitlesAndLongActionTitlesShowWhole) {
     TabbedPane tabs;
     tabs.setShowTabsOnActionBar(true);
@@ -360,15 +362,25 @@ TEST_F(SceneLayoutTest, SixTabTitlesAndLongActionTitlesShowWhole) {
     Application::instance()->setScene(&tabs);
 
     m_renderer.render();
-    for (QString name : {"chats", "contacts", "groups", "updates", "channels", "invites"}) {
+    for (QString name : {"chats", "contacts", "groups", "updates"}) {
         EXPECT_EQ(shown(name).size(), 1) << name.toStdString();
         EXPECT_FALSE(elided(name)) << name.toStdString();
     }
+    for (QString name : {"channels", "invites"}) EXPECT_EQ(shown(name), QStringList()) << name.toStdString();
+    EXPECT_FALSE(m_renderer.rectOf(&tabs).isNull()) << "the tab menu";
     for (QString title : {"Start Multiperson Chat", "Send Broadcast Message", "Invite to PAV"}) {
         EXPECT_FALSE(elided(title)) << title.toStdString();
         EXPECT_EQ(shown(title).join(' ').replace('\n', ' '), title);
     }
     EXPECT_EQ(m_renderer.faults(), QStringList());
+    tabs.setSidebarState(SidebarState::VisibleFull);
+    m_renderer.render();
+    for (QString name : {"chats", "contacts", "groups", "updates", "channels", "invites"}) {
+        EXPECT_EQ(shown(name).size(), 1) << name.toStdString();
+        EXPECT_FALSE(elided(name)) << name.toStdString();
+    }
+    EXPECT_EQ(m_renderer.faults(), QStringList());
+    tabs.setSidebarState(SidebarState::Hidden);
     m_pane->setParent(nullptr);
     tabs.at(1)->setContent(nullptr);
     Application::instance()->setScene(m_pane);

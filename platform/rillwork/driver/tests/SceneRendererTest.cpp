@@ -28,10 +28,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -284,6 +286,107 @@ TEST_F(SceneRendererTest, EmojiAreDrawnInColour) {
         EXPECT_EQ(colourful(picture, label) > 40, c.colour);
         EXPECT_GT(inked(picture, label), 100);
     }
+}
+
+// An emoji sequence is drawn whole, in colour and one picture wide, wherever a text is drawn: on a
+// label's line, in a wrapped text, in a rich text and in a field. The sequences joined by joiners
+// (a rower, a runner, the rainbow flag), the ones that are pictures by their selector (a heart),
+// those that are pictures by default, a skin tone, a flag and a keycap.
+TEST_F(SceneRendererTest, EmojiSequencesAreDrawnWholeInColour) {
+    // What the text added to the picture without it: where, and how much of it in colour.
+    auto const ink = [](QImage const& image, QImage const& without, QRect const& rect) {
+        QRect drawn;
+        int colour = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                if (image.pixel(x, y) == without.pixel(x, y)) continue;
+                drawn |= QRect(x, y, 1, 1);
+                colour += QColor(image.pixel(x, y)).hsvSaturation() > 100;
+            }
+        return qMakePair(drawn, colour);
+    };
+    char const* const sequences[] = {
+        "🚣‍♀️", "🏃‍♂️", "🏳️‍🌈", "❤️", "😀", "👍🏽", "🇩🇪", "1️⃣", "👩‍🚒"};
+    struct Place {
+        char const* name;
+        // Shows the text where it is drawn; the control that draws it.
+        std::function<Control*(QString const&)> show;
+    } const places[] = {
+        {"a line",
+         [&](QString const& text) {
+             m_label->setMultiline(false);
+             m_label->setTextFormat(TextFormat::Plain);
+             m_label->setText(text);
+             return static_cast<Control*>(m_label);
+         }},
+        {"a wrapped text",
+         [&](QString const& text) {
+             m_label->setMultiline(true);
+             m_label->setText(text);
+             return static_cast<Control*>(m_label);
+         }},
+        {"a rich text",
+         [&](QString const& text) {
+             m_label->setMultiline(false);
+             m_label->setTextFormat(TextFormat::Html);
+             m_label->setText(text.isEmpty() ? text : "<b>" + text + "</b>");
+             return static_cast<Control*>(m_label);
+         }},
+        {"a field",
+         [&](QString const& text) {
+             m_field->setText(text);
+             return static_cast<Control*>(m_field);
+         }},
+    };
+    int const one = int(detail::look::bodyPixels * 1.25);
+    for (Place const& place : places)
+        for (char const* sequence : sequences) {
+            SCOPED_TRACE(std::string(place.name) + ": " + sequence);
+            place.show(QString());
+            QImage const without = m_renderer.render();
+            Control* const control = place.show(QString::fromUtf8(sequence));
+            QImage const picture = m_renderer.render();
+            auto const [drawn, colour] = ink(picture, without, m_renderer.rectOf(control));
+            EXPECT_GT(colour, 40);
+            EXPECT_LE(drawn.width(), one);
+            EXPECT_GE(drawn.width(), detail::look::bodyPixels / 2);
+        }
+    m_label->setTextFormat(TextFormat::Auto);
+}
+
+// A wrapped text is laid out for what it says and the width it has: a narrower label wraps the
+// same words into more lines, each within it, and another text of the same length shows its own
+// words.
+TEST_F(SceneRendererTest, AWrappedTextIsLaidOutForItsWordsAndItsWidth) {
+    m_label->setMultiline(true);
+    m_label->setHorizontalAlignment(HorizontalAlignment::Left);
+    auto const shown = [&] {
+        for (detail::DrawnItem const& item : m_renderer.items())
+            if (item.kind == detail::DrawnItem::Text && item.node == m_label) return item.shown;
+        return QString();
+    };
+    QString const first = "The lake froze early this year and the boats stayed in the harbour until spring";
+    QString const second = "Wind came over the hills at dawn, so we met at the mill and walked the long way";
+    ASSERT_EQ(first.size(), second.size());
+    QFontMetrics const metrics(detail::TextLook().font);
+    // Lines of the first text at each width drawn.
+    QList<int> lines;
+    for (int width : {600, 300, 600}) {
+        SCOPED_TRACE(width);
+        m_label->setPreferredWidth(width);
+        for (QString const& text : {first, second}) {
+            m_label->setText(text);
+            m_renderer.render();
+            ASSERT_EQ(m_renderer.rectOf(m_label).width(), width);
+            QStringList const drawn = shown().split('\n');
+            EXPECT_EQ(drawn.join(' '), text);
+            for (QString const& line : drawn) EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+            if (text == first) lines << int(drawn.size());
+        }
+    }
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_GT(lines[1], lines[0]);
+    EXPECT_EQ(lines[2], lines[0]);
 }
 
 TEST_F(SceneRendererTest, TextsAreDrawnFromWhatTheControlsHold) {

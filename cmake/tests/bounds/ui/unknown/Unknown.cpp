@@ -1,0 +1,1 @@
+void Unknown::build() { m_area->setMax(textBounds::gone); }

@@ -1,0 +1,1 @@
+void Made::build() { m_field = new wm::rillwork::TextField; }

@@ -1,0 +1,8 @@
+import wm.rillwork 1.0
+
+Container {
+    TextField {
+        hintText: qsTr("Anything")
+        Label { objectName: "inner" }
+    }
+}
