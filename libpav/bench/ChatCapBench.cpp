@@ -128,8 +128,9 @@ int bench() {
                      kModes[m].name, grouped(kTexts).c_str(), c.c_str(), atCap, b.c_str(), under,
                      atCap / std::max(under, 1e-6), kMost, miss ? ": MISSED" : "");
         // Ratios: higher is better; the chat below the cap stands as the reference.
-        std::printf("BENCH\tchat cap: pav's processor per %s texts, %s, into %s against %s\t%.3f\t%.3f\ts\t%.2f\n",
-                    grouped(kTexts).c_str(), kModes[m].name, c.c_str(), b.c_str(), atCap, under, ratio);
+        std::printf(
+            "BENCH\tchat cap: pav's processor per %s texts, %s, into %s against %s\t%.3f\t%.3f\ts\t%.2f\t%.2f\n",
+            grouped(kTexts).c_str(), kModes[m].name, c.c_str(), b.c_str(), atCap, under, ratio, 1 / kMost);
     }
     return missed ? 1 : 0;
 }
