@@ -3,7 +3,9 @@
 // on only for positions read since their last report; past 150 live entries the list stops
 // caching values. Uncached, it still knows the keys of the positions read since their last report,
 // so a map change naming one of them is that position's update; any other map change is a full
-// reset that caches again.
+// reset that caches again. A key added or removed at either end of the source moves what the list
+// knows in the same time however much it knows (a chat at its cap takes a text so); one anywhere
+// else renumbers it.
 #ifndef IFACE_LAZYTRANSFORMEDOBSERVABLELISTIMPL_H
 #define IFACE_LAZYTRANSFORMEDOBSERVABLELISTIMPL_H
 
@@ -54,7 +56,7 @@ public:
                        QStringLiteral("Index out of bounds accessing LazyTransformedObservableList!"));
             return T();
         }
-        auto it = m_cache.find(i);
+        auto it = m_cache.find(i - m_shift);
         if (it != m_cache.end()) {
             it->accessed = true;
             return it->value;
@@ -62,7 +64,7 @@ public:
         if (m_cache.size() >= st_cacheLimit) {
             for (auto e = m_cache.begin(); e != m_cache.end();) e = e->accessed ? std::next(e) : m_cache.erase(e);
             if (m_cache.size() >= st_cacheLimit) {
-                for (auto e = m_cache.cbegin(); e != m_cache.cend(); ++e) noteUncachedRead(e.key(), e->key);
+                for (auto e = m_cache.cbegin(); e != m_cache.cend(); ++e) noteUncachedRead(e.key() + m_shift, e->key);
                 m_keyIndex.clear();
                 m_cache.clear();
                 m_suspended = true;
@@ -73,7 +75,7 @@ public:
         if (m_suspended)
             noteUncachedRead(i, key);
         else
-            m_cache.insert(i, Entry{key, value, true});
+            m_cache.insert(i - m_shift, Entry{key, value, true});
         return value;
     }
 
@@ -87,17 +89,27 @@ private:
         bool accessed;
     };
 
-    // Read entries move by `shift` from position `from` on; unread ones are dropped.
+    // Entries move by `shift` from position `from` on. From the first on they all move, by the
+    // shift of their stored positions; else the read ones are stored anew, the unread ones dropped.
     void renumber(int from, int shift) {
-        QMap<int, Entry> next;
-        for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it)
-            if (it->accessed) next.insert(it.key() >= from ? it.key() + shift : it.key(), *it);
-        m_cache = next;
         m_keyIndex.clear();
+        if (from == 0) {
+            m_shift += shift;
+            return;
+        }
+        QMap<int, Entry> next;
+        for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it) {
+            const int at = it.key() + m_shift;
+            if (it->accessed) next.insert(at >= from ? at + shift : at, *it);
+        }
+        m_cache = next;
         QMap<int, S> reads;
-        for (auto it = m_uncachedReads.cbegin(); it != m_uncachedReads.cend(); ++it)
-            reads.insert(it.key() >= from ? it.key() + shift : it.key(), *it);
+        for (auto it = m_uncachedReads.cbegin(); it != m_uncachedReads.cend(); ++it) {
+            const int at = it.key() + m_shift;
+            reads.insert(at >= from ? at + shift : at, *it);
+        }
         m_uncachedReads = reads;
+        m_shift = 0;
         dropUncachedIndex();
     }
     // Back to caching, with nothing cached.
@@ -105,15 +117,16 @@ private:
         m_keyIndex.clear();
         m_cache.clear();
         m_uncachedReads.clear();
+        m_shift = 0;
         dropUncachedIndex();
         m_suspended = false;
     }
     bool refreshEntry(int i) {
         if (m_suspended) {
-            m_uncachedReads.remove(i);
+            m_uncachedReads.remove(i - m_shift);
             return true;
         }
-        auto it = m_cache.find(i);
+        auto it = m_cache.find(i - m_shift);
         if (it == m_cache.end()) return false;
         if (!it->accessed) {
             m_cache.erase(it);
@@ -121,7 +134,7 @@ private:
         }
         const S key = m_source.at(i);
         const T value = m_map.get(key);
-        it = m_cache.find(i);  // the reads above may have re-entered this list
+        it = m_cache.find(i - m_shift);  // the reads above may have re-entered this list
         if (it == m_cache.end()) return false;
         it->key = key;
         if (m_map->valuesEqual(value, it->value)) return false;
@@ -132,17 +145,18 @@ private:
     QList<int> recheckAll() {
         const int n = m_source.size();
         QList<int> changed;
-        const QList<int> indices = m_cache.keys();
-        for (int i : indices) {
-            auto it = m_cache.find(i);
+        const QList<int> stored = m_cache.keys();
+        for (int k : stored) {
+            auto it = m_cache.find(k);
             if (it == m_cache.end()) continue;
+            const int i = k + m_shift;
             if (!it->accessed || i >= n) {
                 m_cache.erase(it);
                 continue;
             }
             const S key = m_source.at(i);
             const T value = m_map.get(key);
-            it = m_cache.find(i);
+            it = m_cache.find(i - m_shift);
             if (it == m_cache.end()) continue;
             it->key = key;
             if (!m_map->valuesEqual(value, it->value)) {
@@ -172,8 +186,8 @@ private:
     }
     void sourceRemoved(int i) {
         --m_cachedSize;
-        m_cache.remove(i);
-        m_uncachedReads.remove(i);
+        m_cache.remove(i - m_shift);
+        m_uncachedReads.remove(i - m_shift);
         if (i != m_cachedSize) renumber(i, -1);
         this->notifyItemRemoved(i);
     }
@@ -191,32 +205,36 @@ private:
         m_keyIndex.clear();
         QMap<int, Entry> next;
         for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it) {
-            int to = it.key();
-            if (mapper->map(to, it.key()) && to >= 0 && to < m_cachedSize) next.insert(to, *it);
+            int to = it.key() + m_shift;
+            if (mapper->map(to, it.key() + m_shift) && to >= 0 && to < m_cachedSize) next.insert(to, *it);
         }
         m_cache = next;
         QMap<int, S> reads;
         for (auto it = m_uncachedReads.cbegin(); it != m_uncachedReads.cend(); ++it) {
-            int to = it.key();
-            if (mapper->map(to, it.key()) && to >= 0 && to < m_cachedSize) reads.insert(to, *it);
+            int to = it.key() + m_shift;
+            if (mapper->map(to, it.key() + m_shift) && to >= 0 && to < m_cachedSize) reads.insert(to, *it);
         }
         m_uncachedReads = reads;
+        m_shift = 0;
         dropUncachedIndex();
         this->notifyItemsChanged(mapper);
     }
     void noteUncachedRead(int i, const S& key) const {
-        auto it = m_uncachedReads.find(i);
+        const int k = i - m_shift;
+        auto it = m_uncachedReads.find(k);
         if (it != m_uncachedReads.end() && EqS()(*it, key)) return;
-        m_uncachedReads.insert(i, key);
-        if (m_uncachedIndexed) m_uncachedIndex[key].append(i);
+        m_uncachedReads.insert(k, key);
+        if (m_uncachedIndexed) m_uncachedIndex[key].append(k);
     }
-    // The index of read keys goes stale when positions move; it is rebuilt on the next map change.
+    // The index of read keys goes stale when stored positions change; it is rebuilt on the next map
+    // change.
     void dropUncachedIndex() {
         m_uncachedIndex.clear();
         m_uncachedIndexed = false;
     }
     // Uncached: the read positions holding a named key; one is that position's update. The index
     // may name positions read again since or already reported: each is checked against the reads.
+    // Both hold stored positions.
     void uncachedMapChanged(const QList<S>& keys) {
         if (!m_uncachedIndexed) {
             for (auto it = m_uncachedReads.cbegin(); it != m_uncachedReads.cend(); ++it)
@@ -238,7 +256,7 @@ private:
         if (hits.size() > 1) return fullRefresh();
         if (hits.isEmpty()) return;
         m_uncachedReads.remove(hits.first());
-        this->notifyItemUpdated(hits.first());
+        this->notifyItemUpdated(hits.first() + m_shift);
     }
     void mapChanged(const MapChange& change) {
         const QList<S>* keys = change.keys<S>();
@@ -250,7 +268,7 @@ private:
             if (m_suspended) break;
             // Every position holding the key is refreshed: a list may show one key twice.
             m_keyIndex.clear();
-            for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it) m_keyIndex[it->key].append(it.key());
+            for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it) m_keyIndex[it->key].append(it.key() + m_shift);
             auto hit = m_keyIndex.find(key);
             if (hit == m_keyIndex.end()) continue;
             for (int index : hit->second) {
@@ -267,13 +285,15 @@ private:
             this->notifyItemUpdated(found);
     }
 
+    // By stored position: position less the shift.
     mutable QMap<int, Entry> m_cache;
+    int m_shift = 0;
     int m_cachedSize = 0;
     Source m_source;
     Map m_map;
     ObservableMapImplFunctorAdapter m_mapListener;
     mutable bool m_suspended = false;
-    // Uncached: the key of each position read since its last report.
+    // Uncached: the key of each position read since its last report, by stored position.
     mutable QMap<int, S> m_uncachedReads;
     mutable boost::unordered_map<S, QList<int>, HashS, EqS> m_uncachedIndex;
     mutable bool m_uncachedIndexed = false;

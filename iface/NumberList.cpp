@@ -1,5 +1,7 @@
 #include "iface/NumberList.h"
 
+#include <algorithm>
+
 namespace iface {
 
 namespace {
@@ -27,23 +29,65 @@ NumberList::NumberList(const ObservableValue<Range>& source) : m_source(source) 
     const Range r = m_source->get();
     m_first = r.first;
     m_end = r.second;
+    m_target = r;
     connect(m_source.data(), &ObservableImpl::observableChanged, this, &NumberList::handleObservableChanged);
 }
 
 QString NumberList::className() const { return m_source->className() + QStringLiteral(" -> NumberList"); }
 
 void NumberList::handleObservableChanged() {
-    const long long oldFirst = m_first;
-    const long long oldEnd = m_end;
-    const Range r = m_source->get();
-    m_first = r.first;
-    m_end = r.second;
-    const auto mapper = [&] { return Mapper(new NumberListIndexMapper(oldFirst, oldEnd, m_first, m_end)); };
-    if (m_first != oldFirst) return notifyItemsChanged(mapper());
-    if (m_end == oldEnd) return;
-    if (m_end == oldEnd + 1) return notifyItemAdded(static_cast<int>(oldEnd - oldFirst));
-    if (m_end == oldEnd - 1) return notifyItemRemoved(static_cast<int>(m_end - m_first));
-    notifyItemsChanged(mapper());
+    m_target = m_source->get();
+    if (m_stepping) return;
+    const QExplicitlySharedDataPointer<NumberList> hold(this);
+    m_stepping = true;
+    prv_step();
+    m_stepping = false;
+}
+
+namespace {
+
+unsigned long long distance(long long a, long long b) {
+    return a < b ? static_cast<unsigned long long>(b) - static_cast<unsigned long long>(a)
+                 : static_cast<unsigned long long>(a) - static_cast<unsigned long long>(b);
+}
+
+}  // namespace
+
+void NumberList::prv_step() {
+    for (;;) {
+        const long long first = m_target.first;
+        const long long end = m_target.second;
+        if (first == m_first && end == m_end) return;
+        // The numbers that go and come: at the ends when the ranges share some, else all of both.
+        const bool overlap = std::max(first, m_first) < std::min(end, m_end);
+        const unsigned long long steps =
+            overlap ? distance(first, m_first) + distance(end, m_end) : distance(m_first, m_end) + distance(first, end);
+        if (steps > static_cast<unsigned long long>(st_mostSteps)) {
+            const long long oldFirst = m_first;
+            const long long oldEnd = m_end;
+            m_first = first;
+            m_end = end;
+            notifyItemsChanged(Mapper(new NumberListIndexMapper(oldFirst, oldEnd, m_first, m_end)));
+            continue;
+        }
+        // Those going first, then those coming.
+        if (m_first < m_end && m_first < first) {
+            ++m_first;
+            notifyItemRemoved(0);
+        } else if (m_first < m_end && m_end > end) {
+            --m_end;
+            notifyItemRemoved(static_cast<int>(m_end - m_first));
+        } else if (m_first == m_end && m_first != first) {
+            // Empty: the numbers come from the new first on.
+            m_first = m_end = first;
+        } else if (m_first > first) {
+            --m_first;
+            notifyItemAdded(0);
+        } else {
+            ++m_end;
+            notifyItemAdded(static_cast<int>(m_end - m_first - 1));
+        }
+    }
 }
 
 }  // namespace iface

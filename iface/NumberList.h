@@ -1,4 +1,7 @@
-// The live range of numbers [first, end) of an observable pair.
+// The live range of numbers [first, end) of an observable pair. A range that moves by a few numbers
+// at its ends (a number added at the end while the first goes, as a chat at its cap takes a text) is
+// told as those numbers going and coming, one signal each, the list's state stepping with them; a
+// larger change is one itemsChanged whose mapper follows the numbers kept.
 #ifndef IFACE_NUMBERLIST_H
 #define IFACE_NUMBERLIST_H
 
@@ -20,13 +23,22 @@ public:
     long long at(int index) const override { return m_first + index; }
     QString className() const override;
 
+    // The most numbers a change of the range tells one by one.
+    static constexpr long long st_mostSteps = 32;
+
 private slots:
     void handleObservableChanged();
 
 private:
+    // Steps the range towards the source's, re-reading it after each signal: a receiver may change
+    // the source meanwhile.
+    void prv_step();
+
     ObservableValue<Range> m_source;
     long long m_first;
     long long m_end;
+    Range m_target;
+    bool m_stepping = false;
 };
 
 }  // namespace iface

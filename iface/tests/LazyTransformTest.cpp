@@ -136,14 +136,46 @@ TEST(LazyTransformTest, UncachedReadPositionsAreStillUpdatedOneByOne) {
     EXPECT_EQ(f.list.at(11), 1101);
 }
 
-TEST(LazyTransformTest, AppendKeepsUnreadEntriesInsertDropsThem) {
+TEST(LazyTransformTest, AChangeAtAnEndKeepsUnreadEntriesOneInsideDropsThem) {
     Fixture f({1, 2, 3});
     f.list.at(0);
     f.values->change({1});  // entry 0 reported, so unread now
     f.source->append(4);
     EXPECT_EQ(f.impl()->cachedCount(), 1);
     f.source->insertAt(0, 9);
-    EXPECT_EQ(f.impl()->cachedCount(), 0);
+    EXPECT_EQ(f.impl()->cachedCount(), 1);
+    const int reads = f.values->reads;
+    EXPECT_EQ(f.list.at(1), 101);
+    EXPECT_EQ(f.values->reads, reads) << "the entry moved with its key";
+    f.source->insertAt(2, 8);
+    EXPECT_EQ(f.impl()->cachedCount(), 1) << "a read entry moves";
+    f.values->change({1});
+    f.source->insertAt(1, 7);
+    EXPECT_EQ(f.impl()->cachedCount(), 0) << "an unread one goes";
+}
+
+// A source of 10,000 keys that takes one at its end as its first goes, again and again, read at its
+// end each time as a chat's row reads its newest text, past the cache's limit: each change is that
+// removal and that addition, and the reads and the updates still name the right positions.
+TEST(LazyTransformTest, AKeyAddedAsTheFirstGoesIsThatRemovalAndAddition) {
+    QList<int> items;
+    for (int i = 0; i < 10000; ++i) items << i;
+    Fixture f(items);
+    SignalLog log(f.list.data());
+    Replayer<int> replay(f.list);
+    for (int text = 10000; text < 10300; ++text) {
+        f.source->removeAt(0);
+        f.source->append(text);
+        ASSERT_EQ(log.take(), QStringList({"removed 0", "added 9999"})) << text;
+        ASSERT_EQ(f.list.at(9999), text * 100) << text;
+        f.list.at(9998);
+    }
+    EXPECT_TRUE(f.impl()->cachingSuspended());
+    f.values->change({10299});
+    EXPECT_EQ(log.take(), QStringList({"updated 9999"}));
+    QList<int> truth;
+    for (int v : f.source->items()) truth << v * 100 + f.values->bump.value(v);
+    EXPECT_EQ(replay.items(), truth);
 }
 
 TEST(LazyTransformTest, WritableSourcesNameTheChain) {

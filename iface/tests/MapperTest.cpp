@@ -95,13 +95,63 @@ TEST(NumberList, FollowsItsRange) {
     range->set({10, 12});
     range->set({10, 12});
     EXPECT_EQ(log.take(), QStringList({"added 3", "removed 3", "removed 2"}));
-    range->set({10, 13});
-    log.take();
-    range->set({11, 14});
-    EXPECT_EQ(log.take(), QStringList({"changed mapper"}));
-    EXPECT_EQ(mapped(*log.mapper, 3), QList<int>({-1, 0, 1}));
     EXPECT_EQ(list->className(), "WritableObservableValue -> NumberList");
 }
 
+// A range that moves by a few numbers at its ends is told number by number, those going first; a
+// larger move is one change whose mapper keeps the numbers both ranges hold. Each signal finds the
+// list as it tells (a replayer of the signals ends with the list's numbers).
+TEST(NumberList, TellsAFewNumbersOneByOne) {
+    const long long most = NumberList::st_mostSteps;
+    QStringList firstsGone;
+    for (int i = 0; i < most; ++i) firstsGone << "removed 0";
+    struct Case {
+        const char* name;
+        NumberList::Range from;
+        NumberList::Range to;
+        QStringList told;
+    } const cases[] = {
+        {"a number added as the first goes (a chat at its cap)", {1, 10001}, {2, 10002}, {"removed 0", "added 9999"}},
+        {"two at each end", {1, 10001}, {3, 10003}, {"removed 0", "removed 0", "added 9998", "added 9999"}},
+        {"earlier numbers come back", {5, 8}, {3, 8}, {"added 0", "added 0"}},
+        {"the last goes", {5, 8}, {5, 7}, {"removed 2"}},
+        {"to empty", {5, 7}, {7, 7}, {"removed 0", "removed 0"}},
+        {"from empty", {7, 7}, {0, 2}, {"added 0", "added 1"}},
+        {"apart, few", {0, 2}, {100, 101}, {"removed 0", "removed 0", "added 0"}},
+        {"as many as told one by one", {0, 10000}, {most, 10000}, firstsGone},
+        {"more than that", {0, 10000}, {most + 1, 10000}, {"changed mapper"}},
+        {"apart, many", {0, 10000}, {20000, 30000}, {"changed mapper"}},
+    };
+    for (const Case& c : cases) {
+        auto range = WritableObservableValue<NumberList::Range>::create(c.from);
+        QExplicitlySharedDataPointer<NumberList> list(new NumberList(range));
+        SignalLog log(list.data());
+        testing::Replayer<long long> replayer(list);
+        range->set(c.to);
+        EXPECT_EQ(log.take(), c.told) << c.name;
+        EXPECT_EQ(replayer.items(), testing::contents<long long>(list.data())) << c.name;
+        ASSERT_EQ(list->size(), int(c.to.second - c.to.first)) << c.name;
+        if (list->size() > 0) {
+            EXPECT_EQ(list->at(0), c.to.first) << c.name;
+        }
+    }
+}
+
+// A receiver that moves the range while it is told of a step: the list goes on to the range as it
+// is by then, each signal as the list stands.
+TEST(NumberList, ARangeMovedWhileItIsToldIsFollowed) {
+    auto range = WritableObservableValue<NumberList::Range>::create({0, 3});
+    QExplicitlySharedDataPointer<NumberList> list(new NumberList(range));
+    SignalLog log(list.data());
+    testing::Replayer<long long> replayer(list);
+    bool moved = false;
+    QObject::connect(list.data(), &ObservableListBase::itemRemoved, [&] {
+        if (!moved) range->set({2, 5});
+        moved = true;
+    });
+    range->set({1, 4});
+    EXPECT_EQ(log.take(), QStringList({"removed 0", "removed 0", "added 1", "added 2"}));
+    EXPECT_EQ(replayer.items(), QList<long long>({2, 3, 4}));
+}
 }  // namespace
 }  // namespace iface

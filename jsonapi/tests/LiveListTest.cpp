@@ -226,6 +226,34 @@ TEST_F(LiveListTest, KeyIndexFollowsAppendsRemovalsAndDuplicates) {
     EXPECT_EQ(list->indexOfKey("d"), 1);
 }
 
+// A list of 10,000 at its service's cap: the service removes the oldest as it adds each new one.
+// Each message is that one removal and that one addition, and every key is found where it is.
+TEST_F(LiveListTest, AListAtItsCapTakesEachNewElementAsTheFirstGoes) {
+    constexpr int cap = 10000;
+    List::Handle list = makeList();
+    m_pipe.deliver(R"({"listAll":{"type":"post"}})");
+    // In chunks of the core's size.
+    for (int from = 0; from < cap; from += 1000) {
+        QStringList elements;
+        for (int i = from; i < from + 1000; ++i) elements << QStringLiteral(R"({"id":"p%1"})").arg(i);
+        m_pipe.deliver(QStringLiteral(R"({"listChunk":{"type":"post","elements":[%1]%2}})")
+                           .arg(elements.join(','), from + 1000 == cap ? R"(,"last":true)" : ""));
+    }
+    ASSERT_EQ(list->size(), cap);
+    test::Replayer<Post> replayer(list.data());
+    EXPECT_EQ(list->indexOfKey("p1"), 1);
+    for (int i = cap; i < cap + 20; ++i) {
+        m_pipe.deliver(QStringLiteral(R"({"listRemove":{"type":"post","elements":[{"id":"p%1"}]}})").arg(i - cap));
+        m_pipe.deliver(QStringLiteral(R"({"listAdd":{"type":"post","elements":[{"id":"p%1"}]}})").arg(i));
+        ASSERT_EQ(replayer.takeSignals(), QStringLiteral("R0 A%1").arg(cap - 1)) << i;
+        ASSERT_EQ(list->indexOfKey(QStringLiteral("p%1").arg(i)), cap - 1) << i;
+        ASSERT_EQ(list->indexOfKey(QStringLiteral("p%1").arg(i - cap + 1)), 0) << i;
+        ASSERT_EQ(list->indexOfKey(QStringLiteral("p%1").arg(i - cap)), -1) << i;
+    }
+    EXPECT_EQ(list->indexOfKey("p5000"), 5000 - 20);
+    EXPECT_TRUE(replayer.matches());
+}
+
 TEST_F(LiveListTest, CookieListenersHearTheirMessageOnce) {
     List::Handle list = makeList();
     QStringList heard;

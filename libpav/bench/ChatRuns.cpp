@@ -1,8 +1,13 @@
 #include "ChatRuns.h"
 
 #include "ChatScreen.h"
+#include "PlayedCore.h"
 #include "iface/QApplicationRealm.h"
 #include "iface/Realm.h"
+#include "pav/Conversation.h"
+#include "pav/ConversationManager.h"
+#include "pav/PAVServices.h"
+#include "pavui/AllServices.h"
 #include "pavui/LocaleManager.h"
 #include "pavui/systemLogMessageHandler.h"
 #include "platform/rillwork/Application.h"
@@ -32,6 +37,18 @@ namespace {
 // towards the newest.
 constexpr int kSwipesUp = 150;
 constexpr int kSwipesDown = 60;
+
+double processCpuMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Runs the events that come for that long.
+void runEventsFor(int ms) {
+    QDeadlineTimer const quiet(ms);
+    while (ChatScreen::awaitEvents(quiet)) ChatScreen::runEvents();
+}
 
 double threadCpuMs() {
     timespec now{};
@@ -196,6 +213,38 @@ int close(int argc, char** argv) {
                 heapClosed - heapBefore, scrolled - before, closed - before, swipes, first.newestMs, again.newestMs,
                 closedKept - before, trimMs);
     return again.newestMs < 0 ? 5 : 0;
+}
+
+int burst(int argc, char** argv, chatTexts::Chat const& chat, bool chatOpen, int texts) {
+    ChildSetUp setUp(argc, argv);
+    ChatScreen screen(true);
+    if (openChat(screen, chatTexts::kWarmUp).newestMs < 0) return 2;
+    screen.close();
+    if (chatOpen && openChat(screen, chat).newestMs < 0) return 3;
+    runEventsFor(200);
+    screen.draw();
+    int const last = chat.size + texts;
+    int const count = std::min(last, PlayedCore::kCap);
+    screen.expect(last - count + 1, count);
+    QSharedPointer<pav::ConversationManager> const conversations =
+        screen.services()->pavServices()->conversationManager();
+    QString const uri = QString::fromStdString(chatTexts::uriOf(chat));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    double const cpu = processCpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    QDeadlineTimer const deadline(kBoundMs);
+    while (conversations->conversation(uri).lastMessage() < last)
+        if (!ChatScreen::awaitEvents(deadline)) return 4;
+    ChatScreen::runEvents();
+    double const wallMs = double(wall.nsecsElapsed()) / 1e6;
+    runEventsFor(200);
+    double const cpuMs = processCpuMs() - cpu;
+    screen.draw();
+    bool const shown = chatOpen ? screen.showsNewest() : screen.tabShowsFirst(chat, last);
+    std::printf("burst %.2f %.2f\n", cpuMs, wallMs);
+    return shown ? 0 : 5;
 }
 
 }  // namespace chatRuns

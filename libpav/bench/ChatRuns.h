@@ -1,6 +1,7 @@
-// pav's side of the long-chat benchmark, each run in a process of its own that LongChatBench.cpp
-// starts: set up as pav starts, it opens a chat or scrolls the long one, and prints what it
-// measured on its standard output. Returns the process's exit status (0 when it did all it had to).
+// pav's side of the long-chat and chat-cap benchmarks, each run in a process of its own that
+// LongChatBench.cpp or ChatCapBench.cpp starts: set up as pav starts, it opens a chat, scrolls the
+// long one or takes a burst of texts, and prints what it measured on its standard output. Returns the process's exit
+// status (0 when it did all it had to).
 #ifndef LIBPAV_BENCH_CHATRUNS_H
 #define LIBPAV_BENCH_CHATRUNS_H
 
@@ -29,6 +30,12 @@ int scroll(int argc, char** argv);
 // growth once closed, before what it left free was given back kB> <the giving back, ms>", what the
 // first chat and the closed one left free given back before the other figures.
 int close(int argc, char** argv);
+// The Chats tab as the scene, the chat opened on it when chatOpen; prints "ready" once it shows it
+// all, then takes the burst of texts the played core sends into the chat (the contact's, or the
+// user's when sent): "burst <process's processor ms> <wall ms>", from the ready to the last text's
+// announcement taken with what came within 0.2 s after; then checks that the chat or its row shows
+// the newest text (the chat's rows its newest texts, the oldest gone past the cap).
+int burst(int argc, char** argv, chatTexts::Chat const& chat, bool chatOpen, int texts);
 
 }  // namespace chatRuns
 

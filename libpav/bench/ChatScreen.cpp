@@ -4,11 +4,16 @@
 #include "pav/ConversationManager.h"
 #include "pav/GlobalsManager.h"
 #include "pav/PAVServices.h"
+#include "pavui/ChatListItemCallbacks.h"
+#include "pavui/ChatsPageElement.h"
+#include "pavui/HighlightingListItem.h"
 #include "pavui/PageContext.h"
 #include "pavui/bubbles/BubbleElement.h"
 #include "pavui/bubbles/BubbleList.h"
+#include "pavui/chats/ChatsPage.h"
 #include "pavui/chats/ConversationPane.h"
 #include "platform/rillwork/Application.h"
+#include "platform/rillwork/Label.h"
 #include "platform/rillwork/ListView.h"
 #include "platform/rillwork/NavigationPane.h"
 #include "platform/rillwork/driver/SceneInput.h"
@@ -17,9 +22,10 @@
 #include <QtCore/QTimer>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
-ChatScreen::ChatScreen() : m_services(pavui::AllServices::create()) {
+ChatScreen::ChatScreen(bool chatsTab) : m_services(pavui::AllServices::create()) {
     QSharedPointer<pav::PAVServices> const pav = m_services->pavServices();
     pav->globalsManager()->profile();
     QDeadlineTimer const deadline(60000);
@@ -27,15 +33,29 @@ ChatScreen::ChatScreen() : m_services(pavui::AllServices::create()) {
            pav->globalsManager()->profile().uri().isEmpty()) {
         if (!awaitEvents(deadline)) throw std::runtime_error("the services did not load");
     }
-    m_pane = std::make_unique<wm::rillwork::NavigationPane>();
-    wm::rillwork::Application::instance()->setScene(m_pane.get());
-    m_navigation.reset(new pavui::NavigationContext(m_pane.get()));
+    if (!chatsTab) {
+        m_pane = std::make_unique<wm::rillwork::NavigationPane>();
+        wm::rillwork::Application::instance()->setScene(m_pane.get());
+        m_navigation.reset(new pavui::NavigationContext(m_pane.get()));
+        return;
+    }
+    m_tab = std::make_unique<pavui::ChatsPage>(m_services, m_activity,
+                                               QSharedPointer<pavui::ChatListItemCallbacks>::create());
+    m_tab->activate();
+    m_navigation = m_tab->navigationContext();
+    wm::rillwork::Application::instance()->setScene(m_navigation->navigationPane());
+    int const chats = int(std::size(chatTexts::kChats));
+    while (!m_tab->listView() || !m_tab->listView()->dataModel() ||
+           m_tab->listView()->dataModel()->childCount({}) != chats) {
+        if (!awaitEvents(deadline)) throw std::runtime_error("the Chats tab did not list the chats");
+    }
 }
 
 ChatScreen::~ChatScreen() {
     close();
     wm::rillwork::Application::instance()->setScene(nullptr);
     m_navigation.reset();
+    m_tab.reset();
     m_pane.reset();
     m_chatRows.clear();
     m_services.reset();
@@ -44,10 +64,14 @@ ChatScreen::~ChatScreen() {
 
 void ChatScreen::open(chatTexts::Chat const& chat) {
     m_open = chat;
+    expect(1, chat.size);
     QString const uri = QString::fromStdString(chatTexts::uriOf(chat));
-    pav::ConversationManager::Messages const listed = m_services->pavServices()->conversationManager()->messages(uri);
-    m_chatRows.insert(uri, listed);
-    if (listed.size() > 0) listed.at(listed.size() - 1);
+    if (!m_tab) {
+        pav::ConversationManager::Messages const listed =
+            m_services->pavServices()->conversationManager()->messages(uri);
+        m_chatRows.insert(uri, listed);
+        if (listed.size() > 0) listed.at(listed.size() - 1);
+    }
     pavui::PageContext const context{m_navigation, m_activity, m_services};
     pavui::Activity* activity = pavui::ConversationPane::opener({}, {})(context, {uri});
     m_chat = qobject_cast<pavui::ConversationPane*>(activity);
@@ -59,6 +83,11 @@ void ChatScreen::close() {
     m_chat = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     runEvents();
+}
+
+void ChatScreen::expect(int first, int count) {
+    m_first = first;
+    m_count = count;
 }
 
 void ChatScreen::runEvents() {
@@ -85,16 +114,15 @@ bool ChatScreen::prv_drawnWithRecord(QVariantList const& path) const {
     wm::rillwork::ListView* view = list();
     QRect const rect = m_renderer.rectOf(view->rowAt(path));
     if (rect.isNull() || !rect.intersects(m_renderer.rectOf(view))) return false;
-    // The rows' numbers are the texts' from 1.
     pavui::BubbleElement const row = pavui::BubbleElement::fromVariant(view->dataModel()->data(path));
     return row.message.fields().payload ==
-           QString::fromStdString(chatTexts::payload(m_open, path.value(0).toInt() + 1));
+           QString::fromStdString(chatTexts::payload(m_open, m_first + path.value(0).toInt()));
 }
 
 bool ChatScreen::showsNewest() const {
     wm::rillwork::ListView* view = list();
-    if (!view || !view->dataModel() || view->dataModel()->childCount({}) != m_open.size) return false;
-    QVariantList const newest{m_open.size - 1};
+    if (!view || !view->dataModel() || view->dataModel()->childCount({}) != m_count) return false;
+    QVariantList const newest{m_count - 1};
     if (!prv_drawnWithRecord(newest)) return false;
     QRect const rect = m_renderer.rectOf(view->rowAt(newest));
     return rect.bottom() <= m_renderer.rectOf(view).bottom() + 1;
@@ -109,6 +137,21 @@ bool ChatScreen::drawnRowsComplete() const {
         if (!rect.isNull() && rect.intersects(shown) && !prv_drawnWithRecord(view->indexPathOf(row))) return false;
     }
     return true;
+}
+
+bool ChatScreen::tabShowsFirst(chatTexts::Chat const& chat, int number) const {
+    wm::rillwork::ListView* view = m_tab ? m_tab->listView() : nullptr;
+    if (!view || !view->dataModel()) return false;
+    pavui::ChatsPageElement const first = pavui::chatsPageElementOf(view->dataModel()->data({0}));
+    if (first.conversation().conversationUri() != QString::fromStdString(chatTexts::uriOf(chat))) return false;
+    auto* row = qobject_cast<pavui::HighlightingListItem*>(view->rowAt({0}));
+    QRect const rect = m_renderer.rectOf(row);
+    if (!row || rect.isNull() || !rect.intersects(m_renderer.rectOf(view))) return false;
+    // The row's description holds the text's beginning.
+    QString const want = QString::fromStdString(chatTexts::text(chat, number)).simplified().left(20);
+    for (wm::rillwork::Label* label : row->findChildren<wm::rillwork::Label*>())
+        if (label->isVisible() && label->text().simplified().contains(want)) return true;
+    return false;
 }
 
 bool ChatScreen::swipe(bool up) { return wm::rillwork::SceneInput::swipe(m_renderer, list(), !up); }

@@ -15,15 +15,11 @@
 // chat never shows its newest text or a child fails.
 #include "ChatRuns.h"
 #include "PlayedCore.h"
+#include "SelfChild.h"
 #include "chatTexts.h"
 #include "platform/zeld/testing/ZeldProcess.h"
 
 #include <QtCore/QTemporaryDir>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,8 +30,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -66,31 +60,11 @@ void showLogTail() {
 }
 
 // Runs this program with the arguments; false when it failed, else its standard output in *out.
-bool runChild(std::vector<std::string> args, std::string* out) {
-    char self[4096];
-    ssize_t const length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return false;
-    self[length] = '\0';
-    args.insert(args.begin(), self);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int pipe[2];
-    if (::pipe2(pipe, O_CLOEXEC) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], 1);
-    pid_t pid = -1;
-    int const spawned = ::posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe[1]);
-    char buffer[4096];
-    for (ssize_t n; spawned == 0 && (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) out->append(buffer, size_t(n));
-    ::close(pipe[0]);
+bool runChild(std::vector<std::string> const& args, std::string* out) {
     int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "long_chat_bench: %s %s failed (status %d)\n", args[1].c_str(),
-                     args.size() > 2 ? args[2].c_str() : "", status);
+    if (!selfChild::run(args, out, &status)) {
+        std::fprintf(stderr, "long_chat_bench: %s %s failed (status %d)\n", args[0].c_str(),
+                     args.size() > 1 ? args[1].c_str() : "", status);
         showLogTail();
         return false;
     }

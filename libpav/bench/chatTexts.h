@@ -1,10 +1,10 @@
-// The chats of the long-chat benchmark, as the played core holds them and the UI must show them:
-// one-to-one chats with one contact, whose texts are numbered 1 to the chat's size (the newest is
-// the size). A text is made from its distance to the newest, so that the newest screens of every
-// chat are alike: runs of both senders, three texts in four of 1 to 160
-// characters and one in four of 1 to 2,000, words of a fixed passage. The chat of pictures holds
-// what a year's chat holds: 5,000 texts, 20 of them received or sent pictures (640 x 480) spread
-// through it, never the first or the last.
+// The chats of the long-chat and chat-cap benchmarks, as the played core holds them and the UI must
+// show them: one-to-one chats with one contact, whose texts are numbered 1 to the chat's size (the
+// newest is the size). A text is made from its distance to the newest, so that the newest screens of
+// every chat are alike: runs of both senders, three texts in four of 1 to 160 characters and one in
+// four of 1 to 2,000, words of a fixed passage. The chat of pictures holds what a year's chat holds:
+// 5,000 texts, 20 of them received or sent pictures (640 x 480) spread through it, never the first
+// or the last.
 #ifndef LIBPAV_BENCH_CHATTEXTS_H
 #define LIBPAV_BENCH_CHATTEXTS_H
 
@@ -26,9 +26,10 @@ struct Chat {
 // Opened first in each process, so that what a first open loads once is loaded before the measure.
 constexpr Chat kWarmUp{"warm", 3};
 constexpr Chat kSmall{"small", 10};
+constexpr Chat kThousand{"thousand", 1000};
 constexpr Chat kLarge{"large", 10000};
 constexpr Chat kPictured{"pictured", 5000};
-constexpr Chat kChats[] = {kWarmUp, kSmall, kLarge, kPictured};
+constexpr Chat kChats[] = {kWarmUp, kSmall, kThousand, kLarge, kPictured};
 constexpr int kPictures = 20;
 constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 480;

@@ -263,9 +263,15 @@ std::vector<int> const& ListView::prv_starts() const {
     return m_starts;
 }
 
-int ListView::rowCount() const { return prv_starts().back(); }
+void ListView::prv_countChildren() {
+    m_childRows = 0;
+    for (Row const& row : m_rows) m_childRows += int(row.children.size());
+}
+
+int ListView::rowCount() const { return prv_flat() ? int(m_rows.size()) : prv_starts().back(); }
 
 QVariantList ListView::pathAt(int row) const {
+    if (prv_flat()) return row >= 0 && size_t(row) < m_rows.size() ? QVariantList{row} : QVariantList();
     std::vector<int> const& starts = prv_starts();
     if (row < 0 || row >= starts.back()) return QVariantList();
     auto const next = std::upper_bound(starts.begin(), starts.end(), row);
@@ -278,7 +284,7 @@ int ListView::rowIndexOf(QVariantList const& indexPath) const {
     if (indexPath.isEmpty() || indexPath.size() > 2) return -1;
     int const top = indexPath[0].toInt();
     if (top < 0 || size_t(top) >= m_rows.size()) return -1;
-    int const start = prv_starts()[size_t(top)];
+    int const start = prv_flat() ? top : prv_starts()[size_t(top)];
     if (indexPath.size() == 1) return start;
     int const child = indexPath[1].toInt();
     if (child < 0 || size_t(child) >= m_rows[size_t(top)].children.size()) return -1;
@@ -536,14 +542,15 @@ void ListView::prv_realize(Row& row, QVariantList const& indexPath) {
 
 ListView::Row ListView::prv_record(QVariantList const& indexPath) {
     Row row;
-    if (indexPath.size() == 1 && m_model->hasChildren(indexPath)) row.children = prv_makeLevel(indexPath);
+    if (indexPath.size() == 1 && m_model->hasChildren(indexPath))
+        row.children = prv_makeLevel<std::vector<Row>>(indexPath);
     return row;
 }
 
-std::vector<ListView::Row> ListView::prv_makeLevel(QVariantList const& parentPath) {
-    std::vector<Row> level;
+template <class Level>
+Level ListView::prv_makeLevel(QVariantList const& parentPath) {
+    Level level;
     int count = m_model->childCount(parentPath);
-    level.reserve(size_t(qMax(count, 0)));
     for (int i = 0; i < count; ++i) level.push_back(prv_record(parentPath + QVariantList{i}));
     return level;
 }
@@ -586,6 +593,7 @@ void ListView::prv_drop(Row& row) {
 void ListView::prv_dropAll() {
     for (Row& row : m_rows) prv_drop(row);
     m_rows.clear();
+    m_childRows = 0;
     m_from = 0;
     m_to = -1;
     prv_shapeChanged();
@@ -596,7 +604,8 @@ void ListView::prv_rebuild() {
     prv_dropAll();
     m_shownEnd = -1;
     if (!m_model) return;
-    m_rows = prv_makeLevel(QVariantList());
+    m_rows = prv_makeLevel<TopRows>(QVariantList());
+    prv_countChildren();
     prv_shapeChanged();
     prv_follow();
 }
@@ -605,25 +614,63 @@ ListView::Row* ListView::prv_find(QVariantList const& indexPath) {
     return const_cast<Row*>(static_cast<ListView const*>(this)->prv_find(indexPath));
 }
 
-ListView::Row const* ListView::prv_find(QVariantList const& indexPath) const {
-    std::vector<Row> const* level = &m_rows;
-    Row const* row = nullptr;
-    for (QVariant const& index : indexPath) {
-        int i = index.toInt();
-        if (!level || i < 0 || size_t(i) >= level->size()) return nullptr;
-        row = &(*level)[size_t(i)];
-        level = &row->children;
-    }
-    return row;
+namespace {
+
+// The record of the path among the top level's records (a flat list's items, or headers with their
+// children); null for none.
+template <class Top>
+auto recordIn(Top& top, QVariantList const& path) -> decltype(&top[0]) {
+    if (path.isEmpty() || path.size() > 2) return nullptr;
+    int const i = path[0].toInt();
+    if (i < 0 || size_t(i) >= top.size()) return nullptr;
+    auto* row = &top[size_t(i)];
+    if (path.size() == 1) return row;
+    int const j = path[1].toInt();
+    return j >= 0 && size_t(j) < row->children.size() ? &row->children[size_t(j)] : nullptr;
 }
 
-std::vector<ListView::Row>* ListView::prv_siblings(QVariantList const& indexPath) {
-    if (indexPath.size() == 1) return &m_rows;
-    if (indexPath.size() == 2) {
-        Row* parent = prv_find(indexPath.mid(0, 1));
-        return parent ? &parent->children : nullptr;
+}  // namespace
+
+ListView::Row const* ListView::prv_find(QVariantList const& indexPath) const { return recordIn(m_rows, indexPath); }
+
+int ListView::prv_levelSize(QVariantList const& indexPath) const {
+    if (indexPath.size() == 1) return int(m_rows.size());
+    if (indexPath.size() != 2) return -1;
+    Row const* parent = prv_find(indexPath.mid(0, 1));
+    return parent ? int(parent->children.size()) : -1;
+}
+
+void ListView::prv_insertRecord(QVariantList const& indexPath, Row row) {
+    int const i = indexPath.last().toInt();
+    if (indexPath.size() == 1) {
+        m_childRows += int(row.children.size());
+        m_rows.insert(m_rows.begin() + i, std::move(row));
+        return;
     }
-    return nullptr;
+    ++m_childRows;
+    std::vector<Row>& children = prv_find(indexPath.mid(0, 1))->children;
+    children.insert(children.begin() + i, std::move(row));
+}
+
+void ListView::prv_eraseRecord(QVariantList const& indexPath) {
+    Row& gone = *prv_find(indexPath);
+    prv_forgetHeights(gone);
+    m_childRows -= indexPath.size() == 1 ? int(gone.children.size()) : 1;
+    prv_drop(gone);
+    int const i = indexPath.last().toInt();
+    if (indexPath.size() == 1) {
+        m_rows.erase(m_rows.begin() + i);
+        return;
+    }
+    std::vector<Row>& children = prv_find(indexPath.mid(0, 1))->children;
+    children.erase(children.begin() + i);
+}
+
+void ListView::prv_forgetHeights(Row const& row) {
+    for (Row const& child : row.children) prv_forgetHeights(child);
+    if (!m_heightsKnown || row.heightWidth != m_heightWidth || row.height < 0) return;
+    m_heightSum -= row.height;
+    --m_heightCount;
 }
 
 template <class F>
@@ -637,22 +684,21 @@ void ListView::prv_walk(F const& f) const {
 // ---- model signals
 
 void ListView::prv_itemAdded(QVariantList indexPath) {
-    std::vector<Row>* siblings = prv_siblings(indexPath);
+    int const siblings = prv_levelSize(indexPath);
     int i = indexPath.isEmpty() ? -1 : indexPath.last().toInt();
-    if (!siblings || i < 0 || size_t(i) > siblings->size()) {
+    if (siblings < 0 || i < 0 || i > siblings) {
         // A path that does not fit the rows: start again from the model.
         prv_rebuild();
         return;
     }
     bool const wasAtEnd = isAtEnd();
     // Where the rows go in walking order: before the row now at the path, or after its last sibling.
-    int const at = size_t(i) < siblings->size() ? rowIndexOf(indexPath)
-                   : indexPath.size() == 1      ? rowCount()
-                                                : rowIndexOf(indexPath.mid(0, 1)) + 1 + i;
+    int const at = i < siblings            ? rowIndexOf(indexPath)
+                   : indexPath.size() == 1 ? rowCount()
+                                           : rowIndexOf(indexPath.mid(0, 1)) + 1 + i;
     Row row = prv_record(indexPath);
     int const added = 1 + int(row.children.size());
-    siblings = prv_siblings(indexPath);
-    siblings->insert(siblings->begin() + i, std::move(row));
+    prv_insertRecord(indexPath, std::move(row));
     prv_shapeChanged();
     m_shownEnd = -1;
     prv_keepViewport(indexPath, 1, wasAtEnd);
@@ -688,19 +734,17 @@ void ListView::prv_itemUpdated(QVariantList indexPath) {
 }
 
 void ListView::prv_itemRemoved(QVariantList indexPath) {
-    std::vector<Row>* siblings = prv_siblings(indexPath);
+    int const siblings = prv_levelSize(indexPath);
     int i = indexPath.isEmpty() ? -1 : indexPath.last().toInt();
-    if (!siblings || i < 0 || size_t(i) >= siblings->size()) {
+    if (siblings < 0 || i < 0 || i >= siblings) {
         prv_rebuild();
         return;
     }
     bool const wasAtEnd = isAtEnd();
     int const at = rowIndexOf(indexPath);
-    int const removed = 1 + int((*siblings)[size_t(i)].children.size());
-    prv_drop((*siblings)[size_t(i)]);
-    siblings->erase(siblings->begin() + i);
+    int const removed = 1 + int(prv_find(indexPath)->children.size());
+    prv_eraseRecord(indexPath);
     prv_shapeChanged();
-    prv_heightsChanged();
     // The window in the numbers after the removal.
     if (m_to >= m_from) {
         int const from = m_from < at ? m_from : std::max(at, m_from - removed);
@@ -743,26 +787,16 @@ void ListView::prv_itemsChanged(DataModelChangeType::Type type, QSharedPointer<D
 void ListView::prv_remap(DataModel::IndexMapper const& mapper) {
     // The new shape, bare; kept records move in (their realised rows without being read again),
     // the rest are new.
-    std::vector<Row> fresh(size_t(qMax(m_model->childCount(QVariantList()), 0)));
+    TopRows fresh(size_t(qMax(m_model->childCount(QVariantList()), 0)));
     for (size_t i = 0; i < fresh.size(); ++i) {
         QVariantList path{int(i)};
         if (m_model->hasChildren(path)) fresh[i].children.resize(size_t(qMax(m_model->childCount(path), 0)));
     }
-    auto slot = [&fresh](QVariantList const& path) -> Row* {
-        std::vector<Row>* level = &fresh;
-        Row* row = nullptr;
-        for (QVariant const& index : path) {
-            int i = index.toInt();
-            if (!level || i < 0 || size_t(i) >= level->size()) return nullptr;
-            row = &(*level)[size_t(i)];
-            level = &row->children;
-        }
-        return row;
-    };
+    auto slot = [&fresh](QVariantList const& path) { return recordIn(fresh, path); };
     bool const wasAtEnd = isAtEnd();
     QList<QVariantList> moved;
     std::set<std::pair<int, int>> taken;
-    std::vector<Row> old = std::move(m_rows);
+    TopRows old = std::move(m_rows);
     m_rows.clear();
     auto place = [&](Row& row, QVariantList const& oldPath) {
         QVariantList newPath;
@@ -788,6 +822,7 @@ void ListView::prv_remap(DataModel::IndexMapper const& mapper) {
     }
     for (Row& row : old) prv_drop(row);
     m_rows = std::move(fresh);
+    prv_countChildren();
     prv_shapeChanged();
     prv_heightsChanged();
     if (m_target.kind == ListScrollTarget::RowBottom || m_target.kind == ListScrollTarget::RowTop) {

@@ -3,7 +3,9 @@
 // where the list is scrolled to, as the platform's list does: a window of rows in walking order (a
 // header, then its children) that follows the scroll position and the layout that draws the list,
 // kept in step with the model's signals. A long list never makes, nor reads the data of, a row for
-// each of its items. Rows let go of go to a per-type pool and serve the next row of that type.
+// each of its items, and an item added, removed or updated costs what that row costs, wherever it
+// is: only a bulk change walks every record. Rows let go of go to a per-type pool and serve the
+// next row of that type.
 #ifndef WM_RILLWORK_LISTVIEW_H
 #define WM_RILLWORK_LISTVIEW_H
 
@@ -17,6 +19,7 @@
 #include <QQmlListProperty>
 #include <QVariant>
 
+#include <deque>
 #include <vector>
 
 namespace wm::rillwork {
@@ -214,6 +217,8 @@ private:
         int heightWidth = -1;
         std::vector<Row> children;
     };
+    // The top level's records: an item comes or goes at either end in the same time at any length.
+    using TopRows = std::deque<Row>;
 
     void prv_itemAdded(QVariantList indexPath);
     void prv_itemUpdated(QVariantList indexPath);
@@ -226,7 +231,8 @@ private:
     void prv_setTarget(ListScrollTarget target);
 
     void prv_rebuild();
-    std::vector<Row> prv_makeLevel(QVariantList const& parentPath);
+    template <class Level>
+    Level prv_makeLevel(QVariantList const& parentPath);
     Row prv_record(QVariantList const& indexPath);
     QString prv_type(QVariantList const& indexPath, QVariant const& data) const;
     VisualNode* prv_create(QString const& type, QVariant const& data);
@@ -241,7 +247,14 @@ private:
     Row* prv_find(QVariantList const& indexPath);
     Row const* prv_find(QVariantList const& indexPath) const;
     Row* prv_rowAt(int row);
-    std::vector<Row>* prv_siblings(QVariantList const& indexPath);
+    // How many records the path's level holds (the top level's, or a header's children); -1 when
+    // the path names no level.
+    int prv_levelSize(QVariantList const& indexPath) const;
+    // The record goes in at the path; or the one at the path goes, its rows let go of.
+    void prv_insertRecord(QVariantList const& indexPath, Row row);
+    void prv_eraseRecord(QVariantList const& indexPath);
+    // A row's known height (and its children's) leaves the sum of known heights.
+    void prv_forgetHeights(Row const& row);
     template <class F>
     void prv_walk(F const& f) const;
     // The window of realised rows: [first, last] in walking order, every row in it realised.
@@ -255,9 +268,13 @@ private:
     void prv_settle() const;
     // The number of the scroll target's row: the first, the last or the row's.
     int prv_targetRow() const;
-    // Walking-order numbers of each top-level row, and of the end.
+    // Walking-order numbers of each top-level row, and of the end; only while rows have children
+    // (a flat list's row numbers are its items').
     std::vector<int> const& prv_starts() const;
     void prv_shapeChanged() { m_startsKnown = false; }
+    bool prv_flat() const { return m_childRows == 0; }
+    // The children the records hold, counted again.
+    void prv_countChildren();
 
     QPointer<DataModel> m_model;
     QPointer<ListItemProvider> m_provider;
@@ -268,7 +285,9 @@ private:
     QPointer<MultiSelectActionItem> m_multiSelectAction;
     QPointer<ActionSet> m_multiSelectSet;
     MultiSelectHandler* m_multiSelect;
-    std::vector<Row> m_rows;
+    TopRows m_rows;
+    // The child records under all headers.
+    int m_childRows = 0;
     QHash<QString, QList<QPointer<VisualNode>>> m_pool;
     QHash<QString, QPointer<VisualNode>> m_apart;
     bool m_recycle = true;

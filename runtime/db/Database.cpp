@@ -201,6 +201,7 @@ void Database::prv_enableForeignKeys() {
 }
 
 void Database::prv_spill(Options options) {
+    m_spillPages = options.spillPages;
     if (options.spillPages > 0) prv_pragma("cache_spill", std::to_string(options.spillPages));
 }
 
@@ -212,6 +213,13 @@ void Database::prv_keepStatistics(Options options) {
 
 void Database::afterCommit() {
     if (m_statistics) m_statistics->afterCommit();
+    if (m_spillPages <= st_spillPages) return;
+    // A large transaction's pages, clean once committed, would stay in the cache: the heap limit
+    // does not take them back by itself.
+    int used = 0;
+    int highest = 0;
+    sqlite3_db_status(m_handle.get(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    if (used > st_spillPages * 4096) sqlite3_db_release_memory(m_handle.get());
 }
 
 void Database::prv_transient(int resultCode) {

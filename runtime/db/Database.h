@@ -74,7 +74,8 @@ public:
     // The kept statistics, or null (Options::keepStatistics).
     Statistics* statistics() const { return m_statistics.get(); }
     // After the commit of the connection's transaction (a caller's or a batch's): the kept
-    // statistics are refreshed when enough has changed since they were last checked.
+    // statistics are refreshed when enough has changed since they were last checked, and the pages
+    // a transaction past st_spillPages kept in memory are let go (Options::spillPages).
     void afterCommit();
 
     static constexpr int st_busyTimeoutMs = 20;
@@ -110,6 +111,7 @@ private:
         int last = 0;
     };
     std::shared_ptr<StoreFailures> m_storeFailures = std::make_shared<StoreFailures>();
+    int m_spillPages = 0;
     // Shared by copies, as the connection; last, so that the last copy refreshes the statistics
     // before its statements are finalized and the connection closes.
     std::shared_ptr<Statistics> m_statistics;

@@ -51,10 +51,9 @@ struct Target {
 };
 constexpr Target st_default{"", 20, 4, 1};
 Target const st_targets[] = {
-    // The read mark. The first of the big chat marks at once the 2,464 texts of the history no pav
-    // showed: their pages pass the 64 a transaction keeps in memory under the 64 KB heap limit, and
-    // spill to the journal (about ten syncs more than its commit's four).
-    {"messageStatus", 10, 16, 1},
+    // The read mark: the first of the big chat marks at once the 2,464 texts of the history no pav
+    // showed.
+    {"messageStatus", 10, 4, 1},
 };
 
 Target const& targetOf(std::string const& name) {

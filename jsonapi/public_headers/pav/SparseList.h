@@ -130,11 +130,11 @@ private:
         return detail::wellFormed(value, members, "SparseList", m_type, m_id, message);
     }
 
-    // How many elements have a larger key: where the key is, or goes.
+    // How many elements have a larger key: where the key is, or goes (the elements are in order).
     int prv_position(const QString& key) const {
-        int n = 0;
-        for (const T& item : this->m_items) n += key < m_adapter->key(item) ? 1 : 0;
-        return n;
+        const auto at = std::partition_point(this->m_items.cbegin(), this->m_items.cend(),
+                                             [&](const T& item) { return key < m_adapter->key(item); });
+        return int(at - this->m_items.cbegin());
     }
 
     void prv_merge(const QList<T>& window) {
@@ -174,7 +174,7 @@ private:
         const int held = indexOfKey(key);
         if (window.isEmpty()) {
             if (held < 0) return;
-            m_keyIndex.invalidate();
+            m_keyIndex.removing(key, held, this->m_items.size());
             this->removeAt(held);
             return;
         }
@@ -188,7 +188,10 @@ private:
             this->append(window.first());
             return;
         }
-        m_keyIndex.invalidate();
+        if (position == 0)
+            m_keyIndex.prepended(m_adapter->key(window.first()));
+        else
+            m_keyIndex.invalidate();
         this->m_items.insert(position, window.first());
         this->notifyItemAdded(position);
     }

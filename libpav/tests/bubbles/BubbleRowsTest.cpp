@@ -14,6 +14,7 @@
 #include "pavui/bubbles/BubbleList.h"
 #include "pavui/bubbles/DecoratedMessageList.h"
 #include "pavui/bubbles/bubbleImages.h"
+#include "platform/rillwork/testing/MirrorRow.h"
 
 #include <gtest/gtest.h>
 
@@ -283,15 +284,59 @@ TEST(BubbleRowsTest, ALongChatsArrivingRecordsRedrawTheirRowsOnly) {
     ASSERT_EQ(rows.size(), n + 10);
     EXPECT_EQ(view.compare(), QString());
     const QStringList grown = told.take();
-    ASSERT_FALSE(grown.isEmpty());
-    EXPECT_EQ(grown.first(), "changed 1 mapper");
-    EXPECT_LE(grown.size(), 2) << "the former first row at most";
+    EXPECT_EQ(grown.filter("changed").size(), 0);
+    EXPECT_EQ(grown.filter("added [0]").size(), 10);
+    EXPECT_EQ(grown.filter("updated [1]").size(), grown.size() - 10) << "the former first row at most";
     arrive(1, first);
     EXPECT_EQ(view.compare(), QString());
     EXPECT_EQ(rows.at(0).message.text(), "text 1");
     const QStringList loaded = told.take();
     EXPECT_EQ(loaded.filter("changed").size(), 0);
     EXPECT_LE(loaded.size(), 3 * 10 + 1);
+}
+
+// A chat of 10,000 texts at its cap, shown at its end: each text that comes as the oldest goes is,
+// through every layer (the numbers, their records, the runs, the rows, the model), that row removed
+// at the front and that row added at the end, with the new row's former neighbour redrawn; the
+// view's rows stay the model's.
+TEST(BubbleRowsTest, AChatAtItsCapTakesATextAsTheFirstRowGoingAndTheNewOneComing) {
+    constexpr int n = 10000;
+    Sources s;
+    using Range = iface::NumberList::Range;
+    const auto range = iface::WritableObservableValue<Range>::create(Range(1, n + 1));
+    const iface::ObservableList<long long, iface::ObservableListImpl<long long>> numbers(new iface::NumberList(range));
+    const auto records = iface::WritableMap<long long, pav::Message>::create();
+    for (int k = 1; k <= n; ++k) records->set(k, message(k, "pavpim://user/id/a", noon + 400 * k));
+    const BubbleList::Rows rows =
+        BubbleList::createRows(iface::LazyTransformedObservableListImpl<long long, pav::Message>::create(
+                                   numbers, iface::ObservableMap<long long, pav::Message>(records.data())),
+                               s.sources);
+    iface::testing::turnLoop();
+    auto* model = new pav::DataModelAdapter<BubbleElement>(rows);
+    pavtest::ModelSignals told(model);
+    pavtest::MirroredList view(model);
+    view.list().setStickToEdgePolicy(wm::rillwork::ListStickToEdgePolicy::End);
+    view.list().scrollToPosition(wm::rillwork::ScrollPosition::End);
+    ASSERT_EQ(view.compare(), QString());
+    told.take();
+    for (int k = n + 1; k <= n + 20; ++k) {
+        SCOPED_TRACE(k);
+        // The record comes first, then the chat's numbers, as the core tells them.
+        records->set(k, message(k, "pavpim://user/id/a", noon + 400 * k));
+        range->set(Range(k - n + 1, k + 1));
+        const QStringList lines = told.take();
+        EXPECT_EQ(lines.filter("changed").size(), 0) << lines.join(", ").toStdString();
+        EXPECT_EQ(lines.filter("removed").join(", "), "removed [0]");
+        EXPECT_EQ(lines.filter("added").join(", "), QStringLiteral("added [%1]").arg(n - 1));
+        EXPECT_LE(lines.size(), 4) << lines.join(", ").toStdString();
+        ASSERT_EQ(view.compare(), QString());
+        ASSERT_EQ(view.list().verify(), QString());
+        ASSERT_EQ(model->childCount({}), n);
+        const auto* newest = qobject_cast<wm::rillwork::testing::MirrorRow*>(view.list().rowAt({n - 1}));
+        ASSERT_NE(newest, nullptr);
+        EXPECT_EQ(BubbleElement::fromVariant(newest->data()).message.text(), QStringLiteral("text %1").arg(k));
+        EXPECT_EQ(rows.at(0).message.text(), QStringLiteral("text %1").arg(k - n + 1));
+    }
 }
 
 }  // namespace

@@ -231,7 +231,7 @@ TEST_F(MessageListTest, TheRangeTableKeepsAViewEqualToTheList) {
         [&](const iface::ObservableListBase::Mapper& m) { told << (m ? "changed mapper" : "changed"); });
     // The first listing: three messages, read by the view and fetched.
     listed(3, 57);
-    EXPECT_EQ(told, QStringList({"changed mapper"}));
+    EXPECT_EQ(told, QStringList({"added 0", "added 1", "added 2"}));
     answer({55, 56, 57});
     EXPECT_EQ(view.compare(), QString());
     struct Step {
@@ -244,13 +244,15 @@ TEST_F(MessageListTest, TheRangeTableKeepsAViewEqualToTheList) {
     const Step steps[] = {
         {"grows by one", 4, 58, 4, "added 3"},
         {"shrinks by one", 3, 57, 3, "removed 3"},
-        {"shifts by two", 3, 59, 3, "changed mapper"},
-        {"grows by two", 5, 61, 5, "changed mapper"},
-        {"same numbers", 5, 61, 5, ""},
-        {"history cleared", 0, 61, 0, "changed mapper"},
-        {"a new message", 1, 62, 1, "added 0"},
-        {"a negative count", -3, 62, 0, "changed mapper"},
-        {"back", 2, 62, 2, "changed mapper"},
+        {"at its cap, one comes as the first goes", 3, 58, 3, "removed 0;added 2"},
+        {"shifts by two", 3, 60, 3, "removed 0;removed 0;added 1;added 2"},
+        {"grows by two", 5, 62, 5, "added 3;added 4"},
+        {"same numbers", 5, 62, 5, ""},
+        {"history cleared", 0, 62, 0, "removed 0;removed 0;removed 0;removed 0;removed 0"},
+        {"a new message", 1, 63, 1, "added 0"},
+        {"a negative count", -3, 63, 0, "removed 0"},
+        {"back", 2, 63, 2, "added 0;added 1"},
+        {"many at once", 40, 100, 40, "changed mapper"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -270,6 +272,45 @@ TEST_F(MessageListTest, TheRangeTableKeepsAViewEqualToTheList) {
         if (s.size > 0) {
             EXPECT_EQ(list.at(s.size - 1).text(), QStringLiteral("m%1").arg(s.lastMessage));
         }
+    }
+}
+
+// A chat at its cap as the core tells of each text: the message added, then the chat's numbers (its
+// count the same, its last number one on). The chat's list, and a list view of it at its end, take
+// that as the first row going and the new one coming, however long the chat.
+TEST_F(MessageListTest, AChatAtItsCapTakesATextAsTheFirstGoingAndTheNewOneComing) {
+    constexpr int cap = 10000;
+    listed(cap, cap);
+    const ConversationManager::Messages list = m_manager.messages(withB);
+    auto* model = new DataModelAdapter<Message>(list);
+    pavtest::ModelSignals told(model);
+    pavtest::MirroredList view(model);
+    view.list().scrollToPosition(wm::rillwork::ScrollPosition::End);
+    // Each request answered, one at a time as the store sends them.
+    for (int requests = 0; requests < 10; ++requests) {
+        iface::testing::turnLoop();
+        const QStringList asked = requestedIds(m_pipe.takeSent());
+        if (asked.isEmpty()) break;
+        QList<qint64> ids;
+        for (const QString& id : asked.first().split(',')) ids << id.toLongLong();
+        answer(ids);
+    }
+    ASSERT_EQ(list.at(cap - 1).text(), QStringLiteral("m%1").arg(cap));
+    ASSERT_EQ(view.compare(), QString());
+    told.take();
+    for (qint64 newest = cap + 1; newest <= cap + 5; ++newest) {
+        SCOPED_TRACE(newest);
+        m_pipe.deliver(
+            QStringLiteral(R"({"listAdd":{"type":"message","id":"pavpim://conversation/withb","elements":[)"
+                           R"({"id":"%1","conv":"withb","type":"Text","status":"Delivered","message":"m%1"}]}})")
+                .arg(newest));
+        m_pipe.deliver(numbers(cap, newest));
+        EXPECT_EQ(told.take(), QStringList({"removed [0]", QStringLiteral("added [%1]").arg(cap - 1)}));
+        ASSERT_EQ(list.size(), cap);
+        EXPECT_EQ(view.compare(), QString());
+        EXPECT_EQ(view.list().verify(), QString());
+        EXPECT_EQ(list.at(cap - 1).text(), QStringLiteral("m%1").arg(newest));
+        EXPECT_EQ(requestedIds(m_pipe.takeSent()), QStringList()) << "the new text came with its record";
     }
 }
 

@@ -2,7 +2,8 @@
 // bundle on its pipes: B's rows as the list view gets them (sections, item types, the indexes a new
 // text signals), A's state icons as the core reports sending, delivery and B's read mark, a
 // renamed sender's header, and "Resend" reaching A's core; B's chat at its end stays there as texts
-// arrive, scrolled up it stays where the user left it.
+// arrive, scrolled up it stays where the user left it; B's chat open at its core's cap shows its
+// newest texts in order as the oldest go.
 #include "BubblePhonesTest.h"
 #include "CoreLog.h"
 #include "iface/ObservableListImplFunctorAdapter.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace pavui {
@@ -208,6 +210,77 @@ TEST_F(BubbleListProcessTest, AChatAtItsEndFollowsNewTextsAndOneScrolledUpStays)
     ASSERT_NE(listB, nullptr);
     EXPECT_EQ(listB->listView()->lastScrollTarget(), QVariant(QVariantList{0})) << "it did not move";
     EXPECT_FALSE(listB->listView()->isAtEnd());
+}
+
+// The list's realised rows, among them row `row`, are bubbles of the texts numbered from first on
+// (text(n) of row n - first), each with its record.
+bool shows(BubbleList& list, const std::function<QString(int)>& text, int first, int row) {
+    const auto rows = list.listView()->realizedRows();
+    bool holds = false;
+    for (const auto& [path, node] : rows) {
+        const int i = path.value(0).toInt();
+        holds = holds || i == row;
+        if (!node) return false;
+        if (BubbleElement::fromVariant(list.listView()->dataModel()->data(path)).message.text() != text(first + i))
+            return false;
+    }
+    return holds;
+}
+
+// B's core keeps 200 texts a chat. B's chat open at its end takes A's texts past that cap: once the
+// last has come, its list holds the newest 200 in order, the oldest gone, and shows the newest at its
+// end; what the list view holds is the model's.
+TEST_F(BubbleListProcessTest, AChatOpenAtItsCapShowsTheNewestTextsInOrderAsTheOldestGo) {
+    constexpr int cap = 200;
+    constexpr int total = cap + 40;
+    m_b.addConfig(pav::testing::phone::Service::Core,
+                  "database.master.config.maxMessages=" + std::to_string(cap) + "\n");
+    const std::function<QString(int)> text = [](int n) {
+        return QStringLiteral("t%1").arg(n, 3, 10, QLatin1Char('0'));
+    };
+    QString chat;   // on A
+    QString chatB;  // on B
+    BubbleList* listB = nullptr;
+    const auto newest = [&](int n) {
+        return afterUiEvents([&, n] {
+            chatB = m_uiB->conversations->oneToOneConversationUri(peer);
+            if (chatB.isEmpty() || m_uiB->conversations->conversation(chatB).lastMessage() < n) return false;
+            const pav::ConversationManager::Messages messages = m_uiB->conversations->messages(chatB);
+            return messages.size() > 0 && messages.at(messages.size() - 1).text() == text(n);
+        });
+    };
+    pav::testing::Script script;
+    openChat(script, chat, boost::none);
+    script
+        .step(
+            "A sends a text", [&] { m_uiA->conversations->sendTextMessage({chat}, text(1), false); }, newest(1))
+        .step(
+            "B opens the chat at its end; A sends more texts than B's core keeps",
+            [&] {
+                listB = m_uiB->open(chatB);
+                for (int n = 2; n <= total; ++n) m_uiA->conversations->sendTextMessage({chat}, text(n), false);
+            },
+            newest(total))
+        .step(
+            "B's chat holds its cap of texts; its list shows the newest ones, in order, at its end",
+            [&] {
+                EXPECT_EQ(m_uiB->conversations->conversation(chatB).numMessages(), cap);
+                ASSERT_EQ(listB->listView()->dataModel()->childCount({}), cap);
+                EXPECT_TRUE(listB->listView()->isAtEnd());
+            },
+            afterUiEvents([&] { return shows(*listB, text, total - cap + 1, cap - 1); }))
+        .step(
+            "scrolled to its beginning, the list shows the oldest text kept first: those before went",
+            [&] {
+                EXPECT_EQ(listB->listView()->verify(), QString());
+                listB->listView()->scrollToPosition(wm::rillwork::ScrollPosition::Beginning,
+                                                    wm::rillwork::ScrollAnimation::None);
+            },
+            afterUiEvents([&] { return shows(*listB, text, total - cap + 1, 0); }))
+        .step(
+            "its rows are the model's", [&] { EXPECT_EQ(listB->listView()->verify(), QString()); },
+            [] { return true; });
+    EXPECT_EQ(run(script), "");
 }
 
 }  // namespace

@@ -38,6 +38,13 @@ char const* const st_startIndexes[] = {
     "  where ChannelInvitationId is not null;",
 };
 
+// The pages a transaction of the core keeps in memory before it spills: the first read mark of a
+// chat at its cap (the big phones' 2,464 texts write about 170 pages, 10,000 about 700). At most
+// 1,024 pages of 4 KB and SQLite's few hundred bytes a page, about 4.5 MB, held only while a
+// transaction that large is open: once it committed, the connection lets them go
+// (Database::afterCommit).
+constexpr int st_spillPages = 1024;
+
 bool isAbsoluteDirectory(std::string const& directory) {
     return !directory.empty() && boost::filesystem::path(directory).has_root_directory();
 }
@@ -48,10 +55,10 @@ orv::db::Database::Options openOptions(MasterDb::Config const& config) {
     options.tempStoreInMemory = config.inMemoryTempStore;
     options.keepStatistics = true;
     // Full sync stays: a commit is on disk before the caller is told, so a power cut loses nothing
-    // the UI was told is stored. The spill threshold keeps a small transaction's pages (a text, a
-    // state) in memory until its commit under the process's small heap limit; spilled early, they
-    // would cost two more syncs each.
-    options.spillPages = orv::db::Database::st_spillPages;
+    // the UI was told is stored. The spill threshold keeps a transaction's pages (a text, a state,
+    // the first read mark of a long history, thousands of texts) in memory until its commit under
+    // the process's small heap limit; spilled early, they would cost two more syncs each.
+    options.spillPages = st_spillPages;
     return options;
 }
 

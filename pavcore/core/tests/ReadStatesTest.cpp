@@ -16,6 +16,7 @@
 #include "testing/StoreCalls.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace pav::test {
 namespace {
@@ -299,6 +300,11 @@ TEST_F(ReadMarkCommitsTest, firstMarkOfALongHistoryIsOneWriteAndOneCommit) {
     }
     EXPECT_EQ(0, number("select count(*) from TextMessages where IsInbound = 1 and State != 5"));
     EXPECT_EQ(1, calls.commits());
+    EXPECT_EQ(4, calls.syncs()) << "the commit's own syncs: the transaction kept its pages to its commit";
+    int cached = 0;
+    int highest = 0;
+    sqlite3_db_status(database().m_database.handle(), SQLITE_DBSTATUS_CACHE_USED, &cached, &highest, 0);
+    EXPECT_LE(cached, orv::db::Database::st_spillPages * 4096) << "the mark's pages were let go after its commit";
     EXPECT_LE(calls.writes(), 3) << "the texts' one statement, not one a text";
     std::size_t told = 0;
     for (std::string const& text : uiTexts()) told += occurrences(text, "\"status\":\"Read\"");

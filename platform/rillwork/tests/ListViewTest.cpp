@@ -231,6 +231,45 @@ TEST(ListViewTest, RowsOutOfTheWindowKeepTheirStateAndComeWhenShown) {
     EXPECT_EQ(ListMirror::compare(list, model), QString());
 }
 
+// A chat at its cap at its end: each text that comes as the oldest goes is that row added and that
+// row removed; the rows and the heights known stay right (what a layout takes a new row to take is
+// the mean of the heights known of the rows there are), the newest row shown, nothing read again.
+TEST(ListViewTest, ARowAddedAtTheEndAsTheFirstGoesKeepsTheRowsAndTheHeightsKnown) {
+    ListView list;
+    auto& mirror = *new ListMirror(&list);
+    list.setListItemProvider(&mirror);
+    list.setStickToEdgePolicy(ListStickToEdgePolicy::End);
+    auto& model = *new CountingModel(&list);
+    for (int i = 0; i < 10000; ++i) model.append(QString("text %1").arg(i));
+    list.setDataModel(&model);
+    constexpr int width = 300;
+    for (int row = 0; row < 10000; row += 7) list.setKnownHeight(row, width, 20 + row % 50);
+    list.estimatedHeight(width, 0);
+    for (int text = 10000; text < 10050; ++text) {
+        int const reads = model.reads;
+        model.append(QString("text %1").arg(text));
+        model.removeAt(0);
+        ASSERT_EQ(list.rowCount(), 10000);
+        EXPECT_EQ(model.reads, reads + 1) << "the new row alone read";
+        auto* newest = qobject_cast<MirrorRow*>(list.rowAt({9999}));
+        ASSERT_NE(newest, nullptr) << text;
+        EXPECT_EQ(newest->data().toString(), QString("text %1").arg(text));
+        EXPECT_TRUE(list.isAtEnd());
+        qint64 sum = 0;
+        int known = 0;
+        for (int row = 0; row < list.rowCount(); ++row) {
+            int const height = list.knownHeight(row, width);
+            sum += height >= 0 ? height : 0;
+            known += height >= 0 ? 1 : 0;
+        }
+        int counted = 0;
+        ASSERT_EQ(list.knownHeights(width, &counted), sum) << text;
+        ASSERT_EQ(counted, known) << text;
+        ASSERT_EQ(list.verify(), QString()) << text;
+    }
+    EXPECT_EQ(ListMirror::compare(list, model), QString());
+}
+
 TEST(ListViewTest, MapperKeepsRowsWithoutReadingThemAgain) {
     ListView list;
     auto& model = *new TreeDataModel(&list);

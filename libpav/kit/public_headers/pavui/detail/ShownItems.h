@@ -2,7 +2,7 @@
 // read, each as it read it. A model answers the view's counts from it and, after a bulk change,
 // finds the kept items the view read whose content changed (the view keeps those rows without
 // reading them again). Nothing is read for the view: a long list read a screen at a time is never
-// read whole.
+// read whole. An item coming or going at either end costs the same however long the list.
 #ifndef PAV_DETAIL_SHOWNITEMS_H
 #define PAV_DETAIL_SHOWNITEMS_H
 
@@ -10,6 +10,7 @@
 
 #include <QtCore/QList>
 
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
     // items stay read; the rest are forgotten.
     template <class Now>
     QList<int> remap(int count, iface::ObservableListBase::IndexMapper* mapper, Now const& now) {
-        std::vector<std::optional<T>> kept(size_t(count > 0 ? count : 0));
+        std::deque<std::optional<T>> kept(size_t(count > 0 ? count : 0));
         std::vector<bool> changed(kept.size(), false);
         for (size_t k = 0; mapper && k < m_read.size(); ++k) {
             if (!m_read[k]) continue;
@@ -55,7 +56,7 @@ public:
     }
 
 private:
-    std::vector<std::optional<T>> m_read;
+    std::deque<std::optional<T>> m_read;
 };
 
 }  // namespace pav::detail
