@@ -1004,6 +1004,10 @@ def skip(control, sheet):
         return "a text field: typing opens nothing"
     if control["kind"] == "wheel":
         return "a picker's wheel turns its value: the picker is drawn open"
+    # Its sidebar lies over the page and changes no screen's signature: left open, it would hide the
+    # page's controls from every road after it.
+    if control["kind"] == "tabs":
+        return "the tab menu: a crawl of the tabs walks each tab"
     if control.get("role") == "accept":
         return "commits the form"
     if sheet and (COMMITS.match(label) or DESTROYS.search(label)):
