@@ -707,6 +707,13 @@ class Crawl:
                                                              not self.back_to(base, road)):
             return
         self.extras.add((page, "keyboard"))
+        # What the page's controls did before may have put the field away under the same signature
+        # (the voice-note recorder in the composer's place): the road is taken again to a page that
+        # shows it. A field listed and then refused is the fault.
+        if find(self.controls(), field) is None and (not self.retake(base, road) or
+                                                     find(self.controls(), field) is None):
+            self.notes.append("%s: %s no longer listed" % (page, step_text(field)))
+            return
         typed = dict(field, query="")
         result, _ = self.command("type " + field["label"], text="")
         if result != "ok":
