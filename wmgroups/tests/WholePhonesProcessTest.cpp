@@ -213,21 +213,18 @@ TEST_F(WholePhonesProcessTest, GroupTextsSurviveAKilledCoreAndAKilledGroupsServi
             },
             [&] { return arrivedAt(&b) >= 20; })
         .step(
-            "B's messaging core is killed and started again",
+            // Both in the one moment the burst is under way: one restart waited for would let the
+            // rest of the burst reach the other phone first on a loaded machine.
+            "B's messaging core and C's groups service are killed mid-burst and started again",
             [&] {
                 EXPECT_LT(arrivedAt(&b), std::size_t(total));
-                b.kill(Service::Core);
-                b.start(Service::Core, {"-g", "6"});
-            },
-            [&] { return coreReady(b, m_server) && arrivedAt(&c) >= 50; })
-        .step(
-            "C's groups service is killed and started again",
-            [&] {
                 EXPECT_LT(arrivedAt(&c), std::size_t(total));
+                b.kill(Service::Core);
                 c.kill(Service::Groups);
+                b.start(Service::Core, {"-g", "6"});
                 c.start(Service::Groups, {"--logThreshold=5"});
             },
-            [&] { return groupsReady(c) && arrivedAt(&b) == std::size_t(total); })
+            [&] { return coreReady(b, m_server) && groupsReady(c) && arrivedAt(&b) == std::size_t(total); })
         .step(
             "B and C list every text",
             [&] {
