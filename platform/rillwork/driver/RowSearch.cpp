@@ -67,7 +67,9 @@ QVariantList RowSearch::find(QString const& text) {
         for (bool swiped = false;;) {
             if (!prv_settle() || !prv_awaitRows()) return QVariantList();
             if (QVariantList const path = prv_drawnRow(text); !path.isEmpty()) {
+                // Showing it whole may bring in rows still loading: the finger waits for them too.
                 m_finger.showRow(m_list, path);
+                if (!prv_settle() || !prv_awaitRows()) return QVariantList();
                 return path;
             }
             if (m_finger.swipe(m_list, down, true))

@@ -771,6 +771,20 @@ TEST_F(UiDriverTest, AFarRowIsFoundOnceTheRowsTheSwipesBringInHaveLoaded) {
     EXPECT_EQ(run("scroll to Chat 999"), "") << "back down, past where it began";
 }
 
+// A row found partly in view is shown whole, which may bring in rows still loading: the search
+// answers once they have loaded, so the screen it leaves draws no blank row.
+TEST_F(UiDriverTest, TheRowsShowingAFoundRowBringsInHaveLoadedWhenTheSearchAnswers) {
+    m_list->setDataModel(new LoadingRows(1000));
+    m_list->scrollToPosition(ScrollPosition::End);
+    for (int row = 990; row > 600; row -= 13) {
+        QString const text = QString("Chat %1").arg(row);
+        ASSERT_EQ(run("scroll to " + text), "");
+        SceneRenderer renderer;
+        renderer.render();
+        EXPECT_EQ(renderer.faults().filter("blank row"), QStringList()) << row;
+    }
+}
+
 namespace {
 
 // Rows that show the data they are bound to a loop turn later, as rows computing their content do:
