@@ -367,6 +367,10 @@ class Crawl:
             result, _ = self.command("act %d" % index)
             if self.verbose:
                 print("crawl:   %s: %s %s" % (page, step_text(control), result), flush=True)
+            if result != "ok" and result.endswith(" is not drawn") and find(self.controls(), control) is None:
+                # What shows for a while (a picture's caption) went before the finger came.
+                self.notes.append("%s: %s went from the screen before the tap" % (page, step_text(control)))
+                continue
             if result != "ok":
                 self.errors.append("%s: act %s: %s" % (page, step_text(control), result))
                 continue

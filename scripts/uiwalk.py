@@ -472,6 +472,10 @@ class Walk:
         found = []
         if result != "ok" and step["way"] == "tab":
             found.append((("refused", step["label"]), "the driver refused %s: %s" % (step_text(step), result)))
+        elif result.endswith(" is not drawn") and (step.get("kind"), step["label"]) not in \
+                {(c["kind"], c["label"]) for c in self.scene.get("controls", [])}:
+            # What shows for a while (a picture's caption) went before the finger came.
+            pass
         elif result != "ok" and step["way"] != "back":
             found.append((("refused", screen_key(self.scene), step["kind"], numberless(result)),
                           "the driver refused %s, which controls listed: %s" % (step_text(step), result)))
