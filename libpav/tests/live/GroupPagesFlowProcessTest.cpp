@@ -266,19 +266,13 @@ TEST_F(GroupPagesFlowProcessTest, TheLobbyItsChatAndAPictureAreDrawnAsAUserReads
             [&alice] { return alice.look() && !alice.sheetOpen(); })
         .step(
             "Bob's groups service lists the picture with its caption", [] {},
-            [&b] { return everyoneListed({&b}, "groupPicture", "caption", "Our badge"); })
-        .step(
-            "her lobby's Pictures tile opens the album; the picture opens in the viewer",
-            [&alice] { alice.drive("tap Pictures (1)"); },
-            [&alice] {
-                if (!alice.look()) return false;
-                if (alice.frontIs("groupPictureAlbums")) alice.actOnRowOf("pav::GroupPicture/");
-                return alice.look() && alice.frontIs("pictureCommentPage") && alice.shows("Our badge");
-            })
-        .step("the viewer says the picture has no comments yet, drawn whole with its bar's icons", [this, &alice] {
-            EXPECT_TRUE(alice.shows("No comments yet."));
-            drawnWithIcons("picture-viewer", {"sendComment", "TagAsFavorite", "SavePicture"});
-        });
+            [&b] { return everyoneListed({&b}, "groupPicture", "caption", "Our badge"); });
+    test::openAlbumPicture(script, alice, "her lobby's Pictures tile opens the album; the picture opens in the viewer",
+                           "Our badge");
+    script.step("the viewer says the picture has no comments yet, drawn whole with its bar's icons", [this, &alice] {
+        EXPECT_TRUE(alice.shows("No comments yet."));
+        drawnWithIcons("picture-viewer", {"sendComment", "TagAsFavorite", "SavePicture"});
+    });
     EXPECT_EQ(run(script), "");
 }
 

@@ -284,6 +284,19 @@ inline void openGroupLobby(pav::testing::Script& script, PavUser& user, QString 
         });
 }
 
+// The user, with the group's lobby in front and its album holding one picture, opens the album
+// from its Pictures tile and the picture in the viewer: done when the viewer shows that text.
+inline void openAlbumPicture(pav::testing::Script& script, PavUser& user, std::string const& what,
+                             QString const& shown) {
+    script.step(
+        what, [&user] { user.drive("tap Pictures (1)"); },
+        [&user, shown] {
+            if (!user.look()) return false;
+            if (user.frontIs("groupPictureAlbums")) user.actOnRowOf("pav::GroupPicture/");
+            return user.look() && user.frontIs("pictureCommentPage") && user.shows(shown);
+        });
+}
+
 // The user, with the group's lobby in front, taps its Chats tile (its text, with the count) and
 // then the chat's row: done when the chat is in front.
 inline void openGroupChat(pav::testing::Script& script, PavUser& user, QString const& tile, QString const& chat) {

@@ -102,20 +102,13 @@ TEST_F(ShareRoadsFlowProcessTest, APictureReceivedInAChatIsSharedToAGroupAndReac
             });
     test::openPav(script, bob);
     test::openGroupLobby(script, bob, "Team");
-    script
-        .step(
-            "his lobby's Pictures tile says one picture; the album opens it in the viewer",
-            [&bob] { bob.drive("tap Pictures (1)"); },
-            [&bob] {
-                if (!bob.look()) return false;
-                if (bob.frontIs("groupPictureAlbums")) bob.actOnRowOf("pav::GroupPicture/");
-                return bob.look() && bob.frontIs("pictureCommentPage") && bob.shows("Picture 1 of 1");
-            })
-        .step("(the viewer draws the picture Alice received, with her caption)", [this, &bob] {
-            const test::DrawnScreen screen(bob, shot("share-to-group-bob-viewer"));
-            EXPECT_TRUE(screen.drewPictureOf(st_colour));
-            EXPECT_TRUE(bob.shows("The harbour at dawn")) << bob.sceneText();
-        });
+    test::openAlbumPicture(script, bob, "his lobby's Pictures tile says one picture; the album opens it in the viewer",
+                           "Picture 1 of 1");
+    script.step("(the viewer draws the picture Alice received, with her caption)", [this, &bob] {
+        const test::DrawnScreen screen(bob, shot("share-to-group-bob-viewer"));
+        EXPECT_TRUE(screen.drewPictureOf(st_colour));
+        EXPECT_TRUE(bob.shows("The harbour at dawn")) << bob.sceneText();
+    });
     EXPECT_EQ(run(script), "");
 }
 
@@ -128,15 +121,9 @@ TEST_F(ShareRoadsFlowProcessTest, APictureOfTheGroupsAlbumIsSharedToAChatAndReac
     sharePicture(script, phone(0), "The jetty", {&phone(0), &phone(1)}, pictureUri);
     test::openPav(script, alice);
     test::openGroupLobby(script, alice, "Team");
+    test::openAlbumPicture(script, alice, "her lobby's Pictures tile opens the album; the picture opens in the viewer",
+                           "The jetty");
     script
-        .step(
-            "her lobby's Pictures tile opens the album; the picture opens in the viewer",
-            [&alice] { alice.drive("tap Pictures (1)"); },
-            [&alice] {
-                if (!alice.look()) return false;
-                if (alice.frontIs("groupPictureAlbums")) alice.actOnRowOf("pav::GroupPicture/");
-                return alice.look() && alice.frontIs("pictureCommentPage") && alice.shows("The jetty");
-            })
         .step(
             "Share Picture asks the platform to share the picture",
             [&alice] { EXPECT_EQ(alice.actOn("Share Picture"), "ok") << alice.sceneText(); },
