@@ -1,6 +1,7 @@
 #include "pavcore/device/ProxyServer.h"
 
 #include "pavcore/core/core/CmimeVazozizur.h"
+#include "pavcore/core/core/KeptSends.h"
 #include "pavcore/core/core/QmtVazozizur.h"
 #include "pavcore/core/core/orvImTypeName.h"
 #include "protocol/bits/TleReader.h"
@@ -164,6 +165,14 @@ void ProxyServer::sendCmime(orv::qmt::MessageIn const& message) const {
     }
 }
 
+void ProxyServer::prv_send(core::KeptSends::Kind kind, std::vector<std::string> const& pins, std::string const& payload,
+                           core::KeptSends::Send const& send) {
+    if (m_kept)
+        m_kept->send(kind, pins, payload, send);
+    else
+        send(core::KeptSends::Dequeue());
+}
+
 void ProxyServer::print(std::ostream& out) const {
     out << "pav::device::ProxyServer[";
     pro_printDetails(out);
@@ -261,7 +270,13 @@ void ProxyServer::Client::prv_outbound(Message const& message) {
             return;
         }
         CLIENT_LOG(5) << "Proxying outbound " << header.cid << " message id=" << header.id << " to " << joined(pins);
-        auto const result = m_server.m_cmime.sendProxied(pins.front(), message.payload.data(), message.payload.size());
+        auto result = core::CmimeVazozizur::SendResult::PermanentFailure;
+        m_server.prv_send(
+            core::KeptSends::Kind::Cmime, pins, message.payload, [&](core::KeptSends::Dequeue const& dequeue) {
+                result =
+                    m_server.m_cmime.sendProxied(pins.front(), message.payload.data(), message.payload.size(), dequeue);
+                return result == orv::qmt::RateLimiter::SendResult::Queued;
+            });
         prv_respond(header.id, textOf(result));
         return;
     }
@@ -299,7 +314,13 @@ void ProxyServer::Client::prv_outbound(Message const& message) {
             else
                 record.stream() << " to " << joined(pins);
         }
-        auto const result = m_server.m_link.sendProxied(pins, message.payload.data(), message.payload.size()).first;
+        auto result = core::QmtVazozizur::SendResult::PermanentFailure;
+        m_server.prv_send(
+            core::KeptSends::Kind::OrvIm, pins, message.payload, [&](core::KeptSends::Dequeue const& dequeue) {
+                result =
+                    m_server.m_link.sendProxied(pins, message.payload.data(), message.payload.size(), dequeue).first;
+                return result == core::QmtVazozizur::SendResult::Queued;
+            });
         prv_respond(header.id, textOf(result));
         return;
     }

@@ -1,0 +1,127 @@
+#include "pavcore/core/core/KeptSends.h"
+
+#include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/CachedStatement.h"
+#include "runtime/db/Executor.h"
+#include "runtime/db/Statement.h"
+#include "runtime/db/exceptions.h"
+#include "runtime/log/SlogHelper.h"
+
+#include <sstream>
+
+namespace pav::core {
+
+namespace {
+
+char const st_className[] = "pav::core::KeptSends";
+
+char const* kindName(KeptSends::Kind kind) { return kind == KeptSends::Kind::Cmime ? "CMIME" : "ORV_IM"; }
+
+std::string joined(std::vector<std::string> const& pins) {
+    std::string out;
+    for (auto const& pin : pins) out += (out.empty() ? "" : " ") + pin;
+    return out;
+}
+
+std::vector<std::string> split(std::string const& text) {
+    std::vector<std::string> pins;
+    std::istringstream in(text);
+    for (std::string pin; in >> pin;) pins.push_back(pin);
+    return pins;
+}
+
+}  // namespace
+
+KeptSends::KeptSends(db::MasterDb& database) : m_database(database) {
+    orv::db::Statement statement(m_database.m_database,
+                                 "create table if not exists KeptSends (\n"
+                                 "  KeptSendId integer not null primary key autoincrement,\n"
+                                 "  Kind integer not null,\n"
+                                 "  Pins text not null,\n"
+                                 "  Payload blob not null);");
+    orv::db::Executor(statement).run();
+}
+
+void KeptSends::send(Kind kind, std::vector<std::string> const& pins, std::string const& payload, Send const& send) {
+    auto const row = std::make_shared<boost::optional<std::int64_t>>();
+    if (send(prv_dequeue(row))) prv_keep(row, kind, pins, payload);
+}
+
+std::size_t KeptSends::resume(Resend const& resend) {
+    std::vector<Kept> const kept = load();
+    if (kept.empty()) return 0;
+    ORV_LOG(4) << st_className << ": Sending again, in order, the " << kept.size()
+               << " datagrams an earlier run left waiting in its transport queues";
+    std::size_t queued = 0;
+    for (Kept const& each : kept) {
+        // The row stays in its place while the queue holds it again.
+        auto const row = std::make_shared<boost::optional<std::int64_t>>(each.id);
+        if (resend(each, prv_dequeue(row)))
+            ++queued;
+        else
+            prv_forget(row);
+    }
+    ORV_LOG(4) << st_className << ": The " << kept.size() << " datagrams an earlier run left went again; " << queued
+               << " of them wait in the queues, kept";
+    return kept.size();
+}
+
+std::vector<KeptSends::Kept> KeptSends::load() const {
+    std::vector<Kept> kept;
+    try {
+        orv::db::CachedStatement statement(m_database.m_database,
+                                           "select KeptSendId, Kind, Pins, Payload from KeptSends order by KeptSendId");
+        orv::db::Executor executor(statement);
+        while (executor.nextRow()) {
+            Kept each;
+            each.id = executor.getInt64();
+            each.kind = executor.getInt() == int(Kind::Cmime) ? Kind::Cmime : Kind::OrvIm;
+            each.pins = split(executor.getString());
+            each.payload = executor.getBlob();
+            kept.push_back(std::move(each));
+        }
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << st_className << ": Can't read what an earlier run left in its transport queues: " << e.what();
+        kept.clear();
+    }
+    return kept;
+}
+
+KeptSends::Dequeue KeptSends::prv_dequeue(Row const& row) {
+    return [this, alive = std::weak_ptr<bool>(m_alive), row](orv::qmt::MessageOut const&,
+                                                             orv::qmt::RateLimiter::DequeueReason::type) {
+        if (alive.lock()) prv_forget(row);
+    };
+}
+
+void KeptSends::prv_keep(Row const& row, Kind kind, std::vector<std::string> const& pins, std::string const& payload) {
+    try {
+        orv::db::CachedStatement statement(
+            m_database.m_database, "insert into KeptSends (Kind, Pins, Payload) values (@kind, @pins, @payload)");
+        orv::db::Executor(statement)
+            .bindInt("@kind", int(kind))
+            .bindString("@pins", joined(pins))
+            .bindBlob("@payload", payload.data(), payload.size())
+            .run();
+        *row = m_database.m_database.lastInsertRowId();
+        ORV_LOG(6) << st_className << ": Keeping the " << kindName(kind) << " datagram the queue holds as row " << **row
+                   << " until it goes";
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(3) << st_className << ": Can't keep the " << kindName(kind)
+                   << " datagram the queue holds: it goes while the core runs, not after a restart: " << e.what();
+    }
+}
+
+void KeptSends::prv_forget(Row const& row) {
+    if (!*row) return;
+    try {
+        orv::db::CachedStatement statement(m_database.m_database, "delete from KeptSends where KeptSendId = @id");
+        orv::db::Executor(statement).bindInt64("@id", **row).run();
+        row->reset();
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(3) << st_className << ": Can't forget the kept datagram of row " << **row
+                   << " that left its queue: the next start sends it again: " << e.what();
+    }
+}
+
+}  // namespace pav::core
