@@ -366,6 +366,38 @@ TEST_F(ProxyServerTest, WhatTheQueuesHoldIsKeptUntilItGoesAndSentAgainAtTheNextS
     EXPECT_EQ(0u, again.resume([](core::KeptSends::Kept const&, core::KeptSends::Dequeue const&) { return true; }));
 }
 
+// The queues' hand-off forgets a kept datagram before it goes, and keeps one the transport refused
+// for now again in its place; a datagram it does not keep it leaves alone.
+TEST_F(ProxyServerTest, TheHandOffForgetsAKeptDatagramBeforeItGoes) {
+    core::KeptSends kept(database());
+    std::vector<core::KeptSends::Dequeue> dequeues;
+    for (char const* payload : {"one", "two"}) {
+        kept.send(core::KeptSends::Kind::Cmime, {peerPin}, payload, [&](core::KeptSends::Dequeue const& dequeue) {
+            dequeues.push_back(dequeue);
+            return true;
+        });
+    }
+    auto const payloads = [&] {
+        std::vector<std::string> out;
+        for (auto const& each : kept.load()) out.push_back(each.payload);
+        return out;
+    };
+    ASSERT_EQ((std::vector<std::string>{"one", "two"}), payloads());
+    auto const handOff = kept.handOff();
+    orv::qmt::MessageOut const out;
+    EXPECT_TRUE(handOff.leaving(out, dequeues[0]));
+    EXPECT_EQ(std::vector<std::string>{"two"}, payloads());
+    EXPECT_FALSE(handOff.leaving(out, dequeues[0]));
+    handOff.stays(out, dequeues[0]);
+    EXPECT_EQ((std::vector<std::string>{"one", "two"}), payloads());
+    EXPECT_TRUE(handOff.leaving(out, dequeues[0]));
+    dequeues[0](out, orv::qmt::RateLimiter::DequeueReason::Sent);
+    EXPECT_EQ(std::vector<std::string>{"two"}, payloads());
+    EXPECT_FALSE(handOff.leaving(out, [](orv::qmt::MessageOut const&, orv::qmt::RateLimiter::DequeueReason::type) {}));
+    EXPECT_FALSE(handOff.leaving(out, core::KeptSends::Dequeue()));
+    EXPECT_EQ(std::vector<std::string>{"two"}, payloads());
+}
+
 TEST_F(ProxyServerTest, FragmentsSizeLimitBadFramesAndTransportErrors) {
     ProxyClient client;
     ASSERT_TRUE(client.ok());

@@ -105,9 +105,12 @@ void RateLimiter::prv_takeSlot(MessageOut const& message) {
 RateLimiter::Outcome RateLimiter::prv_drain(Dequeued& dequeued, std::uint32_t& sent) {
     sent = 0;
     while (!m_queue.empty() && m_window.size() < m_windowSize) {
-        MessageOut const& message = m_queue.front()->message;
+        QueuedMessage const& front = *m_queue.front();
+        MessageOut const& message = front.message;
         LIMITER_LOG(7) << "Attempting to send " << message;
-        switch (m_queuedSend(message)) {
+        bool const forgotten =
+            m_handOff.leaving && front.dequeueFunction && m_handOff.leaving(message, front.dequeueFunction);
+        switch (forgotten ? m_sendFunction(message) : m_queuedSend(message)) {
         case qmt::SendResult::Ok:
             if (message.flags & Flags::DeliveryInfo)
                 prv_takeSlot(message);
@@ -118,6 +121,7 @@ RateLimiter::Outcome RateLimiter::prv_drain(Dequeued& dequeued, std::uint32_t& s
             break;
         case qmt::SendResult::TemporaryFailure:
             LIMITER_LOG(7) << "Encountered temporary failure while sending from queue";
+            if (forgotten && m_handOff.stays) m_handOff.stays(message, front.dequeueFunction);
             return Outcome::TemporaryFailure;
         default: prv_dequeueFront(dequeued, DequeueReason::PermanentFailure); break;
         }

@@ -32,6 +32,15 @@ std::vector<std::string> split(std::string const& text) {
 
 }  // namespace
 
+struct KeptSends::Forget {
+    KeptSends* sends;
+    std::weak_ptr<bool> alive;
+    Row row;
+    void operator()(orv::qmt::MessageOut const&, orv::qmt::RateLimiter::DequeueReason::type) const {
+        if (alive.lock()) sends->prv_forget(row);
+    }
+};
+
 KeptSends::KeptSends(db::MasterDb& database) : m_database(database) {
     orv::db::Statement statement(m_database.m_database,
                                  "create table if not exists KeptSends (\n"
@@ -43,8 +52,11 @@ KeptSends::KeptSends(db::MasterDb& database) : m_database(database) {
 }
 
 void KeptSends::send(Kind kind, std::vector<std::string> const& pins, std::string const& payload, Send const& send) {
-    auto const row = std::make_shared<boost::optional<std::int64_t>>();
-    if (send(prv_dequeue(row))) prv_keep(row, kind, pins, payload);
+    auto const row = std::make_shared<Entry>();
+    row->kept.kind = kind;
+    row->kept.pins = pins;
+    row->kept.payload = payload;
+    if (send(prv_dequeue(row))) prv_keep(row);
 }
 
 std::size_t KeptSends::resume(Resend const& resend) {
@@ -55,7 +67,7 @@ std::size_t KeptSends::resume(Resend const& resend) {
     std::size_t queued = 0;
     for (Kept const& each : kept) {
         // The row stays in its place while the queue holds it again.
-        auto const row = std::make_shared<boost::optional<std::int64_t>>(each.id);
+        auto const row = std::make_shared<Entry>(Entry{each, each.id, boost::none});
         if (resend(each, prv_dequeue(row)))
             ++queued;
         else
@@ -87,40 +99,71 @@ std::vector<KeptSends::Kept> KeptSends::load() const {
     return kept;
 }
 
-KeptSends::Dequeue KeptSends::prv_dequeue(Row const& row) {
-    return [this, alive = std::weak_ptr<bool>(m_alive), row](orv::qmt::MessageOut const&,
-                                                             orv::qmt::RateLimiter::DequeueReason::type) {
-        if (alive.lock()) prv_forget(row);
-    };
+KeptSends::Dequeue KeptSends::prv_dequeue(Row const& row) { return Forget{this, m_alive, row}; }
+
+orv::qmt::RateLimiter::HandOff KeptSends::handOff() {
+    std::weak_ptr<bool> const alive = m_alive;
+    return {[this, alive](orv::qmt::MessageOut const&, Dequeue const& dequeue) {
+                Forget const* const forget = dequeue.target<Forget>();
+                return forget && alive.lock() && prv_forget(forget->row);
+            },
+            [this, alive](orv::qmt::MessageOut const&, Dequeue const& dequeue) {
+                if (Forget const* const forget = dequeue.target<Forget>(); forget && alive.lock())
+                    prv_restore(forget->row);
+            }};
 }
 
-void KeptSends::prv_keep(Row const& row, Kind kind, std::vector<std::string> const& pins, std::string const& payload) {
+void KeptSends::prv_keep(Row const& row) {
+    Kept const& kept = row->kept;
     try {
         orv::db::CachedStatement statement(
             m_database.m_database, "insert into KeptSends (Kind, Pins, Payload) values (@kind, @pins, @payload)");
         orv::db::Executor(statement)
-            .bindInt("@kind", int(kind))
-            .bindString("@pins", joined(pins))
-            .bindBlob("@payload", payload.data(), payload.size())
+            .bindInt("@kind", int(kept.kind))
+            .bindString("@pins", joined(kept.pins))
+            .bindBlob("@payload", kept.payload.data(), kept.payload.size())
             .run();
-        *row = m_database.m_database.lastInsertRowId();
-        ORV_LOG(6) << st_className << ": Keeping the " << kindName(kind) << " datagram the queue holds as row " << **row
-                   << " until it goes";
+        row->id = m_database.m_database.lastInsertRowId();
+        ORV_LOG(6) << st_className << ": Keeping the " << kindName(kept.kind) << " datagram the queue holds as row "
+                   << *row->id << " until it goes";
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(3) << st_className << ": Can't keep the " << kindName(kind)
+        ORV_LOG(3) << st_className << ": Can't keep the " << kindName(kept.kind)
                    << " datagram the queue holds: it goes while the core runs, not after a restart: " << e.what();
     }
 }
 
-void KeptSends::prv_forget(Row const& row) {
-    if (!*row) return;
+bool KeptSends::prv_forget(Row const& row) {
+    if (!row->id) return false;
     try {
         orv::db::CachedStatement statement(m_database.m_database, "delete from KeptSends where KeptSendId = @id");
-        orv::db::Executor(statement).bindInt64("@id", **row).run();
-        row->reset();
+        orv::db::Executor(statement).bindInt64("@id", *row->id).run();
+        row->left = row->id;
+        row->id.reset();
+        return true;
     } catch (orv::db::db_error const& e) {
-        ORV_LOG(3) << st_className << ": Can't forget the kept datagram of row " << **row
+        ORV_LOG(3) << st_className << ": Can't forget the kept datagram of row " << *row->id
                    << " that left its queue: the next start sends it again: " << e.what();
+        return false;
+    }
+}
+
+void KeptSends::prv_restore(Row const& row) {
+    if (!row->left || row->id) return;
+    Kept const& kept = row->kept;
+    try {
+        orv::db::CachedStatement statement(m_database.m_database,
+                                           "insert into KeptSends (KeptSendId, Kind, Pins, Payload) "
+                                           "values (@id, @kind, @pins, @payload)");
+        orv::db::Executor(statement)
+            .bindInt64("@id", *row->left)
+            .bindInt("@kind", int(kept.kind))
+            .bindString("@pins", joined(kept.pins))
+            .bindBlob("@payload", kept.payload.data(), kept.payload.size())
+            .run();
+        row->id = row->left;
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(3) << st_className << ": Can't keep again the " << kindName(kept.kind) << " datagram of row "
+                   << *row->left << " the transport refused for now: it goes while the core runs: " << e.what();
     }
 }
 

@@ -2,7 +2,9 @@
 // (the groups service's requests through the proxy object, the core's invitations by PIN): stored
 // while the queue holds it, forgotten as it leaves the queue (sent or given up), and queued again
 // at the next start, in the order it was kept, ahead of anything new. A store that refuses it
-// leaves it in the queue alone, as before: it goes while the core runs.
+// leaves it in the queue alone, as before: it goes while the core runs. The queues' hand-off
+// (handOff) forgets each before it goes, and it goes only once that is committed: a core that ends
+// between the two has either not sent it (kept) or forgotten it, never both.
 //
 // Its table is not a schema version: it is made at the first start that needs it, and an older
 // reader ignores it.
@@ -55,12 +57,26 @@ public:
     // What is kept, in order; empty when the store can't be read.
     std::vector<Kept> load() const;
 
+    // For the transports' queues (RateLimiter::setHandOff): a kept datagram is forgotten as it leaves.
+    orv::qmt::RateLimiter::HandOff handOff();
+
 private:
-    // The row a datagram in the queue is kept in; none until it is stored, or once it is forgotten.
-    using Row = std::shared_ptr<boost::optional<std::int64_t>>;
+    // The row a datagram in the queue is kept in: its id none until it is stored, or once it is
+    // forgotten (left: the id it had, while it may be kept again in its place).
+    struct Entry {
+        Kept kept;
+        boost::optional<std::int64_t> id;
+        boost::optional<std::int64_t> left;
+    };
+    using Row = std::shared_ptr<Entry>;
+    // The dequeue function of a kept datagram, which the hand-off knows it by.
+    struct Forget;
     Dequeue prv_dequeue(Row const& row);
-    void prv_keep(Row const& row, Kind kind, std::vector<std::string> const& pins, std::string const& payload);
-    void prv_forget(Row const& row);
+    void prv_keep(Row const& row);
+    // True when the row was forgotten now.
+    bool prv_forget(Row const& row);
+    // The row forgotten as its datagram left, which the transport refused for now, in its place again.
+    void prv_restore(Row const& row);
 
     db::MasterDb& m_database;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
