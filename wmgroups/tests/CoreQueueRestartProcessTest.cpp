@@ -1,8 +1,10 @@
-// Whole phones A (Alice) and B: A invites B by PIN into two groups while the server is silent. The
-// groups service hands each invitation to A's core and forgets it once the core took it; the first
-// goes out to the silent server, the second waits in the core's CMIME queue (its window is one
-// datagram). A's core ends there (killed, or stopped) and starts again: the invitation its queue held
-// goes at its start, and once the server answers again B is invited into each group once.
+// Whole phones A (Alice) and B: A invites B by PIN into twelve groups while the server is silent.
+// The groups service hands each invitation to A's core and forgets it once the core took it; the
+// first goes out to the silent server, the rest wait in the core's CMIME queue (its window is one
+// datagram), kept in its store. The server then answers one datagram at a time, and A's core ends
+// (killed, or stopped) again and again as its queue drains: each time B has got some more, and
+// once just as it starts again. What the queue held goes at each start; B is invited into each
+// group exactly once, and into every one.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/TempDir.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
 #include <string>
 
 namespace tuq::test {
@@ -64,43 +67,58 @@ protected:
     std::vector<Phone*> const m_phones{&a, &b};
 };
 
-TEST_P(CoreQueueRestartProcessTest, AnInvitationTheCoresQueueHeldGoesAtItsNextStartOnce) {
+TEST_P(CoreQueueRestartProcessTest, WhatTheCoresQueueHeldGoesOnceAcrossEndsAmidItsDrain) {
     Ending const ending = GetParam();
+    std::size_t const groups = 12;
+    auto const name = [](std::size_t group) { return "G" + std::to_string(group); };
+    auto const invitedAll = [&] {
+        std::size_t total = 0;
+        for (std::size_t group = 1; group <= groups; ++group) total += invited(name(group));
+        return total;
+    };
     pav::testing::Script script;
     wholePhones(script, m_server, m_phones);
-    createGroup(script, a, "Team", "c1");
-    createGroup(script, a, "Crew", "c2");
-    script
-        .step(
-            "the server falls silent; A invites B into both groups",
-            [&] {
-                m_server.peer().slowDown(0, pav::testing::server::ServerPeer::st_untilTold);
-                invite("tuqpim://group/1", "i1");
-                invite("tuqpim://group/2", "i2");
-            },
-            // The first waits for its report at the server, the second in the core's queue.
-            [&] { return proxied() == 2; })
-        .step(
-            "A's core ends and starts again",
-            [&] {
-                EXPECT_EQ(ending.status, a.stop(Service::Core, ending.signal)) << a.output(Service::Core);
-                a.clearLog(Service::Core);
-                a.start(Service::Core, {"-g", "6"});
-            },
-            [&] { return coreReady(a, m_server) && groupsReady(a); })
-        .step(
-            "the server answers again", [&] { m_server.peer().slowDown(0, 0); },
-            [&] { return invited("Team") > 0 && invited("Crew") > 0; })
+    for (std::size_t group = 1; group <= groups; ++group)
+        createGroup(script, a, name(group), "c" + std::to_string(group));
+    script.step(
+        "the server falls silent; A invites B into every group",
+        [&] {
+            m_server.peer().slowDown(0, pav::testing::server::ServerPeer::st_untilTold);
+            for (std::size_t group = 1; group <= groups; ++group)
+                invite("tuqpim://group/" + std::to_string(group), "i" + std::to_string(group));
+        },
+        // The first waits for its report at the server, the rest in the core's queue.
+        [&] { return proxied() == groups && a.logged(Service::Core, "until it goes"); });
+    auto const restart = [&](std::string const& when) {
+        script.step("A's core ends " + when + " and starts again", [&] {
+            EXPECT_EQ(ending.status, a.stop(Service::Core, ending.signal)) << a.output(Service::Core);
+            a.clearLog(Service::Core);
+            a.start(Service::Core, {"-g", "6"});
+        });
+    };
+    restart("while its queue holds the invitations");
+    script.step(
+        "A's core is back; the server answers one datagram at a time", [&] { m_server.peer().slowDown(150, 0); },
+        [&] { return coreReady(a, m_server); });
+    // Ends as the queue drains: just as B got one more, when each report frees the next datagram.
+    for (std::size_t got : {1, 2, 4, 6, 8, 10}) {
+        script.step("B got " + std::to_string(got), {}, [&, got] { return invitedAll() >= got; });
+        restart("after B got " + std::to_string(got));
+        if (got == 4) {
+            script.step("A's core starts", {},
+                        [&] { return a.logged(Service::Core, "datagrams an earlier run left"); });
+            restart("as it starts");
+        }
+    }
+    script.step("A's core is back", {}, [&] { return coreReady(a, m_server) && groupsReady(a); })
+        .step("B is invited into every group", {}, [&] { return invitedAll() >= groups; })
         .waitFor("nothing waits for B any more", [&] {
             return !m_server.peer().holds(b.pin()) && m_server.peer().heldOut(b.pin()) == 0 &&
                    m_server.peer().unreadBytes() == 0;
         });
-    std::string const stuck = script.run(m_loop, 240000);
+    std::string const stuck = script.run(m_loop, 480000);
     ASSERT_EQ("", stuck) << logTails(m_phones);
-    EXPECT_EQ(1u, invited("Team"));
-    EXPECT_EQ(1u, invited("Crew"));
-    EXPECT_TRUE(a.logged(Service::Core, "datagrams an earlier run left waiting in its transport queues"))
-        << a.log(Service::Core);
+    for (std::size_t group = 1; group <= groups; ++group) EXPECT_EQ(1u, invited(name(group))) << name(group);
     stopPhones(m_phones);
 }
 
