@@ -165,12 +165,15 @@ void ProxyServer::sendCmime(orv::qmt::MessageIn const& message) const {
     }
 }
 
-void ProxyServer::prv_send(core::KeptSends::Kind kind, std::vector<std::string> const& pins, std::string const& payload,
+bool ProxyServer::prv_send(core::KeptSends::Kind kind, std::vector<std::string> const& pins, std::string const& payload,
                            core::KeptSends::Send const& send) {
-    if (m_kept)
-        m_kept->send(kind, pins, payload, send);
-    else
+    if (!m_kept) {
         send(core::KeptSends::Dequeue());
+        return true;
+    }
+    if (m_kept->takenBefore(kind, pins, payload)) return false;
+    m_kept->send(kind, pins, payload, send);
+    return true;
 }
 
 void ProxyServer::print(std::ostream& out) const {
@@ -270,7 +273,8 @@ void ProxyServer::Client::prv_outbound(Message const& message) {
             return;
         }
         CLIENT_LOG(5) << "Proxying outbound " << header.cid << " message id=" << header.id << " to " << joined(pins);
-        auto result = core::CmimeVazozizur::SendResult::PermanentFailure;
+        // Queued too when the start already sent it again (prv_send).
+        auto result = core::CmimeVazozizur::SendResult::Queued;
         m_server.prv_send(
             core::KeptSends::Kind::Cmime, pins, message.payload, [&](core::KeptSends::Dequeue const& dequeue) {
                 result =
@@ -314,7 +318,8 @@ void ProxyServer::Client::prv_outbound(Message const& message) {
             else
                 record.stream() << " to " << joined(pins);
         }
-        auto result = core::QmtVazozizur::SendResult::PermanentFailure;
+        // Queued too when the start already sent it again (prv_send).
+        auto result = core::QmtVazozizur::SendResult::Queued;
         m_server.prv_send(
             core::KeptSends::Kind::OrvIm, pins, message.payload, [&](core::KeptSends::Dequeue const& dequeue) {
                 result =

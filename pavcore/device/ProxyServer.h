@@ -99,8 +99,9 @@ private:
     void onMessage(orv::pps::RemoteProcess const& sender, orv::pps::Attribute const& msg,
                    orv::pps::Attribute const& dat, orv::pps::Attribute const* id) override;
     void onClientDisconnected(orv::pps::RemoteProcess const& client) override;
-    // Sends through the kept sends when there are any.
-    void prv_send(core::KeptSends::Kind kind, std::vector<std::string> const& pins, std::string const& payload,
+    // Sends through the kept sends when there are any; false, sending nothing, for a request the
+    // start sent again from what an earlier run kept (the client's "Queued" answer stands).
+    bool prv_send(core::KeptSends::Kind kind, std::vector<std::string> const& pins, std::string const& payload,
                   core::KeptSends::Send const& send);
 
     core::QmtVazozizur& m_link;

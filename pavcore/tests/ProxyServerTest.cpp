@@ -366,6 +366,46 @@ TEST_F(ProxyServerTest, WhatTheQueuesHoldIsKeptUntilItGoesAndSentAgainAtTheNextS
     EXPECT_EQ(0u, again.resume([](core::KeptSends::Kept const&, core::KeptSends::Dequeue const&) { return true; }));
 }
 
+// A request an earlier run kept, which its client had not heard that run take, comes again from the
+// client: the start sent it again already, so it is answered Queued and not sent twice; a third
+// copy goes.
+TEST_F(ProxyServerTest, ARequestTheStartSentAgainGoesOnceWhenItsClientSendsItAgain) {
+    core::KeptSends kept(database());
+    kept.send(core::KeptSends::Kind::Cmime, {peerPin}, "invitation",
+              [](core::KeptSends::Dequeue const&) { return true; });
+    core::KeptSends again(database());
+    std::size_t resent = 0;
+    EXPECT_EQ(1u, again.resume([&](core::KeptSends::Kept const&, core::KeptSends::Dequeue const&) {
+        ++resent;
+        return false;
+    }));
+    m_proxy->setKeptSends(&again);
+    ProxyClient groups;
+    ASSERT_TRUE(groups.ok());
+    std::vector<std::string> const pins{peerPin};
+    pav::testing::Script script;
+    script.waitFor("join", [&] { return m_proxy->clients().size() == 1; })
+        .step(
+            "Hello",
+            [&] {
+                orv::qmt_proxy::HelloHeader const hello{"Groups", 3, std::vector<std::string>{"Groups", "Cmime"}};
+                ASSERT_TRUE(groups.send(MessageType::Hello, hello.write()));
+            },
+            [&] { return groups.of(MessageType::Hello).size() == 1; })
+        .step(
+            "the client sends it again, and then once more",
+            [&] {
+                ASSERT_TRUE(groups.send(MessageType::OutboundMessage, outbound(1, "CMIME", pins), "invitation"));
+                ASSERT_TRUE(groups.send(MessageType::OutboundMessage, outbound(2, "CMIME", pins), "invitation"));
+            },
+            [&] { return groups.responses().size() == 2; });
+    ASSERT_EQ("", script.run(m_loop));
+    EXPECT_EQ(1u, resent);
+    EXPECT_EQ(std::vector<std::string>({"1 Queued", "2 Sent"}), groups.responses());
+    EXPECT_EQ(std::vector<std::string>{peerPin}, m_cmimeSent);
+    EXPECT_TRUE(logged("came again from its sender: it went again at the start, not twice"));
+}
+
 // The queues' hand-off forgets a kept datagram before it goes, and keeps one the transport refused
 // for now again in its place; a datagram it does not keep it leaves alone.
 TEST_F(ProxyServerTest, TheHandOffForgetsAKeptDatagramBeforeItGoes) {

@@ -30,6 +30,11 @@ std::vector<std::string> split(std::string const& text) {
     return pins;
 }
 
+// One request as its sender sends it.
+std::string keyOf(KeptSends::Kind kind, std::vector<std::string> const& pins, std::string const& payload) {
+    return std::to_string(int(kind)) + '\0' + joined(pins) + '\0' + payload;
+}
+
 }  // namespace
 
 struct KeptSends::Forget {
@@ -66,6 +71,7 @@ std::size_t KeptSends::resume(Resend const& resend) {
                << " datagrams an earlier run left waiting in its transport queues";
     std::size_t queued = 0;
     for (Kept const& each : kept) {
+        m_resumed.insert(keyOf(each.kind, each.pins, each.payload));
         // The row stays in its place while the queue holds it again.
         auto const row = std::make_shared<Entry>(Entry{each, each.id, boost::none});
         if (resend(each, prv_dequeue(row)))
@@ -76,6 +82,16 @@ std::size_t KeptSends::resume(Resend const& resend) {
     ORV_LOG(4) << st_className << ": The " << kept.size() << " datagrams an earlier run left went again; " << queued
                << " of them wait in the queues, kept";
     return kept.size();
+}
+
+bool KeptSends::takenBefore(Kind kind, std::vector<std::string> const& pins, std::string const& payload) {
+    if (m_resumed.empty()) return false;
+    auto const found = m_resumed.find(keyOf(kind, pins, payload));
+    if (found == m_resumed.end()) return false;
+    m_resumed.erase(found);
+    ORV_LOG(4) << st_className << ": A " << kindName(kind)
+               << " request an earlier run kept came again from its sender: it went again at the start, not twice";
+    return true;
 }
 
 std::vector<KeptSends::Kept> KeptSends::load() const {

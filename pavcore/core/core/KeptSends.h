@@ -4,7 +4,8 @@
 // at the next start, in the order it was kept, ahead of anything new. A store that refuses it
 // leaves it in the queue alone, as before: it goes while the core runs. The queues' hand-off
 // (handOff) forgets each before it goes, and it goes only once that is committed: a core that ends
-// between the two has either not sent it (kept) or forgotten it, never both.
+// between the two has either not sent it (kept) or forgotten it, never both. A sender that had not
+// heard the earlier run took a request sends it again: it goes once (takenBefore).
 //
 // Its table is not a schema version: it is made at the first start that needs it, and an older
 // reader ignores it.
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,11 @@ public:
     using Resend = std::function<bool(Kept const& kept, Dequeue const& dequeue)>;
     std::size_t resume(Resend const& resend);
 
+    // A request its sender sends again that this run sent again at its start from what an earlier
+    // run kept (the sender had not heard that the earlier run took it): true once for each, and it
+    // is not sent twice.
+    bool takenBefore(Kind kind, std::vector<std::string> const& pins, std::string const& payload);
+
     // What is kept, in order; empty when the store can't be read.
     std::vector<Kept> load() const;
 
@@ -79,6 +86,8 @@ private:
     void prv_restore(Row const& row);
 
     db::MasterDb& m_database;
+    // What the start sent again from what an earlier run kept, until its sender sends it again.
+    std::multiset<std::string> m_resumed;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
