@@ -1,10 +1,11 @@
 // Whole phones A (Alice) and B: A invites B by PIN into twelve groups while the server is silent.
 // The groups service hands each invitation to A's core and forgets it once the core took it; the
 // first goes out to the silent server, the rest wait in the core's CMIME queue (its window is one
-// datagram), kept in its store. The server then answers one datagram at a time, and A's core ends
-// (killed, or stopped) again and again as its queue drains: each time B has got some more, and
-// once just as it starts again. What the queue held goes at each start; B is invited into each
-// group exactly once, and into every one.
+// datagram), kept in its store. A's core ends (killed, or stopped) as it keeps the second, what the
+// groups service had not heard it take comes again from it, and the server then answers one
+// datagram at a time while the core ends again and again as its queue drains: each time B has got
+// some more, and once just as it starts again. What the queue held goes at each start; B is
+// invited into each group exactly once, and into every one.
 #include "runtime/io/AsyncLoop.h"
 #include "testing/LoopRunner.h"
 #include "testing/TempDir.h"
@@ -52,12 +53,6 @@ protected:
             request("groupMemberInvite",
                     {{"groupUri", groupUri}, {"invitee", "pavpim://user/pin/" + b.pin()}, {"cookie", cookie}})));
     }
-    std::size_t proxied() { return occurrences(a.log(Service::Core), "Proxying outbound CMIME message id="); }
-    static std::size_t occurrences(std::string const& text, std::string const& piece) {
-        std::size_t count = 0;
-        for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
-        return count;
-    }
 
     orv::io::AsyncLoop m_loop;
     pav::testing::TempDir m_emailLink;
@@ -87,8 +82,9 @@ TEST_P(CoreQueueRestartProcessTest, WhatTheCoresQueueHeldGoesOnceAcrossEndsAmidI
             for (std::size_t group = 1; group <= groups; ++group)
                 invite("tuqpim://group/" + std::to_string(group), "i" + std::to_string(group));
         },
-        // The first waits for its report at the server, the rest in the core's queue.
-        [&] { return proxied() == groups && a.logged(Service::Core, "until it goes"); });
+        // The first waits for its report at the server, the rest in the core's queue: the core ends
+        // as it keeps the second, while the groups service may still be handing it the rest.
+        [&] { return a.logged(Service::Core, "until it goes"); });
     auto const restart = [&](std::string const& when) {
         script.step("A's core ends " + when + " and starts again", [&] {
             EXPECT_EQ(ending.status, a.stop(Service::Core, ending.signal)) << a.output(Service::Core);
@@ -96,13 +92,16 @@ TEST_P(CoreQueueRestartProcessTest, WhatTheCoresQueueHeldGoesOnceAcrossEndsAmidI
             a.start(Service::Core, {"-g", "6"});
         });
     };
-    restart("while its queue holds the invitations");
+    restart("as its queue takes the invitations");
     script.step(
         "A's core is back; the server answers one datagram at a time", [&] { m_server.peer().slowDown(150, 0); },
         [&] { return coreReady(a, m_server); });
     // Ends as the queue drains: just as B got one more, when each report frees the next datagram.
     for (std::size_t got : {1, 2, 4, 6, 8, 10}) {
-        script.step("B got " + std::to_string(got), {}, [&, got] { return invitedAll() >= got; });
+        // A core that started its loop, which a stop signal ends cleanly.
+        script.step("B got " + std::to_string(got), {}, [&, got] {
+            return invitedAll() >= got && a.logged(Service::Core, "Startup complete; starting main loop");
+        });
         restart("after B got " + std::to_string(got));
         if (got == 4) {
             script.step("A's core starts", {},
