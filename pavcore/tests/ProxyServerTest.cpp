@@ -182,6 +182,18 @@ protected:
     std::unique_ptr<testing::server::ServerPeer> m_peer;
     std::unique_ptr<pav::testing::ZeldProcess> m_zeld;
     std::unique_ptr<core::CmimeVazozizur> m_cmime;
+    // The client joins and says Hello as the groups service does, for server and CMIME traffic.
+    void joinAsGroups(pav::testing::Script& script, ProxyClient& groups) {
+        script.waitFor("join", [this] { return m_proxy->clients().size() == 1; })
+            .step(
+                "Hello",
+                [&groups] {
+                    orv::qmt_proxy::HelloHeader const hello{"Groups", 3, std::vector<std::string>{"Groups", "Cmime"}};
+                    ASSERT_TRUE(groups.send(MessageType::Hello, hello.write()));
+                },
+                [&groups] { return groups.of(MessageType::Hello).size() == 1; });
+    }
+
     std::unique_ptr<device::ProxyServer> m_proxy;
     std::unique_ptr<orv::qmt::wmio::Socket> m_socket;
     std::vector<std::string> m_cmimeSent;
@@ -302,14 +314,8 @@ TEST_F(ProxyServerTest, WhatTheQueuesHoldIsKeptUntilItGoesAndSentAgainAtTheNextS
     std::string const first = groupTle("first");
     std::string const second = groupTle("second");
     pav::testing::Script script;
-    script.waitFor("join", [&] { return m_proxy->clients().size() == 1; })
-        .step(
-            "Hello",
-            [&] {
-                orv::qmt_proxy::HelloHeader const hello{"Groups", 3, std::vector<std::string>{"Groups", "Cmime"}};
-                ASSERT_TRUE(groups.send(MessageType::Hello, hello.write()));
-            },
-            [&] { return groups.of(MessageType::Hello).size() == 1; })
+    joinAsGroups(script, groups);
+    script
         .step(
             "requests, two of them held by the queues",
             [&] {
@@ -384,21 +390,14 @@ TEST_F(ProxyServerTest, ARequestTheStartSentAgainGoesOnceWhenItsClientSendsItAga
     ASSERT_TRUE(groups.ok());
     std::vector<std::string> const pins{peerPin};
     pav::testing::Script script;
-    script.waitFor("join", [&] { return m_proxy->clients().size() == 1; })
-        .step(
-            "Hello",
-            [&] {
-                orv::qmt_proxy::HelloHeader const hello{"Groups", 3, std::vector<std::string>{"Groups", "Cmime"}};
-                ASSERT_TRUE(groups.send(MessageType::Hello, hello.write()));
-            },
-            [&] { return groups.of(MessageType::Hello).size() == 1; })
-        .step(
-            "the client sends it again, and then once more",
-            [&] {
-                ASSERT_TRUE(groups.send(MessageType::OutboundMessage, outbound(1, "CMIME", pins), "invitation"));
-                ASSERT_TRUE(groups.send(MessageType::OutboundMessage, outbound(2, "CMIME", pins), "invitation"));
-            },
-            [&] { return groups.responses().size() == 2; });
+    joinAsGroups(script, groups);
+    script.step(
+        "the client sends it again, and then once more",
+        [&] {
+            ASSERT_TRUE(groups.send(MessageType::OutboundMessage, outbound(1, "CMIME", pins), "invitation"));
+            ASSERT_TRUE(groups.send(MessageType::OutboundMessage, outbound(2, "CMIME", pins), "invitation"));
+        },
+        [&] { return groups.responses().size() == 2; });
     ASSERT_EQ("", script.run(m_loop));
     EXPECT_EQ(1u, resent);
     EXPECT_EQ(std::vector<std::string>({"1 Queued", "2 Sent"}), groups.responses());

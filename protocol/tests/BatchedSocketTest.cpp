@@ -92,6 +92,16 @@ protected:
         config.deliveryFunction = [this](DeliveryInfo const& info) { m_reports.push_back(info); };
         return config;
     }
+    // A socket behind a rate limiter whose window is one datagram, in place of the plain one.
+    RateLimitedSocket& limitedSocket() {
+        RateLimiter::Config limits;
+        limits.maxWindowSize = 1;
+        auto limited = std::make_unique<RateLimitedSocket>(
+            m_loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, socketConfig(), limits);
+        RateLimitedSocket& socket = *limited;
+        m_socket = std::move(limited);
+        return socket;
+    }
     bool committed(std::string const& payload) {
         orv::db::Statement statement(*m_reader, "select count(*) from taken where payload = '" + payload + "';");
         orv::db::Executor executor(statement);
@@ -171,12 +181,7 @@ TEST_F(BatchedSocketTest, ABatchThatCannotCommitIsOfferedAgainAndItsSendsReporte
 // A report that shares the batch frees the window's slot: the datagram queued for it in that batch
 // goes out once the batch has committed, behind one sent at once meanwhile.
 TEST_F(BatchedSocketTest, AQueuedDatagramOfTheBatchWaitsForItsCommitWhenAReportFreesItsSlot) {
-    RateLimiter::Config limits;
-    limits.maxWindowSize = 1;
-    auto limited = std::make_unique<RateLimitedSocket>(
-        m_loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, socketConfig(), limits);
-    RateLimitedSocket& socket = *limited;
-    m_socket = std::move(limited);
+    RateLimitedSocket& socket = limitedSocket();
     auto const send = [&](std::uint32_t id, std::string const& payload) {
         return socket.send(MessageOut(Endpoint("srv", ""), id, payload.data(), std::uint32_t(payload.size()), true,
                                       std::string("server")),
@@ -225,12 +230,7 @@ TEST_F(BatchedSocketTest, AQueuedDatagramOfTheBatchWaitsForItsCommitWhenAReportF
 // A batch that can't commit takes its queued datagrams with it: the failure report of the one it
 // held frees the window's slot, yet what it queued never goes out, and each hears PermanentFailure.
 TEST_F(BatchedSocketTest, DatagramsQueuedInALostBatchNeverGoOut) {
-    RateLimiter::Config limits;
-    limits.maxWindowSize = 1;
-    auto limited = std::make_unique<RateLimitedSocket>(
-        m_loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, socketConfig(), limits);
-    RateLimitedSocket& socket = *limited;
-    m_socket = std::move(limited);
+    RateLimitedSocket& socket = limitedSocket();
     std::vector<std::uint32_t> dropped;
     auto const send = [&](std::uint32_t id, std::string const& payload) {
         return socket.send(
@@ -276,12 +276,7 @@ TEST_F(BatchedSocketTest, DatagramsQueuedInALostBatchNeverGoOut) {
 // holds work frees its slot: a process that ends before the commit still has it kept and never
 // sent it, never both. Outside a batch it goes once the forgetting is done.
 TEST_F(BatchedSocketTest, AKeptDatagramGoesOutOnlyOnceItsForgettingIsCommitted) {
-    RateLimiter::Config limits;
-    limits.maxWindowSize = 1;
-    auto limited = std::make_unique<RateLimitedSocket>(
-        m_loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, socketConfig(), limits);
-    RateLimitedSocket& socket = *limited;
-    m_socket = std::move(limited);
+    RateLimitedSocket& socket = limitedSocket();
     // The dequeue function of a kept datagram; the hand-off forgets its row.
     struct Kept {
         void operator()(MessageOut const&, RateLimiter::DequeueReason::type) const {}
