@@ -567,20 +567,15 @@ void Main::prv_wireStart() {
     m_proxy->setKeptSends(m_keptSends.get());
     m_sockets->cmime().setHandOff(m_keptSends->handOff());
     m_sockets->orvIm().setHandOff(m_keptSends->handOff());
-    {
-        // One transaction forgets what goes at once, which leaves after its commit.
-        orv::db::Batch::Turn const turn(m_batch.get());
-        m_batch->join();
-        m_keptSends->resume([this](core::KeptSends::Kept const& kept, core::KeptSends::Dequeue const& dequeue) {
-            if (kept.kind == core::KeptSends::Kind::OrvIm)
-                return m_link.sendProxied(kept.pins, kept.payload.data(), kept.payload.size(), dequeue).first ==
-                       core::QmtVazozizur::SendResult::Queued;
-            // A CMIME payload goes to its one PIN as the proxy's and the invitations' do.
-            return !kept.pins.empty() &&
-                   m_cmime->sendProxied(kept.pins.front(), kept.payload.data(), kept.payload.size(), dequeue) ==
-                       orv::qmt::RateLimiter::SendResult::Queued;
-        });
-    }
+    m_keptSends->setBatch(m_batch.get());
+    m_keptSends->resume([this](core::KeptSends::Kept const& kept, core::KeptSends::Dequeue const& dequeue) {
+        if (kept.kind == core::KeptSends::Kind::OrvIm)
+            return m_link.sendProxied(kept.pins, kept.payload.data(), kept.payload.size(), dequeue).first ==
+                   core::QmtVazozizur::SendResult::Queued;
+        // A CMIME payload goes to its one PIN as the proxy's and the invitations' do.
+        return !kept.pins.empty() && m_cmime->sendProxied(kept.pins.front(), kept.payload.data(), kept.payload.size(),
+                                                          dequeue) == orv::qmt::RateLimiter::SendResult::Queued;
+    });
 
     if (profile.setupState() == data::SetupState::Success) {
         MAIN_LOG(4) << "PAV setup complete";

@@ -20,6 +20,7 @@
 #include "protocol/qmt_proxy/Deserializer.h"
 #include "protocol/qmt_proxy/Headers.h"
 #include "protocol/qmt_proxy/Serializer.h"
+#include "runtime/db/Batch.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pps/Attribute.h"
 #include "runtime/pps/Object.h"
@@ -435,6 +436,19 @@ TEST_F(ProxyServerTest, TheHandOffForgetsAKeptDatagramBeforeItGoes) {
     EXPECT_FALSE(handOff.leaving(out, [](orv::qmt::MessageOut const&, orv::qmt::RateLimiter::DequeueReason::type) {}));
     EXPECT_FALSE(handOff.leaving(out, core::KeptSends::Dequeue()));
     EXPECT_EQ(std::vector<std::string>{"two"}, payloads());
+    // What a batch holds commits first: the forgetting is committed as the datagram goes.
+    orv::db::Batch batch(database().m_database);
+    kept.setBatch(&batch);
+    {
+        orv::db::Batch::Turn const turn(&batch);
+        batch.join();
+        EXPECT_TRUE(batch.holding());
+        EXPECT_TRUE(handOff.leaving(out, dequeues[1]));
+        EXPECT_FALSE(batch.holding());
+        EXPECT_TRUE(database().m_database.isAutocommit());
+    }
+    EXPECT_TRUE(payloads().empty());
+    kept.setBatch(nullptr);
 }
 
 TEST_F(ProxyServerTest, FragmentsSizeLimitBadFramesAndTransportErrors) {

@@ -44,6 +44,7 @@ RateLimiter::SendResult::type RateLimiter::send(MessageOut const& message, Deque
         return prv_enqueue(message, dequeueFunction, allowQueue);
     }
     LIMITER_LOG(7) << "Attempting to send " << message;
+    bool const forgotten = m_handOff.leaving && dequeueFunction && m_handOff.leaving(message, dequeueFunction);
     switch (m_sendFunction(message)) {
     case qmt::SendResult::Ok:
         if (message.flags & Flags::DeliveryInfo)
@@ -52,6 +53,7 @@ RateLimiter::SendResult::type RateLimiter::send(MessageOut const& message, Deque
             LIMITER_LOG(7) << "Bypassing window for " << message;
         return SendResult::Sent;
     case qmt::SendResult::TemporaryFailure: {
+        if (forgotten && m_handOff.stays) m_handOff.stays(message, dequeueFunction);
         SendResult::type result = prv_enqueue(message, dequeueFunction, allowQueue);
         if (result != SendResult::Queued) return SendResult::QueueFull;
         prv_startBackoff();

@@ -41,7 +41,7 @@ public:
     using DequeueFunction = boost::function<void(MessageOut const&, DequeueReason::type)>;
     using SendFunction = boost::function<qmt::SendResult::type(MessageOut const&)>;
     using RoomFunction = boost::function<void()>;
-    // Asked as a queued message with a dequeue function leaves the queue for the transport.
+    // Asked as a message with a dequeue function goes to the transport (at once, or from the queue).
     struct HandOff {
         // True when its sender forgot it in the store just now: it then goes as a new message does
         // (the send function), after the commit of that forgetting when one is held for it.

@@ -325,9 +325,9 @@ TEST_F(RateLimiterTest, WhatWaitedInTheQueueGoesThroughTheQueuedSend) {
     EXPECT_EQ((std::vector<std::string>{"first 1", "queued 2", "queued 3"}), sends);
 }
 
-// A queued message its sender forgets as it leaves (the hand-off says so before it is sent) goes
-// through the send function, as a new one does; one the transport refuses then is kept again and
-// waits; one the hand-off leaves alone goes through the queued send.
+// A message its sender forgets as it goes (the hand-off says so before it is sent, at once or from
+// the queue) goes through the send function, as a new one does; one the transport refuses then is
+// kept again and waits; one the hand-off leaves alone goes through the queued send.
 TEST_F(RateLimiterTest, WhatItsSenderForgetsAsItLeavesGoesAsANewMessage) {
     std::vector<std::string> events;
     std::vector<orv::qmt::SendResult::type> results;
@@ -361,8 +361,8 @@ TEST_F(RateLimiterTest, WhatItsSenderForgetsAsItLeavesGoesAsANewMessage) {
     limiter.sendFromQueue();
     limiter.deliveryInfo(report(2));
     limiter.deliveryInfo(report(3));
-    EXPECT_EQ((std::vector<std::string>{"first 1", "leaving 2", "first 2", "stays 2", "leaving 2", "first 2",
-                                        "leaving 3", "queued 3", "queued 4"}),
+    EXPECT_EQ((std::vector<std::string>{"leaving 1", "first 1", "leaving 2", "first 2", "stays 2", "leaving 2",
+                                        "first 2", "leaving 3", "queued 3", "queued 4"}),
               events);
 }
 

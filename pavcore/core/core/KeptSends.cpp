@@ -1,6 +1,7 @@
 #include "pavcore/core/core/KeptSends.h"
 
 #include "pavcore/core/db/MasterDb.h"
+#include "runtime/db/Batch.h"
 #include "runtime/db/CachedStatement.h"
 #include "runtime/db/Executor.h"
 #include "runtime/db/Statement.h"
@@ -121,7 +122,10 @@ orv::qmt::RateLimiter::HandOff KeptSends::handOff() {
     std::weak_ptr<bool> const alive = m_alive;
     return {[this, alive](orv::qmt::MessageOut const&, Dequeue const& dequeue) {
                 Forget const* const forget = dequeue.target<Forget>();
-                return forget && alive.lock() && prv_forget(forget->row);
+                if (!forget || !alive.lock() || !forget->row->id) return false;
+                // Not every socket holds its datagrams for the batch's commit: what it holds commits now.
+                if (m_batch && m_batch->holding()) m_batch->cut();
+                return m_database.m_database.isAutocommit() && prv_forget(forget->row);
             },
             [this, alive](orv::qmt::MessageOut const&, Dequeue const& dequeue) {
                 if (Forget const* const forget = dequeue.target<Forget>(); forget && alive.lock())

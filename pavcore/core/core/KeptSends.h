@@ -24,6 +24,9 @@
 #include <string>
 #include <vector>
 
+namespace orv::db {
+class Batch;
+}
 namespace pav::db {
 class MasterDb;
 }
@@ -64,8 +67,11 @@ public:
     // What is kept, in order; empty when the store can't be read.
     std::vector<Kept> load() const;
 
-    // For the transports' queues (RateLimiter::setHandOff): a kept datagram is forgotten as it leaves.
+    // For the transports' queues (RateLimiter::setHandOff): a kept datagram is forgotten as it leaves,
+    // committed before it goes (what the batch holds commits first). Forgotten inside a transaction
+    // of its own that can't commit yet, it is forgotten once it went, as without the hand-off.
     orv::qmt::RateLimiter::HandOff handOff();
+    void setBatch(orv::db::Batch* batch) { m_batch = batch; }
 
 private:
     // The row a datagram in the queue is kept in: its id none until it is stored, or once it is
@@ -86,6 +92,7 @@ private:
     void prv_restore(Row const& row);
 
     db::MasterDb& m_database;
+    orv::db::Batch* m_batch = nullptr;
     // What the start sent again from what an earlier run kept, until its sender sends it again.
     std::multiset<std::string> m_resumed;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
