@@ -1,6 +1,7 @@
 #include "pavcore/device/ProxyServer.h"
 
 #include "pavcore/core/core/CmimeVazozizur.h"
+#include "pavcore/core/core/KeptSends.h"
 #include "pavcore/core/core/QmtVazozizur.h"
 #include "pavcore/core/core/orvImTypeName.h"
 #include "protocol/bits/TleReader.h"
@@ -164,6 +165,17 @@ void ProxyServer::sendCmime(orv::qmt::MessageIn const& message) const {
     }
 }
 
+bool ProxyServer::prv_send(core::KeptSends::Kind kind, std::vector<std::string> const& pins, std::string const& payload,
+                           core::KeptSends::Send const& send) {
+    if (!m_kept) {
+        send(core::KeptSends::Dequeue());
+        return true;
+    }
+    if (m_kept->takenBefore(kind, pins, payload)) return false;
+    m_kept->send(kind, pins, payload, send);
+    return true;
+}
+
 void ProxyServer::print(std::ostream& out) const {
     out << "pav::device::ProxyServer[";
     pro_printDetails(out);
@@ -261,7 +273,14 @@ void ProxyServer::Client::prv_outbound(Message const& message) {
             return;
         }
         CLIENT_LOG(5) << "Proxying outbound " << header.cid << " message id=" << header.id << " to " << joined(pins);
-        auto const result = m_server.m_cmime.sendProxied(pins.front(), message.payload.data(), message.payload.size());
+        // Queued too when the start already sent it again (prv_send).
+        auto result = core::CmimeVazozizur::SendResult::Queued;
+        m_server.prv_send(
+            core::KeptSends::Kind::Cmime, pins, message.payload, [&](core::KeptSends::Dequeue const& dequeue) {
+                result =
+                    m_server.m_cmime.sendProxied(pins.front(), message.payload.data(), message.payload.size(), dequeue);
+                return result == orv::qmt::RateLimiter::SendResult::Queued;
+            });
         prv_respond(header.id, textOf(result));
         return;
     }
@@ -299,7 +318,14 @@ void ProxyServer::Client::prv_outbound(Message const& message) {
             else
                 record.stream() << " to " << joined(pins);
         }
-        auto const result = m_server.m_link.sendProxied(pins, message.payload.data(), message.payload.size()).first;
+        // Queued too when the start already sent it again (prv_send).
+        auto result = core::QmtVazozizur::SendResult::Queued;
+        m_server.prv_send(
+            core::KeptSends::Kind::OrvIm, pins, message.payload, [&](core::KeptSends::Dequeue const& dequeue) {
+                result =
+                    m_server.m_link.sendProxied(pins, message.payload.data(), message.payload.size(), dequeue).first;
+                return result == core::QmtVazozizur::SendResult::Queued;
+            });
         prv_respond(header.id, textOf(result));
         return;
     }

@@ -1,10 +1,12 @@
 // The private "proxy" object: another program on the phone (the groups service) sends and receives
 // server and compressed-MIME traffic through the core's own transport sockets. A client says Hello
 // with the message classes it wants, then gets the inbound traffic of those classes and an answer
-// to each outbound message.
+// to each outbound message. What a transport's queue holds for it ("Queued": the client forgets
+// it) is kept in the store until it goes, when kept sends are given.
 #ifndef PAV_DEVICE_PROXYSERVER_H
 #define PAV_DEVICE_PROXYSERVER_H
 
+#include "pavcore/core/core/KeptSends.h"
 #include "protocol/qmt_proxy/Deserializer.h"
 #include "protocol/qmt_proxy/Message.h"
 #include "protocol/qmt_proxy/MessageClass.h"
@@ -16,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv::qmt {
 struct Endpoint;
@@ -80,6 +83,8 @@ public:
     // A received compressed-MIME message to every client registered for Cmime.
     void sendCmime(orv::qmt::MessageIn const& message) const;
 
+    void setKeptSends(core::KeptSends* kept) { m_kept = kept; }
+
     // The class of an ORV_IM type code; 0 for none.
     static std::uint32_t classOf(unsigned char type);
 
@@ -94,9 +99,14 @@ private:
     void onMessage(orv::pps::RemoteProcess const& sender, orv::pps::Attribute const& msg,
                    orv::pps::Attribute const& dat, orv::pps::Attribute const* id) override;
     void onClientDisconnected(orv::pps::RemoteProcess const& client) override;
+    // Sends through the kept sends when there are any; false, sending nothing, for a request the
+    // start sent again from what an earlier run kept (the client's "Queued" answer stands).
+    bool prv_send(core::KeptSends::Kind kind, std::vector<std::string> const& pins, std::string const& payload,
+                  core::KeptSends::Send const& send);
 
     core::QmtVazozizur& m_link;
     core::CmimeVazozizur& m_cmime;
+    core::KeptSends* m_kept = nullptr;
     std::map<std::string, std::unique_ptr<Client>> m_clients;
     std::uint32_t m_uid;
     std::uint32_t m_gid;

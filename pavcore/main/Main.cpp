@@ -10,6 +10,7 @@
 #include "pavcore/core/core/FileTransferManager.h"
 #include "pavcore/core/core/InternalVazozizur.h"
 #include "pavcore/core/core/InvitationManager.h"
+#include "pavcore/core/core/KeptSends.h"
 #include "pavcore/core/core/LocationUpdater.h"
 #include "pavcore/core/core/QmtInvitationPeerLink.h"
 #include "pavcore/core/core/QmtVazozizur.h"
@@ -307,6 +308,7 @@ Main::Main(orv::io::AsyncLoop& loop, orv::main::Config const& config, std::strin
           [this](std::string const& dname) { return m_authman->canAppConnect(dname); }, linkConfig(config)),
       m_experimentalEp2pAddressing(config.get<bool>("qmt.CMIME.experimentalEp2pAddressing", 6)),
       m_cmime(prv_newCmime()),
+      m_keptSends(std::make_unique<core::KeptSends>(m_dbSetup->masterDb())),
       m_emailInvitations(std::make_unique<device::EmailInvitationClient>(
           loop, orv::pps::Path(config.get<path>("pim.email.path", 6)),
           oneReadOptions(config, "pim.email.deltaBufferSize"), "pavcore", m_dbSetup->masterDb(), m_dbSetup->profile(),
@@ -380,8 +382,8 @@ std::unique_ptr<core::InvitationManager> Main::prv_newInvitationManager() {
 std::unique_ptr<core::CmimeVazozizur> Main::prv_newCmime() {
     return std::make_unique<core::CmimeVazozizur>(
         m_dbSetup->masterDb(), m_dbSetup->profile(), m_dbSetup->idGenerator(),
-        [this](orv::qmt::MessageOut const& message) {
-            return m_sockets->cmime().send(message, orv::qmt::RateLimiter::DequeueFunction(), true);
+        [this](orv::qmt::MessageOut const& message, orv::qmt::RateLimiter::DequeueFunction const& dequeue) {
+            return m_sockets->cmime().send(message, dequeue, true);
         },
         [this](invitation::CmimeInvitation const& invitation) { m_invitationManager->receiveViaCmime(invitation); },
         // Group traffic goes to the groups service through the transport proxy.
@@ -560,6 +562,20 @@ void Main::prv_wireStart() {
     prv_manageServiceBook(pt::seconds(0));
     m_profilePublisher->bindReturned([this] { prv_daemonReturned(); });
     m_conversationManager.resendPendingTextMessages();
+    // What the transports' queues held for others when the last run ended goes first, in order.
+    m_cmime->setKeptSends(m_keptSends.get());
+    m_proxy->setKeptSends(m_keptSends.get());
+    m_sockets->cmime().setHandOff(m_keptSends->handOff());
+    m_sockets->orvIm().setHandOff(m_keptSends->handOff());
+    m_keptSends->setBatch(m_batch.get());
+    m_keptSends->resume([this](core::KeptSends::Kept const& kept, core::KeptSends::Dequeue const& dequeue) {
+        if (kept.kind == core::KeptSends::Kind::OrvIm)
+            return m_link.sendProxied(kept.pins, kept.payload.data(), kept.payload.size(), dequeue).first ==
+                   core::QmtVazozizur::SendResult::Queued;
+        // A CMIME payload goes to its one PIN as the proxy's and the invitations' do.
+        return !kept.pins.empty() && m_cmime->sendProxied(kept.pins.front(), kept.payload.data(), kept.payload.size(),
+                                                          dequeue) == orv::qmt::RateLimiter::SendResult::Queued;
+    });
 
     if (profile.setupState() == data::SetupState::Success) {
         MAIN_LOG(4) << "PAV setup complete";

@@ -49,6 +49,7 @@ class ProfileVazozizur;
 }  // namespace pav::channels
 namespace pav::core {
 class CmimeVazozizur;
+class KeptSends;
 class DirectoryWhitelist;
 class InternalVazozizur;
 class InvitationManager;
@@ -179,6 +180,9 @@ private:
     bool m_experimentalEp2pAddressing;
     // The CMIME vazozizur: receives the CMIME socket's datagrams.
     std::unique_ptr<core::CmimeVazozizur> m_cmime;
+    // What the transports' queues hold for the groups service and the invitations by PIN, kept
+    // in the store until it goes.
+    std::unique_ptr<core::KeptSends> m_keptSends;
     std::unique_ptr<device::EmailInvitationClient> m_emailInvitations;
     // The transport proxy server ("proxy"): the groups service's road to the transport.
     std::unique_ptr<device::ProxyServer> m_proxy;

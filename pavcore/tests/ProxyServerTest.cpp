@@ -4,6 +4,7 @@
 
 #include "crypto/encryptedPin.h"
 #include "pavcore/core/core/CmimeVazozizur.h"
+#include "pavcore/core/core/KeptSends.h"
 #include "pavcore/core/qmt/ContentType.h"
 #include "pavcore/core/tests/ServerLinkFixture.h"
 #include "platform/slog/SlogCapture.h"
@@ -19,6 +20,7 @@
 #include "protocol/qmt_proxy/Deserializer.h"
 #include "protocol/qmt_proxy/Headers.h"
 #include "protocol/qmt_proxy/Serializer.h"
+#include "runtime/db/Batch.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/pps/Attribute.h"
 #include "runtime/pps/Object.h"
@@ -141,8 +143,9 @@ protected:
             m_createListener, m_mayAppConnect, m_config);
         m_cmime = std::make_unique<core::CmimeVazozizur>(
             database(), *m_profile, *m_ids,
-            [this](orv::qmt::MessageOut const& out) {
+            [this](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const& dequeue) {
                 m_cmimeSent.push_back(out.pins.empty() ? out.addr : out.pins.front());
+                m_cmimeDequeues.push_back(dequeue);
                 return m_cmimeResult;
             },
             [](invitation::CmimeInvitation const&) {},
@@ -180,9 +183,22 @@ protected:
     std::unique_ptr<testing::server::ServerPeer> m_peer;
     std::unique_ptr<pav::testing::ZeldProcess> m_zeld;
     std::unique_ptr<core::CmimeVazozizur> m_cmime;
+    // The client joins and says Hello as the groups service does, for server and CMIME traffic.
+    void joinAsGroups(pav::testing::Script& script, ProxyClient& groups) {
+        script.waitFor("join", [this] { return m_proxy->clients().size() == 1; })
+            .step(
+                "Hello",
+                [&groups] {
+                    orv::qmt_proxy::HelloHeader const hello{"Groups", 3, std::vector<std::string>{"Groups", "Cmime"}};
+                    ASSERT_TRUE(groups.send(MessageType::Hello, hello.write()));
+                },
+                [&groups] { return groups.of(MessageType::Hello).size() == 1; });
+    }
+
     std::unique_ptr<device::ProxyServer> m_proxy;
     std::unique_ptr<orv::qmt::wmio::Socket> m_socket;
     std::vector<std::string> m_cmimeSent;
+    std::vector<orv::qmt::RateLimiter::DequeueFunction> m_cmimeDequeues;
     core::CmimeVazozizur::SendResult m_cmimeResult = orv::qmt::RateLimiter::SendResult::Sent;
 };
 
@@ -285,6 +301,154 @@ TEST_F(ProxyServerTest, HelloOutboundRequestsAndTheirStatus) {
     EXPECT_TRUE(logged(": Ignoring message requesting unknown cid=\"SMS\": "));
     EXPECT_TRUE(logged(": Ignoring proxy message with invalid JSON headers: "));
     EXPECT_TRUE(logged("pav::device::ProxyServer::Client[\"Groups\" "));
+}
+
+// What a transport's queue holds for the client (answered "Queued") is kept in the store until the
+// queue lets it go; a later run sends what is left again, in the order kept, and keeps in its place
+// what its queue holds again.
+TEST_F(ProxyServerTest, WhatTheQueuesHoldIsKeptUntilItGoesAndSentAgainAtTheNextStart) {
+    using Kind = core::KeptSends::Kind;
+    core::KeptSends kept(database());
+    m_proxy->setKeptSends(&kept);
+    ProxyClient groups;
+    ASSERT_TRUE(groups.ok());
+    std::string const first = groupTle("first");
+    std::string const second = groupTle("second");
+    pav::testing::Script script;
+    joinAsGroups(script, groups);
+    script
+        .step(
+            "requests, two of them held by the queues",
+            [&] {
+                m_sendResult = orv::qmt::RateLimiter::SendResult::Queued;
+                m_cmimeResult = orv::qmt::RateLimiter::SendResult::Queued;
+                ASSERT_TRUE(groups.send(MessageType::OutboundMessage, outbound(1, "ORV_IM", boost::none), first));
+                ASSERT_TRUE(groups.send(MessageType::OutboundMessage,
+                                        outbound(2, "CMIME", std::vector<std::string>{peerPin}), "invitation"));
+                ASSERT_TRUE(groups.send(MessageType::OutboundMessage,
+                                        outbound(3, "ORV_IM", std::vector<std::string>{peerPin}), second));
+            },
+            [&] { return groups.responses().size() == 3; })
+        .step(
+            "one sent at once",
+            [&] {
+                m_sendResult = orv::qmt::RateLimiter::SendResult::Sent;
+                ASSERT_TRUE(
+                    groups.send(MessageType::OutboundMessage, outbound(4, "ORV_IM", boost::none), groupTle("x")));
+            },
+            [&] { return groups.responses().size() == 4; });
+    ASSERT_EQ("", script.run(m_loop));
+    EXPECT_EQ(std::vector<std::string>({"1 Queued", "2 Queued", "3 Queued", "4 Sent"}), groups.responses());
+    auto const payloads = [&] {
+        std::vector<std::string> out;
+        for (auto const& each : kept.load())
+            out.push_back((each.kind == Kind::Cmime ? "CMIME " : "ORV_IM ") + each.payload +
+                          (each.pins.empty() ? "" : " " + each.pins.front()));
+        return out;
+    };
+    std::size_t const last = m_sent.size() - 1;
+    ASSERT_GE(last, 2u);
+    EXPECT_EQ(std::vector<std::string>(
+                  {"ORV_IM " + first, "CMIME invitation " + peerPin, "ORV_IM " + second + " " + peerPin}),
+              payloads());
+    // The queue sends the first: it is forgotten; the rest wait.
+    m_sent[last - 2].dequeue(m_sent[last - 2].out, orv::qmt::RateLimiter::DequeueReason::Sent);
+    EXPECT_EQ(std::vector<std::string>({"CMIME invitation " + peerPin, "ORV_IM " + second + " " + peerPin}),
+              payloads());
+
+    // A new run: the invitation goes at once, the request waits in the queue again, kept.
+    m_proxy.reset();
+    core::KeptSends again(database());
+    std::vector<std::string> resent;
+    std::vector<core::KeptSends::Dequeue> dequeues;
+    EXPECT_EQ(2u, again.resume([&](core::KeptSends::Kept const& each, core::KeptSends::Dequeue const& dequeue) {
+        resent.push_back(each.payload);
+        dequeues.push_back(dequeue);
+        return each.kind == Kind::OrvIm;
+    }));
+    EXPECT_EQ(std::vector<std::string>({"invitation", second}), resent);
+    EXPECT_EQ(std::vector<std::string>({"ORV_IM " + second + " " + peerPin}), payloads());
+    dequeues.back()(orv::qmt::MessageOut(), orv::qmt::RateLimiter::DequeueReason::PermanentFailure);
+    EXPECT_TRUE(again.load().empty());
+    EXPECT_EQ(0u, again.resume([](core::KeptSends::Kept const&, core::KeptSends::Dequeue const&) { return true; }));
+}
+
+// A request an earlier run kept, which its client had not heard that run take, comes again from the
+// client: the start sent it again already, so it is answered Queued and not sent twice; a third
+// copy goes.
+TEST_F(ProxyServerTest, ARequestTheStartSentAgainGoesOnceWhenItsClientSendsItAgain) {
+    core::KeptSends kept(database());
+    kept.send(core::KeptSends::Kind::Cmime, {peerPin}, "invitation",
+              [](core::KeptSends::Dequeue const&) { return true; });
+    core::KeptSends again(database());
+    std::size_t resent = 0;
+    EXPECT_EQ(1u, again.resume([&](core::KeptSends::Kept const&, core::KeptSends::Dequeue const&) {
+        ++resent;
+        return false;
+    }));
+    m_proxy->setKeptSends(&again);
+    ProxyClient groups;
+    ASSERT_TRUE(groups.ok());
+    std::vector<std::string> const pins{peerPin};
+    pav::testing::Script script;
+    joinAsGroups(script, groups);
+    script.step(
+        "the client sends it again, and then once more",
+        [&] {
+            ASSERT_TRUE(groups.send(MessageType::OutboundMessage, outbound(1, "CMIME", pins), "invitation"));
+            ASSERT_TRUE(groups.send(MessageType::OutboundMessage, outbound(2, "CMIME", pins), "invitation"));
+        },
+        [&] { return groups.responses().size() == 2; });
+    ASSERT_EQ("", script.run(m_loop));
+    EXPECT_EQ(1u, resent);
+    EXPECT_EQ(std::vector<std::string>({"1 Queued", "2 Sent"}), groups.responses());
+    EXPECT_EQ(std::vector<std::string>{peerPin}, m_cmimeSent);
+    EXPECT_TRUE(logged("came again from its sender: it went again at the start, not twice"));
+}
+
+// The queues' hand-off forgets a kept datagram before it goes, and keeps one the transport refused
+// for now again in its place; a datagram it does not keep it leaves alone.
+TEST_F(ProxyServerTest, TheHandOffForgetsAKeptDatagramBeforeItGoes) {
+    core::KeptSends kept(database());
+    std::vector<core::KeptSends::Dequeue> dequeues;
+    for (char const* payload : {"one", "two"}) {
+        kept.send(core::KeptSends::Kind::Cmime, {peerPin}, payload, [&](core::KeptSends::Dequeue const& dequeue) {
+            dequeues.push_back(dequeue);
+            return true;
+        });
+    }
+    auto const payloads = [&] {
+        std::vector<std::string> out;
+        for (auto const& each : kept.load()) out.push_back(each.payload);
+        return out;
+    };
+    ASSERT_EQ((std::vector<std::string>{"one", "two"}), payloads());
+    auto const handOff = kept.handOff();
+    orv::qmt::MessageOut const out;
+    EXPECT_TRUE(handOff.leaving(out, dequeues[0]));
+    EXPECT_EQ(std::vector<std::string>{"two"}, payloads());
+    EXPECT_FALSE(handOff.leaving(out, dequeues[0]));
+    handOff.stays(out, dequeues[0]);
+    EXPECT_EQ((std::vector<std::string>{"one", "two"}), payloads());
+    EXPECT_TRUE(handOff.leaving(out, dequeues[0]));
+    dequeues[0](out, orv::qmt::RateLimiter::DequeueReason::Sent);
+    EXPECT_EQ(std::vector<std::string>{"two"}, payloads());
+    EXPECT_FALSE(handOff.leaving(out, [](orv::qmt::MessageOut const&, orv::qmt::RateLimiter::DequeueReason::type) {}));
+    EXPECT_FALSE(handOff.leaving(out, core::KeptSends::Dequeue()));
+    EXPECT_EQ(std::vector<std::string>{"two"}, payloads());
+    // What a batch holds commits first: the forgetting is committed as the datagram goes.
+    orv::db::Batch batch(database().m_database);
+    kept.setBatch(&batch);
+    {
+        orv::db::Batch::Turn const turn(&batch);
+        batch.join();
+        EXPECT_TRUE(batch.holding());
+        EXPECT_TRUE(handOff.leaving(out, dequeues[1]));
+        EXPECT_FALSE(batch.holding());
+        EXPECT_TRUE(database().m_database.isAutocommit());
+    }
+    EXPECT_TRUE(payloads().empty());
+    kept.setBatch(nullptr);
 }
 
 TEST_F(ProxyServerTest, FragmentsSizeLimitBadFramesAndTransportErrors) {

@@ -44,6 +44,7 @@ RateLimiter::SendResult::type RateLimiter::send(MessageOut const& message, Deque
         return prv_enqueue(message, dequeueFunction, allowQueue);
     }
     LIMITER_LOG(7) << "Attempting to send " << message;
+    bool const forgotten = m_handOff.leaving && dequeueFunction && m_handOff.leaving(message, dequeueFunction);
     switch (m_sendFunction(message)) {
     case qmt::SendResult::Ok:
         if (message.flags & Flags::DeliveryInfo)
@@ -52,6 +53,7 @@ RateLimiter::SendResult::type RateLimiter::send(MessageOut const& message, Deque
             LIMITER_LOG(7) << "Bypassing window for " << message;
         return SendResult::Sent;
     case qmt::SendResult::TemporaryFailure: {
+        if (forgotten && m_handOff.stays) m_handOff.stays(message, dequeueFunction);
         SendResult::type result = prv_enqueue(message, dequeueFunction, allowQueue);
         if (result != SendResult::Queued) return SendResult::QueueFull;
         prv_startBackoff();
@@ -105,9 +107,12 @@ void RateLimiter::prv_takeSlot(MessageOut const& message) {
 RateLimiter::Outcome RateLimiter::prv_drain(Dequeued& dequeued, std::uint32_t& sent) {
     sent = 0;
     while (!m_queue.empty() && m_window.size() < m_windowSize) {
-        MessageOut const& message = m_queue.front()->message;
+        QueuedMessage const& front = *m_queue.front();
+        MessageOut const& message = front.message;
         LIMITER_LOG(7) << "Attempting to send " << message;
-        switch (m_queuedSend(message)) {
+        bool const forgotten =
+            m_handOff.leaving && front.dequeueFunction && m_handOff.leaving(message, front.dequeueFunction);
+        switch (forgotten ? m_sendFunction(message) : m_queuedSend(message)) {
         case qmt::SendResult::Ok:
             if (message.flags & Flags::DeliveryInfo)
                 prv_takeSlot(message);
@@ -118,6 +123,7 @@ RateLimiter::Outcome RateLimiter::prv_drain(Dequeued& dequeued, std::uint32_t& s
             break;
         case qmt::SendResult::TemporaryFailure:
             LIMITER_LOG(7) << "Encountered temporary failure while sending from queue";
+            if (forgotten && m_handOff.stays) m_handOff.stays(message, front.dequeueFunction);
             return Outcome::TemporaryFailure;
         default: prv_dequeueFront(dequeued, DequeueReason::PermanentFailure); break;
         }

@@ -41,6 +41,14 @@ public:
     using DequeueFunction = boost::function<void(MessageOut const&, DequeueReason::type)>;
     using SendFunction = boost::function<qmt::SendResult::type(MessageOut const&)>;
     using RoomFunction = boost::function<void()>;
+    // Asked as a message with a dequeue function goes to the transport (at once, or from the queue).
+    struct HandOff {
+        // True when its sender forgot it in the store just now: it then goes as a new message does
+        // (the send function), after the commit of that forgetting when one is held for it.
+        boost::function<bool(MessageOut const&, DequeueFunction const&)> leaving;
+        // The transport refused it for now after leaving said true: it waits again, kept again.
+        boost::function<void(MessageOut const&, DequeueFunction const&)> stays;
+    };
 
     struct Config {
         std::uint32_t maxQueueSize = 1000;
@@ -69,6 +77,7 @@ public:
     // Called on the loop, once after each refusal of a full queue (QueueFull by count or by bytes),
     // when the queue is down to half of both bounds: what its sender kept can be offered again.
     void setRoomFunction(RoomFunction room) { m_room = std::move(room); }
+    void setHandOff(HandOff handOff) { m_handOff = std::move(handOff); }
     void sendFromQueue();
     void deliveryInfo(DeliveryInfo const& report);
     // Takes back the last count messages queued (fewer when the queue holds fewer), newest first,
@@ -128,6 +137,7 @@ private:
     std::uint32_t m_windowSize;
     boost::shared_ptr<io::TimerTask> m_backoffTimer;
     RoomFunction m_room;
+    HandOff m_handOff;
     // The messages the full queue refused since it last had room.
     std::size_t m_refusedFull = 0;
     // What a scheduled room call checks: the limiter is still there.

@@ -92,6 +92,16 @@ protected:
         config.deliveryFunction = [this](DeliveryInfo const& info) { m_reports.push_back(info); };
         return config;
     }
+    // A socket behind a rate limiter whose window is one datagram, in place of the plain one.
+    RateLimitedSocket& limitedSocket() {
+        RateLimiter::Config limits;
+        limits.maxWindowSize = 1;
+        auto limited = std::make_unique<RateLimitedSocket>(
+            m_loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, socketConfig(), limits);
+        RateLimitedSocket& socket = *limited;
+        m_socket = std::move(limited);
+        return socket;
+    }
     bool committed(std::string const& payload) {
         orv::db::Statement statement(*m_reader, "select count(*) from taken where payload = '" + payload + "';");
         orv::db::Executor executor(statement);
@@ -171,12 +181,7 @@ TEST_F(BatchedSocketTest, ABatchThatCannotCommitIsOfferedAgainAndItsSendsReporte
 // A report that shares the batch frees the window's slot: the datagram queued for it in that batch
 // goes out once the batch has committed, behind one sent at once meanwhile.
 TEST_F(BatchedSocketTest, AQueuedDatagramOfTheBatchWaitsForItsCommitWhenAReportFreesItsSlot) {
-    RateLimiter::Config limits;
-    limits.maxWindowSize = 1;
-    auto limited = std::make_unique<RateLimitedSocket>(
-        m_loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, socketConfig(), limits);
-    RateLimitedSocket& socket = *limited;
-    m_socket = std::move(limited);
+    RateLimitedSocket& socket = limitedSocket();
     auto const send = [&](std::uint32_t id, std::string const& payload) {
         return socket.send(MessageOut(Endpoint("srv", ""), id, payload.data(), std::uint32_t(payload.size()), true,
                                       std::string("server")),
@@ -225,12 +230,7 @@ TEST_F(BatchedSocketTest, AQueuedDatagramOfTheBatchWaitsForItsCommitWhenAReportF
 // A batch that can't commit takes its queued datagrams with it: the failure report of the one it
 // held frees the window's slot, yet what it queued never goes out, and each hears PermanentFailure.
 TEST_F(BatchedSocketTest, DatagramsQueuedInALostBatchNeverGoOut) {
-    RateLimiter::Config limits;
-    limits.maxWindowSize = 1;
-    auto limited = std::make_unique<RateLimitedSocket>(
-        m_loop, "ORV_IM", [](MessageIn const&) { return ReceiveResult::Delivered; }, socketConfig(), limits);
-    RateLimitedSocket& socket = *limited;
-    m_socket = std::move(limited);
+    RateLimitedSocket& socket = limitedSocket();
     std::vector<std::uint32_t> dropped;
     auto const send = [&](std::uint32_t id, std::string const& payload) {
         return socket.send(
@@ -269,4 +269,67 @@ TEST_F(BatchedSocketTest, DatagramsQueuedInALostBatchNeverGoOut) {
     ASSERT_EQ(1u, m_reports.size());
     EXPECT_EQ(DeliveryInfo::Error, m_reports[0].type);
     EXPECT_EQ(1u, m_reports[0].messageId);
+}
+
+// A queued datagram whose sender kept it in the store and forgets it as it leaves (the limiter's
+// hand-off) goes out only once that forgetting is committed, even when a report of a batch that
+// holds work frees its slot: a process that ends before the commit still has it kept and never
+// sent it, never both. Outside a batch it goes once the forgetting is done.
+TEST_F(BatchedSocketTest, AKeptDatagramGoesOutOnlyOnceItsForgettingIsCommitted) {
+    RateLimitedSocket& socket = limitedSocket();
+    // The dequeue function of a kept datagram; the hand-off forgets its row.
+    struct Kept {
+        void operator()(MessageOut const&, RateLimiter::DequeueReason::type) const {}
+    };
+    socket.setHandOff({[&](MessageOut const& m, RateLimiter::DequeueFunction const& dequeue) {
+                           if (!dequeue.target<Kept>()) return false;
+                           exec(*m_store, "delete from taken where payload = '" + std::string(m.data, m.size) + "';");
+                           return true;
+                       },
+                       {}});
+    auto const send = [&](std::uint32_t id, std::string const& payload, RateLimiter::DequeueFunction const& dequeue) {
+        return socket.send(MessageOut(Endpoint("srv", ""), id, payload.data(), std::uint32_t(payload.size()), true,
+                                      std::string("server")),
+                           dequeue, true);
+    };
+    auto const reportFront = [&] {
+        auto const sends = m_peer.journal().withVerb("send");
+        m_peer.report(sends.back(), Report{Report::delivered, 0, ""});
+    };
+    std::optional<orv::db::Batch::Turn> turn;
+    std::string const failed =
+        Script()
+            .step(
+                "open", [&] { ASSERT_TRUE(socket.open()); }, [&] { return m_peer.connected(phonePin); })
+            .step(
+                "m1 takes the window; k2 and k3 wait, kept",
+                [&] {
+                    exec(*m_store, "insert into taken values ('m1'), ('k2'), ('k3');");
+                    EXPECT_EQ(RateLimiter::SendResult::Sent, send(1, "m1", {}));
+                    EXPECT_EQ(RateLimiter::SendResult::Queued, send(2, "k2", Kept()));
+                    EXPECT_EQ(RateLimiter::SendResult::Queued, send(3, "k3", Kept()));
+                },
+                [&] { return m_heard.size() == 1; })
+            .step(
+                "a batch holds work; m1's report frees the slot",
+                [&] {
+                    turn.emplace(m_batch.get());
+                    m_batch->join();
+                    exec(*m_store, "insert into taken values ('other');");
+                    reportFront();
+                },
+                [&] { return socket.limiter().queueLength() == 1; })
+            .step(
+                "k2 waits for the commit",
+                [&] {
+                    EXPECT_EQ(1u, m_heard.size());
+                    EXPECT_TRUE(committed("k2"));
+                    turn.reset();
+                },
+                [&] { return m_heard.size() == 2; })
+            .step(
+                "k2's report, outside any batch", [&] { reportFront(); }, [&] { return m_heard.size() == 3; })
+            .run(m_loop);
+    ASSERT_EQ("", failed);
+    EXPECT_EQ((std::vector<std::string>{"send m1 committed", "send k2 uncommitted", "send k3 uncommitted"}), m_heard);
 }

@@ -325,6 +325,47 @@ TEST_F(RateLimiterTest, WhatWaitedInTheQueueGoesThroughTheQueuedSend) {
     EXPECT_EQ((std::vector<std::string>{"first 1", "queued 2", "queued 3"}), sends);
 }
 
+// A message its sender forgets as it goes (the hand-off says so before it is sent, at once or from
+// the queue) goes through the send function, as a new one does; one the transport refuses then is
+// kept again and waits; one the hand-off leaves alone goes through the queued send.
+TEST_F(RateLimiterTest, WhatItsSenderForgetsAsItLeavesGoesAsANewMessage) {
+    std::vector<std::string> events;
+    std::vector<orv::qmt::SendResult::type> results;
+    auto const through = [&](char const* road) {
+        return [&, road](MessageOut const& m) {
+            events.push_back(road + std::to_string(m.id));
+            orv::qmt::SendResult::type const r = results.empty() ? orv::qmt::SendResult::Ok : results.front();
+            if (!results.empty()) results.erase(results.begin());
+            return r;
+        };
+    };
+    RateLimiter limiter(m_loop, through("first "), config(1), through("queued "));
+    struct Kept {
+        void operator()(MessageOut const&, RateLimiter::DequeueReason::type) const {}
+    };
+    limiter.setHandOff({[&](MessageOut const& m, RateLimiter::DequeueFunction const& dequeue) {
+                            events.push_back("leaving " + std::to_string(m.id));
+                            return dequeue.target<Kept>() != nullptr;
+                        },
+                        [&](MessageOut const& m, RateLimiter::DequeueFunction const&) {
+                            events.push_back("stays " + std::to_string(m.id));
+                        }});
+    auto const other = [](MessageOut const&, RateLimiter::DequeueReason::type) {};
+    EXPECT_EQ(Result::Sent, limiter.send(message(1), Kept(), true));
+    EXPECT_EQ(Result::Queued, limiter.send(message(2), Kept(), true));
+    EXPECT_EQ(Result::Queued, limiter.send(message(3), other, true));
+    EXPECT_EQ(Result::Queued, limiter.send(message(4), {}, true));
+    results = {orv::qmt::SendResult::TemporaryFailure};
+    limiter.deliveryInfo(report(1));
+    EXPECT_EQ(3u, limiter.queueLength());
+    limiter.sendFromQueue();
+    limiter.deliveryInfo(report(2));
+    limiter.deliveryInfo(report(3));
+    EXPECT_EQ((std::vector<std::string>{"leaving 1", "first 1", "leaving 2", "first 2", "stays 2", "leaving 2",
+                                        "first 2", "leaving 3", "queued 3", "queued 4"}),
+              events);
+}
+
 // What its sender took back leaves the queue's end as never sent: each hears PermanentFailure, in
 // queue order, and a freed slot takes only what is left.
 TEST_F(RateLimiterTest, DroppedNewestNeverGoOut) {

@@ -2,6 +2,7 @@
 
 #include "crypto/cmime/body.h"
 #include "crypto/cmime/exceptions.h"
+#include "pavcore/core/core/KeptSends.h"
 #include "pavcore/core/data/IdGenerator.h"
 #include "pavcore/core/data/Profile.h"
 #include "pavcore/core/data/User.h"
@@ -42,12 +43,12 @@ orv::qmt::Endpoint CmimeVazozizur::prv_endpointFor(std::string const& pin) const
     return orv::qmt::Endpoint(pin, std::string());
 }
 
-CmimeVazozizur::SendResult CmimeVazozizur::prv_send(orv::qmt::MessageOut const& message) {
+CmimeVazozizur::SendResult CmimeVazozizur::prv_send(orv::qmt::MessageOut const& message, Dequeue const& dequeue) {
     if (m_profile.isBlocked) {
         ORV_LOG(3) << st_className << ": Admin blocked; dropping outbound " << message;
         return orv::qmt::RateLimiter::SendResult::PermanentFailure;
     }
-    return m_send(message);
+    return m_send(message, dequeue);
 }
 
 bool CmimeVazozizur::send(invitation::CmimeInvitation const& invitation) {
@@ -65,7 +66,15 @@ bool CmimeVazozizur::send(invitation::CmimeInvitation const& invitation) {
     orv::qmt::MessageOut const message(prv_endpointFor(invitation.pin()), m_idGenerator.next(), body.data(),
                                        static_cast<std::uint32_t>(body.size()), true, boost::none);
     ORV_LOG(5) << st_className << ": Sending Invite type=" << data.type() << " via CMIME as " << message;
-    SendResult const result = prv_send(message);
+    SendResult result = orv::qmt::RateLimiter::SendResult::PermanentFailure;
+    auto const sent = [&](Dequeue const& dequeue) {
+        result = prv_send(message, dequeue);
+        return result == orv::qmt::RateLimiter::SendResult::Queued;
+    };
+    if (m_kept)
+        m_kept->send(KeptSends::Kind::Cmime, {invitation.pin()}, body, sent);
+    else
+        sent(Dequeue());
     if (result > orv::qmt::RateLimiter::SendResult::Queued) {
         ORV_LOG(4) << st_className << ": " << result << " sending CMIME as " << message;
         return false;
@@ -73,11 +82,12 @@ bool CmimeVazozizur::send(invitation::CmimeInvitation const& invitation) {
     return true;
 }
 
-CmimeVazozizur::SendResult CmimeVazozizur::sendProxied(std::string const& pin, char const* payload, std::size_t size) {
+CmimeVazozizur::SendResult CmimeVazozizur::sendProxied(std::string const& pin, char const* payload, std::size_t size,
+                                                       Dequeue const& dequeue) {
     orv::qmt::MessageOut const message(prv_endpointFor(pin), m_idGenerator.next(), payload,
                                        static_cast<std::uint32_t>(size), true, boost::none);
     ORV_LOG(5) << st_className << ": Sending proxied CMIME as " << message;
-    return prv_send(message);
+    return prv_send(message, dequeue);
 }
 
 orv::qmt::ReceiveResult::type CmimeVazozizur::receive(orv::qmt::MessageIn const& message) {

@@ -1,6 +1,7 @@
 // The core's compressed-MIME traffic: sends invitations and their answers to a PIN, sends the groups
 // service's CMIME payloads, and sorts what arrives: invitations to the invitation manager, the rest
-// to the transport proxy.
+// to the transport proxy. With kept sends given, an invitation the transport's queue holds is kept
+// in the store until it goes.
 #ifndef PAV_CORE_CMIMEVAZOZIZUR_H
 #define PAV_CORE_CMIMEVAZOZIZUR_H
 
@@ -29,10 +30,13 @@ class CmimeInvitation;
 
 namespace pav::core {
 
+class KeptSends;
+
 class CmimeVazozizur {
 public:
     using SendResult = orv::qmt::RateLimiter::SendResult::type;
-    using SendFunction = std::function<SendResult(orv::qmt::MessageOut const&)>;
+    using Dequeue = orv::qmt::RateLimiter::DequeueFunction;
+    using SendFunction = std::function<SendResult(orv::qmt::MessageOut const&, Dequeue const&)>;
     using InvitationFunction = std::function<void(invitation::CmimeInvitation const&)>;
     using ProxyFunction = std::function<void(orv::qmt::MessageIn const&)>;
 
@@ -46,13 +50,16 @@ public:
 
     // True when the transport took the message (sent or queued).
     bool send(invitation::CmimeInvitation const& invitation);
-    SendResult sendProxied(std::string const& pin, char const* payload, std::size_t size);
+    // The dequeue function hears when a queued payload leaves the queue.
+    SendResult sendProxied(std::string const& pin, char const* payload, std::size_t size,
+                           Dequeue const& dequeue = Dequeue());
+    void setKeptSends(KeptSends* kept) { m_kept = kept; }
     // Only a malformed body is refused; everything else is acknowledged.
     orv::qmt::ReceiveResult::type receive(orv::qmt::MessageIn const& message);
 
 private:
     orv::qmt::Endpoint prv_endpointFor(std::string const& pin) const;
-    SendResult prv_send(orv::qmt::MessageOut const& message);
+    SendResult prv_send(orv::qmt::MessageOut const& message, Dequeue const& dequeue);
     db::MasterDb& m_database;
     data::Profile& m_profile;
     data::IdGenerator& m_idGenerator;
@@ -60,6 +67,7 @@ private:
     InvitationFunction m_invitation;
     ProxyFunction m_proxy;
     bool m_experimentalEp2pAddressing;
+    KeptSends* m_kept = nullptr;
 };
 
 }  // namespace pav::core

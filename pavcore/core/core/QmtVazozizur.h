@@ -213,8 +213,10 @@ public:
                               orv::orv_im::Address const& to, bool allowQueue, Dequeue const& dequeue);
     SendOutcome sendAddressed(orv::orv_im::TextMessage const& message, orv::orv_im::Address const& from,
                               orv::orv_im::ChannelAddress const& to, bool allowQueue, Dequeue const& dequeue);
-    // A TLE the groups service serialized; no PINs: to the server.
-    SendOutcome sendProxied(std::vector<std::string> const& pins, char const* tle, std::size_t size);
+    // A TLE the groups service serialized; no PINs: to the server. The dequeue function hears when a
+    // queued one leaves the queue.
+    SendOutcome sendProxied(std::vector<std::string> const& pins, char const* tle, std::size_t size,
+                            Dequeue const& dequeue = Dequeue());
     // Channel invitations: the acknowledgement that the user accepted an inviter's invitation;
     // false (logged) when it can be neither sent nor queued.
     bool sendChannelInvitationAccepted(std::uint32_t invitationId, orv::orv_im::Address const& inviter);

@@ -228,7 +228,7 @@ QmtVazozizur::SendOutcome QmtVazozizur::prv_sendAddressed(std::string const& fro
 }
 
 QmtVazozizur::SendOutcome QmtVazozizur::sendProxied(std::vector<std::string> const& pins, char const* tle,
-                                                    std::size_t size) {
+                                                    std::size_t size, Dequeue const& dequeue) {
     std::uint32_t const id = prv_nextId();
     if (size == 0) {
         ORV_LOG(2) << st_className << ": Unable to serialize proxied ORV_IM message with empty pre-serialized TLE";
@@ -242,13 +242,13 @@ QmtVazozizur::SendOutcome QmtVazozizur::sendProxied(std::vector<std::string> con
     if (pins.empty()) {
         orv::qmt::MessageOut const out(prv_serverEndpoint(), id, frame.data(), frameSize, true,
                                        std::string(qmt::KeyId::server));
-        return {prv_send(out, type, Dequeue(), true, false), id};
+        return {prv_send(out, type, dequeue, true, false), id};
     }
     orv::qmt::MessageOut out(orv::qmt::Endpoint(m_profile.guid, ""), id, frame.data(), frameSize, true,
                              std::string(qmt::KeyId::ep2p));
     out.pins = pins;
     out.flags |= orv::qmt::Flags::Multicast;
-    return {prv_send(out, type, Dequeue(), true, false), id};
+    return {prv_send(out, type, dequeue, true, false), id};
 }
 
 int QmtVazozizur::prv_handleAdminBlockCommand(std::string const& via, std::int64_t pcid, std::int64_t appInstId,

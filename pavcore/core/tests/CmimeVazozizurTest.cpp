@@ -65,7 +65,7 @@ protected:
         m_ids = std::make_unique<data::IdGenerator>(database());
         m_vazozizur = std::make_unique<CmimeVazozizur>(
             database(), *m_profile, *m_ids,
-            [this](orv::qmt::MessageOut const& m) {
+            [this](orv::qmt::MessageOut const& m, orv::qmt::RateLimiter::DequeueFunction const&) {
                 m_sent.push_back(m);
                 m_sentBytes.emplace_back(m.data, m.size);
                 return m_sendResult;

@@ -129,7 +129,7 @@ struct Phone {
         adapter.relay = &relay;
         cmime = std::make_unique<core::CmimeVazozizur>(
             *database, *profile, *ids,
-            [this, &relay](orv::qmt::MessageOut const& out) {
+            [this, &relay](orv::qmt::MessageOut const& out, orv::qmt::RateLimiter::DequeueFunction const&) {
                 // Only the other phone answers; another PIN's datagram is kept aside.
                 if (out.addr != peer->pin) {
                     strays.push_back(out.addr);

@@ -31,6 +31,8 @@ public:
     void sendFromQueue();
     // See RateLimiter::setRoomFunction.
     void setRoomFunction(RateLimiter::RoomFunction room) { m_limiter.setRoomFunction(std::move(room)); }
+    // See RateLimiter::setHandOff: a datagram its sender forgets as it leaves goes after that commit.
+    void setHandOff(RateLimiter::HandOff handOff) { m_limiter.setHandOff(std::move(handOff)); }
 
     RateLimiter const& limiter() const { return m_limiter; }
 
