@@ -7,6 +7,12 @@
 #include "platform/pps/client.h"
 #include "platform/pps/encoder.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
+#include <QtCore/QUuid>
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 
 namespace pav {
 
@@ -54,6 +61,48 @@ bool startsWith(const char* text, int size, const QByteArray& prefix) {
     return size >= prefix.size() && std::memcmp(text, prefix.constData(), std::size_t(prefix.size())) == 0;
 }
 
+// The frame's request with a token of its own ("once"), the last member of its value; unchanged
+// when its value is no object.
+QByteArray withToken(const QByteArray& frame) {
+    static const QByteArray st_end = QByteArrayLiteral("}}\n");
+    if (!frame.endsWith(st_end)) return frame;
+    const int at = frame.size() - st_end.size();
+    const QByteArray token = QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
+    const QByteArray member = (frame.at(at - 1) == '{' ? QByteArray() : QByteArrayLiteral(",")) +
+                              QByteArrayLiteral("\"once\":\"") + token + '"';
+    return frame.left(at) + member + frame.mid(at);
+}
+
+// The kept file's records: "K n size" and the frame of the kept request n on the next line, and
+// "W n" once n was written. A record cut short (a pav killed as it wrote it) ends the file.
+std::map<quint64, QByteArray> keptIn(const QByteArray& data, quint64& highest) {
+    std::map<quint64, QByteArray> kept;
+    int at = 0;
+    while (at < data.size()) {
+        const int end = data.indexOf('\n', at);
+        if (end < 0) break;
+        const QList<QByteArray> fields = data.mid(at, end - at).split(' ');
+        at = end + 1;
+        bool ok = fields.size() >= 2;
+        const quint64 number = ok ? fields.at(1).toULongLong(&ok) : 0;
+        if (!ok) break;
+        if (fields.at(0) == "W" && fields.size() == 2) {
+            kept.erase(number);
+            continue;
+        }
+        const int size = fields.size() == 3 && fields.at(0) == "K" ? fields.at(2).toInt(&ok) : -1;
+        if (!ok || size < 0 || at + size + 1 > data.size() || data.at(at + size) != '\n') break;
+        kept[number] = data.mid(at, size);
+        highest = std::max(highest, number);
+        at += size + 1;
+    }
+    return kept;
+}
+
+QByteArray keptRecord(quint64 number, const QByteArray& frame) {
+    return "K " + QByteArray::number(number) + ' ' + QByteArray::number(frame.size()) + '\n' + frame + '\n';
+}
+
 }  // namespace
 
 PPSManager::PPSManager(const QString& path, const QString& name, const QString& pipeName, const QString& suffix)
@@ -79,6 +128,50 @@ PPSManager::PPSManager(const QString& path, const QString& name, const QString& 
 PPSManager::~PPSManager() { prv_close(); }
 
 void PPSManager::setRetrySpeedUp(int factor) { st_retrySpeedUp = std::max(1, factor); }
+
+void PPSManager::keepIn(const QString& file) {
+    m_keptFile = file;
+    QDir().mkpath(QFileInfo(file).path());
+    QFile in(file);
+    quint64 highest = 0;
+    std::map<quint64, QByteArray> left;
+    if (in.open(QIODevice::ReadOnly)) left = keptIn(in.readAll(), highest);
+    in.close();
+    m_nextKept = highest + 1;
+    // The file keeps only what is left, so that it never grows past what waits.
+    QSaveFile out(file);
+    QByteArray records;
+    for (const auto& [number, frame] : left) records += keptRecord(number, frame);
+    if (!out.open(QIODevice::WriteOnly) || out.write(records) != records.size() || !out.commit()) {
+        PAV_LOG(2) << m_name << ": Can't write the file of the requests kept while they wait: " << file;
+    }
+    if (left.empty()) return;
+    PAV_LOG(1) << m_name << ": " << int(left.size())
+               << " requests an earlier run kept while they waited are written first, in order";
+    auto front = m_waiting.begin();
+    for (const auto& [number, frame] : left) front = m_waiting.insert(front, Waiting{frame, number}) + 1;
+    m_waited += int(left.size());
+    prv_publishKept();
+    if (m_fd < 0) return;
+    writeWaiting();
+    if (!m_waiting.empty()) prv_watchWritable();
+}
+
+bool PPSManager::prv_record(const QByteArray& record, bool sync) {
+    QFile file(m_keptFile);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(record) == record.size() && file.flush() &&
+        (!sync || ::fdatasync(file.handle()) == 0))
+        return true;
+    PAV_LOG(2) << m_name << ": Can't write to the file of the requests kept while they wait: " << file.errorString();
+    return false;
+}
+
+void PPSManager::prv_publishKept() {
+    QStringList kept;
+    for (const Waiting& waiting : m_waiting)
+        if (waiting.kept) kept << JsonWriter::jsonOf(waiting.frame.mid(m_messageLine.size()));
+    pro_setKept(kept);
+}
 
 void PPSManager::subscribe(QObject* receiver, const QString& name, const Handler& handler) {
     m_registry.subscribe(receiver, name, handler);
@@ -291,21 +384,43 @@ void PPSManager::writeEncoded(const QByteArray& dat) {
     const QByteArray frame = m_messageLine + dat;
     if (m_waiting.empty() && m_fd >= 0 && prv_sendNow(frame.constData(), std::size_t(frame.size())) == Write::Done)
         return;
+    prv_wait(frame, 0);
+}
+
+void PPSManager::prv_wait(const QByteArray& frame, quint64 kept) {
+    // The user's words are on the disk before they wait: a pav that ends writes them at its next start.
+    if (kept && !prv_record(keptRecord(kept, frame), true)) kept = 0;
     // The service reads slowly (the daemon holds its writers back), or the connection is away.
     if (m_waited++ == 0) {
         PAV_LOG(1) << m_name << ": Messages wait to be written to PPS";
     }
-    m_waiting.push_back(frame);
+    m_waiting.push_back(Waiting{frame, kept});
+    if (kept) prv_publishKept();
     prv_watchWritable();
 }
 
 void PPSManager::writeWaiting() {
+    bool keptWritten = false;
+    struct Publish {
+        PPSManager& pipe;
+        const bool& written;
+        ~Publish() {
+            if (written) pipe.prv_publishKept();
+        }
+    } const publish{*this, keptWritten};
     while (!m_waiting.empty()) {
         if (m_fd < 0) return;
-        const QByteArray frame = m_waiting.front();
+        const Waiting front = m_waiting.front();
         // Gone: it waits, with the others, for the next connection.
-        if (prv_sendNow(frame.constData(), std::size_t(frame.size())) != Write::Done) return;
+        if (prv_sendNow(front.frame.constData(), std::size_t(front.frame.size())) != Write::Done) return;
         m_waiting.pop_front();
+        if (!front.kept) continue;
+        keptWritten = true;
+        // The last kept one written, the file holds nothing to write again.
+        if (std::none_of(m_waiting.begin(), m_waiting.end(), [](const Waiting& w) { return w.kept != 0; }))
+            QFile(m_keptFile).resize(0);
+        else
+            prv_record("W " + QByteArray::number(front.kept) + '\n', false);
     }
     if (m_writable) {
         m_writable->setEnabled(false);
@@ -335,6 +450,25 @@ PPSManager::Write PPSManager::prv_sendNow(const char* data, std::size_t size) {
         PAV_LOG(2) << m_name << ": Unexpected write size when writing to PPS.";
     }
     return Write::Done;
+}
+
+void PPSManager::sendKept(QSharedPointer<JsonWriter> message) {
+    // Without a file it is kept as any write, in memory.
+    if (m_keptFile.isEmpty()) {
+        send(message);
+        return;
+    }
+    if (!message) return;
+    PAV_LOG_BARE(1) << "Outgoing JSON (" << m_name << "): " << message->name();
+    const QByteArray dat = message->encoded();
+    if (dat.isEmpty() || m_messageLine.isEmpty()) {
+        prv_encodingFailed(PPS_ENCODER_INVALID_VALUE);
+        return;
+    }
+    const QByteArray frame = m_messageLine + dat;
+    if (m_waiting.empty() && m_fd >= 0 && prv_sendNow(frame.constData(), std::size_t(frame.size())) == Write::Done)
+        return;
+    prv_wait(withToken(frame), m_nextKept++);
 }
 
 void PPSManager::send(QSharedPointer<JsonWriter> message) {

@@ -16,20 +16,25 @@ QSharedPointer<JsonWriter> Requests::make(RequestName name, RequestTexts texts) 
 
 void Requests::send(const QSharedPointer<JsonWriter>& request) const { prv_send(request, false); }
 
+void Requests::sendKept(const QSharedPointer<JsonWriter>& request) const { prv_send(request, false, true); }
+
 void Requests::send(RequestName name, RequestTexts texts) const { send(make(name, texts)); }
 
 void Requests::sendOwn(const QSharedPointer<JsonWriter>& request) const { prv_send(request, true); }
 
 void Requests::sendOwn(RequestName name, RequestTexts texts) const { sendOwn(make(name, texts)); }
 
-void Requests::prv_send(const QSharedPointer<JsonWriter>& request, bool own) const {
+void Requests::prv_send(const QSharedPointer<JsonWriter>& request, bool own, bool kept) const {
     if (!own)
         m_users.insert(request->name());
     else if (request->type() == JsonWriter::Object)
         request->addAttribute(QStringLiteral("cookie"), st_ownCookie);
     else
         m_ownBare.insert(request->name());
-    m_pipe.send(request);
+    if (kept)
+        m_pipe.sendKept(request);
+    else
+        m_pipe.send(request);
 }
 
 bool Requests::answeredOwn(const QString& name, const QString& cookie) const {

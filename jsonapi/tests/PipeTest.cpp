@@ -7,6 +7,10 @@
 #include "pav/JsonWriter.h"
 #include "pav/PPSManager.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -315,6 +319,106 @@ TEST_F(PipeTest, WritesOnAGoneConnectionGoAfterTheReopen) {
     char buffer[256];
     EXPECT_EQ(-1, ::recv(reopened, buffer, sizeof buffer, MSG_DONTWAIT)) << "each once";
     EXPECT_TRUE(log.has("pav: Writing the 2 messages that waited while the connection was away"));
+}
+
+// A text sent while the connection is away.
+QSharedPointer<JsonWriter> text(const char* words) {
+    auto request = Requests::make("textMessage");
+    request->addAttribute(QStringLiteral("text"), QString::fromLatin1(words));
+    return request;
+}
+
+// The token a kept request was written with, "" when it has none.
+std::string tokenOf(const std::string& frame) {
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("\"once\":\"([0-9a-f-]+)\"")).match(QString::fromStdString(frame));
+    return match.hasMatch() ? match.captured(1).toStdString() : std::string();
+}
+
+// The user's kept requests that wait when the pipe ends (a pav killed or stopped) are written by the
+// next pipe on their file, first, in order, once each, with the tokens they waited with; what was not
+// kept (a list's request) goes with the pipe, and a request written before it ended is not written
+// again. Kept requests the socket takes at once are never kept at all.
+TEST_F(PipeTest, KeptRequestsThatWaitAreWrittenByTheNextPipeFirstInOrderOnce) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pav/pav.waiting"));
+    ScriptedDaemon daemon;
+    iface::testing::LogCapture log;
+    std::string tokens[2];
+    {
+        auto pipe = corePipe();
+        pipe->keepIn(file);
+        const int connection = daemon.connection(1);
+        pipe->requests().sendKept(text("at once"));
+        EXPECT_EQ(tokenOf(daemon.read(connection)), "") << "written at once: no token";
+        daemon.answer(ENOENT);
+        daemon.close(connection);
+        ASSERT_TRUE(pumpUntil([&] { return !pipe->connected()->get(); }));
+        pipe->requests().sendKept(text("first"));
+        pipe->requests().send(Requests::make("requestListAll"));
+        pipe->requests().sendKept(text("second"));
+        const QStringList kept = pipe->kept()->get();
+        ASSERT_EQ(kept.size(), 2);
+        EXPECT_TRUE(kept.at(0).contains("\"first\"")) << kept.at(0).toStdString();
+        EXPECT_TRUE(kept.at(1).contains("\"second\""));
+        tokens[0] = tokenOf(kept.at(0).toStdString());
+        tokens[1] = tokenOf(kept.at(1).toStdString());
+        EXPECT_NE(tokens[0], "");
+        EXPECT_NE(tokens[0], tokens[1]);
+    }
+    // The next pipe starts while the connection is still away: it shows them meanwhile.
+    auto next = corePipe();
+    next->keepIn(file);
+    EXPECT_EQ(
+        next->kept()->get(),
+        QStringList({QString::fromStdString(R"({"textMessage":{"text":"first","once":")" + tokens[0] + "\"}}"),
+                     QString::fromStdString(R"({"textMessage":{"text":"second","once":")" + tokens[1] + "\"}}")}));
+    daemon.answer(0);
+    const int connection = daemon.connection(2);
+    ASSERT_TRUE(pumpUntil([&] { return next->connected()->get() && next->kept()->get().isEmpty(); }));
+    next->requests().send(Requests::make("newer"));
+    const std::string first = daemon.read(connection);
+    const std::string second = daemon.read(connection);
+    EXPECT_NE(first.find("\"text\":\"first\""), std::string::npos) << first;
+    EXPECT_EQ(tokenOf(first), tokens[0]);
+    EXPECT_NE(second.find("\"text\":\"second\""), std::string::npos) << second;
+    EXPECT_EQ(tokenOf(second), tokens[1]);
+    EXPECT_NE(daemon.read(connection).find("{\"newer\":"), std::string::npos);
+    EXPECT_TRUE(log.has("pav: 2 requests an earlier run kept while they waited are written first, in order"));
+    // Written: a third pipe on the file has nothing to write.
+    next.reset();
+    auto third = corePipe();
+    third->keepIn(file);
+    EXPECT_TRUE(third->kept()->get().isEmpty());
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray());
+}
+
+// The file as a pav killed amid its writes leaves it: one request written and marked, one written but
+// not marked yet (it goes again, with its token, which the service takes once), and one cut short as
+// it was being kept (it was never the user's sent text: nothing of it goes).
+TEST_F(PipeTest, AKeptFileCutShortWritesWhatItHoldsWhole) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pav.waiting"));
+    const QByteArray frame = "msg::pav\ndat:json:{\"textMessage\":{\"text\":\"unmarked\",\"once\":\"t-2\"}}\n";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const QByteArray marked = "msg::pav\ndat:json:{\"textMessage\":{\"text\":\"marked\",\"once\":\"t-1\"}}\n";
+        out.write("K 1 " + QByteArray::number(marked.size()) + "\n" + marked + "\nW 1\n");
+        out.write("K 2 " + QByteArray::number(frame.size()) + "\n" + frame + "\n");
+        out.write("K 3 90\nmsg::pav\ndat:json:{\"textM");
+    }
+    ScriptedDaemon daemon;
+    auto pipe = corePipe();
+    pipe->keepIn(file);
+    const int connection = daemon.connection(1);
+    EXPECT_EQ(daemon.read(connection), frame.toStdString());
+    pipe->requests().sendKept(text("new"));
+    const std::string next = daemon.read(connection);
+    EXPECT_NE(next.find("\"text\":\"new\""), std::string::npos) << next;
+    EXPECT_EQ(tokenOf(next), "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The UI application: builds its process-wide pieces in a fixed order, then runs the event loop.
 #include "iface/QApplicationRealm.h"
 #include "iface/Realm.h"
+#include "pav/PAVServices.h"
 #include "pavui/AllServices.h"
 #include "pavui/PAVWindowStateMonitor.h"
 #include "pavui/app/InvokableApplication.h"
@@ -9,6 +10,7 @@
 #include "platform/rillwork/driver/SceneWindow.h"
 #include "platform/rillwork/driver/UiDriver.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QSharedPointer>
 
 #include <memory>
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
     // No seeding: Qt 5's random generators seed themselves, and cookies come from the secure one.
     QSharedPointer<iface::Realm> realm(new iface::QApplicationRealm);
     iface::Realm::setDefault(realm);
+    // What the user sent that waits to be written outlives the application, in its own folder.
+    pav::PAVServices::setKeptFolder(QDir::homePath() + QStringLiteral("/pav"));
     QSharedPointer<pavui::AllServices> services = pavui::AllServices::create();
     application->start(services, argc, argv);
     auto stateMonitor = std::make_unique<pavui::PAVWindowStateMonitor>(services);

@@ -245,7 +245,8 @@ Conversation ConversationManager::prv_startWith(const QString& contactUri, const
     if (channel) started.setIsChannel(true);
     message->addAttribute(QStringLiteral("conversationUri"), uri);
     message->addAttribute(QStringLiteral("invitee"), contactUri);
-    m_requests.send(message);
+    // A text to the new chat may follow while it waits: the chat goes first, whatever happens.
+    m_requests.sendKept(message);
     m_pendingConversations.insert(contactUri, started);
     return started;
 }
@@ -257,7 +258,7 @@ Conversation ConversationManager::startConference(const QStringList& invitees) {
     const QSharedPointer<JsonWriter> message = Requests::make("startConference");
     message->addAttribute(QStringLiteral("conversationUri"), uri);
     writeJsonStringList(message, QStringLiteral("invitees"), invitees);
-    m_requests.send(message);
+    m_requests.sendKept(message);
     return started;
 }
 

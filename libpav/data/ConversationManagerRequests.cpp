@@ -22,13 +22,13 @@ void ConversationManager::sendTextMessage(const QStringList& to, const QString& 
         m_broadcasts.insert(cookie, std::move(answered));
     }
     m_textMessageLatency.start(LatencyDetector::textMessageThreshold);
-    m_requests.send(message);
+    m_requests.sendKept(message);
 }
 
 void ConversationManager::sendPing(const QStringList& to) {
     const QSharedPointer<JsonWriter> message = Requests::make("pingMessage");
     writeJsonStringList(message, QStringLiteral("to"), to);
-    m_requests.send(message);
+    m_requests.sendKept(message);
 }
 
 void ConversationManager::resendTextMessage(const QString& conversationUri, const QString& id) {

@@ -48,6 +48,11 @@ PAVServices::ConstructionHook& constructionHook() {
     return st_hook;
 }
 
+QString& keptFolder() {
+    static QString st_folder;
+    return st_folder;
+}
+
 const char* const st_listMessages[] = {"listAdd", "listAll", "listChange", "listChunk", "listElements", "listRemove"};
 const char* const st_streamMessages[] = {"stream", "streamError"};
 
@@ -101,6 +106,8 @@ PAVServices::~PAVServices() {
 
 void PAVServices::setConstructionHook(const ConstructionHook& hook) { constructionHook() = hook; }
 
+void PAVServices::setKeptFolder(const QString& folder) { keptFolder() = folder; }
+
 void PAVServices::prv_constructing(const char* getter) {
     if (constructionHook()) constructionHook()(getter);
 }
@@ -120,6 +127,7 @@ QSharedPointer<PPSManager> PAVServices::prv_pipe(QSharedPointer<PPSManager>& slo
     if (slot) return slot;
     prv_constructing(row.getter);
     slot.reset(new PPSManager(row.path, row.name, row.pipeName, st_suffix));
+    if (!keptFolder().isEmpty()) slot->keepIn(keptFolder() + QLatin1Char('/') + QLatin1String(row.name) + ".waiting");
     const QString label = QString::fromLatin1(row.name);
     slot->subscribe(this, QString(), [label](QObject*, const iface::JsonReaderAttribute& message) {
         PAV_LOG_BARE(LogFilter::Info) << incomingLine(label, message);

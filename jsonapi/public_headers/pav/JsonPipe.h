@@ -9,6 +9,7 @@
 
 #include <QtCore/QSharedPointer>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <boost/function.hpp>
 
@@ -25,8 +26,11 @@ public:
     // attribute and what it reads live only for the call.
     using Handler = boost::function<void(QObject*, iface::JsonReaderAttribute)>;
     using Connected = iface::WritableObservableValue<bool>::Handle;
+    // The JSON of the user's requests kept while they wait to be written (Requests::sendKept),
+    // oldest first; those an earlier run of the UI left come first.
+    using Kept = iface::WritableObservableValue<QStringList>::Handle;
 
-    JsonPipe() : m_requests(*this) {}
+    JsonPipe() : m_requests(*this), m_kept(iface::WritableObservableValue<QStringList>::create()) {}
     virtual ~JsonPipe() = default;
     JsonPipe(const JsonPipe&) = delete;
     JsonPipe& operator=(const JsonPipe&) = delete;
@@ -37,14 +41,19 @@ public:
     virtual Connected connected() = 0;
     // The one road of requests to the service.
     const Requests& requests() const { return m_requests; }
+    Kept kept() const { return m_kept; }
 
 protected:
     friend class Requests;
     // Finishes the writer and writes its JSON at once; nothing is queued while the pipe is closed.
     virtual void send(QSharedPointer<JsonWriter> message) = 0;
+    // The same for a request that, while it waits to be written, outlives the UI: by default as send.
+    virtual void sendKept(QSharedPointer<JsonWriter> message) { send(std::move(message)); }
+    void pro_setKept(const QStringList& kept) { m_kept->set(kept); }
 
 private:
     Requests m_requests;
+    Kept m_kept;
 };
 
 }  // namespace pav

@@ -4,6 +4,11 @@
 // the socket has no room for (the service reads slowly) waits, with those after it, until it has;
 // what waits when the connection goes (or is written while it is away) is written on the next one,
 // in order, before anything else.
+//
+// With a file to keep them in (keepIn), the user's kept requests that wait (sendKept) outlive the
+// pipe: each is written to the file as it starts to wait, with a token ("once") the service takes
+// it by once, and marked written once written; the next pipe on the file writes those left first,
+// in order, before anything else.
 #ifndef PAV_PPSMANAGER_H
 #define PAV_PPSMANAGER_H
 
@@ -38,6 +43,10 @@ public:
     void subscribe(QObject* receiver, const QString& name, const Handler& handler) override;
     void unsubscribe(QObject* receiver) override;
 
+    // The file the kept requests that wait live in (its folder made when missing): what an earlier
+    // pipe on it left goes first. Before the pipe writes anything.
+    void keepIn(const QString& file);
+
     // Tests: retry timers run this many times faster than the delays the log names.
     static void setRetrySpeedUp(int factor);
 
@@ -51,6 +60,7 @@ public slots:
 protected:
     // The request's encoded "dat" line goes out as the writer made it: never read back as text.
     void send(QSharedPointer<JsonWriter> message) override;
+    void sendKept(QSharedPointer<JsonWriter> message) override;
 
 private:
     void prv_connect();
@@ -69,6 +79,11 @@ private:
     Write prv_sendNow(const char* data, std::size_t size);
     // Watches the socket for room while writes wait.
     void prv_watchWritable();
+    // A write that could not go now waits; a kept one (number not 0) is in the file first.
+    void prv_wait(const QByteArray& frame, quint64 kept);
+    // The kept file's records: a request that waits, and its being written.
+    bool prv_record(const QByteArray& record, bool sync);
+    void prv_publishKept();
 
     HandlerRegistry m_registry;
     int m_fd = -1;
@@ -89,7 +104,15 @@ private:
     // Whole writes the socket had no room for, oldest first, kept across a reopen. The writer is a
     // person and the lists they show: they grow only while the service reads nothing or the
     // connection is away.
-    std::deque<QByteArray> m_waiting;
+    struct Waiting {
+        QByteArray frame;
+        // Its number in the kept file; 0: kept nowhere.
+        quint64 kept = 0;
+    };
+    std::deque<Waiting> m_waiting;
+    // The kept file; empty: requests are kept in memory only.
+    QString m_keptFile;
+    quint64 m_nextKept = 1;
     // Writes that waited since the socket last had room for all.
     int m_waited = 0;
     QPointer<QSocketNotifier> m_writable;

@@ -47,6 +47,9 @@ public:
 
     // Finishes the request and writes it on the pipe at once: the user's.
     void send(const QSharedPointer<JsonWriter>& request) const;
+    // The user's words (a text, the chat it goes to): a request that the pipe can't write now is
+    // kept until it is written, however the UI ends meanwhile.
+    void sendKept(const QSharedPointer<JsonWriter>& request) const;
     // make(name, texts), sent.
     void send(RequestName name, RequestTexts texts) const;
     // The same for pav's own requests: an object request carries st_ownCookie, which a service's
@@ -61,7 +64,7 @@ public:
     static constexpr const char* st_ownCookie = "pavOwn";
 
 private:
-    void prv_send(const QSharedPointer<JsonWriter>& request, bool own) const;
+    void prv_send(const QSharedPointer<JsonWriter>& request, bool own, bool kept = false) const;
 
     JsonPipe& m_pipe;
     // The names of pav's own requests without members, and those of the user's requests.

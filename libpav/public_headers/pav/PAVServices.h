@@ -94,6 +94,10 @@ public:
 
     // Tests: watches the constructions of every registry; an empty hook ends it.
     static void setConstructionHook(const ConstructionHook& hook);
+    // The folder where each pipe keeps the user's requests that wait to be written ("NAME.waiting"),
+    // so that they outlive the application; empty (the default): kept in memory only. Before the
+    // first pipe is made.
+    static void setKeptFolder(const QString& folder);
 
 private:
     struct PipeRow;

@@ -56,6 +56,7 @@ namespace pav::core {
 
 class ChannelReceiver;
 class DirectoryWhitelist;
+class OnceTokens;
 class InvitationManager;
 class PlatformReceiver;
 class SystemNotifier;
@@ -312,6 +313,9 @@ private:
     // After a profile save a request asked for returned false: a store that failed it fails the
     // request (throws orv::db::db_error), which receive answers with why.
     void prv_requireProfileStored() const;
+    // False when the request carries a token ("once") an earlier coming of it recorded; else the
+    // token, if any, is recorded with the request's work.
+    bool prv_takeOnce(orv::json::parser::Value const& value, std::string const& name);
     InvitationManager& prv_requireInvitationManager() const;
     // The rows of these requests: the members are read by the request's name.
     void prv_invitationRequest(std::string const& clientId, std::string const& name,
@@ -417,6 +421,8 @@ private:
     bool prv_renderGlobal(std::string const& name, std::string& element);
 
     db::MasterDb* m_database = nullptr;
+    // The tokens of requests carried out once, made at the first such request.
+    std::shared_ptr<OnceTokens> m_once;
     metrics::Emitter const* m_metrics = nullptr;
     data::Profile* m_profile = nullptr;
     SendCallback m_send;

@@ -5,6 +5,7 @@
 
 #include "pavcore/core/core/ChannelReceiver.h"
 #include "pavcore/core/core/FileTransferManager.h"
+#include "pavcore/core/core/OnceTokens.h"
 #include "pavcore/core/core/sendList.h"
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
@@ -473,6 +474,11 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
             boost::optional<orv::db::Transaction> transaction;
             if (m_database && m_database->m_database.outsideTransaction() && !(row.flags & ownTransactions))
                 transaction.emplace(m_database->m_database);
+            // A request the UI wrote again after its own end, which reached the core before: done.
+            if (!prv_takeOnce(value, name)) {
+                if (transaction) transaction->commit();
+                return;
+            }
             Deferral const deferral(*this);
             handled = true;
             answers = !(row.flags & ownErrors);
@@ -535,6 +541,17 @@ void UiVazozizur::receive(std::string const& clientId, std::string const& text) 
         if (answers && storeFailedSince(failures) && !m_errorAnswered && !name.empty())
             sendRequestError(name, cookie, storageError(store->lastStoreFailure()), clientId);
     }
+}
+
+bool UiVazozizur::prv_takeOnce(orv::json::parser::Value const& value, std::string const& name) {
+    if (!m_database || !value.isObject()) return true;
+    auto const once = loggedString(value.asObject(), "once");
+    if (!once) return true;
+    if (!m_once) m_once = std::make_shared<OnceTokens>(*m_database);
+    if (m_once->take(*once)) return true;
+    ORV_LOG(5) << st_className << ": \"" << orv::json::shownName(name) << "\" once=\"" << *once
+               << "\" was carried out when it came before; not again";
+    return false;
 }
 
 void UiVazozizur::prv_requireProfileStored() const {

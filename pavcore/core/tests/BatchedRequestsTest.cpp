@@ -73,6 +73,30 @@ TEST_F(BatchedRequestsTest, TextsWaitingTogetherCommitOnceAndABadOneIsRefusedAlo
     EXPECT_EQ(4u, m_phone->sends.size());
 }
 
+// A text the UI kept while it could not write it carries a token ("once"): written again after the
+// UI's own end, one that reached the core before is not stored again, in the same batch or a later
+// one; another token, or none, is another text.
+TEST_F(BatchedRequestsTest, ARequestGivenAgainWithItsTokenIsCarriedOutOnce) {
+    auto const once = [](std::string const& text, std::string const& token) {
+        return "{\"textMessage\":{\"to\":[\"" + chat + "\"],\"text\":\"" + text + "\",\"once\":\"" + token + "\"}}";
+    };
+    {
+        orv::db::Batch::Turn const turn(m_phone->batch.get());
+        m_phone->ui.receive("c1", once("m1", "t1"));
+        m_phone->ui.receive("c1", once("m2", "t2"));
+        m_phone->ui.receive("c1", once("m1", "t1"));
+    }
+    {
+        orv::db::Batch::Turn const turn(m_phone->batch.get());
+        m_phone->ui.receive("c1", once("m2", "t2"));
+        m_phone->ui.receive("c1", once("m2", "t3"));
+        m_phone->ui.receive("c1", textMessage("\"m3\""));
+    }
+    EXPECT_EQ("m1,m2,m2,m3", stored());
+    EXPECT_EQ((std::vector<std::string>{"add m1", "add m2", "add m2", "add m3"}), told());
+    EXPECT_EQ(4u, m_phone->sends.size());
+}
+
 TEST_F(BatchedRequestsTest, ARequestThatRunsAloneCommitsWhatJoinedBeforeIt) {
     {
         orv::db::Batch::Turn const turn(m_phone->batch.get());
