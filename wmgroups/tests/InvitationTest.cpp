@@ -432,7 +432,8 @@ TEST_F(InvitationTest, SecondInvitationReplacesTheFirstAndAMemberIgnoresInvitati
 }
 
 // Carol's phone is replaced: A helps her recovery (her old PIN leaves the group) and lets her new
-// phone rejoin. A's feed names her by her new PIN, under which the group knows her name.
+// phone rejoin. A's feed names her by her new PIN, under which the group knows her name, and tells
+// her joining once.
 TEST_F(InvitationTest, AMemberBackOnANewPhoneJoinedOnceUnderHerNewPin) {
     // News is what comes after A's joining, the group's creation.
     a.m_now = c.m_now = a.m_database->getSelfJoinTimeForGroup(m_group) + 60000;
@@ -476,6 +477,7 @@ TEST_F(InvitationTest, AMemberBackOnANewPhoneJoinedOnceUnderHerNewPin) {
     EXPECT_FALSE(a.record(m_group, Names::InternalRestoreMember, replaced.pin()));
     std::vector<std::string> const after = joins();
     EXPECT_EQ(std::vector<std::string>(after.size(), told(replaced)), after) << "none names her old PIN";
+    EXPECT_EQ(1u, after.size()) << "her joining is told once";
 }
 
 // Received invitations are marked read one by one or all at once; the global marker goes with the last.
