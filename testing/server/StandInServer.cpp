@@ -68,6 +68,7 @@ StandInServer::StandInServer(ServerPeer& peer)
         KeyNegoServer::Keys const* keys = m_keyNego.keysOf(pin);
         return keys ? keys->encryptionKey : std::string();
     };
+    m_groups.m_online = [this](std::string const& pin) { return m_peer.connected(pin); };
 }
 
 void StandInServer::registerPin(std::string const& pin, std::int64_t registrationId) {
