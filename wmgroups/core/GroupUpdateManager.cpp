@@ -145,6 +145,19 @@ std::size_t GroupUpdateManager::replacePin(std::uint32_t groupId, orv::pin::Pin 
     return rewritten;
 }
 
+void GroupUpdateManager::tellRenamed(std::uint32_t groupId, orv::pin::Pin const& pin) {
+    Items feed;
+    if (!getUpdates(groupId, feed)) return;
+    Items named;
+    for (ItemPtr& item : feed)
+        if (item->contactPin == pin) named.push_back(std::move(item));
+    if (named.empty()) return;
+    std::unique_ptr<data::Group> const group = m_core.getGroupManager().getGroup(groupId);
+    if (!group || !sendAll(m_core.getResponseManager(), data::GroupUpdateItem::listType, ListMessage::listChange, named,
+                           RequestContext(), group->uri))
+        ORV_LOG(3) << st_tag << "::tellRenamed cannot tell the UI of the updates by " << pin;
+}
+
 bool GroupUpdateManager::prv_rewrite(data::GroupUpdateItem const& item, std::uint32_t groupId) {
     database::DatabaseManager& database = m_core.getDatabaseManager();
     auto record = database.getRecord(groupId, Names::InternalUpdates, item.updateId);

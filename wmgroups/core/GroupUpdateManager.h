@@ -51,6 +51,9 @@ public:
     // time as it was: a member who came back on a new phone keeps the feed's entries under her new
     // PIN. How many it rewrote; throws orv::db::db_error, for the caller's transaction.
     std::size_t replacePin(std::uint32_t groupId, orv::pin::Pin const& from, orv::pin::Pin const& to);
+    // Tells the UI again of the group's updates by the PIN (listChange), whose name has just come or
+    // changed: each names the author as the group now knows her.
+    void tellRenamed(std::uint32_t groupId, orv::pin::Pin const& pin);
 
 private:
     // Rewrites the record with its new value and its time as it was, so the feed keeps its order.

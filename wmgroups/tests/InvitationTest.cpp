@@ -480,6 +480,45 @@ TEST_F(InvitationTest, AMemberBackOnANewPhoneJoinedOnceUnderHerNewPin) {
     EXPECT_EQ(1u, after.size()) << "her joining is told once";
 }
 
+// B learns of C's joining from A's key distribution before C's name reaches it: the UI, told of
+// the update under her PIN, is told again once her name comes, and once she renames herself.
+TEST_F(InvitationTest, TheUiIsToldAJoinersUpdateAgainWithHerName) {
+    invite(a, b);
+    m_air.deliverCmime();
+    answer(b, receivedId(b), "Accept");
+    settle();
+    std::uint32_t const onB = groupOf(b, uniqueName());
+    ASSERT_NE(0u, onB);
+    // What B's UI was last told of an update by C: its name.
+    auto const toldOnB = [this] {
+        std::string name;
+        for (std::string const& json : b.m_ui) {
+            Json const value = Json::parse(json);
+            auto const& message = *value.asObject().begin();
+            if (message.key != "listAdd" && message.key != "listChange") continue;
+            auto const& body = message.value->asObject();
+            auto const type = body.find("type");
+            if (type == body.end() || type->value->asString() != data::GroupUpdateItem::listType) continue;
+            for (auto const& element : body.get("elements").asArray())
+                if (element.asObject().get("contactUri").asString() == utils::Uri::makeGroupContactUri(c.pin()))
+                    name = element.asObject().get("contactName").asString();
+        }
+        return name;
+    };
+    a.m_now = b.m_now = c.m_now = b.m_database->getSelfJoinTimeForGroup(onB) + 60000;
+    invite(a, c);
+    m_air.deliverCmime();
+    answer(c, receivedId(c), "Accept");
+    settle();
+    ASSERT_TRUE(b.record(onB, Names::MemberInfo, c.pin() + "/N"));
+    EXPECT_EQ("Carol", toldOnB());
+
+    c.m_profile.m_displayName = "Carla";
+    ASSERT_TRUE(c.getContactManager().updateProfile(0x4));
+    settle();
+    EXPECT_EQ("Carla", toldOnB());
+}
+
 // Received invitations are marked read one by one or all at once; the global marker goes with the last.
 TEST_F(InvitationTest, ClearingInvitationMarksReadsThemAndEndsTheGlobalMarker) {
     invite(a, b);
