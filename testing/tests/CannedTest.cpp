@@ -44,6 +44,20 @@ namespace {
 
 std::string const pin = "2A0000C3";
 
+// A message's body as a phone sends it.
+std::string body(im::MessageTle const& message) {
+    std::string out;
+    message.serialize(out);
+    return out;
+}
+
+// The backup's group "Team" (id "g1") naming the one member's registration.
+std::unique_ptr<im::SharedGroup> group(std::int64_t member) {
+    std::vector<std::unique_ptr<im::SharedGroupMembership>> members;
+    members.push_back(std::make_unique<im::SharedGroupMembership>(member));
+    return std::make_unique<im::SharedGroup>("g1", std::move(members), std::string("Team"));
+}
+
 class CannedTest : public ::testing::Test {
 protected:
     CannedTest() : m_peer(m_loop), m_phone(m_loop, pin) {}
@@ -158,11 +172,6 @@ TEST_F(CannedTest, ContactListInPartsThenUpToDate) {
 TEST_F(CannedTest, SharedGroupBackupMembershipAndRecoveryWithoutCandidates) {
     pav::testing::server::SharedGroupServer server;
     canned::sharedGroups(m_peer, server);
-    auto group = [](std::int64_t member) {
-        std::vector<std::unique_ptr<im::SharedGroupMembership>> members;
-        members.push_back(std::make_unique<im::SharedGroupMembership>(member));
-        return std::make_unique<im::SharedGroup>("g1", std::move(members), std::string("Team"));
-    };
     std::vector<std::unique_ptr<im::SharedGroup>> asked;
     asked.push_back(group(33));
     // The phone backs the group up, finds it in its list, and asks for its recovery: no other
@@ -191,16 +200,6 @@ TEST_F(CannedTest, SharedGroupBackupMembershipAndRecoveryWithoutCandidates) {
 // A recovery asks a member phone that is online; with the others' phones all offline it fails at
 // once as FailedCandidatesOffline (2), which the restoring phone retries, rather than waiting.
 TEST(SharedGroupServerTest, RecoveryAsksAMemberPhoneThatIsOnline) {
-    auto const body = [](im::MessageTle const& message) {
-        std::string out;
-        message.serialize(out);
-        return out;
-    };
-    auto const group = [](std::int64_t member) {
-        std::vector<std::unique_ptr<im::SharedGroupMembership>> members;
-        members.push_back(std::make_unique<im::SharedGroupMembership>(member));
-        return std::make_unique<im::SharedGroup>("g1", std::move(members), std::string("Team"));
-    };
     struct Case {
         std::vector<std::string> online;
         std::string asked;  // empty: the answer goes to the restorer
@@ -236,16 +235,6 @@ TEST(SharedGroupServerTest, RecoveryAsksAMemberPhoneThatIsOnline) {
 // shares with that phone, as the messaging core receives it; without a key it goes in clear.
 TEST(SharedGroupServerTest, PinUpdateCarriesTheNewPinEncryptedUnderTheMemberPhonesKey) {
     std::string const key(32, '\x5a');
-    auto const body = [](im::MessageTle const& message) {
-        std::string out;
-        message.serialize(out);
-        return out;
-    };
-    auto const group = [](std::int64_t member) {
-        std::vector<std::unique_ptr<im::SharedGroupMembership>> members;
-        members.push_back(std::make_unique<im::SharedGroupMembership>(member));
-        return std::make_unique<im::SharedGroup>("g1", std::move(members), std::string("Team"));
-    };
     for (bool const withKey : {true, false}) {
         SCOPED_TRACE(withKey);
         pav::testing::server::SharedGroupServer server;
