@@ -1,4 +1,5 @@
-// All items of a source ordered by a comparator; single changes are placed by binary search.
+// All items of a source ordered by a comparator; single changes are placed by binary search, an
+// updated item that is still in order keeping its place among its equals.
 #ifndef IFACE_SORTEDLIST_H
 #define IFACE_SORTEDLIST_H
 
@@ -103,6 +104,9 @@ private:
         if (i < 0 || i >= m_positions.size()) return;
         QExplicitlySharedDataPointer<ObservableListBase> hold(this);
         const int p = m_positions[i];
+        // Still in order where it is, beside its equals too: it keeps its place.
+        if ((p == 0 || !less(i, m_order[p - 1])) && (p + 1 >= m_order.size() || !less(m_order[p + 1], i)))
+            return this->notifyItemUpdated(p);
         m_order.removeAt(p);
         const int q = lowerBound(i);
         m_order.insert(q, i);

@@ -167,6 +167,10 @@ TEST(SortedList, PlacementAndMoves) {
     // An update that keeps its place.
     source->updateAt(0, 31);
     EXPECT_EQ(log.take(), QStringList({"updated 3"}));
+    // So does one among its equals (21 after 22 and 20), which a new equal would go before.
+    source->updateAt(3, 23);
+    EXPECT_EQ(log.take(), QStringList({"updated 2"}));
+    EXPECT_EQ(contents<int>(view.data()), QList<int>({22, 20, 23, 31, 40}));
     // A bulk change that maps everything to itself and changed nothing: silent.
     source->changeKeptSilently(0, 31);
     EXPECT_TRUE(log.take().isEmpty());

@@ -21,7 +21,7 @@ namespace {
 namespace im = orv::orv_im;
 
 // Recovery results and update actions as the groups service numbers them.
-enum : std::uint32_t { RecoveryOk = 1, FailedNoCandidates = 3, FailedToReinvite = 6 };
+enum : std::uint32_t { RecoveryOk = 1, FailedCandidatesOffline = 2, FailedNoCandidates = 3, FailedToReinvite = 6 };
 enum : std::uint32_t { Create = 1, AddMember = 2, RemoveMember = 3 };
 
 template <class Message>
@@ -111,17 +111,22 @@ std::vector<SharedGroupServer::Out> SharedGroupServer::prv_recovery(std::string 
     for (auto const& asked : request.groups()) {
         std::string const& id = asked->groupId();
         auto const group = m_groups.find(id);
-        // Any other member's phone may re-admit the restorer.
+        // Any other member's phone that is online may re-admit the restorer (the last in the
+        // backup's order); with none online the recovery fails at once, for the phone to retry.
         std::string candidate;
+        bool others = false;
         if (group != m_groups.end())
-            for (auto const& member : group->second.members)
-                if (member.first != restorer && member.second != pin) candidate = member.second;
+            for (auto const& member : group->second.members) {
+                if (member.first == restorer || member.second == pin) continue;
+                others = true;
+                if (!m_online || m_online(member.second)) candidate = member.second;
+            }
         if (candidate.empty()) {
             out.push_back(
                 {pin, "",
                  std::make_shared<im::SharedGroupRecoveryResponse>(
-                     std::uint32_t(FailedNoCandidates), sharedGroup(id, asked->displayName().value_or(""), {}),
-                     boost::none, request.requestId())});
+                     std::uint32_t(others ? FailedCandidatesOffline : FailedNoCandidates),
+                     sharedGroup(id, asked->displayName().value_or(""), {}), boost::none, request.requestId())});
             continue;
         }
         std::string const key = m_keyOf ? m_keyOf(candidate) : std::string();

@@ -1,8 +1,8 @@
 // The server's side of the groups backup, for tests: the backup list of each user's shared groups
 // (kept by SharedGroupUpdateRequest), the membership answer, and the recovery that asks another
-// member's phone for a fresh invitation and hands it to the restoring phone. It works on single
-// messages (the bodies of ORV_IM frames) so that the canned behaviours of the server peer and
-// in-process tests of the groups service share it. Registration keys are not checked.
+// member's phone that is online for a fresh invitation and hands it to the restoring phone. It works
+// on single messages (the bodies of ORV_IM frames) so that the canned behaviours of the server peer
+// and in-process tests of the groups service share it. Registration keys are not checked.
 #ifndef PAV_TESTING_SERVER_SHAREDGROUPSERVER_H
 #define PAV_TESTING_SERVER_SHAREDGROUPSERVER_H
 
@@ -42,6 +42,8 @@ public:
     // sends it to the messaging core; to one without, in clear, as the core hands it on. Before a
     // real messaging core it is the key of the phone's last key negotiation (KeyNegoServer::keysOf).
     std::function<std::string(std::string const& pin)> m_keyOf;
+    // Whether the phone of a PIN is online (attached to the server); unset: every phone is.
+    std::function<bool(std::string const& pin)> m_online;
 
 private:
     struct Group {

@@ -68,6 +68,7 @@ StandInServer::StandInServer(ServerPeer& peer)
         KeyNegoServer::Keys const* keys = m_keyNego.keysOf(pin);
         return keys ? keys->encryptionKey : std::string();
     };
+    m_groups.m_online = [this](std::string const& pin) { return m_peer.connected(pin); };
 }
 
 void StandInServer::registerPin(std::string const& pin, std::int64_t registrationId) {
@@ -303,6 +304,11 @@ std::vector<std::string> StandInServer::prv_takeChange(Entry const& entry) {
     std::uint32_t const version = change.lastModifiedVersion().value_or(0);
     std::string const key = prv_key(entry.pin);
     ContactList& list = m_lists[key];
+    // A change made on an older version than the list's (the server changed it since) is refused:
+    // the phone asks for the changes it missed.
+    if (version > 1 && version != list.version + 1)
+        return {canned::frameOf(im::ContactListUpdateResponse(im::ResultCode::ContactListVersionMismatch, list.version,
+                                                              {}, change.requestId()))};
     prv_keep(list, change);
     // The phone's first change starts its list anew: it learns every contact the server holds.
     if (version == 1)

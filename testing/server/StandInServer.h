@@ -11,7 +11,10 @@
 // full-list, version or transaction-log request gets the whole list at the list's version. A phone
 // that joins an account (a restore, a device switch) shares its list; once a device switch moved the
 // account off its old phone, every list that holds the user changes to name the new PIN, and the
-// phones of those lists are told the change and get the move's confirmation from the new phone.
+// phones of those lists are told the change and get the move's confirmation from the new phone. A
+// phone's change made on another version than the one after the list's (the server changed the
+// list since the phone last heard) is refused with ContactListVersionMismatch and the list's
+// version, and changes nothing.
 //
 // It also keeps each user's profile (display name, personal message, password): an upload is
 // stored and confirmed, a download answered with what is stored. A user introduced to others is

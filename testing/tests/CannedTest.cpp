@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace im = orv::orv_im;
 using pav::testing::Script;
 using pav::testing::server::OrvImFrame;
@@ -41,6 +43,20 @@ namespace canned = pav::testing::server::canned;
 namespace {
 
 std::string const pin = "2A0000C3";
+
+// A message's body as a phone sends it.
+std::string body(im::MessageTle const& message) {
+    std::string out;
+    message.serialize(out);
+    return out;
+}
+
+// The backup's group "Team" (id "g1") naming the one member's registration.
+std::unique_ptr<im::SharedGroup> group(std::int64_t member) {
+    std::vector<std::unique_ptr<im::SharedGroupMembership>> members;
+    members.push_back(std::make_unique<im::SharedGroupMembership>(member));
+    return std::make_unique<im::SharedGroup>("g1", std::move(members), std::string("Team"));
+}
 
 class CannedTest : public ::testing::Test {
 protected:
@@ -156,11 +172,6 @@ TEST_F(CannedTest, ContactListInPartsThenUpToDate) {
 TEST_F(CannedTest, SharedGroupBackupMembershipAndRecoveryWithoutCandidates) {
     pav::testing::server::SharedGroupServer server;
     canned::sharedGroups(m_peer, server);
-    auto group = [](std::int64_t member) {
-        std::vector<std::unique_ptr<im::SharedGroupMembership>> members;
-        members.push_back(std::make_unique<im::SharedGroupMembership>(member));
-        return std::make_unique<im::SharedGroup>("g1", std::move(members), std::string("Team"));
-    };
     std::vector<std::unique_ptr<im::SharedGroup>> asked;
     asked.push_back(group(33));
     // The phone backs the group up, finds it in its list, and asks for its recovery: no other
@@ -186,20 +197,44 @@ TEST_F(CannedTest, SharedGroupBackupMembershipAndRecoveryWithoutCandidates) {
     EXPECT_EQ(std::vector<std::string>{"g1"}, server.groupsOf(33));
 }
 
+// A recovery asks a member phone that is online; with the others' phones all offline it fails at
+// once as FailedCandidatesOffline (2), which the restoring phone retries, rather than waiting.
+TEST(SharedGroupServerTest, RecoveryAsksAMemberPhoneThatIsOnline) {
+    struct Case {
+        std::vector<std::string> online;
+        std::string asked;  // empty: the answer goes to the restorer
+        std::uint32_t result;
+    } const cases[] = {{{"0a0a0a0a", "0b0b0b0b"}, "0b0b0b0b", 0}, {{"0a0a0a0a"}, "0a0a0a0a", 0}, {{"0d0d0d0d"}, "", 2}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.asked);
+        pav::testing::server::SharedGroupServer server;
+        server.m_online = [&c](std::string const& pin) {
+            return std::find(c.online.begin(), c.online.end(), pin) != c.online.end();
+        };
+        server.receive("0a0a0a0a", body(im::SharedGroupUpdateRequest(11, "k", 1, group(11), 1)), {});
+        server.receive("0b0b0b0b", body(im::SharedGroupUpdateRequest(22, "k", 2, group(22), 2)), {});
+        server.receive("0c0c0c0c", body(im::SharedGroupUpdateRequest(33, "k", 2, group(33), 3)), {});
+        std::vector<std::unique_ptr<im::SharedGroup>> asked;
+        asked.push_back(group(33));
+        auto const out =
+            server.receive("0d0d0d0d", body(im::SharedGroupRecoveryRequest(33, "k", std::move(asked), 4)), {});
+        ASSERT_EQ(1u, out.size());
+        if (!c.asked.empty()) {
+            EXPECT_EQ(c.asked, out[0].to);
+            EXPECT_TRUE(dynamic_cast<im::SharedGroupPinUpdateRequest const*>(out[0].message.get()));
+            continue;
+        }
+        EXPECT_EQ("0d0d0d0d", out[0].to);
+        auto const* const response = dynamic_cast<im::SharedGroupRecoveryResponse const*>(out[0].message.get());
+        ASSERT_TRUE(response);
+        EXPECT_EQ(c.result, response->resultCode());
+    }
+}
+
 // The member phone's PIN update carries the restorer's new PIN encrypted under the key the server
 // shares with that phone, as the messaging core receives it; without a key it goes in clear.
 TEST(SharedGroupServerTest, PinUpdateCarriesTheNewPinEncryptedUnderTheMemberPhonesKey) {
     std::string const key(32, '\x5a');
-    auto const body = [](im::MessageTle const& message) {
-        std::string out;
-        message.serialize(out);
-        return out;
-    };
-    auto const group = [](std::int64_t member) {
-        std::vector<std::unique_ptr<im::SharedGroupMembership>> members;
-        members.push_back(std::make_unique<im::SharedGroupMembership>(member));
-        return std::make_unique<im::SharedGroup>("g1", std::move(members), std::string("Team"));
-    };
     for (bool const withKey : {true, false}) {
         SCOPED_TRACE(withKey);
         pav::testing::server::SharedGroupServer server;

@@ -313,8 +313,30 @@ TEST_F(StandInServerTest, AUsersListFollowsTheAccountToItsNewPhone) {
             EXPECT_EQ(SendResult::Ok, c.send("", m_nextId++, canned::frameOf(im::DeviceSwitch(1001, "key", pinA, 6))));
         },
         [&] { return c.inbound.size() >= 3 && m_a.inbound.size() >= 5 && m_b.inbound.size() >= 5; });
-    run(script, 5, 5);
+    // B's phone, told of A's move by A's new phone before it took the server's change (version 3),
+    // removes A by the account alone on version 3: refused as a mismatch, the entry stays at its new
+    // PIN. Its Remove made once it knows version 3 removes it.
+    auto const removal = [](std::uint32_t version) {
+        std::vector<std::unique_ptr<im::Contact>> named;
+        named.push_back(std::make_unique<im::Contact>(std::string(), boost::none, boost::none, boost::none, 1001));
+        std::vector<std::unique_ptr<im::Category>> list;
+        list.push_back(std::make_unique<im::Category>(1, "", im::CategoryType::Default, std::move(named)));
+        return canned::frameOf(im::ContactListUpdate(std::move(list), 60 + version, boost::none, boost::none,
+                                                     boost::none, true, int(version), im::ActionId::Remove,
+                                                     im::ContactListUpdateRequestType::DeltaUpdate));
+    };
+    std::vector<std::string> afterStaleRemove;
+    send(script, m_b, {removal(3)}, 5, 6);
+    script.step("(B's list still holds the account)", [&] { afterStaleRemove = m_server.contactsOf(pinB); });
+    send(script, m_b, {removal(4)}, 5, 7);
+    run(script, 5, 7);
     ASSERT_EQ(3u, c.inbound.size());
+    EXPECT_EQ(std::vector<std::string>{pinC}, afterStaleRemove);
+    auto const refused = read<im::ContactListUpdateResponse>(m_b.inbound[5].payload);
+    EXPECT_EQ(im::ResultCode::ContactListVersionMismatch, refused.resultCode());
+    EXPECT_EQ(3u, refused.contactListVersion());
+    EXPECT_EQ(im::ResultCode::Ok, read<im::ContactListUpdateResponse>(m_b.inbound[6].payload).resultCode());
+    EXPECT_EQ(std::vector<std::string>(), m_server.contactsOf(pinB));
 
     EXPECT_EQ((std::vector<std::string>{pinA}), listedBefore);
     EXPECT_EQ(1001, *read<im::RegistrationResponse>(c.inbound[0].payload).registrationId());
@@ -335,7 +357,6 @@ TEST_F(StandInServerTest, AUsersListFollowsTheAccountToItsNewPhone) {
     EXPECT_EQ(1001, *confirm.contactRegistrationId());
     EXPECT_EQ(orv::pin::Pin::parse(pinC)->text(), orv::qmt::peerPin(m_b.inbound[4].from)->text());
 
-    EXPECT_EQ(std::vector<std::string>{pinC}, m_server.contactsOf(pinB));
     EXPECT_EQ(std::vector<std::string>{pinB}, m_server.contactsOf(pinC));
     EXPECT_EQ(0, m_server.registrationId(pinA));
 }

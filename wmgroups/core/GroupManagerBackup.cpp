@@ -1,9 +1,12 @@
 // The group manager's part in backup and recovery.
+#include "runtime/db/OwnTransaction.h"
+#include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 #include "runtime/string/base64.h"
 #include "wmgroups/core/BackupManager.h"
 #include "wmgroups/core/Core.h"
 #include "wmgroups/core/GroupManager.h"
+#include "wmgroups/core/GroupUpdateManager.h"
 #include "wmgroups/core/Profile.h"
 #include "wmgroups/core/ResponseManager.h"
 #include "wmgroups/database/DatabaseManager.h"
@@ -90,7 +93,25 @@ bool GroupManager::deleteGroupMemberForRestore(data::Group const& group, orv::pi
                    << "Unable to propagate member deletion to other group members. Deleted member PIN: " << oldPin;
         return false;
     }
-    database.deleteGroupMember(group, oldPin);
+    // The old PIN goes and the feed's entries by it name the new one, in one commit: the updates
+    // name the member by the PIN the group now knows her by. A feed that cannot be rewritten does not
+    // keep the old PIN in the group.
+    try {
+        orv::db::OwnTransaction transaction(database.database());
+        if (newPin != oldPin) {
+            try {
+                std::size_t const rewritten = m_core.getGroupUpdateManager().replacePin(group.id, oldPin, newPin);
+                ORV_LOG(5) << st_tag << operation << rewritten << " updates of " << oldPin << " now name " << newPin;
+            } catch (orv::db::db_error const& e) {
+                ORV_LOG(3) << st_tag << operation << "Cannot rewrite the updates of " << oldPin << ": " << e.what();
+            }
+        }
+        database.deleteGroupMember(group, oldPin);
+        transaction.commit();
+    } catch (orv::db::db_error const& e) {
+        ORV_LOG(2) << st_tag << operation << "Cannot commit the removal of " << oldPin << ": " << e.what();
+        database.deleteGroupMember(group, oldPin);
+    }
     data::GroupMember const* const begin = &removed;
     ResponseManager::ObjectEmitter<data::GroupMember const*> source(begin, begin + 1);
     if (!m_core.getResponseManager().sendListMessage(data::GroupMember::listType, protocol::ListMessage::listRemove,

@@ -11,6 +11,7 @@
 #include "wmgroups/data/Group.h"
 #include "wmgroups/database/DatabaseManager.h"
 #include "wmgroups/database/vocabulary.h"
+#include "wmgroups/utils/Uri.h"
 
 #include <algorithm>
 
@@ -122,6 +123,39 @@ bool GroupUpdateManager::getUpdates(std::uint32_t groupId, Items& out) {
         }
     }
     return true;
+}
+
+std::size_t GroupUpdateManager::replacePin(std::uint32_t groupId, orv::pin::Pin const& from, orv::pin::Pin const& to) {
+    database::SharedDatabase& shared = m_core.getDatabaseManager().shared();
+    std::vector<database::DatabaseManager::RecordPtr> records;
+    shared.getRecords(groupId, Names::InternalUpdates, records);
+    std::string const fromUri = utils::Uri::makeGroupContactUri(from.text());
+    auto const resolver = nameResolver();
+    std::size_t rewritten = 0;
+    for (auto const& record : records) {
+        if (!record->m_bytes) continue;
+        ItemPtr const item = data::GroupUpdateItem::fromByteVector(*record->m_bytes, resolver);
+        if (!item || item->contactPin != from) continue;
+        item->contactPin = to;
+        if (item->contactUri == fromUri) item->contactUri = utils::Uri::makeGroupContactUri(to.text());
+        record->setByteArray(item->toByteVector());
+        shared.updateRecord(groupId, Names::InternalUpdates, *record);
+        ++rewritten;
+    }
+    return rewritten;
+}
+
+void GroupUpdateManager::tellRenamed(std::uint32_t groupId, orv::pin::Pin const& pin) {
+    Items feed;
+    if (!getUpdates(groupId, feed)) return;
+    Items named;
+    for (ItemPtr& item : feed)
+        if (item->contactPin == pin) named.push_back(std::move(item));
+    if (named.empty()) return;
+    std::unique_ptr<data::Group> const group = m_core.getGroupManager().getGroup(groupId);
+    if (!group || !sendAll(m_core.getResponseManager(), data::GroupUpdateItem::listType, ListMessage::listChange, named,
+                           RequestContext(), group->uri))
+        ORV_LOG(3) << st_tag << "::tellRenamed cannot tell the UI of the updates by " << pin;
 }
 
 bool GroupUpdateManager::prv_rewrite(data::GroupUpdateItem const& item, std::uint32_t groupId) {

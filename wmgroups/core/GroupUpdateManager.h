@@ -10,6 +10,7 @@
 
 #include <boost/optional/optional.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,6 +47,13 @@ public:
     bool clearSplatUpdates(boost::optional<std::string> const& groupUri, boost::optional<std::string> const& updateId);
     std::unique_ptr<data::Group> getGroupByUri(std::string const& uri);
     data::GroupUpdateItem::NameResolver nameResolver();
+    // Rewrites the group's updates by `from` (their PIN and contact URI) to name `to`, each with its
+    // time as it was: a member who came back on a new phone keeps the feed's entries under her new
+    // PIN. How many it rewrote; throws orv::db::db_error, for the caller's transaction.
+    std::size_t replacePin(std::uint32_t groupId, orv::pin::Pin const& from, orv::pin::Pin const& to);
+    // Tells the UI again of the group's updates by the PIN (listChange), whose name has just come or
+    // changed: each names the author as the group now knows her.
+    void tellRenamed(std::uint32_t groupId, orv::pin::Pin const& pin);
 
 private:
     // Rewrites the record with its new value and its time as it was, so the feed keeps its order.

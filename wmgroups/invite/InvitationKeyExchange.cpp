@@ -368,10 +368,13 @@ bool InvitationManager::prv_processJoinerKeyConfirmation(orv::pin::Pin const& se
     utils::PinSet others;
     groups.getMemberPins(group->id, others, false);
     others.erase(sender);
+    // A member coming back (a restore, a rejoin) is no news: her joining was told when she first came.
+    bool const returning =
+        bool(m_core.getDatabaseManager().getRecord(group->id, Names::InternalRestoreMember, sender.text()));
     bool const isAdmin = prv_restoreAdminRights(group->id, sender);
     // The joiner's keys are stored before the group goes out: its tables are encrypted to them.
     prv_updateMemberKeys(group->id, sender, true, others, row->remoteSigningPublicKey, row->remoteEncryptionPublicKey);
-    m_core.getGroupSyncReceiver().announceNewMember(*group, data::GroupMember(sender, isAdmin), true,
+    m_core.getGroupSyncReceiver().announceNewMember(*group, data::GroupMember(sender, isAdmin), !returning,
                                                     m_clock.milliseconds());
     m_core.getGroupSyncSender().sendGroupTables(*group, 1, 2, 2, sender, true, true);
     prv_sendMemberDisplayInfo(group->id, sender, others);

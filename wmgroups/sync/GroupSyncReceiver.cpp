@@ -585,6 +585,7 @@ bool GroupSyncReceiver::prv_handleMembershipMessage(std::string const&, database
         m_core.getGroupSyncSender().sendHelloMessage(*group, pin);
         contactEvent(0);
         m_database.deleteMemberInfoTempName(pin, groupId);
+        m_core.getGroupUpdateManager().tellRenamed(groupId, pin);
     } else if (recordOp == Op::Add && suffix == "/A") {
         writeAvatar();
         if (!prv_sendContact(pin)) ORV_LOG(7) << prefix << "contact cannot be found!";
@@ -593,6 +594,7 @@ bool GroupSyncReceiver::prv_handleMembershipMessage(std::string const&, database
         boost::optional<std::uint64_t> const avatarTime = suffix == "/A" ? writeAvatar() : boost::none;
         if (!prv_sendContact(pin, avatarTime)) ORV_LOG(7) << prefix << "contact not found!";
         contactEvent(1);
+        if (suffix == "/N") m_core.getGroupUpdateManager().tellRenamed(groupId, pin);
     } else if (recordOp == Op::Delete && suffix == "/A") {
         writeAvatar();
         prv_sendContact(pin);

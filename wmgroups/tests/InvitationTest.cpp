@@ -14,6 +14,7 @@
 #include "wmgroups/msg/tuqk/OutgoingInvitationMessages.h"
 #include "wmgroups/tests/LogCapture.h"
 #include "wmgroups/utils/Const.h"
+#include "wmgroups/utils/Uri.h"
 
 #include <algorithm>
 #include <string>
@@ -428,6 +429,94 @@ TEST_F(InvitationTest, SecondInvitationReplacesTheFirstAndAMemberIgnoresInvitati
     c.m_now = b.m_now;
     m_air.deliverCmime();
     EXPECT_EQ(0u, receivedId(c));
+}
+
+// Carol's phone is replaced: A helps her recovery (her old PIN leaves the group) and lets her new
+// phone rejoin. A's feed names her by her new PIN, under which the group knows her name, and tells
+// her joining once.
+TEST_F(InvitationTest, AMemberBackOnANewPhoneJoinedOnceUnderHerNewPin) {
+    // News is what comes after A's joining, the group's creation.
+    a.m_now = c.m_now = a.m_database->getSelfJoinTimeForGroup(m_group) + 60000;
+    invite(a, c);
+    m_air.deliverCmime();
+    answer(c, receivedId(c), "Accept");
+    settle();
+    ASSERT_NE(0u, groupOf(c, uniqueName()));
+    auto const joins = [this] {
+        core::GroupUpdateManager::Items feed;
+        EXPECT_TRUE(a.m_updates->getUpdates(m_group, feed));
+        std::vector<std::string> out;
+        for (auto const& item : feed) {
+            EXPECT_EQ(data::GroupUpdateItem::SomebodyNewJoinsTheGroup, item->updateType);
+            std::string json;
+            item->writeJson(json);
+            Json const written = Json::parse(json);
+            out.push_back(item->contactPin.text() + " " + written.asObject().get("contactName").asString() + " " +
+                          written.asObject().get("contactUri").asString());
+        }
+        return out;
+    };
+    auto const told = [](GroupPhone& phone) {
+        return phone.pin() + " Carol " + utils::Uri::makeGroupContactUri(phone.pin());
+    };
+    ASSERT_EQ(std::vector<std::string>{told(c)}, joins());
+
+    GroupPhone replaced{m_air, m_library, m_loop, "0d0d0d0d", "Carol", 33};
+    a.m_now += 60000;
+    replaced.m_now = a.m_now;
+    ASSERT_TRUE(a.getGroupManager().deleteGroupMemberForRestore(*a.m_database->getGroup(m_group),
+                                                                orv::pin::Pin(c.pin()), orv::pin::Pin(replaced.pin())));
+    settle();
+    EXPECT_FALSE(a.record(m_group, Names::GroupMembers, c.pin()));
+    invite(a, replaced);
+    m_air.deliverCmime();
+    answer(replaced, receivedId(replaced), "Accept");
+    settle();
+    ASSERT_NE(0u, groupOf(replaced, uniqueName()));
+    EXPECT_TRUE(a.record(m_group, Names::GroupMembers, replaced.pin()));
+    EXPECT_FALSE(a.record(m_group, Names::InternalRestoreMember, replaced.pin()));
+    std::vector<std::string> const after = joins();
+    EXPECT_EQ(std::vector<std::string>(after.size(), told(replaced)), after) << "none names her old PIN";
+    EXPECT_EQ(1u, after.size()) << "her joining is told once";
+}
+
+// B learns of C's joining from A's key distribution before C's name reaches it: the UI, told of
+// the update under her PIN, is told again once her name comes, and once she renames herself.
+TEST_F(InvitationTest, TheUiIsToldAJoinersUpdateAgainWithHerName) {
+    invite(a, b);
+    m_air.deliverCmime();
+    answer(b, receivedId(b), "Accept");
+    settle();
+    std::uint32_t const onB = groupOf(b, uniqueName());
+    ASSERT_NE(0u, onB);
+    // What B's UI was last told of an update by C: its name.
+    auto const toldOnB = [this] {
+        std::string name;
+        for (std::string const& json : b.m_ui) {
+            Json const value = Json::parse(json);
+            auto const& message = *value.asObject().begin();
+            if (message.key != "listAdd" && message.key != "listChange") continue;
+            auto const& body = message.value->asObject();
+            auto const type = body.find("type");
+            if (type == body.end() || type->value->asString() != data::GroupUpdateItem::listType) continue;
+            for (auto const& element : body.get("elements").asArray())
+                if (element.asObject().get("contactUri").asString() == utils::Uri::makeGroupContactUri(c.pin()))
+                    name = element.asObject().get("contactName").asString();
+        }
+        return name;
+    };
+    a.m_now = b.m_now = c.m_now = b.m_database->getSelfJoinTimeForGroup(onB) + 60000;
+    invite(a, c);
+    m_air.deliverCmime();
+    answer(c, receivedId(c), "Accept");
+    settle();
+    ASSERT_TRUE(b.record(onB, Names::MemberInfo, c.pin() + "/N"));
+    EXPECT_EQ("Carol", toldOnB());
+
+    c.m_profile.m_displayName = "Carla";
+    ASSERT_TRUE(c.getContactManager().updateProfile(0x4));
+    settle();
+    EXPECT_EQ("Carla", toldOnB());
 }
 
 // Received invitations are marked read one by one or all at once; the global marker goes with the last.
