@@ -1,5 +1,6 @@
-// All items of a source ordered by a comparator; single changes are placed by binary search, an
-// updated item that is still in order keeping its place among its equals.
+// All items of a source ordered by a comparator; single changes are placed by binary search. A new
+// item goes before its equals; an updated one too (the chat just written to, within the same second),
+// or, with Ties::Kept, it keeps its place while it is still in order (an update told again).
 #ifndef IFACE_SORTEDLIST_H
 #define IFACE_SORTEDLIST_H
 
@@ -20,8 +21,10 @@ class SortedList : public ObservableListImpl<T> {
 public:
     using Source = ObservableList<T, ObservableListImpl<T>>;
     using LessThan = boost::function<bool(const T&, const T&)>;
+    enum class Ties { ChangedFirst, Kept };
 
-    SortedList(const Source& source, LessThan lessThan) : m_source(source), m_lessThan(std::move(lessThan)) {
+    SortedList(const Source& source, LessThan lessThan, Ties ties = Ties::ChangedFirst)
+        : m_source(source), m_lessThan(std::move(lessThan)), m_ties(ties) {
         new ObservableListImplFunctorAdapter(
             m_source.data(), [this](int i) { onItemAdded(i); }, [this](int i) { onItemUpdated(i); },
             [this](int i) { onItemRemoved(i); }, [this](const ObservableListBase::Mapper& m) { onItemsChanged(m); },
@@ -29,8 +32,8 @@ public:
         fullSort();
     }
 
-    static Source create(const Source& source, LessThan lessThan) {
-        return Source(new SortedList(source, std::move(lessThan)));
+    static Source create(const Source& source, LessThan lessThan, Ties ties = Ties::ChangedFirst) {
+        return Source(new SortedList(source, std::move(lessThan), ties));
     }
 
     int size() const override { return m_order.size(); }
@@ -105,7 +108,8 @@ private:
         QExplicitlySharedDataPointer<ObservableListBase> hold(this);
         const int p = m_positions[i];
         // Still in order where it is, beside its equals too: it keeps its place.
-        if ((p == 0 || !less(i, m_order[p - 1])) && (p + 1 >= m_order.size() || !less(m_order[p + 1], i)))
+        if (m_ties == Ties::Kept && (p == 0 || !less(i, m_order[p - 1])) &&
+            (p + 1 >= m_order.size() || !less(m_order[p + 1], i)))
             return this->notifyItemUpdated(p);
         m_order.removeAt(p);
         const int q = lowerBound(i);
@@ -163,14 +167,16 @@ private:
 
     Source m_source;
     LessThan m_lessThan;
+    Ties m_ties;
     QList<int> m_order;
     QList<int> m_positions;
 };
 
 template <class T>
 ObservableList<T, ObservableListImpl<T>> sort(const ObservableList<T, ObservableListImpl<T>>& source,
-                                              typename SortedList<T>::LessThan lessThan) {
-    return SortedList<T>::create(source, std::move(lessThan));
+                                              typename SortedList<T>::LessThan lessThan,
+                                              typename SortedList<T>::Ties ties = SortedList<T>::Ties::ChangedFirst) {
+    return SortedList<T>::create(source, std::move(lessThan), ties);
 }
 
 }  // namespace iface

@@ -167,15 +167,29 @@ TEST(SortedList, PlacementAndMoves) {
     // An update that keeps its place.
     source->updateAt(0, 31);
     EXPECT_EQ(log.take(), QStringList({"updated 3"}));
-    // So does one among its equals (21 after 22 and 20), which a new equal would go before.
+    // One among its equals goes before them, as a new equal does (21 after 22 and 20).
     source->updateAt(3, 23);
-    EXPECT_EQ(log.take(), QStringList({"updated 2"}));
-    EXPECT_EQ(contents<int>(view.data()), QList<int>({22, 20, 23, 31, 40}));
+    ASSERT_EQ(log.take(), QStringList({"changed mapper"}));
+    EXPECT_EQ(contents<int>(view.data()), QList<int>({23, 22, 20, 31, 40}));
     // A bulk change that maps everything to itself and changed nothing: silent.
     source->changeKeptSilently(0, 31);
     EXPECT_TRUE(log.take().isEmpty());
     EXPECT_EQ(view->className(), "BaseListImpl -> SortedList");
     EXPECT_EQ(view->at(99), 0);
+}
+
+// With kept ties an updated item still in order keeps its place among its equals.
+TEST(SortedList, KeptTiesLeaveAnUpdatedEqualInPlace) {
+    auto source = SourceList<int>::create({30, 10, 20, 21});
+    auto view = sort<int>(source, byTens, SortedList<int>::Ties::Kept);
+    SignalLog log(view.data());
+    EXPECT_EQ(contents<int>(view.data()), QList<int>({10, 20, 21, 30}));
+    source->updateAt(3, 23);
+    EXPECT_EQ(log.take(), QStringList({"updated 2"}));
+    EXPECT_EQ(contents<int>(view.data()), QList<int>({10, 20, 23, 30}));
+    source->updateAt(3, 5);  // out of order now: it moves
+    ASSERT_EQ(log.take(), QStringList({"changed mapper"}));
+    EXPECT_EQ(contents<int>(view.data()), QList<int>({5, 10, 20, 30}));
 }
 
 TEST(SortedList, KeptItemThatChangedIsPlacedAgain) {

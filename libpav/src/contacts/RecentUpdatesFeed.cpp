@@ -36,7 +36,9 @@ RecentUpdatesFeed::RecentUpdatesFeed(const iface::ObservableList<pav::RecentUpda
     lists->append(prv_elements(iface::filter<pav::RecentUpdate>(recentUpdates, std::move(isVisible))));
     lists->append(prv_elements(timeline));
     lists->append(prv_elements(channelPosts));
-    m_sorted = iface::sort<UpdatesElement>(iface::ConcatenatedList<UpdatesElement>::create(lists), &isNewerUpdate);
+    // An update told again (its author's name come) stays among those of its second where it was.
+    m_sorted = iface::sort<UpdatesElement>(iface::ConcatenatedList<UpdatesElement>::create(lists), &isNewerUpdate,
+                                           iface::SortedList<UpdatesElement>::Ties::Kept);
     m_shown = m_sorted;
 }
 
