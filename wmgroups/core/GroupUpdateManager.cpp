@@ -34,7 +34,8 @@ std::string GroupUpdateManager::newUpdateId() { return "Update-" + std::to_strin
 
 data::GroupUpdateItem::NameResolver GroupUpdateManager::nameResolver() {
     database::DatabaseManager* const database = &m_core.getDatabaseManager();
-    return [database](orv::pin::Pin const& pin) { return database->getContactNameFromPin(pin); };
+    // An update outlives its author's membership: it keeps the name she had in the group.
+    return [database](orv::pin::Pin const& pin) { return database->getMemberNameFromPin(pin); };
 }
 
 std::unique_ptr<data::Group> GroupUpdateManager::getGroupByUri(std::string const& uri) {

@@ -232,6 +232,8 @@ public:
                       bool includeNonMembers);
     std::unique_ptr<data::Contact> getContact(orv::pin::Pin const& pin);
     std::string getContactNameFromPin(orv::pin::Pin const& pin);
+    // As getContactNameFromPin, and for a PIN that is no longer a member the name it had as one.
+    std::string getMemberNameFromPin(orv::pin::Pin const& pin);
 
     // Questionable members and out-of-coverage contacts.
     void setGroupMemberQuestionable(std::uint32_t groupId, orv::pin::Pin const& pin, bool questionable);

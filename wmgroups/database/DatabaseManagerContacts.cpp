@@ -33,6 +33,17 @@ std::string DatabaseManager::getContactNameFromPin(orv::pin::Pin const& pin) {
     return boost::to_lower_copy(pin.text());
 }
 
+std::string DatabaseManager::getMemberNameFromPin(orv::pin::Pin const& pin) {
+    if (auto contact = getContact(pin)) return contact->displayName;
+    // A PIN no longer in any group (its member left, or came back on a new phone) keeps the name
+    // its member info last gave it.
+    std::vector<data::Contact> former;
+    if (pin != orv::pin::Pin::m_zero && listContacts(former, utils::PinSet{pin}, true) && !former.empty())
+        return former.front().displayName;
+    ORV_LOG(5) << st_tag << "::getMemberNameFromPin no name known for " << pin;
+    return boost::to_lower_copy(pin.text());
+}
+
 // ---- Questionable members and out-of-coverage contacts ----
 
 void DatabaseManager::setGroupMemberQuestionable(std::uint32_t groupId, orv::pin::Pin const& pin, bool questionable) {

@@ -105,6 +105,14 @@ protected:
         return elements.asArray().empty() ? std::string() : elements.asArray()[0].asObject().get("state").asString();
     }
     std::string uniqueName() { return a.m_database->getGroup(m_group)->uniqueName; }
+    // A invites the phone by its PIN and it accepts: the group's id on the phone, 0 when it did not join.
+    std::uint32_t joinThroughA(GroupPhone& phone) {
+        invite(a, phone);
+        m_air.deliverCmime();
+        answer(phone, receivedId(phone), "Accept");
+        settle();
+        return groupOf(phone, uniqueName());
+    }
 
     orv::io::AsyncLoop m_loop;
     orv::db::Sqlite3 m_library;
@@ -480,14 +488,46 @@ TEST_F(InvitationTest, AMemberBackOnANewPhoneJoinedOnceUnderHerNewPin) {
     EXPECT_EQ(1u, after.size()) << "her joining is told once";
 }
 
+// Carol's phone is replaced while B, a third member, holds an update of her first joining: A
+// helps her recovery and her new phone rejoins. Nothing B receives ties her old PIN to her new
+// one, so B's feed names her old PIN's entries by the name the group knew it by, never by the PIN.
+TEST_F(InvitationTest, AThirdMembersFeedNamesAMemberBackOnANewPhone) {
+    std::uint32_t const onB = joinThroughA(b);
+    ASSERT_NE(0u, onB);
+    a.m_now = b.m_now = c.m_now = b.m_database->getSelfJoinTimeForGroup(onB) + 60000;
+    ASSERT_NE(0u, joinThroughA(c));
+    // B's feed: each update's PIN and the name it is told with.
+    auto const feedOnB = [this, onB] {
+        core::GroupUpdateManager::Items feed;
+        EXPECT_TRUE(b.m_updates->getUpdates(onB, feed));
+        std::vector<std::string> out;
+        for (auto const& item : feed) {
+            std::string json;
+            item->writeJson(json);
+            out.push_back(item->contactPin.text() + " " + Json::parse(json).asObject().get("contactName").asString());
+        }
+        return out;
+    };
+    ASSERT_EQ(std::vector<std::string>{c.pin() + " Carol"}, feedOnB());
+
+    GroupPhone replaced{m_air, m_library, m_loop, "0d0d0d0d", "Carol", 33};
+    a.m_now = b.m_now += 60000;
+    replaced.m_now = a.m_now;
+    ASSERT_TRUE(a.getGroupManager().deleteGroupMemberForRestore(*a.m_database->getGroup(m_group),
+                                                                orv::pin::Pin(c.pin()), orv::pin::Pin(replaced.pin())));
+    settle();
+    EXPECT_FALSE(b.record(onB, Names::GroupMembers, c.pin())) << "her old PIN left B's group";
+    ASSERT_NE(0u, joinThroughA(replaced));
+    ASSERT_TRUE(b.record(onB, Names::GroupMembers, replaced.pin()));
+    std::vector<std::string> const after = feedOnB();
+    EXPECT_EQ(1, std::count(after.begin(), after.end(), c.pin() + " Carol")) << "her first joining, by her name";
+    for (std::string const& entry : after) EXPECT_EQ("Carol", entry.substr(entry.find(' ') + 1)) << entry;
+}
+
 // B learns of C's joining from A's key distribution before C's name reaches it: the UI, told of
 // the update under her PIN, is told again once her name comes, and once she renames herself.
 TEST_F(InvitationTest, TheUiIsToldAJoinersUpdateAgainWithHerName) {
-    invite(a, b);
-    m_air.deliverCmime();
-    answer(b, receivedId(b), "Accept");
-    settle();
-    std::uint32_t const onB = groupOf(b, uniqueName());
+    std::uint32_t const onB = joinThroughA(b);
     ASSERT_NE(0u, onB);
     // What B's UI was last told of an update by C: its name.
     auto const toldOnB = [this] {

@@ -211,7 +211,7 @@ private:
                          boost::optional<std::string> const& displayName, boost::optional<std::string> const& nickname,
                          boost::optional<std::string> const& emailAddress, std::string const& encryptedEncryptionKey,
                          std::string const& registrationPassword, std::int64_t categoryId, bool& created,
-                         CollateralChanges& changes);
+                         CollateralChanges& changes, orv::pin::Pin const& listedPin);
     void prv_removeInvitations(CollateralChanges& changes);
 
     db::MasterDb* m_database;

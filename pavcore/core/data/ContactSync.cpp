@@ -15,6 +15,10 @@
 #include "runtime/db/exceptions.h"
 #include "runtime/log/SlogHelper.h"
 
+#include <boost/algorithm/string/predicate.hpp>
+
+#include <algorithm>
+
 namespace pav::data {
 
 namespace {
@@ -82,7 +86,7 @@ Contact::Contact(db::MasterDb& database, orv::orv_im::Address const& address,
     if (m_user->id() == Profile::userId) throw orv::db::db_error("Refusing to construct with UserId=0");
     ORV_LOG(6) << *this << ": Using " << *m_user << " to synchronize contact.";
     if (!prv_addOrUpdate(clientVersion, displayName, nickname, boost::none, encryptedKey, password, category, created,
-                         changes)) {
+                         changes, *address.pins().begin())) {
         ORV_LOG(2) << *this << ": Failed to add or update contact based on " << *m_user;
         throw orv::db::db_error("Failed to add or update contact");
     }
@@ -178,7 +182,7 @@ Contact::Contact(db::MasterDb& database, Invitation const& invitation, orv::pin:
         isAvatarDirty = !avatarHash.empty();
     }
     if (!prv_addOrUpdate(clientVersion, displayName, nickname, emailAddress, encryptedKey, password, category, created,
-                         changes)) {
+                         changes, invitationPin)) {
         ORV_LOG(2) << *this << ": Failed to add or update contact based on " << *m_user << " and " << invitation;
         throw orv::db::db_error("Failed to add or update contact");
     }
@@ -211,7 +215,7 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
                               boost::optional<std::string> const& nickname,
                               boost::optional<std::string> const& emailAddress, std::string const& encryptedKey,
                               std::string const& password, std::int64_t category, bool& created,
-                              CollateralChanges& changes) {
+                              CollateralChanges& changes, orv::pin::Pin const& listedPin) {
     if (m_user->pins().empty()) {
         ORV_LOG(3) << className << ": Refusing to add/update contact without at least one PIN for the given "
                    << *m_user;
@@ -221,8 +225,15 @@ bool Contact::prv_addOrUpdate(boost::optional<orv::orv_im::ClientVersion::type> 
         std::string const previousDisplayName = m_user->displayName();
         User::Fields fields;
         std::string const cleaned = core::sanitizeDisplayName(displayName);
+        // The server lists a user under her PIN until her phone gives it a name: the PIN stands in
+        // for a name, and a contact who has one keeps it.
+        bool const placeholder =
+            !m_user->displayName().empty() &&
+            (boost::iequals(cleaned, listedPin.text()) ||
+             std::any_of(m_user->pins().begin(), m_user->pins().end(),
+                         [&cleaned](orv::pin::Pin const& pin) { return boost::iequals(cleaned, pin.text()); }));
         bool displayNameChanged = false;
-        if (!cleaned.empty() && cleaned != m_user->displayName()) {
+        if (!cleaned.empty() && !placeholder && cleaned != m_user->displayName()) {
             fields.setDisplayName(cleaned);
             displayNameChanged = true;
         } else if (cleaned.empty() && m_user->displayName().empty()) {

@@ -234,6 +234,35 @@ TEST_F(ContactSyncTest, removingAContactWhoseAddIsWithTheServerTellsTheServer) {
     }
 }
 
+// After a restore the server lists the user under her new PIN, and names her by a PIN until her
+// phone gives it her name: a contact with a name keeps it, and no rename is told.
+TEST_F(ContactSyncTest, aPinListedForANameIsNoRename) {
+    CollateralChanges setup;
+    bool created = false;
+    Contact const contact = fromAddress("500/00000050", 1, setup, created);
+    struct Case {
+        char const* address;
+        char const* listed;
+        char const* name;
+    };
+    for (Case const& step : {Case{"500/00000051", "00000051", "Alice"}, Case{"500/000000AB", "000000ab", "Alice"},
+                             Case{"500/000000AB", "0000005A", "0000005A"}, Case{"500/000000AB", "Alicia", "Alicia"},
+                             Case{"500/00000052", "00000052", "Alicia"}}) {
+        SCOPED_TRACE(std::string(step.address) + " " + step.listed);
+        CollateralChanges changes;
+        Contact const again = fromAddress(step.address, 1, changes, created, std::string(step.listed));
+        EXPECT_FALSE(created);
+        EXPECT_EQ(again.id, contact.id);
+        EXPECT_EQ(again.user().displayName(), step.name);
+        EXPECT_EQ(text("select DisplayName from Users where UserId = " + std::to_string(contact.user().id())),
+                  step.name);
+        bool const renamed = std::string(step.listed) == step.name;
+        EXPECT_EQ(changes.updatedContacts.size(), renamed ? 1u : 0u);
+        for (auto const& updated : changes.updatedUsers)
+            EXPECT_EQ(updated->displayName, renamed ? boost::optional<std::string>(step.name) : boost::none);
+    }
+}
+
 TEST_F(ContactSyncTest, changeInfoAppliesNameAndVersion) {
     CollateralChanges setup;
     bool created = false;
