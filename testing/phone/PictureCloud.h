@@ -1,5 +1,5 @@
 // The picture cloud of the groups service's pictures, an HTTPS stand-in on 127.0.0.1: it takes the
-// uploads and serves one JPEG for every download.
+// uploads and serves one JPEG for every download (its own, or the one a test gives it).
 #ifndef PAV_TESTING_PHONE_PICTURECLOUD_H
 #define PAV_TESTING_PHONE_PICTURECLOUD_H
 
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace pav::testing::phone {
 
@@ -17,10 +18,14 @@ class PictureCloud {
 public:
     PictureCloud()
         : m_cloud(ca().certificate(), ca().key()), m_served(encodePicture(makePicture(1600, 1200, true), "jpeg", 70)) {
-        route("POST", "/arbor/FlashSetAttribute", "<ok/>");
-        route("POST", "/arbor/FlashGetAuthzToken", "<r><authHeader value=\"pertransfer\"/></r>");
-        route("POST", "/arbor/FlashPutFile", "<file fileId=\"8080\"/>");
-        route("GET", "/arbor/FlashGetFile", m_served);
+        prv_routes();
+    }
+
+    // Serves that JPEG for every download from now on (the calls counted so far are forgotten).
+    void serve(std::string jpeg) {
+        m_served = std::move(jpeg);
+        m_cloud.reset();
+        prv_routes();
     }
 
     // Makes the phone trust the cloud's certificate; before the phone starts.
@@ -38,6 +43,12 @@ private:
     static TestCa& ca() {
         static TestCa authority;
         return authority;
+    }
+    void prv_routes() {
+        route("POST", "/arbor/FlashSetAttribute", "<ok/>");
+        route("POST", "/arbor/FlashGetAuthzToken", "<r><authHeader value=\"pertransfer\"/></r>");
+        route("POST", "/arbor/FlashPutFile", "<file fileId=\"8080\"/>");
+        route("GET", "/arbor/FlashGetFile", m_served);
     }
     void route(std::string const& method, std::string const& path, std::string const& body) {
         WebServices::Route r;
