@@ -5,18 +5,12 @@
 // write it keeps in its folder as they wait. Her pav is killed; her core runs again, and her pav started again writes
 // what it kept first, in order: Bob gets each text once, in the order she sent them.
 #include "PavFlowPhonesTest.h"
-#include "platform/pps/client.h"
+#include "testing/phone/HeldBack.h"
 #include "testing/phone/Paused.h"
 #include "testing/phone/Story.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -48,27 +42,7 @@ std::string readAll(const std::string& path) {
 class ChatSentWhileAwayFlowProcessTest : public test::PavFlowPhonesTest {
 protected:
     ChatSentWhileAwayFlowProcessTest() : PavFlowPhonesTest("3a71", 3411) {}
-    ~ChatSentWhileAwayFlowProcessTest() override {
-        if (m_filler >= 0) ::close(m_filler);
-    }
 
-    // Another client of Alice's core writes requests that read nothing until zeld holds it back:
-    // zeld then keeps all a service's object may keep. False when it never did.
-    bool fillAlicesCore() {
-        m_filler = zel::pps::openIn(phone(0).zeld().folder(), "/pps/services/pavcore/pav", O_WRONLY);
-        if (m_filler < 0) return false;
-        const std::string frame =
-            "msg::pav\ndat:json:{\"requestListElements\":{\"type\":\"global\",\"elements\":[{\"name\":"
-            "\"serviceReady\"}]}}\n";
-        // Far more than zeld keeps; its socket full, the filler waits for zeld to read it again.
-        for (int n = 0; n < 20000 && !zeldSays("zeld: holding back the frames of client"); ++n) {
-            if (::send(m_filler, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-            pollfd writable{m_filler, POLLOUT, 0};
-            ::poll(&writable, 1, 100);
-        }
-        return zeldSays("zeld: holding back the frames of client");
-    }
     // Where each text arrived among Bob's core's replies, -1 for one that did not, and how often
     // each did.
     std::vector<int> arrivals(std::vector<std::size_t>& counts) {
@@ -93,11 +67,10 @@ protected:
     }
     // What Alice's pav keeps of the requests that wait for her core.
     std::string keptFile() { return readAll(phone(0).home() + "/pav/pav.waiting"); }
-    bool zeldSays(const std::string& line) {
-        return readAll(phone(0).zeld().folder() + "/zeld.log").find(line) != std::string::npos;
-    }
+    bool zeldSays(const std::string& line) { return HeldBack::zeldSays(phone(0), line); }
 
-    int m_filler = -1;
+    // Another client of Alice's core that fills what zeld keeps for it.
+    std::unique_ptr<HeldBack> m_filler;
 };
 
 TEST_F(ChatSentWhileAwayFlowProcessTest, TextsWaitingWhenPavEndsReachBobOnceInOrder) {
@@ -111,7 +84,11 @@ TEST_F(ChatSentWhileAwayFlowProcessTest, TextsWaitingWhenPavEndsReachBobOnceInOr
             "her core stands still; another client of it fills what zeld keeps for it",
             [this, &still] {
                 still = std::make_unique<Paused>(std::vector<pid_t>{phone(0).pid(Service::Core)});
-                ASSERT_TRUE(fillAlicesCore());
+                m_filler = std::make_unique<HeldBack>(
+                    phone(0), "/pps/services/pavcore/pav",
+                    "msg::pav\ndat:json:{\"requestListElements\":{\"type\":\"global\",\"elements\":[{\"name\":"
+                    "\"serviceReady\"}]}}\n");
+                ASSERT_TRUE(m_filler->held());
             },
             [this] { return zeldSays("zeld: holding back the frames of client"); })
         .step(
@@ -130,8 +107,7 @@ TEST_F(ChatSentWhileAwayFlowProcessTest, TextsWaitingWhenPavEndsReachBobOnceInOr
                     << "her last text is kept while it waits";
                 *pav = std::to_string(alice.app().pid());
                 EXPECT_EQ(alice.app().stop(SIGKILL), 1000 + SIGKILL);
-                ::close(m_filler);
-                m_filler = -1;
+                m_filler.reset();
                 still.reset();
             },
             [this, pav] {
