@@ -18,6 +18,8 @@ void Requests::send(const QSharedPointer<JsonWriter>& request) const { prv_send(
 
 void Requests::sendKept(const QSharedPointer<JsonWriter>& request) const { prv_send(request, false, true); }
 
+void Requests::sendKept(RequestName name, RequestTexts texts) const { sendKept(make(name, texts)); }
+
 void Requests::send(RequestName name, RequestTexts texts) const { send(make(name, texts)); }
 
 void Requests::sendOwn(const QSharedPointer<JsonWriter>& request) const { prv_send(request, true); }

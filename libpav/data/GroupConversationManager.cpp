@@ -111,7 +111,7 @@ void GroupConversationManager::onConversationStarted(const QString& cookie, cons
 }
 
 void GroupConversationManager::sendMessage(const QString& conversationMessagesUri, const QString& text) {
-    m_requests.send("groupMessageSend", {{"conversationMessagesUri", conversationMessagesUri}, {"message", text}});
+    m_requests.sendKept("groupMessageSend", {{"conversationMessagesUri", conversationMessagesUri}, {"message", text}});
 }
 
 void GroupConversationManager::startTyping(const QString& conversationUri) {
@@ -119,11 +119,11 @@ void GroupConversationManager::startTyping(const QString& conversationUri) {
 }
 
 void GroupConversationManager::deleteConversation(const QString& conversationUri) {
-    m_requests.send("groupConversationDelete", {{"conversationUri", conversationUri}});
+    m_requests.sendKept("groupConversationDelete", {{"conversationUri", conversationUri}});
 }
 
 void GroupConversationManager::clearConversation(const QString& conversationUri) {
-    m_requests.send("groupConversationClear", {{"conversationUri", conversationUri}});
+    m_requests.sendKept("groupConversationClear", {{"conversationUri", conversationUri}});
 }
 
 void GroupConversationManager::clearSplat(const QString& conversationUri) {
@@ -131,12 +131,12 @@ void GroupConversationManager::clearSplat(const QString& conversationUri) {
 }
 
 void GroupConversationManager::editConversationOptions(const QString& conversationUri, const QString& keepMessagesFor) {
-    m_requests.send("groupConversationOptionsEdit",
-                    {{"conversationUri", conversationUri}, {"keepMessagesFor", keepMessagesFor}});
+    m_requests.sendKept("groupConversationOptionsEdit",
+                        {{"conversationUri", conversationUri}, {"keepMessagesFor", keepMessagesFor}});
 }
 
 void GroupConversationManager::startConversation(const QString& groupUri, const QString& name, const QString& cookie) {
-    m_requests.send("groupConversationStart", {{"groupUri", groupUri}, {"name", name}, {"cookie", cookie}});
+    m_requests.sendKept("groupConversationStart", {{"groupUri", groupUri}, {"name", name}, {"cookie", cookie}});
 }
 
 void GroupConversationManager::requestMessages(const QString& conversationMessagesUri) {

@@ -79,16 +79,16 @@ void GroupListsManager::showHiddenLists(const QString& groupUri) { groupLists(gr
 
 void GroupListsManager::startNewList(const QString& groupUri, const QString& cookie, const QString& name,
                                      const Started& callback) {
-    m_requests.send("groupListStartNew", {{"groupUri", groupUri}, {"cookie", cookie}, {"name", name}});
+    m_requests.sendKept("groupListStartNew", {{"groupUri", groupUri}, {"cookie", cookie}, {"name", name}});
     groupLists(groupUri)->live().addCookieListener(cookie, callback, 0);
 }
 
 void GroupListsManager::deleteList(const QString& groupListUri) {
-    m_requests.send("groupListDelete", {{"groupListUri", groupListUri}});
+    m_requests.sendKept("groupListDelete", {{"groupListUri", groupListUri}});
 }
 
 void GroupListsManager::discussList(const QString& message, const QString& groupListUri) {
-    m_requests.send("groupListDiscuss", {{"message", message}, {"groupListUri", groupListUri}});
+    m_requests.sendKept("groupListDiscuss", {{"message", message}, {"groupListUri", groupListUri}});
 }
 
 void GroupListsManager::createListItem(const GroupListItem& item, const QString& groupListUri) {
@@ -103,7 +103,7 @@ void GroupListsManager::createListItem(const GroupListItem& item, const QString&
         add(request, "assignedToString", item.assignedToString());
     add(request, "itemName", item.itemName());
     addDueDate(request, item);
-    m_requests.send(request);
+    m_requests.sendKept(request);
 }
 
 void GroupListsManager::editListItem(const GroupListItem& item, const QString& groupListUri) {
@@ -118,7 +118,7 @@ void GroupListsManager::editListItem(const GroupListItem& item, const QString& g
     add(request, "assignedToString", item.assignedToString());
     if (!item.itemName().isEmpty()) add(request, "itemName", item.itemName());
     addDueDate(request, item);
-    m_requests.send(request);
+    m_requests.sendKept(request);
 }
 
 void GroupListsManager::deleteListItem(const QString& itemId, bool removeDeletedItem, const QString& groupListUri) {
@@ -126,16 +126,16 @@ void GroupListsManager::deleteListItem(const QString& itemId, bool removeDeleted
     add(request, "itemId", itemId);
     request->addAttribute(QStringLiteral("removeDeletedItem"), removeDeletedItem);
     add(request, "groupListUri", groupListUri);
-    m_requests.send(request);
+    m_requests.sendKept(request);
 }
 
 void GroupListsManager::restoreListItem(const QString& itemId, const QString& groupListUri) {
-    m_requests.send("groupListItemRestore", {{"itemId", itemId}, {"groupListUri", groupListUri}});
+    m_requests.sendKept("groupListItemRestore", {{"itemId", itemId}, {"groupListUri", groupListUri}});
 }
 
 void GroupListsManager::moveListItem(const QString& itemId, const QString& sourceListUri,
                                      const QString& destinationListUri) {
-    m_requests.send(
+    m_requests.sendKept(
         "groupListItemMove",
         {{"itemId", itemId}, {"groupListUriSource", sourceListUri}, {"groupListUriDestination", destinationListUri}});
 }

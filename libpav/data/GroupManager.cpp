@@ -134,15 +134,15 @@ void GroupManager::requestGroupAccess(const QString& qrcode, const QString& cook
 }
 
 void GroupManager::removeMember(const QString& groupUri, const QString& contactUri) {
-    m_requests.send("groupMemberRemove", {{"contactUri", contactUri}, {"groupUri", groupUri}});
+    m_requests.sendKept("groupMemberRemove", {{"contactUri", contactUri}, {"groupUri", groupUri}});
 }
 
 void GroupManager::addAdmin(const QString& groupUri, const QString& contactUri) {
-    m_requests.send("groupMemberAdminAdd", {{"contactUri", contactUri}, {"groupUri", groupUri}});
+    m_requests.sendKept("groupMemberAdminAdd", {{"contactUri", contactUri}, {"groupUri", groupUri}});
 }
 
 void GroupManager::removeAdmin(const QString& groupUri, const QString& contactUri) {
-    m_requests.send("groupMemberAdminRemove", {{"contactUri", contactUri}, {"groupUri", groupUri}});
+    m_requests.sendKept("groupMemberAdminRemove", {{"contactUri", contactUri}, {"groupUri", groupUri}});
 }
 
 void GroupManager::setAdminPassword(const QString& groupUri, const QString& password) {

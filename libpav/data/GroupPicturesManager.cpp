@@ -106,22 +106,22 @@ void GroupPicturesManager::sharePictureWithGroup(const QString& picturePathThumb
 }
 
 void GroupPicturesManager::changeCaption(const QString& caption, const QString& pictureUri) {
-    m_requests.send("groupPictureCaptionChange", {{"caption", caption}, {"pictureUri", pictureUri}});
+    m_requests.sendKept("groupPictureCaptionChange", {{"caption", caption}, {"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::addComment(const QString& message, const QString& pictureUri) {
-    m_requests.send("groupPictureCommentAdd", {{"message", message}, {"pictureUri", pictureUri}});
+    m_requests.sendKept("groupPictureCommentAdd", {{"message", message}, {"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::addFavoriteTag(const QString& pictureUri) {
     if (pictureUri.isEmpty()) return;
-    m_requests.send("groupPictureFavoriteTagAdd",
-                    {{"pictureUri", pictureUri}, {"message", QObject::tr("Likes this picture.")}});
+    m_requests.sendKept("groupPictureFavoriteTagAdd",
+                        {{"pictureUri", pictureUri}, {"message", QObject::tr("Likes this picture.")}});
 }
 
 void GroupPicturesManager::removeFavoriteTag(const QString& pictureUri) {
     if (pictureUri.isEmpty()) return;
-    m_requests.send("groupPictureFavoriteTagRemove", {{"pictureUri", pictureUri}});
+    m_requests.sendKept("groupPictureFavoriteTagRemove", {{"pictureUri", pictureUri}});
 }
 
 void GroupPicturesManager::deletePicture(const QString& pictureUri, bool localOnly) {

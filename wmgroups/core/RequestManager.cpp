@@ -2,6 +2,7 @@
 
 #include "runtime/db/Batch.h"
 #include "runtime/db/Database.h"
+#include "runtime/db/OnceTokens.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/RequestSummary.h"
 #include "runtime/json/parser/Object.h"
@@ -109,6 +110,8 @@ void RequestManager::prv_receive(orv::json::parser::Object const& request, std::
         ORV_LOG(3) << st_tag << "::receive: Service is not yet ready to accept messages";
         return;
     }
+    // A request pav wrote again after its own end, which reached the service before: done.
+    if (!prv_takeOnce(parameters, name)) return;
     RequestContext context;
     context.from = from;
     context.cookie = HandleRequest::optionalText(parameters, utils::str::cookie).value_or(std::string());
@@ -118,6 +121,16 @@ void RequestManager::prv_receive(orv::json::parser::Object const& request, std::
         ORV_LOG(5) << st_tag << " </" << shown << ">";
     else
         ORV_LOG(3) << st_tag << " </" << shown << "> failed";
+}
+
+bool RequestManager::prv_takeOnce(orv::json::parser::Object const& parameters, std::string const& name) {
+    boost::optional<std::string> const once = HandleRequest::optionalText(parameters, "once");
+    if (!once) return true;
+    if (!m_once) m_once = std::make_shared<orv::db::OnceTokens>(m_core.getDatabaseManager().database(), m_clock);
+    if (m_once->take(*once)) return true;
+    ORV_LOG(5) << st_tag << ": <" << orv::json::shownName(name) << "> once=\"" << *once
+               << "\" was carried out when it came before; not again";
+    return false;
 }
 
 }  // namespace tuq::core

@@ -3,7 +3,8 @@
 // its replies go, unless its row says otherwise (RequestDispatcher::Store). A request the store
 // failed (full, failing, busy), though its handler went on, is not done: its replies are dropped
 // and its client hears why ("requestError"), unless it tells its own failures (a group text's
-// refusal) or by its nature needs no answer (typing).
+// refusal) or by its nature needs no answer (typing). A request carrying a token ("once") is carried
+// out once: one that comes again with it (pav writes what it kept again after its end) is dropped.
 #ifndef TUQ_CORE_REQUESTMANAGER_H
 #define TUQ_CORE_REQUESTMANAGER_H
 
@@ -12,12 +13,14 @@
 #include "wmgroups/data/Global.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace orv::db {
 class Batch;
-}
+class OnceTokens;
+}  // namespace orv::db
 
 namespace tuq::core {
 
@@ -46,6 +49,9 @@ public:
 
 private:
     void prv_receive(orv::json::parser::Object const& request, std::string const& from);
+    // False when the request carries a token ("once") an earlier coming of it recorded; else the
+    // token, if any, is recorded in the request's transaction, with its work.
+    bool prv_takeOnce(orv::json::parser::Object const& parameters, std::string const& name);
 
     Core& m_core;
     Profile& m_profile;
@@ -53,6 +59,8 @@ private:
     orv::io::Clock const m_clock;
     orv::db::Batch* m_batch = nullptr;
     RequestDispatcher m_dispatcher;
+    // The tokens of requests carried out once, made at the first such request.
+    std::shared_ptr<orv::db::OnceTokens> m_once;
 };
 
 }  // namespace tuq::core

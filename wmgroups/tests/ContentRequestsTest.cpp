@@ -5,6 +5,7 @@
 #include "runtime/io/Clock.h"
 #include "wmgroups/tests/GroupPhone.h"
 
+#include "runtime/db/Batch.h"
 #include "runtime/db/Database.h"
 #include "runtime/io/AsyncLoop.h"
 #include "testing/FaultyVfs.h"
@@ -16,6 +17,8 @@
 #include "wmgroups/data/GroupUpdateItem.h"
 #include "wmgroups/database/vocabulary.h"
 #include "wmgroups/tests/LogCapture.h"
+
+#include <algorithm>
 
 namespace tuq::test {
 namespace {
@@ -243,6 +246,59 @@ TEST_F(ContentRequestsTest, MarksOfTheAlbumAndTheGroupChatAreOneCommitEach) {
     oneCommit(b, R"({"groupClearSplatConversation":{"conversationUri":")" + plansB + R"("}})");
     EXPECT_FALSE(b.m_database->getNotification(plansB, m_groupB));
     EXPECT_FALSE(b.m_database->hasGroupNotifications(m_groupB));
+}
+
+// A request pav kept while it could not write it carries a token ("once"): written again after pav's
+// own end, one that reached the service before is not carried out again, in the same batch or a
+// later one, whatever the request; another token, or none, is another request. The token commits
+// with the request's work: a turn of the service's batch is one commit.
+TEST_F(ContentRequestsTest, ARequestGivenAgainWithItsTokenIsCarriedOutOnce) {
+    joinedGroup();
+    std::string const groupUri = data::Group::makeUri(m_groupA);
+    std::string const list = data::GroupTaskList::makeUri(m_groupA, "Shop");
+    a.request(R"({"groupConversationStart":{"name":"Plans","groupUri":")" + groupUri + R"("}})");
+    a.request(R"({"groupListStartNew":{"groupUri":")" + groupUri + R"(","name":"Shop"}})");
+    std::string const plansA = data::GroupConversation::generateConversationUri(m_groupA, "Plans");
+    settle();
+    b.m_ui.clear();
+    orv::db::Batch batch(a.m_database->database());
+    a.m_requests->setBatch(&batch);
+    // The requests read in one turn of the service's batch: that many commits.
+    auto const turn = [&](std::vector<std::string> const& requests, int commits = 1) {
+        StoreCalls const calls = callsOf(a);
+        {
+            orv::db::Batch::Turn const reading(&batch);
+            for (std::string const& request : requests) a.request(request);
+        }
+        EXPECT_EQ(commits, calls.commits());
+    };
+    auto const text = [&](std::string const& words, std::string const& token) {
+        std::string const once = token.empty() ? "" : R"(,"once":")" + token + "\"";
+        return R"({"groupMessageSend":{"conversationMessagesUri":")" + plansA + R"(","message":")" + words + "\"" +
+               once + "}}";
+    };
+    std::string const item = R"({"groupListItemCreateNew":{"groupListUri":")" + list +
+                             R"(","itemName":"Milk","status":"Pending","priority":"Normal","once":"t-4"}})";
+    turn({text("m1", "t-1"), text("m2", "t-2"), text("m1", "t-1")});
+    turn({text("m2", "t-2"), text("m2", "t-3"), text("m3", "")});
+    turn({item});
+    // Nothing to do: nothing written.
+    turn({item, text("m1", "t-1")}, 0);
+    a.m_requests->setBatch(nullptr);
+    settle();
+    core::ChatManager::Messages messages;
+    a.m_chats->loadMessagesForConversation(m_groupA, "Plans", messages);
+    std::vector<std::string> stored;
+    for (auto const& message : messages) stored.push_back(message->message);
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ((std::vector<std::string>{"m1", "m2", "m2", "m3"}), stored);
+    // B is told of each, in the order A sent them.
+    std::vector<std::string> atB;
+    for (std::string const& added : b.uiMessages("listAdd", "groupMessage"))
+        for (char const* words : {"m1", "m2", "m3"})
+            if (added.find(std::string(R"("message":")") + words + "\"") != std::string::npos) atB.push_back(words);
+    EXPECT_EQ((std::vector<std::string>{"m1", "m2", "m2", "m3"}), atB);
+    EXPECT_EQ(1u, b.uiMessages("listAdd", "groupListItem").size());
 }
 
 // Requests that write records and send them to the group: their rows, their queued datagrams and

@@ -50,6 +50,7 @@ public:
     // The user's words (a text, the chat it goes to): a request that the pipe can't write now is
     // kept until it is written, however the UI ends meanwhile.
     void sendKept(const QSharedPointer<JsonWriter>& request) const;
+    void sendKept(RequestName name, RequestTexts texts) const;
     // make(name, texts), sent.
     void send(RequestName name, RequestTexts texts) const;
     // The same for pav's own requests: an object request carries st_ownCookie, which a service's

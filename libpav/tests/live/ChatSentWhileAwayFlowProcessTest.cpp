@@ -1,26 +1,10 @@
-// Texts Alice sends while her core reads nothing, and her pav ending before they could be written:
-// on two whole phones, with Bob's chat open, her core stands still and another client of it fills
-// its queue in zeld, so that zeld holds pav's writes back and, once pav's socket is full, they wait
-// in pav's pipe. She types and sends sixty long texts through the composer: those her pav could not
-// write it keeps in its folder as they wait. Her pav is killed; her core runs again, and her pav started again writes
-// what it kept first, in order: Bob gets each text once, in the order she sent them.
-#include "PavFlowPhonesTest.h"
-#include "platform/pps/client.h"
-#include "testing/phone/Paused.h"
+// Texts Alice sends in Bob's chat while her core reads nothing, and her pav ending before they could
+// be written (SentWhileAwayTest.h): Bob gets each text once, in the order she sent them.
+#include "SentWhileAwayTest.h"
 #include "testing/phone/Story.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,134 +13,24 @@ namespace {
 
 using namespace pav::testing::phone;
 
-// More than zeld reads of a client it holds back and its socket holds, each as long as the composer
-// takes: the last wait in the pipe.
-std::vector<std::string> texts() {
-    std::vector<std::string> texts;
-    for (int n = 1; n <= 60; ++n) {
-        const std::string head = "Away text " + std::to_string(n) + " ";
-        texts.push_back(head + std::string(2000 - head.size(), 'a' + char(n % 26)));
-    }
-    return texts;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class ChatSentWhileAwayFlowProcessTest : public test::PavFlowPhonesTest {
+class ChatSentWhileAwayFlowProcessTest : public test::SentWhileAwayTest {
 protected:
-    ChatSentWhileAwayFlowProcessTest() : PavFlowPhonesTest("3a71", 3411) {}
-    ~ChatSentWhileAwayFlowProcessTest() override {
-        if (m_filler >= 0) ::close(m_filler);
-    }
-
-    // Another client of Alice's core writes requests that read nothing until zeld holds it back:
-    // zeld then keeps all a service's object may keep. False when it never did.
-    bool fillAlicesCore() {
-        m_filler = zel::pps::openIn(phone(0).zeld().folder(), "/pps/services/pavcore/pav", O_WRONLY);
-        if (m_filler < 0) return false;
-        const std::string frame =
-            "msg::pav\ndat:json:{\"requestListElements\":{\"type\":\"global\",\"elements\":[{\"name\":"
-            "\"serviceReady\"}]}}\n";
-        // Far more than zeld keeps; its socket full, the filler waits for zeld to read it again.
-        for (int n = 0; n < 20000 && !zeldSays("zeld: holding back the frames of client"); ++n) {
-            if (::send(m_filler, frame.data(), frame.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-            pollfd writable{m_filler, POLLOUT, 0};
-            ::poll(&writable, 1, 100);
-        }
-        return zeldSays("zeld: holding back the frames of client");
-    }
-    // Where each text arrived among Bob's core's replies, -1 for one that did not, and how often
-    // each did.
-    std::vector<int> arrivals(std::vector<std::size_t>& counts) {
-        std::vector<int> at;
-        counts.clear();
-        const std::vector<std::string>& replies = phone(1).ui(Service::Core).replies();
-        for (const std::string& text : texts()) {
-            int first = -1;
-            std::size_t count = 0;
-            for (std::size_t i = 0; i < replies.size(); ++i) {
-                if (replies[i].find(R"("listAdd":{"type":"message")") == std::string::npos ||
-                    replies[i].find(R"("incoming":true)") == std::string::npos ||
-                    replies[i].find(R"("message":")" + text + "\"") == std::string::npos)
-                    continue;
-                if (first < 0) first = int(i);
-                ++count;
-            }
-            at.push_back(first);
-            counts.push_back(count);
-        }
-        return at;
-    }
-    // What Alice's pav keeps of the requests that wait for her core.
-    std::string keptFile() { return readAll(phone(0).home() + "/pav/pav.waiting"); }
-    bool zeldSays(const std::string& line) {
-        return readAll(phone(0).zeld().folder() + "/zeld.log").find(line) != std::string::npos;
-    }
-
-    int m_filler = -1;
+    ChatSentWhileAwayFlowProcessTest()
+        : SentWhileAwayTest(
+              "3a71", 3411,
+              {Service::Core, "/pps/services/pavcore/pav", "pav", "pav", "Write a message", "text", "message"}) {}
 };
 
 TEST_F(ChatSentWhileAwayFlowProcessTest, TextsWaitingWhenPavEndsReachBobOnceInOrder) {
-    test::PavUser& alice = user(0);
-    std::unique_ptr<Paused> still;
-    const auto pav = std::make_shared<std::string>();
+    const std::vector<std::string> sent = texts("Away text");
     pav::testing::Script script;
     aliceInChatWithBob(script, "Free for lunch");
-    script
-        .step(
-            "her core stands still; another client of it fills what zeld keeps for it",
-            [this, &still] {
-                still = std::make_unique<Paused>(std::vector<pid_t>{phone(0).pid(Service::Core)});
-                ASSERT_TRUE(fillAlicesCore());
-            },
-            [this] { return zeldSays("zeld: holding back the frames of client"); })
-        .step(
-            "she sends sixty long texts: the last wait in her pav's pipe",
-            [&alice] {
-                for (const std::string& text : texts()) {
-                    alice.drive("type Write a message", {{"text", text}});
-                    alice.drive("trigger Send");
-                }
-            },
-            [&alice] { return alice.app().log().find("pav: Messages wait to be written to PPS") != std::string::npos; })
-        .step(
-            "her pav is killed; her core runs again and takes what zeld held back of it",
-            [this, &alice, &still, pav] {
-                EXPECT_NE(keptFile().find("\"text\":\"" + texts().back() + "\""), std::string::npos)
-                    << "her last text is kept while it waits";
-                *pav = std::to_string(alice.app().pid());
-                EXPECT_EQ(alice.app().stop(SIGKILL), 1000 + SIGKILL);
-                ::close(m_filler);
-                m_filler = -1;
-                still.reset();
-            },
-            [this, pav] {
-                const std::string on = "/pps/services/pavcore/pav (pid " + *pav + ")";
-                return coreReady(phone(0), m_server) && (zeldSays("left " + on) || zeldSays("on " + on + " again"));
-            });
-    test::openPav(script, alice);
-    script.step(
-        "Bob gets each text once, in the order she sent them", [] {},
-        [this] {
-            std::vector<std::size_t> counts;
-            const std::vector<int> at = arrivals(counts);
-            for (int each : at)
-                if (each < 0) return false;
-            EXPECT_EQ(counts, std::vector<std::size_t>(at.size(), 1));
-            for (std::size_t i = 1; i < at.size(); ++i) EXPECT_LT(at[i - 1], at[i]) << texts()[i];
-            return true;
-        });
+    sentWhileAway(script, sent, [this] { return coreReady(phone(0), m_server); });
     ASSERT_EQ(run(script), "");
-    EXPECT_EQ(keptFile(), "") << "written: nothing left to write again";
-    EXPECT_NE(alice.app().log().find(" requests an earlier run kept while they waited are written first, in order"),
-              std::string::npos);
+    keptWritten();
     // Stored once each on both phones, beside Bob's first text.
-    EXPECT_EQ(storedTextsOnceStopped(), std::to_string(texts().size() + 1) + "\n");
-    for (const std::string& text : texts()) {
+    EXPECT_EQ(storedTextsOnceStopped(), std::to_string(sent.size() + 1) + "\n");
+    for (const std::string& text : sent) {
         EXPECT_EQ(Phone::query(phone(0).coreDatabase(),
                                "select count(*) from TextMessages where Content = '" + text + "' and IsInbound = 0"),
                   "1\n")

@@ -24,7 +24,8 @@
 
 namespace orv::db {
 class Batch;
-}
+class OnceTokens;
+}  // namespace orv::db
 namespace orv::json::parser {
 class Array;
 }
@@ -56,7 +57,6 @@ namespace pav::core {
 
 class ChannelReceiver;
 class DirectoryWhitelist;
-class OnceTokens;
 class InvitationManager;
 class PlatformReceiver;
 class SystemNotifier;
@@ -422,7 +422,7 @@ private:
 
     db::MasterDb* m_database = nullptr;
     // The tokens of requests carried out once, made at the first such request.
-    std::shared_ptr<OnceTokens> m_once;
+    std::shared_ptr<orv::db::OnceTokens> m_once;
     metrics::Emitter const* m_metrics = nullptr;
     data::Profile* m_profile = nullptr;
     SendCallback m_send;

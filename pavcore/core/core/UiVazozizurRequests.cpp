@@ -5,7 +5,6 @@
 
 #include "pavcore/core/core/ChannelReceiver.h"
 #include "pavcore/core/core/FileTransferManager.h"
-#include "pavcore/core/core/OnceTokens.h"
 #include "pavcore/core/core/sendList.h"
 #include "pavcore/core/data/CollateralChanges.h"
 #include "pavcore/core/data/Contact.h"
@@ -19,6 +18,7 @@
 #include "pavcore/core/db/MasterDb.h"
 #include "runtime/db/Batch.h"
 #include "runtime/db/Database.h"
+#include "runtime/db/OnceTokens.h"
 #include "runtime/db/Transaction.h"
 #include "runtime/db/exceptions.h"
 #include "runtime/json/RequestSummary.h"
@@ -547,7 +547,7 @@ bool UiVazozizur::prv_takeOnce(orv::json::parser::Value const& value, std::strin
     if (!m_database || !value.isObject()) return true;
     auto const once = loggedString(value.asObject(), "once");
     if (!once) return true;
-    if (!m_once) m_once = std::make_shared<OnceTokens>(*m_database);
+    if (!m_once) m_once = std::make_shared<orv::db::OnceTokens>(m_database->m_database, m_database->m_clock);
     if (m_once->take(*once)) return true;
     ORV_LOG(5) << st_className << ": \"" << orv::json::shownName(name) << "\" once=\"" << *once
                << "\" was carried out when it came before; not again";

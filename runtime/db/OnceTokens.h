@@ -1,28 +1,30 @@
 // The tokens of the UI's requests that ask to be carried out once ("once"): a request the UI kept
-// while it could not write it goes again after the UI's own end, and may have reached the core
-// before. A token is recorded with the request's work, in its batch's commit, and a request that
-// comes again with a token the store holds is not carried out again. Tokens older than
-// st_keptDays go as new ones come.
+// while it could not write it goes again after the UI's own end, and may have reached the service
+// before. A token is recorded with the request's work, in its transaction, and a request that comes
+// again with a token the store holds is not carried out again. Tokens older than st_keptDays go as
+// new ones come.
 //
 // Its table is not a schema version: it is made at the first request that needs it, and an older
 // reader ignores it.
-#ifndef PAV_CORE_ONCETOKENS_H
-#define PAV_CORE_ONCETOKENS_H
+#ifndef ORV_DB_ONCETOKENS_H
+#define ORV_DB_ONCETOKENS_H
 
 #include <string>
 
-namespace pav::db {
-class MasterDb;
+namespace orv::io {
+class Clock;
 }
 
-namespace pav::core {
+namespace orv::db {
+
+class Database;
 
 class OnceTokens {
 public:
     static constexpr int st_keptDays = 30;
 
     // Makes the table when the file has none; throws orv::db::db_error.
-    explicit OnceTokens(db::MasterDb& database);
+    OnceTokens(Database& database, io::Clock const& clock);
     OnceTokens(OnceTokens const&) = delete;
     OnceTokens& operator=(OnceTokens const&) = delete;
 
@@ -31,9 +33,10 @@ public:
     bool take(std::string const& token);
 
 private:
-    db::MasterDb& m_database;
+    Database& m_database;
+    io::Clock const& m_clock;
 };
 
-}  // namespace pav::core
+}  // namespace orv::db
 
 #endif
