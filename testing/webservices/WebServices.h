@@ -71,6 +71,10 @@ public:
         boost::optional<Digest> digest;
         // Answers 401 with a "WMIDDigest" challenge until the request answers it.
         boost::optional<WmidDigest> wmidDigest;
+        // Keeps the request's body under a new number, which "{id}" in body stands for (an upload).
+        bool keep = false;
+        // Answers with the body kept under the number this query parameter gives, or 404 (a download).
+        std::string kept;
     };
 
     struct Request {
@@ -157,6 +161,8 @@ public:
             }
             out.add("stallMs", r.stallMs);
             out.add("times", r.times);
+            if (r.keep) out.addBool("keep", true);
+            if (!r.kept.empty()) out.addString("kept", r.kept);
             if (r.digest) {
                 orv::json::Object digest = out.beginObject("digest");
                 digest.addString("user", r.digest->user);

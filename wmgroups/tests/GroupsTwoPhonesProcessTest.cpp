@@ -468,7 +468,8 @@ TEST_F(GroupsTwoPhonesProcessTest, ASharedPictureTravelsThroughTheCloudToB) {
                 std::string::size_type const start = at + sizeof R"("picturePathFullsize":")" - 1;
                 fullSizeAtB = reply.substr(start, reply.find('"', start) - start);
             }
-            return !fullSizeAtB.empty() && readWhole(fullSizeAtB) == cloud.served();
+            std::string const uploaded = cloud.lastUpload();
+            return !fullSizeAtB.empty() && !uploaded.empty() && readWhole(fullSizeAtB) == uploaded;
         });
     ASSERT_EQ("", run(script, 180000)) << "A:\n" << a.pictureLines() << "B:\n" << b.pictureLines();
     EXPECT_EQ(1, cloud.calls("/arbor/FlashPutFile"));

@@ -171,7 +171,8 @@ TEST_F(WholeServiceProcessTest, AGroupsLifeOnThreePhones) {
                       std::string::size_type const start = at + sizeof R"("picturePathFullsize":")" - 1;
                       fullSizeAtB = reply.substr(start, reply.find('"', start) - start);
                   }
-                  return !fullSizeAtB.empty() && readWhole(fullSizeAtB) == m_cloud.served();
+                  std::string const uploaded = m_cloud.lastUpload();
+                  return !fullSizeAtB.empty() && !uploaded.empty() && readWhole(fullSizeAtB) == uploaded;
               })
         .step(
             "A's calendar adds an appointment that reaches B", [&] { addAppointment(*calendarA, "Standup"); },

@@ -42,8 +42,6 @@ TEST_F(ShareRoadsFlowProcessTest, APictureReceivedInAChatIsSharedToAGroupAndReac
     QImage picture(480, 360, QImage::Format_RGB32);
     picture.fill(st_colour);
     const std::string jpeg = pav::testing::encodePicture(picture, "jpeg", 90);
-    // The cloud gives Bob's viewer, once it has the full size, the picture Alice uploads.
-    m_cloud.serve(jpeg);
     auto shared = std::make_shared<std::string>();
     pav::testing::Script script;
     // The sheet's refusal of the picture ends the story at once.
