@@ -10,6 +10,7 @@
 #include "pav/GroupManager.h"
 #include "pav/Log.h"
 #include "pav/PAVServices.h"
+#include "pav/UserUri.h"
 #include "pavui/ActivityContext.h"
 #include "pavui/AllServices.h"
 #include "pavui/NavigationContext.h"
@@ -48,6 +49,7 @@ GroupMemberRelation groupMemberRelation(const QSharedPointer<AllServices>& servi
     // Computed again when the contact list changes.
     contacts->contacts().size();
     const QString lower = pin.toLower();
+    if (lower.isEmpty()) return GroupMemberRelation::Undecided;
     const QString userUri = contacts->userForPin(lower).get().userUri();
     if (contacts->pinLookupState(lower) == 2) return GroupMemberRelation::Undecided;
     const QString contactUri = contacts->contact(userUri).uri();
@@ -112,13 +114,20 @@ pav::GroupMemberContact GroupMemberListItem::prv_record() const {
     return iface::MapUtil::variantTo<pav::GroupMemberContact>(m_data);
 }
 
+QString GroupMemberListItem::prv_pin(const pav::GroupMemberContact& record) {
+    // A member listed before her record came is known by the PIN her URI carries.
+    const QString pin = record.contact().pin();
+    return (pin.isEmpty() ? pav::UserUri::pinFromGroupContactUri(record.member().uri()) : pin).toLower();
+}
+
 void GroupMemberListItem::updateContent() {
     if (!root()) return;
     const pav::GroupMemberContact record = prv_record();
     const QString memberUri = record.member().uri();
     const QSharedPointer<pav::PAVServices> pav = m_allservices->pavServices();
     const auto members = m_allservices->groupManager()->groupContactManager();
-    const GroupMemberRelation relation = groupMemberRelation(m_allservices, memberUri, record.contact().pin());
+    const QString pin = prv_pin(record);
+    const GroupMemberRelation relation = groupMemberRelation(m_allservices, memberUri, pin);
 
     showChild(root(), "addContactContainer", false);
     showChild(root(), "outOfCoverageIconContainer", record.contact().outOfCoverage());
@@ -133,7 +142,7 @@ void GroupMemberListItem::updateContent() {
         } else if (chatOrInvite && relation == GroupMemberRelation::NotAContact) {
             chatOrInvite->setImageSource(QUrl(st_addFriendImage));
             const auto invitations = pav->requestManager()->pendingContacts(2);
-            if (!pendingInvitationForPin(m_allservices, invitations, record.contact().pin()).userUri().isEmpty()) {
+            if (!pendingInvitationForPin(m_allservices, invitations, pin).userUri().isEmpty()) {
                 chatOrInvite->setTitle(QStringLiteral("View Pending Invitation"));
                 showChild(root(), "description", true);
             } else {
@@ -172,7 +181,7 @@ void GroupMemberListItem::handleStartChatOrInviteToPav() {
     PAV_USER_EVENT("handleStartChatOrInviteToPav");
     if (!m_allservices || !m_activityContext) return;
     const pav::GroupMemberContact record = prv_record();
-    const QString pin = record.contact().pin().toLower();
+    const QString pin = prv_pin(record);
     const QSharedPointer<pav::PAVServices> pav = m_allservices->pavServices();
     switch (groupMemberRelation(m_allservices, record.member().uri(), pin)) {
     case GroupMemberRelation::Undecided: return;

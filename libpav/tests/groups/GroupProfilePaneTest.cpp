@@ -323,6 +323,33 @@ TEST_F(GroupProfilePaneTest, MemberRowsFollowTheRelationAndOpenWhatFits) {
     settle();
 }
 
+// A member listed before the groups service sent her record is known by the PIN in her URI: she
+// is not offered an invitation to PAV while her record comes.
+TEST_F(GroupProfilePaneTest, AMemberWhoseRecordIsStillComingIsNoStranger) {
+    group(true);
+    open();
+    const QJsonArray listed{QJsonObject{{"uri", st_me}, {"isAdmin", true}},
+                            QJsonObject{{"uri", memberUri("0000000b")}, {"isAdmin", false}}};
+    deliverToGroups(QString(R"({"listAll":{"type":"groupMember","id":"%1"}})").arg(st_group));
+    deliverToGroups(QString(R"({"listChunk":{"type":"groupMember","id":"%1","last":true,"elements":%2}})")
+                        .arg(st_group, compact(listed)));
+    selfUri();
+    answerLookups({owner("0000000b", "u:b")}, {});
+    auto* members = list("membersListView");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return members->rows().size() == 2; }, 5000));
+    const auto action = [&] {
+        for (wm::rillwork::VisualNode* row : members->rows())
+            if (rowParts(row).endsWith("|Remove from group")) return rowParts(row).section('|', 1, 1);
+        return QStringLiteral("no member row");
+    };
+    EXPECT_EQ(action(), "Open PAV Chat");
+
+    const QJsonObject bea{{"uri", memberUri("0000000b")}, {"pin", "0000000b"}, {"displayName", "Bea"}};
+    deliverToGroups(QString(R"({"listAdd":{"type":"groupContact","elements":[%1]}})").arg(compact(bea)));
+    settle();
+    EXPECT_EQ(action(), "Open PAV Chat");
+}
+
 class GroupProfilePaneContactsLoadingTest : public GroupProfilePaneTest {
 protected:
     bool contactsListedFirst() const override { return false; }

@@ -62,6 +62,7 @@ protected:
 private:
     void prv_build(const QString& type);
     pav::GroupMemberContact prv_record() const;
+    static QString prv_pin(const pav::GroupMemberContact& record);
 
     pav::Group m_group;
     QPointer<wm::rillwork::Sheet> m_inviteSheet;
