@@ -112,7 +112,11 @@ TEST_F(ConversationUiProcessTest, ABroadcastThenToastsOfOtherChatsOnly) {
                 ASSERT_TRUE(m_sheet->sheet()->property("sendEnabled").toBool());
                 emit content->findChild<wm::rillwork::AbstractActionItem*>("sendAction")->triggered();
             },
-            afterUiEvents([this] { return lastText(1, first) == "hi both" && lastText(2, first) == "hi both"; }))
+            // The sheet tells what went once A's core answered, which may come after B and C have it.
+            afterUiEvents([this] {
+                return lastText(1, first) == "hi both" && lastText(2, first) == "hi both" &&
+                       !wm::system::SystemToast::shownToasts().isEmpty();
+            }))
         .step(
             "B answers A",
             [this] {
