@@ -54,10 +54,24 @@ public:
     // Tells the UI again of the group's updates by the PIN (listChange), whose name has just come or
     // changed: each names the author as the group now knows her.
     void tellRenamed(std::uint32_t groupId, orv::pin::Pin const& pin);
+    // A member's PIN leaves the group by a removal another phone sent (`removal` deletes her
+    // records, in the same commit). Her registration id ties it to the PIN she comes back with on
+    // a new phone: a member already holding it is that PIN, and the feed's entries by the old PIN
+    // go to it; else the id is kept for the PIN that comes with it (registrationCame).
+    void memberRemoved(data::Group const& group, orv::pin::Pin const& pin, std::function<void()> const& removal);
+    // A member's registration id has come: a PIN that left with it was hers, and its entries go to
+    // her PIN. Either way her joining is told once: the first, kept as the feed had it.
+    void registrationCame(data::Group const& group, orv::pin::Pin const& pin);
 
 private:
     // Rewrites the record with its new value and its time as it was, so the feed keeps its order.
     bool prv_rewrite(data::GroupUpdateItem const& item, std::uint32_t groupId);
+    // The feed's entries by `from` name `to` (replacePin) and the later joinings by `to` go: the
+    // updates it removed. Raises orv::db::db_error, for the caller's transaction.
+    Items prv_join(std::uint32_t groupId, orv::pin::Pin const& from, orv::pin::Pin const& to);
+    // Tells the UI of what prv_join changed, once it is committed, and takes the removed unread
+    // ones off the mark.
+    void prv_tellJoined(data::Group const& group, orv::pin::Pin const& to, Items const& removed);
     // Trims the group's feed to its limit; how many unread updates it took off.
     std::int32_t prv_trimUnread(std::uint32_t groupId);
 

@@ -225,6 +225,18 @@ public:
     void setSelfJoinTimeForGroup(std::uint32_t groupId);
     void deleteMemberInfoTempName(orv::pin::Pin const& pin, std::uint32_t groupId);
     orv::pin::Pin findPinByRegistrationId(std::uint32_t groupId, std::uint64_t registrationId);
+    // The member's registration id from her "/R" record; 0 when she has none.
+    std::uint64_t getMemberRegistrationId(std::uint32_t groupId, orv::pin::Pin const& pin);
+    // As findPinByRegistrationId, among the PINs other than `except`.
+    orv::pin::Pin findOtherPinByRegistrationId(std::uint32_t groupId, std::uint64_t registrationId,
+                                               orv::pin::Pin const& except);
+    // A PIN that left the group keeps its registration id on this phone alone, never as a member:
+    // the PIN its member comes back with is tied to it. These raise orv::db::db_error, for the
+    // caller's transaction; the table is made by keepFormerRegistration's caller.
+    void keepFormerRegistration(std::uint32_t groupId, orv::pin::Pin const& pin, std::uint64_t registrationId);
+    // The PIN that left with the registration id; the zero PIN when none did.
+    orv::pin::Pin findFormerPinByRegistrationId(std::uint32_t groupId, std::uint64_t registrationId);
+    void forgetFormerRegistration(std::uint32_t groupId, orv::pin::Pin const& pin);
     void getAvatarByPin(orv::pin::Pin const& pin, Bytes& out);
 
     // Contacts: the members of all groups.

@@ -16,6 +16,22 @@ namespace tuq::database {
 
 using namespace detail;
 
+namespace {
+
+// MemberInfo's fixed table id.
+std::uint32_t const st_memberInfoTableId = 1;
+
+// A registration id as "/R" holds it: 8 bytes, most significant first; 0 for any other length.
+std::uint64_t registrationIdOf(RecordBase const& record) {
+    auto const bytes = record.getByteArray();
+    std::uint64_t value = 0;
+    if (bytes && bytes->size() == 8)
+        for (std::uint8_t byte : *bytes) value = (value << 8) | byte;
+    return value;
+}
+
+}  // namespace
+
 std::unique_ptr<data::GroupMember> DatabaseManager::addGroupMemberKey(data::Group const& group,
                                                                       data::Contact const& contact) {
     try {
@@ -139,6 +155,11 @@ void DatabaseManager::deleteMemberInfoTempName(orv::pin::Pin const& pin, std::ui
 }
 
 orv::pin::Pin DatabaseManager::findPinByRegistrationId(std::uint32_t groupId, std::uint64_t registrationId) {
+    return findOtherPinByRegistrationId(groupId, registrationId, orv::pin::Pin::m_zero);
+}
+
+orv::pin::Pin DatabaseManager::findOtherPinByRegistrationId(std::uint32_t groupId, std::uint64_t registrationId,
+                                                            orv::pin::Pin const& except) {
     return guarded(2, "::findPinByRegistrationId error: ", orv::pin::Pin::m_zero, [&] {
         auto const table = m_shared->readTable(groupId, 1, GroupTableName::MemberInfo);
         std::vector<DatabaseGroupTable::RecordPtr> records;
@@ -146,16 +167,41 @@ orv::pin::Pin DatabaseManager::findPinByRegistrationId(std::uint32_t groupId, st
         for (auto const& record : records) {
             std::string const& key = record->key;
             if (key.size() < 2 || key.compare(key.size() - 2, 2, "/R") != 0) continue;
-            auto const bytes = record->getByteArray();
-            if (!bytes) continue;
-            std::uint64_t value = 0;
-            if (bytes->size() == 8) {
-                for (std::uint8_t byte : *bytes) value = (value << 8) | byte;
-            }
-            if (value == registrationId) return utils::pin::fromString(key.substr(0, 8));
+            if (!record->getByteArray() || registrationIdOf(*record) != registrationId) continue;
+            orv::pin::Pin const pin = utils::pin::fromString(key.substr(0, 8));
+            if (pin != except) return pin;
         }
         return orv::pin::Pin::m_zero;
     });
+}
+
+std::uint64_t DatabaseManager::getMemberRegistrationId(std::uint32_t groupId, orv::pin::Pin const& pin) {
+    return lookedUp(2, "::getMemberRegistrationId error: ", std::uint64_t(0), [&] {
+        RecordPtr const record = m_shared->findRecord(groupId, st_memberInfoTableId, pin.text() + "/R");
+        return record ? registrationIdOf(*record) : std::uint64_t(0);
+    });
+}
+
+void DatabaseManager::keepFormerRegistration(std::uint32_t groupId, orv::pin::Pin const& pin,
+                                             std::uint64_t registrationId) {
+    Bytes value(8);
+    for (std::size_t i = 0; i < value.size(); ++i) value[i] = std::uint8_t(registrationId >> (8 * (7 - i)));
+    Record record(pin.text(), value);
+    m_shared->deleteRecord(groupId, GroupTableName::InternalFormerMembers, pin.text());
+    m_shared->insertRecord(groupId, GroupTableName::InternalFormerMembers, record);
+}
+
+orv::pin::Pin DatabaseManager::findFormerPinByRegistrationId(std::uint32_t groupId, std::uint64_t registrationId) {
+    if (!m_shared->tableExists(groupId, GroupTableName::InternalFormerMembers)) return orv::pin::Pin::m_zero;
+    std::vector<RecordPtr> records;
+    m_shared->getRecords(groupId, GroupTableName::InternalFormerMembers, records);
+    for (auto const& record : records)
+        if (registrationIdOf(*record) == registrationId) return utils::pin::fromString(record->key);
+    return orv::pin::Pin::m_zero;
+}
+
+void DatabaseManager::forgetFormerRegistration(std::uint32_t groupId, orv::pin::Pin const& pin) {
+    m_shared->deleteRecord(groupId, GroupTableName::InternalFormerMembers, pin.text());
 }
 
 void DatabaseManager::getAvatarByPin(orv::pin::Pin const& pin, Bytes& out) {

@@ -33,6 +33,8 @@ std::string const InternalPhotoFavorites = InternalPrefix + "PHOTO:FAVORITES";
 std::string const InternalUpdates = InternalPrefix + "UPDATES";
 std::string const InternalJoinTime = InternalPrefix + "JOINTIME";
 std::string const InternalRestoreMember = InternalPrefix + "RESTOREMEMBER";
+// PIN: the registration id it had when it left the group, as "/R" holds it.
+std::string const InternalFormerMembers = InternalPrefix + "FORMERMEMBERS";
 }  // namespace GroupTableName
 
 namespace {

@@ -40,6 +40,7 @@ extern std::string const InternalPhotoFavorites;
 extern std::string const InternalUpdates;
 extern std::string const InternalJoinTime;
 extern std::string const InternalRestoreMember;
+extern std::string const InternalFormerMembers;
 }  // namespace GroupTableName
 
 // Parallel lists: a new table's owner is the one of the last entry that is a prefix of its name.

@@ -264,6 +264,7 @@ void GroupSyncReceiver::prv_handleRecordMessage(msg::tuqd::IncomingRecordMessage
         return;
     }
     bool handled = false;
+    m_recordSender = sender;
     try {
         handled = (*handler)(table, record, groupId, recordOp, tableOp);
     } catch (utils::tuq_error const& e) {
@@ -508,7 +509,13 @@ bool GroupSyncReceiver::prv_handleGroupMembersMessage(std::string const&, databa
             core::ResponseManager::ObjectEmitter<data::GroupMember const*> source(begin, begin + 1);
             m_core.getResponseManager().sendListMessage(data::GroupMember::listType, protocol::ListMessage::listRemove,
                                                         source, "", group->uri, "");
-            groups.deleteGroupMember(*group, member);
+            auto const removal = [&] { groups.deleteGroupMember(*group, member); };
+            // Another phone's removal (a helped restore) may be followed by her new PIN; her own
+            // leaving is no move.
+            if (m_recordSender != pin)
+                m_core.getGroupUpdateManager().memberRemoved(*group, pin, removal);
+            else
+                removal();
         }
         break;
     case Op::IgnoredDelete:
@@ -599,6 +606,10 @@ bool GroupSyncReceiver::prv_handleMembershipMessage(std::string const&, database
         writeAvatar();
         prv_sendContact(pin);
         contactEvent(1);
+    }
+    if ((recordOp == Op::Add || recordOp == Op::Update) && suffix == "/R") {
+        if (std::unique_ptr<data::Group> const group = m_core.getGroupManager().getGroup(groupId))
+            m_core.getGroupUpdateManager().registrationCame(*group, pin);
     }
     return true;
 }

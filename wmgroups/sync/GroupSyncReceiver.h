@@ -106,6 +106,8 @@ private:
     boost::shared_ptr<orv::io::TimerTask> m_nextChunkTask;
     std::deque<Entry> m_queue;
     unsigned m_processedThisSpin = 0;
+    // The sender of the record its handler is given.
+    orv::pin::Pin m_recordSender;
     std::string m_avatarDirectory;
     orv::os::Permissions m_avatarDirectoryMode;
 };

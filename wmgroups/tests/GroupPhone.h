@@ -54,6 +54,7 @@
 #include "testing/LoopRunner.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,6 +95,10 @@ struct Air {
     // The invitation road: key datagrams and NACKs travel, and every delivered datagram is reported
     // delivered to its sender's queue.
     bool keyRoad = false;
+    // Datagrams it takes are kept in `held` instead of delivered, until the test puts them back
+    // in flight: a message that arrives after later ones.
+    std::function<bool(Datagram const&)> hold;
+    std::deque<Datagram> held;
 
     // Delivers every datagram (also those sent while delivering), at most limit; returns how many.
     std::size_t deliverAll(std::size_t limit = std::size_t(-1));
@@ -506,6 +511,10 @@ inline std::size_t Air::deliverAll(std::size_t limit) {
     while (!flying.empty() && count < limit) {
         Datagram const datagram = flying.front();
         flying.pop_front();
+        if (hold && hold(datagram)) {
+            held.push_back(datagram);
+            continue;
+        }
         auto const phone = phones.find(datagram.to);
         if (phone == phones.end()) continue;
         orv::qmt::MessageIn in;

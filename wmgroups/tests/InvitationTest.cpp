@@ -489,14 +489,18 @@ TEST_F(InvitationTest, AMemberBackOnANewPhoneJoinedOnceUnderHerNewPin) {
 }
 
 // Carol's phone is replaced while B, a third member, holds an update of her first joining: A
-// helps her recovery and her new phone rejoins. Nothing B receives ties her old PIN to her new
-// one, so B's feed names her old PIN's entries by the name the group knew it by, never by the PIN.
-TEST_F(InvitationTest, AThirdMembersFeedNamesAMemberBackOnANewPhone) {
+// helps her recovery and her new phone rejoins. B is sent only her old PIN's removal, before her
+// new PIN's joining or after it (the parameter: the removal comes last); her registration id ties
+// the two, so B's feed and B's UI tell her joining once, by her new PIN and her name, unread once.
+class InvitationRejoinTest : public InvitationTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(InvitationRejoinTest, AThirdMembersFeedTellsAMemberBackOnANewPhoneJoinedOnce) {
+    bool const removalLast = GetParam();
     std::uint32_t const onB = joinThroughA(b);
     ASSERT_NE(0u, onB);
     a.m_now = b.m_now = c.m_now = b.m_database->getSelfJoinTimeForGroup(onB) + 60000;
     ASSERT_NE(0u, joinThroughA(c));
-    // B's feed: each update's PIN and the name it is told with.
+    // B's feed: each update's PIN, the name it is told with and its type.
     auto const feedOnB = [this, onB] {
         core::GroupUpdateManager::Items feed;
         EXPECT_TRUE(b.m_updates->getUpdates(onB, feed));
@@ -504,24 +508,88 @@ TEST_F(InvitationTest, AThirdMembersFeedNamesAMemberBackOnANewPhone) {
         for (auto const& item : feed) {
             std::string json;
             item->writeJson(json);
-            out.push_back(item->contactPin.text() + " " + Json::parse(json).asObject().get("contactName").asString());
+            Json const written = Json::parse(json);
+            auto const& fields = written.asObject();
+            out.push_back(item->contactPin.text() + " " + fields.get("contactName").asString() + " " +
+                          fields.get("updateType").asString());
         }
         return out;
     };
-    ASSERT_EQ(std::vector<std::string>{c.pin() + " Carol"}, feedOnB());
+    // What B's UI shows of the feed, from all it was told: each update's contact URI and name.
+    auto const shownOnB = [this] {
+        std::map<std::string, std::string> shown;
+        for (std::string const& json : b.m_ui) {
+            Json const value = Json::parse(json);
+            auto const& message = *value.asObject().begin();
+            auto const& body = message.value->asObject();
+            auto const type = body.find("type");
+            if (type == body.end() || type->value->asString() != data::GroupUpdateItem::listType) continue;
+            for (auto const& element : body.get("elements").asArray()) {
+                auto const& fields = element.asObject();
+                std::string const id = fields.get("updateId").asString();
+                if (message.key == "listRemove")
+                    shown.erase(id);
+                else
+                    shown[id] = fields.get("contactUri").asString() + " " + fields.get("contactName").asString();
+            }
+        }
+        std::vector<std::string> out;
+        for (auto const& entry : shown) out.push_back(entry.second);
+        return out;
+    };
+    auto const joined = [](GroupPhone& phone) { return phone.pin() + " Carol SomebodyNewJoinsTheGroup"; };
+    ASSERT_EQ(std::vector<std::string>{joined(c)}, feedOnB());
+    ASSERT_EQ(1, b.m_database->getGlobalSplatCount("UPDATES"));
 
     GroupPhone replaced{m_air, m_library, m_loop, "0d0d0d0d", "Carol", 33};
     a.m_now = b.m_now += 60000;
     replaced.m_now = a.m_now;
+    if (removalLast)
+        m_air.hold = [this](Air::Datagram const& datagram) {
+            return datagram.from == a.pin() && datagram.to == b.pin();
+        };
     ASSERT_TRUE(a.getGroupManager().deleteGroupMemberForRestore(*a.m_database->getGroup(m_group),
                                                                 orv::pin::Pin(c.pin()), orv::pin::Pin(replaced.pin())));
     settle();
-    EXPECT_FALSE(b.record(onB, Names::GroupMembers, c.pin())) << "her old PIN left B's group";
+    m_air.hold = nullptr;
+    EXPECT_EQ(removalLast, bool(b.record(onB, Names::GroupMembers, c.pin()))) << "her old PIN's removal held";
     ASSERT_NE(0u, joinThroughA(replaced));
+    ASSERT_TRUE(b.record(onB, Names::MemberInfo, replaced.pin() + "/R")) << "her new PIN came to B";
+    if (removalLast) {
+        ASSERT_FALSE(m_air.held.empty());
+        m_air.flying.insert(m_air.flying.end(), m_air.held.begin(), m_air.held.end());
+        m_air.held.clear();
+        settle();
+    }
+    EXPECT_FALSE(b.record(onB, Names::GroupMembers, c.pin())) << "her old PIN left B's group";
     ASSERT_TRUE(b.record(onB, Names::GroupMembers, replaced.pin()));
-    std::vector<std::string> const after = feedOnB();
-    EXPECT_EQ(1, std::count(after.begin(), after.end(), c.pin() + " Carol")) << "her first joining, by her name";
-    for (std::string const& entry : after) EXPECT_EQ("Carol", entry.substr(entry.find(' ') + 1)) << entry;
+    EXPECT_EQ(std::vector<std::string>{joined(replaced)}, feedOnB()) << "her first joining, by her new PIN";
+    EXPECT_EQ(std::vector<std::string>{utils::Uri::makeGroupContactUri(replaced.pin()) + " Carol"}, shownOnB());
+    EXPECT_EQ(1, b.m_database->getGlobalSplatCount("UPDATES"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothOrders, InvitationRejoinTest, ::testing::Bool(),
+                         [](::testing::TestParamInfo<bool> const& info) {
+                             return info.param ? "RemovalLast" : "RemovalFirst";
+                         });
+
+// Carol leaves the group herself and is invited back: two events, and B's feed tells both joinings.
+TEST_F(InvitationTest, AMemberWhoLeftHerselfAndCameBackJoinedTwice) {
+    std::uint32_t const onB = joinThroughA(b);
+    ASSERT_NE(0u, onB);
+    a.m_now = b.m_now = c.m_now = b.m_database->getSelfJoinTimeForGroup(onB) + 60000;
+    std::uint32_t const onC = joinThroughA(c);
+    ASSERT_NE(0u, onC);
+    c.request(R"({"groupLeave":{"groupUri":")" + data::Group::makeUri(onC) + R"("}})");
+    settle();
+    ASSERT_FALSE(b.record(onB, Names::GroupMembers, c.pin()));
+    a.m_now = b.m_now = c.m_now += 60000;
+    ASSERT_NE(0u, joinThroughA(c));
+    ASSERT_TRUE(b.record(onB, Names::MemberInfo, c.pin() + "/R"));
+    core::GroupUpdateManager::Items feed;
+    ASSERT_TRUE(b.m_updates->getUpdates(onB, feed));
+    EXPECT_EQ(2u, feed.size());
+    for (auto const& item : feed) EXPECT_EQ(c.pin(), item->contactPin.text());
 }
 
 // B learns of C's joining from A's key distribution before C's name reaches it: the UI, told of

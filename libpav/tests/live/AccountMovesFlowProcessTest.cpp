@@ -3,7 +3,8 @@
 // switch onto, each pav driven only through its controls. Carol moves first; then Alice. Alice's
 // new phone has her contacts as the server keeps them, Carol at her new phone among them; the
 // group's members are her contacts (no Invite beside one). Her Updates and Bob's name people by
-// their names, each member's joining once, and tell no rename that no one made.
+// their names, each member's joining once (Carol's on Bob's, who was told only of her old PIN's
+// removal), and tell no rename that no one made.
 #include "DrawnScreen.h"
 #include "PavFlowPhonesTest.h"
 #include "testing/phone/GroupScenes.h"
@@ -12,6 +13,7 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -45,24 +47,29 @@ protected:
     // The PINs the server's lists of Alice and Bob named when last looked at.
     std::string m_listed;
 
-    // The texts of the rows the user's front lists.
+    // The texts of the rows the user's front lists, as read (without their markup).
     static QStringList rowTexts(test::PavUser& user) {
         QStringList texts;
-        for (const QStringList& row : user.rows()) texts << row.join(' ');
+        for (const QStringList& row : user.rows()) texts << row.join(' ').remove(QRegularExpression("<[^>]*>"));
         return texts;
     }
     // What the Updates tab says of people: no PIN names anyone (old or new), no one is said to
-    // have changed a name, and each member's joining of the group is told once.
-    void updatesTellTheTruth(test::PavUser& user, const char* picture) {
+    // have changed a name, and each member's joining of the group is told at most once, of those
+    // who joined after the user exactly once (counted among the list's rows, drawn or not).
+    void updatesTellTheTruth(test::PavUser& user, const char* picture, const QStringList& joinedAfter = {}) {
         const test::DrawnScreen screen(user, shot(picture));
-        const QStringList texts = screen.allTexts() + rowTexts(user);
+        const QStringList rows = rowTexts(user);
+        const QStringList texts = screen.allTexts() + rows;
         for (Phone* phone : m_phones) {
             const QString pin = QString::fromStdString(phone->pin());
             EXPECT_EQ(texts.filter(pin, Qt::CaseInsensitive), QStringList()) << picture << ": " << phone->pin();
         }
         EXPECT_EQ(texts.filter("changed display name"), QStringList()) << picture;
         for (const char* name : {"Alice", "Bob", "Carol"})
-            EXPECT_LE(texts.filter(QString("%1 joined").arg(name)).size(), 1) << picture << ": " << name;
+            EXPECT_LE(rows.filter(QString("%1 joined").arg(name)).size(), 1) << picture << ": " << name;
+        for (const QString& name : joinedAfter)
+            EXPECT_EQ(rows.filter(name + " joined group Team.").size(), 1)
+                << picture << ": " << rows.join('|').toStdString();
     }
 };
 
@@ -102,6 +109,21 @@ TEST_F(AccountMovesFlowProcessTest, AfterTwoSwitchesContactsMembersAndUpdatesAre
         return carolsNew().logged(Service::Groups, "rejoined GroupName=Team") &&
                carolsNew().logged(Service::Groups, "Action=AddMember");
     });
+    // One of Alice's and Bob's phones let Carol's new one back; the other was told only of her old
+    // PIN's removal. Alice's, before she moves, tells Carol's joining once, by her name.
+    test::PavUser& alicesOldPav = user(0);
+    test::openPav(script, alicesOldPav);
+    script.step(
+        "Alice's Updates tab before her move, once Carol's new phone told hers her name",
+        [&alicesOldPav] { alicesOldPav.drive("tab recentUpdates"); },
+        [this, &alicesOldPav] {
+            const QStringList rows = rowTexts(alicesOldPav);
+            return alicesOldPav.look() && alicesOldPav.activeTab() == "recentUpdates" &&
+                   rows.filter(QString::fromStdString(carolsNew().pin()), Qt::CaseInsensitive).isEmpty() &&
+                   rows.filter("Carol joined group Team.").size() == 1;
+        });
+    script.step("(it names people by their names, once per event, no rename)",
+                [this, &alicesOldPav] { updatesTellTheTruth(alicesOldPav, "moved-updates-alice-before", {"Carol"}); });
     switchOnto(script, alicesPav, alice());
     script
         .step(
@@ -142,7 +164,7 @@ TEST_F(AccountMovesFlowProcessTest, AfterTwoSwitchesContactsMembersAndUpdatesAre
                    rowTexts(bobsPav).filter(QString::fromStdString(alicesNew().pin()), Qt::CaseInsensitive).isEmpty();
         });
     script.step("(it names people by their names, once per event, no rename)",
-                [this, &bobsPav] { updatesTellTheTruth(bobsPav, "moved-updates-bob"); });
+                [this, &bobsPav] { updatesTellTheTruth(bobsPav, "moved-updates-bob", {"Carol"}); });
     EXPECT_EQ(run(script, st_budgetMs), "") << "the server's lists: " << m_listed;
 }
 
