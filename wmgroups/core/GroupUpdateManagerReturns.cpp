@@ -66,9 +66,12 @@ void GroupUpdateManager::registrationCame(data::Group const& group, orv::pin::Pi
         orv::db::OwnTransaction transaction(database.database());
         former = database.findFormerPinByRegistrationId(group.id, registration);
         if (former == orv::pin::Pin::m_zero) return;
-        removed = prv_join(group.id, former, pin);
+        // Removed and invited again on the same phone: two events, no move.
+        bool const moved = former != pin;
+        if (moved) removed = prv_join(group.id, former, pin);
         database.forgetFormerRegistration(group.id, former);
         transaction.commit();
+        if (!moved) return;
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << st_tag << "::registrationCame cannot tie " << pin << " to the PIN it left with: " << e.what();
         return;

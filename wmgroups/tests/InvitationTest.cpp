@@ -592,6 +592,26 @@ TEST_F(InvitationTest, AMemberWhoLeftHerselfAndCameBackJoinedTwice) {
     for (auto const& item : feed) EXPECT_EQ(c.pin(), item->contactPin.text());
 }
 
+// An administrator's removal keeps the member's registration id for a move; on her own phone,
+// invited again, she is the same PIN: two joinings, as two events.
+TEST_F(InvitationTest, AMemberRemovedAndInvitedAgainOnHerPhoneJoinedTwice) {
+    std::uint32_t const onB = joinThroughA(b);
+    ASSERT_NE(0u, onB);
+    a.m_now = b.m_now = c.m_now = b.m_database->getSelfJoinTimeForGroup(onB) + 60000;
+    ASSERT_NE(0u, joinThroughA(c));
+    a.request(R"({"groupMemberRemove":{"contactUri":")" + utils::Uri::makeGroupContactUri(c.pin()) +
+              R"(","groupUri":")" + data::Group::makeUri(m_group) + R"("}})");
+    settle();
+    ASSERT_FALSE(b.record(onB, Names::GroupMembers, c.pin()));
+    a.m_now = b.m_now = c.m_now += 60000;
+    ASSERT_NE(0u, joinThroughA(c));
+    ASSERT_TRUE(b.record(onB, Names::MemberInfo, c.pin() + "/R"));
+    core::GroupUpdateManager::Items feed;
+    ASSERT_TRUE(b.m_updates->getUpdates(onB, feed));
+    EXPECT_EQ(2u, feed.size());
+    for (auto const& item : feed) EXPECT_EQ(c.pin(), item->contactPin.text());
+}
+
 // B learns of C's joining from A's key distribution before C's name reaches it: the UI, told of
 // the update under her PIN, is told again once her name comes, and once she renames herself.
 TEST_F(InvitationTest, TheUiIsToldAJoinersUpdateAgainWithHerName) {
