@@ -204,7 +204,8 @@ public:
     bool deleteRecord(std::uint32_t groupId, std::uint32_t tableId, std::string const& key);
     bool deleteOlderRecords(std::uint32_t groupId, std::string const& tableName, std::uint64_t time);
     bool deleteExpiredMessages(std::uint32_t groupId, std::uint32_t tableId, std::uint64_t time);
-    orv::pin::Pin findRecordCreatorPin(std::uint32_t groupId, std::uint32_t tableId, std::string const& key);
+    orv::pin::Pin findRecordCreatorPin(std::uint32_t groupId, std::uint32_t tableId, std::string const& key,
+                                       std::uint64_t* time = nullptr);
     orv::pin::Pin findRecordCreatorPin(std::uint32_t groupId, std::string const& tableName, std::string const& key);
     // The conversation's deletion mark ".Epoch".
     bool deleteConversationEpoch(std::uint32_t groupId, std::string const& conversationId);

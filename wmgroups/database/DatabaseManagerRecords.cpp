@@ -98,9 +98,9 @@ bool DatabaseManager::deleteExpiredMessages(std::uint32_t groupId, std::uint32_t
 }
 
 orv::pin::Pin DatabaseManager::findRecordCreatorPin(std::uint32_t groupId, std::uint32_t tableId,
-                                                    std::string const& key) {
+                                                    std::string const& key, std::uint64_t* time) {
     try {
-        return m_shared->findRecordCreatorPin(groupId, tableId, key);
+        return m_shared->findRecordCreatorPin(groupId, tableId, key, time);
     } catch (orv::db::db_error const& e) {
         ORV_LOG(2) << st_tag << "::findRecordCreatorPin error: " << e.what() << " groupId=" << groupId
                    << " tableId=" << tableId << " key=" << escaped(key);

@@ -337,10 +337,10 @@ SharedDatabase::RecordPtr SharedDatabase::getLatestMsgRecord(std::uint32_t group
     return std::make_unique<Record>(executor, true);
 }
 
-orv::pin::Pin SharedDatabase::findRecordCreatorPin(std::uint32_t groupId, std::uint32_t tableId,
-                                                   std::string const& key) {
-    CachedStatement statement(m_database,
-                              "select PinCreator from TUQRecords where GroupId=@id and TableId=@tableid and Key=@key;");
+orv::pin::Pin SharedDatabase::findRecordCreatorPin(std::uint32_t groupId, std::uint32_t tableId, std::string const& key,
+                                                   std::uint64_t* time) {
+    CachedStatement statement(
+        m_database, "select PinCreator, Time from TUQRecords where GroupId=@id and TableId=@tableid and Key=@key;");
     Executor executor(statement);
     executor.bindUInt("@id", groupId).bindUInt("@tableid", tableId).bindString("@key", key);
     if (!executor.nextRow()) {
@@ -348,7 +348,9 @@ orv::pin::Pin SharedDatabase::findRecordCreatorPin(std::uint32_t groupId, std::u
                    << " tableId=" << tableId << " key=" << escaped(key);
         return orv::pin::Pin::m_zero;
     }
-    return utils::pin::fromString(executor.getString());
+    orv::pin::Pin const creator = utils::pin::fromString(executor.getString());
+    if (time) *time = executor.getUInt64();
+    return creator;
 }
 
 std::uint32_t SharedDatabase::getTableSize(std::uint32_t groupId, std::uint32_t tableId) {

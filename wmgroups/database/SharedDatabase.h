@@ -91,7 +91,9 @@ public:
     RecordPtr findRecord(std::uint32_t groupId, std::uint32_t tableId, std::string const& key);
     void getRecords(std::uint32_t groupId, std::string const& name, std::vector<RecordPtr>& out);
     RecordPtr getLatestMsgRecord(std::uint32_t groupId, std::uint32_t tableId);
-    orv::pin::Pin findRecordCreatorPin(std::uint32_t groupId, std::uint32_t tableId, std::string const& key);
+    // The stored record's creator (zero when none), and its time into *time when given.
+    orv::pin::Pin findRecordCreatorPin(std::uint32_t groupId, std::uint32_t tableId, std::string const& key,
+                                       std::uint64_t* time = nullptr);
     std::uint32_t getTableSize(std::uint32_t groupId, std::uint32_t tableId);
     void findTablesWithRecordValue(std::string const& key, std::string const& value,
                                    std::vector<std::pair<std::uint32_t, std::uint32_t>>& out);

@@ -16,6 +16,7 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include <algorithm>
 #include <sstream>
 
 namespace tuq::sync {
@@ -124,10 +125,14 @@ bool GroupSyncSender::processRecords(std::uint32_t groupId, Names const& tableNa
             }
             RecordOperation::Type kind = opType;
             orv::pin::Pin stored;
+            std::uint64_t storedTime = 0;
             if (kind == RecordOperation::AddOrUpdate || kind == RecordOperation::Update ||
                 kind == RecordOperation::Delete) {
-                stored = m_database.findRecordCreatorPin(groupId, tableId, record.key);
+                stored = m_database.findRecordCreatorPin(groupId, tableId, record.key, &storedTime);
             }
+            // A change made within the stored record's millisecond is still later than it: peers keep
+            // the stored one of two equal times.
+            std::uint64_t const changedAt = std::max(now, storedTime + 1);
             if (kind == RecordOperation::AddOrUpdate)
                 kind = stored == orv::pin::Pin::m_zero ? RecordOperation::Add : RecordOperation::Update;
             bool done = false;
@@ -139,13 +144,14 @@ bool GroupSyncSender::processRecords(std::uint32_t groupId, Names const& tableNa
             case RecordOperation::Update:
                 record.author = ownPin;
                 record.creator = stored;
+                if (record.time <= storedTime) record.time = changedAt;
                 done = m_database.prv_updateRecord(groupId, tableId, record);
-                record.time = now;
+                record.time = changedAt;
                 break;
             case RecordOperation::Delete:
                 record.author = ownPin;
                 record.creator = stored;
-                record.time = now;
+                record.time = changedAt;
                 if (transmit && table == Tables::GroupMembers) {
                     delayed.emplace_back(tableId, record.key);
                     done = true;

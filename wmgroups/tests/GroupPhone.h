@@ -57,6 +57,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,7 +187,8 @@ public:
         };
         m_vazozizur = std::make_unique<sync::GroupTransportVazozizur>(
             *m_groups, *m_database, invitations, *m_responses, *m_connection, [this] { ++m_diagnostics; }, m_clock);
-        m_sender = std::make_unique<sync::GroupSyncSender>(*this, m_profile, m_system);
+        m_sender = std::make_unique<sync::GroupSyncSender>(
+            *this, m_profile, orv::io::Clock([this] { return m_senderNow ? *m_senderNow : m_system.milliseconds(); }));
         m_receiver = std::make_unique<sync::GroupSyncReceiver>(loop, *this, m_profile, m_dir.file("avatars"),
                                                                orv::os::Permissions(0700, UINT32_MAX, UINT32_MAX));
         m_requests = std::make_unique<core::RequestManager>(*this, m_profile, false, m_system);
@@ -395,6 +397,8 @@ public:
         return std::int64_t(m_now);
     }};
     orv::io::Clock const m_system;
+    // The sync sender's clock stopped at this reading (changes within one millisecond); else the system's.
+    std::optional<std::int64_t> m_senderNow;
     std::unique_ptr<database::DatabaseManager> m_database;
     std::unique_ptr<core::ResponseManager> m_responses;
     std::unique_ptr<core::GroupManager> m_groups;

@@ -208,6 +208,25 @@ TEST_F(GroupSyncTest, MergeRulesNewerWinsTieKeepsChatsStay) {
     EXPECT_TRUE(b.record(m_groupB, Names::InternalData, "KeyS")->getByteArray());
 }
 
+// Changes the user makes within one millisecond (a burst) are each later than the one before, so
+// every phone ends with the last of them.
+TEST_F(GroupSyncTest, ChangesWithinOneMillisecondEndWithTheLastOnEveryPhone) {
+    joinedGroup();
+    a.m_senderNow = std::int64_t(a.record(m_groupA, Names::Admin, ".GroupDescription")->time + 60000);
+    for (char const* text : {"first", "second", "third"}) {
+        a.request(R"({"requestListChange":{"type":"group","elements":[{"uri":")" + uri(m_groupA) +
+                  R"(","description":")" + text + R"("}]}})");
+        settle();
+    }
+    auto const onA = a.record(m_groupA, Names::Admin, ".GroupDescription");
+    auto const onB = b.record(m_groupB, Names::Admin, ".GroupDescription");
+    ASSERT_TRUE(onA && onA->m_string && onB && onB->m_string);
+    EXPECT_EQ("third", *onA->m_string);
+    EXPECT_EQ("third", *onB->m_string);
+    EXPECT_EQ(onA->time, onB->time);
+    EXPECT_EQ("third", b.m_database->getGroup(m_groupB)->description);
+}
+
 // Five at a time, but all of them before the datagram is taken: the sender forgets a delivered one.
 TEST_F(GroupSyncTest, TwelveMessagesAreAppliedFiveFiveTwoBeforeTheDatagramIsTaken) {
     joinedGroup();
