@@ -17,6 +17,7 @@
 #include "wmgroups/utils/Uri.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,7 @@ protected:
         return elements.asArray().empty() ? std::string() : elements.asArray()[0].asObject().get("state").asString();
     }
     std::string uniqueName() { return a.m_database->getGroup(m_group)->uniqueName; }
+    void comesBackOnHerPhone(std::function<void(std::uint32_t)> const& leaves);
     // A invites the phone by its PIN and it accepts: the group's id on the phone, 0 when it did not join.
     std::uint32_t joinThroughA(GroupPhone& phone) {
         invite(a, phone);
@@ -573,14 +575,15 @@ INSTANTIATE_TEST_SUITE_P(BothOrders, InvitationRejoinTest, ::testing::Bool(),
                              return info.param ? "RemovalLast" : "RemovalFirst";
                          });
 
-// Carol leaves the group herself and is invited back: two events, and B's feed tells both joinings.
-TEST_F(InvitationTest, AMemberWhoLeftHerselfAndCameBackJoinedTwice) {
+// Carol leaves the group (as `leaves` has her go, given her group's id on her phone) and is invited
+// back on her own phone: two events, and B's feed tells both joinings under her one PIN.
+void InvitationTest::comesBackOnHerPhone(std::function<void(std::uint32_t)> const& leaves) {
     std::uint32_t const onB = joinThroughA(b);
     ASSERT_NE(0u, onB);
     a.m_now = b.m_now = c.m_now = b.m_database->getSelfJoinTimeForGroup(onB) + 60000;
     std::uint32_t const onC = joinThroughA(c);
     ASSERT_NE(0u, onC);
-    c.request(R"({"groupLeave":{"groupUri":")" + data::Group::makeUri(onC) + R"("}})");
+    leaves(onC);
     settle();
     ASSERT_FALSE(b.record(onB, Names::GroupMembers, c.pin()));
     a.m_now = b.m_now = c.m_now += 60000;
@@ -592,24 +595,19 @@ TEST_F(InvitationTest, AMemberWhoLeftHerselfAndCameBackJoinedTwice) {
     for (auto const& item : feed) EXPECT_EQ(c.pin(), item->contactPin.text());
 }
 
-// An administrator's removal keeps the member's registration id for a move; on her own phone,
-// invited again, she is the same PIN: two joinings, as two events.
+TEST_F(InvitationTest, AMemberWhoLeftHerselfAndCameBackJoinedTwice) {
+    comesBackOnHerPhone([this](std::uint32_t onC) {
+        c.request(R"({"groupLeave":{"groupUri":")" + data::Group::makeUri(onC) + R"("}})");
+    });
+}
+
+// An administrator's removal keeps the member's registration id for a move; on her own phone she
+// is the same PIN, so it is no move.
 TEST_F(InvitationTest, AMemberRemovedAndInvitedAgainOnHerPhoneJoinedTwice) {
-    std::uint32_t const onB = joinThroughA(b);
-    ASSERT_NE(0u, onB);
-    a.m_now = b.m_now = c.m_now = b.m_database->getSelfJoinTimeForGroup(onB) + 60000;
-    ASSERT_NE(0u, joinThroughA(c));
-    a.request(R"({"groupMemberRemove":{"contactUri":")" + utils::Uri::makeGroupContactUri(c.pin()) +
-              R"(","groupUri":")" + data::Group::makeUri(m_group) + R"("}})");
-    settle();
-    ASSERT_FALSE(b.record(onB, Names::GroupMembers, c.pin()));
-    a.m_now = b.m_now = c.m_now += 60000;
-    ASSERT_NE(0u, joinThroughA(c));
-    ASSERT_TRUE(b.record(onB, Names::MemberInfo, c.pin() + "/R"));
-    core::GroupUpdateManager::Items feed;
-    ASSERT_TRUE(b.m_updates->getUpdates(onB, feed));
-    EXPECT_EQ(2u, feed.size());
-    for (auto const& item : feed) EXPECT_EQ(c.pin(), item->contactPin.text());
+    comesBackOnHerPhone([this](std::uint32_t) {
+        a.request(R"({"groupMemberRemove":{"contactUri":")" + utils::Uri::makeGroupContactUri(c.pin()) +
+                  R"(","groupUri":")" + data::Group::makeUri(m_group) + R"("}})");
+    });
 }
 
 // B learns of C's joining from A's key distribution before C's name reaches it: the UI, told of
